@@ -9,14 +9,19 @@
 #include "commands/navigation/table_element_accessors.h"
 #include "control/input/continue_selection_states.h"
 #include "control/input/drag_content_states.h"
+#include "control/input/object_hot_zones.h"
+#include "control/input/object_mouse_states.h"
 #include "control/input/table_resize_states.h"
 #include "layout/boxes/box.h"
+#include "layout/boxes/floating_object_boxes.h"
+#include "layout/boxes/selection_layout_items.h"
 #include "layout/hittest/box_hit_test_calculator.h"
 #include "model/core/document_model_position.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/story/field.h"
 #include "model/story/piece_table_iterators.h"
 #include "model/story/selection.h"
@@ -26,6 +31,7 @@
 #include "view/core/rich_edit_view.h"
 #include "view/options/inner_control.h"
 #include "view/options/rich_edit_control_options_base.h"
+#include "view/selection/selection_layout.h"
 
 namespace qw {
 
@@ -39,6 +45,11 @@ bool IsLeftAlone(const MouseButtons& buttons) {
 
 int32_t FirstPositionOfHit(const BoxHitTestResult& result) {
   auto* story = result.PieceTable();
+  // A floating object stands for its anchor character.
+  if (FloatingObjectBox* floating = result.GetFloatingObjectBox();
+      floating != nullptr && story != nullptr && !IsInlinePictureBoxHit(result)) {
+    if (RunBase* run = floating->GetRun(*story)) return story->GetRunLogPosition(run);
+  }
   const Box* box = result.GetBox() != nullptr && result.GetBox()->IsInlinePicture()
                        ? result.GetBox()
                    : result.Character() != nullptr ? static_cast<const Box*>(result.Character())
@@ -58,12 +69,100 @@ std::pair<int32_t, int32_t> ElementAround(PieceTableIterator& iterator, PieceTab
 
 }  // namespace
 
+bool IsInlinePictureBoxHit(const BoxHitTestResult& result) {
+  return result.IsValid(DocumentLayoutDetailsLevel::Box) &&
+         (result.Accuracy() & (kExactBox | kExactCharacter)) != 0 && result.GetBox() != nullptr &&
+         result.GetBox()->IsInlinePicture();
+}
+
 // ---- Presses
 
 void RichEditMouseDefaultState::HandleMouseDown(const MouseEventArgs& args) {
   if (!IsLeftAlone(args.buttons)) return;
   std::unique_ptr<BoxHitTestResult> result = CalculateHitTest(args.mouse_pos);
-  if (result != nullptr) HandleMouseDown(*result, args);
+  if (result != nullptr) {
+    HandleMouseDown(*result, args);
+    return;
+  }
+  // Off the text but on a page: a handle or an object there.
+  RichEditView* view = ActiveView();
+  if (view == nullptr || ActivePieceTable() == nullptr || Control() == nullptr) return;
+  std::unique_ptr<BoxHitTestResult> page = view->CalculateNearestPageHitTest(args.mouse_pos, false);
+  if (page == nullptr || TryActivateHotZone(*page)) return;
+  if (ShouldSelectFloatingObject(*page)) SelectFloatingObject(*page, true);
+}
+
+const HotZone* RichEditMouseDefaultState::CalculateHotZone(const BoxHitTestResult& result) const {
+  RichEditView* view = ActiveView();
+  auto* layout =
+      view != nullptr ? dynamic_cast<SelectionLayout*>(&view->SelectionLayout()) : nullptr;
+  const Page* page = result.GetPageValue();
+  if (layout == nullptr || page == nullptr || !result.IsValid(DocumentLayoutDetailsLevel::Page))
+    return nullptr;
+  layout->Update();
+  DocumentSelectionLayout* last = layout->LastDocumentSelectionLayout();
+  if (last == nullptr) return nullptr;
+  // The handles belong to an object on the page of the press.
+  const SelectionLayoutItemList* items = last->PageItems(page->PageIndex());
+  auto on_page = [items](const BoxBase* box) {
+    if (items == nullptr || box == nullptr) return false;
+    for (int32_t i = 0; i < items->Count(); ++i) {
+      const auto* object =
+          dynamic_cast<const RectangularObjectSelectionLayoutBase*>(&items->GetItem(i));
+      if (object != nullptr && &object->Box() == box) return true;
+    }
+    return false;
+  };
+  for (const auto& zone : last->HotZones()) {
+    if (!on_page(zone->Box())) continue;
+    const RectangularObjectHotZone handle(*zone, zone->Box()->ActualSizeBounds(),
+                                          static_cast<float>(zone->HitTestTransform()) / 60000.0F);
+    if (handle.HitTest(result.LogicalPoint(), Owner().DpiX(), view->ScaleFactor()))
+      return zone.get();
+  }
+  return nullptr;
+}
+
+bool RichEditMouseDefaultState::TryActivateHotZone(const BoxHitTestResult& result) {
+  // A read-only control ignores the handles: the press goes on as any other.
+  IRichEditControl* control = Control();
+  if (control == nullptr || !control->InnerControl()->IsEditable()) return false;
+  const HotZone* zone = CalculateHotZone(result);
+  if (zone == nullptr) return false;
+  const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
+  std::shared_ptr<RichEditMouseCustomState> state =
+      HotZoneKindOf(*zone) == RectangularObjectHotZoneKind::Rotation
+          ? Controller().CreateRectangularObjectRotateState(*zone, result)
+          : Controller().CreateRectangularObjectResizeState(*zone, result);
+  Controller().SwitchStateCore(std::move(state), {0, 0});
+  return true;
+}
+
+bool RichEditMouseDefaultState::ShouldSelectFloatingObject(const BoxHitTestResult& result) const {
+  const FloatingObjectBox* box = result.GetFloatingObjectBox();
+  // The views find only the objects of the active story.
+  return result.IsValid(DocumentLayoutDetailsLevel::Page) && box != nullptr &&
+         box->PieceTable() == ActivePieceTable() && !IsInlinePictureBoxHit(result);
+}
+
+bool RichEditMouseDefaultState::IsFloatingObjectSelected(const FloatingObjectBox& box) const {
+  PieceTable* story = ActivePieceTable();
+  RunBase* run = story != nullptr ? box.GetRun(*story) : nullptr;
+  if (run == nullptr) return false;
+  const Selection& selection = *GetDocumentModel()->FullSelection();
+  const int32_t position = story->GetRunLogPosition(run);
+  return selection.PieceTable() == story && selection.NormalizedStart() == position &&
+         selection.NormalizedEnd() == position + 1;
+}
+
+void RichEditMouseDefaultState::SelectFloatingObject(const BoxHitTestResult& result,
+                                                     bool allow_drag) {
+  PieceTable* story = ActivePieceTable();
+  auto* run = RunAs<FloatingObjectAnchorRun>(result.GetFloatingObjectBox()->GetRun(*story));
+  if (run == nullptr) return;
+  const int32_t position = story->GetRunLogPosition(run);
+  SelectRange(position, position + 1);
+  if (allow_drag && HitLiesInSelection(result)) BeginContentDrag(result, false);
 }
 
 bool RichEditMouseDefaultState::IsInActiveStory(const BoxHitTestResult& result) const {
@@ -74,6 +173,7 @@ void RichEditMouseDefaultState::HandleMouseDown(const BoxHitTestResult& result,
                                                 const MouseEventArgs& args) {
   PieceTable* story = ActivePieceTable();
   if (story == nullptr || Control() == nullptr) return;
+  if (TryActivateHotZone(result)) return;
   EnhancedSelectionManager manager(*story);
   Selection& selection = *GetDocumentModel()->FullSelection();
   if (TableRowViewInfoBase* row = manager.CalculateTableRowToResize(result);
@@ -85,6 +185,10 @@ void RichEditMouseDefaultState::HandleMouseDown(const BoxHitTestResult& result,
           manager.CalculateTableCellsToResizeHorizontally(result);
       ShouldResizeTableCellsHorizontally(*Control(), result, column.get(), *story)) {
     BeginResizeTableCellsHorizontallyState(result, std::move(column));
+    return;
+  }
+  if (ShouldSelectFloatingObject(result)) {
+    SelectFloatingObject(result, true);
     return;
   }
   if (manager.ShouldSelectEntireRow(result)) {
@@ -104,10 +208,7 @@ void RichEditMouseDefaultState::HandleMouseDown(const BoxHitTestResult& result,
     command.Execute();
     return;
   }
-  const bool on_inline_picture = IsInActiveStory(result) &&
-                                 result.IsValid(DocumentLayoutDetailsLevel::Box) &&
-                                 (result.Accuracy() & (kExactBox | kExactCharacter)) != 0 &&
-                                 result.GetBox() != nullptr && result.GetBox()->IsInlinePicture();
+  const bool on_inline_picture = IsInActiveStory(result) && IsInlinePictureBoxHit(result);
   if (on_inline_picture) {
     if (HandleHyperlinkClick(result)) return;
     const int32_t position = FirstPositionOfHit(result);
@@ -237,7 +338,9 @@ void RichEditMouseDefaultState::BeginContentDrag(const BoxHitTestResult& result,
       behavior == nullptr || (behavior->DragAllowed() && (platform || behavior->DropAllowed()));
   // Without drag and drop the press waits for its release alone.
   std::shared_ptr<ICustomMouseState> drag;
-  if (allowed && platform) {
+  if (allowed && result.GetFloatingObjectBox() != nullptr && !IsInlinePictureBoxHit(result)) {
+    drag = std::make_shared<DragFloatingObjectManuallyMouseHandlerState>(Controller(), result);
+  } else if (allowed && platform) {
     drag = std::make_shared<DragContentStandardMouseHandlerState>(Controller());
   } else if (allowed) {
     drag = std::make_shared<DragContentManuallyMouseHandlerState>(Controller());
@@ -346,6 +449,11 @@ bool RichEditMouseDefaultState::HandlePopupMenu(const MouseEventArgs& args) {
   if (!args.buttons.Contains(MouseButton::Right)) return false;
   std::unique_ptr<BoxHitTestResult> result = CalculateHitTest(args.mouse_pos);
   if (result == nullptr) return true;
+  if (Control() != nullptr && ShouldSelectFloatingObject(*result)) {
+    if (!IsFloatingObjectSelected(*result->GetFloatingObjectBox()))
+      SelectFloatingObject(*result, false);
+    return true;
+  }
   if (!IsInActiveStory(*result) || Control() == nullptr) return false;
   const int32_t position = FirstPositionOfHit(*result);
   if (!IsMouseDownInSelection(position)) {

@@ -14,8 +14,13 @@ namespace qw {
 
 class BoxHitTestResult;
 class EnhancedSelectionManager;
+class FloatingObjectBox;
+class HotZone;
 class TableRowViewInfoBase;
 class VirtualTableColumn;
+
+// The press is on an inline picture itself, not only near it.
+bool IsInlinePictureBoxHit(const BoxHitTestResult& result);
 
 class RichEditMouseDefaultState : public RichEditMouseCustomState {
  public:
@@ -36,6 +41,12 @@ class RichEditMouseDefaultState : public RichEditMouseCustomState {
   void HandleMouseDown(const BoxHitTestResult& result, const MouseEventArgs& args);
   // Some selection item holds the position, both ends included.
   bool IsMouseDownInSelection(int32_t log_position) const;
+  // The handle of the selected object under the hit, on the hit's page; null for none.
+  const HotZone* CalculateHotZone(const BoxHitTestResult& result) const;
+  // A floating object of the active story under the pointer (not an inline picture).
+  bool ShouldSelectFloatingObject(const BoxHitTestResult& result) const;
+  // The selection is exactly the object's anchor character.
+  bool IsFloatingObjectSelected(const FloatingObjectBox& box) const;
   // The cursor for a hit: the row-selection arrow in a line's left margin, the I-beam over the
   // text, the default shape off the pages.
   RichEditCursor CalculateCursor(const BoxHitTestResult* result) const;
@@ -54,6 +65,11 @@ class RichEditMouseDefaultState : public RichEditMouseCustomState {
   void BeginLineSelection(const BoxHitTestResult& result);
   void BeginWordSelection(const BoxHitTestResult& result, const MouseEventArgs& args);
   void BeginParagraphSelection(const BoxHitTestResult& result);
+  // A press on a handle of the selected object starts resizing or turning it; false when there is
+  // none, or the control is read-only.
+  bool TryActivateHotZone(const BoxHitTestResult& result);
+  // Selects the object's anchor character; with `allow_drag` the press may go on to drag it.
+  void SelectFloatingObject(const BoxHitTestResult& result, bool allow_drag);
   void BeginBorderDrag(const BoxHitTestResult& result, std::shared_ptr<ICustomMouseState> drag);
   // A press on the selection: a click puts the caret there when `reset_selection_on_mouse_up`.
   void BeginContentDrag(const BoxHitTestResult& result, bool reset_selection_on_mouse_up);

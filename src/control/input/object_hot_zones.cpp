@@ -67,8 +67,11 @@ RectangularObjectHotZoneKind HotZoneKindOf(const HotZone& zone) {
 RectangularObjectHotZone::RectangularObjectHotZone(const HotZone& zone,
                                                    const Rect& actual_size_bounds,
                                                    float rotation_in_degrees)
-    : zone_(zone),
-      kind_(HotZoneKindOf(zone)),
+    : kind_(HotZoneKindOf(zone)),
+      bounds_(zone.Bounds()),
+      extended_bounds_(zone.ExtendedBounds()),
+      use_enlarged_(zone.GestureStateIndicator() != nullptr &&
+                    zone.GestureStateIndicator()->UseEnlargedHotZones()),
       actual_size_bounds_(actual_size_bounds),
       rotation_in_degrees_(rotation_in_degrees) {}
 
@@ -79,9 +82,7 @@ int32_t RectangularObjectHotZone::MinimumSide(float dpi, float scale_factor) {
 }
 
 Rect RectangularObjectHotZone::CalculateActualBounds(float dpi, float scale_factor) const {
-  const IGestureStateIndicator* indicator = zone_.GestureStateIndicator();
-  Rect bounds = indicator != nullptr && indicator->UseEnlargedHotZones() ? zone_.ExtendedBounds()
-                                                                         : zone_.Bounds();
+  Rect bounds = use_enlarged_ ? extended_bounds_ : bounds_;
   const int32_t minimum = MinimumSide(dpi, scale_factor);
   Widen(bounds.left, bounds.right, minimum);
   Widen(bounds.top, bounds.bottom, minimum);
@@ -167,8 +168,11 @@ bool RectangularObjectHotZone::CanKeepAspectRatio(bool aspect_ratio_locked, bool
 }
 
 Rect RectangularObjectHotZone::CreateValidBoxBounds(Point logical) const {
+  return CreateValidBoxBoundsCore(ToUnrotated(logical));
+}
+
+Rect RectangularObjectHotZone::CreateValidBoxBoundsCore(Point p) const {
   using enum RectangularObjectHotZoneKind;
-  const Point p = ToUnrotated(logical);
   const Rect& b = actual_size_bounds_;
   const int32_t left = std::min(p.x, b.right - 1);
   const int32_t top = std::min(p.y, b.bottom - 1);
@@ -221,7 +225,7 @@ Point RectangularObjectHotZone::CalculateOffset(Point logical) const {
     case Rotation:
       break;
   }
-  const Rect& zone = zone_.Bounds();
+  const Rect& zone = bounds_;
   return {(zone.left + zone.right) / 2 - p.x, (zone.top + zone.bottom) / 2 - p.y};
 }
 

@@ -29,7 +29,8 @@ enum class RectangularObjectHotZoneKind : uint8_t {
 
 RectangularObjectHotZoneKind HotZoneKindOf(const HotZone& zone);
 
-// One handle of an object whose actual-size bounds (layout units, unrotated) are known.
+// One handle of an object whose actual-size bounds (layout units, unrotated) are known. It keeps
+// copies of the zone's places, so that it outlives a rebuild of the selection layout.
 class RectangularObjectHotZone {
  public:
   // `rotation_in_degrees` clockwise about the centre of `actual_size_bounds`.
@@ -37,7 +38,6 @@ class RectangularObjectHotZone {
                            float rotation_in_degrees);
 
   RectangularObjectHotZoneKind Kind() const { return kind_; }
-  const HotZone& Zone() const { return zone_; }
   // Ten pixels at 300 units per inch; 0 for a zero resolution or scale.
   static int32_t MinimumSide(float dpi, float scale_factor);
   // The zone (enlarged for touch when the indicator says so) with each side at least the minimum,
@@ -51,6 +51,8 @@ class RectangularObjectHotZone {
   bool CanKeepAspectRatio(bool aspect_ratio_locked, bool shift_held) const;
   // The bounds the pointer gives the object: never narrower or lower than one unit.
   Rect CreateValidBoxBounds(Point logical) const;
+  // The same for a point already in the object's unrotated frame.
+  Rect CreateValidBoxBoundsCore(Point unrotated) const;
   // Where the pointer is from the edge the handle drags.
   Point CalculateOffset(Point logical) const;
   // The size anchored at the side opposite the handle; other handles keep the bounds.
@@ -62,8 +64,10 @@ class RectangularObjectHotZone {
   Point ToUnrotated(Point logical) const;
 
  private:
-  const HotZone& zone_;
   RectangularObjectHotZoneKind kind_;
+  Rect bounds_;
+  Rect extended_bounds_;
+  bool use_enlarged_ = false;
   Rect actual_size_bounds_;
   float rotation_in_degrees_;
 };

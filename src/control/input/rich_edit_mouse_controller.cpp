@@ -7,6 +7,7 @@
 
 #include "commands/core/view_commands.h"
 #include "control/input/mouse_default_state.h"
+#include "control/input/object_mouse_states.h"
 #include "layout/hittest/box_hit_test_calculator.h"
 #include "model/core/custom_document_model.h"
 #include "model/core/layout_unit_converters.h"
@@ -298,6 +299,20 @@ void RichEditMouseController::MouseUp(MouseButton button, ShiftState shift, int3
 }
 
 // ---- Wheel
+
+std::shared_ptr<RichEditMouseCustomState>
+RichEditMouseController::CreateRectangularObjectResizeState(const HotZone& hot_zone,
+                                                            const BoxHitTestResult& result) {
+  return std::make_shared<RichEditRectangularObjectResizeMouseHandlerState>(*this, hot_zone,
+                                                                            result);
+}
+
+std::shared_ptr<RichEditMouseCustomState>
+RichEditMouseController::CreateRectangularObjectRotateState(const HotZone& hot_zone,
+                                                            const BoxHitTestResult& result) {
+  return std::make_shared<RichEditRectangularObjectRotateMouseHandlerState>(*this, hot_zone,
+                                                                            result);
+}
 
 float RichEditMouseController::ZoomStep(int32_t wheel_delta) {
   const double step = std::abs(wheel_delta) / 120.0 * 0.1;

@@ -20,10 +20,12 @@
 namespace qw {
 
 class BoxHitTestResult;
+class CustomKeyboardController;
 class DocumentLayoutUnitConverter;
 class DragAndDropDataObject;
 class DocumentModel;
 class Field;
+class HotZone;
 class IFeedbackControl;
 class IRichEditControl;
 class PieceTable;
@@ -109,6 +111,8 @@ class IMouseControllerOwner {
   // The dotted caret at a drag's drop position, in the active story.
   virtual void ShowDragCaret(int32_t /*log_position*/) {}
   virtual void HideDragCaret() {}
+  // The control's keyboard, where a resize puts its own handler in front; null for none.
+  virtual CustomKeyboardController* KeyboardController() { return nullptr; }
 };
 
 // Every event a mouse state receives. Positions are physical points: layout units from the
@@ -291,6 +295,11 @@ class RichEditMouseController : public CustomMouseController {
   int32_t DocumentsToLayoutUnits(int32_t documents) const;
   // 0.1 per notch, two decimals.
   static float ZoomStep(int32_t wheel_delta);
+  // The states a press on a handle of the selected object starts.
+  virtual std::shared_ptr<RichEditMouseCustomState> CreateRectangularObjectResizeState(
+      const HotZone& hot_zone, const BoxHitTestResult& result);
+  virtual std::shared_ptr<RichEditMouseCustomState> CreateRectangularObjectRotateState(
+      const HotZone& hot_zone, const BoxHitTestResult& result);
 
  protected:
   virtual std::shared_ptr<RichEditMouseCustomState> CreateDefaultState();

@@ -133,10 +133,14 @@ std::unique_ptr<BoxHitTestResult> TableResizeMouseHandlerStateBase::HitOnStartPa
   return result;
 }
 
-IFeedbackControl& TableResizeMouseHandlerStateBase::FeedbackState::Control() const {
+IFeedbackControl& FeedbackControlOf(IMouseControllerOwner& owner) {
   static NoFeedbackControl none;
-  IFeedbackControl* control = owner_.Owner().FeedbackControl();
+  IFeedbackControl* control = owner.FeedbackControl();
   return control != nullptr ? *control : none;
+}
+
+IFeedbackControl& TableResizeMouseHandlerStateBase::FeedbackState::Control() const {
+  return FeedbackControlOf(owner_.Owner());
 }
 
 const DocumentLayoutUnitConverter& TableResizeMouseHandlerStateBase::FeedbackState::UnitConverter()

@@ -60,6 +60,8 @@ class CancellableDragMouseHandlerStateBase : public RichEditMouseCustomState {
 
 // The page a press or move is on: a floating object's own page when it has one.
 Page* PageOfHit(const BoxHitTestResult& result);
+// Where the drags draw their feedback: the owner's control, or one that draws nothing.
+IFeedbackControl& FeedbackControlOf(IMouseControllerOwner& owner);
 
 // What the table states share: the page the drag started on, the tolerance of the snapping, and
 // the feedback's view of the state (a line on the control the owner offers; nothing is drawn

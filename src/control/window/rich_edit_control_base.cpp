@@ -269,6 +269,9 @@ class RichEditControlBase::MouseOwner final : public IMouseControllerOwner,
     return inner_.OnHyperlinkClick(field, require_modifier_keys);
   }
   IFeedbackControl* FeedbackControl() override { return this; }
+  CustomKeyboardController* KeyboardController() override {
+    return control_.inner_control_ != nullptr ? &inner_.KeyboardController() : nullptr;
+  }
   bool UsesPlatformDragAndDrop() const override { return true; }
   DragDropEffect DoDragDrop(std::shared_ptr<DragAndDropDataObject> data,
                             DragDropEffects allowed) override {

@@ -121,6 +121,7 @@ void ResizableRectangularObjectSelectionLayout::AddHotZone(std::unique_ptr<HotZo
                            bounds.bottom + kExtendedBoundsMargin});
   zone->SetHitTestTransform(HitTestTransform());
   zone->SetGestureStateIndicator(View().GestureStateIndicator());
+  zone->SetObject(Box(), PieceTable());
   View().HotZones().push_back(std::move(zone));
 }
 

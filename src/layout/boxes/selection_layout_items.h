@@ -128,8 +128,17 @@ class HotZone {
   void SetHitTestTransform(int32_t value) { hit_test_transform_ = value; }
   IGestureStateIndicator* GestureStateIndicator() const { return gesture_state_indicator_; }
   void SetGestureStateIndicator(IGestureStateIndicator* value) { gesture_state_indicator_ = value; }
+  // The object the handle belongs to and the story its selection is in; null until placed.
+  BoxBase* Box() const { return box_; }
+  CustomPieceTable* PieceTable() const { return piece_table_; }
+  void SetObject(BoxBase& box, CustomPieceTable& piece_table) {
+    box_ = &box;
+    piece_table_ = &piece_table;
+  }
 
  private:
+  BoxBase* box_ = nullptr;  // not owned: the selection item that placed the zone holds the box
+  CustomPieceTable* piece_table_ = nullptr;  // not owned
   Rect bounds_;
   Rect extended_bounds_;
   int32_t hit_test_transform_ = 0;

@@ -19,6 +19,7 @@
 #include "layout/boxes/box.h"
 #include "layout/boxes/row.h"
 #include "model/story/selection.h"
+#include "mouse_fixture_owner.h"
 #include "platform/input/drag_data_objects.h"
 #include "view/core/caret_position.h"
 #include "view_fixture.h"
@@ -26,61 +27,8 @@
 namespace qw {
 namespace {
 
+using testing::FixtureOwner;
 using testing::ViewFixture;
-
-class ManualTimer final : public IMouseTimer {
- public:
-  void Start() override { active_ = true; }
-  void Stop() override { active_ = false; }
-  bool IsActive() const override { return active_; }
-
- private:
-  bool active_ = false;
-};
-
-// Window pixels are the view's physical points: the view lies at the window's origin, and the
-// screen has the resolution of the layout unit.
-class FixtureOwner final : public IMouseControllerOwner {
- public:
-  explicit FixtureOwner(ViewFixture& fixture) : fixture_(fixture) {}
-  IRichEditControl* Control() override { return &fixture_.Control(); }
-  RichEditView* ActiveView() const override { return &fixture_.View(); }
-  DocumentModel* GetDocumentModel() const override { return &fixture_.Model(); }
-  Rect ViewBounds() const override { return {0, 0, 800, 600}; }
-  float DpiX() const override { return fixture_.Model().LayoutUnitConverter().Dpi(); }
-  float DpiY() const override { return DpiX(); }
-  std::unique_ptr<IMouseTimer> CreateTimer(int32_t, std::function<void()>) override {
-    return std::make_unique<ManualTimer>();
-  }
-  Size DragSize() const override { return {4, 4}; }
-  int32_t DoubleClickTime() const override { return 400; }
-  int32_t WheelScrollLines() const override { return 3; }
-  ShiftState KeyboardModifiers() const override { return {}; }
-  Point CursorPosition() const override { return {}; }
-  Point ScreenToClient(Point screen) const override { return screen; }
-  RichEditCursor Cursor() const override { return cursor; }
-  void SetCursor(RichEditCursor value) override { cursor = value; }
-  void UpdateCaret() override {}
-  bool ReadOnly() const override { return false; }
-  bool IsHyperlinkModifierKeysPress() const override { return false; }
-  bool OnHyperlinkClick(const Field& /*field*/, bool /*require*/) override { return false; }
-  bool UsesPlatformDragAndDrop() const override { return platform_drag != nullptr; }
-  DragDropEffect DoDragDrop(std::shared_ptr<DragAndDropDataObject> data,
-                            DragDropEffects allowed) override {
-    return platform_drag(std::move(data), allowed);
-  }
-  void ShowDragCaret(int32_t log_position) override { drag_carets.push_back(log_position); }
-
-  RichEditCursor cursor = RichEditCursor::Default;
-  // Where the drag caret was shown, in order.
-  std::vector<int32_t> drag_carets;
-  // The platform's drag loop, when set: it sends the drag events the test wants.
-  std::function<DragDropEffect(std::shared_ptr<DragAndDropDataObject>, DragDropEffects)>
-      platform_drag;
-
- private:
-  ViewFixture& fixture_;
-};
 
 // The story's text without its final paragraph mark.
 std::u16string TextOf(const PieceTable& story) {

@@ -1,0 +1,315 @@
+// A seeded random walk of mouse gestures on a loaded document with a table and a floating object:
+// clicks, drag selections, object drags, resizes and turns, table border drags. After every
+// gesture that changed the document, undo must give back the document before it exactly and redo
+// the one after it, and no gesture may leave more than one undo step.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <optional>
+#include <random>
+#include <string>
+#include "model/formatting/shape_properties.h"
+
+#include "base/utf.h"
+#include "control/input/object_hot_zones.h"
+#include "control/input/rich_edit_mouse_controller.h"
+#include "control/server/inner_rich_edit_control.h"
+#include "control/window/rich_edit_control.h"
+#include "formats/startup/document_engine_startup.h"
+#include "layout/boxes/document_layout.h"
+#include "layout/boxes/floating_object_boxes.h"
+#include "layout/boxes/selection_layout_items.h"
+#include "layout/hittest/box_hit_test_calculator.h"
+#include "layout/tables/table_cell_vertical_anchor.h"
+#include "layout/tables/table_view_infos.h"
+#include "model/core/history.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/formatting/floating_object_properties.h"
+#include "model/story/selection.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
+#include "qt_application_environment.h"
+#include "view/core/background_formatter.h"
+#include "view/core/page_view_info_generator.h"
+#include "view/core/rich_edit_view.h"
+#include "view/selection/selection_layout.h"
+
+namespace qw {
+namespace {
+
+const std::filesystem::path kTables =
+    std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-tables.docx";
+
+using testing::Pump;
+using testing::PumpUntil;
+
+class ControlMouseWalkTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitializeDocumentEngine(); }
+
+  void SetUp() override {
+    control_.resize(900, 700);
+    control_.LoadDocument(Utf8ToUtf16(kTables.string()));
+    control_.show();
+    ASSERT_TRUE(PumpUntil([this] {
+      RichEditView* view = control_.ActiveView();
+      return view != nullptr && view->DocumentLayout().Pages().Count() > 0 &&
+             view->PageViewInfos().Count() > 0;
+    }));
+    // A picture-sized object in front of the first paragraph's text, put in as the control's
+    // own edits are: inside one update of the model.
+    DocumentModelUpdateScope update(Model());
+    anchor_ = InsertFloatingObjectAnchor(Story(), 1);
+    FloatingObjectProperties& properties = anchor_->FloatingObjectProperties();
+    properties.SetActualSize({1800, 1000});
+    properties.SetHorizontalPositionType(RichEditShapeRelativeHorizontalPosition::Column);
+    properties.SetVerticalPositionType(RichEditShapeRelativeVerticalPosition::Paragraph);
+    properties.SetOffset({1000, 200});
+    properties.SetTextWrapType(DrawingObjectTextWrapType::None);
+  }
+
+  DocumentModel& Model() { return *control_.GetDocumentModelOrNull(); }
+  PieceTable& Story() { return *Model().MainPieceTable(); }
+  RichEditView& View() { return *control_.ActiveView(); }
+  RichEditMouseController& Mouse() {
+    return static_cast<RichEditMouseController&>(control_.GetInnerControl()->MouseController());
+  }
+  void Settle() {
+    Pump();
+    ASSERT_TRUE(PumpUntil([this] { return View().Formatter()->PrimaryLayoutComplete(); }));
+    Pump();
+  }
+  std::u16string Document() { return control_.GetInnerControl()->RtfText(); }
+  void Scroll(int32_t log_position) {
+    Selection& selection = *Model().FullSelection();
+    selection.BeginUpdate();
+    selection.SetStart(log_position);
+    selection.SetEnd(log_position);
+    selection.EndUpdate();
+    Pump();
+    View().EnsureCaretVisible(true);
+    Settle();
+  }
+
+  // ---- The gestures, in window pixels. Each press starts a new series of clicks.
+  void Press(QPoint p, ShiftState shift = {}) {
+    Mouse().ClickTimer().Stop();
+    Mouse().MouseDown(MouseButton::Left, shift, p.x(), p.y());
+  }
+  void Move(QPoint p, ShiftState shift = {}) {
+    shift.Include(ShiftStateItem::Left);
+    Mouse().MouseMove(shift, p.x(), p.y());
+  }
+  void Release(QPoint p, ShiftState shift = {}) {
+    Mouse().MouseUp(MouseButton::Left, shift, p.x(), p.y());
+    Settle();
+  }
+  void Drag(QPoint from, QPoint to, ShiftState shift = {}) {
+    Press(from);
+    Move(from + QPoint(to.x() > from.x() ? 8 : -8, to.y() > from.y() ? 8 : -8), shift);
+    Move(to, shift);
+    Release(to, shift);
+  }
+  QPoint Pixel(const PageViewInfo& page, Point logical) {
+    const Rect pixels = control_.GetPixelPhysicalBounds(
+        &page, {logical.x, logical.y, logical.x + 1, logical.y + 1});
+    return {pixels.left, pixels.top};
+  }
+
+  // The object's box and its page, scrolled into view; nothing when it is not laid out.
+  std::optional<std::pair<FloatingObjectBox*, const PageViewInfo*>> Object() {
+    Scroll(Story().GetRunLogPosition(anchor_));
+    return ShownObject();
+  }
+  // The layout is read while the formatter holds still.
+  struct Still {
+    explicit Still(RichEditView& view) : view(view) { view.SuspendFormatting(); }
+    ~Still() { view.ResumeFormatting(); }
+    RichEditView& view;
+  };
+  std::optional<std::pair<FloatingObjectBox*, const PageViewInfo*>> ShownObject() {
+    const Still still(View());
+    for (int32_t i = 0; i < View().PageViewInfos().Count(); ++i) {
+      const PageViewInfo& page = *View().PageViewInfos().GetItem(i);
+      std::unique_ptr<FloatingObjectBoxList> list =
+          page.GetPage()->GetSortedNonBackgroundFloatingObjects();
+      for (int32_t k = 0; list != nullptr && k < list->Count(); ++k) {
+        FloatingObjectBox* box = list->GetItem(k);
+        if (box->GetRun(Story()) == anchor_) return std::make_pair(box, &page);
+      }
+    }
+    return std::nullopt;
+  }
+  // Selects the object by a click on it; its handles' centres by kind.
+  bool SelectObject(const PageViewInfo*& page, Rect& bounds) {
+    auto object = Object();
+    if (!object) return false;
+    page = object->second;
+    bounds = object->first->ActualSizeBounds();
+    const Rect b = object->first->Bounds();
+    const QPoint centre = Pixel(*page, {(b.left + b.right) / 2, (b.top + b.bottom) / 2});
+    Press(centre);
+    Release(centre);
+    // The click may have laid the pages out anew (a small object's handles cover its middle).
+    object = ShownObject();
+    if (!object) return false;
+    page = object->second;
+    bounds = object->first->ActualSizeBounds();
+    const Selection& selection = *Model().FullSelection();
+    return selection.NormalizedStart() == Story().GetRunLogPosition(anchor_) &&
+           selection.Length() == 1;
+  }
+  // The handle's centre where it shows: turned with the object about the object's centre.
+  std::optional<Point> HandleCentre(RectangularObjectHotZoneKind kind, const Rect& bounds) {
+    const std::optional<Point> p = HandleCentreUnturned(kind);
+    if (!p) return std::nullopt;
+    const double radians = anchor_->Shape().Rotation() / 60000.0 * std::numbers::pi / 180.0;
+    const double cx = bounds.left + bounds.Width() / 2.0;
+    const double cy = bounds.top + bounds.Height() / 2.0;
+    const double dx = p->x - cx;
+    const double dy = p->y - cy;
+    return Point{
+        static_cast<int32_t>(std::lround(cx + dx * std::cos(radians) - dy * std::sin(radians))),
+        static_cast<int32_t>(std::lround(cy + dx * std::sin(radians) + dy * std::cos(radians)))};
+  }
+  std::optional<Point> HandleCentreUnturned(RectangularObjectHotZoneKind kind) {
+    const Still still(View());
+    auto* layout = dynamic_cast<SelectionLayout*>(&View().SelectionLayout());
+    if (layout == nullptr) return std::nullopt;
+    layout->Update();
+    if (layout->LastDocumentSelectionLayout() == nullptr) return std::nullopt;
+    for (const auto& zone : layout->LastDocumentSelectionLayout()->HotZones()) {
+      if (HotZoneKindOf(*zone) != kind) continue;
+      const Rect& r = zone->Bounds();
+      return Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    return std::nullopt;
+  }
+
+  // The first table row's bottom border and its first cell's right border, at the row's middle.
+  struct Borders {
+    const PageViewInfo* page = nullptr;
+    Point row;
+    Point column;
+  };
+  std::optional<Borders> TableBorders() {
+    const Table& table = *FindStoryTables(Story())->Tables().First();
+    Scroll(
+        Story().Paragraphs()[table.FirstRow()->FirstCell()->StartParagraphIndex()]->LogPosition());
+    const Rect caret = control_.GetCaret().Bounds();
+    const Point physical = Mouse().ConvertPoint({caret.left + 1, (caret.top + caret.bottom) / 2});
+    std::unique_ptr<BoxHitTestResult> hit =
+        View().CalculateHitTest(physical, DocumentLayoutDetailsLevel::Character);
+    const Still still(View());
+    if (hit == nullptr || hit->TableRow() == nullptr) return std::nullopt;
+    TableRowViewInfoBase& row = *hit->TableRow();
+    TableViewInfo& info = row.GetTableViewInfo();
+    if (row.TopAnchor() == nullptr || row.BottomAnchor() == nullptr) return std::nullopt;
+    Borders borders;
+    borders.page = View().LookupPageViewInfoByPage(*hit->GetPageValue());
+    const int32_t top = row.TopAnchor()->VerticalPosition();
+    const int32_t bottom = row.BottomAnchor()->VerticalPosition();
+    const int32_t left = info.GetAlignedPosition(0);
+    const int32_t right = info.GetAlignedPosition(1);
+    borders.row = {(left + right) / 2, bottom + 1};
+    borders.column = {right - 1, (top + bottom) / 2};
+    if (borders.page == nullptr) return std::nullopt;
+    return borders;
+  }
+
+  RichEditControl control_;
+  FloatingObjectAnchorRun* anchor_ = nullptr;
+};
+
+TEST_F(ControlMouseWalkTest, EveryGestureIsUndoneAndRedoneExactly) {
+  Settle();
+  const uint32_t seed = 4242;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  auto between = [&random](int32_t low, int32_t high) {
+    return std::uniform_int_distribution<int32_t>(low, high)(random);
+  };
+  using Kind = RectangularObjectHotZoneKind;
+  int32_t changes = 0;
+  for (int32_t step = 0; step < 24; ++step) {
+    const int32_t gesture = between(0, 5);
+    SCOPED_TRACE("step " + std::to_string(step) + " gesture " + std::to_string(gesture));
+    const std::u16string before = Document();
+    const int32_t history = Model().History().CurrentIndex();
+    const QPoint anywhere{between(20, 880), between(20, 680)};
+    const PageViewInfo* page = nullptr;
+    Rect bounds;
+    switch (gesture) {
+      case 0:  // a click
+        Press(anywhere);
+        Release(anywhere);
+        break;
+      case 1:  // a drag selection
+        Drag(anywhere, {between(20, 880), between(20, 680)});
+        break;
+      case 2: {  // the object dragged
+        if (!SelectObject(page, bounds)) break;
+        const QPoint from =
+            Pixel(*page, {bounds.left + bounds.Width() / 3, bounds.top + bounds.Height() / 3});
+        Drag(from, from + QPoint(between(-120, 120), between(-80, 80)));
+        break;
+      }
+      case 3: {  // a handle dragged, with Shift now and then
+        if (!SelectObject(page, bounds)) break;
+        const auto kind = static_cast<Kind>(between(0, 7));
+        const std::optional<Point> handle = HandleCentre(kind, bounds);
+        if (!handle) break;
+        ShiftState shift;
+        if (between(0, 3) == 0) shift.Include(ShiftStateItem::Shift);
+        const QPoint from = Pixel(*page, *handle);
+        Drag(from, from + QPoint(between(-40, 40), between(-40, 40)), shift);
+        break;
+      }
+      case 4: {  // the object turned
+        if (!SelectObject(page, bounds)) break;
+        const std::optional<Point> handle = HandleCentre(Kind::Rotation, bounds);
+        if (!handle) break;
+        const double radians = between(0, 359) * std::numbers::pi / 180.0;
+        const Point centre{bounds.left + bounds.Width() / 2, bounds.top + bounds.Height() / 2};
+        const Point to{centre.x + static_cast<int32_t>(std::lround(600 * std::sin(radians))),
+                       centre.y - static_cast<int32_t>(std::lround(600 * std::cos(radians)))};
+        Drag(Pixel(*page, *handle), Pixel(*page, to));
+        break;
+      }
+      default: {  // a table border dragged
+        const std::optional<Borders> borders = TableBorders();
+        if (!borders) break;
+        const bool row = between(0, 1) == 0;
+        const QPoint from = Pixel(*borders->page, row ? borders->row : borders->column);
+        const int32_t delta = between(-40, 40);
+        Drag(from, from + (row ? QPoint(0, delta) : QPoint(delta, 0)));
+        break;
+      }
+    }
+    ASSERT_EQ(Mouse().State(), Mouse().StatePointer().get());
+    const std::u16string after = Document();
+    const int32_t steps = Model().History().CurrentIndex() - history;
+    ASSERT_LE(steps, 1);
+    if (steps == 0) {
+      EXPECT_EQ(after, before) << "a change outside the undo history";
+      continue;
+    }
+    ++changes;
+    control_.Undo();
+    Settle();
+    ASSERT_EQ(Document(), before) << "undo";
+    control_.Redo();
+    Settle();
+    ASSERT_EQ(Document(), after) << "redo";
+  }
+  // The walk did change the document now and then.
+  EXPECT_GT(changes, 3);
+}
+
+}  // namespace
+}  // namespace qw
