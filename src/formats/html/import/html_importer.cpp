@@ -584,6 +584,16 @@ const CssRuleIndex* HtmlImporter::CssStyleContext::RuleIndex() {
 // ---------------------------------------------------------------------------------------------
 // Text
 
+namespace {
+
+// Text that no code page and no character reference changes.
+bool IsPlainAscii(std::u16string_view text) {
+  return text.find(u'&') == std::u16string_view::npos &&
+         std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+}
+
+}  // namespace
+
 std::u16string HtmlImporter::ApplyEncoding(std::u16string_view text) const {
   // After a byte-order mark the text was decoded as a whole already.
   if (suppress_encoding_) return std::u16string(text);
@@ -605,11 +615,14 @@ std::u16string HtmlImporter::DecodeStringContent(std::u16string_view text) {
   if (text.empty()) return {};
   std::u16string result;
   if (tag_ && tag_->DecodeStringContent(text, result)) return result;
-  // Plain ASCII without references (a long "data:" address) is its own decoding: one copy.
-  if (text.find(u'&') == std::u16string_view::npos &&
-      std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; }))
-    return std::u16string(text);
+  if (IsPlainAscii(text)) return std::u16string(text);
   return ReplaceSpecialSymbols(ApplyEncoding(text));
+}
+
+bool HtmlImporter::ReadsAsWritten(std::u16string_view text) {
+  std::u16string own_reading;
+  if (tag_ && tag_->DecodeStringContent(text, own_reading)) return false;
+  return IsPlainAscii(text);
 }
 
 std::u16string HtmlImporter::GetContentText() {

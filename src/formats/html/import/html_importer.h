@@ -135,6 +135,9 @@ class HtmlImporter : public DocumentModelImporter {
   // Decoding of text and attribute values: converted from the current encoding (unless a
   // byte-order mark decided it), then references replaced; the current tag may decode itself.
   std::u16string DecodeStringContent(std::u16string_view text);
+  // True when DecodeStringContent would give the text back unchanged: plain ASCII without
+  // references, which the innermost tag does not read its own way.
+  bool ReadsAsWritten(std::u16string_view text);
   std::u16string ApplyEncoding(std::u16string_view text) const;
 
   void OpenProcess(TagBase& tag);
