@@ -491,9 +491,8 @@ std::unique_ptr<NumberingListWebControl> HtmlExportHelper::CreateNumberingListCo
   control->Style().Add(HtmlTextWriterStyle::MarginBottom, u"0");
   // An ol opened again for a list that goes on (a paragraph outside the list closed the one
   // before) starts at the item's number: a fresh ol would count from the level's start.
-  const bool goes_on =
-      tag == HtmlTextWriterTag::Ol &&
-      counter != list.Levels()[level_index].ListLevelProperties().Start();
+  const bool goes_on = tag == HtmlTextWriterTag::Ol &&
+                       counter != list.Levels()[level_index].ListLevelProperties().Start();
   if (goes_on || ShouldAddNumberingListStartAttribute(paragraph, list))
     control->SetAttribute(u"start", AsciiToUtf16(std::to_string(counter)));
   return control;
