@@ -174,7 +174,7 @@ std::optional<std::vector<uint8_t>> DecodeDataUri(std::u16string_view uri) {
   static const Regex kApplication(
       uR"(\s*data:\s*application\s*\/\s*(?<mediatype>[-\+\w]+)\s*;\s*(?<capacity>\w+)\s*,\s*(?<content>.*)\s*)");
   try {
-    // A picture's header ends at the first comma (no part of it may hold one): only the header
+    // A picture's header ends at the first comma (none of its fields may hold one): only the header
     // goes through the pattern, and the Base64 text after it is decoded where it stands instead
     // of being copied out of a match of the whole address.
     if (const size_t comma = uri.find(u','); comma != std::u16string_view::npos) {

@@ -81,7 +81,7 @@ void HtmlParser::TakeRawText() {
 }
 
 void HtmlParser::ConsumeQuotedValue(HtmlCharReader& reader) {
-  // A quoted value ends only at its quote: it is taken in one piece, so that a long one (a
+  // A quoted value ends only at its quote: it is taken whole, so that a long one (a
   // picture's "data:" address) is copied once instead of growing a character at a time.
   const std::u16string_view value =
       reader.ReadUntil(state_ == State::ReadValueInQuotes ? u'"' : u'\'');
@@ -321,7 +321,7 @@ bool HtmlParser::TryParseCloseScriptTag(HtmlCharReader& reader, std::shared_ptr<
   auto* found = dynamic_cast<Tag*>(element_.get());
   if (!found || found->ElementType() != HtmlElementType::CloseTag ||
       found->NameId() != HtmlTagNameId::Script) {
-    raw_text_ = element_->RawText();  // part of the script's body
+    raw_text_ = element_->RawText();  // it belongs to the script's body
     return false;
   }
   tag = std::static_pointer_cast<Tag>(element_);
