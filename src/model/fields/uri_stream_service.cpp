@@ -158,8 +158,7 @@ std::optional<std::vector<uint8_t>> DataStringUriStreamProvider::GetStream(std::
 
 namespace {
 
-[[nodiscard]] std::optional<std::vector<uint8_t>> DecodeBase64OrEscaped(
-    const std::u16string& text) {
+[[nodiscard]] std::optional<std::vector<uint8_t>> DecodeBase64OrEscaped(std::u16string_view text) {
   if (auto bytes = DecodeBase64(text)) return bytes;
   // Base64 written into an address may have its "+", "/" and "=" percent-encoded.
   return DecodeBase64(DecodePercent(text));
@@ -175,6 +174,21 @@ std::optional<std::vector<uint8_t>> DecodeDataUri(std::u16string_view uri) {
   static const Regex kApplication(
       uR"(\s*data:\s*application\s*\/\s*(?<mediatype>[-\+\w]+)\s*;\s*(?<capacity>\w+)\s*,\s*(?<content>.*)\s*)");
   try {
+    // A picture's header ends at the first comma (none of its fields may hold one): only the header
+    // goes through the pattern, and the Base64 text after it is decoded where it stands instead
+    // of being copied out of a match of the whole address.
+    if (const size_t comma = uri.find(u','); comma != std::u16string_view::npos) {
+      const RegexMatch header = kImage.Match(uri.substr(0, comma + 1));
+      if (header.Success()) {
+        if (header.Group(u"capacity").value != u"base64") return std::nullopt;
+        std::u16string_view image = uri.substr(comma + 1);
+        // What the pattern's blanks after the comma take, the picture's text does not hold.
+        while (!image.empty() &&
+               (image.front() == u' ' || (image.front() >= 9 && image.front() <= 13)))
+          image.remove_prefix(1);
+        return DecodeBase64OrEscaped(image);
+      }
+    }
     RegexMatch match = kImage.Match(uri);
     if (match.Success()) {
       if (match.Group(u"capacity").value != u"base64") return std::nullopt;

@@ -543,22 +543,31 @@ TEST_F(HtmlExport, NumberTextOnRequest) {
 }
 
 TEST_F(HtmlExport, ListsComeBackThroughHtml) {
-  const std::string input =
+  const std::vector<std::string> inputs = {
       "<ol type=a><li>a<ol><li>b<li>c</ol><li>d</ol><p>x</p><ol start=3><li>e<li>f</ol>"
-      "<ul><li>g<ul><li>h</ul><li>i</ul>";
-  auto first = ReadBack(input);
-  auto second = ReadBack(SaveBytes(*first));
-  const PieceTable& one = *first->MainPieceTable();
-  const PieceTable& two = *second->MainPieceTable();
-  ASSERT_EQ(MainText(*first), MainText(*second));
-  ASSERT_EQ(one.Paragraphs().Count(), two.Paragraphs().Count());
-  for (int32_t i = 0; i < one.Paragraphs().Count(); ++i) {
-    const Paragraph& a = *one.Paragraphs()[i];
-    const Paragraph& b = *two.Paragraphs()[i];
-    EXPECT_EQ(a.IsInList(), b.IsInList()) << i;
-    if (!a.IsInList() || !b.IsInList()) continue;
-    EXPECT_EQ(a.GetListLevelIndex(), b.GetListLevelIndex()) << i;
-    EXPECT_EQ(a.GetNumberingListText(), b.GetNumberingListText()) << i;
+      "<ul><li>g<ul><li>h</ul><li>i</ul>",
+      // An item's second paragraph stands outside the list and closes it; the items after
+      // the sublist go on counting (2, 3), so the list written again says where it resumes.
+      "<ol><li><p>one</p><p>more of one</p><ol><li>sub</li></ol></li><li><p>two</p></li>"
+      "<li>three</li></ol>",
+      // A bulleted sublist of a numbered list: the outer items go on counting after it.
+      "<ol><li>First<li>Second:<ul><li>Fee<li>Fie</ul><li>Third</ol>",
+  };
+  for (const std::string& input : inputs) {
+    auto first = ReadBack(input);
+    auto second = ReadBack(SaveBytes(*first));
+    const PieceTable& one = *first->MainPieceTable();
+    const PieceTable& two = *second->MainPieceTable();
+    ASSERT_EQ(MainText(*first), MainText(*second)) << input;
+    ASSERT_EQ(one.Paragraphs().Count(), two.Paragraphs().Count()) << input;
+    for (int32_t i = 0; i < one.Paragraphs().Count(); ++i) {
+      const Paragraph& a = *one.Paragraphs()[i];
+      const Paragraph& b = *two.Paragraphs()[i];
+      EXPECT_EQ(a.IsInList(), b.IsInList()) << input << " " << i;
+      if (!a.IsInList() || !b.IsInList()) continue;
+      EXPECT_EQ(a.GetListLevelIndex(), b.GetListLevelIndex()) << input << " " << i;
+      EXPECT_EQ(a.GetNumberingListText(), b.GetNumberingListText()) << input << " " << i;
+    }
   }
 }
 
@@ -1031,10 +1040,6 @@ std::string FirstMismatch(const std::vector<std::string>& back,
 // What of a corpus file does not come back through HTML ("file:tables", "file:lists",
 // "file:pictures"), with why.
 const std::map<std::string, std::string> kStructureExceptions = {
-    // An item holding a paragraph and then a sublist: the writer closes the list around the
-    // paragraph and the items after it count anew (not analysed further).
-    {"html/pandoc-writer-html4.html:lists", "numbering after an interrupted item"},
-    {"html/pandoc-html-reader.html:lists", "numbering after an interrupted item"},
     // Labels of several levels ("1.2.1"), numbering overrides and levels an ol cannot say.
     {"docx/poi-Numbering.docx:lists", "level of an item after a deeper one"},
     {"docx/poi-NumberingWOverrides.docx:lists", "numbering override"},
@@ -1050,8 +1055,12 @@ const std::map<std::string, std::string> kStructureExceptions = {
     // Pictures of text boxes are written in the text box's div and come back in the text.
     {"docx/tika-testWORD_embedded_pics.docx:pictures", "text box pictures"},
     {"rtf/lo-tika-testWORD_embedded_pics.rtf:pictures", "text box pictures"},
-    // A nested table's first cells span 6 and come back spanning 5 (not analysed).
-    {"rtf/lo-tika-testWORD_embedded_pics.rtf:tables", "column span of a nested table"},
+    // A nested table's third row has five cells and five empty grid columns after them, where
+    // the rows above span 6, 1, 1, 1, 1. The page says so exactly; reading it, the repair of
+    // short rows widens the row's last cell to the next column where another row's cell ends
+    // (the reader's rule for rows shorter than the table, as the other formats' readers do),
+    // and the grid's then unused column goes: the spans come back as 5, 1, 1, 1, 1.
+    {"rtf/lo-tika-testWORD_embedded_pics.rtf:tables", "short row widened to a column boundary"},
 };
 
 // The tables, list levels and labels and the pictures of a corpus document come back through

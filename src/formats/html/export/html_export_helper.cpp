@@ -479,14 +479,21 @@ std::u16string_view GetHtmlListLevelType(const AbstractListLevel& level) {
 
 std::unique_ptr<NumberingListWebControl> HtmlExportHelper::CreateNumberingListControl(
     const Paragraph& paragraph, const NumberingList& list, int32_t counter) {
-  const HtmlTextWriterTag tag = NumberingListHelper::GetListType(list) == NumberingType::Bullet
-                                    ? HtmlTextWriterTag::Ul
-                                    : HtmlTextWriterTag::Ol;
+  // A bulleted level of a numbered list is a ul: read back as an ol, its bullets would take
+  // the place of the outer level's numbers, which would count anew after it.
+  const int32_t level_index = std::max(0, paragraph.GetListLevelIndex());
+  const bool bulleted = NumberingListHelper::GetListType(list) == NumberingType::Bullet ||
+                        list.GetLevelType(level_index) == NumberingType::Bullet;
+  const HtmlTextWriterTag tag = bulleted ? HtmlTextWriterTag::Ul : HtmlTextWriterTag::Ol;
   auto control = std::make_unique<NumberingListWebControl>(tag, list.AbstractNumberingListIndex(),
                                                            paragraph.GetListLevelIndex());
   control->Style().Add(HtmlTextWriterStyle::MarginTop, u"0");
   control->Style().Add(HtmlTextWriterStyle::MarginBottom, u"0");
-  if (ShouldAddNumberingListStartAttribute(paragraph, list))
+  // An ol opened again for a list that goes on (a paragraph outside the list closed the one
+  // before) starts at the item's number: a fresh ol would count from the level's start.
+  const bool goes_on = tag == HtmlTextWriterTag::Ol &&
+                       counter != list.Levels()[level_index].ListLevelProperties().Start();
+  if (goes_on || ShouldAddNumberingListStartAttribute(paragraph, list))
     control->SetAttribute(u"start", AsciiToUtf16(std::to_string(counter)));
   return control;
 }

@@ -148,6 +148,11 @@ class Tag final : public HtmlElement {
     name_id_ = tag.name_id_;
     attributes_ = tag.attributes_;
   }
+  // The same, taking the attributes out of `tag`.
+  void MoveFrom(Tag& tag) {
+    name_id_ = tag.name_id_;
+    attributes_ = std::move(tag.attributes_);
+  }
 
  private:
   HtmlElementType type_;

@@ -76,16 +76,27 @@ class ImageTag final : public TagBase {
       importer.AppendText(u" ");
       return;
     }
-    std::shared_ptr<OfficeImage> image = importer.GetUriImage(
-        StartsWithNoCase(uri_, u"data:") ? uri_ : GetAbsoluteUri(importer.AbsoluteBaseUri(), uri_));
+    const std::u16string address =
+        is_data_ ? std::u16string() : GetAbsoluteUri(importer.AbsoluteBaseUri(), uri_);
+    // A picture from a file or the web that stands in the line may arrive after the load: it
+    // shows a placeholder of the size the page wants until then. A floating one is read at
+    // once, as its frame is sized from the picture.
+    if (!is_data_ && !Floats()) {
+      if (std::unique_ptr<UriOfficeImage> later = importer.CreateUriBasedRichEditImage(
+              address, TargetPixels(width_), TargetPixels(height_))) {
+        InsertInline(*later, 100, 100);
+        return;
+      }
+    }
+    std::shared_ptr<OfficeImage> image =
+        is_data_ ? HtmlImporter::CreatePicture(data_) : importer.GetUriImage(address);
+    data_.reset();  // the tag may stay open; its picture is in the document now
     // Only finished pictures go in: nothing (a save, a print) may wait for one that never loads.
     if (!image || !image->IsLoaded()) {
       // A picture that cannot be had shows a placeholder of the size the page wants; the
       // placeholder's own pixels are held to what a picture may cost.
-      constexpr int32_t kTwipsPerPixel = 15;
       const auto pixels = [](const std::optional<int32_t>& twips) {
-        return twips && *twips > 0 ? std::max(1, *twips / kTwipsPerPixel)
-                                   : UriOfficeImage::kPlaceholderSize;
+        return TargetPixels(twips) > 0 ? TargetPixels(twips) : UriOfficeImage::kPlaceholderSize;
       };
       const std::shared_ptr<OfficeImage> placeholder =
           UriOfficeImage::GetPlaceholder(nullptr, pixels(width_), pixels(height_));
@@ -110,24 +121,21 @@ class ImageTag final : public TagBase {
     if (height_ && !width_) scale_x = scale_y;
     scale_x = std::clamp(scale_x, 1.0f, 10000.0f);
     scale_y = std::clamp(scale_y, 1.0f, 10000.0f);
-    PieceTable& piece_table = importer.PieceTable();
-    HtmlInputPosition& position = importer.Position();
     std::unique_ptr<OfficeImageReference> reference = model.CreateImage(image);
     if (InsertFloating(*image, std::move(reference), scale_x, scale_y)) return;
-    reference = model.CreateImage(image);
-    const int32_t run_index =
-        InsertInlineImageCore(piece_table, position.ParagraphIndex(), position.LogPosition(),
-                              *reference, scale_x, scale_y, false);
-    static_cast<InlinePictureRun*>(piece_table.Runs()[run_index])->ApplyFormatting(position, false);
-    position.SetLogPosition(position.LogPosition() + 1);
-    importer.SetAppendObjectProperty();
+    InsertInline(*model.CreateImage(image), scale_x, scale_y);
   }
 
  protected:
   bool ProcessAttribute(std::u16string_view name, const std::u16string& value) override {
     if (name == u"SRC") {
-      // Kept encoded: the address decodes its escapes once, when it becomes a path.
-      uri_ = value;
+      // A "data:" address carries its picture: it is decoded here, straight from the tag's
+      // text, and not kept.
+      is_data_ = StartsWithNoCase(value, u"data:");
+      if (is_data_)
+        data_ = DecodeDataUri(value);
+      else
+        uri_ = value;  // kept encoded: the address decodes its escapes once, as a path
     } else if (name == u"WIDTH") {
       width_ = ReadLengthTwips(value);
     } else if (name == u"HEIGHT") {
@@ -150,6 +158,27 @@ class ImageTag final : public TagBase {
   }
 
  private:
+  // A length in twips as pixels at 96 dpi; 0 for none.
+  static int32_t TargetPixels(const std::optional<int32_t>& twips) {
+    constexpr int32_t kTwipsPerPixel = 15;
+    return twips && *twips > 0 ? std::max(1, *twips / kTwipsPerPixel) : 0;
+  }
+  bool Floats() const {
+    const HtmlImporter& importer = Importer();
+    return FloatSide() && !importer.HtmlOptions().IgnoreFloatProperty() &&
+           importer.Model().DocumentCapabilities().FloatingObjectsAllowed();
+  }
+  void InsertInline(const OfficeImageReference& reference, float scale_x, float scale_y) {
+    HtmlImporter& importer = Importer();
+    PieceTable& piece_table = importer.PieceTable();
+    HtmlInputPosition& position = importer.Position();
+    const int32_t run_index =
+        InsertInlineImageCore(piece_table, position.ParagraphIndex(), position.LogPosition(),
+                              reference, scale_x, scale_y, false);
+    static_cast<InlinePictureRun*>(piece_table.Runs()[run_index])->ApplyFormatting(position, false);
+    position.SetLogPosition(position.LogPosition() + 1);
+    importer.SetAppendObjectProperty();
+  }
   // The side a picture floats to: CSS float first, else the align attribute.
   std::optional<RichEditShapeHorizontalAlignment> FloatSide() const {
     const HtmlImageProperties& css = Importer().Position().ImageProperties();
@@ -167,9 +196,7 @@ class ImageTag final : public TagBase {
                       float scale_x, float scale_y) {
     HtmlImporter& importer = Importer();
     const std::optional<RichEditShapeHorizontalAlignment> side = FloatSide();
-    if (!side || importer.HtmlOptions().IgnoreFloatProperty() ||
-        !importer.Model().DocumentCapabilities().FloatingObjectsAllowed())
-      return false;
+    if (!side || !Floats()) return false;
     FloatingObjectImportInfo info(&importer.PieceTable());
     FloatingObjectProperties& properties = info.FloatingObjectProperties();
     const Size natural = image.SizeInTwips();
@@ -192,6 +219,8 @@ class ImageTag final : public TagBase {
   }
 
   std::u16string uri_;
+  bool is_data_ = false;
+  std::optional<std::vector<uint8_t>> data_;  // a "data:" address's picture, until it goes in
   std::optional<int32_t> width_;
   std::optional<int32_t> height_;
   HtmlImageAlignment alignment_ = HtmlImageAlignment::None;

@@ -9,6 +9,7 @@
 #include "base/finally.h"
 #include "base/stream.h"
 #include "base/text_encoding.h"
+#include "base/ui_dispatcher.h"
 #include "base/uri.h"
 #include "base/utf.h"
 #include "formats/html/css/css_property_table.h"
@@ -18,12 +19,14 @@
 #include "formats/html/import/html_tags.h"
 #include "formats/import/field_import_helper.h"
 #include "formats/import/import_records.h"
+#include "model/controllers/background_task_controller.h"
 #include "model/core/service_manager.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/fields/uri_office_image.h"
 #include "model/fields/uri_stream_service.h"
 #include "model/images/office_image.h"
 #include "model/marks/piece_table_marks.h"
@@ -139,7 +142,7 @@ void HtmlImporter::ImportCore(Stream& stream) {
     } else {
       text.assign(bytes.begin(), bytes.end());
     }
-    bytes.clear();
+    bytes = {};  // the page's bytes are not needed again
     HtmlElementList elements;
     HtmlCharReader reader(text);
     ReadHtmlElements(elements, reader);
@@ -416,17 +419,48 @@ std::optional<std::vector<uint8_t>> HtmlImporter::ReadPageResource(std::u16strin
   return ReadResolvedAddress(*address);
 }
 
+std::shared_ptr<OfficeImage> HtmlImporter::CreatePicture(
+    const std::optional<std::vector<uint8_t>>& bytes) {
+  std::shared_ptr<OfficeImage> image;
+  if (!bytes || bytes->empty()) return image;
+  try {
+    image = OfficeImage::CreateImage(*bytes);
+  } catch (const Exception&) {
+    // Not a picture: the tag shows nothing.
+  }
+  return image;
+}
+
+std::unique_ptr<UriOfficeImage> HtmlImporter::CreateUriBasedRichEditImage(
+    const std::u16string& uri, int32_t pixel_target_width, int32_t pixel_target_height) {
+  if (!html_options_->AsyncImageLoading() || IsDataAddress(uri)) return nullptr;
+  ServiceManager* services = model_->Services();
+  if (!services) return nullptr;
+  // The dispatcher is the interface thread's: it outlives the documents it serves.
+  UriImageServices image_services{services->GetService<IUriStreamService>(),
+                                  services->GetService<IThreadPoolService>(),
+                                  services->GetService<IUiDispatcher>().get()};
+  if (!image_services.streams || !image_services.thread_pool || !image_services.dispatcher)
+    return nullptr;
+  // Fetched later or at once, a picture is read under the page's rule.
+  const std::optional<std::u16string> address = ResolvePageAddress(uri);
+  if (!address || !image_services.streams->IsAsyncLoadingSupported(*address)) return nullptr;
+  auto it = unique_uri_based_images_.find(*address);
+  if (it == unique_uri_based_images_.end()) {
+    const int32_t timeout = static_cast<int32_t>(
+        std::min<uint32_t>(html_options_->ExternalResourceTimeout(), INT32_MAX));
+    it = unique_uri_based_images_
+             .emplace(*address, std::make_unique<UriOfficeImage>(
+                                    &model_->ImageCache(), image_services,
+                                    std::vector<std::u16string>{*address}, pixel_target_width,
+                                    pixel_target_height, true, timeout))
+             .first;
+  }
+  return std::make_unique<UriOfficeImage>(*it->second, pixel_target_width, pixel_target_height);
+}
+
 std::shared_ptr<OfficeImage> HtmlImporter::GetUriImage(const std::u16string& uri) {
-  const auto create = [](const std::optional<std::vector<uint8_t>>& bytes) {
-    std::shared_ptr<OfficeImage> image;
-    if (!bytes || bytes->empty()) return image;
-    try {
-      image = OfficeImage::CreateImage(*bytes);
-    } catch (const Exception&) {
-      // Not a picture: the tag shows nothing.
-    }
-    return image;
-  };
+  const auto create = CreatePicture;
   // A "data:" address carries its picture: it is decoded straight from the tag's text, and no
   // copy of a long address is kept; equal pictures share one image through the document's
   // image cache.
@@ -550,16 +584,23 @@ const CssRuleIndex* HtmlImporter::CssStyleContext::RuleIndex() {
 // ---------------------------------------------------------------------------------------------
 // Text
 
+namespace {
+
+// Text that no code page and no character reference changes.
+bool IsPlainAscii(std::u16string_view text) {
+  return text.find(u'&') == std::u16string_view::npos &&
+         std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+}
+
+}  // namespace
+
 std::u16string HtmlImporter::ApplyEncoding(std::u16string_view text) const {
   // After a byte-order mark the text was decoded as a whole already.
   if (suppress_encoding_) return std::u16string(text);
-  bool ascii = true;
+  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; }))
+    return std::u16string(text);
   std::vector<uint8_t> bytes(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    bytes[i] = static_cast<uint8_t>(text[i] & 0xFF);
-    ascii = ascii && text[i] < 0x80;
-  }
-  if (ascii) return std::u16string(text);
+  for (size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<uint8_t>(text[i] & 0xFF);
   DecodedText decoded = DecodeCodePage(encoding_, bytes);
   if (decoded.supported && decoded.complete && !decoded.text.empty()) return decoded.text;
   const int32_t detected = DetectTextEncoding(bytes);
@@ -574,7 +615,14 @@ std::u16string HtmlImporter::DecodeStringContent(std::u16string_view text) {
   if (text.empty()) return {};
   std::u16string result;
   if (tag_ && tag_->DecodeStringContent(text, result)) return result;
+  if (IsPlainAscii(text)) return std::u16string(text);
   return ReplaceSpecialSymbols(ApplyEncoding(text));
+}
+
+bool HtmlImporter::ReadsAsWritten(std::u16string_view text) {
+  std::u16string own_reading;
+  if (tag_ && tag_->DecodeStringContent(text, own_reading)) return false;
+  return IsPlainAscii(text);
 }
 
 std::u16string HtmlImporter::GetContentText() {

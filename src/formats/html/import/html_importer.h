@@ -24,6 +24,7 @@ namespace qw {
 class DocumentModel;
 class Field;
 class OfficeImage;
+class UriOfficeImage;
 class ImportBookmarkInfo;
 class ImportFieldInfo;
 class HyperlinkInfo;
@@ -71,6 +72,17 @@ class HtmlImporter : public DocumentModelImporter {
   // The picture of an absolute address (a tag's GetAbsoluteUri), read once per import however
   // often the page names it; null when the address gives no picture.
   std::shared_ptr<OfficeImage> GetUriImage(const std::u16string& uri);
+  // The picture of decoded bytes; null for none or for bytes that are no picture.
+  static std::shared_ptr<OfficeImage> CreatePicture(
+      const std::optional<std::vector<uint8_t>>& bytes);
+  // A picture of an absolute address that is fetched in the background and placed when it
+  // arrives (a placeholder of the target size, in pixels, shows until then); one fetch per
+  // address. Null when it is to be read at once instead: background loading is off, the
+  // document has no worker or interface thread (IThreadPoolService, IUiDispatcher services)
+  // or address service, or the page may not read the address (ResolvePageAddress).
+  std::unique_ptr<UriOfficeImage> CreateUriBasedRichEditImage(const std::u16string& uri,
+                                                              int32_t pixel_target_width,
+                                                              int32_t pixel_target_height);
   // The bytes of an absolute address the page names (a linked style sheet), under the same rule
   // as its pictures: "data:", a file inside the page's own folder, or the web through the
   // document's URI stream service, which fetches only with the user's consent. Nothing for
@@ -123,6 +135,9 @@ class HtmlImporter : public DocumentModelImporter {
   // Decoding of text and attribute values: converted from the current encoding (unless a
   // byte-order mark decided it), then references replaced; the current tag may decode itself.
   std::u16string DecodeStringContent(std::u16string_view text);
+  // True when DecodeStringContent would give the text back unchanged: plain ASCII without
+  // references, which the innermost tag does not read its own way.
+  bool ReadsAsWritten(std::u16string_view text);
   std::u16string ApplyEncoding(std::u16string_view text) const;
 
   void OpenProcess(TagBase& tag);
@@ -212,6 +227,8 @@ class HtmlImporter : public DocumentModelImporter {
   std::unique_ptr<HtmlInputPosition> position_;
   std::unique_ptr<HtmlTablesImportHelper> tables_import_helper_;
   std::map<std::u16string, std::shared_ptr<OfficeImage>> uri_images_;
+  // The first background picture of each address; the others share its fetch.
+  std::map<std::u16string, std::unique_ptr<UriOfficeImage>> unique_uri_based_images_;
   HtmlElementPtr element_;
   TagBase* tag_ = nullptr;
   HtmlFontSize html_font_size_;

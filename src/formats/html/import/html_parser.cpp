@@ -21,12 +21,13 @@ char16_t UpperCodeUnit(char16_t ch) {
   return upper <= 0xFFFF ? static_cast<char16_t>(upper) : ch;
 }
 
-std::u16string TrimControls(std::u16string_view text) {
+void TrimControls(std::u16string& text) {
   size_t begin = 0;
   size_t end = text.size();
   while (begin < end && text[begin] <= 0x20) ++begin;
   while (end > begin && text[end - 1] <= 0x20) --end;
-  return std::u16string(text.substr(begin, end - begin));
+  text.erase(end);
+  text.erase(0, begin);
 }
 
 }  // namespace
@@ -58,17 +59,36 @@ bool HtmlParser::IsReceivedElement(HtmlCharReader& reader) {
     ApplyRule(static_cast<char16_t>(ch));
     if (state_ == State::EndTag) {
       Consume(reader);
-      element_->SetRawText(raw_text_);
+      TakeRawText();
       return true;
     }
     if (state_ == State::StopReading) {
-      element_->SetRawText(raw_text_);
+      TakeRawText();
       return true;
     }
     Consume(reader);
+    if (state_ == State::ReadValueInQuotes || state_ == State::ReadValueInApostrophe)
+      ConsumeQuotedValue(reader);
     ch = reader.Peek();
     if (ch < 0) return false;
   }
+}
+
+void HtmlParser::TakeRawText() {
+  // Moved, not copied: a tag may hold a picture's whole "data:" address.
+  element_->SetRawText(std::move(raw_text_));
+  raw_text_.clear();
+}
+
+void HtmlParser::ConsumeQuotedValue(HtmlCharReader& reader) {
+  // A quoted value ends only at its quote: it is taken whole, so that a long one (a
+  // picture's "data:" address) is copied once instead of growing a character at a time.
+  const std::u16string_view value =
+      reader.ReadUntil(state_ == State::ReadValueInQuotes ? u'"' : u'\'');
+  for (size_t i = 0; i < value.size() && detection_buffer_index_ < kDetectionBufferSize; ++i)
+    detection_buffer_[detection_buffer_index_++] = static_cast<uint8_t>(value[i] & 0xFF);
+  raw_text_.append(value);
+  attr_text_.append(value);
 }
 
 HtmlElementPtr HtmlParser::CreateContentElement() {
@@ -86,7 +106,6 @@ void HtmlParser::NewTag(HtmlElementType type) {
 }
 
 void HtmlParser::FinishTag() {
-  parser_tag_->SetRawText(NormalizeHtmlText(raw_text_));
   element_ = parser_tag_;
   if (!tag_name_.empty()) {
     parser_tag_->SetNameId(GetTagNameId(tag_name_));
@@ -142,7 +161,10 @@ void HtmlParser::SetAttributeName() {
 }
 
 void HtmlParser::SetAttributeValue() {
-  if (attribute_) attribute_->value = TrimControls(attr_text_);
+  if (!attribute_) return;
+  TrimControls(attr_text_);
+  attribute_->value = std::move(attr_text_);
+  attr_text_.clear();
 }
 
 void HtmlParser::ApplyRule(char16_t ch) {
@@ -259,9 +281,8 @@ void HtmlParser::ApplyRule(char16_t ch) {
       if (ch == u'>') {
         if (!tag_name_.empty()) parser_tag_->SetNameId(GetTagNameId(tag_name_));
         auto empty = std::make_shared<Tag>(HtmlElementType::EmptyTag);
-        empty->CopyFrom(*parser_tag_);
+        empty->MoveFrom(*parser_tag_);
         tag_name_.clear();
-        empty->SetRawText(NormalizeHtmlText(raw_text_));
         element_ = empty;
         state_ = State::EndTag;
       }
@@ -277,9 +298,7 @@ void HtmlParser::ApplyRule(char16_t ch) {
         } else {
           return;  // the ">" belongs to the comment but not to its text
         }
-        auto comment = std::make_shared<Comment>(std::move(finished));
-        comment->SetRawText(NormalizeHtmlText(raw_text_));
-        element_ = comment;
+        element_ = std::make_shared<Comment>(std::move(finished));
         comment_text_.clear();
         state_ = State::EndTag;
       } else {
@@ -301,8 +320,10 @@ bool HtmlParser::TryParseCloseScriptTag(HtmlCharReader& reader, std::shared_ptr<
   if (!IsReceivedElement(reader)) return false;
   auto* found = dynamic_cast<Tag*>(element_.get());
   if (!found || found->ElementType() != HtmlElementType::CloseTag ||
-      found->NameId() != HtmlTagNameId::Script)
+      found->NameId() != HtmlTagNameId::Script) {
+    raw_text_ = element_->RawText();  // it belongs to the script's body
     return false;
+  }
   tag = std::static_pointer_cast<Tag>(element_);
   return true;
 }

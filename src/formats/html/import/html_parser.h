@@ -4,6 +4,7 @@
 // nesting and character references belong to the reader.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,13 @@ class HtmlCharReader {
   int32_t Peek() const { return position_ < text_.size() ? text_[position_] : -1; }
   int32_t Read() { return position_ < text_.size() ? text_[position_++] : -1; }
   bool AtEnd() const { return position_ >= text_.size(); }
+  // The code units up to `stop` (or to the end), which stays unread.
+  std::u16string_view ReadUntil(char16_t stop) {
+    const size_t end = std::min(text_.find(stop, position_), text_.size());
+    const std::u16string_view result = text_.substr(position_, end - position_);
+    position_ = end;
+    return result;
+  }
 
  private:
   std::u16string_view text_;
@@ -76,6 +84,8 @@ class HtmlParser {
 
   bool IsReceivedElement(HtmlCharReader& reader);
   void Consume(HtmlCharReader& reader);
+  void ConsumeQuotedValue(HtmlCharReader& reader);
+  void TakeRawText();
   void ApplyRule(char16_t ch);
   // The checks at the end of a tag: ">" (CheckTagEnd), and also "/" of an opening tag
   // (CheckTagEndOrEmpty).

@@ -157,7 +157,12 @@ void TagBase::ProcessAttributes() {
       if (keep_for_selectors) css_attributes_.push_back({attribute.name, {}});
       continue;
     }
-    std::u16string value = importer_->DecodeStringContent(attribute.value);
+    // A value that reads as written (a picture's "data:" address can be megabytes) is passed on
+    // as the tag holds it.
+    std::u16string decoded;
+    const bool as_written = importer_->ReadsAsWritten(attribute.value);
+    if (!as_written) decoded = importer_->DecodeStringContent(attribute.value);
+    const std::u16string& value = as_written ? attribute.value : decoded;
     if (keep_for_selectors) css_attributes_.push_back({attribute.name, value});
     ProcessAttribute(attribute.name, value);
   }

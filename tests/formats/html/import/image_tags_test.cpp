@@ -97,7 +97,7 @@ std::vector<Size> PictureSizes(const DocumentModel& model) {
   return sizes;
 }
 
-// Only finished pictures go in, so background loading changes nothing the reader makes.
+// Without a worker thread to fetch them, background loading changes nothing the reader makes.
 TEST(HtmlImageTags, PicturesReadTheSameWithAndWithoutBackgroundLoading) {
   for (const bool async : {true, false}) {
     auto options = std::make_shared<HtmlDocumentImporterOptions>();
