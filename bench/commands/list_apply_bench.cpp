@@ -20,12 +20,12 @@ namespace {
 class ListHarness final : public testing::ViewHarness<testing::CommandTestView> {
  public:
   explicit ListHarness(std::u16string_view text) {
-    std::unique_ptr<DocumentModel> model = testing::MakeLayoutModel();
-    testing::SetStoryText(*model, text);
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    SetStoryText(*model, text);
     UseModel(std::move(model));
     control_->SetActiveViewType(RichEditViewType::PrintLayout);
-    AttachView(RichEditView::Create<testing::CommandTestView>(*control_,
-                                                              RichEditViewType::PrintLayout));
+    AttachView(
+        RichEditView::Create<testing::CommandTestView>(*control_, RichEditViewType::PrintLayout));
     view_->CorrectZoomFactor();
     view_->Activate({0, 0, 800, 600});
     Settle();

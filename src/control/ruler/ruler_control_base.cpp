@@ -51,8 +51,7 @@ std::unique_ptr<ChangeColumnSizeCommand> MakeSectionCommand(RulerSectionCommand 
       return std::make_unique<ChangeWidthEqualWidthColumnsByLeftCommand>(control, section,
                                                                          column_index, value);
     case RulerSectionCommand::ChangeColumnSizeByLeft:
-      return std::make_unique<ChangeColumnSizeByLeftCommand>(control, section, column_index,
-                                                             value);
+      return std::make_unique<ChangeColumnSizeByLeftCommand>(control, section, column_index, value);
     case RulerSectionCommand::ChangeWidthEqualWidthColumnsByRight:
       return std::make_unique<ChangeWidthEqualWidthColumnsByRightCommand>(control, section,
                                                                           column_index, value);
@@ -130,8 +129,8 @@ RulerMouseController& RulerControlBase::MouseController() {
   return *mouse_controller_;
 }
 
-std::unique_ptr<IMouseTimer> RulerControlBase::CreateMouseTimer(
-    int32_t /*interval_milliseconds*/, std::function<void()> /*on_tick*/) {
+std::unique_ptr<IMouseTimer> RulerControlBase::CreateMouseTimer(int32_t /*interval_milliseconds*/,
+                                                                std::function<void()> /*on_tick*/) {
   return std::make_unique<IdleMouseTimer>();
 }
 

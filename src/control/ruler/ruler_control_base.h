@@ -179,8 +179,7 @@ class RulerControlBase {
   virtual void SetMouseCursor(RichEditCursor /*cursor*/) {}
   // The keys of the editing control reach a running drag first.
   virtual void AddKeyboardService(const std::shared_ptr<IKeyboardHandlerService>& /*service*/) {}
-  virtual void RemoveKeyboardService(
-      const std::shared_ptr<IKeyboardHandlerService>& /*service*/) {}
+  virtual void RemoveKeyboardService(const std::shared_ptr<IKeyboardHandlerService>& /*service*/) {}
   // A reversible line across the editing control's page: vertical at x, or horizontal at y
   // (page layout coordinates); drawing it again erases it.
   virtual void DrawReversibleLine(bool /*vertical*/, int32_t /*position*/,

@@ -111,8 +111,7 @@ bool RulerMouseOwner::ReadOnly() const { return !control_.IsEditable(); }
 
 // ---- RulerMouseController
 
-RulerMouseController::RulerMouseController(RulerControlBase& control,
-                                           IMouseControllerOwner& owner)
+RulerMouseController::RulerMouseController(RulerControlBase& control, IMouseControllerOwner& owner)
     : RichEditMouseController(owner), control_(control) {
   // The base made its own default state while it was being built.
   SwitchToDefaultState();
@@ -155,8 +154,8 @@ RulerHotZone* RulerMouseController::GetHotZoneAtPoint(Point point) const {
 RulerHotZone* RulerMouseController::CreateHotZoneAtPoint(Point point) const {
   auto* view_info = dynamic_cast<HorizontalRulerViewInfo*>(control_.ViewInfo());
   if (view_info == nullptr || view_info->GetActiveAreaStartAtPoint(point) < 0) return nullptr;
-  const Point snapped = CreatePoint(GetSnappedPosition(GetPrimaryCoordinate(point)),
-                                    GetSecondaryCoordinate(point));
+  const Point snapped =
+      CreatePoint(GetSnappedPosition(GetPrimaryCoordinate(point)), GetSecondaryCoordinate(point));
   return view_info->CreateHotZoneAtPoint(snapped, false);
 }
 
@@ -339,9 +338,9 @@ void DragAndDropMouseHandlerState::HideLine() {
 
 void DragAndDropMouseHandlerState::MoveHotZone(Point point) {
   const RulerMouseController& controller = RulerController();
-  point_ = controller.CreatePoint(
-      controller.GetSnappedPosition(controller.GetPrimaryCoordinate(point)),
-      controller.GetSecondaryCoordinate(point));
+  point_ =
+      controller.CreatePoint(controller.GetSnappedPosition(controller.GetPrimaryCoordinate(point)),
+                             controller.GetSecondaryCoordinate(point));
   hot_zone_->OnMove(point_);
   Ruler().Repaint();
 }

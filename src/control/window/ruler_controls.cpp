@@ -186,9 +186,8 @@ bool CustomRichEditRulerControl::CanHandleMouse() {
   return UpdateCaretPosition(DocumentLayoutDetailsLevel::Column);
 }
 
-void CustomRichEditRulerControl::MouseDown(Qt::MouseButton button,
-                                           Qt::KeyboardModifiers modifiers, int32_t x, int32_t y,
-                                           bool double_click) {
+void CustomRichEditRulerControl::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                                           int32_t x, int32_t y, bool double_click) {
   if (CanHandleMouse()) {
     modifiers_ = qt::ShiftStateFromQt(modifiers);
     if (button != Qt::MiddleButton) {

@@ -98,8 +98,7 @@ void TestRulerControl::ChangeVirtualColumnRight(const VirtualTableColumn& column
   log += "virtual column " + std::to_string(value) + "\n";
 }
 
-void TestRulerControl::AddKeyboardService(
-    const std::shared_ptr<IKeyboardHandlerService>& service) {
+void TestRulerControl::AddKeyboardService(const std::shared_ptr<IKeyboardHandlerService>& service) {
   keyboard.push_back(service);
 }
 

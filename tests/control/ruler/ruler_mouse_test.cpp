@@ -100,12 +100,11 @@ TEST_F(RulerMouseTest, AltMovesPixelByPixelOtherwiseTheDragSnapsToTickCentres) {
     ShiftState keys;
     int32_t dx;
   };
-  for (const Case& c : {Case{{}, -203}, Case{ShiftState{ShiftStateItem::Alt}, -203},
-                        Case{{}, -161}, Case{ShiftState{ShiftStateItem::Alt}, -161}}) {
+  for (const Case& c : {Case{{}, -203}, Case{ShiftState{ShiftStateItem::Alt}, -203}, Case{{}, -161},
+                        Case{ShiftState{ShiftStateItem::Alt}, -161}}) {
     horizontal_->Rebuild();
-    const Point start = CentreOf(ZonesOf<RightIndentHotZone>(*horizontal_->ViewInfo())
-                                     .front()
-                                     ->Bounds());
+    const Point start =
+        CentreOf(ZonesOf<RightIndentHotZone>(*horizontal_->ViewInfo()).front()->Bounds());
     const Point to{start.x + c.dx, start.y};
     const int32_t expected = c.keys.Contains(ShiftStateItem::Alt)
                                  ? to.x
@@ -157,8 +156,7 @@ TEST_F(RulerMouseTest, EscapeRestoresTheRulerAndEnterDropsAtTheLastSnappedPositi
 
 TEST_F(RulerMouseTest, ClickWithoutMoveChangesNothing) {
   Open(u"text");
-  const Point start =
-      CentreOf(ZonesOf<RightIndentHotZone>(Horizontal()).front()->Bounds());
+  const Point start = CentreOf(ZonesOf<RightIndentHotZone>(Horizontal()).front()->Bounds());
   const int32_t index = HistoryIndex();
   Mouse(*horizontal_).MouseDown(MouseButton::Left, kLeftHeld, start.x, start.y);
   EXPECT_TRUE(StateIs<BeginDragHotZoneMouseDragHelperState>(*horizontal_));
@@ -282,8 +280,8 @@ TEST_F(RulerMouseTest, MarginDragsPreviewTheCopyAndDropOnceThroughTheSectionComm
                                    ZonesOf<LeftColumnResizerHotZone>(*ruler.ViewInfo()).front())
                              : ZonesOf<SectionTopResizerHotZone>(*ruler.ViewInfo()).front();
     const Point start = CentreOf(zone->Bounds());
-    const Point to = ruler.IsHorizontal() ? Point{start.x + 150, start.y}
-                                          : Point{start.x, start.y + 150};
+    const Point to =
+        ruler.IsHorizontal() ? Point{start.x + 150, start.y} : Point{start.x, start.y + 150};
     const int32_t index = HistoryIndex();
     PressAndDrag(ruler, start, to);
     EXPECT_LE(ruler.LiveViewInfoCount(), 3);
@@ -410,12 +408,12 @@ TEST_F(RulerMouseTest, SeededWalkOfDragsUndoesAndRedoesEachStepExactly) {
       kinds_seen.push_back(kind);
     const Point start = CentreOf(zone.Bounds());
     const int32_t delta = static_cast<int32_t>(random() % 401) - 200;
-    const Point to = ruler.IsHorizontal() ? Point{start.x + delta, start.y}
-                                          : Point{start.x, start.y + delta};
+    const Point to =
+        ruler.IsHorizontal() ? Point{start.x + delta, start.y} : Point{start.x, start.y + delta};
     const std::string before = SnapshotOf(Model());
     const int32_t index = HistoryIndex();
-    PressAndDrag(ruler, start, to, random() % 4 == 0 ? ShiftState{ShiftStateItem::Alt}
-                                                     : ShiftState{});
+    PressAndDrag(ruler, start, to,
+                 random() % 4 == 0 ? ShiftState{ShiftStateItem::Alt} : ShiftState{});
     switch (random() % 3) {
       case 0:
         ruler.PressKey(kEscape);

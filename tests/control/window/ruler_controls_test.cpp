@@ -21,13 +21,13 @@
 #include "control/ruler/paragraph_hot_zones.h"
 #include "control/ruler/ruler_hot_zones.h"
 #include "control/ruler/ruler_mouse_controller.h"
+#include "control/window/rich_edit_control.h"
+#include "control/window/ruler_painters.h"
+#include "formats/startup/document_engine_startup.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/formatting/tab_formatting_info.h"
 #include "model/story/simple_paragraph.h"
-#include "control/window/rich_edit_control.h"
-#include "control/window/ruler_painters.h"
-#include "formats/startup/document_engine_startup.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/core/rich_edit_view.h"
 
@@ -298,8 +298,8 @@ TEST_F(RulerControlsTest, TheMiddleButtonAndTheWheelDoNotReachTheRuler) {
   RichEditView& view = *control_.ActiveView();
   const int64_t top = view.PageViewInfoGenerator().TopInvisibleHeight();
   const float zoom = view.ZoomFactor();
-  for (const Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers{}, Qt::KeyboardModifiers{
-                                                                        Qt::ControlModifier}}) {
+  for (const Qt::KeyboardModifiers keys :
+       {Qt::KeyboardModifiers{}, Qt::KeyboardModifiers{Qt::ControlModifier}}) {
     QWheelEvent wheel(QPointF(at), Horizontal().mapToGlobal(QPointF(at)), QPoint(), QPoint(0, -120),
                       Qt::NoButton, keys, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&Vertical(), &wheel);

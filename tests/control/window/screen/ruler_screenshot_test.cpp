@@ -21,9 +21,14 @@
 #include "control/ruler/paragraph_hot_zones.h"
 #include "control/ruler/ruler_mouse_controller.h"
 #include "control/ruler/ruler_view_info.h"
+#include "control/window/rich_edit_control.h"
+#include "control/window/ruler_controls.h"
+#include "control/window/screen/screen_support.h"
+#include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/formatting/section_properties.h"
 #include "model/story/selection.h"
@@ -33,11 +38,6 @@
 #include "model/tables/table.h"
 #include "view/core/caret_position.h"
 #include "view/core/page_view_info_generator.h"
-#include "control/window/rich_edit_control.h"
-#include "control/window/ruler_controls.h"
-#include "control/window/screen/screen_support.h"
-#include "formats/startup/document_engine_startup.h"
-#include "model/document/document_model.h"
 #include "view/core/rich_edit_view.h"
 
 namespace qw {
@@ -152,8 +152,8 @@ class RulerMarkersOnScreen : public ::testing::Test {
   static void SetUpTestSuite() { InitializeDocumentEngine(); }
   void Load(const char* name) {
     control_.resize(1000, 760);
-    control_.LoadDocument(Utf8ToUtf16(
-        (std::filesystem::path(QW_CORPUS_DIR) / "docx" / name).string()));
+    control_.LoadDocument(
+        Utf8ToUtf16((std::filesystem::path(QW_CORPUS_DIR) / "docx" / name).string()));
     control_.show();
     control_.activateWindow();
     control_.setFocus();
@@ -169,17 +169,15 @@ class RulerMarkersOnScreen : public ::testing::Test {
   // The caret at a paragraph's start; the rulers follow at the control's next update.
   void CaretAt(int32_t paragraph_index) {
     DocumentModel& model = *control_.GetDocumentModelOrNull();
-    const int32_t position =
-        model.MainPieceTable()->Paragraphs()[paragraph_index]->LogPosition();
+    const int32_t position = model.MainPieceTable()->Paragraphs()[paragraph_index]->LogPosition();
     Selection& selection = *model.FullSelection();
     selection.BeginUpdate();
     selection.SetStart(position);
     selection.SetEnd(position);
     selection.EndUpdate();
     Settle();
-    ASSERT_TRUE(PumpUntilShown([&] {
-      return Ready() && Horizontal().GetParagraphIndex() == paragraph_index;
-    }));
+    ASSERT_TRUE(PumpUntilShown(
+        [&] { return Ready() && Horizontal().GetParagraphIndex() == paragraph_index; }));
     Settle();
   }
   HorizontalRulerControl& Horizontal() { return *control_.GetHorizontalRuler(); }
@@ -219,7 +217,8 @@ class RulerMarkersOnScreen : public ::testing::Test {
     std::vector<T*> zones;
     for (const Ref<RulerHotZone>& zone : Info().HotZones()) {
       const RulerHotZone& item = *zone;
-      if (typeid(item) == typeid(T) && zone->Enabled()) zones.push_back(static_cast<T*>(zone.Get()));
+      if (typeid(item) == typeid(T) && zone->Enabled())
+        zones.push_back(static_cast<T*>(zone.Get()));
     }
     return zones;
   }
@@ -233,7 +232,8 @@ TEST_F(RulerMarkersOnScreen, TableBorderMarkersStandAtTheCellBorders) {
   const Table& table = *TablesOf(*model.MainPieceTable()).GetTable(0);
   CaretAt(table.Rows().GetItem(0)->GetCell(0)->StartParagraphIndex());
   ASSERT_TRUE(control_.ActiveView()->CaretPosition().Update(DocumentLayoutDetailsLevel::TableCell));
-  const TableCellViewInfo* cell = control_.ActiveView()->CaretPosition().LayoutPosition().TableCell();
+  const TableCellViewInfo* cell =
+      control_.ActiveView()->CaretPosition().LayoutPosition().TableCell();
   ASSERT_NE(cell, nullptr);
   std::vector<int> borders;
   for (const Ref<TableCellViewInfo>& each : cell->GetTableViewInfo().Rows().GetItem(0)->Cells()) {
@@ -270,8 +270,7 @@ TEST_F(RulerMarkersOnScreen, TwoColumnsShowTwoActiveAreasOverTheColumns) {
                     first.bottom};
   int i = 0;
   for (const Rect& column : {first, second}) {
-    EXPECT_NEAR(ControlPixelX(static_cast<int32_t>(areas[i].x)), LayoutPixelX(column.left), 1)
-        << i;
+    EXPECT_NEAR(ControlPixelX(static_cast<int32_t>(areas[i].x)), LayoutPixelX(column.left), 1) << i;
     EXPECT_NEAR(ControlPixelX(static_cast<int32_t>(areas[i].x + areas[i].width)),
                 LayoutPixelX(column.right), 1)
         << i;
@@ -312,14 +311,14 @@ TEST_F(RulerMarkersOnScreen, TabStopDraggedOnScreenLeavesAGhostAndALineThenMoves
   CaretAt(1);
   TabHotZone* first = nullptr;
   for (const Ref<RulerHotZone>& zone : Info().HotZones())
-    if (auto* tab = dynamic_cast<TabHotZone*>(zone.Get()); tab && (!first || tab->Bounds().left <
-                                                                              first->Bounds().left))
+    if (auto* tab = dynamic_cast<TabHotZone*>(zone.Get());
+        tab && (!first || tab->Bounds().left < first->Bounds().left))
       first = tab;
   ASSERT_NE(first, nullptr);
   HorizontalRulerControl& ruler = Horizontal();
   const int from_x = ZonePixelX(*first) - ruler.x();
-  const QPoint from(from_x, ruler.LayoutUnitsToPixelsY((first->Bounds().top +
-                                                        first->Bounds().bottom) / 2));
+  const QPoint from(from_x,
+                    ruler.LayoutUnitsToPixelsY((first->Bounds().top + first->Bounds().bottom) / 2));
   const QPoint to = from + QPoint(48, 0);
   QTest::mousePress(&ruler, Qt::LeftButton, {}, from);
   for (int i = 1; i <= 6; ++i) QTest::mouseMove(&ruler, from + (to - from) * i / 6);
