@@ -11,6 +11,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
+#include "model/story/simple_paragraph.h"
 #include "view_fixture.h"
 #include "view_harness.h"
 
@@ -54,6 +55,9 @@ void BM_ListApply(benchmark::State& state) {
     bullets.Execute();
     harness.Settle();
     state.PauseTiming();
+    const auto& last = static_cast<const Paragraph&>(
+        *model.MainPieceTable()->Paragraphs()[model.MainPieceTable()->Paragraphs().Count() - 1]);
+    if (!last.IsInList()) state.SkipWithError("the bullets did not reach the last paragraph");
     model.History().Undo();
     harness.Settle();
     state.ResumeTiming();
