@@ -275,7 +275,7 @@ class RichEditMouseController : public CustomMouseController {
   virtual void SwitchToDefaultState();
   // Window pixels to the physical point of the states.
   Point ConvertPoint(Point pixels) const;
-  MouseEventArgs ConvertMouseEventArgs(const MouseEventArgs& args) const;
+  virtual MouseEventArgs ConvertMouseEventArgs(const MouseEventArgs& args) const;
   // The drag's screen position becomes a physical point.
   void ConvertDragEventArgs(DragEventArgs& args) const;
   // A move without buttons at the pointer's position, converted.

@@ -86,7 +86,7 @@ void ColumnResizerHotZone::Commit(Point mouse_position) {
 int32_t ColumnResizerHotZone::GetVisualFeedbackValue(Point /*mouse_position*/,
                                                      const PageViewInfo* page_view_info) const {
   if (!page_view_info) return 0;
-  return page_view_info->ClientBounds().left +
+  return PageClientBounds(*page_view_info).left +
          TruncToInt32((FeedbackX() - Column(0).x) / RulerControl().ZoomFactor());
 }
 

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
+#include <utility>
 
 #include "base/rounding.h"
+#include "commands/formatting/column_size_commands.h"
+#include "commands/tables/table_drag_commands.h"
 #include "control/ruler/column_hot_zones.h"
 #include "control/ruler/paragraph_hot_zones.h"
+#include "control/ruler/ruler_mouse_controller.h"
 #include "control/ruler/ruler_view_info.h"
 #include "model/core/custom_piece_table.h"
 #include "model/core/paragraph_base.h"
@@ -32,6 +36,113 @@ RulerControlBase::RulerControlBase(DocumentModel& document_model)
 
 RulerControlBase::~RulerControlBase() = default;
 
+// ---- What a drop asks for
+
+namespace {
+
+std::unique_ptr<ChangeColumnSizeCommand> MakeSectionCommand(RulerSectionCommand kind,
+                                                            IRichEditControl& control,
+                                                            SectionProperties& section,
+                                                            int32_t column_index, int32_t value) {
+  switch (kind) {
+    case RulerSectionCommand::MoveColumn:
+      return std::make_unique<MoveColumnCommand>(control, section, column_index, value);
+    case RulerSectionCommand::ChangeWidthEqualWidthColumnsByLeft:
+      return std::make_unique<ChangeWidthEqualWidthColumnsByLeftCommand>(control, section,
+                                                                         column_index, value);
+    case RulerSectionCommand::ChangeColumnSizeByLeft:
+      return std::make_unique<ChangeColumnSizeByLeftCommand>(control, section, column_index, value);
+    case RulerSectionCommand::ChangeWidthEqualWidthColumnsByRight:
+      return std::make_unique<ChangeWidthEqualWidthColumnsByRightCommand>(control, section,
+                                                                          column_index, value);
+    case RulerSectionCommand::ChangeColumnWidth:
+      return std::make_unique<ChangeColumnWidthCommand>(control, section, column_index, value);
+    case RulerSectionCommand::ChangeSectionHeightByTop:
+      return std::make_unique<ChangeSectionHeightByTopCommand>(control, section, column_index,
+                                                               value);
+    case RulerSectionCommand::ChangeSectionHeightByBottom:
+      return std::make_unique<ChangeSectionHeightByBottomCommand>(control, section, column_index,
+                                                                  value);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void RulerControlBase::RunSectionCommand(RulerSectionCommand command, SectionProperties& section,
+                                         int32_t column_index, int32_t value, bool preview) {
+  IRichEditControl* control = GetRichEditControl();
+  if (control == nullptr) return;
+  std::unique_ptr<ChangeColumnSizeCommand> made =
+      MakeSectionCommand(command, *control, section, column_index, value);
+  if (made == nullptr) return;
+  if (preview) {
+    made->GetNewSection(section);
+  } else {
+    made->Execute();
+  }
+}
+
+bool RulerControlBase::CanChangeVirtualColumnRight(const VirtualTableColumn& column) const {
+  IRichEditControl* control = GetRichEditControl();
+  if (control == nullptr) return false;
+  // The command reads the column and keeps it unchanged until it executes.
+  ChangeTableVirtualColumnRightCommand command(*control, const_cast<VirtualTableColumn&>(column),
+                                               0);
+  return command.CanExecute();
+}
+
+void RulerControlBase::ChangeVirtualColumnRight(const VirtualTableColumn& column, int32_t value) {
+  IRichEditControl* control = GetRichEditControl();
+  if (control == nullptr) return;
+  ChangeTableVirtualColumnRightCommand command(*control, const_cast<VirtualTableColumn&>(column),
+                                               value);
+  command.Execute();
+}
+
+// ---- The mouse
+
+namespace {
+
+// Active from Start to Stop; it never fires by itself.
+class IdleMouseTimer final : public IMouseTimer {
+ public:
+  void Start() override { active_ = true; }
+  void Stop() override { active_ = false; }
+  bool IsActive() const override { return active_; }
+
+ private:
+  bool active_ = false;
+};
+
+}  // namespace
+
+RulerMouseController& RulerControlBase::MouseController() {
+  if (mouse_controller_ == nullptr) {
+    mouse_owner_ = std::make_unique<RulerMouseOwner>(*this);
+    if (IsHorizontal()) {
+      mouse_controller_ = std::make_unique<HorizontalRulerMouseHandler>(*this, *mouse_owner_);
+    } else {
+      mouse_controller_ = std::make_unique<VerticalRulerMouseHandler>(*this, *mouse_owner_);
+    }
+  }
+  return *mouse_controller_;
+}
+
+std::unique_ptr<IMouseTimer> RulerControlBase::CreateMouseTimer(int32_t /*interval_milliseconds*/,
+                                                                std::function<void()> /*on_tick*/) {
+  return std::make_unique<IdleMouseTimer>();
+}
+
+void RulerControlBase::ShutDownMouse() {
+  if (mouse_controller_ == nullptr) return;
+  if (auto* drag = dynamic_cast<DragAndDropMouseHandlerState*>(mouse_controller_->State())) {
+    drag->Abandon();
+  }
+  mouse_controller_.reset();
+  mouse_owner_.reset();
+}
+
 bool RulerControlBase::IsCaretLayoutChanged() {
   if (!UpdateCaretPosition(DocumentLayoutDetailsLevel::Column)) return false;
   // Each test stores what it saw; the ones after the first change are not made.
@@ -41,10 +152,11 @@ bool RulerControlBase::IsCaretLayoutChanged() {
     return true;
   };
   const PageViewInfo* page = CaretPageViewInfo();
+  const bool requested = std::exchange(rebuild_requested_, false);
   if (changed(page_index_, page ? page->Index() : -1)) return true;
-  if (!IsHorizontal()) return false;
+  if (!IsHorizontal()) return requested;
   return changed(column_index_, CaretColumnIndex()) ||
-         changed(paragraph_index_, GetSelectionParagraphIndex());
+         changed(paragraph_index_, GetSelectionParagraphIndex()) || requested;
 }
 
 int32_t RulerControlBase::GetSelectionParagraphIndex() const {

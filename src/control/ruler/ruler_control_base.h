@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -22,14 +23,21 @@
 #include "model/core/control_options.h"
 #include "model/core/geometry.h"
 #include "model/core/size.h"
+#include "platform/input/keys.h"
 
 namespace qw {
 
+enum class RichEditCursor : int16_t;
+
 class DocumentModel;
 class HorizontalRulerOptions;
+class IKeyboardHandlerService;
+class IMouseTimer;
 class IRichEditControl;
 class PageViewInfo;
 class RulerHotZone;
+class RulerMouseController;
+class RulerMouseOwner;
 class RulerViewInfoBase;
 class SectionProperties;
 class VirtualTableColumn;
@@ -128,9 +136,12 @@ class RulerControlBase {
   virtual int32_t CaretColumnIndex() const { return 0; }
   // The horizontal ruler follows the caret's page, column and paragraph; the vertical one its page.
   virtual bool IsHorizontal() const = 0;
-  // Whether the caret reached another page, column or (horizontal) paragraph since the last call;
-  // false while the caret has no place.
+  // Whether the caret reached another page, column or (horizontal) paragraph since the last call,
+  // or a rebuild was asked for; false while the caret has no place.
   bool IsCaretLayoutChanged();
+  // The next IsCaretLayoutChanged answers true: the document changed under the ruler while its
+  // layout was not ready to be read.
+  void RequestRebuild() { rebuild_requested_ = true; }
   // The paragraph of the active story the selection ends in; a selection ending at a paragraph's
   // start counts the paragraph before it.
   int32_t GetSelectionParagraphIndex() const;
@@ -140,13 +151,40 @@ class RulerControlBase {
   virtual bool IsEditable() const { return true; }
 
   // ---- What a drop asks for
-  // Computes the section the command would make into `section` (preview) or executes it.
+  // Computes the section the command would make into `section` (preview) or executes it, on the
+  // editing control; nothing without one.
   virtual void RunSectionCommand(RulerSectionCommand command, SectionProperties& section,
-                                 int32_t column_index, int32_t value, bool preview) = 0;
+                                 int32_t column_index, int32_t value, bool preview);
   virtual void ShowDialog(RulerDialog dialog) = 0;
-  // Moves the right border of the cells of a virtual table column to `value` (layout units).
-  virtual bool CanChangeVirtualColumnRight(const VirtualTableColumn& column) const = 0;
-  virtual void ChangeVirtualColumnRight(const VirtualTableColumn& column, int32_t value) = 0;
+  // Moves the right border of the cells of a virtual table column to `value` (layout units), as
+  // one undo step.
+  virtual bool CanChangeVirtualColumnRight(const VirtualTableColumn& column) const;
+  virtual void ChangeVirtualColumnRight(const VirtualTableColumn& column, int32_t value);
+
+  // ---- The mouse
+  // The ruler's controller, made on first use; the window passes its mouse events to it.
+  RulerMouseController& MouseController();
+  // Whether a controller was made yet.
+  RulerMouseController* MouseControllerOrNull() const { return mouse_controller_.get(); }
+  // The ruler window's pixels to ruler coordinates: the inverse of where the painter draws.
+  virtual Point ToRulerPoint(Point pixels) const { return pixels; }
+  // The click timer of the controller; the default is active from Start to Stop and never fires.
+  virtual std::unique_ptr<IMouseTimer> CreateMouseTimer(int32_t interval_milliseconds,
+                                                        std::function<void()> on_tick);
+  // Pixels the pressed pointer may move before a drag starts.
+  virtual Size MouseDragSize() const { return {4, 4}; }
+  virtual int32_t DoubleClickTime() const { return 500; }
+  // The modifier keys held now; Alt suspends snapping.
+  virtual ShiftState KeyboardModifiers() const { return {}; }
+  virtual void SetMouseCursor(RichEditCursor /*cursor*/) {}
+  // The keys of the editing control reach a running drag first.
+  virtual void AddKeyboardService(const std::shared_ptr<IKeyboardHandlerService>& /*service*/) {}
+  virtual void RemoveKeyboardService(const std::shared_ptr<IKeyboardHandlerService>& /*service*/) {}
+  // A reversible line across the editing control's page: vertical at x, or horizontal at y
+  // (page layout coordinates); drawing it again erases it.
+  virtual void DrawReversibleLine(bool /*vertical*/, int32_t /*position*/,
+                                  const PageViewInfo& /*page_view_info*/) {}
+  virtual void InvalidateRichEditControl() {}
 
   // ---- Pixels and layout units, through the model's layout unit converter at DpiX/DpiY
   Rect LayoutUnitsToPixels(const Rect& value) const;
@@ -174,8 +212,15 @@ class RulerControlBase {
   // The window's height (horizontal) or width (vertical) follows the band.
   virtual void SetRulerThickness(int32_t /*pixels*/) {}
 
+ protected:
+  // Ends a running drag without a drop and frees the controller; the windows call it first in
+  // their destructors, while the ruler is still whole.
+  void ShutDownMouse();
+
  private:
   DocumentModel& document_model_;
+  std::unique_ptr<RulerMouseOwner> mouse_owner_;
+  std::unique_ptr<RulerMouseController> mouse_controller_;
   std::unique_ptr<RulerViewInfoBase> view_info_;
   std::vector<std::unique_ptr<RulerViewInfoBase>> dirty_view_infos_;
   const RulerViewInfoBase* pinned_ = nullptr;
@@ -183,6 +228,7 @@ class RulerControlBase {
   int32_t column_index_ = -1;
   int32_t paragraph_index_ = -1;
   int32_t tab_type_index_ = 0;
+  bool rebuild_requested_ = false;
 };
 
 }  // namespace qw

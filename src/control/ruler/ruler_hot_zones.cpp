@@ -6,6 +6,7 @@
 #include "base/rounding.h"
 #include "control/ruler/horizontal_ruler_view_info.h"
 #include "control/ruler/ruler_view_info.h"
+#include "layout/boxes/document_layout.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
@@ -20,6 +21,11 @@ void RulerHotZone::SetBounds(const Rect& value) {
   if (bounds_ == value) return;
   bounds_ = value;
   display_bounds_ = control_.LayoutUnitsToPixels(value);
+}
+
+Rect PageClientBounds(const PageViewInfo& page_view_info) {
+  const Page* page = page_view_info.GetPage();
+  return page ? page->ClientBounds() : Rect{};
 }
 
 RulerViewInfoBase* RulerHotZone::ViewInfo() const { return control_.ViewInfo(); }
@@ -64,7 +70,7 @@ int32_t HorizontalRulerHotZone::GetVisualFeedbackValue(Point mouse_position,
                                                        const PageViewInfo* page_view_info) const {
   const RulerViewInfoBase* view_info = ViewInfo();
   if (!page_view_info || !view_info || view_info->ActiveAreaCollection().empty()) return 0;
-  return page_view_info->ClientBounds().left +
+  return PageClientBounds(*page_view_info).left +
          TruncToInt32(
              (static_cast<float>(mouse_position.x) - view_info->ActiveAreaCollection().front().x) /
              RulerControl().ZoomFactor());
@@ -76,7 +82,7 @@ int32_t VerticalRulerHotZone::GetVisualFeedbackValue(Point mouse_position,
                                                      const PageViewInfo* page_view_info) const {
   const RulerViewInfoBase* view_info = ViewInfo();
   if (!page_view_info || !view_info || view_info->ActiveAreaCollection().empty()) return 0;
-  return page_view_info->ClientBounds().top +
+  return PageClientBounds(*page_view_info).top +
          TruncToInt32(
              (static_cast<float>(mouse_position.y) - view_info->ActiveAreaCollection().front().y) /
              RulerControl().ZoomFactor());

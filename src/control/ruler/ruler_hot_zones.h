@@ -21,6 +21,10 @@ class RulerViewInfoBase;
 class SectionProperties;
 class TableViewInfo;
 
+// The page's own client bounds, in the page's layout coordinates, where the lines across the
+// document are drawn (not the place the view shows the page at); empty without a page.
+Rect PageClientBounds(const PageViewInfo& page_view_info);
+
 enum class RulerCursor : uint8_t { Default, ResizeTableColumn, SizeWE, SizeNS, ResizeTableRow };
 
 class RulerHotZone : public RefCounted {

@@ -1,21 +1,33 @@
 #include "control/window/ruler_controls.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
 
+#include "commands/formatting/page_setup_commands.h"
 #include "control/ruler/horizontal_ruler_view_info.h"
+#include "control/ruler/ruler_mouse_controller.h"
 #include "control/ruler/ruler_view_info.h"
+#include "control/server/inner_rich_edit_control.h"
+#include "control/window/control_timer.h"
+#include "control/window/mouse_cursors.h"
 #include "control/window/rich_edit_control_base.h"
+#include "control/window/rich_edit_control_painter.h"
+#include "control/window/show_form_commands.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/core/ruler_options.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/document/section_bounds_calculators.h"
 #include "model/story/simple_paragraph.h"
+#include "platform/qt/input_events.h"
 #include "view/core/caret_position.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/core/rich_edit_view.h"
@@ -44,6 +56,8 @@ CustomRichEditRulerControl::CustomRichEditRulerControl(RichEditControlBase& cont
       control_(control),
       horizontal_(horizontal),
       tick_mark_font_(CreateTickMarkFont(ScaleFactor())) {
+  // The cursor follows the zone under the pointer without a button held.
+  setMouseTracking(true);
   if (horizontal) {
     orientation_ = std::make_unique<HorizontalOrientation>();
   } else {
@@ -61,8 +75,166 @@ CustomRichEditRulerControl::CustomRichEditRulerControl(RichEditControlBase& cont
 }
 
 CustomRichEditRulerControl::~CustomRichEditRulerControl() {
+  ShutDownMouse();
   PinViewInfo(nullptr);
   ClearDirtyViewInfos();
+}
+
+// ---- What a drop asks for
+
+void CustomRichEditRulerControl::ShowDialog(RulerDialog dialog) {
+  switch (dialog) {
+    case RulerDialog::Tabs: {
+      ShowTabsFormCommand command(control_);
+      command.Execute();
+      break;
+    }
+    case RulerDialog::Paragraph: {
+      ShowParagraphFormCommand command(control_);
+      command.Execute();
+      break;
+    }
+    case RulerDialog::PageSetup: {
+      ShowPageSetupFormCommand command(control_);
+      command.Execute();
+      break;
+    }
+  }
+}
+
+void CustomRichEditRulerControl::Reset() {
+  if (control_.ModelChangePending()) {
+    RequestRebuild();
+    update();
+    return;
+  }
+  UpdateRuler();
+}
+
+// ---- The mouse
+
+namespace {
+
+class RulerTimer final : public IMouseTimer {
+ public:
+  RulerTimer(int32_t interval, std::function<void()> on_tick) : timer_(std::move(on_tick)) {
+    timer_.SetInterval(interval);
+  }
+  void Start() override { timer_.Start(); }
+  void Stop() override { timer_.Stop(); }
+  bool IsActive() const override { return timer_.IsActive(); }
+
+ private:
+  ControlTimer timer_;
+};
+
+MouseButton EngineButton(Qt::MouseButton button) {
+  return button == Qt::RightButton ? MouseButton::Right : MouseButton::Left;
+}
+
+}  // namespace
+
+Point CustomRichEditRulerControl::ToRulerPoint(Point pixels) const {
+  // The painter draws the display bounds shifted by the content offset.
+  const Point offset = ContentOffset();
+  return {PixelsToLayoutUnitsX(pixels.x - offset.x), PixelsToLayoutUnitsY(pixels.y - offset.y)};
+}
+
+std::unique_ptr<IMouseTimer> CustomRichEditRulerControl::CreateMouseTimer(
+    int32_t interval_milliseconds, std::function<void()> on_tick) {
+  return std::make_unique<RulerTimer>(interval_milliseconds, std::move(on_tick));
+}
+
+Size CustomRichEditRulerControl::MouseDragSize() const {
+  const int32_t distance = QApplication::startDragDistance();
+  return {distance, distance};
+}
+
+int32_t CustomRichEditRulerControl::DoubleClickTime() const {
+  return QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
+
+void CustomRichEditRulerControl::SetMouseCursor(RichEditCursor cursor) {
+  setCursor(ToQCursor(cursor));
+}
+
+void CustomRichEditRulerControl::AddKeyboardService(
+    const std::shared_ptr<IKeyboardHandlerService>& service) {
+  if (InnerRichEditControl* inner = control_.GetInnerControl())
+    inner->KeyboardController().AddHandler(service);
+}
+
+void CustomRichEditRulerControl::RemoveKeyboardService(
+    const std::shared_ptr<IKeyboardHandlerService>& service) {
+  if (InnerRichEditControl* inner = control_.GetInnerControl())
+    inner->KeyboardController().RemoveHandler(service);
+}
+
+void CustomRichEditRulerControl::DrawReversibleLine(bool vertical, int32_t position,
+                                                    const PageViewInfo& page_view_info) {
+  if (vertical) {
+    control_.Painter().DrawReversibleVerticalLine(position, page_view_info);
+  } else {
+    control_.Painter().DrawReversibleHorizontalLine(position, page_view_info);
+  }
+  control_.update();
+}
+
+void CustomRichEditRulerControl::InvalidateRichEditControl() { control_.update(); }
+
+bool CustomRichEditRulerControl::CanHandleMouse() {
+  return UpdateCaretPosition(DocumentLayoutDetailsLevel::Column);
+}
+
+void CustomRichEditRulerControl::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                                           int32_t x, int32_t y, bool double_click) {
+  if (CanHandleMouse()) {
+    modifiers_ = qt::ShiftStateFromQt(modifiers);
+    if (button != Qt::MiddleButton) {
+      // The controller counts clicks itself: a double click arrives as a plain press.
+      MouseController().MouseDown(EngineButton(button), qt::ShiftStateFromQt(modifiers, button), x,
+                                  y);
+    }
+    if (button == Qt::LeftButton) left_button_pressed_ = true;
+    VCLControl::MouseDown(button, modifiers, x, y, double_click);
+  }
+  ClearDirtyViewInfos();
+}
+
+void CustomRichEditRulerControl::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
+  if (!CanHandleMouse()) return;
+  modifiers_ = qt::ShiftStateFromQt(event->modifiers());
+  const QPoint p = event->position().toPoint();
+  MouseController().MouseMove(qt::ShiftStateFromQt(event->modifiers(), event->buttons()), p.x(),
+                              p.y());
+  // Kept from the editing control behind the ruler.
+  event->accept();
+}
+
+void CustomRichEditRulerControl::mouseReleaseEvent(QMouseEvent* event) {
+  const bool left = event->button() == Qt::LeftButton;
+  if (CanHandleMouse()) {
+    modifiers_ = qt::ShiftStateFromQt(event->modifiers());
+    if (event->button() != Qt::MiddleButton) {
+      const QPoint p = event->position().toPoint();
+      MouseController().MouseUp(EngineButton(event->button()),
+                                qt::ShiftStateFromQt(event->modifiers(), event->buttons()), p.x(),
+                                p.y());
+    }
+    VCLControl::mouseReleaseEvent(event);
+  } else if (left && left_button_pressed_) {
+    // The layout went away under a drag: it ends without a drop.
+    VCLControl::mouseReleaseEvent(event);
+    if (RulerMouseController* mouse = MouseControllerOrNull()) mouse->CancelDragAndDrop();
+  }
+  if (left) left_button_pressed_ = false;
+  ClearDirtyViewInfos();
+}
+
+void CustomRichEditRulerControl::wheelEvent(QWheelEvent* event) {
+  // Taken here, so that it does not scroll the document behind the ruler either.
+  event->accept();
 }
 
 RichEditView* CustomRichEditRulerControl::ActiveView() const { return control_.ActiveView(); }

@@ -10,6 +10,7 @@
 
 #include <QFont>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "control/ruler/ruler_control_base.h"
@@ -61,18 +62,28 @@ class CustomRichEditRulerControl : public VCLControl,
   Rect FirstPageClientBounds() const override;
   bool IsHorizontal() const override { return horizontal_; }
   bool IsEditable() const override;
-  // The formatting commands and dialogs the zones ask for come with the ruler's mouse; until
-  // then a drop asks for nothing.
-  void RunSectionCommand(RulerSectionCommand /*command*/, SectionProperties& /*section*/,
-                         int32_t /*column_index*/, int32_t /*value*/, bool /*preview*/) override {}
-  void ShowDialog(RulerDialog /*dialog*/) override {}
-  bool CanChangeVirtualColumnRight(const VirtualTableColumn& /*column*/) const override {
-    return false;
-  }
-  void ChangeVirtualColumnRight(const VirtualTableColumn& /*column*/, int32_t /*value*/) override {}
-  void Reset() override { UpdateRuler(); }
+  // The tabs, paragraph and page setup dialogs, through their commands on the editing control.
+  void ShowDialog(RulerDialog dialog) override;
+  // While the editing control's layout is catching up with a change, the ruler follows at its
+  // next update instead.
+  void Reset() override;
   void Repaint() override { update(); }
   void SetRulerThickness(int32_t pixels) override { thickness_ = pixels; }
+
+  // ---- The mouse
+  Point ToRulerPoint(Point pixels) const override;
+  std::unique_ptr<IMouseTimer> CreateMouseTimer(int32_t interval_milliseconds,
+                                                std::function<void()> on_tick) override;
+  Size MouseDragSize() const override;
+  int32_t DoubleClickTime() const override;
+  // The keys held with the last mouse event.
+  ShiftState KeyboardModifiers() const override { return modifiers_; }
+  void SetMouseCursor(RichEditCursor cursor) override;
+  void AddKeyboardService(const std::shared_ptr<IKeyboardHandlerService>& service) override;
+  void RemoveKeyboardService(const std::shared_ptr<IKeyboardHandlerService>& service) override;
+  void DrawReversibleLine(bool vertical, int32_t position,
+                          const PageViewInfo& page_view_info) override;
+  void InvalidateRichEditControl() override;
 
  protected:
   RichEditControlBase& RichEditControl() const { return control_; }
@@ -94,6 +105,15 @@ class CustomRichEditRulerControl : public VCLControl,
   void ShowContextMenu(const QPoint& /*global*/) override {}
   void PaintContent(painting::ICanvas& canvas, QPainter& painter) override;
 
+  // The mouse reaches the ruler's controller once the caret has a place in the layout; the
+  // middle button never does.
+  bool CanHandleMouse();
+  void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int32_t x, int32_t y,
+                 bool double_click) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
  private:
   RichEditControlBase& control_;
   bool horizontal_;
@@ -102,6 +122,8 @@ class CustomRichEditRulerControl : public VCLControl,
   std::unique_ptr<RulerPainter> painter_;
   int32_t thickness_ = 5;
   bool painter_initialized_ = false;
+  ShiftState modifiers_;
+  bool left_button_pressed_ = false;
 };
 
 class HorizontalRulerControl final : public CustomRichEditRulerControl {

@@ -65,6 +65,10 @@ Rect TestRulerControl::FirstPageClientBounds() const {
 
 void TestRulerControl::RunSectionCommand(RulerSectionCommand command, SectionProperties& section,
                                          int32_t column_index, int32_t value, bool preview) {
+  if (real_commands) {
+    RulerControlBase::RunSectionCommand(command, section, column_index, value, preview);
+    return;
+  }
   log += std::string(preview ? "preview " : "execute ") + CommandName(command) + " " +
          std::to_string(column_index) + " " + std::to_string(value) + "\n";
   // A stand-in for the section commands: the top margin and the left margin follow the value.
@@ -82,10 +86,41 @@ void TestRulerControl::ShowDialog(RulerDialog dialog) {
   log += std::string("dialog ") + kNames[static_cast<int>(dialog)] + "\n";
 }
 
-void TestRulerControl::ChangeVirtualColumnRight(const VirtualTableColumn& /*column*/,
-                                                int32_t value) {
+bool TestRulerControl::CanChangeVirtualColumnRight(const VirtualTableColumn& column) const {
+  return !real_commands || RulerControlBase::CanChangeVirtualColumnRight(column);
+}
+
+void TestRulerControl::ChangeVirtualColumnRight(const VirtualTableColumn& column, int32_t value) {
+  if (real_commands) {
+    RulerControlBase::ChangeVirtualColumnRight(column, value);
+    return;
+  }
   log += "virtual column " + std::to_string(value) + "\n";
 }
+
+void TestRulerControl::AddKeyboardService(const std::shared_ptr<IKeyboardHandlerService>& service) {
+  keyboard.push_back(service);
+}
+
+void TestRulerControl::RemoveKeyboardService(
+    const std::shared_ptr<IKeyboardHandlerService>& service) {
+  std::erase(keyboard, service);
+}
+
+void TestRulerControl::DrawReversibleLine(bool vertical, int32_t position,
+                                          const PageViewInfo& /*page_view_info*/) {
+  lines.push_back((vertical ? "v " : "h ") + std::to_string(position));
+}
+
+bool TestRulerControl::PressKey(uint16_t key) {
+  if (keyboard.empty()) return false;
+  const std::shared_ptr<IKeyboardHandlerService> service = keyboard.back();
+  KeyEventArgs args;
+  args.key_data = key;
+  return service->HandleKeyDown(args);
+}
+
+TestRulerControl::~TestRulerControl() { ShutDownMouse(); }
 
 void TestRulerControl::Reset() {
   ++resets;

@@ -8,7 +8,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "model/controllers/keyboard_controller.h"
+
+#include "control/input/rich_edit_mouse_controller.h"
 #include "control/ruler/horizontal_ruler_view_info.h"
 #include "control/ruler/ruler_control_base.h"
 #include "control/ruler/ruler_hot_zones.h"
@@ -20,6 +24,7 @@ namespace qw::testing {
 class TestRulerControl final : public RulerControlBase {
  public:
   TestRulerControl(ViewFixture& fixture, bool horizontal);
+  ~TestRulerControl() override;
 
   IRichEditControl* GetRichEditControl() const override { return &fixture_.Control(); }
   const qw::Orientation& GetOrientation() const override { return *orientation_; }
@@ -41,10 +46,20 @@ class TestRulerControl final : public RulerControlBase {
   void RunSectionCommand(RulerSectionCommand command, SectionProperties& section,
                          int32_t column_index, int32_t value, bool preview) override;
   void ShowDialog(RulerDialog dialog) override;
-  bool CanChangeVirtualColumnRight(const VirtualTableColumn&) const override { return true; }
-  void ChangeVirtualColumnRight(const VirtualTableColumn&, int32_t value) override;
+  bool CanChangeVirtualColumnRight(const VirtualTableColumn& column) const override;
+  void ChangeVirtualColumnRight(const VirtualTableColumn& column, int32_t value) override;
   void Reset() override;
+  void Repaint() override { ++repaints; }
   bool IsHorizontal() const override { return horizontal_; }
+  bool IsEditable() const override { return editable; }
+  ShiftState KeyboardModifiers() const override { return modifiers; }
+  void SetMouseCursor(RichEditCursor value) override { cursor = value; }
+  void AddKeyboardService(const std::shared_ptr<IKeyboardHandlerService>& service) override;
+  void RemoveKeyboardService(const std::shared_ptr<IKeyboardHandlerService>& service) override;
+  void DrawReversibleLine(bool vertical, int32_t position,
+                          const PageViewInfo& page_view_info) override;
+  // A key reaching the newest keyboard service, as the editing control offers it.
+  bool PressKey(uint16_t key);
 
   // A new view info for the caret, installed and calculated, as the control's update makes it.
   void Rebuild();
@@ -55,6 +70,15 @@ class TestRulerControl final : public RulerControlBase {
   HorizontalRulerOptions options;
   std::string log;
   int32_t resets = 0;
+  int32_t repaints = 0;
+  // The drops run the real section and table commands instead of writing to the log.
+  bool real_commands = false;
+  bool editable = true;
+  ShiftState modifiers;
+  RichEditCursor cursor = RichEditCursor::Default;
+  std::vector<std::shared_ptr<IKeyboardHandlerService>> keyboard;
+  // The reversible lines drawn, each "v x" or "h y"; a line drawn twice is erased.
+  std::vector<std::string> lines;
 
  private:
   ViewFixture& fixture_;

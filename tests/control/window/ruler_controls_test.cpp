@@ -20,9 +20,14 @@
 #include "control/ruler/horizontal_ruler_view_info.h"
 #include "control/ruler/paragraph_hot_zones.h"
 #include "control/ruler/ruler_hot_zones.h"
+#include "control/ruler/ruler_mouse_controller.h"
 #include "control/window/rich_edit_control.h"
 #include "control/window/ruler_painters.h"
 #include "formats/startup/document_engine_startup.h"
+#include "model/core/history.h"
+#include "model/document/document_model.h"
+#include "model/formatting/tab_formatting_info.h"
+#include "model/story/simple_paragraph.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/core/rich_edit_view.h"
 
@@ -66,6 +71,61 @@ class RulerControlsTest : public ::testing::Test {
   VerticalRulerControl& Vertical() { return *control_.GetVerticalRuler(); }
   HorizontalRulerViewInfo& HorizontalInfo() {
     return static_cast<HorizontalRulerViewInfo&>(*Horizontal().ViewInfo());
+  }
+  // The ruler pixel over the middle of a zone: the pixels whose ruler point falls in its bounds.
+  QPoint PixelOf(CustomRichEditRulerControl& ruler, const RulerHotZone& zone) {
+    const Rect& bounds = zone.Bounds();
+    const int y = ruler.height() / 2;
+    const int x = ruler.width() / 2;
+    int first = -1;
+    int last = -1;
+    const bool horizontal = ruler.IsHorizontal();
+    const int extent = horizontal ? ruler.width() : ruler.height();
+    for (int i = 0; i < extent; ++i) {
+      const Point p = ruler.ToRulerPoint(horizontal ? Point{i, y} : Point{x, i});
+      if (horizontal ? (p.x >= bounds.left && p.x < bounds.right)
+                     : (p.y >= bounds.top && p.y < bounds.bottom)) {
+        if (first < 0) first = i;
+        last = i;
+      }
+    }
+    const int along = (first + last) / 2;
+    const int across = horizontal ? ruler.LayoutUnitsToPixelsY((bounds.top + bounds.bottom) / 2)
+                                  : ruler.LayoutUnitsToPixelsX((bounds.left + bounds.right) / 2);
+    return horizontal ? QPoint(along, across) : QPoint(across, along);
+  }
+  // The caret in the paragraph with the three stops.
+  void CaretInTheStopsParagraph() {
+    QTest::keyClick(&control_, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 10; ++i) {
+      Pump();
+      if (!TabZones().empty()) return;
+      QTest::keyClick(&control_, Qt::Key_Down, Qt::ControlModifier);
+    }
+  }
+  std::vector<TabHotZone*> TabZones() {
+    std::vector<TabHotZone*> tabs;
+    for (const Ref<RulerHotZone>& zone : HorizontalInfo().HotZones())
+      if (auto* tab = dynamic_cast<TabHotZone*>(zone.Get()); tab && tab->Enabled())
+        tabs.push_back(tab);
+    return tabs;
+  }
+  Paragraph& CaretParagraph() {
+    DocumentModel& model = *control_.GetDocumentModelOrNull();
+    return static_cast<Paragraph&>(
+        *model.MainPieceTable()->Paragraphs()[Horizontal().GetParagraphIndex()]);
+  }
+  static void Send(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                   Qt::MouseButtons buttons, Qt::KeyboardModifiers keys = {}) {
+    QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), button, buttons, keys);
+    QApplication::sendEvent(&widget, &event);
+  }
+  // Press, move in steps with the left button, and leave the button down.
+  static void PressAndDrag(QWidget& widget, QPoint from, QPoint to) {
+    Send(widget, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 5; ++i) {
+      Send(widget, QEvent::MouseMove, from + (to - from) * i / 5, Qt::NoButton, Qt::LeftButton);
+    }
   }
 
   RichEditControl control_;
@@ -174,6 +234,80 @@ TEST_F(RulerControlsTest, OnlyACaretInAnotherParagraphRebuildsTheHorizontalRuler
   ASSERT_EQ(Horizontal().GetParagraphIndex(), paragraph + 1);
   EXPECT_NE(Horizontal().ViewInfo(), at_start) << "the next paragraph";
   EXPECT_NE(HorizontalInfo().GetParagraph(), nullptr);
+}
+
+TEST_F(RulerControlsTest, TabStopDraggedWithTheMouseMovesInOneUndoStep) {
+  CaretInTheStopsParagraph();
+  const std::vector<TabHotZone*> tabs = TabZones();
+  ASSERT_EQ(tabs.size(), 3U);
+  const std::unique_ptr<TabFormattingInfo> before = CaretParagraph().GetTabs();
+  const QPoint from = PixelOf(Horizontal(), *tabs.front());
+  DocumentHistory& history = control_.GetDocumentModelOrNull()->History();
+  const int32_t index = history.CurrentIndex();
+  PressAndDrag(Horizontal(), from, from + QPoint(30, 0));
+  Send(Horizontal(), QEvent::MouseButtonRelease, from + QPoint(30, 0), Qt::LeftButton,
+       Qt::NoButton);
+  Pump();
+  EXPECT_EQ(history.CurrentIndex(), index + 1);
+  const std::unique_ptr<TabFormattingInfo> after = CaretParagraph().GetTabs();
+  ASSERT_EQ(after->Count(), 3);
+  EXPECT_GT(after->GetItem(0).position, before->GetItem(0).position);
+  EXPECT_EQ(after->GetItem(1).position, before->GetItem(1).position);
+  history.Undo();
+  Pump();
+  EXPECT_EQ(CaretParagraph().GetTabs()->GetItem(0).position, before->GetItem(0).position);
+}
+
+TEST_F(RulerControlsTest, EscapeInTheEditingControlEndsTheDragAndLeavesThePixels) {
+  CaretInTheStopsParagraph();
+  RulerHotZone* right = nullptr;
+  for (const Ref<RulerHotZone>& zone : HorizontalInfo().HotZones())
+    if (dynamic_cast<RightIndentHotZone*>(zone.Get()) != nullptr) right = zone.Get();
+  ASSERT_NE(right, nullptr);
+  const int32_t right_indent = CaretParagraph().RightIndent();
+  const QPoint from = PixelOf(Horizontal(), *right);
+  const QImage before = control_.grab().toImage();
+  const int32_t index = control_.GetDocumentModelOrNull()->History().CurrentIndex();
+  PressAndDrag(Horizontal(), from, from - QPoint(80, 0));
+  Pump();
+  ASSERT_NE(dynamic_cast<DragAndDropMouseHandlerState*>(Horizontal().MouseController().State()),
+            nullptr);
+  const QImage dragging = control_.grab().toImage();
+  EXPECT_NE(dragging, before) << "the marker and the line across the page moved";
+  QTest::keyClick(&control_, Qt::Key_Escape);
+  Pump();
+  EXPECT_NE(dynamic_cast<DefaultRulerMouseHandlerState*>(Horizontal().MouseController().State()),
+            nullptr);
+  Send(Horizontal(), QEvent::MouseButtonRelease, from - QPoint(80, 0), Qt::LeftButton,
+       Qt::NoButton);
+  Pump();
+  EXPECT_EQ(control_.GetDocumentModelOrNull()->History().CurrentIndex(), index);
+  EXPECT_EQ(CaretParagraph().RightIndent(), right_indent);
+  EXPECT_EQ(control_.grab().toImage(), before);
+}
+
+TEST_F(RulerControlsTest, TheMiddleButtonAndTheWheelDoNotReachTheRuler) {
+  CaretInTheStopsParagraph();
+  const std::vector<TabHotZone*> tabs = TabZones();
+  ASSERT_FALSE(tabs.empty());
+  const QPoint at = PixelOf(Horizontal(), *tabs.front());
+  Send(Horizontal(), QEvent::MouseButtonPress, at, Qt::MiddleButton, Qt::MiddleButton);
+  EXPECT_NE(dynamic_cast<DefaultRulerMouseHandlerState*>(Horizontal().MouseController().State()),
+            nullptr);
+  Send(Horizontal(), QEvent::MouseButtonRelease, at, Qt::MiddleButton, Qt::NoButton);
+  RichEditView& view = *control_.ActiveView();
+  const int64_t top = view.PageViewInfoGenerator().TopInvisibleHeight();
+  const float zoom = view.ZoomFactor();
+  for (const Qt::KeyboardModifiers keys :
+       {Qt::KeyboardModifiers{}, Qt::KeyboardModifiers{Qt::ControlModifier}}) {
+    QWheelEvent wheel(QPointF(at), Horizontal().mapToGlobal(QPointF(at)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, keys, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&Vertical(), &wheel);
+    QApplication::sendEvent(&Horizontal(), &wheel);
+    Pump();
+  }
+  EXPECT_EQ(view.PageViewInfoGenerator().TopInvisibleHeight(), top);
+  EXPECT_EQ(view.ZoomFactor(), zoom);
 }
 
 }  // namespace

@@ -9,17 +9,35 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
 
 #include "base/utf.h"
+#include "control/ruler/column_hot_zones.h"
+#include "control/ruler/horizontal_ruler_view_info.h"
+#include "control/ruler/paragraph_hot_zones.h"
+#include "control/ruler/ruler_mouse_controller.h"
 #include "control/ruler/ruler_view_info.h"
 #include "control/window/rich_edit_control.h"
 #include "control/window/ruler_controls.h"
 #include "control/window/screen/screen_support.h"
 #include "formats/startup/document_engine_startup.h"
+#include "layout/boxes/document_layout.h"
+#include "layout/tables/table_view_infos.h"
+#include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/section.h"
+#include "model/formatting/section_properties.h"
+#include "model/story/selection.h"
+#include "model/story/simple_paragraph.h"
+#include "model/tables/piece_table_tables.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
+#include "view/core/caret_position.h"
+#include "view/core/page_view_info_generator.h"
 #include "view/core/rich_edit_view.h"
 
 namespace qw {
@@ -124,6 +142,210 @@ TEST(RulersOnScreen, RightClickOpensNoMenuAndClickKeepsTheFocus) {
   Settle();
   EXPECT_TRUE(control.hasFocus());
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// ---- Where the markers stand on a real display
+
+// A control with both rulers over a corpus document, shown and laid out.
+class RulerMarkersOnScreen : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitializeDocumentEngine(); }
+  void Load(const char* name) {
+    control_.resize(1000, 760);
+    control_.LoadDocument(
+        Utf8ToUtf16((std::filesystem::path(QW_CORPUS_DIR) / "docx" / name).string()));
+    control_.show();
+    control_.activateWindow();
+    control_.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&control_));
+    ASSERT_TRUE(PumpUntilShown([this] { return Ready(); }));
+    Settle();
+  }
+  bool Ready() {
+    const RulerViewInfoBase* info = Horizontal().ViewInfo();
+    return info != nullptr && info->IsReady() && Vertical().ViewInfo() != nullptr &&
+           Vertical().ViewInfo()->IsReady();
+  }
+  // The caret at a paragraph's start; the rulers follow at the control's next update.
+  void CaretAt(int32_t paragraph_index) {
+    DocumentModel& model = *control_.GetDocumentModelOrNull();
+    const int32_t position = model.MainPieceTable()->Paragraphs()[paragraph_index]->LogPosition();
+    Selection& selection = *model.FullSelection();
+    selection.BeginUpdate();
+    selection.SetStart(position);
+    selection.SetEnd(position);
+    selection.EndUpdate();
+    Settle();
+    ASSERT_TRUE(PumpUntilShown(
+        [&] { return Ready() && Horizontal().GetParagraphIndex() == paragraph_index; }));
+    Settle();
+  }
+  HorizontalRulerControl& Horizontal() { return *control_.GetHorizontalRuler(); }
+  VerticalRulerControl& Vertical() { return *control_.GetVerticalRuler(); }
+  HorizontalRulerViewInfo& Info() {
+    return static_cast<HorizontalRulerViewInfo&>(*Horizontal().ViewInfo());
+  }
+  // The control's pixel x of a ruler x: the ruler's own pixels whose ruler point reaches it.
+  int ControlPixelX(int32_t ruler_x) {
+    HorizontalRulerControl& ruler = Horizontal();
+    for (int i = 0; i < ruler.width(); ++i) {
+      if (ruler.ToRulerPoint({i, 0}).x >= ruler_x) return ruler.x() + i;
+    }
+    return -1;
+  }
+  int ZonePixelX(const RulerHotZone& zone) {
+    return ControlPixelX((zone.Bounds().left + zone.Bounds().right) / 2);
+  }
+  // The control's pixel x of a layout x on the caret's page.
+  int LayoutPixelX(int32_t layout_x) {
+    RichEditView& view = *control_.ActiveView();
+    const PageViewInfo& page = *view.CaretPosition().GetPageViewInfo();
+    const Point physical = view.CreatePhysicalPoint(page, {layout_x, page.ClientBounds().top});
+    const Rect bounds = control_.GetViewBoundsInLayoutUnits();
+    return Horizontal().LayoutUnitsToPixelsX(bounds.left + physical.x);
+  }
+  void Save(const char* name) {
+    Grab(control_).save(QString::fromStdString((OutputFolder() / name).string()));
+  }
+  const ColumnCollection& CaretColumns() {
+    const PageViewInfo& page = *control_.ActiveView()->CaretPosition().GetPageViewInfo();
+    return page.GetPage()->Areas().GetItem(0)->Columns();
+  }
+  Rect FirstColumnBounds() { return CaretColumns().GetItem(0)->Bounds(); }
+  template <class T>
+  std::vector<T*> Zones() {
+    std::vector<T*> zones;
+    for (const Ref<RulerHotZone>& zone : Info().HotZones()) {
+      const RulerHotZone& item = *zone;
+      if (typeid(item) == typeid(T) && zone->Enabled())
+        zones.push_back(static_cast<T*>(zone.Get()));
+    }
+    return zones;
+  }
+
+  RichEditControl control_;
+};
+
+TEST_F(RulerMarkersOnScreen, TableBorderMarkersStandAtTheCellBorders) {
+  Load("pandoc-golden-tables.docx");
+  DocumentModel& model = *control_.GetDocumentModelOrNull();
+  const Table& table = *TablesOf(*model.MainPieceTable()).GetTable(0);
+  CaretAt(table.Rows().GetItem(0)->GetCell(0)->StartParagraphIndex());
+  ASSERT_TRUE(control_.ActiveView()->CaretPosition().Update(DocumentLayoutDetailsLevel::TableCell));
+  const TableCellViewInfo* cell =
+      control_.ActiveView()->CaretPosition().LayoutPosition().TableCell();
+  ASSERT_NE(cell, nullptr);
+  std::vector<int> borders;
+  for (const Ref<TableCellViewInfo>& each : cell->GetTableViewInfo().Rows().GetItem(0)->Cells()) {
+    borders.push_back(LayoutPixelX(each->Left()));
+    borders.push_back(LayoutPixelX(each->Left() + each->Width()));
+  }
+  std::vector<int> markers;
+  for (auto* zone : Zones<TableLeftBorderHotZone>()) markers.push_back(ZonePixelX(*zone));
+  for (auto* zone : Zones<TableHotZone>()) markers.push_back(ZonePixelX(*zone));
+  Save("ruler_table_borders.png");
+  ASSERT_GE(markers.size(), 2U);
+  for (const int marker : markers) {
+    int nearest = 1 << 20;
+    for (const int border : borders) nearest = std::min(nearest, std::abs(border - marker));
+    EXPECT_LE(nearest, 1) << "marker at " << marker;
+  }
+}
+
+TEST_F(RulerMarkersOnScreen, TwoColumnsShowTwoActiveAreasOverTheColumns) {
+  Load("pandoc-lists_restarting.docx");
+  Save("ruler_two_columns.png");
+  const RectFList& areas = Info().ActiveAreaCollection();
+  ASSERT_EQ(areas.size(), 2U);
+  RichEditView& view = *control_.ActiveView();
+  ASSERT_TRUE(view.CaretPosition().Update(DocumentLayoutDetailsLevel::Column));
+  // The short text fills only the first column's box: the second lies one gap to its right.
+  const Rect first = FirstColumnBounds();
+  const DocumentModel& model = *control_.GetDocumentModelOrNull();
+  const SectionColumns& section_columns = model.Sections().GetItem(0)->Columns();
+  ASSERT_TRUE(section_columns.EqualWidthColumns());
+  const int32_t space =
+      model.ToDocumentLayoutUnitConverter().ToLayoutUnits(section_columns.Space());
+  const Rect second{first.right + space, first.top, first.right + space + first.Width(),
+                    first.bottom};
+  int i = 0;
+  for (const Rect& column : {first, second}) {
+    EXPECT_NEAR(ControlPixelX(static_cast<int32_t>(areas[i].x)), LayoutPixelX(column.left), 1) << i;
+    EXPECT_NEAR(ControlPixelX(static_cast<int32_t>(areas[i].x + areas[i].width)),
+                LayoutPixelX(column.right), 1)
+        << i;
+    ++i;
+  }
+}
+
+TEST_F(RulerMarkersOnScreen, TabStopsStandAtTheirPlacesAndDefaultMarksFollowTheLast) {
+  Load("python-docx-tab-stops.docx");
+  CaretAt(1);
+  const std::vector<TabHotZone*> tabs = [&] {
+    std::vector<TabHotZone*> all;
+    for (const Ref<RulerHotZone>& zone : Info().HotZones())
+      if (auto* tab = dynamic_cast<TabHotZone*>(zone.Get())) all.push_back(tab);
+    return all;
+  }();
+  Save("ruler_tab_stops.png");
+  ASSERT_EQ(tabs.size(), 3U);
+  const auto& converter = control_.GetDocumentModelOrNull()->ToDocumentLayoutUnitConverter();
+  const int32_t column_left = FirstColumnBounds().left;
+  std::vector<int> at;
+  for (const TabHotZone* tab : tabs) {
+    at.push_back(ControlPixelX(Info().GetRulerLayoutPosition(tab->TabInfo().position)));
+  }
+  std::sort(at.begin(), at.end());
+  for (size_t i = 0; i < 3; ++i) {
+    const int32_t stop = converter.ToLayoutUnits(1440 * static_cast<int32_t>(i + 1));
+    EXPECT_NEAR(at[i], LayoutPixelX(column_left + stop), 1) << i;
+  }
+  const int last = at.back();
+  for (const Rect& mark : Info().DefaultTabsCollection()) {
+    EXPECT_GT(ControlPixelX(mark.left), last) << "default marks only after the last stop";
+  }
+}
+
+TEST_F(RulerMarkersOnScreen, TabStopDraggedOnScreenLeavesAGhostAndALineThenMoves) {
+  Load("python-docx-tab-stops.docx");
+  CaretAt(1);
+  TabHotZone* first = nullptr;
+  for (const Ref<RulerHotZone>& zone : Info().HotZones())
+    if (auto* tab = dynamic_cast<TabHotZone*>(zone.Get());
+        tab && (!first || tab->Bounds().left < first->Bounds().left))
+      first = tab;
+  ASSERT_NE(first, nullptr);
+  HorizontalRulerControl& ruler = Horizontal();
+  const int from_x = ZonePixelX(*first) - ruler.x();
+  const QPoint from(from_x,
+                    ruler.LayoutUnitsToPixelsY((first->Bounds().top + first->Bounds().bottom) / 2));
+  const QPoint to = from + QPoint(48, 0);
+  QTest::mousePress(&ruler, Qt::LeftButton, {}, from);
+  for (int i = 1; i <= 6; ++i) QTest::mouseMove(&ruler, from + (to - from) * i / 6);
+  Settle();
+  const QImage shot = Grab(control_);
+  shot.save(QString::fromStdString((OutputFolder() / "ruler_tab_drag.png").string()));
+  auto* drag = dynamic_cast<DragAndDropMouseHandlerState*>(ruler.MouseController().State());
+  ASSERT_NE(drag, nullptr);
+  // The line across the page stands where the marker is: the one column of dark pixels all the
+  // way down an empty stretch of the page.
+  const int marker = ControlPixelX(drag->CurrentPoint().x);
+  std::vector<int> line;
+  const Rect column = FirstColumnBounds();
+  for (int x = LayoutPixelX(column.left); x < LayoutPixelX(column.right); ++x) {
+    bool dark = true;
+    for (int y = 400; y < 700 && dark; ++y) dark = qGray(shot.pixel(x, y)) < 128;
+    if (dark) line.push_back(x);
+  }
+  ASSERT_FALSE(line.empty()) << "a line across the page";
+  EXPECT_LE(std::abs(line.front() - marker), 1) << line.front() << " " << marker;
+  int ghosts = 0;
+  for (const Ref<RulerHotZone>& zone : Info().HotZones()) ghosts += zone->Enabled() ? 0 : 1;
+  EXPECT_EQ(ghosts, 1);
+  QTest::mouseRelease(&ruler, Qt::LeftButton, {}, to);
+  Settle();
+  Save("ruler_tab_dropped.png");
+  EXPECT_NE(dynamic_cast<DefaultRulerMouseHandlerState*>(ruler.MouseController().State()), nullptr);
 }
 
 }  // namespace
