@@ -47,7 +47,7 @@ class IRichEditRangePermissionCollection;
 class IRichEditSearchResult;
 class IRichEditRegexSearchResult;
 
-enum class RichEditSubDocumentType : uint8_t { Main, TextBox, Header, Footer };
+enum class RichEditSubDocumentType : uint8_t { Main, Header, Footer, TextBox };
 
 class IRichEditDocumentPosition {
  public:

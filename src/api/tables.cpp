@@ -780,7 +780,7 @@ TableCellPtr NativeTableCollection::GetTableCell(const DocumentPositionPtr& posi
 }
 
 TablePtr NativeTableCollection::Add(const DocumentPositionPtr& position, int32_t row_count,
-                                    int32_t column_count, TableAutoFitBehaviorType auto_fit,
+                                    int32_t column_count, RichEditAutoFitBehaviorType auto_fit,
                                     int32_t fixed_column_width) {
   NativeSubDocument& document = Doc();
   if (!position) ThrowInvalidOperationException(kOtherDocumentMessage);

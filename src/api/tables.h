@@ -214,7 +214,7 @@ class IRichEditTableCollection : public virtual IRichEditReadOnlyTableCollection
   // column width.
   virtual TablePtr Add(
       const DocumentPositionPtr& position, int32_t row_count, int32_t column_count,
-      TableAutoFitBehaviorType auto_fit = TableAutoFitBehaviorType::AutoFitToContents,
+      RichEditAutoFitBehaviorType auto_fit = RichEditAutoFitBehaviorType::AutoFitToContents,
       int32_t fixed_column_width = 0) = 0;
   // Nothing for an index outside the collection.
   virtual void Delete(int32_t table_index) = 0;
@@ -412,7 +412,7 @@ class NativeTableCollection final : public IRichEditTableCollection {
   TablePtr First() const override;
   TablePtr Last() const override;
   TablePtr Add(const DocumentPositionPtr& position, int32_t row_count, int32_t column_count,
-               TableAutoFitBehaviorType auto_fit, int32_t fixed_column_width) override;
+               RichEditAutoFitBehaviorType auto_fit, int32_t fixed_column_width) override;
   void Delete(int32_t table_index) override;
   void Remove(const TablePtr& table) override;
   int32_t IndexOf(const TablePtr& table) const override;

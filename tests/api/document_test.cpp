@@ -147,6 +147,14 @@ TEST(DocumentApiDocument, SectionsAreMadeAndFoundByPosition) {
       std::u16string(kOtherDocumentMessage));
 }
 
+// The kinds of story cross the API as plain integers, in this order.
+TEST(DocumentApiDocument, SubDocumentTypesKeepTheirOrdinals) {
+  EXPECT_EQ(static_cast<int>(RichEditSubDocumentType::Main), 0);
+  EXPECT_EQ(static_cast<int>(RichEditSubDocumentType::Header), 1);
+  EXPECT_EQ(static_cast<int>(RichEditSubDocumentType::Footer), 2);
+  EXPECT_EQ(static_cast<int>(RichEditSubDocumentType::TextBox), 3);
+}
+
 TEST(DocumentApiDocument, TheActiveStoryIsANewObjectWithItsOwnPositions) {
   ApiDocument doc(u"one\rtwo");
   IRichEditDocument& api = doc.Api();

@@ -9,6 +9,7 @@
 
 #include "base/enum_set.h"
 #include "base/hash.h"
+#include "model/core/utils_types.h"
 #include "model/formatting/character_formatting_info.h"
 #include "model/formatting/section_infos.h"
 
@@ -51,6 +52,52 @@ enum class RichEditConditionalTableStyleFormattingType : uint8_t {
 };
 using RichEditConditionalTableStyleFormattingTypes =
     EnumSet<RichEditConditionalTableStyleFormattingType, 16>;
+// Which table cell properties the document API reads or writes.
+enum class RichEditUsedTableCellFormattingOption : uint8_t {
+  UsePreferredWidth,
+  UseNoWrap,
+  UseLeftPadding,
+  UseRightPadding,
+  UseTopPadding,
+  UseBottomPadding,
+  UseVerticalAlignment,
+  UseLeftBorder,
+  UseRightBorder,
+  UseTopBorder,
+  UseBottomBorder,
+  UseInsideHorizontalBorder,
+  UseInsideVerticalBorder,
+  UseTopLeftDiagonalBorder,
+  UseTopRightDiagonalBorder,
+  UseBackgroundColor
+};
+using RichEditTableCellPropertiesMask = EnumSet<RichEditUsedTableCellFormattingOption, 16>;
+// Which table properties the document API reads or writes.
+enum class RichEditUsedTableFormattingOption : uint8_t {
+  UseLeftPadding,
+  UseRightPadding,
+  UseTopPadding,
+  UseBottomPadding,
+  UseCellSpacing,
+  UseTableIndent,
+  UseTableLayout,
+  UseTableLook,
+  UsePreferredWidth,
+  UseTableStyleColBandSize,
+  UseTableStyleRowBandSize,
+  UseLeftBorder,
+  UseRightBorder,
+  UseTopBorder,
+  UseBottomBorder,
+  UseInsideHorizontalBorder,
+  UseInsideVerticalBorder,
+  UseBackgroundColor,
+  UseTableAlignment,
+  UseBorders
+};
+using RichEditTablePropertiesMask = EnumSet<RichEditUsedTableFormattingOption, 32>;
+// How a new table's columns get their widths: the document API's name of the model's own kinds.
+using RichEditAutoFitBehaviorType = TableAutoFitBehaviorType;
 enum class ShadingPattern : uint8_t {
   Clear,
   DiagCross,

@@ -9,6 +9,7 @@
 #include "model/core/api_enums.h"
 #include "model/core/border_line_style.h"
 #include "model/core/document_format.h"
+#include "model/formatting/table_infos.h"
 #include "model/number_formats/numbering_format.h"
 #include "view/copy/copy_selection_manager.h"
 
@@ -62,8 +63,31 @@ TEST(ApiVocabulary, EnumerationsKeepTheirCountsAndOrdinals) {
       {"line numbering Continuous", Ordinal(RichEditLineNumberingRestart::Continuous), 2},
       {"unit Point (the last)", Ordinal(RichEditDocumentUnit::Point), 4},
       {"unit count", kRichEditDocumentUnitCount, 5},
+      {"cell option UseNoWrap", Ordinal(RichEditUsedTableCellFormattingOption::UseNoWrap), 1},
+      {"cell option UseVerticalAlignment",
+       Ordinal(RichEditUsedTableCellFormattingOption::UseVerticalAlignment), 6},
+      {"cell option UseBackgroundColor (the last)",
+       Ordinal(RichEditUsedTableCellFormattingOption::UseBackgroundColor), 15},
+      {"table option UseCellSpacing", Ordinal(RichEditUsedTableFormattingOption::UseCellSpacing),
+       4},
+      {"table option UseTableStyleRowBandSize",
+       Ordinal(RichEditUsedTableFormattingOption::UseTableStyleRowBandSize), 10},
+      {"table option UseBorders (the last)", Ordinal(RichEditUsedTableFormattingOption::UseBorders),
+       19},
+      {"autofit FixedColumnWidth", Ordinal(RichEditAutoFitBehaviorType::FixedColumnWidth), 0},
+      {"autofit AutoFitToWindow", Ordinal(RichEditAutoFitBehaviorType::AutoFitToWindow), 2},
   };
   for (const Case& c : cases) EXPECT_EQ(c.ordinal, c.expected) << c.name;
+}
+
+TEST(ApiVocabulary, TheTableMasksHoldEveryOption) {
+  RichEditTableCellPropertiesMask cells;
+  cells.Include(RichEditUsedTableCellFormattingOption::UseBackgroundColor);
+  EXPECT_TRUE(cells.Contains(RichEditUsedTableCellFormattingOption::UseBackgroundColor));
+  RichEditTablePropertiesMask table;
+  table.Include(RichEditUsedTableFormattingOption::UseBorders);
+  EXPECT_TRUE(table.Contains(RichEditUsedTableFormattingOption::UseBorders));
+  EXPECT_FALSE(table.Contains(RichEditUsedTableFormattingOption::UseLeftPadding));
 }
 
 TEST(ApiVocabulary, LineNumberingRestartHoldsTheNoNumbersValue) {
