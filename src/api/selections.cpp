@@ -19,7 +19,8 @@ namespace qw {
 namespace {
 
 constexpr std::u16string_view kEmptyCollection = u"Cannot add an empty collection.";
-constexpr std::u16string_view kNoCharacter = u"The selection should contain at least one character.";
+constexpr std::u16string_view kNoCharacter =
+    u"The selection should contain at least one character.";
 constexpr std::u16string_view kCurrentIntersects =
     u"Current selection and the specified selection intersect.";
 constexpr std::u16string_view kSpecifiedIntersect = u"Specified selections intersect.";
@@ -354,8 +355,7 @@ std::vector<Block> GroupIntoBlocks(const StoryCells& cells, const std::vector<Sp
         const auto [cu, cc] = NormalizeCells(u, current);
         if (cu == nullptr || cc == nullptr || cu->Table() != cc->Table()) break;
         if (cu->RowIndex() != cc->RowIndex() + 1) break;
-        if (v->IndexInRow() - u->IndexInRow() != cell_count &&
-            ColumnSpanOf(u, v) != column_span)
+        if (v->IndexInRow() - u->IndexInRow() != cell_count && ColumnSpanOf(u, v) != column_span)
           break;
         if (u->IndexInRow() != first_a->IndexInRow()) break;
         block.push_back(pieces[i]);
@@ -459,7 +459,8 @@ void ValidateRanges(const StoryCells& cells, const Selection& selection,
     for (size_t i = 0; i < blocks[b].size(); ++i) {
       const Span& range = blocks[b][i];
       for (size_t j = i + 1; j < blocks[b].size(); ++j) {
-        if (RangesIntersect(range, blocks[b][j])) ThrowInvalidOperationException(kSpecifiedIntersect);
+        if (RangesIntersect(range, blocks[b][j]))
+          ThrowInvalidOperationException(kSpecifiedIntersect);
       }
       for (size_t later = b + 1; later < blocks.size(); ++later) {
         for (const Span& other : blocks[later]) {

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "api_test_support.h"
 #include "api/tables.h"
+#include "api_test_support.h"
 #include "base/exception.h"
 #include "model/document/document_model.h"
 #include "model/story/selection.h"
@@ -29,6 +29,7 @@ using testing::SpanOf;
 using testing_support::MessageOf;
 
 using Spans = std::vector<Span>;
+using Pairs = std::vector<std::pair<int32_t, int32_t>>;  // start and end
 
 constexpr std::u16string_view kIntersectsCurrent =
     u"Current selection and the specified selection intersect.";
@@ -40,20 +41,21 @@ class DocumentApiSelections : public ::testing::Test {
  public:  // the case tables reach the helpers through the fixture
   void SetUp() override {
     Api().Tables()->Add(Api().CreatePosition(6), 3, 3);
-    for (int32_t cell = 8; cell >= 0; --cell) Api().InsertText(Api().CreatePosition(6 + cell), u"ab");
-    doc_.Model().History().Clear();
+    for (int32_t cell = 8; cell >= 0; --cell)
+      Api().InsertText(Api().CreatePosition(6 + cell), u"ab");
+    doc.Model().History().Clear();
     ASSERT_EQ(Cell(0, 0), 6);
     ASSERT_EQ(Cell(2, 2), 30);
-    ASSERT_EQ(doc_.Text(), u"Intro\rab\rab\rab\rab\rab\rab\rab\rab\rab\rOutro");
+    ASSERT_EQ(doc.Text(), u"Intro\rab\rab\rab\rab\rab\rab\rab\rab\rab\rOutro");
   }
 
-  IRichEditDocument& Api() { return doc_.Api(); }
-  std::shared_ptr<IRichEditSelectionCollection> Selections() { return doc_.Native().Selections(); }
-  Table& ModelTable() const { return *TablesOf(doc_.Story()).GetTable(0); }
+  IRichEditDocument& Api() { return doc.Api(); }
+  std::shared_ptr<IRichEditSelectionCollection> Selections() { return doc.Native().Selections(); }
+  Table& ModelTable() const { return *TablesOf(doc.Story()).GetTable(0); }
   // The log position where a cell of the table starts.
   int32_t Cell(int32_t row, int32_t column) const {
     const TableCell& cell = *ModelTable().Rows().GetItem(row)->GetCell(column);
-    return doc_.Story().Paragraphs()[cell.StartParagraphIndex()]->LogPosition();
+    return doc.Story().Paragraphs()[cell.StartParagraphIndex()]->LogPosition();
   }
   void Continue(int32_t row, int32_t column) {
     ModelTable().Rows().GetItem(row)->GetCell(column)->SetVerticalMerging(MergingState::Continue);
@@ -61,7 +63,7 @@ class DocumentApiSelections : public ::testing::Test {
   DocumentRangePtr Range(int32_t start, int32_t end) {
     return Api().CreateRange(start, end - start);
   }
-  std::vector<DocumentRangePtr> Ranges(const std::vector<std::pair<int32_t, int32_t>>& spans) {
+  std::vector<DocumentRangePtr> Ranges(const Pairs& spans) {
     std::vector<DocumentRangePtr> ranges;
     for (const auto& [start, end] : spans) ranges.push_back(Range(start, end));
     return ranges;
@@ -69,54 +71,68 @@ class DocumentApiSelections : public ::testing::Test {
   // Every item read through the collection.
   Spans Items() {
     Spans items;
-    for (int32_t i = 0; i < Selections()->Count(); ++i) items.push_back(SpanOf(Selections()->GetItem(i)));
+    for (int32_t i = 0; i < Selections()->Count(); ++i)
+      items.push_back(SpanOf(Selections()->GetItem(i)));
     return items;
   }
-  void Select(const std::vector<std::pair<int32_t, int32_t>>& spans) {
-    Selections()->Add(Ranges(spans));
-  }
-  int32_t Steps() const { return doc_.Model().History().CurrentIndex() + 1; }
+  void Select(const Pairs& spans) { Selections()->Add(Ranges(spans)); }
+  int32_t Steps() const { return doc.Model().History().CurrentIndex() + 1; }
 
-  ApiDocument doc_{u"Intro\rOutro"};
+  ApiDocument doc{u"Intro\rOutro"};
 };
 
 TEST_F(DocumentApiSelections, AddedRangesAreNormalizedIntoItems) {
   struct Case {
     const char* name;
-    std::function<std::vector<std::pair<int32_t, int32_t>>(DocumentApiSelections&)> ranges;
+    std::function<Pairs(DocumentApiSelections&)> ranges;
     Spans items;
   };
   const std::vector<Case> cases = {
-      {"touching ranges merge", [](auto&) -> std::vector<std::pair<int32_t, int32_t>> {
+      {"touching ranges merge",
+       [](auto&) -> Pairs {
          return {{0, 2}, {2, 4}};
-       }, {{0, 4}}},
-      {"unsorted, backward and empty ranges", [](auto&) -> std::vector<std::pair<int32_t, int32_t>> {
+       },
+       {{0, 4}}},
+      {"unsorted, backward and empty ranges",
+       [](auto&) -> Pairs {
          return {{4, 3}, {3, 3}, {2, 0}};
-       }, {{0, 2}, {3, 1}}},
+       },
+       {{0, 2}, {3, 1}}},
       {"past the end is cut to the last paragraph's range end",
-       [](auto&) -> std::vector<std::pair<int32_t, int32_t>> { return {{35, 60}}; }, {{35, 4}}},
-      {"inside one cell stays whole", [](auto& t) -> std::vector<std::pair<int32_t, int32_t>> {
+       [](auto&) -> Pairs {
+         return {{35, 60}};
+       },
+       {{35, 4}}},
+      {"inside one cell stays whole",
+       [](auto& t) -> Pairs {
          return {{t.Cell(1, 1) + 1, t.Cell(1, 1) + 2}};
-       }, {{19, 1}}},
+       },
+       {{19, 1}}},
       {"a whole cell and text of the next: two items",
-       [](auto&) -> std::vector<std::pair<int32_t, int32_t>> { return {{6, 10}}; },
+       [](auto&) -> Pairs {
+         return {{6, 10}};
+       },
        {{6, 3}, {9, 1}}},
       {"two cells of two rows make one block of two items",
-       [](auto& t) -> std::vector<std::pair<int32_t, int32_t>> {
+       [](auto& t) -> Pairs {
          return {{t.Cell(0, 0), t.Cell(0, 2)}, {t.Cell(1, 0), t.Cell(1, 2)}};
-       }, {{6, 6}, {15, 6}}},
+       },
+       {{6, 6}, {15, 6}}},
       {"whole rows of the table are one item per row",
-       [](auto& t) -> std::vector<std::pair<int32_t, int32_t>> {
+       [](auto& t) -> Pairs {
          return {{t.Cell(0, 0), t.Cell(2, 0)}};
-       }, {{6, 9}, {15, 9}}},
+       },
+       {{6, 9}, {15, 9}}},
       {"from before the table into its second row: before the table and per row",
-       [](auto& t) -> std::vector<std::pair<int32_t, int32_t>> {
+       [](auto& t) -> Pairs {
          return {{2, t.Cell(2, 0)}};
-       }, {{2, 4}, {6, 9}, {15, 9}}},
+       },
+       {{2, 4}, {6, 9}, {15, 9}}},
       {"from the table into the text after it: per row and after the table",
-       [](auto& t) -> std::vector<std::pair<int32_t, int32_t>> {
+       [](auto& t) -> Pairs {
          return {{t.Cell(1, 0), 35}};
-       }, {{15, 9}, {24, 9}, {33, 2}}},
+       },
+       {{15, 9}, {24, 9}, {33, 2}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,13 +159,25 @@ TEST_F(DocumentApiSelections, RefusedAddsNameTheFaultAndChangeNothing) {
        u"Cannot add an empty collection."},
       {"a missing range", none, [](auto&) { return std::vector<DocumentRangePtr>{nullptr}; },
        u"Cannot add an empty collection."},
-      {"only empty ranges", none, [](auto& t) { return t.Ranges({{1, 1}, {3, 3}}); },
+      {"only empty ranges", none,
+       [](auto& t) {
+         return t.Ranges({{1, 1}, {3, 3}});
+       },
        u"The selection should contain at least one character."},
-      {"overlapping the selection", [](auto& t) { t.Select({{1, 4}}); }, one(3, 5),
-       kIntersectsCurrent},
-      {"covering the selection", [](auto& t) { t.Select({{1, 4}}); }, one(0, 5),
-       kIntersectsCurrent},
-      {"overlapping each other", none, [](auto& t) { return t.Ranges({{0, 3}, {2, 5}}); },
+      {"overlapping the selection",
+       [](auto& t) {
+         t.Select({{1, 4}});
+       },
+       one(3, 5), kIntersectsCurrent},
+      {"covering the selection",
+       [](auto& t) {
+         t.Select({{1, 4}});
+       },
+       one(0, 5), kIntersectsCurrent},
+      {"overlapping each other", none,
+       [](auto& t) {
+         return t.Ranges({{0, 3}, {2, 5}});
+       },
        u"Specified selections intersect."},
       {"mid-cell into the next cell", none, one(7, 10), kPartial},
       {"starting at a cell that continues a merge", [](auto& t) { t.Continue(1, 0); }, one(15, 21),
@@ -202,8 +230,7 @@ TEST_F(DocumentApiSelections, DeleteClearAndTheirErrors) {
   const std::u16string bad_index =
       u"Index was out of range. Must be non-negative and less than the size of the selection "
       u"collection.";
-  EXPECT_EQ(MessageOf<InvalidOperation>([&] { Selections()->Delete(0); }),
-            u"Cannot remove caret.");
+  EXPECT_EQ(MessageOf<InvalidOperation>([&] { Selections()->Delete(0); }), u"Cannot remove caret.");
   EXPECT_EQ(MessageOf<InvalidOperation>([&] { Selections()->Delete(1); }), bad_index);
   EXPECT_EQ(MessageOf<InvalidOperation>([&] { Selections()->Delete(-1); }), bad_index);
 
@@ -223,7 +250,7 @@ TEST_F(DocumentApiSelections, DeleteClearAndTheirErrors) {
 TEST_F(DocumentApiSelections, UnselectTakesTheRangeOutOfEveryItem) {
   struct Case {
     const char* name;
-    std::vector<std::pair<int32_t, int32_t>> selected;
+    Pairs selected;
     std::pair<int32_t, int32_t> taken;
     Spans items;
   };
@@ -248,7 +275,7 @@ TEST_F(DocumentApiSelections, UnselectSplitsABackwardItemKeepingItsDirection) {
   Api().SetSelection(Range(5, 0));
   Selections()->Unselect(Range(2, 3));
   EXPECT_EQ(Items(), (Spans{{3, 2}, {0, 2}}));
-  const auto& selection = static_cast<const qw::Selection&>(doc_.Model().Selection());
+  const auto& selection = static_cast<const qw::Selection&>(doc.Model().Selection());
   EXPECT_GT(selection.GetItem(0)->Start(), selection.GetItem(0)->End());
 }
 
@@ -267,20 +294,20 @@ TEST_F(DocumentApiSelections, UndoAndRedoDoNotTouchTheSelection) {
   ASSERT_EQ(Steps(), 1);
   Select({{0, 2}, {4, 6}});
   EXPECT_EQ(Steps(), 1);
-  EXPECT_TRUE(doc_.Model().History().CanUndo());
+  EXPECT_TRUE(doc.Model().History().CanUndo());
   Selections()->Unselect(Range(0, 1));
   Selections()->Delete(0);
   Selections()->Clear();
   EXPECT_EQ(Steps(), 1);
-  EXPECT_EQ(doc_.Text().substr(0, 7), u"xyIntro");
+  EXPECT_EQ(doc.Text().substr(0, 7), u"xyIntro");
 }
 
 TEST_F(DocumentApiSelections, AGoneDocumentIsReported) {
   const std::shared_ptr<IRichEditSelectionCollection> selections = Selections();
-  doc_.Native().Finalize();
+  doc.Native().Finalize();
   EXPECT_EQ(MessageOf<InvalidOperation>([&] { (void)selections->Count(); }),
             u"Error: this document is no longer valid");
-  doc_.Native().Reinitialize();
+  doc.Native().Reinitialize();
 }
 
 }  // namespace
