@@ -23,7 +23,7 @@ constexpr std::u16string_view kNoCharacter =
     u"The selection should contain at least one character.";
 constexpr std::u16string_view kCurrentIntersects =
     u"Current selection and the specified selection intersect.";
-constexpr std::u16string_view kSpecifiedIntersect = u"Specified selections intersect.";
+constexpr std::u16string_view kRangesIntersect = u"Specified selections intersect.";
 constexpr std::u16string_view kMoreThanOneRow =
     u"A selection range should include not more than one row";
 constexpr std::u16string_view kFirstCellMerged =
@@ -32,7 +32,7 @@ constexpr std::u16string_view kFirstCellMerged =
 constexpr std::u16string_view kLastCellMerged =
     u"The last cell in the selected range continues the vertical merge, which is not allowed in "
     u"a selection collection.";
-constexpr std::u16string_view kPartialCells = u"Partially selected cells are not allowed.";
+constexpr std::u16string_view kCellsCut = u"Partially selected cells are not allowed.";
 constexpr std::u16string_view kWholeRow =
     u"The selection extends outside the table, so the entire row must be selected.";
 constexpr std::u16string_view kBadIndex =
@@ -212,7 +212,7 @@ class StoryCells {
   int32_t limit_ = 0;
 };
 
-// Pieces of `range` cut at the starts of rows first..last of the table, and after the table.
+// Segments of `range` cut at the starts of rows first..last of the table, and after the table.
 void SplitRows(const StoryCells& cells, const Span& range, const qw::Table& table, int32_t first,
                int32_t last, std::vector<Span>& out) {
   int32_t from = range.start;
@@ -258,31 +258,31 @@ void SplitAtRows(const StoryCells& cells, const Span& range, std::vector<Span>& 
       else
         SplitRows(cells, range, table_a, RowOf(na) + 1, RowOf(z), out);
     } else if (table_a.ParentCell() == table_z.ParentCell()) {
-      std::vector<Span> pieces;
-      SplitRows(cells, range, table_a, RowOf(na) + 1, LastRowOf(table_a), pieces);
+      std::vector<Span> segments;
+      SplitRows(cells, range, table_a, RowOf(na) + 1, LastRowOf(table_a), segments);
       // Walk the following tables of the same level up to the one the range ends in; every step
       // moves forward in the story, so the walk ends.
-      for (int32_t guard = 0; !pieces.empty() && guard <= range.Length(); ++guard) {
-        Span piece = pieces.back();
-        pieces.pop_back();
-        TableCell* o = cells.CellAt(piece.start);
+      for (int32_t guard = 0; !segments.empty() && guard <= range.Length(); ++guard) {
+        Span segment = segments.back();
+        segments.pop_back();
+        TableCell* o = cells.CellAt(segment.start);
         TableCell* t = nullptr;
         if (o != nullptr && LevelOf(o) >= table_a.NestedLevel()) {
           t = CellAtLevel(o, table_a.NestedLevel());
         } else {
           const int32_t cut = cells.TableStart(table_z);
-          if (cut > piece.start && cut < piece.end) {
-            pieces.push_back({piece.start, cut});
-            piece.start = cut;
+          if (cut > segment.start && cut < segment.end) {
+            segments.push_back({segment.start, cut});
+            segment.start = cut;
           }
           t = z;
         }
         const qw::Table& table_t = *t->Table();
         const int32_t last_row = &table_t == &table_z ? RowOf(z) : LastRowOf(table_t);
-        SplitRows(cells, piece, table_t, 1, last_row, pieces);
+        SplitRows(cells, segment, table_t, 1, last_row, segments);
         if (&table_t == &table_z) break;
       }
-      out.insert(out.end(), pieces.begin(), pieces.end());
+      out.insert(out.end(), segments.begin(), segments.end());
     } else if (IsParentOf(na, z)) {
       SplitRows(cells, range, table_z, 0, RowOf(z), out);
     } else if (IsParentOf(z, na)) {
@@ -336,21 +336,21 @@ int32_t ColumnSpanOf(const TableCell* from, const TableCell* to) {
   return span;
 }
 
-std::vector<Block> GroupIntoBlocks(const StoryCells& cells, const std::vector<Span>& pieces) {
+std::vector<Block> GroupIntoBlocks(const StoryCells& cells, const std::vector<Span>& segments) {
   std::vector<Block> blocks;
-  const auto pair_of = [&](const Span& piece) {
-    return NormalizeCells(cells.CellAt(piece.start), cells.EndCellForGrouping(piece.end));
+  const auto pair_of = [&](const Span& segment) {
+    return NormalizeCells(cells.CellAt(segment.start), cells.EndCellForGrouping(segment.end));
   };
-  for (size_t i = 0; i < pieces.size();) {
-    Block block{pieces[i]};
-    const auto [first_a, first_b] = pair_of(pieces[i]);
+  for (size_t i = 0; i < segments.size();) {
+    Block block{segments[i]};
+    const auto [first_a, first_b] = pair_of(segments[i]);
     ++i;
     if (first_a != nullptr && first_b != nullptr && first_a->Row() == first_b->Row()) {
       const int32_t cell_count = first_b->IndexInRow() - first_a->IndexInRow();
       const int32_t column_span = ColumnSpanOf(first_a, first_b);
       TableCell* current = first_a;
-      for (; i < pieces.size(); ++i) {
-        const auto [u, v] = pair_of(pieces[i]);
+      for (; i < segments.size(); ++i) {
+        const auto [u, v] = pair_of(segments[i]);
         if (u == nullptr || v == nullptr || u->Row() != v->Row()) break;
         const auto [cu, cc] = NormalizeCells(u, current);
         if (cu == nullptr || cc == nullptr || cu->Table() != cc->Table()) break;
@@ -358,7 +358,7 @@ std::vector<Block> GroupIntoBlocks(const StoryCells& cells, const std::vector<Sp
         if (v->IndexInRow() - u->IndexInRow() != cell_count && ColumnSpanOf(u, v) != column_span)
           break;
         if (u->IndexInRow() != first_a->IndexInRow()) break;
-        block.push_back(pieces[i]);
+        block.push_back(segments[i]);
         current = u;
       }
     }
@@ -376,7 +376,7 @@ Place PlaceIn(const Block& block, size_t index) {
 void LeavingRules(const StoryCells& cells, const TableCell* a, int32_t start) {
   if (a != FirstUnmergedCell(*a->Row()))
     ThrowInvalidOperationException(IsContinued(a) ? kFirstCellMerged : kWholeRow);
-  if (cells.StartsInsideCell(a, start)) ThrowInvalidOperationException(kPartialCells);
+  if (cells.StartsInsideCell(a, start)) ThrowInvalidOperationException(kCellsCut);
 }
 
 void EnteringRules(const StoryCells& cells, TableCell* b, int32_t end, TableCell* reference) {
@@ -385,7 +385,7 @@ void EnteringRules(const StoryCells& cells, TableCell* b, int32_t end, TableCell
     x = cells.CellAt(end - 1);
     if (reference != nullptr && x != nullptr) x = NormalizeCells(reference, x).second;
   }
-  if (cells.StartsInsideCell(b, end)) ThrowInvalidOperationException(kPartialCells);
+  if (cells.StartsInsideCell(b, end)) ThrowInvalidOperationException(kCellsCut);
   const TableCell* last = b != nullptr ? b->Previous() : x;
   if (last == nullptr) return;
   if (IsContinued(last)) ThrowInvalidOperationException(kLastCellMerged);
@@ -407,7 +407,7 @@ void SameTableRules(const StoryCells& cells, TableCell* a, TableCell* b, const S
   if (IsContinued(a) && (place == Place::Alone || place == Place::First))
     ThrowInvalidOperationException(kFirstCellMerged);
   if (cells.StartsInsideCell(a, range.start) || cells.StartsInsideCell(b, range.end))
-    ThrowInvalidOperationException(kPartialCells);
+    ThrowInvalidOperationException(kCellsCut);
   if (place == Place::Alone || place == Place::Last) {
     const TableCell* last = b != nullptr ? b->Previous() : cells.CellAt(range.end - 1);
     if (IsContinued(last)) ThrowInvalidOperationException(kLastCellMerged);
@@ -460,11 +460,11 @@ void ValidateRanges(const StoryCells& cells, const Selection& selection,
       const Span& range = blocks[b][i];
       for (size_t j = i + 1; j < blocks[b].size(); ++j) {
         if (RangesIntersect(range, blocks[b][j]))
-          ThrowInvalidOperationException(kSpecifiedIntersect);
+          ThrowInvalidOperationException(kRangesIntersect);
       }
       for (size_t later = b + 1; later < blocks.size(); ++later) {
         for (const Span& other : blocks[later]) {
-          if (RangesIntersect(range, other)) ThrowInvalidOperationException(kSpecifiedIntersect);
+          if (RangesIntersect(range, other)) ThrowInvalidOperationException(kRangesIntersect);
         }
       }
       ValidateRange(cells, selection, range, PlaceIn(blocks[b], i), skip_current);

@@ -33,7 +33,7 @@ using Pairs = std::vector<std::pair<int32_t, int32_t>>;  // start and end
 
 constexpr std::u16string_view kIntersectsCurrent =
     u"Current selection and the specified selection intersect.";
-constexpr std::u16string_view kPartial = u"Partially selected cells are not allowed.";
+constexpr std::u16string_view kCellCut = u"Partially selected cells are not allowed.";
 
 // "Intro", a 3 × 3 table whose cells hold "ab", then "Outro": the cell in row r, column c starts
 // at 6 + 9r + 3c, the table ends at 33, the final mark is at 38.
@@ -179,7 +179,7 @@ TEST_F(DocumentApiSelections, RefusedAddsNameTheFaultAndChangeNothing) {
          return t.Ranges({{0, 3}, {2, 5}});
        },
        u"Specified selections intersect."},
-      {"mid-cell into the next cell", none, one(7, 10), kPartial},
+      {"mid-cell into the next cell", none, one(7, 10), kCellCut},
       {"starting at a cell that continues a merge", [](auto& t) { t.Continue(1, 0); }, one(15, 21),
        u"The first cell in the selected range continues the vertical merge, which is not allowed "
        u"in a selection collection."},
