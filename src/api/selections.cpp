@@ -459,8 +459,7 @@ void ValidateRanges(const StoryCells& cells, const Selection& selection,
     for (size_t i = 0; i < blocks[b].size(); ++i) {
       const Span& range = blocks[b][i];
       for (size_t j = i + 1; j < blocks[b].size(); ++j) {
-        if (RangesIntersect(range, blocks[b][j]))
-          ThrowInvalidOperationException(kRangesIntersect);
+        if (RangesIntersect(range, blocks[b][j])) ThrowInvalidOperationException(kRangesIntersect);
       }
       for (size_t later = b + 1; later < blocks.size(); ++later) {
         for (const Span& other : blocks[later]) {
