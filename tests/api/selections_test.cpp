@@ -103,6 +103,11 @@ TEST_F(DocumentApiSelections, AddedRangesAreNormalizedIntoItems) {
          return {{35, 60}};
        },
        {{35, 4}}},
+      {"before the story's start is taken from its start",
+       [](auto&) -> Pairs {
+         return {{-3, 2}};
+       },
+       {{0, 2}}},
       {"inside one cell stays whole",
        [](auto& t) -> Pairs {
          return {{t.Cell(1, 1) + 1, t.Cell(1, 1) + 2}};
