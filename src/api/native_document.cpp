@@ -8,6 +8,7 @@
 #include "api/numbering_lists.h"
 #include "api/paragraph_properties.h"
 #include "api/sections.h"
+#include "api/selections.h"
 #include "api/styles.h"
 #include "api/table_properties.h"
 #include "base/exception.h"
@@ -58,6 +59,7 @@ void NativeDocument::DestroyObjects() {
   styles_.reset();
   if (abstract_lists_) abstract_lists_->Detach();
   abstract_lists_.reset();
+  selections_.reset();
   // The stories they stand on may go with the content.
   for (const auto& opened : opened_)
     if (const auto document = opened.lock()) document->Finalize();
@@ -287,6 +289,12 @@ DocumentRangePtr NativeDocument::Selection() {
 void NativeDocument::SetSelection(const DocumentRangePtr& range) {
   CheckedRange(range);
   SetSelectionCore(range->Start()->ToInt(), range->End()->ToInt());
+}
+
+std::shared_ptr<IRichEditSelectionCollection> NativeDocument::Selections() {
+  CheckValid();
+  if (!selections_) selections_ = std::make_shared<NativeSelectionCollection>(*this);
+  return selections_;
 }
 
 void NativeDocument::SetSelectionCore(int32_t start, int32_t end) {

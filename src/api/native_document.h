@@ -17,6 +17,8 @@ class NativeNumberingListCollection;
 class NativeAbstractNumberingListCollection;
 class NativeSectionCollection;
 class NativeStyles;
+class NativeSelectionCollection;
+class IRichEditSelectionCollection;
 
 class NativeDocument final : public NativeSubDocument, public IRichEditDocument {
  public:
@@ -58,6 +60,8 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   void SetCaretPosition(const DocumentPositionPtr& position) override;
   DocumentRangePtr Selection() override;
   void SetSelection(const DocumentRangePtr& range) override;
+  // The selection as a list of ranges; one object until the content is replaced.
+  std::shared_ptr<IRichEditSelectionCollection> Selections();
   bool IsDocumentProtected() override;
   void Protect(std::u16string_view password) override;
   void Unprotect() override;
@@ -89,6 +93,7 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   std::shared_ptr<NativeSectionCollection> sections_;                      // made on first request
   std::shared_ptr<NativeNumberingListCollection> numbering_lists_;         // made on first request
   std::shared_ptr<NativeAbstractNumberingListCollection> abstract_lists_;  // made on first request
+  std::shared_ptr<NativeSelectionCollection> selections_;                  // made on first request
   std::vector<std::weak_ptr<NativeSubDocument>> opened_;
   std::unique_ptr<NativeStyles> styles_;  // made on first request
   NativeStyles& Styles();
