@@ -46,6 +46,7 @@ class IRichEditAbstractNumberingListCollection;
 class IRichEditRangePermissionCollection;
 class IRichEditSearchResult;
 class IRichEditRegexSearchResult;
+class IRichEditSelectionCollection;
 
 enum class RichEditSubDocumentType : uint8_t { Main, Header, Footer, TextBox };
 
@@ -211,6 +212,8 @@ class IRichEditDocument : public virtual IRichEditSubDocument {
   virtual std::shared_ptr<IRichEditParagraphPropertiesBase> DefaultParagraphProperties() = 0;
   // The main story's sections; the same collection until the content is replaced.
   virtual std::shared_ptr<IRichEditSectionCollection> Sections() = 0;
+  // The selection as API ranges; the same collection until the content is replaced.
+  virtual std::shared_ptr<IRichEditSelectionCollection> Selections() = 0;
   // A section break at the position; the section the position was in.
   virtual std::shared_ptr<IRichEditSection> InsertSection(const DocumentPositionPtr& position) = 0;
   // A section break at the end; the last section.

@@ -61,7 +61,7 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   DocumentRangePtr Selection() override;
   void SetSelection(const DocumentRangePtr& range) override;
   // The selection as a list of ranges; one object until the content is replaced.
-  std::shared_ptr<IRichEditSelectionCollection> Selections();
+  std::shared_ptr<IRichEditSelectionCollection> Selections() override;
   bool IsDocumentProtected() override;
   void Protect(std::u16string_view password) override;
   void Unprotect() override;
