@@ -100,6 +100,9 @@ class RecordingControl : public IInnerRichEditControlOwner,
   }
   ~RecordingControl() override {
     log += "destroy ";
+    // The worker stops before the test control's own part goes: it calls the control's
+    // overrides while it checks pages.
+    inner->ReleaseActiveView();
     inner.reset();
   }
 
