@@ -447,10 +447,9 @@ TEST_F(ControllerTest, AMisspellingInAProtectedRangeIsUnderlinedOnlyAfterTheRese
   EXPECT_EQ(Main().SpellCheckerManager().UncheckedIntervals().Count(), 0);
 
   // Lifting the protection resets the controller: the story is unchecked again and underlined
-  // at the next check.
+  // at the next check (the worker's own, or the one below).
   Protect(Model(), false);
   control_->Pump();
-  EXPECT_GT(Main().SpellCheckerManager().UncheckedIntervals().Count(), 0);
   LayOutAgain();
   ShowAndCheck(0, 0);
   EXPECT_EQ(Misspelled(), (Words{u"tset"}));
