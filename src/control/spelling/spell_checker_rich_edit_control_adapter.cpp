@@ -10,8 +10,8 @@
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
 #include "model/story/story_tables_base.h"
-#include "view/core/background_formatter.h"
 #include "spelling/core/spell_checker_registries.h"
+#include "view/core/background_formatter.h"
 
 namespace qw {
 

@@ -576,8 +576,7 @@ void RichEditView::OnPageFormattingComplete(const PageFormattingCompleteEventArg
     }
     QueueOnUiThread([this] { UpdateVerticalScrollBar(); }, true);
   }
-  if (document_complete)
-    QueueOnUiThread([this] { EnsureVerticalScrollBarSynchronized(); }, true);
+  if (document_complete) QueueOnUiThread([this] { EnsureVerticalScrollBarSynchronized(); }, true);
 }
 
 // Scrolling -------------------------------------------------------------------------------------

@@ -11,8 +11,8 @@
 #include "control/spelling/document_position.h"
 #include "control/spelling/spell_checker_rich_edit_control_adapter.h"
 #include "model/story/selection.h"
-#include "spelling/editors/spell_checker_check_modes.h"
 #include "spelling/editors/spell_checker.h"
+#include "spelling/editors/spell_checker_check_modes.h"
 #include "spelling_fixture.h"
 
 namespace qw {

@@ -373,8 +373,8 @@ TEST_F(ControllerTest, AMisspellingCoveringAWholeBoxMeasuresNothingAndAPartOfOne
     int32_t to;
     bool measured;
   };
-  for (const Case& c : {Case{first, last, false}, Case{first + 1, last, true},
-                        Case{first, last - 1, true}}) {
+  for (const Case& c :
+       {Case{first, last, false}, Case{first + 1, last, true}, Case{first, last - 1, true}}) {
     SCOPED_TRACE(c.from - first);
     CountingMeasurer measurer(*Layout().Measurer());
     SpellCheckerErrorBoxCalculator calculator(Layout(), &measurer, Main());
