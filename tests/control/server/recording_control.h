@@ -100,7 +100,7 @@ class RecordingControl : public IInnerRichEditControlOwner,
   }
   ~RecordingControl() override {
     log += "destroy ";
-    // The worker stops before the test control's own part goes: it calls the control's
+    // The worker stops before the test control's own members go: it calls the control's
     // overrides while it checks pages.
     inner->ReleaseActiveView();
     inner.reset();

@@ -354,7 +354,7 @@ struct WordBox {
   Box* box = nullptr;
 };
 
-TEST_F(ControllerTest, AMisspellingCoveringAWholeBoxMeasuresNothingAndAPartOfOneIsMeasured) {
+TEST_F(ControllerTest, AMisspellingCoveringAWholeBoxMeasuresNothingAndACutOneIsMeasured) {
   Load(u"This is a tset of text.");
   WordBox found;
   for (Row* row : SpellCheckerErrorBoxCalculator::PageRows(*Layout().Pages().GetItem(0))) {
@@ -456,7 +456,7 @@ TEST_F(ControllerTest, AMisspellingInAProtectedRangeIsUnderlinedOnlyAfterTheRese
   EXPECT_EQ(ErrorBoxes(0).size(), 1U);
 }
 
-TEST_F(ControllerTest, AnIntervalReachingPastThePageIsUnderlinedOnlyForItsPartOnEachPage) {
+TEST_F(ControllerTest, AnIntervalReachingPastThePageIsUnderlinedOnlyWhereItLiesOnEachPage) {
   std::u16string text;
   for (int i = 0; i < 60; ++i) text += u"Some fine text here.\r";
   Load(text);
