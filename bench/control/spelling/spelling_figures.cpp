@@ -5,8 +5,10 @@
 // error_boxes_per_page_us (underlining those pages once more, nothing checked), sentence_mb_ms
 // (sentence ends over a 1 MB paragraph), hyphenate_100k_ms (100,000 words with the patterns file,
 // UTF-16 lines; the small test patterns without --patterns) and autocorrect_long_token_us (a space
-// typed after a 100,000-character token: the typing with its autocorrect look-up;
-// after_typing_pump_us is what the control then does on its own thread, relayout included). --words
+// typed after a 100,000-character token once it is laid out: the typing with its autocorrect
+// look-up; autocorrect_lookup_long_token_us the look-up alone; settle_long_token_ms the layout and
+// check of the token before; after_typing_pump_us what the control then does on its own
+// thread). --words
 // hyphenates the UTF-8 words of a file (one a line, repeated up to 100,000) instead of eight
 // built-in ones; with --print-breaks it prints each distinct word and its break positions
 // ("word<TAB>3,5") and nothing else.
@@ -27,7 +29,10 @@
 #include "control/spelling/spell_checker_controller.h"
 #include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/document_layout.h"
+#include "model/core/rich_edit_options.h"
+#include "model/document/auto_correct_service.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/piece_table.h"
 #include "model/document/spell_check_state.h"
 #include "model/story/piece_table_iterators.h"
@@ -160,21 +165,37 @@ int main(int argc, char** argv) {
     std::printf("error_boxes_per_page_us=%.1f\n",
                 pages > 0 ? Seconds(Clock::now() - again) * 1e6 / pages : 0.0);
 
-    // A space after a very long token: the walk back gives up early, so the time stays the same
-    // for a ten times shorter token.
+    // A space after a very long token, typed once the token is laid out: the walk back gives up
+    // early, so the time stays the same for a ten times shorter token. The look-up alone is the
+    // autocorrect service asked again with the caret after the space; settle_ms is how long the
+    // control took to lay out and check the token before (its rows, not the typing).
+    // Web addresses are looked for, so that the walk back over the token runs to its limit.
+    inner.GetDocumentModel().Options().AutoCorrectOptions().SetDetectUrls(true);
     for (const size_t length : {size_t{10000}, size_t{100000}}) {
       inner.SetText(std::u16string(length, u'x'));
       control->Pump();
+      const Clock::time_point loaded = Clock::now();
+      inner.Formatter()->WaitForPrimaryLayoutComplete();
+      Render(inner);
+      const double settle = Seconds(Clock::now() - loaded);
       qw::InsertTextCommand command(*control, u" ");
       command.SetCommandSourceType(qw::CommandSourceType::Keyboard);
       const Clock::time_point typed = Clock::now();
       command.Execute();
       const Clock::time_point executed = Clock::now();
+      const std::shared_ptr<qw::IAutoCorrectService> service =
+          inner.GetDocumentModel().Services()->GetService<qw::IAutoCorrectService>();
+      const Clock::time_point asked = Clock::now();
+      if (service) (void)service->CalculateAutoCorrectInfo();
+      const double lookup = Seconds(Clock::now() - asked);
+      const Clock::time_point pumped = Clock::now();
       control->Pump();
-      const char* name =
-          length == 100000 ? "autocorrect_long_token_us" : "autocorrect_10k_token_us";
-      std::printf("%s=%.0f\nafter_typing_pump_us=%.0f\n", name, Seconds(executed - typed) * 1e6,
-                  Seconds(Clock::now() - executed) * 1e6);
+      const char* suffix = length == 100000 ? "long_token" : "10k_token";
+      std::printf(
+          "autocorrect_%s_us=%.0f\nautocorrect_lookup_%s_us=%.1f\nsettle_%s_ms=%.1f\n"
+          "after_typing_pump_us=%.0f\n",
+          suffix, Seconds(executed - typed) * 1e6, suffix, lookup * 1e6, suffix, settle * 1e3,
+          Seconds(Clock::now() - pumped) * 1e6);
       std::fflush(stdout);
     }
 

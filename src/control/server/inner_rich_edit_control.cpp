@@ -213,8 +213,9 @@ Rect InnerRichEditControl::DeactivateView(RichEditView& view) {
     Raise(FinishHeaderFooterEditing());
   }
   UnsubscribeActiveViewEvents();
-  view.Deactivate();
+  // The worker raises the layout's events the view lets go of: it stops first.
   DestroyBackgroundFormatter();
+  view.Deactivate();
   return view.Bounds();
 }
 
@@ -496,7 +497,15 @@ IRichEditControl* InnerRichEditControl::GetControlForEvents() const { return Own
 
 void InnerRichEditControl::SetReadOnly(bool value) {
   if (read_only_ == value) return;
-  read_only_ = value;
+  {
+    // The worker asks whether the control is editable while it checks pages.
+    BackgroundFormatter* formatter = formatter_.get();
+    if (formatter != nullptr) formatter->BeginDocumentUpdate();
+    Finally end([formatter] {
+      if (formatter != nullptr) formatter->EndDocumentUpdate();
+    });
+    read_only_ = value;
+  }
   OnReadOnlyChanged();
 }
 

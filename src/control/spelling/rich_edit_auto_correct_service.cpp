@@ -28,13 +28,29 @@ namespace qw {
 
 namespace {
 
-char16_t CharAt(PieceTable& story, const DocumentModelPosition& position) {
-  const std::u16string text = story.GetRunText(position.RunIndex());
-  const int32_t offset = position.GetRunOffset();
-  return offset >= 0 && offset < static_cast<int32_t>(text.size())
-             ? text[static_cast<size_t>(offset)]
-             : u'\0';
-}
+// The story's characters as the walk back over a word reads them: a mark reads as its own
+// character (a paragraph mark as U+000D), so that it ends the word, and each run's text is read
+// once while the walk stays in the run, not once for every character.
+class StoryCharacters {
+ public:
+  explicit StoryCharacters(PieceTable& story) : story_(story) {}
+
+  char16_t At(const DocumentModelPosition& position) {
+    if (position.RunIndex() != run_index_) {
+      text_ = story_.GetRunNonEmptyText(position.RunIndex());
+      run_index_ = position.RunIndex();
+    }
+    const int32_t offset = position.GetRunOffset();
+    return offset >= 0 && offset < static_cast<int32_t>(text_.size())
+               ? text_[static_cast<size_t>(offset)]
+               : u'\0';
+  }
+
+ private:
+  PieceTable& story_;
+  int32_t run_index_ = -1;
+  std::u16string text_;
+};
 
 // One visible character back or forward, never across a field's marks; false when it could not.
 bool Step(PieceTable& story, DocumentModelPosition& position, bool back) {
@@ -113,19 +129,20 @@ ConditionalWordReplaceAutoCorrectProvider::CalculateAutoCorrectInfo() {
   DocumentModelPosition end =
       DocumentModelPosition::FromLogPosition(story, model.FullSelection()->NormalizedEnd());
   DocumentModelPosition start = end;
+  StoryCharacters characters(*story);
   // The character just typed.
   if (!Step(*story, start, true)) return nullptr;
   info->start = start.LogPosition();
   info->end = end.LogPosition();
   if (!CanCalculate(*info)) return nullptr;
-  if (!IsTriggerChar(CharAt(*story, start))) return nullptr;
+  if (!IsTriggerChar(characters.At(start))) return nullptr;
   // Before the trigger: the word's last character.
   end = start;
   if (!Step(*story, start, true)) return nullptr;
-  if (IsTriggerChar(CharAt(*story, start))) return nullptr;
+  if (IsTriggerChar(characters.At(start))) return nullptr;
   for (int32_t walked = 0; walked < kMaxWordLength; ++walked) {
     if (!Step(*story, start, true)) return nullptr;
-    const bool separator = IsSeparator(CharAt(*story, start));
+    const bool separator = IsSeparator(characters.At(start));
     if (!separator && start.LogPosition() > 0) continue;
     if (separator) Step(*story, start, false);
     info->start = start.LogPosition();

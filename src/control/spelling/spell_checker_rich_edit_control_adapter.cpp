@@ -11,6 +11,7 @@
 #include "model/story/selection.h"
 #include "model/story/story_tables_base.h"
 #include "spelling/core/spell_checker_registries.h"
+#include "view/core/background_formatter.h"
 
 namespace qw {
 
@@ -52,6 +53,23 @@ SpellCheckerPositionPtr At(PieceTable& story, int32_t log_position) {
   return DocumentPosition::Make(DocumentModelPosition::FromLogPosition(&story, clamped));
 }
 
+// The worker reads the story as it lays out, and reading positions fills the story's own
+// caches: the dialog's reads and edits hold the formatter's token.
+class FormatterToken {
+ public:
+  explicit FormatterToken(InnerRichEditControl& inner) : formatter_(inner.Formatter()) {
+    if (formatter_ != nullptr) formatter_->BeginDocumentUpdate();
+  }
+  ~FormatterToken() {
+    if (formatter_ != nullptr) formatter_->EndDocumentUpdate();
+  }
+  FormatterToken(const FormatterToken&) = delete;
+  FormatterToken& operator=(const FormatterToken&) = delete;
+
+ private:
+  BackgroundFormatter* formatter_;
+};
+
 int32_t LogOf(const SpellCheckerPositionPtr& position) {
   const DocumentPosition* document_position = DocumentPosition::From(position);
   return document_position != nullptr ? document_position->GetLogPosition() : 0;
@@ -61,6 +79,7 @@ int32_t LogOf(const SpellCheckerPositionPtr& position) {
 
 void SpellCheckerRichEditControlAdapter::GetSelection(SpellCheckerPositionPtr& start,
                                                       SpellCheckerPositionPtr& finish) {
+  const FormatterToken token(inner_);
   PieceTable& story = ActiveStory(inner_);
   const Selection& selection = *inner_.GetDocumentModel().FullSelection();
   start = At(story, selection.Start());
@@ -69,6 +88,7 @@ void SpellCheckerRichEditControlAdapter::GetSelection(SpellCheckerPositionPtr& s
 
 void SpellCheckerRichEditControlAdapter::GetSpellingBounds(SpellCheckerPositionPtr& start,
                                                            SpellCheckerPositionPtr& finish) {
+  const FormatterToken token(inner_);
   PieceTable& story = ActiveStory(inner_);
   start = DocumentPosition::Make(DocumentModelPosition::FromLogPosition(&story, 0));
   finish = DocumentPosition::Make(DocumentModelPosition::FromDocumentEnd(&story));
@@ -84,6 +104,7 @@ void SpellCheckerRichEditControlAdapter::Replace(SpellCheckerPositionPtr& start,
   const int32_t c = LogOf(spelling_finish);
   const int32_t d = LogOf(finish);
   const auto n = static_cast<int32_t>(word.size());
+  const FormatterToken token(inner_);
   if (!controller_->ReplaceWord(start, finish, word)) return;
   PieceTable& story = ActiveStory(inner_);
   // The bounds after the word move by its change of length.
@@ -98,6 +119,7 @@ void SpellCheckerRichEditControlAdapter::SetSelection(const SpellCheckerPosition
                                                       const SpellCheckerPositionPtr& finish) {
   DocumentModel& model = inner_.GetDocumentModel();
   {
+    const FormatterToken token(inner_);
     model.BeginUpdate();
     Finally end_model([&model] { model.EndUpdate(); });
     Selection& selection = *model.FullSelection();

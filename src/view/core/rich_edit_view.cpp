@@ -201,17 +201,25 @@ void RichEditView::StopFormatting() {
   layout_options_tokens_.clear();
 }
 
-void RichEditView::QueueOnUiThread(std::function<void()> work) {
-  std::weak_ptr<const int> alive = alive_;
-  auto guarded = [alive, work = std::move(work)] {
-    if (!alive.expired()) work();
-  };
+void RichEditView::QueueOnUiThread(std::function<void()> work, bool with_token) {
   IUiDispatcher* updater = control_.BackgroundThreadUIUpdater();
   if (updater == nullptr) {
-    guarded();
+    // Run at once by whoever formats, who holds the token already.
+    work();
     return;
   }
-  updater->Post(std::move(guarded));
+  std::weak_ptr<const int> alive = alive_;
+  updater->Post([this, alive, with_token, work = std::move(work)] {
+    if (alive.expired()) return;
+    if (!with_token) {
+      work();
+      return;
+    }
+    // What the work reads (page view infos, their sizes) the worker writes as it lays out.
+    SuspendFormatting();
+    Finally resume([this] { ResumeFormatting(); });
+    work();
+  });
 }
 
 // Properties ------------------------------------------------------------------------------------
@@ -557,7 +565,7 @@ void RichEditView::OnPageFormattingComplete(const PageFormattingCompleteEventArg
         ProcessPageResult::VisiblePagesGenerationComplete;
     if (was_complete != page_view_info_generation_complete_ || document_complete) {
       page_view_info_generator_->CalculateWidthParameters();
-      QueueOnUiThread([this] { UpdateHorizontalScrollBar(); });
+      QueueOnUiThread([this] { UpdateHorizontalScrollBar(); }, true);
     }
     if (page_view_info_generation_complete_) {
       if (BackgroundFormatter* formatter = Formatter()) {
@@ -566,9 +574,9 @@ void RichEditView::OnPageFormattingComplete(const PageFormattingCompleteEventArg
                                             PageLastPosition(*args.page, main));
       }
     }
-    QueueOnUiThread([this] { UpdateVerticalScrollBar(); });
+    QueueOnUiThread([this] { UpdateVerticalScrollBar(); }, true);
   }
-  if (document_complete) QueueOnUiThread([this] { EnsureVerticalScrollBarSynchronized(); });
+  if (document_complete) QueueOnUiThread([this] { EnsureVerticalScrollBarSynchronized(); }, true);
 }
 
 // Scrolling -------------------------------------------------------------------------------------

@@ -351,7 +351,8 @@ class RichEditView : public IPageGeneratorView, public IRichEditView {
   void RaiseBackColorChanged() { back_color_changed_.Invoke(*this); }
   // Work for the interface thread from the thread that formats: through the control's
   // background-thread updater, dropped once formatting stopped.
-  void QueueOnUiThread(std::function<void()> work);
+  // With `with_token` the work runs with the formatter's token held.
+  void QueueOnUiThread(std::function<void()> work, bool with_token = false);
   // A padding of pixels scaled by the control's DPI scale factor.
   Rect ScaleByDpi(const Rect& value) const;
 

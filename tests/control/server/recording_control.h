@@ -100,6 +100,9 @@ class RecordingControl : public IInnerRichEditControlOwner,
   }
   ~RecordingControl() override {
     log += "destroy ";
+    // The worker stops before the test control's own members go: it calls the control's
+    // overrides while it checks pages.
+    inner->ReleaseActiveView();
     inner.reset();
   }
 
@@ -201,9 +204,10 @@ class RecordingControl : public IInnerRichEditControlOwner,
   IUserPrompts* UserPrompts() const override { return nullptr; }
   void BeginUpdate() override { inner->BeginUpdate(); }
   void EndUpdate() override { inner->EndUpdate(); }
-  void EnsureCaretVisible(bool check) override {
-    if (RichEditView* view = inner->ActiveView()) view->EnsureCaretVisible(check);
-  }
+  // Counted only: the view hands its own request to the control, so passing it back would
+  // never end.
+  void EnsureCaretVisible(bool /*check*/) override { ++caret_visible_requests; }
+  int caret_visible_requests = 0;
   bool Overtype() const override { return inner->Overtype(); }
   void SetOvertype(bool value) override { inner->SetOvertype(value); }
   bool RaiseHyperlinkClick(const Field& field) override {

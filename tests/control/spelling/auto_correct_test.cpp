@@ -11,6 +11,7 @@
 #include "model/document/document_options.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"
+#include "model/story/selection.h"
 #include "spelling_fixture.h"
 
 namespace qw {
@@ -112,6 +113,17 @@ TEST_F(AutoCorrectTyping, AThrowingProviderIsSkippedAndARegisteredOneComesFirst)
   EXPECT_GT(throwing->asked, 0);
   EXPECT_EQ(Links().size(), 1U);
   service->UnregisterProvider(throwing);
+}
+
+TEST_F(AutoCorrectTyping, AParagraphMarkEndsTheWordBeforeTheCaret) {
+  Load(u"www.first.com\r");
+  DetectUrls(true);
+  const int32_t second = Main().DocumentEndLogPosition();
+  Model().FullSelection()->SetStart(second);
+  Model().FullSelection()->SetEnd(second);
+  Type(u"www.example.com ");
+  EXPECT_EQ(Links(), (std::vector<std::u16string>{u"www.example.com"}));
+  EXPECT_EQ(Main().Paragraphs().Count(), 2);
 }
 
 TEST(AddressExpressionsTest, WholeMatchesOfTheWebAndMailExpressions) {

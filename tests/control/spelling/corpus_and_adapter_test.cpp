@@ -11,6 +11,7 @@
 #include "control/spelling/document_position.h"
 #include "control/spelling/spell_checker_rich_edit_control_adapter.h"
 #include "model/story/selection.h"
+#include "spelling/editors/spell_checker.h"
 #include "spelling/editors/spell_checker_check_modes.h"
 #include "spelling_fixture.h"
 
@@ -62,6 +63,56 @@ TEST_F(CorpusSpellingTest, ATableDocumentIsUnderlinedExactlyWhereHunspellFindsWo
   std::size_t boxes = 0;
   for (int32_t page = 0; page < Layout().Pages().Count(); ++page) boxes += ErrorBoxes(page).size();
   EXPECT_EQ(boxes, Misspelled().size());
+}
+
+TEST_F(CorpusSpellingTest, ADialogCheckOfTheControlVisitsEachMisspellingAndAChangeIsOneUndoStep) {
+  Load(CorpusText("docx/pandoc-golden-tables.docx"));
+  ShowAndCheck(0, Layout().Pages().Count() - 1);
+  const std::u16string before = Inner().Text();
+  Model().FullSelection()->SetStart(0);
+  Model().FullSelection()->SetEnd(0);
+  std::vector<std::u16string> seen;
+  int32_t unchecked_at_reset = -1;
+  int32_t unchecked_after_reset = -1;
+  bool page_checked_during_dialog = true;
+  const auto dialog = [&](CustomSpellChecker& checker) {
+    SpellCheckerDialogCheckMode& mode = *checker.DialogCheckMode();
+    // While the dialog runs, the background check stands still and nothing resets the story.
+    RichEditSpellCheckerManager& manager = Main().SpellCheckerManager();
+    unchecked_at_reset = manager.UncheckedIntervals().Count();
+    Formatter().SpellCheckerController().Reset();
+    unchecked_after_reset = manager.UncheckedIntervals().Count();
+    Formatter().BeginDocumentUpdate();
+    Layout().Pages().GetItem(0)->SetCheckSpellingComplete(false);
+    Formatter().EndDocumentUpdate();
+    ShowAndCheck(0, 0);
+    page_checked_during_dialog = Layout().Pages().GetItem(0)->CheckSpellingComplete();
+    do {
+      seen.push_back(mode.MisspelledWord());
+      if (seen.back() == u"Sinple")
+        mode.Change(u"Simple");
+      else
+        mode.Ignore();
+    } while (mode.GetNextMisspelledWord());
+    return kModalResultOk;
+  };
+  checker_->Ui().show_outlook_spelling_dialog = dialog;
+  checker_->Ui().show_word_spelling_dialog = dialog;
+  const int32_t history_before = Model().History().CurrentIndex();
+  checker_->Check(&Controller()->ControlKey());
+
+  std::set<std::string> visited;
+  for (const std::u16string& word : seen) visited.insert(Utf16ToUtf8(word));
+  EXPECT_EQ(visited, HunspellMisspellings(before));
+  EXPECT_EQ(seen.size(), visited.size());
+  EXPECT_EQ(unchecked_after_reset, unchecked_at_reset);
+  EXPECT_FALSE(page_checked_during_dialog);
+  const std::u16string after = Inner().Text();
+  EXPECT_EQ(after.find(u"Sinple"), std::u16string::npos);
+  EXPECT_NE(after.find(u"Simple"), std::u16string::npos);
+  EXPECT_EQ(Model().History().CurrentIndex(), history_before + 1);
+  Model().History().Undo();
+  EXPECT_EQ(Inner().Text(), before);
 }
 
 // ---- The spelling dialog's adapter

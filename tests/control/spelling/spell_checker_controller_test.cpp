@@ -6,10 +6,14 @@
 #include "commands/editing/insert_commands.h"
 #include "control/spelling/document_position.h"
 #include "formats/core/paste_rtf_text_command.h"
+#include "layout/boxes/box.h"
+#include "layout/boxes/box_measurer.h"
 #include "layout/boxes/row_decorations.h"
 #include "model/core/api_enums.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
+#include "model/formatting/document_protection_properties.h"
+#include "model/marks/document_protection.h"
 #include "spelling_fixture.h"
 
 namespace qw {
@@ -326,6 +330,169 @@ TEST_F(ControllerTest, ClearingFromTheStartAlsoClearsTheHeaderRowsOfThePagesPass
       .ClearErrorBoxes(0, Main().DocumentEndLogPosition());
   for (Row* row : rows)
     EXPECT_TRUE(row->InnerErrors() == nullptr || row->InnerErrors()->Count() == 0);
+}
+
+// Counts what the calculator asks to have measured and measures it as the layout's own does.
+class CountingMeasurer final : public BoxMeasurer {
+ public:
+  explicit CountingMeasurer(BoxMeasurer& layouts)
+      : BoxMeasurer(layouts.DocumentModel()), layouts_(layouts) {}
+  std::vector<Rect> MeasureCharactersBounds(std::u16string_view text, const FontInfo& font_info,
+                                            const Rect& bounds) const override {
+    ++calls;
+    return layouts_.MeasureCharactersBounds(text, font_info, bounds);
+  }
+  mutable int calls = 0;
+
+ private:
+  BoxMeasurer& layouts_;
+};
+
+// The first row of page 0 and the box of its text that reads `word`.
+struct WordBox {
+  Row* row = nullptr;
+  Box* box = nullptr;
+};
+
+TEST_F(ControllerTest, AMisspellingCoveringAWholeBoxMeasuresNothingAndACutOneIsMeasured) {
+  Load(u"This is a tset of text.");
+  WordBox found;
+  for (Row* row : SpellCheckerErrorBoxCalculator::PageRows(*Layout().Pages().GetItem(0))) {
+    BoxCollection& boxes = row->Boxes();
+    for (int32_t i = 0; i < boxes.Count() && found.box == nullptr; ++i)
+      if (boxes.GetItem(i)->GetText(Main()) == u"tset") found = {row, boxes.GetItem(i)};
+    if (found.box != nullptr) break;
+  }
+  ASSERT_NE(found.box, nullptr) << "no box holds the word alone";
+  const int32_t first = found.box->GetFirstPosition(Main()).LogPosition();
+  const int32_t last = found.box->GetLastPosition(Main()).LogPosition();
+  ASSERT_EQ(last - first, 3);
+  const auto at = [&](int32_t log) { return DocumentModelPosition::FromLogPosition(&Main(), log); };
+  struct Case {
+    int32_t from;
+    int32_t to;
+    bool measured;
+  };
+  for (const Case& c :
+       {Case{first, last, false}, Case{first + 1, last, true}, Case{first, last - 1, true}}) {
+    SCOPED_TRACE(c.from - first);
+    CountingMeasurer measurer(*Layout().Measurer());
+    SpellCheckerErrorBoxCalculator calculator(Layout(), &measurer, Main());
+    calculator.Calculate(0, at(c.from), at(c.to), SpellingError::Misspelling);
+    EXPECT_EQ(measurer.calls > 0, c.measured);
+    ASSERT_NE(found.row->InnerErrors(), nullptr);
+    ASSERT_EQ(found.row->InnerErrors()->Count(), 1);
+    const Rect& clip = found.row->InnerErrors()->GetItem(0)->ClipBounds();
+    if (!c.measured) {
+      EXPECT_EQ(clip.left, found.box->Bounds().left);
+      EXPECT_EQ(clip.right, found.box->Bounds().right);
+    } else {
+      EXPECT_GE(clip.left, found.box->Bounds().left);
+      EXPECT_LE(clip.right, found.box->Bounds().right);
+      EXPECT_LT(clip.right - clip.left, found.box->Bounds().Width());
+    }
+  }
+}
+
+TEST_F(ControllerTest, AnUnderlineReachingBelowItsRowIsMovedUpToEndAtTheRowsBottom) {
+  Load(u"This is a tset of text.");
+  Row& row = *SpellCheckerErrorBoxCalculator::PageRows(*Layout().Pages().GetItem(0)).front();
+  const auto at = [&](int32_t log) { return DocumentModelPosition::FromLogPosition(&Main(), log); };
+  const auto underline = [&] {
+    SpellCheckerErrorBoxCalculator(Layout(), Layout().Measurer(), Main())
+        .Calculate(0, at(10), at(13), SpellingError::Misspelling);
+    return row.InnerErrors()->GetItem(0)->UnderlineBounds();
+  };
+  const Rect room = underline();
+  ASSERT_LT(room.top, room.bottom);
+  ASSERT_LE(room.bottom, row.Bounds().bottom);
+  // The row made to end above where the underline would: the line keeps its height and ends
+  // at the new bottom.
+  const Rect bounds = row.Bounds();
+  const int32_t lift = room.bottom - bounds.top > 4 ? 3 : 1;
+  Rect shorter = bounds;
+  shorter.bottom = room.bottom - lift;
+  row.SetBounds(shorter);
+  const Rect moved = underline();
+  row.SetBounds(bounds);
+  EXPECT_EQ(moved.bottom, shorter.bottom);
+  EXPECT_EQ(moved.top, room.top - lift);
+  EXPECT_EQ(moved.bottom - moved.top, room.bottom - room.top);
+}
+
+// Protection over the whole document, on or off.
+void Protect(DocumentModel& model, bool on) {
+  DocumentProtectionProperties& protection = model.Protection().ProtectionProperties();
+  protection.BeginUpdate();
+  protection.SetEnforceProtection(on);
+  protection.SetProtectionType(DocumentProtectionType::ReadOnly);
+  protection.EndUpdate();
+}
+
+TEST_F(ControllerTest, AMisspellingInAProtectedRangeIsUnderlinedOnlyAfterTheResetOfUnprotecting) {
+  Load(u"This is a tset of text.");
+  Protect(Model(), true);
+  control_->Pump();
+  ASSERT_FALSE(Main().CanEditRange(10, 14));
+  LayOutAgain();
+  ShowAndCheck(0, 0);
+  EXPECT_TRUE(Misspelled().empty());
+  EXPECT_TRUE(ErrorBoxes(0).empty());
+  // Checked once: showing the page again finds nothing more while nothing resets the story.
+  Formatter().BeginDocumentUpdate();
+  Layout().Pages().GetItem(0)->SetCheckSpellingComplete(false);
+  Formatter().EndDocumentUpdate();
+  ShowAndCheck(0, 0);
+  EXPECT_TRUE(Misspelled().empty());
+  EXPECT_EQ(Main().SpellCheckerManager().UncheckedIntervals().Count(), 0);
+
+  // Lifting the protection resets the controller: the story is unchecked again and underlined
+  // at the next check (the worker's own, or the one below).
+  Protect(Model(), false);
+  control_->Pump();
+  LayOutAgain();
+  ShowAndCheck(0, 0);
+  EXPECT_EQ(Misspelled(), (Words{u"tset"}));
+  EXPECT_EQ(ErrorBoxes(0).size(), 1U);
+}
+
+TEST_F(ControllerTest, AnIntervalReachingPastThePageIsUnderlinedOnlyWhereItLiesOnEachPage) {
+  std::u16string text;
+  for (int i = 0; i < 60; ++i) text += u"Some fine text here.\r";
+  Load(text);
+  PageCollection& pages = Layout().Pages();
+  ASSERT_GE(pages.Count(), 2);
+  ShowAndCheck(0, 1);
+  ASSERT_TRUE(Misspelled().empty());
+  const int32_t page_end = pages.GetItem(0)->GetLastPosition(Main()).LogPosition();
+  const int32_t next_start = pages.GetItem(1)->GetFirstPosition(Main()).LogPosition();
+  ASSERT_LT(page_end, next_start);
+  // From the first page's last word to the second page's first one.
+  const int32_t start = page_end - 5;
+  const int32_t end = next_start + 4;
+  const auto at = [&](int32_t log) { return DocumentModelPosition::FromLogPosition(&Main(), log); };
+  Formatter().BeginDocumentUpdate();
+  Main().SpellCheckerManager().CreateMisspelledInterval(at(start), at(end),
+                                                        SpellingError::Misspelling);
+  for (int32_t page = 0; page < 2; ++page) pages.GetItem(page)->SetCheckSpellingComplete(false);
+  Formatter().EndDocumentUpdate();
+
+  ShowAndCheck(0, 0);
+  std::vector<ErrorBox*> first = ErrorBoxes(0);
+  ASSERT_EQ(first.size(), 1U);
+  EXPECT_TRUE(ErrorBoxes(1).empty());
+  const auto log_of = [&](const FormatterPosition& position) {
+    return Main().GetRunLogPosition(position.run_index) + position.offset;
+  };
+  EXPECT_EQ(log_of(first[0]->StartPos()), start);
+  EXPECT_EQ(log_of(first[0]->EndPos()), page_end);
+
+  ShowAndCheck(1, 1);
+  std::vector<ErrorBox*> second = ErrorBoxes(1);
+  ASSERT_EQ(second.size(), 1U);
+  EXPECT_EQ(log_of(second[0]->StartPos()), next_start);
+  EXPECT_EQ(log_of(second[0]->EndPos()), end - 1);
+  EXPECT_EQ(ErrorBoxes(0).size(), 1U);
 }
 
 }  // namespace
