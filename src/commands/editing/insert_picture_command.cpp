@@ -20,15 +20,22 @@ namespace qw {
 
 InsertPictureCoreCommand::~InsertPictureCoreCommand() = default;
 
-bool InsertPictureCoreCommand::LoadImageFromSource() {
+ChosenPicture::ChosenPicture() = default;
+ChosenPicture::~ChosenPicture() = default;
+
+void ChosenPicture::SetSource(std::unique_ptr<PictureImportSource> source) {
+  source_ = std::move(source);
+}
+
+bool ChosenPicture::Load(DocumentModel& model) {
   if (image_ != nullptr) return true;
-  if (import_source_ == nullptr || import_source_->importer == nullptr) return false;
+  if (source_ == nullptr || source_->importer == nullptr) return false;
   try {
-    const std::unique_ptr<IImporterOptions> options = import_source_->importer->SetupLoading();
-    const std::unique_ptr<Stream> stream = import_source_->GetStream();
-    image_ = import_source_->importer->LoadDocument(GetDocumentModel(), *stream, *options);
+    const std::unique_ptr<IImporterOptions> options = source_->importer->SetupLoading();
+    const std::unique_ptr<Stream> stream = source_->GetStream();
+    image_ = source_->importer->LoadDocument(model, *stream, *options);
     if (image_ == nullptr) return false;
-    image_->Image().SetUri(import_source_->file_name);
+    image_->Image().SetUri(source_->file_name);
     return true;
   } catch (const std::exception&) {
     // An unreadable file or bytes that are no picture: the caller reports it.
@@ -38,16 +45,16 @@ bool InsertPictureCoreCommand::LoadImageFromSource() {
 }
 
 void InsertPictureCoreCommand::ModifyModelAtCaret() {
-  if (!LoadImageFromSource()) return;
+  if (!picture_.Load(GetDocumentModel())) return;
   int32_t scale = 100;
   if (GetActiveViewType() != RichEditViewType::Simple) {
     if (CaretPosition* caret = GetCaretPosition()) {
       caret->Update(DocumentLayoutDetailsLevel::Column);
-      scale = CalculateImageScale(*image_, caret->LayoutPosition());
+      scale = CalculateImageScale(picture_.Image(), caret->LayoutPosition());
     }
   }
   const auto value = static_cast<float>(scale);
-  InsertInlinePicture(GetActivePieceTable(), GetSelection().End(), *image_, value, value,
+  InsertInlinePicture(GetActivePieceTable(), GetSelection().End(), picture_.Image(), value, value,
                       ShouldHideHiddenText());
 }
 
@@ -55,18 +62,9 @@ void InsertDialogCommand::ForceExecute(ICommandUIState& state) {
   if (ShowDialog()) TransactedInsertObjectCommand::ForceExecute(state);
 }
 
-InsertPictureCommand::InsertPictureCommand(IRichEditControl& control)
-    : InsertDialogCommand(control) {
-  CreateCommands();
-}
+InsertPictureFileCommand::~InsertPictureFileCommand() = default;
 
-InsertPictureCommand::~InsertPictureCommand() = default;
-
-std::unique_ptr<Command> InsertPictureCommand::CreateInsertChildCommand() {
-  return std::make_unique<InsertPictureCoreCommand>(RichEditControl());
-}
-
-bool InsertPictureCommand::ShowDialog() {
+bool InsertPictureFileCommand::ShowDialog() {
   const std::shared_ptr<IFileDialogs> dialogs = GetService<IFileDialogs>();
   if (dialogs == nullptr) return false;
   const std::shared_ptr<PictureFormatsManagerService> manager =
@@ -76,11 +74,10 @@ bool InsertPictureCommand::ShowDialog() {
   return import_source_ != nullptr;
 }
 
-void InsertPictureCommand::ExecuteAvailableCommands(ICommandUIState& state) {
-  // The insert child of this command is always the picture core.
-  auto* core = static_cast<InsertPictureCoreCommand*>(GetInsertCommand());
-  core->SetImportSource(std::move(import_source_));
-  if (!core->LoadImageFromSource()) {
+void InsertPictureFileCommand::ExecuteAvailableCommands(ICommandUIState& state) {
+  ChosenPicture& picture = InsertChildPicture();
+  picture.SetSource(std::move(import_source_));
+  if (!picture.Load(GetDocumentModel())) {
     if (IUserPrompts* prompts = RichEditControl().UserPrompts())
       prompts->ShowErrorMessage(Str(StringId::RichEditExceptionInvalidImageFile));
     return;
@@ -88,8 +85,19 @@ void InsertPictureCommand::ExecuteAvailableCommands(ICommandUIState& state) {
   InsertDialogCommand::ExecuteAvailableCommands(state);
 }
 
+InsertPictureCommand::InsertPictureCommand(IRichEditControl& control)
+    : InsertPictureFileCommand(control) {
+  CreateCommands();
+}
+
+InsertPictureCommand::~InsertPictureCommand() = default;
+
+std::unique_ptr<Command> InsertPictureCommand::CreateInsertChildCommand() {
+  return std::make_unique<InsertPictureCoreCommand>(RichEditControl());
+}
+
 void InsertPictureCommand::UpdateUIState(ICommandUIState& state) {
-  InsertDialogCommand::UpdateUIState(state);
+  InsertPictureFileCommand::UpdateUIState(state);
   ApplyEditableCapabilityWithCondition(state, Capability(DocumentCapabilityOption::InlinePictures),
                                        state.Enabled());
   ApplyCharacterProtectionToUIState(state);

@@ -15,6 +15,27 @@ namespace qw {
 
 using PictureImportSource = ImportSource<OfficeImageFormat, PictureImporterResult>;
 
+// A picture file chosen in the open dialog and loaded once for insertion: what the inline and the
+// floating picture cores share.
+class ChosenPicture {
+ public:
+  ChosenPicture();
+  ~ChosenPicture();
+  ChosenPicture(const ChosenPicture&) = delete;
+  ChosenPicture& operator=(const ChosenPicture&) = delete;
+
+  // Owned from here on.
+  void SetSource(std::unique_ptr<PictureImportSource> source);
+  // True once the picture is loaded; any failure of the importer or the file gives false.
+  [[nodiscard]] bool Load(DocumentModel& model);
+  // The loaded picture: only after Load answered true.
+  OfficeImageReference& Image() const { return *image_; }
+
+ private:
+  std::unique_ptr<OfficeImageReference> image_;
+  std::unique_ptr<PictureImportSource> source_;
+};
+
 class InsertPictureCoreCommand final
     : public CommandWithTexts<InsertObjectCommandBase,
                               CommandStringId::RichEditCommandInsertPictureDescription,
@@ -24,12 +45,7 @@ class InsertPictureCoreCommand final
   ~InsertPictureCoreCommand() override;
   std::u16string GetImageName() const override { return u"Content\\Image.png"; }
 
-  // The core owns the source from here on.
-  void SetImportSource(std::unique_ptr<PictureImportSource> source) {
-    import_source_ = std::move(source);
-  }
-  // True once the picture is loaded; any failure of the importer or the file gives false.
-  [[nodiscard]] bool LoadImageFromSource();
+  ChosenPicture& Picture() { return picture_; }
   void ModifyModelAtCaret() override;
   // The scale a picture gets at a laid-out position (insert_object_command.h).
   static int32_t CalculateImageScale(const OfficeImageReference& image,
@@ -43,8 +59,7 @@ class InsertPictureCoreCommand final
   }
 
  private:
-  std::unique_ptr<OfficeImageReference> image_;
-  std::unique_ptr<PictureImportSource> import_source_;
+  ChosenPicture picture_;
 };
 
 // A transacted insertion that first asks a dialog; a cancelled dialog does nothing.
@@ -58,7 +73,27 @@ class InsertDialogCommand : public TransactedInsertObjectCommand {
   virtual bool ShowDialog() = 0;
 };
 
-class InsertPictureCommand final : public InsertDialogCommand {
+// Asks the open dialog for a picture file, then hands it to the insert child: a cancelled dialog
+// does nothing, a file that is no picture shows "The specified image is not valid." and changes
+// nothing.
+class InsertPictureFileCommand : public InsertDialogCommand {
+ public:
+  using InsertDialogCommand::InsertDialogCommand;
+  ~InsertPictureFileCommand() override;
+
+ protected:
+  // The open dialog over the picture importers; false when cancelled or without dialogs.
+  bool ShowDialog() override;
+  // The source goes to the insert child; only a picture that loads runs the children.
+  void ExecuteAvailableCommands(ICommandUIState& state) override;
+  // The insert child's picture.
+  virtual ChosenPicture& InsertChildPicture() = 0;
+
+ private:
+  std::unique_ptr<PictureImportSource> import_source_;
+};
+
+class InsertPictureCommand final : public InsertPictureFileCommand {
  public:
   explicit InsertPictureCommand(IRichEditControl& control);
   ~InsertPictureCommand() override;
@@ -67,14 +102,11 @@ class InsertPictureCommand final : public InsertDialogCommand {
   void UpdateUIState(ICommandUIState& state) override;
 
  protected:
-  // The open dialog over the picture importers; false when cancelled or without dialogs.
-  bool ShowDialog() override;
   std::unique_ptr<Command> CreateInsertChildCommand() override;
-  // The source goes to the core; only a picture that loads runs the children.
-  void ExecuteAvailableCommands(ICommandUIState& state) override;
-
- private:
-  std::unique_ptr<PictureImportSource> import_source_;
+  ChosenPicture& InsertChildPicture() override {
+    // The insert child of this command is always the picture core.
+    return static_cast<InsertPictureCoreCommand*>(GetInsertCommand())->Picture();
+  }
 };
 
 }  // namespace qw

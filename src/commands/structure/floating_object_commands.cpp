@@ -489,23 +489,6 @@ void InsertTextBoxCommand::ForceExecute(ICommandUIState& state) {
 
 InsertFloatingObjectPictureCoreCommand::~InsertFloatingObjectPictureCoreCommand() = default;
 
-bool InsertFloatingObjectPictureCoreCommand::LoadImageFromSource() {
-  if (image_ != nullptr) return true;
-  if (import_source_ == nullptr || import_source_->importer == nullptr) return false;
-  try {
-    const std::unique_ptr<IImporterOptions> options = import_source_->importer->SetupLoading();
-    const std::unique_ptr<Stream> stream = import_source_->GetStream();
-    image_ = import_source_->importer->LoadDocument(GetDocumentModel(), *stream, *options);
-    if (image_ == nullptr) return false;
-    image_->Image().SetUri(import_source_->file_name);
-    return true;
-  } catch (const std::exception&) {
-    // An unreadable file or bytes that are no picture: the caller reports it.
-    image_.reset();
-    return false;
-  }
-}
-
 void InsertFloatingObjectPictureCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
   InsertObjectCommandBase::UpdateUIStateCore(state);
   const ContentTypeBase* kind = GetActivePieceTable().ContentType();
@@ -516,12 +499,12 @@ void InsertFloatingObjectPictureCoreCommand::UpdateUIStateCore(ICommandUIState& 
 }
 
 void InsertFloatingObjectPictureCoreCommand::ModifyModelAtCaret() {
-  if (!LoadImageFromSource()) return;
+  if (!picture_.Load(GetDocumentModel())) return;
   int32_t scale = 100;
   if (GetActiveViewType() != RichEditViewType::Simple) {
     if (CaretPosition* caret = GetCaretPosition()) {
       caret->Update(DocumentLayoutDetailsLevel::Column);
-      scale = CalculateImageScale(*image_, caret->LayoutPosition());
+      scale = CalculateImageScale(picture_.Image(), caret->LayoutPosition());
     }
   }
   PieceTable& story = GetActivePieceTable();
@@ -532,8 +515,8 @@ void InsertFloatingObjectPictureCoreCommand::ModifyModelAtCaret() {
   FloatingObjectAnchorRun* run =
       InsertFloatingObjectAnchor(story, story.Paragraphs()[paragraph]->LogPosition());
   if (run == nullptr) return;
-  auto content = std::make_unique<FloatingObjectPictureContent>(*run, *image_);
-  const Size original = model.UnitConverter().TwipsToModelUnits(image_->SizeInTwips());
+  auto content = std::make_unique<FloatingObjectPictureContent>(*run, picture_.Image());
+  const Size original = model.UnitConverter().TwipsToModelUnits(picture_.Image().SizeInTwips());
   content->SetOriginalSize(original);
   run->SetContent(std::move(content));
   FloatingObjectProperties& properties = run->FloatingObjectProperties();
@@ -548,7 +531,7 @@ void InsertFloatingObjectPictureCoreCommand::ModifyModelAtCaret() {
 }
 
 InsertFloatingObjectPictureCommand::InsertFloatingObjectPictureCommand(IRichEditControl& control)
-    : InsertDialogCommand(control) {
+    : InsertPictureFileCommand(control) {
   InsertFloatingObjectPictureCommand::CreateCommands();
 }
 
@@ -560,28 +543,6 @@ std::unique_ptr<Command> InsertFloatingObjectPictureCommand::CreateDeleteCommand
 
 std::unique_ptr<Command> InsertFloatingObjectPictureCommand::CreateInsertChildCommand() {
   return std::make_unique<InsertFloatingObjectPictureCoreCommand>(RichEditControl());
-}
-
-bool InsertFloatingObjectPictureCommand::ShowDialog() {
-  const std::shared_ptr<IFileDialogs> dialogs = GetService<IFileDialogs>();
-  if (dialogs == nullptr) return false;
-  const std::shared_ptr<PictureFormatsManagerService> manager =
-      PictureFormatsManagerService::Create();
-  RichEditImageImportHelper helper(GetDocumentModel());
-  import_source_ = helper.InvokeImportDialog(*dialogs, manager.get());
-  return import_source_ != nullptr;
-}
-
-void InsertFloatingObjectPictureCommand::ExecuteAvailableCommands(ICommandUIState& state) {
-  // The insert child of this command is always the floating picture core.
-  auto* core = static_cast<InsertFloatingObjectPictureCoreCommand*>(GetInsertCommand());
-  core->SetImportSource(std::move(import_source_));
-  if (!core->LoadImageFromSource()) {
-    if (IUserPrompts* prompts = RichEditControl().UserPrompts())
-      prompts->ShowErrorMessage(Str(StringId::RichEditExceptionInvalidImageFile));
-    return;
-  }
-  InsertDialogCommand::ExecuteAvailableCommands(state);
 }
 
 bool IsFloatingObjectCommand(RichEditCommandId id) { return RowOf(kTexts, id) != nullptr; }

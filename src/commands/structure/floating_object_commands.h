@@ -213,12 +213,7 @@ class InsertFloatingObjectPictureCoreCommand final
   using CommandWithTexts::CommandWithTexts;
   ~InsertFloatingObjectPictureCoreCommand() override;
   std::u16string GetImageName() const override { return u"Content\\Image.png"; }
-  // The core owns the source from here on.
-  void SetImportSource(std::unique_ptr<PictureImportSource> source) {
-    import_source_ = std::move(source);
-  }
-  // True once the picture is loaded; any failure of the importer or the file gives false.
-  [[nodiscard]] bool LoadImageFromSource();
+  ChosenPicture& Picture() { return picture_; }
   void ModifyModelAtCaret() override;
 
  protected:
@@ -229,26 +224,24 @@ class InsertFloatingObjectPictureCoreCommand final
   }
 
  private:
-  std::unique_ptr<OfficeImageReference> image_;
-  std::unique_ptr<PictureImportSource> import_source_;
+  ChosenPicture picture_;
 };
 
 // The open dialog chooses the file; one undo step. A cancelled dialog does nothing, a file that
 // is no picture shows "The specified image is not valid." and changes nothing.
-class InsertFloatingObjectPictureCommand final : public InsertDialogCommand {
+class InsertFloatingObjectPictureCommand final : public InsertPictureFileCommand {
  public:
   explicit InsertFloatingObjectPictureCommand(IRichEditControl& control);
   ~InsertFloatingObjectPictureCommand() override;
   RichEditCommandId Id() const override { return RichEditCommandId::InsertFloatingPicture; }
 
  protected:
-  bool ShowDialog() override;
   std::unique_ptr<Command> CreateDeleteCommand() override;
   std::unique_ptr<Command> CreateInsertChildCommand() override;
-  void ExecuteAvailableCommands(ICommandUIState& state) override;
-
- private:
-  std::unique_ptr<PictureImportSource> import_source_;
+  ChosenPicture& InsertChildPicture() override {
+    // The insert child of this command is always the floating picture core.
+    return static_cast<InsertFloatingObjectPictureCoreCommand*>(GetInsertCommand())->Picture();
+  }
 };
 
 // The z-order a new object of the story gets: 1024 above the highest one, or the first one's;
