@@ -58,10 +58,8 @@ void RichEditDialogRequests::ShowTableStyleForm(std::unique_ptr<TableStyle> sour
     StoreTableStyle(std::move(source_style), parameters.Edits());
 }
 
-namespace {
-
-BorderBase& Side(BordersBase& borders, size_t side) {
-  switch (static_cast<TableStyleBorderSide>(side)) {
+const BorderBase& BorderOnSide(const BordersBase& borders, TableStyleBorderSide side) {
+  switch (side) {
     case TableStyleBorderSide::Top:
       return borders.TopBorder();
     case TableStyleBorderSide::Bottom:
@@ -77,6 +75,12 @@ BorderBase& Side(BordersBase& borders, size_t side) {
   }
 }
 
+BorderBase& BorderOnSide(BordersBase& borders, TableStyleBorderSide side) {
+  return const_cast<BorderBase&>(BorderOnSide(std::as_const(borders), side));
+}
+
+namespace {
+
 // The whole table's borders are the table's; a region's are its cells'. A region the style has
 // no formatting for yet gets it here.
 void ApplyRegionEdits(TableStyle& style, const TableStyleRegionEdits& edits) {
@@ -89,7 +93,7 @@ void ApplyRegionEdits(TableStyle& style, const TableStyleRegionEdits& edits) {
   for (size_t i = 0; i < edits.borders.size(); ++i) {
     if (!edits.borders[i]) continue;
     const BorderInfo& border = *edits.borders[i];
-    BorderBase& target = Side(borders, i);
+    BorderBase& target = BorderOnSide(borders, static_cast<TableStyleBorderSide>(i));
     target.SetStyle(border.style);
     target.SetWidth(std::max(0, border.width));
     target.SetColor(border.color);

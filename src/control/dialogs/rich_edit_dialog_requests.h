@@ -17,6 +17,13 @@
 
 namespace qw {
 
+class BorderBase;
+class BordersBase;
+
+// The border on one side of a table, a table style's region or a cell (cells have the first four).
+const BorderBase& BorderOnSide(const BordersBase& borders, TableStyleBorderSide side);
+BorderBase& BorderOnSide(BordersBase& borders, TableStyleBorderSide side);
+
 class RichEditDialogRequests : public IDialogRequests {
  public:
   template <typename Args>

@@ -37,6 +37,7 @@
 #include "commands/structure/bookmark_commands.h"
 #include "commands/structure/field_commands.h"
 #include "commands/structure/protection_commands.h"
+#include "control/dialogs/rich_edit_dialog_requests.h"
 #include "control/window/dialog_strings.h"
 #include "control/window/show_form_commands.h"
 #include "model/core/history.h"
@@ -630,22 +631,6 @@ class RichEditTableStyleDialogForm final : public FormDialog {
     AlphaColor shading = 0;
     bool operator==(const RegionValues&) const = default;
   };
-  static const BorderBase& Side(const BordersBase& borders, size_t side) {
-    switch (static_cast<TableStyleBorderSide>(side)) {
-      case TableStyleBorderSide::Top:
-        return borders.TopBorder();
-      case TableStyleBorderSide::Bottom:
-        return borders.BottomBorder();
-      case TableStyleBorderSide::Left:
-        return borders.LeftBorder();
-      case TableStyleBorderSide::Right:
-        return borders.RightBorder();
-      case TableStyleBorderSide::InsideHorizontal:
-        return borders.InsideHorizontalBorder();
-      default:
-        return borders.InsideVerticalBorder();
-    }
-  }
   static bool Uses(const BordersBase& borders, size_t side) {
     switch (static_cast<TableStyleBorderSide>(side)) {
       case TableStyleBorderSide::Top:
@@ -678,7 +663,8 @@ class RichEditTableStyleDialogForm final : public FormDialog {
       }
     }
     for (size_t i = 0; borders != nullptr && i < values.borders.size(); ++i)
-      if (Uses(*borders, i)) values.borders[i] = Side(*borders, i).Info();
+      if (Uses(*borders, i))
+        values.borders[i] = BorderOnSide(*borders, static_cast<TableStyleBorderSide>(i)).Info();
     if (cells != nullptr && cells->UseBackgroundColor()) values.shading = cells->BackgroundColor();
     return values;
   }
@@ -1058,19 +1044,6 @@ class RichEditTablePropertiesDialogForm final : public FormDialog {
     shown_shading_ = first.GetActualBackgroundColor();
     shading_ = AddColor(page, "cellShading", Str(DialogStringId::DialogShading), shown_shading_);
   }
-  static BorderBase& Side(TableCellProperties& properties, size_t side) {
-    TableCellBorders& borders = properties.Borders();
-    switch (side) {
-      case 0:
-        return borders.TopBorder();
-      case 1:
-        return borders.BottomBorder();
-      case 2:
-        return borders.LeftBorder();
-      default:
-        return borders.RightBorder();
-    }
-  }
   static std::vector<TableCell*> SelectedCells(const SelectedCellsCollection& cells) {
     std::vector<TableCell*> result;
     for (int32_t i = 0; i < cells.RowsCount(); ++i) {
@@ -1136,7 +1109,8 @@ class RichEditTablePropertiesDialogForm final : public FormDialog {
     for (TableCell* cell : cells_) {
       TableCellProperties& properties = cell->Properties();
       for (size_t i = 0; i < borders_.size(); ++i)
-        WriteBorder(Side(properties, i), shown_borders_[i], borders_[i]->Value());
+        WriteBorder(BorderOnSide(properties.Borders(), static_cast<TableStyleBorderSide>(i)),
+                    shown_borders_[i], borders_[i]->Value());
       if (shading == shown_shading_) continue;
       properties.SetBackgroundColor(shading);
       // A solid pattern shows its foreground instead: the chosen colour would not be seen.
