@@ -55,7 +55,7 @@ CustomRichEditRulerControl::CustomRichEditRulerControl(RichEditControlBase& cont
       RulerControlBase(*control.GetDocumentModelOrNull()),
       control_(control),
       horizontal_(horizontal),
-      tick_mark_font_(CreateTickMarkFont(ScaleFactor())) {
+      tick_mark_font_(CreateTickMarkFont(1.0F)) {
   // The cursor follows the zone under the pointer without a button held.
   setMouseTracking(true);
   if (horizontal) {
@@ -68,10 +68,21 @@ CustomRichEditRulerControl::CustomRichEditRulerControl(RichEditControlBase& cont
   setContextMenuPolicy(Qt::PreventContextMenu);
   SetLookAndFeel(control.LookAndFeel());
   setGeometry(0, 0, 5, 5);
+  RecreateTickMarkFont();
+}
+
+void CustomRichEditRulerControl::RecreateTickMarkFont() {
+  tick_mark_font_ = CreateTickMarkFont(ScaleFactor());
   // Until a view info sets it: the numbers' height with the margins and paddings around them.
   const QFontMetricsF metrics(tick_mark_font_);
   thickness_ = static_cast<int32_t>(std::ceil(metrics.height())) +
                static_cast<int32_t>(std::lround(14.0 * ScaleFactor()));
+}
+
+void CustomRichEditRulerControl::ChangeScale() {
+  RecreateTickMarkFont();
+  UpdateRuler();
+  RecreatePainter();
 }
 
 CustomRichEditRulerControl::~CustomRichEditRulerControl() {

@@ -42,6 +42,8 @@ class CustomRichEditRulerControl : public VCLControl,
   // A new painter, for a new view, look or scale.
   void RecreatePainter();
   const QFont& TickMarkFont() const { return tick_mark_font_; }
+  // The control's scale, which the ruler's sizes and its tick font follow.
+  float ScaleFactor() const override { return ControlScale(); }
   RulerPainter& CurrentPainter() const { return *painter_; }
 
   // ---- RulerControlBase
@@ -104,6 +106,8 @@ class CustomRichEditRulerControl : public VCLControl,
   bool CanFocusOnClick() const override { return false; }
   void ShowContextMenu(const QPoint& /*global*/) override {}
   void PaintContent(painting::ICanvas& canvas, QPainter& painter) override;
+  // A new scale: the tick font and the thickness at that scale, the view info and the painter.
+  void ChangeScale() override;
 
   // The mouse reaches the ruler's controller once the caret has a place in the layout; the
   // middle button never does.
@@ -118,6 +122,9 @@ class CustomRichEditRulerControl : public VCLControl,
   RichEditControlBase& control_;
   bool horizontal_;
   std::unique_ptr<qw::Orientation> orientation_;
+  // The tick font at the scale, and the thickness its numbers give until a view info sets it.
+  void RecreateTickMarkFont();
+
   QFont tick_mark_font_;
   std::unique_ptr<RulerPainter> painter_;
   int32_t thickness_ = 5;

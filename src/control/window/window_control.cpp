@@ -76,6 +76,12 @@ int32_t VCLControl::BorderSize() const {
   return border_style_ == ControlBorderStyle::Default ? 1 : 0;
 }
 
+void VCLControl::SetControlScale(float value) {
+  if (!(value > 0) || value == control_scale_) return;
+  control_scale_ = value;
+  ChangeScale();
+}
+
 void VCLControl::SetLookAndFeel(const ViewTheme& value) {
   look_and_feel_ = value;
   LookAndFeelChanged();

@@ -67,6 +67,9 @@ class VCLControl : public QWidget {
   bool IsFocused() const { return hasFocus(); }
   // 96 over the screen's vertical resolution (1 at 96 dpi).
   float InternalScaleFactor() const { return internal_scale_factor_; }
+  // The control's own scale on top of the screen's (1 for 100 %); a change runs ChangeScale.
+  float ControlScale() const { return control_scale_; }
+  void SetControlScale(float value);
   // The window colour, the backdrop and the header and footer colours; assigning copies.
   const ViewTheme& LookAndFeel() const { return look_and_feel_; }
   void SetLookAndFeel(const ViewTheme& value);
@@ -97,6 +100,7 @@ class VCLControl : public QWidget {
   virtual void EnabledChanged() {}
   virtual void VisibleChanged() {}
   virtual void LookAndFeelChanged() {}
+  virtual void ChangeScale() {}
   virtual void FontChanged();
   virtual void HandleCreated() {}
   // Pan by pixels; zoom by a delta (a pinch's scale change times 400), handled by default.
@@ -140,6 +144,7 @@ class VCLControl : public QWidget {
   std::vector<IFontListener*> font_listeners_;
   bool is_popup_menu_shown_ = false;
   float internal_scale_factor_ = 1.0F;
+  float control_scale_ = 1.0F;
   uint32_t keys_ = 0;
   ViewTheme look_and_feel_;
   bool mouse_button_pressed_ = false;

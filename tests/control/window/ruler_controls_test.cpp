@@ -141,6 +141,18 @@ TEST_F(RulerControlsTest, BothRulersAreAsThickAsTheNumbersWithFourteenPixelsArou
   EXPECT_EQ(Vertical().width(), expected);
 }
 
+TEST_F(RulerControlsTest, AScaleChangeRemakesTheTickFontAndTheThickness) {
+  HorizontalRulerControl& ruler = Horizontal();
+  ruler.SetControlScale(2.0F);
+  EXPECT_EQ(ruler.ScaleFactor(), 2.0F);
+  EXPECT_EQ(ruler.TickMarkFont().pointSizeF(), 14.0);
+  const QFontMetricsF metrics(ruler.TickMarkFont());
+  EXPECT_EQ(ruler.GetRulerSizeInPixels(), static_cast<int>(std::ceil(metrics.height())) + 28);
+  // A scale of nought is no scale.
+  ruler.SetControlScale(0.0F);
+  EXPECT_EQ(ruler.ScaleFactor(), 2.0F);
+}
+
 TEST_F(RulerControlsTest, TheRulersTakeNoFocus) {
   EXPECT_EQ(Horizontal().focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(Vertical().focusPolicy(), Qt::NoFocus);
