@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "control/input/rich_edit_mouse_controller.h"
+
 namespace qw {
 
 class ControlTimer {
@@ -25,6 +27,20 @@ class ControlTimer {
  private:
   QTimer timer_;
   std::function<void()> on_tick_;
+};
+
+// A mouse controller's timer (auto scrolling, a held drag) on a control timer.
+class MouseControlTimer final : public IMouseTimer {
+ public:
+  MouseControlTimer(int32_t interval, std::function<void()> on_tick) : timer_(std::move(on_tick)) {
+    timer_.SetInterval(interval);
+  }
+  void Start() override { timer_.Start(); }
+  void Stop() override { timer_.Stop(); }
+  bool IsActive() const override { return timer_.IsActive(); }
+
+ private:
+  ControlTimer timer_;
 };
 
 }  // namespace qw

@@ -229,7 +229,7 @@ class RichEditControlBase::MouseOwner final : public IMouseControllerOwner,
   float DpiY() const override { return control_.DpiY(); }
   std::unique_ptr<IMouseTimer> CreateTimer(int32_t interval,
                                            std::function<void()> on_tick) override {
-    return std::make_unique<Timer>(interval, std::move(on_tick));
+    return std::make_unique<MouseControlTimer>(interval, std::move(on_tick));
   }
   Size DragSize() const override {
     const int32_t distance = QGuiApplication::styleHints()->startDragDistance();
@@ -315,19 +315,6 @@ class RichEditControlBase::MouseOwner final : public IMouseControllerOwner,
   void Invalidate() override { control_.update(); }
 
  private:
-  class Timer final : public IMouseTimer {
-   public:
-    Timer(int32_t interval, std::function<void()> on_tick) : timer_(std::move(on_tick)) {
-      timer_.SetInterval(interval);
-    }
-    void Start() override { timer_.Start(); }
-    void Stop() override { timer_.Stop(); }
-    bool IsActive() const override { return timer_.IsActive(); }
-
-   private:
-    ControlTimer timer_;
-  };
-
   RichEditControlBase& control_;
   InnerRichEditControl& inner_;
   RichEditCursor cursor_ = RichEditCursor::Default;

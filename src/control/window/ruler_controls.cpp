@@ -126,19 +126,6 @@ void CustomRichEditRulerControl::Reset() {
 
 namespace {
 
-class RulerTimer final : public IMouseTimer {
- public:
-  RulerTimer(int32_t interval, std::function<void()> on_tick) : timer_(std::move(on_tick)) {
-    timer_.SetInterval(interval);
-  }
-  void Start() override { timer_.Start(); }
-  void Stop() override { timer_.Stop(); }
-  bool IsActive() const override { return timer_.IsActive(); }
-
- private:
-  ControlTimer timer_;
-};
-
 MouseButton EngineButton(Qt::MouseButton button) {
   return button == Qt::RightButton ? MouseButton::Right : MouseButton::Left;
 }
@@ -153,7 +140,7 @@ Point CustomRichEditRulerControl::ToRulerPoint(Point pixels) const {
 
 std::unique_ptr<IMouseTimer> CustomRichEditRulerControl::CreateMouseTimer(
     int32_t interval_milliseconds, std::function<void()> on_tick) {
-  return std::make_unique<RulerTimer>(interval_milliseconds, std::move(on_tick));
+  return std::make_unique<MouseControlTimer>(interval_milliseconds, std::move(on_tick));
 }
 
 Size CustomRichEditRulerControl::MouseDragSize() const {
