@@ -355,22 +355,21 @@ void DragAndDropMouseHandlerState::HandleMouseUp(const MouseEventArgs& args) {
 
 void DragAndDropMouseHandlerState::Commit() {
   const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
-  RulerControlBase& ruler = Ruler();
   HideLine();
   hot_zone_->Commit(point_);
-  RulerController().SwitchToDefaultState();
-  // The ghost goes and the ruler shows what the drop wrote.
-  ruler.PinViewInfo(nullptr);
-  ruler.Reset();
-  ruler.InvalidateRichEditControl();
+  // The ruler shows what the drop wrote.
+  EndDrag();
 }
 
 void DragAndDropMouseHandlerState::Cancel() {
   const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
-  RulerControlBase& ruler = Ruler();
   HideLine();
+  EndDrag();
+}
+
+void DragAndDropMouseHandlerState::EndDrag() {
+  RulerControlBase& ruler = Ruler();
   RulerController().SwitchToDefaultState();
-  // The ghost and the previews go: the ruler shows the document as it is.
   ruler.PinViewInfo(nullptr);
   ruler.Reset();
   ruler.InvalidateRichEditControl();

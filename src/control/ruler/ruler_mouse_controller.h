@@ -235,6 +235,8 @@ class DragAndDropMouseHandlerState final : public RulerMouseStateBase,
  private:
   void MoveHotZone(Point point);
   void HideLine();
+  // Back to the default state; the ghost and the previews go and the ruler shows the document.
+  void EndDrag();
   void RemoveKeyboardService();
 
   Ref<RulerHotZone> hot_zone_;
