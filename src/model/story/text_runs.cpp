@@ -307,22 +307,28 @@ std::u16string TextRunBase::GetNonEmptyText(const ChunkedStringBuilder& buffer) 
 
 std::u16string TextRunBase::Text() const { return GetTextFast(PieceTable()->TextBuffer()); }
 
+// The run is not in its story yet (its insertion is announced after this): the look it takes is
+// part of the insertion, not a change of its own to record or to report.
 void TextRunBase::InheritStyleAndFormattingFromCore(const TextRunBase& run, bool force_visible) {
   character_style_index_ = run.character_style_index_;
+  const CharacterFormattingBase& inherited = run.CharacterPropertiesInfo();
+  const bool make_visible = force_visible &&
+                            inherited.Options().GetValue(UsedCharacterFormattingOption::UseHidden) &&
+                            inherited.Info().hidden;
+  int32_t index = run.CharacterPropertiesIndex();
+  if (make_visible) {
+    CharacterFormattingBase visible = inherited;
+    visible.ResetUse(CharacterFormattingOptions::Mask(UsedCharacterFormattingOption::UseHidden));
+    index = PieceTable()->DocumentModel()->Cache().CharacterFormattingCache().GetItemIndex(visible);
+  }
   if (OwnProperties* own = own_properties_.Object())
-    own->Properties().SetIndexInitial(run.CharacterPropertiesIndex());
+    own->Properties().SetIndexInitial(index);
   else
-    own_properties_.SetIndex(run.CharacterPropertiesIndex());
+    own_properties_.SetIndex(index);
   ResetFontCacheIndex();
   merged_character_formatting_cache_index_ = run.merged_character_formatting_cache_index_;
   CopyRowProcessingFlags(run);
-  const CharacterFormattingBase& own = CharacterPropertiesInfo();
-  if (force_visible && own.Options().GetValue(UsedCharacterFormattingOption::UseHidden) &&
-      own.Info().hidden) {
-    CharacterProperties().ResetUse(
-        CharacterFormattingOptions::Mask(UsedCharacterFormattingOption::UseHidden));
-    ResetMergedCharacterFormattingIndex();
-  }
+  if (make_visible) ResetMergedCharacterFormattingIndex();
 }
 
 int32_t TextRunBase::GetRunIndex() const {

@@ -165,5 +165,39 @@ TEST(TextRunBase, EveryRunButALineNumberHandsItselfToTheWriter) {
   EXPECT_EQ(exporter.exported.size(), 3u);
 }
 
+// Text typed visibly next to hidden text takes the neighbour's look without the hidden flag, as
+// part of its insertion: on a redo the run is back in the run list before its paragraph counts
+// it, and a change of its own reported there named positions the paragraphs did not hold yet.
+TEST(TextRunBase, VisibleTextBesideHiddenTextIsRedoneAtItsPlace) {
+  auto model = DocumentModel::Create();
+  PieceTable& pt = *model->MainPieceTable();
+  pt.InsertText(0, u"first");
+  pt.InsertParagraph(5);
+  pt.InsertText(6, u"second");
+  pt.InsertParagraph(12);
+  pt.InsertText(13, u"third");
+  const auto run_at = [&](int32_t log_position) {
+    int32_t index = pt.Runs().Count() - 1;
+    while (index > 0 && pt.GetRunLogPosition(index) > log_position) --index;
+    return static_cast<const TextRunBase*>(pt.Run(index));
+  };
+  ASSERT_EQ(pt.GetRunLogPosition(2), 6);
+  pt.Run(2)->CharacterProperties().SetHidden(true);
+  const std::u16string before = pt.GetPlainText(0, 100);
+  for (int32_t round = 0; round < 3; ++round) {
+    pt.InsertText(12, u"xy", /*force_visible=*/true);
+    EXPECT_EQ(pt.GetPlainText(0, 100).size(), before.size() + 2);
+    EXPECT_FALSE(run_at(12)->Hidden()) << "round " << round;
+    EXPECT_TRUE(run_at(6)->Hidden());
+    model->Undo();
+    EXPECT_EQ(pt.GetPlainText(0, 100), before);
+    model->Redo();
+    EXPECT_FALSE(run_at(12)->Hidden()) << "round " << round;
+    EXPECT_EQ(pt.GetPlainText(12, 2), u"xy");
+    model->Undo();
+  }
+  EXPECT_EQ(pt.GetPlainText(0, 100), before);
+}
+
 }  // namespace
 }  // namespace qw
