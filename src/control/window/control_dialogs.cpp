@@ -1115,10 +1115,9 @@ class RichEditTablePropertiesDialogForm final : public FormDialog {
     QFormLayout& page = Page(DialogStringId::DialogBordersAndShadingPage);
     page.addRow(new QLabel(Q(DialogStringId::DialogTableBordersGroup)));
     QGridLayout* table_grid = BorderFields::Grid(page);
-    constexpr const char* kTableNames[] = {"tableTopBorder",   "tableBottomBorder",
-                                           "tableLeftBorder",  "tableRightBorder",
-                                           "tableInsideHorizontalBorder",
-                                           "tableInsideVerticalBorder"};
+    constexpr const char* kTableNames[] = {
+        "tableTopBorder",   "tableBottomBorder",           "tableLeftBorder",
+        "tableRightBorder", "tableInsideHorizontalBorder", "tableInsideVerticalBorder"};
     constexpr DialogStringId kTableLabels[] = {DialogStringId::DialogBorderTop,
                                                DialogStringId::DialogBorderBottom,
                                                DialogStringId::DialogBorderLeft,
@@ -1126,12 +1125,15 @@ class RichEditTablePropertiesDialogForm final : public FormDialog {
                                                DialogStringId::DialogBorderInsideHorizontal,
                                                DialogStringId::DialogBorderInsideVertical};
     const CombinedTableBordersInfo table = Effective(*table_).borders;
-    const BorderInfo* table_sides[] = {&table.top_border,   &table.bottom_border,
-                                       &table.left_border,  &table.right_border,
+    const BorderInfo* table_sides[] = {&table.top_border,
+                                       &table.bottom_border,
+                                       &table.left_border,
+                                       &table.right_border,
                                        &table.inside_horizontal_border,
                                        &table.inside_vertical_border};
     for (size_t i = 0; i < table_borders_.size(); ++i) {
-      table_borders_[i] = std::make_unique<BorderFields>(*table_grid, kTableNames[i], kTableLabels[i]);
+      table_borders_[i] =
+          std::make_unique<BorderFields>(*table_grid, kTableNames[i], kTableLabels[i]);
       table_borders_[i]->Show(*table_sides[i]);
       shown_table_borders_[i] = table_borders_[i]->Value();
     }

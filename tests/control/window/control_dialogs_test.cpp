@@ -1238,7 +1238,8 @@ TEST_F(ControlDialogsTest, ModifyTableStyleShowsWhatItTakesFromItsBaseAndWritesO
   EXPECT_EQ(cells->Borders().BottomBorder().Width(), 60);
   EXPECT_FALSE(cells->Borders().UseTopBorder());
   EXPECT_FALSE(cells->UseBackgroundColor()) << "the base's shading is not copied";
-  EXPECT_FALSE(header.FindCharacterProperties()->GetUse(UsedCharacterFormattingOption::UseFontBold));
+  EXPECT_FALSE(
+      header.FindCharacterProperties()->GetUse(UsedCharacterFormattingOption::UseFontBold));
   EXPECT_FALSE(child.TableProperties().Borders().UseTopBorder());
   EXPECT_FALSE(child.CharacterProperties().GetUse(UsedCharacterFormattingOption::UseFontName));
   EXPECT_EQ(base_header.TableCellProperties().Borders().BottomBorder().Width(), 30)

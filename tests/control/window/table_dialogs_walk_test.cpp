@@ -62,7 +62,8 @@ void ChangeRandomFields(QDialog& dialog, std::mt19937& random, int count) {
     if (!widget->isEnabled() || widget->objectName().isEmpty()) continue;
     const QString name = widget->objectName();
     const bool colour = name.endsWith("Color") || name.endsWith("Shading") || name == "shading";
-    if (qobject_cast<QComboBox*>(widget) != nullptr || qobject_cast<QCheckBox*>(widget) != nullptr ||
+    if (qobject_cast<QComboBox*>(widget) != nullptr ||
+        qobject_cast<QCheckBox*>(widget) != nullptr ||
         qobject_cast<QDoubleSpinBox*>(widget) != nullptr ||
         (colour && qobject_cast<QLineEdit*>(widget) != nullptr))
       fields.push_back(widget);
