@@ -81,12 +81,29 @@ BorderBase& BorderOnSide(BordersBase& borders, TableStyleBorderSide side) {
 
 namespace {
 
-// The whole table's borders are the table's; a region's are its cells'. A region the style has
-// no formatting for yet gets it here.
+void ApplyCharacterEdits(CharacterProperties& character, const TableStyleCharacterEdits& edits) {
+  if (edits.font_name && !edits.font_name->empty()) character.SetFontName(*edits.font_name);
+  if (edits.double_font_size) character.SetDoubleFontSize(*edits.double_font_size);
+  if (edits.font_bold) character.SetFontBold(*edits.font_bold);
+  if (edits.font_italic) character.SetFontItalic(*edits.font_italic);
+  if (edits.underline) character.SetFontUnderlineType(*edits.underline);
+  if (edits.fore_color) character.SetForeColor(*edits.fore_color);
+}
+
+// The whole table's character formatting and borders are the style's own, a region's are those
+// of its conditional formatting, which is made here when the style has none for it yet. Only the
+// kinds of formatting edited are touched, so that no empty record is made.
 void ApplyRegionEdits(TableStyle& style, const TableStyleRegionEdits& edits) {
   const bool whole = edits.region == ConditionalTableStyleType::WholeTable;
   TableConditionalStyle* region =
       whole ? nullptr : &style.ConditionalStyleProperties().GetStyleSafe(edits.region);
+  if (edits.character != TableStyleCharacterEdits{})
+    ApplyCharacterEdits(whole ? style.CharacterProperties() : region->CharacterProperties(),
+                        edits.character);
+  const bool cell_edits =
+      edits.shading || std::any_of(edits.borders.begin(), edits.borders.end(),
+                                   [](const auto& border) { return border.has_value(); });
+  if (!cell_edits) return;
   TableCellProperties& cells = whole ? style.TableCellProperties() : region->TableCellProperties();
   BordersBase& borders = whole ? static_cast<BordersBase&>(style.TableProperties().Borders())
                                : static_cast<BordersBase&>(cells.Borders());
@@ -110,11 +127,6 @@ void ApplyTableStyleEdits(TableStyleCollection& styles, TableStyle& style,
     const bool held = parent == nullptr || (styles.IndexOf(parent) >= 0 && !parent->Deleted());
     if (held && parent != &style && style.IsParentValid(parent)) style.SetParent(parent);
   }
-  CharacterProperties& character = style.CharacterProperties();
-  if (edits.font_name && !edits.font_name->empty()) character.SetFontName(*edits.font_name);
-  if (edits.double_font_size) character.SetDoubleFontSize(*edits.double_font_size);
-  if (edits.font_bold) character.SetFontBold(*edits.font_bold);
-  if (edits.font_italic) character.SetFontItalic(*edits.font_italic);
   if (edits.cell_vertical_alignment)
     style.TableCellProperties().SetVerticalAlignment(*edits.cell_vertical_alignment);
   for (const TableStyleRegionEdits& region : edits.regions) ApplyRegionEdits(style, region);

@@ -47,7 +47,10 @@
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_controller.h"
 #include "model/fields/toc_field.h"
+#include "model/formatting/character_properties.h"
 #include "model/formatting/styles.h"
+#include "model/formatting/table_borders.h"
+#include "model/formatting/table_cell_properties.h"
 #include "model/formatting/table_merged_properties.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/piece_table_marks.h"
@@ -559,7 +562,9 @@ class RichEditEditStyleDialogForm final : public FormDialog {
 };
 
 // The table flavour edits a style that is not in the document: it only records what the user
-// changed, and the request writes that into the document's style when it stores the style.
+// changed, and the request writes that into the document's style when it stores the style. Each
+// region shows its formatting as it takes effect: what the style or the nearest of its bases sets
+// for the region; a region's text, where none of them sets a value, shows the whole table's.
 class RichEditTableStyleDialogForm final : public FormDialog {
  public:
   RichEditTableStyleDialogForm(QWidget* parent, TableStyleFormControllerParameters& p)
@@ -584,21 +589,6 @@ class RichEditTableStyleDialogForm final : public FormDialog {
     initial_parent_ = found == parents_.end() ? 0 : static_cast<int>(found - parents_.begin());
     based_on_->setCurrentIndex(initial_parent_);
     Rows().addRow(Q(DialogStringId::DialogBasedOn), based_on_);
-    font_info_ = style
-                     .GetMergedWithDefaultCharacterProperties(ConditionalRowType::Normal,
-                                                              ConditionalColumnType::Normal)
-                     .Info();
-    font_ = AddText(Rows(), "fontName", Str(DialogStringId::DialogFontName), font_info_.font_name);
-    size_ = new CultureNumberBox;
-    size_->setObjectName("fontSize");
-    size_->setDecimals(1);
-    size_->setSingleStep(0.5);
-    size_->setRange(1, CharacterFormattingInfo::kMaxDoubleFontSize / 2.0);
-    size_->setValue(font_info_.double_font_size / 2.0);
-    Rows().addRow(Q(DialogStringId::DialogSize), size_);
-    initial_size_ = HalfPoints();
-    bold_ = AddCheck(Rows(), "bold", Str(DialogStringId::DialogBold), font_info_.font_bold);
-    italic_ = AddCheck(Rows(), "italic", Str(DialogStringId::DialogItalic), font_info_.font_italic);
     // The cells' alignment only when the style sets one of its own.
     if (style.HasTableCellProperties() && style.TableCellProperties().UseVerticalAlignment()) {
       vertical_ =
@@ -627,6 +617,12 @@ class RichEditTableStyleDialogForm final : public FormDialog {
       ConditionalTableStyleType::EvenColumnBanding};
   static constexpr size_t kRegionCount = std::size(kRegions);
   struct RegionValues {
+    std::u16string font_name;
+    int32_t double_font_size = 0;
+    bool bold = false;
+    bool italic = false;
+    UnderlineType underline = UnderlineType::None;
+    AlphaColor fore_color = 0;
     std::array<BorderInfo, kTableStyleBorderSideCount> borders;
     AlphaColor shading = 0;
     bool operator==(const RegionValues&) const = default;
@@ -647,25 +643,78 @@ class RichEditTableStyleDialogForm final : public FormDialog {
         return borders.UseInsideVerticalBorder();
     }
   }
-  // What the style itself sets for a region; a border or shading it leaves to its base shows as
-  // none.
-  static RegionValues ReadRegion(TableStyle& style, ConditionalTableStyleType type) {
+  // The style and its bases, nearest first; a chain that loops is cut where it comes back.
+  static std::vector<TableStyle*> Chain(TableStyle& style) {
+    std::vector<TableStyle*> chain;
+    for (TableStyle* at = &style; at != nullptr && !at->Deleted() &&
+                                  chain.size() < static_cast<size_t>(kMaxStyleChainDepth) &&
+                                  std::find(chain.begin(), chain.end(), at) == chain.end();
+         at = at->Parent())
+      chain.push_back(at);
+    return chain;
+  }
+  // The region's own formatting in a style of the chain, null where the style has none for it.
+  static const TableConditionalStyle* RegionOf(const TableStyle& style,
+                                               ConditionalTableStyleType type) {
+    if (!style.HasConditionalStyleProperties()) return nullptr;
+    return const_cast<TableStyle&>(style).ConditionalStyleProperties().GetItem(type);
+  }
+  // The region's formatting as it takes effect: for each value the nearest style of the chain that
+  // sets it for the region; a border or shading nothing sets shows as none, the text of a region
+  // without a value of its own as the whole table's (and that, at last, as the document's).
+  RegionValues ReadRegion(TableStyle& style, ConditionalTableStyleType type) const {
     RegionValues values;
-    const BordersBase* borders = nullptr;
-    const TableCellProperties* cells = nullptr;
-    if (type == ConditionalTableStyleType::WholeTable) {
-      borders = &style.TableProperties().Borders();
-      if (style.HasTableCellProperties()) cells = &style.TableCellProperties();
-    } else if (style.HasConditionalStyleProperties()) {
-      if (const TableConditionalStyle* region = style.ConditionalStyleProperties().GetItem(type)) {
-        cells = region->FindTableCellProperties();
-        if (cells != nullptr) borders = &cells->Borders();
+    const bool whole = type == ConditionalTableStyleType::WholeTable;
+    const std::vector<TableStyle*> chain = Chain(style);
+    MergedCharacterProperties character;
+    std::array<bool, kTableStyleBorderSideCount> taken{};
+    bool shading_taken = false;
+    const auto take_cells = [&](const TableCellProperties& cells, bool with_borders) {
+      for (size_t i = 0; with_borders && i < values.borders.size(); ++i)
+        if (!taken[i] && Uses(cells.Borders(), i)) {
+          values.borders[i] =
+              BorderOnSide(cells.Borders(), static_cast<TableStyleBorderSide>(i)).Info();
+          taken[i] = true;
+        }
+      if (!shading_taken && cells.UseBackgroundColor()) {
+        values.shading = cells.BackgroundColor();
+        shading_taken = true;
       }
+    };
+    if (!whole) {
+      for (TableStyle* at : chain)
+        if (const TableConditionalStyle* region = RegionOf(*at, type)) {
+          if (const CharacterProperties* own = region->FindCharacterProperties())
+            character.Merge(*own);
+          if (const TableCellProperties* cells = region->FindTableCellProperties())
+            take_cells(*cells, true);
+        }
+    } else {
+      const MergedTableProperties table = style.GetMergedTableProperties();
+      const CombinedTableBordersInfo& borders = table.Info().borders;
+      using O = TablePropertiesOptions;
+      const std::pair<int32_t, const BorderInfo*> sides[] = {
+          {O::kMaskUseTopBorder, &borders.top_border},
+          {O::kMaskUseBottomBorder, &borders.bottom_border},
+          {O::kMaskUseLeftBorder, &borders.left_border},
+          {O::kMaskUseRightBorder, &borders.right_border},
+          {O::kMaskUseInsideHorizontalBorder, &borders.inside_horizontal_border},
+          {O::kMaskUseInsideVerticalBorder, &borders.inside_vertical_border}};
+      for (size_t i = 0; i < values.borders.size(); ++i)
+        if (table.Options().GetValue(sides[i].first)) values.borders[i] = *sides[i].second;
+      for (TableStyle* at : chain)
+        if (at->HasTableCellProperties()) take_cells(at->TableCellProperties(), false);
     }
-    for (size_t i = 0; borders != nullptr && i < values.borders.size(); ++i)
-      if (Uses(*borders, i))
-        values.borders[i] = BorderOnSide(*borders, static_cast<TableStyleBorderSide>(i)).Info();
-    if (cells != nullptr && cells->UseBackgroundColor()) values.shading = cells->BackgroundColor();
+    for (TableStyle* at : chain) character.Merge(at->CharacterProperties());
+    if (style.DocumentModel() != nullptr)
+      character.Merge(style.DocumentModel()->DefaultCharacterProperties());
+    const CharacterFormattingInfo& info = character.Info();
+    values.font_name = info.font_name;
+    values.double_font_size = info.double_font_size;
+    values.bold = info.font_bold;
+    values.italic = info.font_italic;
+    values.underline = info.font_underline_type;
+    values.fore_color = info.fore_color;
     return values;
   }
   void AddRegionRows(TableStyle& style) {
@@ -677,6 +726,18 @@ class RichEditTableStyleDialogForm final : public FormDialog {
          Str(DialogStringId::DialogEvenBandedRows), Str(DialogStringId::DialogOddBandedColumns),
          Str(DialogStringId::DialogEvenBandedColumns)},
         0);
+    font_ = AddText(Rows(), "fontName", Str(DialogStringId::DialogFontName), {});
+    size_ = new CultureNumberBox;
+    size_->setObjectName("fontSize");
+    size_->setDecimals(1);
+    size_->setSingleStep(0.5);
+    size_->setRange(1, CharacterFormattingInfo::kMaxDoubleFontSize / 2.0);
+    Rows().addRow(Q(DialogStringId::DialogSize), size_);
+    bold_ = AddCheck(Rows(), "bold", Str(DialogStringId::DialogBold), false);
+    italic_ = AddCheck(Rows(), "italic", Str(DialogStringId::DialogItalic), false);
+    underline_ = AddCheck(Rows(), "underline", Str(DialogStringId::DialogUnderline), false);
+    fore_color_ = AddColor(Rows(), "fontColor", Str(DialogStringId::DialogFontColor), 0);
+    fore_color_->setPlaceholderText(Q(DialogStringId::DialogFontColorHint));
     QGridLayout* grid = BorderFields::Grid(Rows());
     constexpr const char* kNames[] = {
         "topBorder",   "bottomBorder",           "leftBorder",
@@ -707,20 +768,41 @@ class RichEditTableStyleDialogForm final : public FormDialog {
     });
   }
   void ShowRegion(const RegionValues& values) {
+    font_->setText(Q(values.font_name));
+    size_->setValue(values.double_font_size / 2.0);
+    bold_->setChecked(values.bold);
+    italic_->setChecked(values.italic);
+    underline_->setChecked(values.underline != UnderlineType::None);
+    fore_color_->setText(ColorText(values.fore_color));
     for (size_t i = 0; i < borders_.size(); ++i) borders_[i]->Show(values.borders[i]);
     shading_->setText(ColorText(values.shading));
   }
+  // The region as the fields show it. Until the user changes a field, its value is the one it
+  // was shown: a colour it cannot show exactly, an underline kind it shows only as on.
   RegionValues RegionShown() const {
+    const RegionValues& shown = edited_regions_[shown_region_];
     RegionValues values;
+    const std::u16string font_name = U(font_->text().trimmed());
+    values.font_name = font_name.empty() ? shown.font_name : font_name;
+    values.double_font_size = static_cast<int32_t>(std::lround(size_->value() * 2));
+    values.bold = bold_->isChecked();
+    values.italic = italic_->isChecked();
+    const bool underlined = underline_->isChecked();
+    values.underline = underlined == (shown.underline != UnderlineType::None)
+                           ? shown.underline
+                           : (underlined ? UnderlineType::Single : UnderlineType::None);
+    const auto typed_or_shown = [](const QLineEdit& field, AlphaColor was) {
+      const std::optional<AlphaColor> typed = ParseColor(field.text());
+      return typed && typed != ParseColor(ColorText(was)) ? *typed : was;
+    };
+    values.fore_color = typed_or_shown(*fore_color_, shown.fore_color);
     for (size_t i = 0; i < borders_.size(); ++i) values.borders[i] = borders_[i]->Value();
-    // Until the user changes the field, the shading is the one it shows.
-    const AlphaColor shown = edited_regions_[shown_region_].shading;
-    const std::optional<AlphaColor> shading = ParseColor(shading_->text());
-    values.shading = shading && shading != ParseColor(ColorText(shown)) ? *shading : shown;
+    values.shading = typed_or_shown(*shading_, shown.shading);
     return values;
   }
   bool RegionColorsValid() const {
     return ParseColor(shading_->text()).has_value() &&
+           ParseColor(fore_color_->text()).has_value() &&
            std::all_of(borders_.begin(), borders_.end(),
                        [](const auto& border) { return border->Valid(); });
   }
@@ -733,6 +815,14 @@ class RichEditTableStyleDialogForm final : public FormDialog {
       if (was == now) continue;
       TableStyleRegionEdits edits;
       edits.region = kRegions[r];
+      TableStyleCharacterEdits& character = edits.character;
+      if (now.font_name != was.font_name) character.font_name = now.font_name;
+      if (now.double_font_size != was.double_font_size)
+        character.double_font_size = now.double_font_size;
+      if (now.bold != was.bold) character.font_bold = now.bold;
+      if (now.italic != was.italic) character.font_italic = now.italic;
+      if (now.underline != was.underline) character.underline = now.underline;
+      if (now.fore_color != was.fore_color) character.fore_color = now.fore_color;
       for (size_t i = 0; i < now.borders.size(); ++i)
         if (now.borders[i] != was.borders[i]) edits.borders[i] = now.borders[i];
       if (now.shading != was.shading) edits.shading = now.shading;
@@ -750,7 +840,6 @@ class RichEditTableStyleDialogForm final : public FormDialog {
     const int32_t index = styles != nullptr ? styles->GetStyleIndexByName(name) : -1;
     return index >= 0 ? styles->GetItem(index) : nullptr;
   }
-  int HalfPoints() const { return static_cast<int>(std::lround(size_->value() * 2)); }
   bool Apply() override {
     const std::u16string name = U(name_->text().trimmed());
     if (name.empty()) return false;
@@ -767,11 +856,6 @@ class RichEditTableStyleDialogForm final : public FormDialog {
     TableStyleEdits edits;
     if (name != p_.SourceStyle().StyleName()) edits.name = name;
     if (parent_changed) edits.parent = parent;
-    const std::u16string font_name = U(font_->text().trimmed());
-    if (!font_name.empty() && font_name != font_info_.font_name) edits.font_name = font_name;
-    if (HalfPoints() != initial_size_) edits.double_font_size = HalfPoints();
-    if (bold_->isChecked() != font_info_.font_bold) edits.font_bold = bold_->isChecked();
-    if (italic_->isChecked() != font_info_.font_italic) edits.font_italic = italic_->isChecked();
     if (vertical_ != nullptr && vertical_->currentIndex() != initial_vertical_)
       edits.cell_vertical_alignment = kVertical[vertical_->currentIndex()];
     edits.regions = RegionEdits();
@@ -783,16 +867,16 @@ class RichEditTableStyleDialogForm final : public FormDialog {
   QLineEdit* name_;
   QComboBox* based_on_;
   std::vector<TableStyle*> parents_;  // of the based-on choices; null for none
-  QLineEdit* font_;
-  QDoubleSpinBox* size_;
-  QCheckBox* bold_;
-  QCheckBox* italic_;
   QComboBox* vertical_ = nullptr;
-  CharacterFormattingInfo font_info_;
   int initial_parent_ = 0;
-  int initial_size_ = 0;
   int initial_vertical_ = -1;
   QComboBox* region_ = nullptr;
+  QLineEdit* font_ = nullptr;
+  QDoubleSpinBox* size_ = nullptr;
+  QCheckBox* bold_ = nullptr;
+  QCheckBox* italic_ = nullptr;
+  QCheckBox* underline_ = nullptr;
+  QLineEdit* fore_color_ = nullptr;
   std::array<std::unique_ptr<BorderFields>, kTableStyleBorderSideCount> borders_;
   QLineEdit* shading_ = nullptr;
   std::array<RegionValues, kRegionCount> initial_regions_;
@@ -1024,9 +1108,36 @@ class RichEditTablePropertiesDialogForm final : public FormDialog {
   }
 
  private:
-  // The four sides of the cells and their shading, shown as they take effect in the first one.
+  // The table's own six borders as they take effect (its own, else its style's, else the
+  // document's defaults), then the four sides of the cells and their shading, shown as they take
+  // effect in the first one.
   void AddBordersPage(const TableCell& first) {
     QFormLayout& page = Page(DialogStringId::DialogBordersAndShadingPage);
+    page.addRow(new QLabel(Q(DialogStringId::DialogTableBordersGroup)));
+    QGridLayout* table_grid = BorderFields::Grid(page);
+    constexpr const char* kTableNames[] = {
+        "tableTopBorder",   "tableBottomBorder",           "tableLeftBorder",
+        "tableRightBorder", "tableInsideHorizontalBorder", "tableInsideVerticalBorder"};
+    constexpr DialogStringId kTableLabels[] = {DialogStringId::DialogBorderTop,
+                                               DialogStringId::DialogBorderBottom,
+                                               DialogStringId::DialogBorderLeft,
+                                               DialogStringId::DialogBorderRight,
+                                               DialogStringId::DialogBorderInsideHorizontal,
+                                               DialogStringId::DialogBorderInsideVertical};
+    const CombinedTableBordersInfo table = Effective(*table_).borders;
+    const BorderInfo* table_sides[] = {&table.top_border,
+                                       &table.bottom_border,
+                                       &table.left_border,
+                                       &table.right_border,
+                                       &table.inside_horizontal_border,
+                                       &table.inside_vertical_border};
+    for (size_t i = 0; i < table_borders_.size(); ++i) {
+      table_borders_[i] =
+          std::make_unique<BorderFields>(*table_grid, kTableNames[i], kTableLabels[i]);
+      table_borders_[i]->Show(*table_sides[i]);
+      shown_table_borders_[i] = table_borders_[i]->Value();
+    }
+    page.addRow(new QLabel(Q(DialogStringId::DialogCellBordersGroup)));
     QGridLayout* grid = BorderFields::Grid(page);
     constexpr const char* kNames[] = {"cellTopBorder", "cellBottomBorder", "cellLeftBorder",
                                       "cellRightBorder"};
@@ -1087,9 +1198,10 @@ class RichEditTablePropertiesDialogForm final : public FormDialog {
   }
   bool Apply() override {
     if (table_ == nullptr || cells_.empty()) return true;
+    const auto valid = [](const auto& border) { return border->Valid(); };
     const bool colors_valid = ParseColor(shading_->text()).has_value() &&
-                              std::all_of(borders_.begin(), borders_.end(),
-                                          [](const auto& border) { return border->Valid(); });
+                              std::all_of(borders_.begin(), borders_.end(), valid) &&
+                              std::all_of(table_borders_.begin(), table_borders_.end(), valid);
     if (!colors_valid) {
       ShowError(Str(DialogStringId::DialogColorInvalid));
       return false;
@@ -1102,7 +1214,12 @@ class RichEditTablePropertiesDialogForm final : public FormDialog {
     });
     return true;
   }
+  // The table's sides go into the table's own properties, the cells' into every selected cell.
   void ApplyBorders() {
+    TableBorders& table = table_->TableProperties().Borders();
+    for (size_t i = 0; i < table_borders_.size(); ++i)
+      WriteBorder(BorderOnSide(table, static_cast<TableStyleBorderSide>(i)),
+                  shown_table_borders_[i], table_borders_[i]->Value());
     const std::optional<AlphaColor> typed = ParseColor(shading_->text());
     const AlphaColor shading =
         typed && typed != ParseColor(ColorText(shown_shading_)) ? *typed : shown_shading_;
@@ -1183,6 +1300,9 @@ class RichEditTablePropertiesDialogForm final : public FormDialog {
   QCheckBox* cell_width_used_ = nullptr;
   QDoubleSpinBox* cell_width_ = nullptr;
   QComboBox* vertical_ = nullptr;
+  // In the order of TableStyleBorderSide.
+  std::array<std::unique_ptr<BorderFields>, kTableStyleBorderSideCount> table_borders_;
+  std::array<BorderInfo, kTableStyleBorderSideCount> shown_table_borders_;
   std::array<std::unique_ptr<BorderFields>, 4> borders_;  // top, bottom, left, right
   std::array<BorderInfo, 4> shown_borders_;
   QLineEdit* shading_ = nullptr;

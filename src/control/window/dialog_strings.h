@@ -213,6 +213,10 @@ namespace qw {
   X(DialogBorderDashed, u"Dashed")                                        \
   X(DialogBorderOther, u"(as set)")                                       \
   X(DialogColor, u"Color:")                                               \
+  X(DialogFontColor, u"Font color:")                                      \
+  X(DialogFontColorHint, u"#RRGGBB, empty for automatic")                 \
+  X(DialogTableBordersGroup, u"Table borders")                            \
+  X(DialogCellBordersGroup, u"Borders of the selected cells")             \
   X(DialogShading, u"Shading:")                                           \
   X(DialogColorHint, u"#RRGGBB, empty for none")                          \
   X(DialogColorInvalid, u"Type a colour as #RRGGBB.")                     \

@@ -110,12 +110,25 @@ enum class TableStyleBorderSide : uint8_t {
 };
 inline constexpr size_t kTableStyleBorderSideCount = 6;
 
+// What the user changed in the character formatting of a region of a table style; an empty value
+// is left as the style has it.
+struct TableStyleCharacterEdits {
+  std::optional<std::u16string> font_name;
+  std::optional<int32_t> double_font_size;
+  std::optional<bool> font_bold;
+  std::optional<bool> font_italic;
+  std::optional<UnderlineType> underline;
+  std::optional<AlphaColor> fore_color;  // 0: automatic
+  bool operator==(const TableStyleCharacterEdits&) const = default;
+};
+
 // What the user changed in one region of a table style (the whole table, the header row, a band,
-// ...): its borders and its cells' shading; an empty value is left as the style has it. The whole
-// table's borders are the table's own, a region's are its cells'.
+// ...): its character formatting, its borders and its cells' shading; an empty value is left as
+// the style has it. The whole table's borders are the table's own, a region's are its cells'.
 struct TableStyleRegionEdits {
   RichEditConditionalTableStyleFormattingType region =
       RichEditConditionalTableStyleFormattingType::WholeTable;
+  TableStyleCharacterEdits character;
   std::array<std::optional<BorderInfo>, kTableStyleBorderSideCount> borders;
   std::optional<AlphaColor> shading;
 };
@@ -125,12 +138,8 @@ struct TableStyleRegionEdits {
 struct TableStyleEdits {
   std::optional<std::u16string> name;
   std::optional<TableStyle*> parent;
-  std::optional<std::u16string> font_name;
-  std::optional<int32_t> double_font_size;
-  std::optional<bool> font_bold;
-  std::optional<bool> font_italic;
   std::optional<VerticalAlignment> cell_vertical_alignment;
-  // Only the regions the user changed, each once.
+  // Only the regions the user changed, each once; the whole table's font is that of its region.
   std::vector<TableStyleRegionEdits> regions;
 };
 

@@ -619,8 +619,7 @@ TEST_F(DialogRequestsTest, AcceptedTableStyleEditsReachTheStoredStyleAsOneUndoSt
   };
   const int32_t size_before = size_of(base);
 
-  edits.double_font_size = 37;
-  edits.font_bold = true;
+  edits.regions = {{.character = {.double_font_size = 37, .font_bold = true}}};
   edits.parent = child;  // Grid Child is based on Grid Base: refused
   std::unique_ptr<TableStyle> copy = base.CopyTo(model);
   int32_t steps = model.History().Count();
@@ -639,7 +638,7 @@ TEST_F(DialogRequestsTest, AcceptedTableStyleEditsReachTheStoredStyleAsOneUndoSt
   edits = {};
   edits.name = u"Grid Renamed";
   edits.parent = child;
-  edits.font_italic = true;
+  edits.regions = {{.character = {.font_italic = true}}};
   copy = base.CopyTo(model);
   steps = model.History().Count();
   requests_.ShowTableStyleForm(std::move(copy));

@@ -756,6 +756,56 @@ TEST_F(TableDialogsTest, TablePropertiesWritesChangedBordersAndShadingToTheSelec
   EXPECT_NE(first.Properties().BackgroundColor(), 0xFFFFEE00);
 }
 
+// The borders page shows the table's own six borders as they take effect beside the cells'
+// sides: a table side the user changed is written whole to the table's properties and to no cell,
+// a cell side to the selected cells and not to the table, as one undo step.
+TEST_F(TableDialogsTest, TablePropertiesWritesTableBordersToTheTableAndCellBordersToTheCells) {
+  TableBorders& borders = TheTable().TableProperties().Borders();
+  borders.TopBorder().SetStyle(BorderLineStyle::Single);
+  borders.TopBorder().SetWidth(10);
+  borders.TopBorder().SetColor(0xFF1F3864);
+  const BorderInfo bottom = borders.BottomBorder().Info();
+  const bool bottom_used = borders.UseBottomBorder();
+  Model().History().Clear();
+  SelectedCellsCollection cells;
+  cells.AddSelectedCells(&RowAt(1), 0, 0);
+  TablePropertiesFormControllerParameters p(control_with_table_, cells);
+  auto dialog = forms_.CreateDialog(p);
+  EXPECT_EQ(Child<QComboBox>(*dialog, "tableTopBorderStyle").currentIndex(), 1);
+  EXPECT_EQ(Child<QLineEdit>(*dialog, "tableTopBorderColor").text(), "#1F3864");
+  EXPECT_EQ(Child<QComboBox>(*dialog, "tableInsideVerticalBorderStyle").currentIndex(), 0);
+  Child<QComboBox>(*dialog, "tableInsideVerticalBorderStyle").setCurrentIndex(4);  // dotted
+  Child<QDoubleSpinBox>(*dialog, "tableInsideVerticalBorderWidth").setValue(1);
+  Child<QDoubleSpinBox>(*dialog, "tableTopBorderWidth").setValue(2.25);
+  Child<QComboBox>(*dialog, "cellLeftBorderStyle").setCurrentIndex(2);  // thick
+  auto& color = Child<QLineEdit>(*dialog, "tableBottomBorderColor");
+  const QString shown_color = color.text();
+  color.setText("#12");
+  dialog->accept();
+  EXPECT_NE(dialog->result(), QDialog::Accepted) << "an incomplete colour is refused";
+  color.setText(shown_color);
+  dialog->accept();
+  ASSERT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(borders.InsideVerticalBorder().Style(), BorderLineStyle::Dotted);
+  EXPECT_EQ(borders.InsideVerticalBorder().Width(), 20);
+  EXPECT_EQ(borders.TopBorder().Style(), BorderLineStyle::Single);
+  EXPECT_EQ(borders.TopBorder().Width(), 45);
+  EXPECT_EQ(borders.TopBorder().Color(), 0xFF1F3864u);
+  EXPECT_NE(borders.LeftBorder().Style(), BorderLineStyle::Thick) << "the cells' side";
+  EXPECT_EQ(borders.BottomBorder().Info(), bottom) << "an unchanged side is not written";
+  EXPECT_EQ(borders.UseBottomBorder(), bottom_used);
+  const TableCellProperties& cell = RowAt(1).Cells().GetItem(0)->Properties();
+  EXPECT_EQ(cell.Borders().LeftBorder().Style(), BorderLineStyle::Thick);
+  EXPECT_FALSE(cell.Borders().UseInsideVerticalBorder());
+  EXPECT_FALSE(cell.Borders().UseTopBorder()) << "the table's side is not the cells'";
+  EXPECT_FALSE(RowAt(0).Cells().GetItem(0)->Properties().Borders().UseLeftBorder());
+  EXPECT_EQ(Model().History().Count(), 1);
+  Model().History().Undo();
+  EXPECT_FALSE(borders.UseInsideVerticalBorder());
+  EXPECT_EQ(borders.TopBorder().Width(), 10);
+  EXPECT_NE(cell.Borders().LeftBorder().Style(), BorderLineStyle::Thick);
+}
+
 TEST_F(TableDialogsTest, TableOptionsSetsMarginsSpacingAndAutofitAsOneStep) {
   TableOptionsFormControllerParameters p(control_with_table_, TheTable());
   auto dialog = forms_.CreateDialog(p);
@@ -1053,6 +1103,147 @@ TEST_F(ControlDialogsTest, ModifyTableStyleWritesRegionBordersAndShadingAsOneSte
   requests.ShowTableStyleForm(std::move(copy));
   EXPECT_EQ(model.History().Count(), redone);
   EXPECT_EQ(region(ConditionalTableStyleType::FirstRow)->BackgroundColor(), 0xFFDDEEFFu);
+}
+
+// Each region's text formatting: the region chosen shows its font as it takes effect (the whole
+// table's where the region sets none), the values changed for one region stay with it while
+// another is shown, and only the values changed reach the stored style, each in its region, in the
+// request's one undo step.
+TEST_F(ControlDialogsTest, ModifyTableStyleWritesEachRegionsCharacterFormattingAsOneStep) {
+  DocumentModel& model = control_.GetDocumentModel();
+  DrivenForms forms;
+  RichEditDialogRequests requests(control_, forms);
+  TableStyleCollection& styles = TableStylesOf(model);
+  styles.AddNewStyle(std::make_unique<TableStyle>(&model, nullptr, u"Grid Text"));
+  TableStyle& grid = *styles.GetItem(styles.GetStyleIndexByName(u"Grid Text"));
+  grid.CharacterProperties().SetFontName(u"Carlito");
+  grid.CharacterProperties().SetDoubleFontSize(20);
+  grid.ConditionalStyleProperties()
+      .GetStyleSafe(ConditionalTableStyleType::LastRow)
+      .CharacterProperties()
+      .SetFontItalic(true);
+  const auto text_of = [&grid](ConditionalTableStyleType type) -> const CharacterProperties* {
+    const TableConditionalStyle* region = grid.ConditionalStyleProperties().GetItem(type);
+    return region != nullptr ? region->FindCharacterProperties() : nullptr;
+  };
+  forms.drive = [](QDialog& dialog) {
+    auto& regions = Child<QComboBox>(dialog, "region");
+    EXPECT_EQ(Child<QLineEdit>(dialog, "fontName").text(), "Carlito");
+    EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(dialog, "fontSize").value(), 10.0);
+    regions.setCurrentIndex(regions.findText("Total row"));
+    EXPECT_TRUE(Child<QCheckBox>(dialog, "italic").isChecked());
+    EXPECT_EQ(Child<QLineEdit>(dialog, "fontName").text(), "Carlito") << "the whole table's font";
+    regions.setCurrentIndex(regions.findText("Header row"));
+    EXPECT_FALSE(Child<QCheckBox>(dialog, "italic").isChecked());
+    Child<QCheckBox>(dialog, "bold").setChecked(true);
+    Child<QCheckBox>(dialog, "underline").setChecked(true);
+    Child<QLineEdit>(dialog, "fontColor").setText("#1F3864");
+    Child<QLineEdit>(dialog, "fontName").setText("DejaVu Serif");
+    Child<QDoubleSpinBox>(dialog, "fontSize").setValue(1e6);
+    EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(dialog, "fontSize").value(), 32767.5)
+        << "sizes stop where the model's do";
+    Child<QDoubleSpinBox>(dialog, "fontSize").setValue(14);
+    regions.setCurrentIndex(regions.findText("Odd banded rows"));
+    EXPECT_FALSE(Child<QCheckBox>(dialog, "bold").isChecked()) << "the header row keeps its own";
+    Child<QCheckBox>(dialog, "italic").setChecked(true);
+    regions.setCurrentIndex(regions.findText("Header row"));
+    EXPECT_TRUE(Child<QCheckBox>(dialog, "bold").isChecked());
+    auto& color = Child<QLineEdit>(dialog, "fontColor");
+    EXPECT_EQ(color.text(), "#1F3864");
+    color.setText("#1F");
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted) << "an incomplete colour is refused";
+    color.setText("#1F3864");
+    dialog.accept();
+  };
+  std::unique_ptr<TableStyle> copy = grid.CopyTo(model);
+  const int32_t steps = model.History().Count();
+  requests.ShowTableStyleForm(std::move(copy));
+  EXPECT_EQ(model.History().Count(), steps + 1);
+  const CharacterProperties* header = text_of(ConditionalTableStyleType::FirstRow);
+  ASSERT_NE(header, nullptr);
+  EXPECT_TRUE(header->FontBold());
+  EXPECT_EQ(header->FontUnderlineType(), UnderlineType::Single);
+  EXPECT_EQ(header->ForeColor(), 0xFF1F3864u);
+  EXPECT_EQ(header->FontName(), u"DejaVu Serif");
+  EXPECT_EQ(header->DoubleFontSize(), 28);
+  EXPECT_FALSE(header->GetUse(UsedCharacterFormattingOption::UseFontItalic))
+      << "an unchanged value is not written";
+  const CharacterProperties* band = text_of(ConditionalTableStyleType::OddRowBanding);
+  ASSERT_NE(band, nullptr);
+  EXPECT_TRUE(band->FontItalic());
+  EXPECT_FALSE(band->GetUse(UsedCharacterFormattingOption::UseFontName));
+  EXPECT_FALSE(grid.CharacterProperties().FontBold()) << "the whole table is left alone";
+  EXPECT_EQ(text_of(ConditionalTableStyleType::FirstColumn), nullptr) << "an unchanged region";
+  model.History().Undo();
+  header = text_of(ConditionalTableStyleType::FirstRow);
+  EXPECT_TRUE(header == nullptr || !header->GetUse(UsedCharacterFormattingOption::UseFontBold));
+  band = text_of(ConditionalTableStyleType::OddRowBanding);
+  EXPECT_TRUE(band == nullptr || !band->GetUse(UsedCharacterFormattingOption::UseFontItalic));
+  model.History().Redo();
+  EXPECT_EQ(text_of(ConditionalTableStyleType::FirstRow)->ForeColor(), 0xFF1F3864u);
+}
+
+// A style based on another shows what it takes from its base as well as what it sets itself:
+// borders, shading and text of every region. Only what the user changed is written into the style
+// itself; what it takes from its base stays there.
+TEST_F(ControlDialogsTest, ModifyTableStyleShowsWhatItTakesFromItsBaseAndWritesOnlyTheChanges) {
+  DocumentModel& model = control_.GetDocumentModel();
+  DrivenForms forms;
+  RichEditDialogRequests requests(control_, forms);
+  TableStyleCollection& styles = TableStylesOf(model);
+  styles.AddNewStyle(std::make_unique<TableStyle>(&model, nullptr, u"Grid Base"));
+  TableStyle& base = *styles.GetItem(styles.GetStyleIndexByName(u"Grid Base"));
+  base.TableProperties().Borders().TopBorder().SetStyle(BorderLineStyle::Single);
+  base.TableProperties().Borders().TopBorder().SetWidth(10);
+  base.TableCellProperties().SetBackgroundColor(0xFFF2F2F2);
+  base.CharacterProperties().SetFontName(u"Carlito");
+  TableConditionalStyle& base_header =
+      base.ConditionalStyleProperties().GetStyleSafe(ConditionalTableStyleType::FirstRow);
+  base_header.CharacterProperties().SetFontBold(true);
+  base_header.TableCellProperties().Borders().BottomBorder().SetStyle(BorderLineStyle::Double);
+  base_header.TableCellProperties().Borders().BottomBorder().SetWidth(30);
+  base_header.TableCellProperties().SetBackgroundColor(0xFF4472C4);
+  styles.AddNewStyle(std::make_unique<TableStyle>(&model, &base, u"Grid Child"));
+  TableStyle& child = *styles.GetItem(styles.GetStyleIndexByName(u"Grid Child"));
+  child.ConditionalStyleProperties()
+      .GetStyleSafe(ConditionalTableStyleType::FirstRow)
+      .CharacterProperties()
+      .SetFontItalic(true);
+  forms.drive = [](QDialog& dialog) {
+    EXPECT_EQ(Child<QComboBox>(dialog, "topBorderStyle").currentIndex(), 1) << "from the base";
+    EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(dialog, "topBorderWidth").value(), 0.5);
+    EXPECT_EQ(Child<QLineEdit>(dialog, "shading").text(), "#F2F2F2");
+    EXPECT_EQ(Child<QLineEdit>(dialog, "fontName").text(), "Carlito");
+    auto& regions = Child<QComboBox>(dialog, "region");
+    regions.setCurrentIndex(regions.findText("Header row"));
+    EXPECT_TRUE(Child<QCheckBox>(dialog, "bold").isChecked()) << "from the base";
+    EXPECT_TRUE(Child<QCheckBox>(dialog, "italic").isChecked()) << "its own";
+    EXPECT_EQ(Child<QComboBox>(dialog, "bottomBorderStyle").currentIndex(), 3);
+    EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>(dialog, "bottomBorderWidth").value(), 1.5);
+    EXPECT_EQ(Child<QLineEdit>(dialog, "shading").text(), "#4472C4");
+    // Only the width of the inherited bottom line changes: the side is written whole.
+    Child<QDoubleSpinBox>(dialog, "bottomBorderWidth").setValue(3);
+    dialog.accept();
+  };
+  std::unique_ptr<TableStyle> copy = child.CopyTo(model);
+  const int32_t steps = model.History().Count();
+  requests.ShowTableStyleForm(std::move(copy));
+  EXPECT_EQ(model.History().Count(), steps + 1);
+  const TableConditionalStyle& header =
+      *child.ConditionalStyleProperties().GetItem(ConditionalTableStyleType::FirstRow);
+  const TableCellProperties* cells = header.FindTableCellProperties();
+  ASSERT_NE(cells, nullptr);
+  EXPECT_EQ(cells->Borders().BottomBorder().Style(), BorderLineStyle::Double);
+  EXPECT_EQ(cells->Borders().BottomBorder().Width(), 60);
+  EXPECT_FALSE(cells->Borders().UseTopBorder());
+  EXPECT_FALSE(cells->UseBackgroundColor()) << "the base's shading is not copied";
+  EXPECT_FALSE(
+      header.FindCharacterProperties()->GetUse(UsedCharacterFormattingOption::UseFontBold));
+  EXPECT_FALSE(child.TableProperties().Borders().UseTopBorder());
+  EXPECT_FALSE(child.CharacterProperties().GetUse(UsedCharacterFormattingOption::UseFontName));
+  EXPECT_EQ(base_header.TableCellProperties().Borders().BottomBorder().Width(), 30)
+      << "the base keeps its own";
 }
 
 // The table flavour of Modify Style, through the request: the name the user gives is the name the

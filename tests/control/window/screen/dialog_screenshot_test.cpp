@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QTabWidget>
 #include <QTest>
@@ -183,6 +184,12 @@ TEST(DialogsOnScreen, TheOtherDialogsShowTheirFields) {
          return dialog;
        }},
       {"modify-table-style", [&] { return forms.CreateDialog(modify_table_style); }},
+      {"modify-table-style-header-row",
+       [&] {
+         auto dialog = forms.CreateDialog(modify_table_style);
+         dialog->findChild<QComboBox*>("region")->setCurrentIndex(1);
+         return dialog;
+       }},
   };
   ShowAndSave(kRows);
   const SearchFormControllerParameters search(control, SearchFormActivePage::Replace);
