@@ -7,6 +7,8 @@
 #include "base/exception.h"
 #include "control/spelling/document_position.h"
 #include "control/spelling/rich_edit_text_controller.h"
+#include "model/formatting/document_protection_properties.h"
+#include "model/marks/document_protection.h"
 #include "spelling_fixture.h"
 
 namespace qw {
@@ -200,6 +202,20 @@ TEST_F(TextControllerTest, ReplacingAndDeletingWords) {
   SpellCheckerPositionPtr f = read_only.CreatePosition(3);
   EXPECT_FALSE(read_only.ReplaceWord(s, f, u"two"));
   EXPECT_FALSE(read_only.DeleteWord(s, f));
+  EXPECT_EQ(Inner().Text(), u"one three");
+  Inner().SetReadOnly(false);
+
+  // An editable control whose document is protected (no range open to editing).
+  DocumentProtectionProperties& protection = Model().Protection().ProtectionProperties();
+  protection.BeginUpdate();
+  protection.SetEnforceProtection(true);
+  protection.SetProtectionType(DocumentProtectionType::ReadOnly);
+  protection.EndUpdate();
+  CheckAsYouTypeTextController protected_range(Inner());
+  s = protected_range.CreatePosition(0);
+  f = protected_range.CreatePosition(3);
+  EXPECT_FALSE(protected_range.ReplaceWord(s, f, u"two"));
+  EXPECT_FALSE(protected_range.DeleteWord(s, f));
   EXPECT_EQ(Inner().Text(), u"one three");
 }
 
