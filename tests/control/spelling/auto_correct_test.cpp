@@ -93,22 +93,26 @@ TEST_F(AutoCorrectTyping, TypedAddressesBecomeHyperlinksOnlyWhereLinksMayBe) {
 }
 
 TEST_F(AutoCorrectTyping, AnAddressTypedInsideAFieldsResultStaysText) {
-  Load(u"go here now");
+  Load(u"go see it now");
   DetectUrls(true);
   HyperlinkInfo link;
   link.navigate_uri = u"https://field.example";
-  FieldHyperlinkOperations(Main()).CreateHyperlink(3, 4, link);
+  FieldHyperlinkOperations(Main()).CreateHyperlink(3, 6, link);
   ASSERT_EQ(Links(), (std::vector<std::u16string>{u"https://field.example"}));
-  // Inside the result, between its first letters.
-  const Field& field = *Main().Fields()[0];
-  const int32_t inside =
-      DocumentModelPosition::FromRunStart(&Main(), field.Result().Start()).LogPosition() + 2;
+  // Inside the result, after its first word and space, so that the typed address is a word of
+  // its own.
+  int32_t inside = -1;
+  for (int32_t at = 0; at + 4 <= Main().DocumentEndLogPosition() && inside < 0; ++at)
+    if (Main().GetPlainText(at, 4) == u"see ") inside = at + 4;
+  ASSERT_GE(inside, 0);
+  ASSERT_GE(Main().FindFieldIndexByRunIndex(
+                DocumentModelPosition::FromLogPosition(&Main(), inside).RunIndex()),
+            0);
   Model().FullSelection()->SetStart(inside);
   Model().FullSelection()->SetEnd(inside);
   Type(u"www.example.com ");
   EXPECT_EQ(Links(), (std::vector<std::u16string>{u"https://field.example"}));
-  EXPECT_NE(Inner().Text().find(u"www.example.com "), std::u16string::npos);
-  EXPECT_EQ(Main().Fields().Count(), 1);
+  EXPECT_NE(Inner().Text().find(u"see www.example.com it"), std::u16string::npos);
 }
 
 TEST_F(AutoCorrectTyping, ASecondSpaceTriggersNothingAndUndoRestoresTheTypedWord) {
