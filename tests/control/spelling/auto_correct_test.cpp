@@ -97,17 +97,21 @@ TEST_F(AutoCorrectTyping, AnAddressTypedInsideAFieldsResultStaysText) {
   DetectUrls(true);
   HyperlinkInfo link;
   link.navigate_uri = u"https://field.example";
-  FieldHyperlinkOperations(Main()).CreateHyperlink(3, 6, link);
-  ASSERT_EQ(Links(), (std::vector<std::u16string>{u"https://field.example"}));
   // Inside the result, after its first word and space, so that the typed address is a word of
-  // its own.
+  // its own. The story is changed and read with the formatter's token, as the control does.
   int32_t inside = -1;
+  int32_t field_at_caret = -1;
+  Formatter().BeginDocumentUpdate();
+  FieldHyperlinkOperations(Main()).CreateHyperlink(3, 6, link);
   for (int32_t at = 0; at + 4 <= Main().DocumentEndLogPosition() && inside < 0; ++at)
     if (Main().GetPlainText(at, 4) == u"see ") inside = at + 4;
+  if (inside >= 0)
+    field_at_caret = Main().FindFieldIndexByRunIndex(
+        DocumentModelPosition::FromLogPosition(&Main(), inside).RunIndex());
+  Formatter().EndDocumentUpdate();
+  ASSERT_EQ(Links(), (std::vector<std::u16string>{u"https://field.example"}));
   ASSERT_GE(inside, 0);
-  ASSERT_GE(Main().FindFieldIndexByRunIndex(
-                DocumentModelPosition::FromLogPosition(&Main(), inside).RunIndex()),
-            0);
+  ASSERT_GE(field_at_caret, 0);
   Model().FullSelection()->SetStart(inside);
   Model().FullSelection()->SetEnd(inside);
   Type(u"www.example.com ");

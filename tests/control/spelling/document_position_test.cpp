@@ -205,12 +205,15 @@ TEST_F(TextControllerTest, ReplacingAndDeletingWords) {
   EXPECT_EQ(Inner().Text(), u"one three");
   Inner().SetReadOnly(false);
 
-  // An editable control whose document is protected (no range open to editing).
+  // An editable control whose document is protected (no range open to editing); the worker
+  // reads the protection as it checks pages, so it changes with the formatter's token held.
+  Formatter().BeginDocumentUpdate();
   DocumentProtectionProperties& protection = Model().Protection().ProtectionProperties();
   protection.BeginUpdate();
   protection.SetEnforceProtection(true);
   protection.SetProtectionType(DocumentProtectionType::ReadOnly);
   protection.EndUpdate();
+  Formatter().EndDocumentUpdate();
   CheckAsYouTypeTextController protected_range(Inner());
   s = protected_range.CreatePosition(0);
   f = protected_range.CreatePosition(3);
