@@ -50,6 +50,7 @@ const DocumentModelPosition& DocumentPosition::Position() const {
 }
 
 bool DocumentPosition::UpdatePosition() const {
+  const StoryReadScope read(guard_.get());
   CustomPieceTable* piece_table = position_.PieceTable();
   const int32_t log_position = position_.LogPosition();
   is_valid_ = piece_table != nullptr && log_position >= piece_table->DocumentStartLogPosition() &&
@@ -63,7 +64,7 @@ std::u16string DocumentPosition::ToString() const {
   return {digits.begin(), digits.end()};
 }
 
-SpellCheckerPositionPtr DocumentPosition::Clone() const { return Make(Position()); }
+SpellCheckerPositionPtr DocumentPosition::Clone() const { return Make(Position(), guard_); }
 
 int32_t DocumentPosition::Compare(const ISpellCheckerPosition* position) const {
   if (position == nullptr) return 1;
@@ -74,21 +75,25 @@ int32_t DocumentPosition::Compare(const ISpellCheckerPosition* position) const {
 }
 
 SpellCheckerPositionPtr DocumentPosition::MoveBackward() const {
-  return Make(DocumentModelPosition::MoveBackward(Position()));
+  const StoryReadScope read(guard_.get());
+  return Make(DocumentModelPosition::MoveBackward(Position()), guard_);
 }
 
 SpellCheckerPositionPtr DocumentPosition::MoveForward() const {
-  return Make(DocumentModelPosition::MoveForward(Position()));
+  const StoryReadScope read(guard_.get());
+  return Make(DocumentModelPosition::MoveForward(Position()), guard_);
 }
 
 SpellCheckerPositionPtr DocumentPosition::AtLogPosition(int64_t log_position,
                                                         int32_t offset) const {
+  const StoryReadScope read(guard_.get());
   CustomPieceTable* piece_table = PieceTable();
   if (log_position < piece_table->DocumentStartLogPosition() ||
       log_position > piece_table->DocumentEndLogPosition())
     ThrowArgumentExceptionForIntegerValue(kPositionArgument, offset);
   return Make(
-      DocumentModelPosition::FromLogPosition(piece_table, static_cast<int32_t>(log_position)));
+      DocumentModelPosition::FromLogPosition(piece_table, static_cast<int32_t>(log_position)),
+      guard_);
 }
 
 SpellCheckerPositionPtr DocumentPosition::Add(const ISpellCheckerPosition& position) const {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "model/core/document_model_position.h"
 #include "spelling/core/spell_checker_position.h"
@@ -16,14 +17,45 @@ namespace qw {
 
 class CustomPieceTable;
 
+// Held around a position's reads of its story. Reading a story fills the story's own caches, so
+// positions that the interface thread reads while the formatter's worker lays the same story out
+// take the worker's token through one of these; positions without one read unguarded.
+class IStoryReadGuard {
+ public:
+  virtual ~IStoryReadGuard() = default;
+  virtual void Lock() = 0;
+  virtual void Unlock() = 0;
+};
+
+using StoryReadGuardPtr = std::shared_ptr<IStoryReadGuard>;
+
+// Holds a guard (or none) for its lifetime.
+class StoryReadScope {
+ public:
+  explicit StoryReadScope(IStoryReadGuard* guard) : guard_(guard) {
+    if (guard_ != nullptr) guard_->Lock();
+  }
+  ~StoryReadScope() {
+    if (guard_ != nullptr) guard_->Unlock();
+  }
+  StoryReadScope(const StoryReadScope&) = delete;
+  StoryReadScope& operator=(const StoryReadScope&) = delete;
+
+ private:
+  IStoryReadGuard* guard_;
+};
+
 class DocumentPosition : public SpellCheckerPosition<DocumentModelPosition> {
  public:
-  explicit DocumentPosition(const DocumentModelPosition& position) : position_(position) {}
+  explicit DocumentPosition(const DocumentModelPosition& position, StoryReadGuardPtr guard = {})
+      : position_(position), guard_(std::move(guard)) {}
   // At the start of the story.
   explicit DocumentPosition(CustomPieceTable* piece_table);
 
-  static std::shared_ptr<DocumentPosition> Make(const DocumentModelPosition& position) {
-    return std::make_shared<DocumentPosition>(position);
+  // The positions an operation returns share the guard of the one it was asked of.
+  static std::shared_ptr<DocumentPosition> Make(const DocumentModelPosition& position,
+                                                StoryReadGuardPtr guard = {}) {
+    return std::make_shared<DocumentPosition>(position, std::move(guard));
   }
   // The document position behind a spell-checker position; null for none or another kind.
   static DocumentPosition* From(const SpellCheckerPositionPtr& position) {
@@ -46,6 +78,7 @@ class DocumentPosition : public SpellCheckerPosition<DocumentModelPosition> {
   virtual int32_t GetLogPosition() const { return Position().LogPosition(); }
   CustomPieceTable* PieceTable() const { return Position().PieceTable(); }
   std::u16string ToString() const;
+  const StoryReadGuardPtr& Guard() const { return guard_; }
 
   SpellCheckerPositionPtr Add(const ISpellCheckerPosition& position) const override;
   // 1 for none; only document positions compare.
@@ -65,6 +98,7 @@ class DocumentPosition : public SpellCheckerPosition<DocumentModelPosition> {
   // Mutable: reading an invalid position brings it up to date.
   mutable DocumentModelPosition position_;
   mutable bool is_valid_ = true;
+  StoryReadGuardPtr guard_;
 };
 
 // The null position: log position 0, no story; arithmetic on it is an internal error.

@@ -17,10 +17,6 @@ namespace qw {
 
 namespace {
 
-std::shared_ptr<DocumentPosition> NewPosition(const DocumentModelPosition& position) {
-  return DocumentPosition::Make(position);
-}
-
 bool IsWhiteSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\u00A0'; }
 
 }  // namespace
@@ -50,6 +46,11 @@ void VisibleCharactersIterator::MoveBackCore(DocumentModelPosition& position) {
   } while (position.LogPosition() > start && !IsRunVisible(position.RunIndex()));
 }
 
+SpellCheckerPositionPtr RichEditTextController::MakePosition(
+    const DocumentModelPosition& position) const {
+  return DocumentPosition::Make(position, story_read_guard_);
+}
+
 PieceTable& RichEditTextController::GetPieceTable() {
   return static_cast<PieceTable&>(*control_.GetDocumentModel().ActivePieceTable());
 }
@@ -72,7 +73,7 @@ SpellCheckerWordIterator& RichEditTextController::IteratorFor(const SpellChecker
 }
 
 SpellCheckerPositionPtr RichEditTextController::CreatePosition(int32_t log_position) {
-  return NewPosition(DocumentModelPosition::FromLogPosition(&GetPieceTable(), log_position));
+  return MakePosition(DocumentModelPosition::FromLogPosition(&GetPieceTable(), log_position));
 }
 
 void RichEditTextController::SetSpellingArea(const SpellCheckerPositionPtr& start,
@@ -83,22 +84,22 @@ void RichEditTextController::SetSpellingArea(const SpellCheckerPositionPtr& star
 
 SpellCheckerPositionPtr RichEditTextController::GetWordStartPosition(
     const SpellCheckerPositionPtr& pos) {
-  return NewPosition(IteratorFor(pos).MoveToWordStart(ModelPosition(pos), true));
+  return MakePosition(IteratorFor(pos).MoveToWordStart(ModelPosition(pos), true));
 }
 
 SpellCheckerPositionPtr RichEditTextController::GetWordFinishPosition(
     const SpellCheckerPositionPtr& pos) {
-  return NewPosition(IteratorFor(pos).MoveToWordEnd(ModelPosition(pos)));
+  return MakePosition(IteratorFor(pos).MoveToWordEnd(ModelPosition(pos)));
 }
 
 SpellCheckerPositionPtr RichEditTextController::GetNextPosition(
     const SpellCheckerPositionPtr& pos) {
-  return NewPosition(IteratorFor(pos).MoveForward(ModelPosition(pos)));
+  return MakePosition(IteratorFor(pos).MoveForward(ModelPosition(pos)));
 }
 
 SpellCheckerPositionPtr RichEditTextController::GetPrevPosition(
     const SpellCheckerPositionPtr& pos) {
-  return NewPosition(IteratorFor(pos).MoveBack(ModelPosition(pos)));
+  return MakePosition(IteratorFor(pos).MoveBack(ModelPosition(pos)));
 }
 
 std::u16string RichEditTextController::GetPreviousWord(const SpellCheckerPositionPtr& pos) {
@@ -109,13 +110,13 @@ std::u16string RichEditTextController::GetPreviousWord(const SpellCheckerPositio
 SpellCheckerPositionPtr RichEditTextController::GetSentenceStartPosition(
     const SpellCheckerPositionPtr& pos) {
   SentencePositionCalculator sentences(IteratorFor(pos));
-  return NewPosition(sentences.GetSentenceStartPosition(ModelPosition(pos)));
+  return MakePosition(sentences.GetSentenceStartPosition(ModelPosition(pos)));
 }
 
 SpellCheckerPositionPtr RichEditTextController::GetSentenceFinishPosition(
     const SpellCheckerPositionPtr& pos) {
   SentencePositionCalculator sentences(IteratorFor(pos));
-  return NewPosition(sentences.GetSentenceEndPosition(ModelPosition(pos)));
+  return MakePosition(sentences.GetSentenceEndPosition(ModelPosition(pos)));
 }
 
 bool RichEditTextController::GetNextWord(SpellCheckerPositionPtr& start,
@@ -216,14 +217,14 @@ void RichEditTextController::PreparePositionsForDelete(SpellCheckerPositionPtr& 
   if (s.LogPosition() > piece_table->DocumentStartLogPosition()) {
     const DocumentModelPosition before = characters.MoveBack(s);
     if (IsWhiteSpace(words.GetCharacter(before))) {
-      start = NewPosition(before);
+      start = MakePosition(before);
       return;
     }
   }
   const DocumentModelPosition f = ModelPosition(finish);
   if (f.LogPosition() < piece_table->DocumentEndLogPosition() &&
       IsWhiteSpace(words.GetCharacter(f)))
-    finish = NewPosition(characters.MoveForward(f));
+    finish = MakePosition(characters.MoveForward(f));
 }
 
 bool RichEditTextController::DeleteWord(SpellCheckerPositionPtr& start,
@@ -260,7 +261,7 @@ void RichEditTextController::SetText(const std::u16string& /*value*/) {
 SpellCheckerPositionPtr RichEditTextController::GetTextLength(const std::u16string& text) {
   if (IsFinishPositionRequest(text)) {
     PieceTable& piece_table = GetPieceTable();
-    return NewPosition(
+    return MakePosition(
         DocumentModelPosition::FromRunStart(&piece_table, piece_table.Runs().Count() - 1));
   }
   return PositionOffset::Make(static_cast<int32_t>(text.size()));

@@ -9,7 +9,9 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "control/spelling/document_position.h"
 #include "model/story/piece_table_iterators.h"
 #include "spelling/core/spell_checker_core.h"
 
@@ -87,7 +89,12 @@ class RichEditTextController : public ISpellCheckTextController {
   // For the controller's own Text the start of the story's last run, else the text's length.
   SpellCheckerPositionPtr GetTextLength(const std::u16string& text);
 
+  // Given to every position the controller makes; none by default.
+  const StoryReadGuardPtr& StoryReadGuard() const { return story_read_guard_; }
+  void SetStoryReadGuard(StoryReadGuardPtr value) { story_read_guard_ = std::move(value); }
+
  protected:
+  SpellCheckerPositionPtr MakePosition(const DocumentModelPosition& position) const;
   // The model position of a position; the start of `GetPieceTable` for none.
   DocumentModelPosition ModelPosition(const SpellCheckerPositionPtr& pos);
   SpellCheckerWordIterator& IteratorFor(const SpellCheckerPositionPtr& pos);
@@ -98,6 +105,7 @@ class RichEditTextController : public ISpellCheckTextController {
   std::u16string text_;
   SpellCheckerPositionPtr spelling_start_;
   SpellCheckerPositionPtr spelling_finish_;
+  StoryReadGuardPtr story_read_guard_;
 };
 
 // Keeps one word iterator over a story until the story changes or is reset.

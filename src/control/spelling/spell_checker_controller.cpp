@@ -220,9 +220,13 @@ void SpellCheckerController::ResetRange(int32_t start_run_index, int32_t end_run
 void SpellCheckerController::ResetCore() { text_controller_->Reset(); }
 
 void SpellCheckerController::Reset() {
-  ReleaseTypedWords();
-  ResetCore();
-  ResetRange(0, kAllRuns);
+  // Asked on the interface thread (a change of the document's protection) while the worker may
+  // be checking pages with the same text controller and intervals.
+  WithFormatterToken([this] {
+    ReleaseTypedWords();
+    ResetCore();
+    ResetRange(0, kAllRuns);
+  });
 }
 
 bool SpellCheckerController::CanCheck() {

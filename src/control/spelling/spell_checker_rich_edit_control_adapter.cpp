@@ -1,6 +1,8 @@
 #include "control/spelling/spell_checker_rich_edit_control_adapter.h"
 
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 #include "base/finally.h"
 #include "control/server/inner_rich_edit_control.h"
@@ -15,8 +17,58 @@
 
 namespace qw {
 
+namespace {
+
+// The formatter's token for the thread that made the guard (the interface thread's dialog);
+// another thread reading through it is the worker, which holds the token already.
+class FormatterReadGuard final : public IStoryReadGuard {
+ public:
+  explicit FormatterReadGuard(InnerRichEditControl& inner)
+      : inner_(inner), thread_(std::this_thread::get_id()) {}
+
+  void Lock() override {
+    if (std::this_thread::get_id() != thread_) return;
+    BackgroundFormatter* formatter = inner_.Formatter();
+    if (formatter != nullptr) formatter->BeginDocumentUpdate();
+    held_.push_back(formatter);
+  }
+  void Unlock() override {
+    if (std::this_thread::get_id() != thread_ || held_.empty()) return;
+    BackgroundFormatter* formatter = held_.back();
+    held_.pop_back();
+    if (formatter != nullptr) formatter->EndDocumentUpdate();
+  }
+
+ private:
+  InnerRichEditControl& inner_;
+  std::thread::id thread_;
+  // The formatter each open Lock took, innermost last.
+  std::vector<BackgroundFormatter*> held_;
+};
+
+}  // namespace
+
+SpellCheckerRichEditControlTextController::SpellCheckerRichEditControlTextController(
+    InnerRichEditControl& control)
+    : CachedWordIteratorTextController(control) {
+  SetStoryReadGuard(std::make_shared<FormatterReadGuard>(control));
+}
+
+SpellCheckerPositionPtr SpellCheckerRichEditControlTextController::CreatePosition(
+    int32_t log_position) {
+  const StoryReadScope read(StoryReadGuard().get());
+  return CachedWordIteratorTextController::CreatePosition(log_position);
+}
+
+bool SpellCheckerRichEditControlTextController::GetNextWord(SpellCheckerPositionPtr& start,
+                                                            SpellCheckerPositionPtr& finish) {
+  const StoryReadScope read(StoryReadGuard().get());
+  return CachedWordIteratorTextController::GetNextWord(start, finish);
+}
+
 SpellCheckerPositionPtr SpellCheckerRichEditControlTextController::GetSentenceFinishPosition(
     const SpellCheckerPositionPtr& pos) {
+  const StoryReadScope read(StoryReadGuard().get());
   SpellCheckerPositionPtr result = CachedWordIteratorTextController::GetSentenceFinishPosition(pos);
   Reset();
   return result;
@@ -24,9 +76,34 @@ SpellCheckerPositionPtr SpellCheckerRichEditControlTextController::GetSentenceFi
 
 SpellCheckerPositionPtr SpellCheckerRichEditControlTextController::GetSentenceStartPosition(
     const SpellCheckerPositionPtr& pos) {
+  const StoryReadScope read(StoryReadGuard().get());
   SpellCheckerPositionPtr result = CachedWordIteratorTextController::GetSentenceStartPosition(pos);
   Reset();
   return result;
+}
+
+SpellCheckerPositionPtr SpellCheckerRichEditControlTextController::GetWordFinishPosition(
+    const SpellCheckerPositionPtr& pos) {
+  const StoryReadScope read(StoryReadGuard().get());
+  return CachedWordIteratorTextController::GetWordFinishPosition(pos);
+}
+
+SpellCheckerPositionPtr SpellCheckerRichEditControlTextController::GetWordStartPosition(
+    const SpellCheckerPositionPtr& pos) {
+  const StoryReadScope read(StoryReadGuard().get());
+  return CachedWordIteratorTextController::GetWordStartPosition(pos);
+}
+
+std::u16string SpellCheckerRichEditControlTextController::GetWord(
+    const SpellCheckerPositionPtr& start, const SpellCheckerPositionPtr& finish) {
+  const StoryReadScope read(StoryReadGuard().get());
+  return CachedWordIteratorTextController::GetWord(start, finish);
+}
+
+bool SpellCheckerRichEditControlTextController::IsRangeEditable(
+    const SpellCheckerPositionPtr& start, const SpellCheckerPositionPtr& finish) {
+  const StoryReadScope read(StoryReadGuard().get());
+  return CachedWordIteratorTextController::IsRangeEditable(start, finish);
 }
 
 SpellCheckerRichEditControlAdapter::SpellCheckerRichEditControlAdapter(SpellingControlKey& edit)
@@ -48,9 +125,10 @@ PieceTable& ActiveStory(InnerRichEditControl& inner) {
   return static_cast<PieceTable&>(*inner.GetDocumentModel().ActivePieceTable());
 }
 
-SpellCheckerPositionPtr At(PieceTable& story, int32_t log_position) {
+SpellCheckerPositionPtr At(PieceTable& story, int32_t log_position,
+                           const StoryReadGuardPtr& guard) {
   const int32_t clamped = std::clamp(log_position, 0, story.DocumentEndLogPosition());
-  return DocumentPosition::Make(DocumentModelPosition::FromLogPosition(&story, clamped));
+  return DocumentPosition::Make(DocumentModelPosition::FromLogPosition(&story, clamped), guard);
 }
 
 // The worker reads the story as it lays out, and reading positions fills the story's own
@@ -82,16 +160,18 @@ void SpellCheckerRichEditControlAdapter::GetSelection(SpellCheckerPositionPtr& s
   const FormatterToken token(inner_);
   PieceTable& story = ActiveStory(inner_);
   const Selection& selection = *inner_.GetDocumentModel().FullSelection();
-  start = At(story, selection.Start());
-  finish = At(story, selection.End());
+  const StoryReadGuardPtr& guard = controller_->StoryReadGuard();
+  start = At(story, selection.Start(), guard);
+  finish = At(story, selection.End(), guard);
 }
 
 void SpellCheckerRichEditControlAdapter::GetSpellingBounds(SpellCheckerPositionPtr& start,
                                                            SpellCheckerPositionPtr& finish) {
   const FormatterToken token(inner_);
   PieceTable& story = ActiveStory(inner_);
-  start = DocumentPosition::Make(DocumentModelPosition::FromLogPosition(&story, 0));
-  finish = DocumentPosition::Make(DocumentModelPosition::FromDocumentEnd(&story));
+  const StoryReadGuardPtr& guard = controller_->StoryReadGuard();
+  start = DocumentPosition::Make(DocumentModelPosition::FromLogPosition(&story, 0), guard);
+  finish = DocumentPosition::Make(DocumentModelPosition::FromDocumentEnd(&story), guard);
 }
 
 void SpellCheckerRichEditControlAdapter::Replace(SpellCheckerPositionPtr& start,
@@ -108,10 +188,11 @@ void SpellCheckerRichEditControlAdapter::Replace(SpellCheckerPositionPtr& start,
   if (!controller_->ReplaceWord(start, finish, word)) return;
   PieceTable& story = ActiveStory(inner_);
   // The bounds after the word move by its change of length.
-  spelling_start = At(story, a < b ? b + n + a - d : b);
-  spelling_finish = At(story, a < c ? c + n + a - d : c);
-  finish = At(story, a + n);
-  start = At(story, a);
+  const StoryReadGuardPtr& guard = controller_->StoryReadGuard();
+  spelling_start = At(story, a < b ? b + n + a - d : b, guard);
+  spelling_finish = At(story, a < c ? c + n + a - d : c, guard);
+  finish = At(story, a + n, guard);
+  start = At(story, a, guard);
   controller_->Reset();
 }
 

@@ -14,11 +14,25 @@ class InnerRichEditControl;
 class SpellingControlKey;
 
 // Drops its word iterator after each sentence request: the dialog edits between requests.
+//
+// The dialog checks on the interface thread while the formatter's worker may be laying out the
+// story after the dialog's last change. Each request, and each read of the story by a position
+// the controller or the adapter made, holds the formatter's token, so that the two never read
+// (and fill the caches of) the story at once.
 class SpellCheckerRichEditControlTextController final : public CachedWordIteratorTextController {
  public:
-  using CachedWordIteratorTextController::CachedWordIteratorTextController;
+  explicit SpellCheckerRichEditControlTextController(InnerRichEditControl& control);
+
+  SpellCheckerPositionPtr CreatePosition(int32_t log_position) override;
+  bool GetNextWord(SpellCheckerPositionPtr& start, SpellCheckerPositionPtr& finish) override;
   SpellCheckerPositionPtr GetSentenceFinishPosition(const SpellCheckerPositionPtr& pos) override;
   SpellCheckerPositionPtr GetSentenceStartPosition(const SpellCheckerPositionPtr& pos) override;
+  SpellCheckerPositionPtr GetWordFinishPosition(const SpellCheckerPositionPtr& pos) override;
+  SpellCheckerPositionPtr GetWordStartPosition(const SpellCheckerPositionPtr& pos) override;
+  std::u16string GetWord(const SpellCheckerPositionPtr& start,
+                         const SpellCheckerPositionPtr& finish) override;
+  bool IsRangeEditable(const SpellCheckerPositionPtr& start,
+                       const SpellCheckerPositionPtr& finish) override;
 };
 
 class SpellCheckerRichEditControlAdapter final : public ISpellCheckerAdapter {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "../server/recording_owner.h"
 #include "base/utf.h"
@@ -152,6 +153,39 @@ TEST_F(AdapterTest, ReplacingAWordMovesTheSpellingAreaBehindItAndClampsTheSelect
   adapter.GetSelection(from, to);
   EXPECT_EQ(from->ToInteger(), 2);
   EXPECT_EQ(to->ToInteger(), Main().DocumentEndLogPosition());
+}
+
+TEST_F(AdapterTest, TheDialogsPositionsHoldTheFormattersTokenWhileTheyReadTheStory) {
+  Load(u"one tset two");
+  ASSERT_NE(Controller(), nullptr);
+  SpellCheckerRichEditControlAdapter adapter(Controller()->ControlKey());
+  SpellCheckerPositionPtr start;
+  SpellCheckerPositionPtr finish;
+  adapter.GetSpellingBounds(start, finish);
+  SpellCheckerPositionPtr word_start = start;
+  SpellCheckerPositionPtr word_finish = finish;
+  ASSERT_TRUE(adapter.GetController()->GetNextWord(word_start, word_finish));
+  SpellCheckerPositionPtr selection_start;
+  SpellCheckerPositionPtr selection_finish;
+  adapter.GetSelection(selection_start, selection_finish);
+  // The bounds, the selection, the words found and what is made from them share one guard.
+  const StoryReadGuardPtr guard = DocumentPosition::From(start)->Guard();
+  ASSERT_NE(guard, nullptr);
+  for (const SpellCheckerPositionPtr& position :
+       {finish, word_start, word_finish, selection_start, word_finish->MoveBackward()})
+    EXPECT_EQ(DocumentPosition::From(position)->Guard(), guard);
+  // Held, the guard holds the formatter's token: taking it again is no longer the outermost take.
+  ASSERT_TRUE(Formatter().SuspendWorkThread());
+  Formatter().ResumeWorkThread();
+  {
+    const StoryReadScope read(guard.get());
+    EXPECT_FALSE(Formatter().SuspendWorkThread());
+    Formatter().ResumeWorkThread();
+  }
+  // Another thread (the worker, which holds the token already) reads through it untouched.
+  std::thread([&] { const StoryReadScope read(guard.get()); }).join();
+  EXPECT_TRUE(Formatter().SuspendWorkThread());
+  Formatter().ResumeWorkThread();
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "base/exception.h"
 #include "control/spelling/document_position.h"
 #include "control/spelling/rich_edit_text_controller.h"
+#include "model/formatting/document_protection_properties.h"
+#include "model/marks/document_protection.h"
 #include "spelling_fixture.h"
 
 namespace qw {
@@ -85,6 +88,48 @@ TEST_F(PositionTest, DifferencesComparisonsAndAPositionWhoseTextWentAway) {
   EXPECT_EQ(late->Position().LogPosition(), 9);
 }
 
+TEST_F(PositionTest, APositionsGuardIsHeldWhileItReadsTheStoryAndPassesToThePositionsItMakes) {
+  Load(u"abcdef ghi");
+  struct CountingGuard final : IStoryReadGuard {
+    int32_t locks = 0;
+    int32_t depth = 0;
+    void Lock() override {
+      ++locks;
+      ++depth;
+    }
+    void Unlock() override { --depth; }
+  };
+  auto guard = std::make_shared<CountingGuard>();
+  auto three = DocumentPosition::Make(DocumentModelPosition::FromLogPosition(&Main(), 3), guard);
+  struct Case {
+    const char* what;
+    std::function<SpellCheckerPositionPtr()> make;
+    int32_t log_position;
+    bool reads_story;
+  };
+  const Case cases[] = {
+      {"forward", [&] { return three->MoveForward(); }, 4, true},
+      {"backward", [&] { return three->MoveBackward(); }, 2, true},
+      {"an offset added", [&] { return three->Add(*PositionOffset::Make(2)); }, 5, true},
+      {"an offset subtracted", [&] { return three->Subtract(*PositionOffset::Make(3)); }, 0, true},
+      {"a copy", [&] { return three->Clone(); }, 3, false},
+  };
+  for (const Case& c : cases) {
+    const int32_t before = guard->locks;
+    const SpellCheckerPositionPtr made = c.make();
+    ASSERT_NE(DocumentPosition::From(made), nullptr) << c.what;
+    EXPECT_EQ(DocumentPosition::From(made)->Guard(), guard) << c.what;
+    EXPECT_EQ(made->ToInteger(), c.log_position) << c.what;
+    EXPECT_EQ(guard->locks > before, c.reads_story) << c.what;
+  }
+  // A position brought up to date after a change reads the story under its guard.
+  const int32_t before = guard->locks;
+  three->MarkInvalid();
+  EXPECT_EQ(three->GetLogPosition(), 3);
+  EXPECT_GT(guard->locks, before);
+  EXPECT_EQ(guard->depth, 0);
+}
+
 // ---- Text controllers
 
 using TextControllerTest = SpellingControlTest;
@@ -157,6 +202,23 @@ TEST_F(TextControllerTest, ReplacingAndDeletingWords) {
   SpellCheckerPositionPtr f = read_only.CreatePosition(3);
   EXPECT_FALSE(read_only.ReplaceWord(s, f, u"two"));
   EXPECT_FALSE(read_only.DeleteWord(s, f));
+  EXPECT_EQ(Inner().Text(), u"one three");
+  Inner().SetReadOnly(false);
+
+  // An editable control whose document is protected (no range open to editing); the worker
+  // reads the protection as it checks pages, so it changes with the formatter's token held.
+  Formatter().BeginDocumentUpdate();
+  DocumentProtectionProperties& protection = Model().Protection().ProtectionProperties();
+  protection.BeginUpdate();
+  protection.SetEnforceProtection(true);
+  protection.SetProtectionType(DocumentProtectionType::ReadOnly);
+  protection.EndUpdate();
+  Formatter().EndDocumentUpdate();
+  CheckAsYouTypeTextController protected_range(Inner());
+  s = protected_range.CreatePosition(0);
+  f = protected_range.CreatePosition(3);
+  EXPECT_FALSE(protected_range.ReplaceWord(s, f, u"two"));
+  EXPECT_FALSE(protected_range.DeleteWord(s, f));
   EXPECT_EQ(Inner().Text(), u"one three");
 }
 

@@ -32,7 +32,7 @@ class SpellingControlTest : public ::testing::Test {
   void SetUp() override {
     hunspell::RegisterHunspellDictionaryType();
     RegisterSpellCheckerControllers();
-    checker_ = std::make_unique<SpellChecker>(dispatcher_);
+    checker_ = MakeChecker();
     SpellCheckerDictionaryItem& item = checker_->DictionaryItems().Add();
     item.SetDictionaryTypeClassName("Hunspell");
     auto& dictionary = dynamic_cast<hunspell::HunspellDictionary&>(*item.DictionaryType());
@@ -47,6 +47,11 @@ class SpellingControlTest : public ::testing::Test {
     checker_.reset();
     dispatcher_.RunPending();
     InnerRichEditControl::SetSpellCheckerControllerFactory({});
+  }
+
+  // A suite that watches the checker gives a checker of its own.
+  virtual std::unique_ptr<CustomSpellChecker> MakeChecker() {
+    return std::make_unique<SpellChecker>(dispatcher_);
   }
 
   InnerRichEditControl& Inner() { return *control_->inner; }
@@ -129,7 +134,7 @@ class SpellingControlTest : public ::testing::Test {
   }
 
   QueueUiDispatcher dispatcher_;
-  std::unique_ptr<SpellChecker> checker_;
+  std::unique_ptr<CustomSpellChecker> checker_;
   std::unique_ptr<RecordingControl> control_;
 };
 
