@@ -322,5 +322,37 @@ TEST_F(RulerControlsTest, TheMiddleButtonAndTheWheelDoNotReachTheRuler) {
   EXPECT_EQ(view.ZoomFactor(), zoom);
 }
 
+TEST_F(RulerControlsTest, WithoutALayoutTheMouseDoesNotReachTheRuler) {
+  CaretInTheStopsParagraph();
+  const std::vector<TabHotZone*> tabs = TabZones();
+  ASSERT_FALSE(tabs.empty());
+  const QPoint at = PixelOf(Horizontal(), *tabs.front());
+  // A new document: until the control has laid it out, the caret has no place and the ruler
+  // still holds the zones of the old one.
+  control_.LoadDocument(Utf8ToUtf16(
+      (std::filesystem::path(QW_CORPUS_DIR) / "docx" / "python-docx-tab-stops.docx").string()));
+  ASSERT_FALSE(Horizontal().UpdateCaretPosition(DocumentLayoutDetailsLevel::Column));
+  DocumentModel& model = *control_.GetDocumentModelOrNull();
+  const int32_t index = model.History().CurrentIndex();
+  PressAndDrag(Horizontal(), at, at + QPoint(30, 0));
+  EXPECT_NE(dynamic_cast<DefaultRulerMouseHandlerState*>(Horizontal().MouseController().State()),
+            nullptr)
+      << "no drag began on a zone of the old document";
+  Send(Horizontal(), QEvent::MouseButtonRelease, at + QPoint(30, 0), Qt::LeftButton, Qt::NoButton);
+  Pump();
+  EXPECT_EQ(model.History().CurrentIndex(), index);
+  // Once laid out, the same press begins a drag.
+  ASSERT_TRUE(PumpUntil([this] { return Horizontal().ViewInfo() != nullptr &&
+                                         Horizontal().ViewInfo()->IsReady(); }));
+  CaretInTheStopsParagraph();
+  ASSERT_FALSE(TabZones().empty());
+  Send(Horizontal(), QEvent::MouseButtonPress, PixelOf(Horizontal(), *TabZones().front()),
+       Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(dynamic_cast<DefaultRulerMouseHandlerState*>(Horizontal().MouseController().State()),
+            nullptr);
+  Send(Horizontal(), QEvent::MouseButtonRelease, PixelOf(Horizontal(), *TabZones().front()),
+       Qt::LeftButton, Qt::NoButton);
+}
+
 }  // namespace
 }  // namespace qw
