@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
+#include <QScrollBar>
 #include <QTest>
 #include <cmath>
 #include <filesystem>
@@ -322,7 +323,7 @@ TEST_F(RulerControlsTest, TheMiddleButtonAndTheWheelDoNotReachTheRuler) {
   EXPECT_EQ(view.ZoomFactor(), zoom);
 }
 
-TEST_F(RulerControlsTest, WithoutALayoutTheMouseDoesNotReachTheRuler) {
+TEST_F(RulerControlsTest, WithoutALayoutTheRulerIsNotRebuiltAndTheMouseDoesNotReachIt) {
   CaretInTheStopsParagraph();
   const std::vector<TabHotZone*> tabs = TabZones();
   ASSERT_FALSE(tabs.empty());
@@ -332,6 +333,9 @@ TEST_F(RulerControlsTest, WithoutALayoutTheMouseDoesNotReachTheRuler) {
   control_.LoadDocument(Utf8ToUtf16(
       (std::filesystem::path(QW_CORPUS_DIR) / "docx" / "python-docx-tab-stops.docx").string()));
   ASSERT_FALSE(Horizontal().UpdateCaretPosition(DocumentLayoutDetailsLevel::Column));
+  const RulerViewInfoBase* old_info = Horizontal().ViewInfo();
+  Horizontal().UpdateRuler();
+  EXPECT_EQ(Horizontal().ViewInfo(), old_info) << "no view info made without a layout";
   DocumentModel& model = *control_.GetDocumentModelOrNull();
   const int32_t index = model.History().CurrentIndex();
   PressAndDrag(Horizontal(), at, at + QPoint(30, 0));
@@ -352,6 +356,38 @@ TEST_F(RulerControlsTest, WithoutALayoutTheMouseDoesNotReachTheRuler) {
             nullptr);
   Send(Horizontal(), QEvent::MouseButtonRelease, PixelOf(Horizontal(), *TabZones().front()),
        Qt::LeftButton, Qt::NoButton);
+}
+
+TEST_F(RulerControlsTest, ScrollingSidewaysMovesTheMarksButNotTheToggleOrItsBackground) {
+  control_.resize(360, 700);
+  Pump();
+  CaretInTheStopsParagraph();
+  QScrollBar& bar = control_.HorizontalScrollBarWidget();
+  ASSERT_TRUE(PumpUntil([&bar] { return bar.maximum() > 0; })) << "the page is wider than the view";
+  bar.triggerAction(QAbstractSlider::SliderToMinimum);
+  Pump();
+  ASSERT_FALSE(TabZones().empty());
+  const int tab_before = PixelOf(Horizontal(), *TabZones().front()).x();
+  const QImage before = Horizontal().grab().toImage();
+  bar.triggerAction(QAbstractSlider::SliderToMaximum);
+  Pump();
+  ASSERT_FALSE(TabZones().empty());
+  const int tab_after = PixelOf(Horizontal(), *TabZones().front()).x();
+  const QImage after = Horizontal().grab().toImage();
+  EXPECT_LT(tab_after, tab_before) << "the marks move with the page";
+  EXPECT_NE(after, before);
+  const TabTypeToggleBackgroundHotZone* background = HorizontalInfo().TabTypeToggleBackground();
+  ASSERT_NE(background, nullptr);
+  const Rect& corner = background->Bounds();
+  ASSERT_GT(corner.right, corner.left);
+  int compared = 0;
+  for (int y = std::max(0, corner.top); y < std::min(corner.bottom, before.height()); ++y) {
+    for (int x = std::max(0, corner.left); x < std::min(corner.right, before.width()); ++x) {
+      ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 100) << "the corner lies on the ruler";
 }
 
 }  // namespace
