@@ -82,8 +82,7 @@ bool ToggleChangeParagraphFormattingCommandBase<T>::ReadParagraphsValue(
     current = paragraph;
     const int32_t entry = MergedFormattingEntry(*paragraph);
     if (entry == known) continue;
-    if (!modifier.IsValueEquals(value,
-                                modifier.GetParagraphPropertyValue(AsParagraph(*paragraph))))
+    if (!modifier.IsValueEquals(value, modifier.GetParagraphPropertyValue(AsParagraph(*paragraph))))
       return false;
     known = entry;
   }

@@ -66,8 +66,8 @@ TEST_F(ParagraphCommandsTest, ToggleStatesFollowEachChangeOverManyParagraphs) {
       {"all centred", [] {}, "checked", "-"},
       {"another indent on two", [this] { Properties(1).SetLeftIndent(720); }, "checked", "-"},
       {"four right", [this] { Properties(3).SetAlignment(ParagraphAlignment::Right); }, "-", "-"},
-      {"four centred again",
-       [this] { Properties(3).SetAlignment(ParagraphAlignment::Center); }, "checked", "-"},
+      {"four centred again", [this] { Properties(3).SetAlignment(ParagraphAlignment::Center); },
+       "checked", "-"},
       {"five right after an equal paragraph of another formatting",
        [this] { Properties(4).SetAlignment(ParagraphAlignment::Right); }, "-", "-"},
       {"all double",
@@ -76,8 +76,8 @@ TEST_F(ParagraphCommandsTest, ToggleStatesFollowEachChangeOverManyParagraphs) {
            Properties(i).SetLineSpacingType(ParagraphLineSpacing::Double);
        },
        "-", "checked"},
-      {"three single",
-       [this] { Properties(2).SetLineSpacingType(ParagraphLineSpacing::Single); }, "-", "-"},
+      {"three single", [this] { Properties(2).SetLineSpacingType(ParagraphLineSpacing::Single); },
+       "-", "-"},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.change);

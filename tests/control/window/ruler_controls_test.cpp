@@ -346,8 +346,8 @@ TEST_F(RulerControlsTest, WithoutALayoutTheRulerIsNotRebuiltAndTheMouseDoesNotRe
   Pump();
   EXPECT_EQ(model.History().CurrentIndex(), index);
   // Once laid out, the same press begins a drag.
-  ASSERT_TRUE(PumpUntil([this] { return Horizontal().ViewInfo() != nullptr &&
-                                         Horizontal().ViewInfo()->IsReady(); }));
+  ASSERT_TRUE(PumpUntil(
+      [this] { return Horizontal().ViewInfo() != nullptr && Horizontal().ViewInfo()->IsReady(); }));
   CaretInTheStopsParagraph();
   ASSERT_FALSE(TabZones().empty());
   Send(Horizontal(), QEvent::MouseButtonPress, PixelOf(Horizontal(), *TabZones().front()),
