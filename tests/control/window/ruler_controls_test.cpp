@@ -232,6 +232,10 @@ TEST_F(RulerControlsTest, EachMarkerImageIsMadeOncePerClassAndEnabledState) {
   EXPECT_GT(darkest(*disabled_image), darkest(*enabled_image));
   ghost->SetVisible(false);
   EXPECT_EQ(painter.TryGetImage(*ghost), nullptr);
+  // Hidden, it keeps the size of its image.
+  EXPECT_EQ(Horizontal().CalculateHotZoneSize(*ghost),
+            (Size{Horizontal().PixelsToLayoutUnitsX(enabled_image->width()),
+                  Horizontal().PixelsToLayoutUnitsY(enabled_image->height())}));
 }
 
 TEST_F(RulerControlsTest, OnlyACaretInAnotherParagraphRebuildsTheHorizontalRuler) {
