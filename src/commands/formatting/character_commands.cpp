@@ -1,6 +1,7 @@
 #include "commands/formatting/character_commands.h"
 
 #include <algorithm>
+#include <concepts>
 #include <vector>
 
 #include "base/exception.h"
@@ -24,6 +25,12 @@ namespace {
 const PredefinedFontSizeCollection& PredefinedFontSizes() {
   static const PredefinedFontSizeCollection kSizes;
   return kSizes;
+}
+
+// The run's entry in the document's merged formatting cache, made when the run has none yet.
+int32_t MergedFormattingEntry(const TextRunBase& run) {
+  if (run.MergedCharacterFormattingCacheIndex() < 0) run.MergedCharacterFormatting();
+  return run.MergedCharacterFormattingCacheIndex();
 }
 
 template <typename T>
@@ -92,10 +99,30 @@ template <typename T>
 bool ChangeCharacterFormattingCommandBase<T>::ReadRunsValue(int32_t start, int32_t length,
                                                             const RunPropertyModifier<T>& modifier,
                                                             T& value) const {
-  const RangePropertyValue<T> read =
-      modifier.ObtainRunsPropertyValue(this->GetActivePieceTable(), start, length);
-  value = read.value;
-  return read.is_uniform;
+  if constexpr (!std::equality_comparable<T>) {
+    const RangePropertyValue<T> read =
+        modifier.ObtainRunsPropertyValue(this->GetActivePieceTable(), start, length);
+    value = read.value;
+    return read.is_uniform;
+  } else {
+    // The modifiers read a run's value from its merged formatting, and runs with the same entry
+    // of the document's formatting cache have the same merged formatting: only a run with
+    // another entry than the last one read needs reading. A long selection usually has a few
+    // entries over thousands of runs.
+    const PieceTable& story = this->GetActivePieceTable();
+    const IndexRange runs = FindRunIndexRange(story, start, length);
+    const TextRunBase& first = RunAt(story, runs.first);
+    value = modifier.GetRunPropertyValue(first);
+    int32_t known = MergedFormattingEntry(first);
+    for (int32_t i = runs.first + 1; i <= runs.last; ++i) {
+      const TextRunBase& run = RunAt(story, i);
+      const int32_t entry = MergedFormattingEntry(run);
+      if (entry == known) continue;
+      if (!modifier.IsValueEquals(value, modifier.GetRunPropertyValue(run))) return false;
+      known = entry;
+    }
+    return true;
+  }
 }
 
 template <typename T>

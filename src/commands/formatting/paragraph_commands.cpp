@@ -11,9 +11,25 @@
 #include "model/editing/paragraph_property_modifiers.h"
 #include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
 #include "model/story_formatting/piece_table_formatting.h"
 
 namespace qw {
+
+namespace {
+
+// The paragraph's entry in the document's merged formatting cache, made when it has none yet.
+int32_t MergedFormattingEntry(const SimpleParagraph& paragraph) {
+  if (paragraph.MergedParagraphFormattingCacheIndex() < 0) paragraph.MergedParagraphFormatting();
+  return paragraph.MergedParagraphFormattingCacheIndex();
+}
+
+// A story of the document holds full paragraphs.
+const Paragraph& AsParagraph(const SimpleParagraph& paragraph) {
+  return static_cast<const Paragraph&>(paragraph);
+}
+
+}  // namespace
 
 template <typename T>
 void ChangeParagraphFormattingCommandBase<T>::UpdateUIStateCore(ICommandUIState& state) {
@@ -48,14 +64,28 @@ bool ToggleChangeParagraphFormattingCommandBase<T>::ComputeChecked() {
 template <typename T>
 bool ToggleChangeParagraphFormattingCommandBase<T>::ReadParagraphsValue(
     int32_t start, int32_t length, const ParagraphPropertyModifier<T>& modifier, T& value) const {
+  // The paragraphs one after another through their runs (finding each by its index is a tree
+  // walk). The toggles' modifiers read a value from the paragraph's merged formatting, and
+  // paragraphs with the same entry of the document's formatting cache have the same merged
+  // formatting: only a paragraph with another entry than the last one read needs reading.
   const PieceTable& story = this->GetActivePieceTable();
   const ParagraphCollection& paragraphs = story.Paragraphs();
-  const int32_t first = story.FindParagraphIndex(start);
-  const int32_t last = story.FindParagraphIndex(start + length - 1);
-  value = modifier.GetParagraphPropertyValue(*paragraphs[first]);
-  for (int32_t i = first + 1; i <= last; ++i)
-    if (!modifier.IsValueEquals(value, modifier.GetParagraphPropertyValue(*paragraphs[i])))
+  const Paragraph& first = *paragraphs[story.FindParagraphIndex(start)];
+  const Paragraph& last = *paragraphs[story.FindParagraphIndex(start + length - 1)];
+  value = modifier.GetParagraphPropertyValue(first);
+  int32_t known = MergedFormattingEntry(first);
+  const SimpleParagraph* current = &first;
+  const int32_t last_run = last.LastRunIndex();
+  for (int32_t i = first.LastRunIndex() + 1; i <= last_run; ++i) {
+    const SimpleParagraph* paragraph = story.Run(i)->Paragraph();
+    if (paragraph == current) continue;
+    current = paragraph;
+    const int32_t entry = MergedFormattingEntry(*paragraph);
+    if (entry == known) continue;
+    if (!modifier.IsValueEquals(value, modifier.GetParagraphPropertyValue(AsParagraph(*paragraph))))
       return false;
+    known = entry;
+  }
   return true;
 }
 

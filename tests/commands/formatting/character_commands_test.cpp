@@ -45,6 +45,43 @@ class CharacterCommandsTest : public FormattingTest {
   }
 };
 
+// Runs that share their formatting are read once; each step changes the document after the
+// last query, and the next query must see it.
+TEST_F(CharacterCommandsTest, StatesFollowEachChangeOverManyRuns) {
+  Open(u"aa bb cc dd\ree ff");
+  const int32_t end = Story().DocumentEndLogPosition();
+  MakeBold(Story(), 0, end);
+  Select(0, end);
+  ToggleFontBoldCommand bold(Control());
+  ChangeFontSizeCommand size(Control());
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    const char* bold;
+    float size;
+  };
+  const Step steps[] = {
+      {"all bold", [] {}, "checked", 11},
+      {"bb larger", [this] { SetSize(3, 2, 14); }, "checked", -1},
+      {"bb back", [this] { SetSize(3, 2, 11); }, "checked", 11},
+      {"bb in another font", [this] { SetFont(3, 2, u"Courier New"); }, "checked", 11},
+      {"dd regular after a run of another formatting",
+       [this] {
+         RunFontBoldModifier regular(false);
+         Story().Formatting().ApplyCharacterFormatting(9, 2, regular);
+       },
+       "-", 11},
+      {"ff larger in the second paragraph", [this] { SetSize(15, 2, 16); }, "-", -1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply();
+    EXPECT_EQ(UiState(bold), std::string("enabled visible ") + step.bold);
+    const std::unique_ptr<ICommandUIState> state = StateOf(size);
+    EXPECT_EQ(static_cast<ValueBasedCommandUIState<float>&>(*state).Value(), step.size);
+  }
+}
+
 TEST_F(CharacterCommandsTest, CaretInsideAWordBoldsTheWordAndTypingContinuesBold) {
   Open(u"Hello world");
   Select(8, 8);

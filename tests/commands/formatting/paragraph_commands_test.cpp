@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,45 @@ class ParagraphCommandsTest : public FormattingTest {
     GetSelection().AddSelection(std::move(item));
   }
 };
+
+// Paragraphs that share their formatting are read once; each step changes the document after
+// the last query, and the next query must see it.
+TEST_F(ParagraphCommandsTest, ToggleStatesFollowEachChangeOverManyParagraphs) {
+  Open(u"one\rtwo\rthree\rfour\rfive");
+  for (int32_t i = 0; i < 5; ++i) Properties(i).SetAlignment(ParagraphAlignment::Center);
+  Select(0, Story().DocumentEndLogPosition());
+  ToggleParagraphAlignmentCenterCommand center(Control());
+  SetDoubleParagraphSpacingCommand spacing(Control());
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    const char* center;
+    const char* spacing;
+  };
+  const Step steps[] = {
+      {"all centred", [] {}, "checked", "-"},
+      {"another indent on two", [this] { Properties(1).SetLeftIndent(720); }, "checked", "-"},
+      {"four right", [this] { Properties(3).SetAlignment(ParagraphAlignment::Right); }, "-", "-"},
+      {"four centred again", [this] { Properties(3).SetAlignment(ParagraphAlignment::Center); },
+       "checked", "-"},
+      {"five right after an equal paragraph of another formatting",
+       [this] { Properties(4).SetAlignment(ParagraphAlignment::Right); }, "-", "-"},
+      {"all double",
+       [this] {
+         for (int32_t i = 0; i < 5; ++i)
+           Properties(i).SetLineSpacingType(ParagraphLineSpacing::Double);
+       },
+       "-", "checked"},
+      {"three single", [this] { Properties(2).SetLineSpacingType(ParagraphLineSpacing::Single); },
+       "-", "-"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply();
+    EXPECT_EQ(UiState(center), std::string("enabled visible ") + step.center);
+    EXPECT_EQ(UiState(spacing), std::string("enabled visible ") + step.spacing);
+  }
+}
 
 TEST_F(ParagraphCommandsTest, AlignmentTogglesSwitchBetweenTheirValueAndLeft) {
   struct Case {

@@ -145,6 +145,23 @@ TEST_F(SectionColumnsTest, TheGallerySetsEqualColumnsOfTheEndsSection) {
     EXPECT_FALSE(StateOf(*command)->Enabled());
 }
 
+TEST_F(SectionColumnsTest, DocumentProtectionDisablesAllFourColumnChoices) {
+  OpenTwoSections();
+  Select(1, 4);
+  const Factory makes[] = {Make<SetSectionOneColumnCommand>, Make<SetSectionTwoColumnsCommand>,
+                           Make<SetSectionThreeColumnsCommand>,
+                           Make<SetSectionColumnsPlaceholderCommand>};
+  for (const Factory make : makes) EXPECT_TRUE(StateOf(*make(Control()))->Enabled());
+  Model().Protection().EnforceDocumentProtection(u"pw");
+  for (const Factory make : makes) {
+    const std::unique_ptr<Command> command = make(Control());
+    SCOPED_TRACE(Utf16ToUtf8(command->GetMenuCaption()));
+    const std::unique_ptr<ICommandUIState> state = StateOf(*command);
+    EXPECT_FALSE(state->Enabled());
+    EXPECT_TRUE(state->Visible());
+  }
+}
+
 TEST(LineNumberingInOtherStories, NoChoiceIsCheckedOutsideTheMainText) {
   testing::FakeControl control(DocumentModel::Create());
   DocumentModel& model = control.GetDocumentModel();

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
+#include <QScrollBar>
 #include <QTest>
 #include <cmath>
 #include <filesystem>
@@ -231,6 +232,10 @@ TEST_F(RulerControlsTest, EachMarkerImageIsMadeOncePerClassAndEnabledState) {
   EXPECT_GT(darkest(*disabled_image), darkest(*enabled_image));
   ghost->SetVisible(false);
   EXPECT_EQ(painter.TryGetImage(*ghost), nullptr);
+  // Hidden, it keeps the size of its image.
+  EXPECT_EQ(Horizontal().CalculateHotZoneSize(*ghost),
+            (Size{Horizontal().PixelsToLayoutUnitsX(enabled_image->width()),
+                  Horizontal().PixelsToLayoutUnitsY(enabled_image->height())}));
 }
 
 TEST_F(RulerControlsTest, OnlyACaretInAnotherParagraphRebuildsTheHorizontalRuler) {
@@ -320,6 +325,79 @@ TEST_F(RulerControlsTest, TheMiddleButtonAndTheWheelDoNotReachTheRuler) {
   }
   EXPECT_EQ(view.PageViewInfoGenerator().TopInvisibleHeight(), top);
   EXPECT_EQ(view.ZoomFactor(), zoom);
+}
+
+TEST_F(RulerControlsTest, WithoutALayoutTheRulerIsNotRebuiltAndTheMouseDoesNotReachIt) {
+  CaretInTheStopsParagraph();
+  const std::vector<TabHotZone*> tabs = TabZones();
+  ASSERT_FALSE(tabs.empty());
+  const QPoint at = PixelOf(Horizontal(), *tabs.front());
+  // A new document: until the control has laid it out and placed its pages, the caret has no
+  // place and the ruler still holds the zones of the old one. Whether the pages are placed when
+  // the load returns depends on the layout worker's pace; a load that has them shows nothing
+  // here, so the document is loaded again until one is caught before.
+  bool without_layout = false;
+  for (int attempt = 0; attempt < 10 && !without_layout; ++attempt) {
+    control_.LoadDocument(Utf8ToUtf16(
+        (std::filesystem::path(QW_CORPUS_DIR) / "docx" / "python-docx-tab-stops.docx").string()));
+    without_layout = !Horizontal().UpdateCaretPosition(DocumentLayoutDetailsLevel::Column);
+  }
+  if (!without_layout) GTEST_SKIP() << "every load was laid out before it returned";
+  const RulerViewInfoBase* old_info = Horizontal().ViewInfo();
+  Horizontal().UpdateRuler();
+  EXPECT_EQ(Horizontal().ViewInfo(), old_info) << "no view info made without a layout";
+  DocumentModel& model = *control_.GetDocumentModelOrNull();
+  const int32_t index = model.History().CurrentIndex();
+  PressAndDrag(Horizontal(), at, at + QPoint(30, 0));
+  EXPECT_NE(dynamic_cast<DefaultRulerMouseHandlerState*>(Horizontal().MouseController().State()),
+            nullptr)
+      << "no drag began on a zone of the old document";
+  Send(Horizontal(), QEvent::MouseButtonRelease, at + QPoint(30, 0), Qt::LeftButton, Qt::NoButton);
+  Pump();
+  EXPECT_EQ(model.History().CurrentIndex(), index);
+  // Once laid out, the same press begins a drag.
+  ASSERT_TRUE(PumpUntil(
+      [this] { return Horizontal().ViewInfo() != nullptr && Horizontal().ViewInfo()->IsReady(); }));
+  CaretInTheStopsParagraph();
+  ASSERT_FALSE(TabZones().empty());
+  Send(Horizontal(), QEvent::MouseButtonPress, PixelOf(Horizontal(), *TabZones().front()),
+       Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(dynamic_cast<DefaultRulerMouseHandlerState*>(Horizontal().MouseController().State()),
+            nullptr);
+  Send(Horizontal(), QEvent::MouseButtonRelease, PixelOf(Horizontal(), *TabZones().front()),
+       Qt::LeftButton, Qt::NoButton);
+}
+
+TEST_F(RulerControlsTest, ScrollingSidewaysMovesTheMarksButNotTheToggleOrItsBackground) {
+  control_.resize(360, 700);
+  Pump();
+  CaretInTheStopsParagraph();
+  QScrollBar& bar = control_.HorizontalScrollBarWidget();
+  ASSERT_TRUE(PumpUntil([&bar] { return bar.maximum() > 0; })) << "the page is wider than the view";
+  bar.triggerAction(QAbstractSlider::SliderToMinimum);
+  Pump();
+  ASSERT_FALSE(TabZones().empty());
+  const int tab_before = PixelOf(Horizontal(), *TabZones().front()).x();
+  const QImage before = Horizontal().grab().toImage();
+  bar.triggerAction(QAbstractSlider::SliderToMaximum);
+  Pump();
+  ASSERT_FALSE(TabZones().empty());
+  const int tab_after = PixelOf(Horizontal(), *TabZones().front()).x();
+  const QImage after = Horizontal().grab().toImage();
+  EXPECT_LT(tab_after, tab_before) << "the marks move with the page";
+  EXPECT_NE(after, before);
+  const TabTypeToggleBackgroundHotZone* background = HorizontalInfo().TabTypeToggleBackground();
+  ASSERT_NE(background, nullptr);
+  const Rect& corner = background->Bounds();
+  ASSERT_GT(corner.right, corner.left);
+  int compared = 0;
+  for (int y = std::max(0, corner.top); y < std::min(corner.bottom, before.height()); ++y) {
+    for (int x = std::max(0, corner.left); x < std::min(corner.right, before.width()); ++x) {
+      ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 100) << "the corner lies on the ruler";
 }
 
 }  // namespace
