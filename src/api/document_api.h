@@ -284,8 +284,8 @@ class IRichEditDocument : public virtual IRichEditSubDocument {
   virtual void MailMerge(Stream& stream, RichEditDocumentFormat format) = 0;
   virtual void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
                          const std::u16string& file_name, RichEditDocumentFormat format) = 0;
-  virtual void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
-                         Stream& stream, RichEditDocumentFormat format) = 0;
+  virtual void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options, Stream& stream,
+                         RichEditDocumentFormat format) = 0;
 
   // Moves the editing control into the sub-document's story (through the control's commands: a
   // header or footer on the nearest page that shows it); nothing without an editing control or

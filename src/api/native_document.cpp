@@ -20,6 +20,8 @@
 #include "commands/structure/header_footer_navigation.h"
 #include "formats/core/document_content.h"
 #include "formats/core/internal_api.h"
+#include "model/core/selection_ranges.h"
+#include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/document_table_defaults.h"
 #include "model/document/piece_table.h"
@@ -27,8 +29,6 @@
 #include "model/formatting/document_info.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/marks/document_protection.h"
-#include "model/core/selection_ranges.h"
-#include "model/core/service_manager.h"
 #include "model/story/selection.h"
 #include "platform/input/clipboard.h"
 #include "view/core/rich_edit_control.h"
@@ -473,8 +473,9 @@ void NativeDocument::MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>&
   // The merge clears its target first: the template would go with it.
   if (&native->DocumentModel() == &DocumentModel())
     ThrowInvalidOperationException(u"A document cannot be merged into itself.");
-  native->ReplaceContent(
-      [&](InternalAPI& api) { MergeDocumentInto(DocumentModel(), actual, api.GetDocumentModel()); });
+  native->ReplaceContent([&](InternalAPI& api) {
+    MergeDocumentInto(DocumentModel(), actual, api.GetDocumentModel());
+  });
 }
 
 void NativeDocument::MailMerge(const std::u16string& file_name, RichEditDocumentFormat format) {

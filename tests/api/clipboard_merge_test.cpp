@@ -125,10 +125,10 @@ TEST(DocumentApiMailMerge, EveryFormMergesTheRecordsAndLeavesTheTemplate) {
     Into into;
     bool with_options;  // else the document's own data source with the default options
   };
-  for (const Case& c : {Case{"document", Into::Document, true},
-                        Case{"document, defaults", Into::Document, false},
-                        Case{"stream", Into::Stream, true}, Case{"file", Into::File, true},
-                        Case{"file, defaults", Into::File, false}}) {
+  for (const Case& c :
+       {Case{"document", Into::Document, true}, Case{"document, defaults", Into::Document, false},
+        Case{"stream", Into::Stream, true}, Case{"file", Into::File, true},
+        Case{"file, defaults", Into::File, false}}) {
     SCOPED_TRACE(c.name);
     ControlDocument doc;
     WriteLetter(doc.Api());
@@ -160,7 +160,8 @@ TEST(DocumentApiMailMerge, EveryFormMergesTheRecordsAndLeavesTheTemplate) {
         ApiDocument read;
         read.Api().LoadDocument(stream, RichEditDocumentFormat::Rtf);
         result = read.Text();
-        for (size_t at = result.find(u'\r'); at != std::u16string::npos; at = result.find(u'\r', at))
+        for (size_t at = result.find(u'\r'); at != std::u16string::npos;
+             at = result.find(u'\r', at))
           result.insert(at + 1, u"\n"), at += 2;
         break;
       }
@@ -173,7 +174,8 @@ TEST(DocumentApiMailMerge, EveryFormMergesTheRecordsAndLeavesTheTemplate) {
         ApiDocument read;
         read.Api().LoadDocument(file, RichEditDocumentFormat::Rtf);
         result = read.Text();
-        for (size_t at = result.find(u'\r'); at != std::u16string::npos; at = result.find(u'\r', at))
+        for (size_t at = result.find(u'\r'); at != std::u16string::npos;
+             at = result.find(u'\r', at))
           result.insert(at + 1, u"\n"), at += 2;
         break;
       }
@@ -201,9 +203,9 @@ TEST(DocumentApiMailMerge, RefusedTargetsAndFailedExportsChangeNothing) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("qw_api_merge_keep_" + std::to_string(::getpid()));
   std::ofstream(file) << "kept";
-  EXPECT_THROW(doc.Api().MailMerge(options, Utf8ToUtf16(file.string()),
-                                   RichEditDocumentFormat::Undefined),
-               Exception);
+  EXPECT_THROW(
+      doc.Api().MailMerge(options, Utf8ToUtf16(file.string()), RichEditDocumentFormat::Undefined),
+      Exception);
   std::string kept;
   std::ifstream(file) >> kept;
   EXPECT_EQ(kept, "kept");
@@ -286,7 +288,8 @@ TEST(DocumentApiActiveStory, ChangingToTheActiveStoryOrWithoutAControlDoesNothin
   EXPECT_THROW(doc.Api().ChangeActiveDocument(other.Native().shared_from_this()), Exception);
 
   // A header made active from outside: the bare server's document does not move back.
-  auto header = other.Api().Sections()->GetItem(0)->BeginUpdateHeader(RichEditHeaderFooterType::Odd);
+  auto header =
+      other.Api().Sections()->GetItem(0)->BeginUpdateHeader(RichEditHeaderFooterType::Odd);
   PieceTable& header_story = dynamic_cast<NativeSubDocument&>(*header).PieceTable();
   other.Model().SetActivePieceTable(&header_story);
   other.Api().ChangeActiveDocument(other.Native().shared_from_this());

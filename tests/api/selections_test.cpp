@@ -386,10 +386,10 @@ TEST(DocumentApiSelectionTables, TheCellsAndTheEndAreTheActiveStorysOwn) {
     int32_t start, end;
     std::string items;
   };
-  for (const Case& c : {Case{"mid-cell into the next cell", 7, 10,
-                             std::string(kCellCut.begin(), kCellCut.end())},
-                        Case{"a whole row of the header's table", 6, 12, "{6,6}"},
-                        Case{"past the end: cut to the header's end", 20, 30, "{20,3}"}}) {
+  for (const Case& c :
+       {Case{"mid-cell into the next cell", 7, 10, std::string(kCellCut.begin(), kCellCut.end())},
+        Case{"a whole row of the header's table", 6, 12, "{6,6}"},
+        Case{"past the end: cut to the header's end", 20, 30, "{20,3}"}}) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ItemsOrMessage(*doc.Native().Selections(), *api.ActiveSubDocument(), c.start, c.end),
               c.items);

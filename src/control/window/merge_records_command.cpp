@@ -78,8 +78,8 @@ void ShowMergeDatabaseRecordsFormCommand::ExecuteCore() {
       });
 }
 
-void ShowMergeDatabaseRecordsFormCommand::ApplyFormResult(IRichEditControl& control,
-                                                          const MergeRecordsParameters& parameters) {
+void ShowMergeDatabaseRecordsFormCommand::ApplyFormResult(
+    IRichEditControl& control, const MergeRecordsParameters& parameters) {
   IInnerControl* inner = control.InnerControl();
   if (inner == nullptr) return;
   const std::shared_ptr<NativeDocument> document = NativeDocument::Create(*inner, &control);

@@ -102,7 +102,8 @@ TEST(MergeRecordsCommand, MergesTheRecordsIntoTheSuppliedDocumentOrTheChosenFile
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("qw_merge_command_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-  for (const auto& [name, start] : {std::pair{"X.DOCX", "PK\x03\x04"}, std::pair{"plain", "{\\rtf"}}) {
+  for (const auto& [name, start] :
+       {std::pair{"X.DOCX", "PK\x03\x04"}, std::pair{"plain", "{\\rtf"}}) {
     SCOPED_TRACE(name);
     files.answer = Utf8ToUtf16((folder / name).string());
     dialogs.merge_records_callback({MergeDestination::File, RichEditMergeRecords::All});
