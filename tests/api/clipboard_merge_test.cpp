@@ -275,7 +275,7 @@ TEST(DocumentApiClipboard, TheSelectionFormsRunTheControlsCommandsAndNeedAContro
   EXPECT_EQ(doc.Text(), u"abc defdef");
 }
 
-TEST(DocumentApiActiveStory, ChangingToTheActiveStoryOrWithoutAControlDoesNothing) {
+TEST(DocumentApiActiveStory, TheControlMovesIntoTheStoryUnlessItIsActiveOrThereIsNoControl) {
   ControlDocument doc(u"abc");
   doc.Api().SetSelection(doc.Api().CreateRange(1, 1));
   doc.Api().ChangeActiveDocument(doc.Shared());
@@ -283,14 +283,22 @@ TEST(DocumentApiActiveStory, ChangingToTheActiveStoryOrWithoutAControlDoesNothin
   EXPECT_EQ(SpanOf(doc.Api().Selection()), (Span{1, 1}));
   EXPECT_EQ(doc.Control().ViewLog(), "");
 
+  // From a header back to the main story, through the control's command.
+  const auto header =
+      doc.Api().Sections()->GetItem(0)->BeginUpdateHeader(RichEditHeaderFooterType::Odd);
+  doc.Model().SetActivePieceTable(&dynamic_cast<NativeSubDocument&>(*header).PieceTable());
+  doc.Api().ChangeActiveDocument(doc.Shared());
+  EXPECT_EQ(doc.Model().ActivePieceTable(), doc.Model().MainPieceTable());
+  doc.Api().Sections()->GetItem(0)->EndUpdateHeader();
+
   // Another document's sub-document is refused.
   ApiDocument other(u"xyz");
   EXPECT_THROW(doc.Api().ChangeActiveDocument(other.Native().shared_from_this()), Exception);
 
   // A header made active from outside: the bare server's document does not move back.
-  auto header =
+  const auto other_header =
       other.Api().Sections()->GetItem(0)->BeginUpdateHeader(RichEditHeaderFooterType::Odd);
-  PieceTable& header_story = dynamic_cast<NativeSubDocument&>(*header).PieceTable();
+  PieceTable& header_story = dynamic_cast<NativeSubDocument&>(*other_header).PieceTable();
   other.Model().SetActivePieceTable(&header_story);
   other.Api().ChangeActiveDocument(other.Native().shared_from_this());
   EXPECT_EQ(other.Model().ActivePieceTable(), &header_story);
