@@ -47,6 +47,7 @@ class IRichEditRangePermissionCollection;
 class IRichEditSearchResult;
 class IRichEditRegexSearchResult;
 class IRichEditSelectionCollection;
+class IRichEditMailMergeOptions;
 
 enum class RichEditSubDocumentType : uint8_t { Main, Header, Footer, TextBox };
 
@@ -257,6 +258,39 @@ class IRichEditDocument : public virtual IRichEditSubDocument {
   // Written to a temporary file beside the target and renamed over it only when complete: a
   // failed save leaves the old file.
   virtual void SaveDocument(const std::u16string& file_name, RichEditDocumentFormat format) = 0;
+
+  // The clipboard. The forms without a range run the control's copy, cut and paste commands on
+  // its selection; without an editing control they do nothing. A range is copied to the clipboard
+  // service the control registered; an empty range, or no clipboard, copies nothing, and then a
+  // cut deletes nothing either. A cut is one undo step.
+  virtual void Copy() = 0;
+  virtual void Copy(const DocumentRangePtr& range) = 0;
+  virtual void Cut() = 0;
+  virtual void Cut(const DocumentRangePtr& range) = 0;
+  virtual void Paste() = 0;
+  virtual void Paste(RichEditDocumentFormat format) = 0;
+
+  // New options with the defaults (one paragraph per record, every record, headers linked, the
+  // template's styles not copied, no data source); none for a server without an editing control.
+  virtual std::shared_ptr<IRichEditMailMergeOptions> CreateMailMergeOptions() = 0;
+  // This document merged with the records of the options' data source (the document's own data
+  // source when the options name none) into the target, whose content it replaces; the forms
+  // without options take the defaults. A file is written only when the merge and the export
+  // succeeded. This document is not changed.
+  virtual void MailMerge(const std::shared_ptr<IRichEditDocument>& target) = 0;
+  virtual void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
+                         const std::shared_ptr<IRichEditDocument>& target) = 0;
+  virtual void MailMerge(const std::u16string& file_name, RichEditDocumentFormat format) = 0;
+  virtual void MailMerge(Stream& stream, RichEditDocumentFormat format) = 0;
+  virtual void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
+                         const std::u16string& file_name, RichEditDocumentFormat format) = 0;
+  virtual void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options, Stream& stream,
+                         RichEditDocumentFormat format) = 0;
+
+  // Moves the editing control into the sub-document's story (through the control's commands: a
+  // header or footer on the nearest page that shows it); nothing without an editing control or
+  // when that story is already the active one.
+  virtual void ChangeActiveDocument(const std::shared_ptr<IRichEditSubDocument>& document) = 0;
 };
 
 }  // namespace qw

@@ -5,6 +5,7 @@
 
 #include "api/api_errors.h"
 #include "api/character_properties.h"
+#include "api/mail_merge_options.h"
 #include "api/numbering_lists.h"
 #include "api/paragraph_properties.h"
 #include "api/sections.h"
@@ -14,8 +15,13 @@
 #include "base/exception.h"
 #include "base/finally.h"
 #include "base/utf.h"
+#include "commands/clipboard/clipboard_commands.h"
+#include "commands/navigation/select_commands.h"
+#include "commands/structure/header_footer_navigation.h"
 #include "formats/core/document_content.h"
 #include "formats/core/internal_api.h"
+#include "model/core/selection_ranges.h"
+#include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/document_table_defaults.h"
 #include "model/document/piece_table.h"
@@ -24,17 +30,21 @@
 #include "model/formatting/document_protection_properties.h"
 #include "model/marks/document_protection.h"
 #include "model/story/selection.h"
+#include "platform/input/clipboard.h"
+#include "view/core/rich_edit_control.h"
 #include "view/options/rich_edit_document_server.h"
 
 namespace qw {
 
-NativeDocument::NativeDocument(IRichEditDocumentServer& server)
-    : NativeSubDocument(*server.GetDocumentModel().MainPieceTable(), server, nullptr) {
+NativeDocument::NativeDocument(IRichEditDocumentServer& server, IRichEditControl* control)
+    : NativeSubDocument(*server.GetDocumentModel().MainPieceTable(), server, nullptr),
+      control_(control) {
   SetMainDocument(this);
 }
 
-std::shared_ptr<NativeDocument> NativeDocument::Create(IRichEditDocumentServer& server) {
-  std::shared_ptr<NativeDocument> document(new NativeDocument(server));
+std::shared_ptr<NativeDocument> NativeDocument::Create(IRichEditDocumentServer& server,
+                                                       IRichEditControl* control) {
+  std::shared_ptr<NativeDocument> document(new NativeDocument(server, control));
   document->UpdateUnitConverters();
   document->CreateObjects();
   document->Initialize();
@@ -367,6 +377,151 @@ void NativeDocument::SaveDocument(const std::u16string& file_name, RichEditDocum
 void NativeDocument::SaveDocument(Stream& stream, RichEditDocumentFormat format) {
   CheckValid();
   qw::SaveDocument(DocumentModel(), stream, format, std::u16string());
+}
+
+// --- clipboard ---
+
+namespace {
+
+// Made for the control, given its default state and run, whatever the state would say.
+template <typename C>
+void ForceExecute(C& command) {
+  const std::unique_ptr<ICommandUIState> state = command.CreateDefaultCommandUIState();
+  command.ForceExecute(*state);
+}
+
+}  // namespace
+
+void NativeDocument::Copy() {
+  if (control_ == nullptr) return;
+  CopySelectionCommand command(*control_);
+  ForceExecute(command);
+}
+
+void NativeDocument::Copy(const DocumentRangePtr& range) {
+  CheckedRange(range);
+  const std::unique_ptr<SelectionRangeCollection> ranges = CreateSelectionRanges(*range);
+  if (!ranges) return;
+  ServiceManager* services = DocumentModel().Services();
+  const std::shared_ptr<IClipboard> clipboard =
+      services != nullptr ? services->GetService<IClipboard>() : nullptr;
+  if (clipboard == nullptr) return;
+  DataObject data_object(*clipboard);
+  CopySelectionManager(Server()).CopyDocumentRange(PieceTable(), *ranges, data_object);
+}
+
+void NativeDocument::Cut() {
+  if (control_ == nullptr) return;
+  CutSelectionCommand command(*control_);
+  ForceExecute(command);
+}
+
+void NativeDocument::Cut(const DocumentRangePtr& range) {
+  CheckedRange(range);
+  if (!CreateSelectionRanges(*range)) return;
+  // Without a clipboard to take the text, cutting would only lose it.
+  ServiceManager* services = DocumentModel().Services();
+  if (services == nullptr || services->GetService<IClipboard>() == nullptr) return;
+  qw::DocumentModel& model = DocumentModel();
+  model.BeginUpdate();
+  const Finally end_update([&] { model.EndUpdate(); });
+  Copy(range);
+  Delete(range);
+}
+
+void NativeDocument::Paste() {
+  if (control_ == nullptr) return;
+  PasteSelectionCommand command(*control_);
+  ForceExecute(command);
+}
+
+void NativeDocument::Paste(RichEditDocumentFormat format) {
+  if (control_ == nullptr) return;
+  PasteSelectionCommand command(*control_);
+  command.SetFormat(format);
+  ForceExecute(command);
+}
+
+// --- mail merge ---
+
+std::shared_ptr<IRichEditMailMergeOptions> NativeDocument::CreateMailMergeOptions() {
+  if (control_ == nullptr) return nullptr;
+  return std::make_shared<NativeMailMergeOptions>();
+}
+
+const IRichEditMailMergeOptions& NativeDocument::MergeOptions(
+    const std::shared_ptr<IRichEditMailMergeOptions>& options,
+    std::shared_ptr<IRichEditMailMergeOptions>& defaults) {
+  CheckValid();
+  if (options != nullptr) return *options;
+  // A server without a control offers no options object; its merge takes the defaults too.
+  defaults = std::make_shared<NativeMailMergeOptions>();
+  return *defaults;
+}
+
+void NativeDocument::MailMerge(const std::shared_ptr<IRichEditDocument>& target) {
+  MailMerge(nullptr, target);
+}
+
+void NativeDocument::MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
+                               const std::shared_ptr<IRichEditDocument>& target) {
+  std::shared_ptr<IRichEditMailMergeOptions> defaults;
+  const IRichEditMailMergeOptions& actual = MergeOptions(options, defaults);
+  if (target == nullptr) ThrowArgumentExceptionForObjectValue(u"target", nullptr);
+  auto* native = dynamic_cast<NativeDocument*>(target.get());
+  if (native == nullptr) ThrowInvalidOperationException(kOtherDocumentMessage);
+  // The merge clears its target first: the template would go with it.
+  if (&native->DocumentModel() == &DocumentModel())
+    ThrowInvalidOperationException(u"A document cannot be merged into itself.");
+  native->ReplaceContent([&](InternalAPI& api) {
+    MergeDocumentInto(DocumentModel(), actual, api.GetDocumentModel());
+  });
+}
+
+void NativeDocument::MailMerge(const std::u16string& file_name, RichEditDocumentFormat format) {
+  MailMerge(nullptr, file_name, format);
+}
+
+void NativeDocument::MailMerge(Stream& stream, RichEditDocumentFormat format) {
+  MailMerge(nullptr, stream, format);
+}
+
+void NativeDocument::MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
+                               const std::u16string& file_name, RichEditDocumentFormat format) {
+  std::shared_ptr<IRichEditMailMergeOptions> defaults;
+  MergeDocumentToFile(DocumentModel(), MergeOptions(options, defaults), file_name, format);
+}
+
+void NativeDocument::MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
+                               Stream& stream, RichEditDocumentFormat format) {
+  std::shared_ptr<IRichEditMailMergeOptions> defaults;
+  MergeDocumentToStream(DocumentModel(), MergeOptions(options, defaults), stream, format);
+}
+
+// --- active story ---
+
+void NativeDocument::ChangeActiveDocument(const std::shared_ptr<IRichEditSubDocument>& document) {
+  if (control_ == nullptr) return;
+  CheckValid();
+  if (document == nullptr) ThrowArgumentExceptionForObjectValue(u"document", nullptr);
+  auto* native = dynamic_cast<NativeSubDocument*>(document.get());
+  if (native == nullptr) ThrowInvalidOperationException(kOtherDocumentMessage);
+  native->CheckValid();
+  if (&native->DocumentModel() != &DocumentModel())
+    ThrowInvalidOperationException(kOtherDocumentMessage);
+  qw::PieceTable& story = native->PieceTable();
+  if (&story == DocumentModel().ActivePieceTable()) return;
+  ContentTypeBase& kind = *story.ContentType();
+  if (kind.IsMain() || kind.IsTextBox() || kind.IsComment()) {
+    ChangeActivePieceTableCommand command(*control_, &story, nullptr, -1);
+    ForceExecute(command);
+  } else if (auto* header = dynamic_cast<SectionHeader*>(&kind)) {
+    MakeNearestHeaderActiveCommand command(*control_, *header);
+    ForceExecute(command);
+  } else if (auto* footer = dynamic_cast<SectionFooter*>(&kind)) {
+    MakeNearestFooterActiveCommand command(*control_, *footer);
+    ForceExecute(command);
+  }
 }
 
 }  // namespace qw

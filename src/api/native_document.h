@@ -19,11 +19,15 @@ class NativeSectionCollection;
 class NativeStyles;
 class NativeSelectionCollection;
 class IRichEditSelectionCollection;
+class IRichEditControl;
 
 class NativeDocument final : public NativeSubDocument, public IRichEditDocument {
  public:
-  // Over the server's document model. The server finalizes it before it lets the model go.
-  static std::shared_ptr<NativeDocument> Create(IRichEditDocumentServer& server);
+  // Over the server's document model. The server finalizes it before it lets the model go. The
+  // editing control that owns the server, if any, runs the clipboard and story commands and
+  // offers mail-merge options; a server without one has neither.
+  static std::shared_ptr<NativeDocument> Create(IRichEditDocumentServer& server,
+                                                IRichEditControl* control = nullptr);
   ~NativeDocument() override;
 
   RichEditDocumentUnit MeasurementUnit() const { return measurement_unit_; }
@@ -73,12 +77,33 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   void LoadDocument(const std::u16string& file_name, RichEditDocumentFormat format) override;
   void SaveDocument(Stream& stream, RichEditDocumentFormat format) override;
   void SaveDocument(const std::u16string& file_name, RichEditDocumentFormat format) override;
+  void Copy() override;
+  void Copy(const DocumentRangePtr& range) override;
+  void Cut() override;
+  void Cut(const DocumentRangePtr& range) override;
+  void Paste() override;
+  void Paste(RichEditDocumentFormat format) override;
+  std::shared_ptr<IRichEditMailMergeOptions> CreateMailMergeOptions() override;
+  void MailMerge(const std::shared_ptr<IRichEditDocument>& target) override;
+  void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
+                 const std::shared_ptr<IRichEditDocument>& target) override;
+  void MailMerge(const std::u16string& file_name, RichEditDocumentFormat format) override;
+  void MailMerge(Stream& stream, RichEditDocumentFormat format) override;
+  void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
+                 const std::u16string& file_name, RichEditDocumentFormat format) override;
+  void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options, Stream& stream,
+                 RichEditDocumentFormat format) override;
+  void ChangeActiveDocument(const std::shared_ptr<IRichEditSubDocument>& document) override;
 
  protected:
   void DestroyObjects() override;
 
  private:
-  explicit NativeDocument(IRichEditDocumentServer& server);
+  NativeDocument(IRichEditDocumentServer& server, IRichEditControl* control);
+  // The given options, or the defaults for the forms without them.
+  const IRichEditMailMergeOptions& MergeOptions(
+      const std::shared_ptr<IRichEditMailMergeOptions>& options,
+      std::shared_ptr<IRichEditMailMergeOptions>& defaults);
   std::shared_ptr<IRichEditSection> InsertSectionCore(const IRichEditDocumentPosition& position,
                                                       bool append);
   // The content was replaced: the object stands on the new main story.
@@ -86,6 +111,7 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   template <typename F>
   void ReplaceContent(F&& replace);
 
+  IRichEditControl* control_;  // not owned; null for a server without one
   RichEditDocumentUnit measurement_unit_ = RichEditDocumentUnit::Document;
   std::shared_ptr<IRichEditCharacterPropertiesBase> default_character_properties_;
   std::shared_ptr<IRichEditParagraphPropertiesBase> default_paragraph_properties_;

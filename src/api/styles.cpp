@@ -582,6 +582,17 @@ class NativeStyleCollection final : public Api {
   std::weak_ptr<Scope> scope_;
 };
 
+// The document's three style lists, each given the document's scope.
+using NativeCharacterStyleCollection =
+    NativeStyleCollection<IRichEditCharacterStyleCollection, NativeCharacterStyle, CharacterStyle,
+                          CharacterStyleCollection>;
+using NativeParagraphStyleCollection =
+    NativeStyleCollection<IRichEditParagraphStyleCollection, NativeParagraphStyle, ParagraphStyle,
+                          ParagraphStyleCollection>;
+using NativeTableStyleCollection =
+    NativeStyleCollection<IRichEditTableStyleCollection, NativeTableStyle, TableStyle,
+                          TableStyleCollection>;
+
 }  // namespace
 
 namespace {
@@ -641,17 +652,9 @@ TableStyle& GetInnerTableStyle(NativeDocument& document,
 
 NativeStyles::NativeStyles(NativeDocument& document)
     : scope_(std::make_shared<Scope>(Scope{&document, {}})),
-      character_styles_(
-          std::make_shared<
-              NativeStyleCollection<IRichEditCharacterStyleCollection, NativeCharacterStyle,
-                                    CharacterStyle, CharacterStyleCollection>>(scope_)),
-      paragraph_styles_(
-          std::make_shared<
-              NativeStyleCollection<IRichEditParagraphStyleCollection, NativeParagraphStyle,
-                                    ParagraphStyle, ParagraphStyleCollection>>(scope_)),
-      table_styles_(
-          std::make_shared<NativeStyleCollection<IRichEditTableStyleCollection, NativeTableStyle,
-                                                 TableStyle, TableStyleCollection>>(scope_)) {}
+      character_styles_(std::make_shared<NativeCharacterStyleCollection>(scope_)),
+      paragraph_styles_(std::make_shared<NativeParagraphStyleCollection>(scope_)),
+      table_styles_(std::make_shared<NativeTableStyleCollection>(scope_)) {}
 
 NativeStyles::~NativeStyles() = default;
 

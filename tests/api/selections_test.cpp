@@ -11,10 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "api/sections.h"
 #include "api/tables.h"
 #include "api_test_support.h"
 #include "base/exception.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/story/selection.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
@@ -313,6 +315,87 @@ TEST_F(DocumentApiSelections, AGoneDocumentIsReported) {
   EXPECT_EQ(MessageOf<InvalidOperation>([&] { (void)selections->Count(); }),
             u"Error: this document is no longer valid");
   doc.Native().Reinitialize();
+}
+
+// Added ranges of one request as items, or the message of the refusal.
+std::string ItemsOrMessage(IRichEditSelectionCollection& selections, IRichEditSubDocument& story,
+                           int32_t start, int32_t end) {
+  selections.Clear();
+  try {
+    selections.Add(std::vector<DocumentRangePtr>{story.CreateRange(start, end - start)});
+  } catch (const InvalidOperation& error) {
+    return error.what();
+  }
+  std::string items;
+  for (int32_t i = 0; i < selections.Count(); ++i) {
+    const Span span = SpanOf(selections.GetItem(i));
+    items += "{" + std::to_string(span.start) + "," + std::to_string(span.length) + "}";
+  }
+  return items;
+}
+
+TEST(DocumentApiSelectionTables, NestedAndSideBySideTablesAreSplitPerRowOfTheirLevel) {
+  // "Intro", table A (2 × 2) whose first cell holds a 2 × 2 table and then its own paragraph,
+  // "Mid", table B (2 × 2), "Outro". Every cell is one paragraph mark: the nested cells start at
+  // 6, 7 (row 0) and 8, 9 (row 1); A's own cells at 6 (its first holds the nested table and the
+  // paragraph at 10), 11, 12, 13; "Mid" at 14; B's cells at 18, 19, 20, 21; "Outro" at 22.
+  ApiDocument doc{u"Intro\rMid\rOutro"};
+  IRichEditDocument& api = doc.Api();
+  api.Tables()->Add(api.CreatePosition(10), 2, 2);
+  api.Tables()->Add(api.CreatePosition(6), 2, 2);
+  api.Tables()->Add(api.CreatePosition(6), 2, 2);
+  ASSERT_EQ(TablesOf(doc.Story()).Count(), 3);
+  doc.Model().History().Clear();
+  struct Case {
+    const char* name;
+    int32_t start, end;
+    std::string items;
+  };
+  const std::string cut(kCellCut.begin(), kCellCut.end());
+  for (const Case& c : {
+           Case{"one nested cell", 6, 7, "{6,1}"},
+           Case{"a whole nested row", 6, 8, "{6,2}"},
+           Case{"two nested rows: one item per row", 6, 10, "{6,2}{8,2}"},
+           Case{"a nested cell and the next row's first", 7, 9, "{7,1}{8,1}"},
+           Case{"out of the nested table to the outer row's end: the outer row", 6, 12, "{6,6}"},
+           Case{"from the outer cell's own paragraph on", 10, 12, cut},
+           Case{"from a nested row into the outer row", 8, 11, cut},
+           Case{"from before A into its second row", 2, 13, "{2,4}{6,6}{12,1}"},
+           Case{"from A's second row into B's first", 12, 20, "{12,2}{14,4}{18,2}"},
+           Case{"all of A, Mid and B", 6, 22, "{6,6}{12,2}{14,4}{18,2}{20,2}"},
+       }) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ItemsOrMessage(*doc.Native().Selections(), api, c.start, c.end), c.items);
+  }
+  EXPECT_FALSE(doc.Model().History().CanUndo());
+}
+
+TEST(DocumentApiSelectionTables, TheCellsAndTheEndAreTheActiveStorysOwn) {
+  // A header longer than the main story: "Intro", a 2 × 2 table whose cells hold "ab" (at 6, 9,
+  // 12, 15), "Outro" ending at 23.
+  ApiDocument doc{u"ab"};
+  IRichEditDocument& api = doc.Api();
+  const auto header = api.Sections()->GetItem(0)->BeginUpdateHeader(RichEditHeaderFooterType::Odd);
+  header->InsertText(header->CreatePosition(0), u"Intro\rOutro");
+  header->Tables()->Add(header->CreatePosition(6), 2, 2);
+  for (int32_t cell = 3; cell >= 0; --cell)
+    header->InsertText(header->CreatePosition(6 + cell), u"ab");
+  doc.Model().SetActivePieceTable(&dynamic_cast<NativeSubDocument&>(*header).PieceTable());
+  struct Case {
+    const char* name;
+    int32_t start, end;
+    std::string items;
+  };
+  for (const Case& c :
+       {Case{"mid-cell into the next cell", 7, 10, std::string(kCellCut.begin(), kCellCut.end())},
+        Case{"a whole row of the header's table", 6, 12, "{6,6}"},
+        Case{"past the end: cut to the header's end", 20, 30, "{20,3}"}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ItemsOrMessage(*doc.Native().Selections(), *api.ActiveSubDocument(), c.start, c.end),
+              c.items);
+  }
+  doc.Model().SetActivePieceTable(doc.Model().MainPieceTable());
+  api.Sections()->GetItem(0)->EndUpdateHeader();
 }
 
 }  // namespace

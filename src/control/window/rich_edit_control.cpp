@@ -10,6 +10,7 @@
 #include "control/ruler/ruler_view_info.h"
 #include "control/server/inner_rich_edit_control.h"
 #include "control/window/control_dialogs.h"
+#include "control/window/merge_records_command.h"
 #include "control/window/ruler_controls.h"
 #include "control/window/show_form_commands.h"
 #include "view/draft/draft_view.h"
@@ -108,8 +109,8 @@ const std::vector<RichEditCommandClass>& RichEditControl::ControlCommandClasses(
       RichEditCommandClass::Of<ShowFloatingObjectLayoutOptionsFormCommand>(
           Id::ShowFloatingObjectLayoutOptionsForm, "ShowFloatingObjectLayoutOptionsFormCommand"),
       RichEditCommandClass::Of<ShowTOCFormCommand>(Id::ShowTOCForm, "ShowTOCFormCommand"),
-      RichEditCommandClass::Placeholder(Id::ShowMergeDatabaseRecordsForm,
-                                        "ShowMergeDatabaseRecordsFormCommand"),
+      RichEditCommandClass::Of<ShowMergeDatabaseRecordsFormCommand>(
+          Id::ShowMergeDatabaseRecordsForm, "ShowMergeDatabaseRecordsFormCommand"),
       // Registered last under the edit-style identifier: the table makes this one for it.
       RichEditCommandClass::Of<ShowTableStyleFormCommand>(Id::ShowEditStyleForm,
                                                           "ShowTableStyleFormCommand"),
