@@ -47,8 +47,8 @@ std::unique_ptr<testing::ViewFixture> LongDocument(int32_t pages) {
     }
     text += u"Page text " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26));
   }
-  auto fixture = std::make_unique<testing::ViewFixture>(text, RichEditViewType::PrintLayout,
-                                                        true, true);
+  auto fixture =
+      std::make_unique<testing::ViewFixture>(text, RichEditViewType::PrintLayout, true, true);
   DocumentModel& model = fixture->Model();
   // The headers first: each new section is linked to them.
   Section& first = *model.Sections().GetItem(0);
@@ -69,14 +69,13 @@ std::unique_ptr<testing::ViewFixture> LongDocument(int32_t pages) {
   fixture->SetViewType(RichEditViewType::PrintLayout);
   // As the editing control does: a changed active story gets the view's caret of its kind.
   testing::ViewFixture* view = fixture.get();
-  model.Events().EndDocumentUpdate().Add(
-      [view](DocumentModel*, const DocumentUpdateCompleteEventArgs& args) {
-        const auto* changes =
-            static_cast<const DocumentModelDeferredChanges*>(args.DeferredChanges());
-        if (changes != nullptr &&
-            changes->ChangeActions().Contains(DocumentModelChangeAction::ActivePieceTableChanged))
-          view->View().OnActivePieceTableChanged();
-      });
+  model.Events().EndDocumentUpdate().Add([view](DocumentModel*,
+                                                const DocumentUpdateCompleteEventArgs& args) {
+    const auto* changes = static_cast<const DocumentModelDeferredChanges*>(args.DeferredChanges());
+    if (changes != nullptr &&
+        changes->ChangeActions().Contains(DocumentModelChangeAction::ActivePieceTableChanged))
+      view->View().OnActivePieceTableChanged();
+  });
   return fixture;
 }
 
