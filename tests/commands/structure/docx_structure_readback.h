@@ -8,7 +8,8 @@
 //                                                               sorted; "-" for none)
 //   "evenAndOdd=<0|1>"
 //   "protection edit=<w:edit> enforced=<w:enforcement>"  (only when the settings hold one)
-//   "instr <part>: <code>"  (<part> "body" or "<header|footer>:<type>" of section 0; the code of a
+//   "instr <where>: <code>"  (<where> "body" or "<header|footer>:<type>" of section 0; the code of
+//   a
 //                            field as its w:instrText runs give it, or a simple field's w:instr)
 //   "hyperlink anchor=<w:anchor> target=<address of its relationship>"
 //   "bookmark <name>"
@@ -64,7 +65,7 @@ def codes(element, where):
         elif node.tag == qn('w:fldSimple'):
             print('instr ' + where + ': ' + (node.get(qn('w:instr')) or ''))
 
-parts = []
+stories = []
 for number, properties in enumerate(body.iter(qn('w:sectPr'))):
     line = 'section %d titlePg=%d' % (number, on(properties, 'w:titlePg'))
     for side in ('header', 'footer'):
@@ -73,8 +74,8 @@ for number, properties in enumerate(body.iter(qn('w:sectPr'))):
         line += ' ' + side + '=' + (','.join(kinds) if kinds else '-')
         if number == 0:
             for r in references:
-                part = document.part.related_parts[r.get(qn('r:id'))]
-                parts.append((side + ':' + (r.get(qn('w:type')) or 'default'), part))
+                story = document.part.related_parts[r.get(qn('r:id'))]
+                stories.append((side + ':' + (r.get(qn('w:type')) or 'default'), story))
     print(line)
 settings = document.settings.element
 print('evenAndOdd=%d' % on(settings, 'w:evenAndOddHeaders'))
@@ -83,8 +84,8 @@ if protection is not None:
     print('protection edit=%s enforced=%s' % (protection.get(qn('w:edit')),
                                              protection.get(qn('w:enforcement'))))
 codes(body, 'body')
-for where, part in sorted(parts, key=lambda p: p[0]):
-    codes(part.element, where)
+for where, story in sorted(stories, key=lambda s: s[0]):
+    codes(story.element, where)
 for link in body.iter(qn('w:hyperlink')):
     rid = link.get(qn('r:id'))
     target = document.part.rels[rid].target_ref if rid else '-'

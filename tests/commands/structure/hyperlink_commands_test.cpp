@@ -93,7 +93,7 @@ TEST_F(HyperlinkCommandsTest, ARelativeAddressOpensNextToTheDocumentAfterTheQues
   };
   const Case kCases[] = {
       {u"/home/ann/letters/a.docx", u"notes/b.txt", u"", "/home/ann/letters/notes/b.txt", true},
-      {u"/home/ann/letters/a.docx", u"..\\plans/./c.odt", u"part", "/home/ann/plans/c.odt", true},
+      {u"/home/ann/letters/a.docx", u"..\\plans/./c.odt", u"top", "/home/ann/plans/c.odt", true},
       {u"/home/ann/letters/a.docx", u"/srv/d.txt", u"", "/srv/d.txt", true},
       {u"/home/ann/letters/a.docx", u"https://example.org/e", u"top", "https://example.org/e#top",
        false},
