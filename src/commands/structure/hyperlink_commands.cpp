@@ -1,7 +1,11 @@
 #include "commands/structure/hyperlink_commands.h"
 
 #include <algorithm>
+#include <filesystem>
 
+#include "base/format.h"
+#include "base/messages.h"
+#include "base/utf.h"
 #include "commands/core/command_captions.h"
 #include "commands/editing/hyperlink_navigation.h"
 #include "commands/navigation/caret_navigation_commands.h"
@@ -9,17 +13,21 @@
 #include "commands/structure/bookmark_commands.h"
 #include "commands/structure/header_footer_commands.h"
 #include "commands/structure/header_footer_navigation.h"
+#include "model/core/display_options.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/document_model_position.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/piece_table.h"
 #include "model/editing/field_hyperlink_operations.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/story/field.h"
+#include "model/story/field_hyperlink.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/selection.h"
 #include "view/core/rich_edit_control.h"
+#include "view/options/user_prompts.h"
 
 namespace qw {
 
@@ -113,8 +121,30 @@ void FollowHyperlinkCommand::ExecuteCore() {
     NavigateToBookmark(info->anchor);
     return;
   }
-  FollowHyperlink(RichEditControl().UserPrompts(), story, *field_);
+  const std::u16string& document =
+      GetDocumentModel().Options().DocumentSaveOptions().CurrentFileName();
+  if (IsRelativePath(info->navigate_uri) && !document.empty()) {
+    OpenRelativeToDocument(info->navigate_uri, document);
+  } else {
+    FollowHyperlink(RichEditControl().UserPrompts(), story, *field_);
+  }
   info->visited = true;
+}
+
+void FollowHyperlinkCommand::OpenRelativeToDocument(std::u16string_view address,
+                                                    std::u16string_view document) {
+  // A path of the document's own folder, normalised, so that the question shows the file that
+  // would open; a local file is opened only after the question, and the anchor does not apply.
+  std::u16string relative(address);
+  std::replace(relative.begin(), relative.end(), u'\\', u'/');
+  const std::filesystem::path folder = std::filesystem::path(Utf16ToUtf8(document)).parent_path();
+  const std::u16string target =
+      Utf8ToUtf16((folder / Utf16ToUtf8(relative)).lexically_normal().string());
+  IUserPrompts* prompts = RichEditControl().UserPrompts();
+  if (prompts == nullptr ||
+      !prompts->ShowQuestion(Format(Str(StringId::RichEditConfirmOpenHyperlinkTarget), target)))
+    return;
+  prompts->OpenExternalTarget(target);
 }
 
 Bookmark* FollowHyperlinkCommand::FindBookmarkByName(std::u16string_view name) const {

@@ -23,6 +23,8 @@
 #include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "model/tables/piece_table_tables.h"
+#include "model/tables/story_tables.h"
 #include "model/tables/table_styles.h"
 #include "recording_dialog_requests.h"
 #include "structure_fixture.h"
@@ -353,6 +355,34 @@ TEST_F(HyperlinkFormTest, InsideALinkTheEditDialogChangesItAndTwoLinksDisableIt)
   EXPECT_EQ(Model().History().CurrentIndex(), 0) << "one undo step";
   Select(0, Story().DocumentEndLogPosition());
   EXPECT_EQ(State(RichEditCommandId::EditHyperlink), "- visible -");
+}
+
+// A range from a table's second row to after the table splits the table before that row, and
+// the link takes the new paragraph mark between the tables: one character more. A range in one
+// cell splits nothing and keeps its length.
+TEST_F(HyperlinkFormTest, ALinkFromACellPastTheTableSplitsItAndTakesTheNewMark) {
+  struct Case {
+    int32_t start, length;
+    int32_t tables, result;
+  };
+  // Two rows of one cell over "ab" and "cd", then "one two ...": "ab" 0-2, "cd" 3-5, "one" 6-9.
+  const Case kCases[] = {{3, 6, 2, 7}, {3, 2, 1, 2}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.start);
+    OpenWithHeaders(u"ab\rcd\rone two three");
+    ConvertParagraphsToTable(Story(), 0, 2, 1);
+    Model().History().Clear();
+    ASSERT_EQ(TablesOf(Story()).Count(), 1);
+    const int32_t index = Model().History().CurrentIndex();
+    CreateHyperlinkCommand(Control(), Web(u"https://example.org"), c.start, c.length).Execute();
+    EXPECT_EQ(Model().History().CurrentIndex(), index + 1);
+    EXPECT_EQ(TablesOf(Story()).Count(), c.tables);
+    ASSERT_EQ(Story().Fields().Count(), 1);
+    const int32_t from =
+        DocumentModelPosition::FromRunStart(&Story(), Story().Fields()[0]->Result().Start())
+            .LogPosition();
+    EXPECT_EQ(ResultEnd(0) - from, c.result);
+  }
 }
 
 // ---- Modify style and symbol

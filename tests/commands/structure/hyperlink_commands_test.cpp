@@ -7,6 +7,8 @@
 #include "base/utf.h"
 #include "commands/structure/header_footer_commands.h"
 #include "editing_fixture.h"
+#include "model/core/display_options.h"
+#include "model/document/document_options.h"
 #include "model/document/model_tiers.h"
 #include "model/editing/field_hyperlink_operations.h"
 #include "model/marks/piece_table_marks.h"
@@ -76,6 +78,43 @@ TEST_F(HyperlinkCommandsTest, OpenFollowsAndMarksVisitedOnlyALinkWithATarget) {
   OpenHyperlinkCommand(Control()).Execute();
   EXPECT_FALSE(InfoOf(1).visited);
   EXPECT_EQ(Log(), "click\nopen: https://example.org/a\nclick\n");
+}
+
+// A relative address opens the file next to the document, normalised and asked about first,
+// without the anchor; an absolute path or a web address goes out as it is, the anchor after "#";
+// a document without a file name leaves a relative address as it is.
+TEST_F(HyperlinkCommandsTest, ARelativeAddressOpensNextToTheDocumentAfterTheQuestion) {
+  struct Case {
+    const char16_t* document;
+    const char16_t* address;
+    const char16_t* anchor;
+    const char* target;  // what is opened
+    bool asked;
+  };
+  const Case kCases[] = {
+      {u"/home/ann/letters/a.docx", u"notes/b.txt", u"", "/home/ann/letters/notes/b.txt", true},
+      {u"/home/ann/letters/a.docx", u"..\\plans/./c.odt", u"top", "/home/ann/plans/c.odt", true},
+      {u"/home/ann/letters/a.docx", u"/srv/d.txt", u"", "/srv/d.txt", true},
+      {u"/home/ann/letters/a.docx", u"https://example.org/e", u"top", "https://example.org/e#top",
+       false},
+      {u"", u"notes/b.txt", u"", "notes/b.txt", true},
+  };
+  Control().SetQuestionAnswer(true);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.address));
+    Model().Options().DocumentSaveOptions().SetCurrentFileName(c.document);
+    InfoOf(0).navigate_uri = c.address;
+    InfoOf(0).anchor = c.anchor;
+    const std::string before = Log();
+    Select(2, 2);
+    OpenHyperlinkCommand(Control()).Execute();
+    const std::string log = Log().substr(before.size());
+    EXPECT_EQ(log.find("question: ") != std::string::npos, c.asked) << log;
+    if (c.asked) {
+      EXPECT_NE(log.find(c.target), log.rfind(c.target)) << "the question shows it";
+    }
+    EXPECT_EQ(log.substr(log.find("open: ")), "open: " + std::string(c.target) + "\n");
+  }
 }
 
 TEST_F(HyperlinkCommandsTest, AnAnchorInAFooterActivatesTheFooterAndSelectsTheBookmark) {

@@ -1,11 +1,16 @@
 #include "structure_fixture.h"
 
+#include <filesystem>
+
 #include "base/utf.h"
+#include "formats/core/document_content.h"
+#include "formats/docx/import/open_xml_format.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
+#include "model/fields/field_calculator_service.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/section_properties.h"
 #include "model/story/selection.h"
@@ -22,6 +27,28 @@ std::string StateText(const ICommandUIState& state) {
 void StructureTest::OpenWithHeaders(std::u16string_view text, RichEditViewType type) {
   fixture_.reset();
   fixture_ = std::make_unique<ViewFixture>(text, type, true, true);
+  FollowActiveStoryChanges();
+}
+
+void StructureTest::OpenCorpusDocx(const std::string& name, RichEditViewType type) {
+  fixture_.reset();
+  fixture_ = std::make_unique<ViewFixture>(u"", type, false, true);
+  RegisterOpenXmlImportFormat();
+  struct Unregister {
+    ~Unregister() { UnregisterOpenXmlImportFormat(); }
+  } unregister;
+  AddDocumentFormatServices(Model());
+  AddFieldServices(Model());
+  LoadDocument(Model(), std::filesystem::path(QW_CORPUS_DIR) / "docx" / name,
+               RichEditDocumentFormat::OpenXml);
+  Model().History().Clear();
+  // A new view over the document as read, laid out from its start.
+  fixture_->SetViewType(type);
+  FollowActiveStoryChanges();
+  Relayout();
+}
+
+void StructureTest::FollowActiveStoryChanges() {
   // As the editing control does: a changed active story gets the view's caret of its kind.
   Model().Events().EndDocumentUpdate().Add([this](DocumentModel*,
                                                   const DocumentUpdateCompleteEventArgs& args) {

@@ -20,6 +20,10 @@ class StructureTest : public EditingViewTest {
  protected:
   void OpenWithHeaders(std::u16string_view text,
                        RichEditViewType type = RichEditViewType::PrintLayout);
+  // The corpus file docx/`name` read into a new control, its history empty, laid out in `type`
+  // with the pages' headers and footers.
+  void OpenCorpusDocx(const std::string& name,
+                      RichEditViewType type = RichEditViewType::PrintLayout);
   std::string UiState(Command& command);
   // The main text, then per section the header and footer indexes of First, Odd and Even ("-"
   // for none) and "f" with a different first page, then "oe" with different odd and even pages.
@@ -28,6 +32,9 @@ class StructureTest : public EditingViewTest {
   // gives back HeadersSnapshot, redoing them the changed one; then the story the command made
   // active is active again.
   void RunHeadersChecked(Command& command, int32_t steps = 1);
+
+ private:
+  void FollowActiveStoryChanges();
 };
 
 }  // namespace qw::testing
