@@ -553,7 +553,8 @@ void RichEditMouseDefaultState::HandleMouseDoubleClick(const MouseEventArgs& arg
   if (any != nullptr && any->IsValid(DocumentLayoutDetailsLevel::PageArea) &&
       any->GetPageAreaValue() != nullptr) {
     auto* area_story = static_cast<PieceTable*>(any->GetPageAreaValue()->PieceTable());
-    // A double click on a text box of another story edits its text.
+    // A double click on a text box of another story edits its text. The hit reports the page
+    // area around the box, not the box's own, so the box's story is compared.
     FloatingObjectBox* floating = any->GetFloatingObjectBox();
     auto* floating_story =
         floating != nullptr ? static_cast<PieceTable*>(floating->PieceTable()) : nullptr;
@@ -563,8 +564,8 @@ void RichEditMouseDefaultState::HandleMouseDoubleClick(const MouseEventArgs& arg
     auto* text_box = anchor != nullptr
                          ? dynamic_cast<TextBoxFloatingObjectContent*>(&anchor->Content())
                          : nullptr;
-    if (area_story != nullptr && area_story != story && text_box != nullptr &&
-        text_box->TextBox() != nullptr && &text_box->TextBox()->PieceTable() != story) {
+    if (text_box != nullptr && text_box->TextBox() != nullptr &&
+        &text_box->TextBox()->PieceTable() != story) {
       ActivateStory(text_box->TextBox()->PieceTable(), *any);
       return;
     }
