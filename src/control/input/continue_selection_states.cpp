@@ -388,14 +388,14 @@ ContinueSelectionByStartTableRowsMouseHandlerState::
 
 std::unique_ptr<ExtendSelectionByRangesCommandBase>
 ContinueSelectionByStartTableRowsMouseHandlerState::CreateExtendSelectionCommand() {
-  auto command = std::make_unique<ExtendSelectionByStartTableRowsCommand>(*Control(), NestingLevel());
+  auto command =
+      std::make_unique<ExtendSelectionByStartTableRowsCommand>(*Control(), NestingLevel());
   command->SetStartRowIndex(start_row_index_);
   command->SetStartTable(start_table_);
   return command;
 }
 
-bool ContinueSelectionByStartTableRowsMouseHandlerState::ShouldReturnToRangeSelection(
-    Point point) {
+bool ContinueSelectionByStartTableRowsMouseHandlerState::ShouldReturnToRangeSelection(Point point) {
   TableCell* cell = CellAtPoint(point);
   return cell == nullptr || (StartCell() != nullptr && cell->Table() != StartCell()->Table());
 }

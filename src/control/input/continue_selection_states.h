@@ -226,8 +226,7 @@ class ContinueSelectionByTableColumnsMouseHandlerState final
   ContinueSelectionByTableColumnsMouseHandlerState(RichEditMouseController& controller,
                                                    BoxAccessorKind initial_box_accessor,
                                                    const BoxHitTestResult& initial_hit_test_result,
-                                                   int32_t start_column_index,
-                                                   int32_t nested_level)
+                                                   int32_t start_column_index, int32_t nested_level)
       : ContinueSelectionByRangesMouseHandlerState(controller, initial_box_accessor,
                                                    initial_hit_test_result),
         start_column_index_(start_column_index),

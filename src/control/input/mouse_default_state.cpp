@@ -17,6 +17,7 @@
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/selection_layout_items.h"
 #include "layout/hittest/box_hit_test_calculator.h"
+#include "layout/tables/table_view_infos.h"
 #include "model/core/document_model_position.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
@@ -25,12 +26,11 @@
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/frame_properties.h"
 #include "model/story/field.h"
-#include "model/tables/table.h"
-#include "layout/tables/table_view_infos.h"
 #include "model/story/piece_table_iterators.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
 #include "model/story/visible_text_filter.h"
+#include "model/tables/table.h"
 #include "view/core/rich_edit_control.h"
 #include "view/core/rich_edit_view.h"
 #include "view/options/inner_control.h"
@@ -180,8 +180,7 @@ void RichEditMouseDefaultState::SelectFloatingObject(const BoxHitTestResult& res
   int32_t end = position + 1;
   // A paragraph frame: its paragraph and the following ones that join its frame.
   const auto& paragraphs = story->Paragraphs();
-  const int32_t first =
-      DocumentModelPosition::FromLogPosition(story, position).ParagraphIndex();
+  const int32_t first = DocumentModelPosition::FromLogPosition(story, position).ParagraphIndex();
   std::unique_ptr<MergedFrameProperties> frame = paragraphs[first]->GetMergedFrameProperties();
   const bool paragraph_frame =
       frame != nullptr && frame->IsParagraphFrame() && !paragraphs[first]->IsInCell();
@@ -228,7 +227,8 @@ void RichEditMouseDefaultState::ActivateStory(PieceTable& story, const BoxHitTes
 
 bool RichEditMouseDefaultState::ShouldLeaveTextBox(const BoxHitTestResult& result) const {
   PieceTable* story = ActivePieceTable();
-  if (story == nullptr || story->ContentType() == nullptr || !story->ContentType()->IsTextBox() || !result.IsValid(DocumentLayoutDetailsLevel::Page))
+  if (story == nullptr || story->ContentType() == nullptr || !story->ContentType()->IsTextBox() ||
+      !result.IsValid(DocumentLayoutDetailsLevel::Page))
     return false;
   const FloatingObjectBox* box = result.GetFloatingObjectBox();
   return box == nullptr || box->PieceTable() != story;
@@ -256,7 +256,8 @@ void RichEditMouseDefaultState::LeaveTextBox(const BoxHitTestResult& result,
     Control()->EndUpdate();
   }
   // The press once more, now in the story that holds the text box.
-  if (ActivePieceTable() != nullptr && dynamic_cast<TextBoxContentType*>(ActivePieceTable()->ContentType()) == nullptr) {
+  if (ActivePieceTable() != nullptr &&
+      dynamic_cast<TextBoxContentType*>(ActivePieceTable()->ContentType()) == nullptr) {
     MouseEventArgs again = args;
     again.mouse_pos = at;
     HandleMouseDown(again);
@@ -283,9 +284,10 @@ void RichEditMouseDefaultState::BeginTableColumnsSelectionState(const BoxHitTest
   command.SetEndColumnIndex(cell.GetEndColumnIndexConsiderRowGrid(start_column));
   command.SetCanCalculateExecutionParameters(false);
   command.Execute();
-  BeginTableSelectionDrag(result, std::make_shared<ContinueSelectionByTableColumnsMouseHandlerState>(
-                                      Controller(), BoxAccessorKind::Box, result, start_column,
-                                      cell.Table()->NestedLevel()));
+  BeginTableSelectionDrag(
+      result,
+      std::make_shared<ContinueSelectionByTableColumnsMouseHandlerState>(
+          Controller(), BoxAccessorKind::Box, result, start_column, cell.Table()->NestedLevel()));
 }
 
 void RichEditMouseDefaultState::BeginTableRowsSelectionState(const BoxHitTestResult& result,
@@ -319,14 +321,15 @@ void RichEditMouseDefaultState::BeginTableCellsSelectionState(const BoxHitTestRe
   SelectTableCellCommand command(*Control());
   command.SetCell(&info->Cell());
   command.Execute();
-  BeginTableSelectionDrag(result, std::make_shared<ContinueSelectionByStartTableCellsMouseHandlerState>(
-                                      Controller(), BoxAccessorKind::Box, result));
+  BeginTableSelectionDrag(result,
+                          std::make_shared<ContinueSelectionByStartTableCellsMouseHandlerState>(
+                              Controller(), BoxAccessorKind::Box, result));
 }
 
 void RichEditMouseDefaultState::BeginTableSelectionDrag(const BoxHitTestResult& result,
                                                         std::shared_ptr<ICustomMouseState> drag) {
-  auto helper =
-      std::make_shared<BeginMouseDragHelperState>(Controller(), std::move(drag), result.PhysicalPoint());
+  auto helper = std::make_shared<BeginMouseDragHelperState>(Controller(), std::move(drag),
+                                                            result.PhysicalPoint());
   helper->SetCancelOnRightMouseUp(true);
   helper->SetCancelOnPopupMenu(true);
   Controller().SwitchStateCore(helper, result.PhysicalPoint());

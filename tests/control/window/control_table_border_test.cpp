@@ -255,7 +255,9 @@ TEST_F(ControlTableBorderTest, APressAndReleaseOnABorderChangesNothing) {
 class ControlTableSelectionTest : public ControlTableBorderTest {
  protected:
   std::filesystem::path Document() const override { return kMarginTable; }
-  const Table& FirstTable() { return *FindStoryTables(*Model().MainPieceTable())->Tables().First(); }
+  const Table& FirstTable() {
+    return *FindStoryTables(*Model().MainPieceTable())->Tables().First();
+  }
   // Some selection item holds the cell's first position.
   bool IsSelected(const TableCell* cell) {
     const int32_t position =
@@ -316,7 +318,11 @@ TEST_F(ControlTableSelectionTest, APressOnABarSelectsItWholeAndADragGoesOnByItsU
   const QPoint second_row(LeftOfRow().x(), Pixel(0, (row_.bottom + row_.next_bottom) / 2).y());
   const QPoint next_cell(Pixel(row_.cell_right + 20, (row_.bottom + row_.next_bottom) / 2));
   const Row kRows[] = {
-      {"column", AboveColumn(0), AboveColumn(1), {true, false, true, false}, {true, true, true, true}},
+      {"column",
+       AboveColumn(0),
+       AboveColumn(1),
+       {true, false, true, false},
+       {true, true, true, true}},
       {"row", LeftOfRow(), second_row, {true, true, false, false}, {true, true, true, true}},
       {"cell", InCellMargin(), next_cell, {false, true, false, false}, {false, true, false, true}},
   };
@@ -361,8 +367,8 @@ TEST_F(ControlTableSelectionTest, ADoubleClickInACellsMarginSelectsItsRow) {
 TEST_F(ControlTableSelectionTest, CtrlOnABarAddsTheCellsAsANewSelectionItem) {
   // The paragraph mark after the table is selected first.
   const auto& paragraphs = Model().MainPieceTable()->Paragraphs();
-  const int32_t after = paragraphs[FirstTable().LastRow()->LastCell()->EndParagraphIndex() + 1]
-                            ->EndLogPosition();
+  const int32_t after =
+      paragraphs[FirstTable().LastRow()->LastCell()->EndParagraphIndex() + 1]->EndLogPosition();
   Selection& selection = *Model().FullSelection();
   selection.BeginUpdate();
   selection.SetStart(after);

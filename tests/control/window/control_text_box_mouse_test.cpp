@@ -20,11 +20,11 @@
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "model/core/history.h"
+#include "model/core/text_colors.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/floating_object_properties.h"
-#include "model/core/text_colors.h"
 #include "model/formatting/shape_properties.h"
 #include "model/story/selection.h"
 #include "printing/link/document_printer.h"
@@ -107,18 +107,17 @@ class ControlTextBoxMouseTest : public ::testing::Test {
         FloatingObjectBox* box = list->GetItem(k);
         auto* run = RunAs<FloatingObjectAnchorRun>(box->GetRun(Story()));
         auto* kind =
-                run != nullptr ? dynamic_cast<TextBoxFloatingObjectContent*>(&run->Content()) : nullptr;
-        if (kind == nullptr || kind->TextBox() == nullptr ||
-            box->GetDocumentLayout() == nullptr)
+            run != nullptr ? dynamic_cast<TextBoxFloatingObjectContent*>(&run->Content()) : nullptr;
+        if (kind == nullptr || kind->TextBox() == nullptr || box->GetDocumentLayout() == nullptr)
           continue;
         anchor_ = run;
         text_box_ = kind->TextBox();
         const Rect bounds = box->Bounds();
         const Rect content = box->ContentBounds();
-        shown = Shown{Pixel(page, {bounds.left + 2, (bounds.top + bounds.bottom) / 2}),
-                      Pixel(page, {content.left + content.Width() / 4,
-                                   content.top + content.Height() / 4}),
-                      Pixel(page, {bounds.left, bounds.bottom + 150})};
+        shown = Shown{
+            Pixel(page, {bounds.left + 2, (bounds.top + bounds.bottom) / 2}),
+            Pixel(page, {content.left + content.Width() / 4, content.top + content.Height() / 4}),
+            Pixel(page, {bounds.left, bounds.bottom + 150})};
         break;
       }
     }
