@@ -357,19 +357,21 @@ void RichEditMouseDefaultState::HandleMouseDown(const BoxHitTestResult& result,
     BeginResizeTableCellsHorizontallyState(result, std::move(column));
     return;
   }
-  if (manager.ShouldSelectEntireTableColumn(result)) {
+  // An object in front of a table takes the press before the table's selection bars.
+  const bool over_object = ShouldSelectFloatingObject(result);
+  if (!over_object && manager.ShouldSelectEntireTableColumn(result)) {
     BeginTableColumnsSelectionState(result, args);
     return;
   }
-  if (manager.ShouldSelectEntireTableRow(result)) {
+  if (!over_object && manager.ShouldSelectEntireTableRow(result)) {
     BeginTableRowsSelectionState(result, args);
     return;
   }
-  if (manager.ShouldSelectEntireTableCell(result)) {
+  if (!over_object && manager.ShouldSelectEntireTableCell(result)) {
     BeginTableCellsSelectionState(result, args);
     return;
   }
-  if (ShouldSelectFloatingObject(result)) {
+  if (over_object) {
     SelectFloatingObject(result, true, true);
     return;
   }
@@ -683,7 +685,7 @@ RichEditCursor RichEditMouseDefaultState::CalculateCursor(const BoxHitTestResult
     if (manager.CalculateTableCellsToResizeHorizontally(*result) != nullptr)
       return RichEditCursor::ResizeTableColumn;
   }
-  if (result->PieceTable() == story) {
+  if (result->PieceTable() == story && !ShouldSelectFloatingObject(*result)) {
     if (manager.ShouldSelectEntireTableColumn(*result)) return RichEditCursor::SelectTableColumn;
     if (manager.ShouldSelectEntireTableRow(*result)) return RichEditCursor::SelectRow;
     if (manager.ShouldSelectEntireTableCell(*result)) return RichEditCursor::SelectTableCell;

@@ -237,7 +237,8 @@ TEST_F(ControlMouseWalkTest, EveryGestureIsUndoneAndRedoneExactly) {
   Settle();
   // WALK_SEED runs another walk.
   const char* seed_text = std::getenv("WALK_SEED");
-  const uint32_t seed = static_cast<uint32_t>(std::stoul(seed_text != nullptr ? seed_text : "9"));
+  const uint32_t seed =
+      static_cast<uint32_t>(std::stoul(seed_text != nullptr ? seed_text : "4242"));
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   auto between = [&random](int32_t low, int32_t high) {

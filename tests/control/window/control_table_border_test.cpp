@@ -25,10 +25,13 @@
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/formatting/floating_object_properties.h"
 #include "model/story/selection.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "qt_application_environment.h"
+#include "view/core/background_formatter.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/core/rich_edit_view.h"
 
@@ -383,6 +386,34 @@ TEST_F(ControlTableSelectionTest, CtrlOnABarAddsTheCellsAsANewSelectionItem) {
   EXPECT_EQ(selection.GetItem(0)->NormalizedStart(), after);
   EXPECT_EQ(selection.GetItem(0)->NormalizedEnd(), after + 1);
   EXPECT_EQ(Cells(), (std::vector<bool>{false, true, false, false}));
+}
+
+TEST_F(ControlTableSelectionTest, AnObjectInFrontOfAColumnsBarTakesThePress) {
+  PieceTable& story = *Model().MainPieceTable();
+  const int32_t cell_start =
+      story.Paragraphs()[FirstTable().FirstRow()->FirstCell()->StartParagraphIndex()]
+          ->LogPosition();
+  FloatingObjectAnchorRun* anchor = nullptr;
+  {
+    DocumentModelUpdateScope update(Model());
+    anchor = InsertFloatingObjectAnchor(story, cell_start);
+    FloatingObjectProperties& properties = anchor->FloatingObjectProperties();
+    properties.SetActualSize({1500, 800});
+    properties.SetHorizontalPositionType(RichEditShapeRelativeHorizontalPosition::Column);
+    properties.SetVerticalPositionType(RichEditShapeRelativeVerticalPosition::Paragraph);
+    properties.SetOffset({0, -300});
+    properties.SetTextWrapType(DrawingObjectTextWrapType::None);
+  }
+  Pump();
+  ASSERT_TRUE(
+      PumpUntil([this] { return control_.ActiveView()->Formatter()->PrimaryLayoutComplete(); }));
+  ASSERT_TRUE(MeasureFirstRow());
+  const QPoint at = Pixel(row_.cell_left + 20, row_.top + 1);
+  Press(at);
+  Release(at);
+  const Selection& selection = *Model().FullSelection();
+  EXPECT_EQ(selection.NormalizedStart(), story.GetRunLogPosition(anchor));
+  EXPECT_EQ(selection.Length(), 1);
 }
 
 }  // namespace
