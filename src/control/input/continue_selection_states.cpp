@@ -370,16 +370,76 @@ ContinueSelectionByTableRowsAfterRowMouseHandlerState::CreateRangeSelectionState
       Controller(), InitialBoxAccessor(), RefreshedInitialHitTestResult());
 }
 
+// ---- Rows from a row's selection bar
+
+ContinueSelectionByStartTableRowsMouseHandlerState::
+    ContinueSelectionByStartTableRowsMouseHandlerState(
+        RichEditMouseController& controller, BoxAccessorKind initial_box_accessor,
+        const BoxHitTestResult& initial_hit_test_result, int32_t start_row_index)
+    : ContinueSelectionByTableRowsMouseHandlerStateBase(
+          controller, initial_box_accessor, initial_hit_test_result,
+          initial_hit_test_result.TableRow() != nullptr
+              ? initial_hit_test_result.TableRow()->GetTableViewInfo().GetTable().NestedLevel()
+              : 0),
+      start_row_index_(start_row_index) {
+  if (initial_hit_test_result.TableRow() != nullptr)
+    start_table_ = &initial_hit_test_result.TableRow()->GetTableViewInfo().GetTable();
+}
+
+std::unique_ptr<ExtendSelectionByRangesCommandBase>
+ContinueSelectionByStartTableRowsMouseHandlerState::CreateExtendSelectionCommand() {
+  auto command =
+      std::make_unique<ExtendSelectionByStartTableRowsCommand>(*Control(), NestingLevel());
+  command->SetStartRowIndex(start_row_index_);
+  command->SetStartTable(start_table_);
+  return command;
+}
+
+bool ContinueSelectionByStartTableRowsMouseHandlerState::ShouldReturnToRangeSelection(Point point) {
+  TableCell* cell = CellAtPoint(point);
+  return cell == nullptr || (StartCell() != nullptr && cell->Table() != StartCell()->Table());
+}
+
+std::shared_ptr<RichEditMouseCustomState>
+ContinueSelectionByStartTableRowsMouseHandlerState::CreateRangeSelectionState() {
+  return std::make_shared<ContinueSelectionByCharactersMouseHandlerState>(
+      Controller(), InitialBoxAccessor(), RefreshedInitialHitTestResult());
+}
+
+// ---- Table columns
+
+std::unique_ptr<ExtendSelectionByRangesCommandBase>
+ContinueSelectionByTableColumnsMouseHandlerState::CreateExtendSelectionCommand() {
+  return std::make_unique<ExtendSelectionByTableColumnsCommand>(*Control(), start_column_index_,
+                                                                nested_level_);
+}
+
+void ContinueSelectionByTableColumnsMouseHandlerState::ContinueSelection(
+    const MouseEventArgs& args) {
+  if (CellAtPoint(args.mouse_pos) != nullptr) {
+    ExtendSelection(args);
+    return;
+  }
+  HandOver(std::make_shared<ContinueSelectionByCharactersMouseHandlerState>(
+               Controller(), InitialBoxAccessor(), RefreshedInitialHitTestResult()),
+           args, true);
+}
+
 // ---- Table cells
 
 std::unique_ptr<ExtendSelectionByRangesCommandBase>
-ContinueSelectionByTableCellsMouseHandlerState::CreateExtendSelectionCommand() {
+ContinueSelectionByTableCellsMouseHandlerStateBase::CreateExtendSelectionCommand() {
   return std::make_unique<ExtendSelectionByCellsCommand>(*Control(), StartCell());
 }
 
-bool ContinueSelectionByTableCellsMouseHandlerState::ShouldLeaveCellSelection(Point point) {
+bool ContinueSelectionByTableCellsMouseHandlerStateBase::ShouldLeaveCellSelection(Point point) {
   TableCell* cell = CellAtPoint(point);
-  return cell == nullptr || NestedLevelOf(cell) < NestedLevelOf(StartCell()) || cell == StartCell();
+  return cell == nullptr || NestedLevelOf(cell) < NestedLevelOf(StartCell());
+}
+
+bool ContinueSelectionByTableCellsMouseHandlerState::ShouldLeaveCellSelection(Point point) {
+  return ContinueSelectionByTableCellsMouseHandlerStateBase::ShouldLeaveCellSelection(point) ||
+         CellAtPoint(point) == StartCell();
 }
 
 void ContinueSelectionByTableCellsMouseHandlerState::ResetTableSelection() {
@@ -392,7 +452,8 @@ void ContinueSelectionByTableCellsMouseHandlerState::ResetTableSelection() {
   selection.EndUpdate();
 }
 
-void ContinueSelectionByTableCellsMouseHandlerState::ContinueSelection(const MouseEventArgs& args) {
+void ContinueSelectionByTableCellsMouseHandlerStateBase::ContinueSelection(
+    const MouseEventArgs& args) {
   if (!ShouldLeaveCellSelection(args.mouse_pos)) {
     ExtendSelection(args);
     return;

@@ -17,6 +17,7 @@ namespace qw {
 class Box;
 class BoxHitTestResult;
 class ExtendSelectionByRangesCommandBase;
+class Table;
 class TableCell;
 
 // Which box of the press's hit the selection extends from.
@@ -197,9 +198,57 @@ class ContinueSelectionByTableRowsAfterRowMouseHandlerState final
   std::shared_ptr<RichEditMouseCustomState> CreateRangeSelectionState() override;
 };
 
+// A drag that began on a row's selection bar: whole rows from the start row, in the start row's
+// table only; back to characters once the pointer leaves that table.
+class ContinueSelectionByStartTableRowsMouseHandlerState final
+    : public ContinueSelectionByTableRowsMouseHandlerStateBase {
+ public:
+  ContinueSelectionByStartTableRowsMouseHandlerState(
+      RichEditMouseController& controller, BoxAccessorKind initial_box_accessor,
+      const BoxHitTestResult& initial_hit_test_result, int32_t start_row_index);
+  int32_t StartRowIndex() const { return start_row_index_; }
+
+ protected:
+  std::unique_ptr<ExtendSelectionByRangesCommandBase> CreateExtendSelectionCommand() override;
+  bool ShouldReturnToRangeSelection(Point point) override;
+  std::shared_ptr<RichEditMouseCustomState> CreateRangeSelectionState() override;
+
+ private:
+  int32_t start_row_index_;
+  const Table* start_table_ = nullptr;  // the press's table, not owned
+};
+
+// A drag that began on a column's selection bar: whole grid columns from the start column;
+// characters again once the pointer is off the tables.
+class ContinueSelectionByTableColumnsMouseHandlerState final
+    : public ContinueSelectionByRangesMouseHandlerState {
+ public:
+  ContinueSelectionByTableColumnsMouseHandlerState(RichEditMouseController& controller,
+                                                   BoxAccessorKind initial_box_accessor,
+                                                   const BoxHitTestResult& initial_hit_test_result,
+                                                   int32_t start_column_index, int32_t nested_level)
+      : ContinueSelectionByRangesMouseHandlerState(controller, initial_box_accessor,
+                                                   initial_hit_test_result),
+        start_column_index_(start_column_index),
+        nested_level_(nested_level) {}
+  int32_t StartColumnIndex() const { return start_column_index_; }
+  int32_t NestedLevel() const { return nested_level_; }
+  void ContinueSelection(const MouseEventArgs& args) override;
+
+ protected:
+  RichEditCursor CalculateMouseCursor(const MouseEventArgs& /*args*/) override {
+    return RichEditCursor::SelectTableColumn;
+  }
+  std::unique_ptr<ExtendSelectionByRangesCommandBase> CreateExtendSelectionCommand() override;
+
+ private:
+  int32_t start_column_index_;
+  int32_t nested_level_;
+};
+
 // Rectangles of cells from the start cell; back to characters when the pointer leaves the
-// table or returns into the start cell.
-class ContinueSelectionByTableCellsMouseHandlerState final
+// table.
+class ContinueSelectionByTableCellsMouseHandlerStateBase
     : public ContinueSelectionByRangesMouseHandlerState {
  public:
   using ContinueSelectionByRangesMouseHandlerState::ContinueSelectionByRangesMouseHandlerState;
@@ -207,8 +256,36 @@ class ContinueSelectionByTableCellsMouseHandlerState final
 
  protected:
   std::unique_ptr<ExtendSelectionByRangesCommandBase> CreateExtendSelectionCommand() override;
-  bool ShouldLeaveCellSelection(Point point);
-  void ResetTableSelection();
+  virtual bool ShouldLeaveCellSelection(Point point);
+  virtual void ResetTableSelection() = 0;
+};
+
+// A drag that began on a cell's selection bar; the cell stays selected while the pointer is in
+// it.
+class ContinueSelectionByStartTableCellsMouseHandlerState final
+    : public ContinueSelectionByTableCellsMouseHandlerStateBase {
+ public:
+  using ContinueSelectionByTableCellsMouseHandlerStateBase::
+      ContinueSelectionByTableCellsMouseHandlerStateBase;
+
+ protected:
+  RichEditCursor CalculateMouseCursor(const MouseEventArgs& /*args*/) override {
+    return RichEditCursor::SelectTableCell;
+  }
+  void ResetTableSelection() override {}
+};
+
+// A character selection that reached another cell: characters again also when the pointer
+// returns into the start cell.
+class ContinueSelectionByTableCellsMouseHandlerState final
+    : public ContinueSelectionByTableCellsMouseHandlerStateBase {
+ public:
+  using ContinueSelectionByTableCellsMouseHandlerStateBase::
+      ContinueSelectionByTableCellsMouseHandlerStateBase;
+
+ protected:
+  bool ShouldLeaveCellSelection(Point point) override;
+  void ResetTableSelection() override;
 };
 
 }  // namespace qw

@@ -7,6 +7,7 @@
 #include "commands/navigation/selection_command.h"
 #include "commands/navigation/selection_validators.h"
 #include "commands/navigation/table_element_accessors.h"
+#include "commands/tables/table_selection_commands.h"
 #include "control/input/continue_selection_states.h"
 #include "control/input/drag_content_states.h"
 #include "control/input/object_hot_zones.h"
@@ -16,17 +17,20 @@
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/selection_layout_items.h"
 #include "layout/hittest/box_hit_test_calculator.h"
+#include "layout/tables/table_view_infos.h"
 #include "model/core/document_model_position.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/formatting/frame_properties.h"
 #include "model/story/field.h"
 #include "model/story/piece_table_iterators.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
 #include "model/story/visible_text_filter.h"
+#include "model/tables/table.h"
 #include "view/core/rich_edit_control.h"
 #include "view/core/rich_edit_view.h"
 #include "view/options/inner_control.h"
@@ -89,7 +93,11 @@ void RichEditMouseDefaultState::HandleMouseDown(const MouseEventArgs& args) {
   if (view == nullptr || ActivePieceTable() == nullptr || Control() == nullptr) return;
   std::unique_ptr<BoxHitTestResult> page = view->CalculateNearestPageHitTest(args.mouse_pos, false);
   if (page == nullptr || TryActivateHotZone(*page)) return;
-  if (ShouldSelectFloatingObject(*page)) SelectFloatingObject(*page, true);
+  if (ShouldSelectFloatingObject(*page)) {
+    SelectFloatingObject(*page, true, true);
+  } else if (ShouldLeaveTextBox(*page)) {
+    LeaveTextBox(*page, args);
+  }
 }
 
 const HotZone* RichEditMouseDefaultState::CalculateHotZone(const BoxHitTestResult& result) const {
@@ -139,10 +147,14 @@ bool RichEditMouseDefaultState::TryActivateHotZone(const BoxHitTestResult& resul
 }
 
 bool RichEditMouseDefaultState::ShouldSelectFloatingObject(const BoxHitTestResult& result) const {
-  const FloatingObjectBox* box = result.GetFloatingObjectBox();
-  // The views find only the objects of the active story.
-  return result.IsValid(DocumentLayoutDetailsLevel::Page) && box != nullptr &&
-         box->PieceTable() == ActivePieceTable() && !IsInlinePictureBoxHit(result);
+  FloatingObjectBox* box = result.GetFloatingObjectBox();
+  PieceTable* story = ActivePieceTable();
+  if (!result.IsValid(DocumentLayoutDetailsLevel::Page) || box == nullptr || story == nullptr ||
+      IsInlinePictureBoxHit(result))
+    return false;
+  // An object of another story only outside its text.
+  return box->PieceTable() == story ||
+         EnhancedSelectionManager(*story).ShouldSelectFloatingObject(*box, result.LogicalPoint());
 }
 
 bool RichEditMouseDefaultState::IsFloatingObjectSelected(const FloatingObjectBox& box) const {
@@ -156,13 +168,171 @@ bool RichEditMouseDefaultState::IsFloatingObjectSelected(const FloatingObjectBox
 }
 
 void RichEditMouseDefaultState::SelectFloatingObject(const BoxHitTestResult& result,
-                                                     bool allow_drag) {
-  PieceTable* story = ActivePieceTable();
-  auto* run = RunAs<FloatingObjectAnchorRun>(result.GetFloatingObjectBox()->GetRun(*story));
+                                                     bool allow_drag,
+                                                     bool allow_text_box_activation) {
+  FloatingObjectBox* box = result.GetFloatingObjectBox();
+  auto* story = static_cast<PieceTable*>(box->PieceTable());
+  auto* run = story != nullptr ? RunAs<FloatingObjectAnchorRun>(box->GetRun(*story)) : nullptr;
   if (run == nullptr) return;
+  if (story != ActivePieceTable()) ActivateStory(*story, result);
   const int32_t position = story->GetRunLogPosition(run);
-  SelectRange(position, position + 1);
-  if (allow_drag && HitLiesInSelection(result)) BeginContentDrag(result, false);
+  int32_t start = position;
+  int32_t end = position + 1;
+  // A paragraph frame: its paragraph and the following ones that join its frame.
+  const auto& paragraphs = story->Paragraphs();
+  const int32_t first = DocumentModelPosition::FromLogPosition(story, position).ParagraphIndex();
+  std::unique_ptr<MergedFrameProperties> frame = paragraphs[first]->GetMergedFrameProperties();
+  const bool paragraph_frame =
+      frame != nullptr && frame->IsParagraphFrame() && !paragraphs[first]->IsInCell();
+  if (paragraph_frame) {
+    int32_t last = first;
+    while (last + 1 < paragraphs.Count()) {
+      std::unique_ptr<MergedFrameProperties> next =
+          paragraphs[last + 1]->GetMergedFrameProperties();
+      if (next == nullptr || !frame->CanMerge(*next)) break;
+      ++last;
+    }
+    start = paragraphs[first]->LogPosition();
+    end = paragraphs[last]->EndLogPosition() + 1;
+  }
+  SelectRange(start, end);
+  // A press in a text box's text edits it.
+  auto* text_box = dynamic_cast<TextBoxFloatingObjectContent*>(&run->Content());
+  if (allow_text_box_activation && text_box != nullptr && text_box->TextBox() != nullptr &&
+      box->GetDocumentLayout() != nullptr) {
+    const Point at = box->TransformPointBackward(result.LogicalPoint());
+    const Rect& content = box->ContentBounds();
+    if (content.left <= at.x && at.x < content.right && content.top <= at.y &&
+        at.y < content.bottom) {
+      Control()->BeginUpdate();
+      ActivateStory(text_box->TextBox()->PieceTable(), result);
+      Selection& selection = *GetDocumentModel()->FullSelection();
+      selection.BeginUpdate();
+      selection.ClearMultiSelection();
+      selection.EndUpdate();
+      PlaceCaret(result.PhysicalPoint());
+      Control()->EndUpdate();
+      return;
+    }
+  }
+  if (!paragraph_frame && allow_drag && HitLiesInSelection(result)) BeginContentDrag(result, false);
+}
+
+void RichEditMouseDefaultState::ActivateStory(PieceTable& story, const BoxHitTestResult& result) {
+  const Page* page = result.GetPageValue();
+  ChangeActivePieceTableCommand command(*Control(), &story, nullptr,
+                                        page != nullptr ? page->PageIndex() : -1);
+  command.Execute();
+}
+
+bool RichEditMouseDefaultState::ShouldLeaveTextBox(const BoxHitTestResult& result) const {
+  PieceTable* story = ActivePieceTable();
+  if (story == nullptr || story->ContentType() == nullptr || !story->ContentType()->IsTextBox() ||
+      !result.IsValid(DocumentLayoutDetailsLevel::Page))
+    return false;
+  const FloatingObjectBox* box = result.GetFloatingObjectBox();
+  return box == nullptr || box->PieceTable() != story;
+}
+
+void RichEditMouseDefaultState::LeaveTextBox(const BoxHitTestResult& result,
+                                             const MouseEventArgs& args) {
+  if (FloatingObjectBox* box = result.GetFloatingObjectBox();
+      box != nullptr && box->PieceTable() != ActivePieceTable()) {
+    SelectFloatingObject(result, false, true);
+    return;
+  }
+  auto* text_box = dynamic_cast<TextBoxContentType*>(ActivePieceTable()->ContentType());
+  FloatingObjectAnchorRun* anchor = text_box != nullptr ? text_box->AnchorRun() : nullptr;
+  if (anchor == nullptr) return;
+  const Point at = result.PhysicalPoint();
+  {
+    Control()->BeginUpdate();
+    ActivateStory(*static_cast<PieceTable*>(anchor->PieceTable()), result);
+    Selection& selection = *GetDocumentModel()->FullSelection();
+    selection.BeginUpdate();
+    selection.ClearMultiSelection();
+    selection.EndUpdate();
+    PlaceCaret(at);
+    Control()->EndUpdate();
+  }
+  // The press once more, now in the story that holds the text box.
+  if (ActivePieceTable() != nullptr &&
+      dynamic_cast<TextBoxContentType*>(ActivePieceTable()->ContentType()) == nullptr) {
+    MouseEventArgs again = args;
+    again.mouse_pos = at;
+    HandleMouseDown(again);
+  }
+}
+
+void RichEditMouseDefaultState::BeginNewItemWithCtrl(const MouseEventArgs& args) {
+  Selection& selection = *GetDocumentModel()->FullSelection();
+  if (args.shift.Contains(ShiftStateItem::Ctrl) && selection.Length() > 0)
+    selection.BeginMultiSelection(ActivePieceTable());
+}
+
+void RichEditMouseDefaultState::BeginTableColumnsSelectionState(const BoxHitTestResult& result,
+                                                                const MouseEventArgs& args) {
+  const TableCellViewInfo* info = result.TableCell();
+  if (info == nullptr || Control() == nullptr) return;
+  const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
+  TableCell& cell = info->Cell();
+  BeginNewItemWithCtrl(args);
+  const int32_t start_column = cell.GetStartColumnIndexConsiderRowGrid();
+  SelectTableColumnsCommand command(*Control());
+  command.SetRows(&cell.Table()->Rows());
+  command.SetStartColumnIndex(start_column);
+  command.SetEndColumnIndex(cell.GetEndColumnIndexConsiderRowGrid(start_column));
+  command.SetCanCalculateExecutionParameters(false);
+  command.Execute();
+  BeginTableSelectionDrag(
+      result,
+      std::make_shared<ContinueSelectionByTableColumnsMouseHandlerState>(
+          Controller(), BoxAccessorKind::Box, result, start_column, cell.Table()->NestedLevel()));
+}
+
+void RichEditMouseDefaultState::BeginTableRowsSelectionState(const BoxHitTestResult& result,
+                                                             const MouseEventArgs& args) {
+  TableRowViewInfoBase* info = result.TableRow();
+  if (info == nullptr || Control() == nullptr || info->Row().FirstCell() == nullptr) return;
+  const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
+  TableRow& row = info->Row();
+  BeginNewItemWithCtrl(args);
+  // A row that continues a vertical merge above is selected from the merge's first row.
+  const TableCell* head = row.Table()->GetFirstCellInVerticalMergingGroup(row.FirstCell());
+  const int32_t index = head != nullptr ? head->RowIndex() : row.IndexInTable();
+  SelectTableRowCommand command(*Control());
+  command.SetRows(&row.Table()->Rows());
+  command.SetStartRowIndex(index);
+  command.SetEndRowIndex(index);
+  command.SetCanCalculateExecutionParameters(false);
+  command.SetShouldEnsureCaretVisibleVerticallyAfterUpdate(false);
+  command.Execute();
+  BeginTableSelectionDrag(result,
+                          std::make_shared<ContinueSelectionByStartTableRowsMouseHandlerState>(
+                              Controller(), BoxAccessorKind::Row, result, index));
+}
+
+void RichEditMouseDefaultState::BeginTableCellsSelectionState(const BoxHitTestResult& result,
+                                                              const MouseEventArgs& args) {
+  const TableCellViewInfo* info = result.TableCell();
+  if (info == nullptr || Control() == nullptr) return;
+  const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
+  BeginNewItemWithCtrl(args);
+  SelectTableCellCommand command(*Control());
+  command.SetCell(&info->Cell());
+  command.Execute();
+  BeginTableSelectionDrag(result,
+                          std::make_shared<ContinueSelectionByStartTableCellsMouseHandlerState>(
+                              Controller(), BoxAccessorKind::Box, result));
+}
+
+void RichEditMouseDefaultState::BeginTableSelectionDrag(const BoxHitTestResult& result,
+                                                        std::shared_ptr<ICustomMouseState> drag) {
+  auto helper = std::make_shared<BeginMouseDragHelperState>(Controller(), std::move(drag),
+                                                            result.PhysicalPoint());
+  helper->SetCancelOnRightMouseUp(true);
+  helper->SetCancelOnPopupMenu(true);
+  Controller().SwitchStateCore(helper, result.PhysicalPoint());
 }
 
 bool RichEditMouseDefaultState::IsInActiveStory(const BoxHitTestResult& result) const {
@@ -187,8 +357,22 @@ void RichEditMouseDefaultState::HandleMouseDown(const BoxHitTestResult& result,
     BeginResizeTableCellsHorizontallyState(result, std::move(column));
     return;
   }
-  if (ShouldSelectFloatingObject(result)) {
-    SelectFloatingObject(result, true);
+  // An object in front of a table takes the press before the table's selection bars.
+  const bool over_object = ShouldSelectFloatingObject(result);
+  if (!over_object && manager.ShouldSelectEntireTableColumn(result)) {
+    BeginTableColumnsSelectionState(result, args);
+    return;
+  }
+  if (!over_object && manager.ShouldSelectEntireTableRow(result)) {
+    BeginTableRowsSelectionState(result, args);
+    return;
+  }
+  if (!over_object && manager.ShouldSelectEntireTableCell(result)) {
+    BeginTableCellsSelectionState(result, args);
+    return;
+  }
+  if (over_object) {
+    SelectFloatingObject(result, true, true);
     return;
   }
   if (manager.ShouldSelectEntireRow(result)) {
@@ -217,7 +401,10 @@ void RichEditMouseDefaultState::HandleMouseDown(const BoxHitTestResult& result,
     if (was_selected) BeginContentDrag(result, false);
     return;
   }
-  if (!IsInActiveStory(result)) return;
+  if (!IsInActiveStory(result)) {
+    if (ShouldLeaveTextBox(result)) LeaveTextBox(result, args);
+    return;
+  }
   if (HitLiesInSelection(result)) {
     BeginContentDrag(result, true);
     return;
@@ -371,7 +558,23 @@ void RichEditMouseDefaultState::HandleMouseDoubleClick(const MouseEventArgs& arg
   if (any != nullptr && any->IsValid(DocumentLayoutDetailsLevel::PageArea) &&
       any->GetPageAreaValue() != nullptr) {
     auto* area_story = static_cast<PieceTable*>(any->GetPageAreaValue()->PieceTable());
-    if (area_story != nullptr && area_story != story && any->GetFloatingObjectBox() == nullptr &&
+    // A double click on a text box of another story edits its text. The hit reports the page
+    // area around the box, not the box's own, so the box's story is compared.
+    FloatingObjectBox* floating = any->GetFloatingObjectBox();
+    auto* floating_story =
+        floating != nullptr ? static_cast<PieceTable*>(floating->PieceTable()) : nullptr;
+    auto* anchor = floating_story != nullptr
+                       ? RunAs<FloatingObjectAnchorRun>(floating->GetRun(*floating_story))
+                       : nullptr;
+    auto* text_box = anchor != nullptr
+                         ? dynamic_cast<TextBoxFloatingObjectContent*>(&anchor->Content())
+                         : nullptr;
+    if (text_box != nullptr && text_box->TextBox() != nullptr &&
+        &text_box->TextBox()->PieceTable() != story) {
+      ActivateStory(text_box->TextBox()->PieceTable(), *any);
+      return;
+    }
+    if (area_story != nullptr && area_story != story && floating == nullptr &&
         view->Type() == RichEditViewType::PrintLayout) {
       ChangeActivePieceTableCommand command(
           *Control(), area_story, static_cast<Section*>(any->GetPageAreaValue()->Section()),
@@ -383,7 +586,9 @@ void RichEditMouseDefaultState::HandleMouseDoubleClick(const MouseEventArgs& arg
   std::unique_ptr<BoxHitTestResult> result = CalculateHitTest(args.mouse_pos);
   if (result == nullptr || !IsInActiveStory(*result)) return;
   EnhancedSelectionManager manager(*story);
-  if (manager.ShouldSelectEntireRow(*result)) {
+  if (manager.ShouldSelectEntireTableCell(*result)) {
+    BeginTableRowsSelectionState(*result, args);
+  } else if (manager.ShouldSelectEntireRow(*result)) {
     BeginParagraphSelection(*result);
   } else {
     BeginWordSelection(*result, args);
@@ -451,7 +656,7 @@ bool RichEditMouseDefaultState::HandlePopupMenu(const MouseEventArgs& args) {
   if (result == nullptr) return true;
   if (Control() != nullptr && ShouldSelectFloatingObject(*result)) {
     if (!IsFloatingObjectSelected(*result->GetFloatingObjectBox()))
-      SelectFloatingObject(*result, false);
+      SelectFloatingObject(*result, false, true);
     return true;
   }
   if (!IsInActiveStory(*result) || Control() == nullptr) return false;
@@ -479,6 +684,11 @@ RichEditCursor RichEditMouseDefaultState::CalculateCursor(const BoxHitTestResult
       return RichEditCursor::ResizeTableRow;
     if (manager.CalculateTableCellsToResizeHorizontally(*result) != nullptr)
       return RichEditCursor::ResizeTableColumn;
+  }
+  if (result->PieceTable() == story && !ShouldSelectFloatingObject(*result)) {
+    if (manager.ShouldSelectEntireTableColumn(*result)) return RichEditCursor::SelectTableColumn;
+    if (manager.ShouldSelectEntireTableRow(*result)) return RichEditCursor::SelectRow;
+    if (manager.ShouldSelectEntireTableCell(*result)) return RichEditCursor::SelectTableCell;
   }
   if (manager.ShouldSelectEntireRow(*result)) return RichEditCursor::SelectRow;
   return RichEditCursor::IBeam;

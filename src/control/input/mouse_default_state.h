@@ -55,6 +55,11 @@ class RichEditMouseDefaultState : public RichEditMouseCustomState {
   void BeginResizeTableRowState(const BoxHitTestResult& result, TableRowViewInfoBase& row);
   void BeginResizeTableCellsHorizontallyState(const BoxHitTestResult& result,
                                               std::unique_ptr<VirtualTableColumn> column);
+  // A press on a column's, a row's or a cell's selection bar selects it whole, a move goes on
+  // by columns, rows or cells; with Ctrl and a selection, as a new selection item.
+  void BeginTableColumnsSelectionState(const BoxHitTestResult& result, const MouseEventArgs& args);
+  void BeginTableRowsSelectionState(const BoxHitTestResult& result, const MouseEventArgs& args);
+  void BeginTableCellsSelectionState(const BoxHitTestResult& result, const MouseEventArgs& args);
 
  protected:
   void HandleMouseMoveCore(const MouseEventArgs& args, Point point,
@@ -68,8 +73,20 @@ class RichEditMouseDefaultState : public RichEditMouseCustomState {
   // A press on a handle of the selected object starts resizing or turning it; false when there is
   // none, or the control is read-only.
   bool TryActivateHotZone(const BoxHitTestResult& result);
-  // Selects the object's anchor character; with `allow_drag` the press may go on to drag it.
-  void SelectFloatingObject(const BoxHitTestResult& result, bool allow_drag);
+  // Selects the object's anchor character (a paragraph frame's paragraphs); with `allow_drag`
+  // the press may go on to drag it, with `allow_text_box_activation` a press in a text box's
+  // text edits it.
+  void SelectFloatingObject(const BoxHitTestResult& result, bool allow_drag,
+                            bool allow_text_box_activation);
+  // The press is outside the text box being edited.
+  bool ShouldLeaveTextBox(const BoxHitTestResult& result) const;
+  // Ends editing the text box and handles the press in the story that holds it.
+  void LeaveTextBox(const BoxHitTestResult& result, const MouseEventArgs& args);
+  // Makes the story active for the hit's page.
+  void ActivateStory(PieceTable& story, const BoxHitTestResult& result);
+  void BeginNewItemWithCtrl(const MouseEventArgs& args);
+  void BeginTableSelectionDrag(const BoxHitTestResult& result,
+                               std::shared_ptr<ICustomMouseState> drag);
   void BeginBorderDrag(const BoxHitTestResult& result, std::shared_ptr<ICustomMouseState> drag);
   // A press on the selection: a click puts the caret there when `reset_selection_on_mouse_up`.
   void BeginContentDrag(const BoxHitTestResult& result, bool reset_selection_on_mouse_up);

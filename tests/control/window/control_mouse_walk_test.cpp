@@ -1,11 +1,13 @@
 // A seeded random walk of mouse gestures on a loaded document with a table and a floating object:
-// clicks, drag selections, object drags, resizes and turns, table border drags. After every
+// clicks, double clicks, drag selections, object drags, resizes and turns, table border drags and
+// selections from a table's column and row bars. After every
 // gesture that changed the document, undo must give back the document before it exactly and redo
 // the one after it, and no gesture may leave more than one undo step.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <numbers>
 #include <optional>
@@ -191,11 +193,14 @@ class ControlMouseWalkTest : public ::testing::Test {
     return std::nullopt;
   }
 
-  // The first table row's bottom border and its first cell's right border, at the row's middle.
+  // The first table row's bottom border and its first cell's right border, at the row's middle;
+  // the first column's selection bar just inside the row's top, the row's left of the table.
   struct Borders {
     const PageViewInfo* page = nullptr;
     Point row;
     Point column;
+    Point column_bar;
+    Point row_bar;
   };
   std::optional<Borders> TableBorders() {
     const Table& table = *FindStoryTables(Story())->Tables().First();
@@ -218,6 +223,8 @@ class ControlMouseWalkTest : public ::testing::Test {
     const int32_t right = info.GetAlignedPosition(1);
     borders.row = {(left + right) / 2, bottom + 1};
     borders.column = {right - 1, (top + bottom) / 2};
+    borders.column_bar = {(left + right) / 2, top + 1};
+    borders.row_bar = {left - 10, (top + bottom) / 2};
     if (borders.page == nullptr) return std::nullopt;
     return borders;
   }
@@ -228,7 +235,10 @@ class ControlMouseWalkTest : public ::testing::Test {
 
 TEST_F(ControlMouseWalkTest, EveryGestureIsUndoneAndRedoneExactly) {
   Settle();
-  const uint32_t seed = 4242;
+  // WALK_SEED runs another walk.
+  const char* seed_text = std::getenv("WALK_SEED");
+  const uint32_t seed =
+      static_cast<uint32_t>(std::stoul(seed_text != nullptr ? seed_text : "4242"));
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   auto between = [&random](int32_t low, int32_t high) {
@@ -236,8 +246,8 @@ TEST_F(ControlMouseWalkTest, EveryGestureIsUndoneAndRedoneExactly) {
   };
   using Kind = RectangularObjectHotZoneKind;
   int32_t changes = 0;
-  for (int32_t step = 0; step < 24; ++step) {
-    const int32_t gesture = between(0, 5);
+  for (int32_t step = 0; step < 40; ++step) {
+    const int32_t gesture = between(0, 7);
     SCOPED_TRACE("step " + std::to_string(step) + " gesture " + std::to_string(gesture));
     const std::u16string before = Document();
     const int32_t history = Model().History().CurrentIndex();
@@ -281,6 +291,20 @@ TEST_F(ControlMouseWalkTest, EveryGestureIsUndoneAndRedoneExactly) {
         Drag(Pixel(*page, *handle), Pixel(*page, to));
         break;
       }
+      case 6: {  // a drag from a column's or a row's selection bar
+        const std::optional<Borders> borders = TableBorders();
+        if (!borders) break;
+        const QPoint from =
+            Pixel(*borders->page, between(0, 1) == 0 ? borders->column_bar : borders->row_bar);
+        Drag(from, from + QPoint(between(-60, 200), between(-20, 120)));
+        break;
+      }
+      case 7:  // a double click, the second press in place
+        Press(anywhere);
+        Release(anywhere);
+        Mouse().MouseDown(MouseButton::Left, {}, anywhere.x(), anywhere.y());
+        Release(anywhere);
+        break;
       default: {  // a table border dragged
         const std::optional<Borders> borders = TableBorders();
         if (!borders) break;

@@ -1,14 +1,17 @@
 // Table borders dragged with the mouse on a loaded corpus document under the offscreen platform:
 // where the dragged border may go, when it snaps onto another border, and what the drop leaves
-// in the document and its undo history.
+// in the document and its undo history. Then the selection bars of a table: presses above a
+// column, left of a row and in a cell's left margin select them whole, and drags go on by them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QStyleHints>
 #include <QTest>
 #include <filesystem>
+#include <vector>
 
 #include "base/utf.h"
+#include "control/input/continue_selection_states.h"
 #include "control/input/mouse_default_state.h"
 #include "control/input/rich_edit_mouse_controller.h"
 #include "control/input/table_resize_states.h"
@@ -22,10 +25,13 @@
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/formatting/floating_object_properties.h"
 #include "model/story/selection.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "qt_application_environment.h"
+#include "view/core/background_formatter.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/core/rich_edit_view.h"
 
@@ -34,6 +40,9 @@ namespace {
 
 const std::filesystem::path kTables =
     std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-tables.docx";
+// A table whose cells have left margins, so that each cell has a selection bar.
+const std::filesystem::path kMarginTable =
+    std::filesystem::path(QW_CORPUS_DIR) / "docx" / "poi-table_footnotes.docx";
 
 using testing::Pump;
 using testing::PumpUntil;
@@ -54,7 +63,7 @@ class ControlTableBorderTest : public ::testing::Test {
 
   void SetUp() override {
     control_.resize(900, 700);
-    control_.LoadDocument(Utf8ToUtf16(kTables.string()));
+    control_.LoadDocument(Utf8ToUtf16(Document().string()));
     control_.show();
     ASSERT_TRUE(PumpUntil([this] {
       RichEditView* view = control_.ActiveView();
@@ -65,6 +74,7 @@ class ControlTableBorderTest : public ::testing::Test {
     ASSERT_TRUE(MeasureFirstRow());
   }
 
+  virtual std::filesystem::path Document() const { return kTables; }
   DocumentModel& Model() { return *control_.GetDocumentModelOrNull(); }
   RichEditMouseController& Mouse() {
     return static_cast<RichEditMouseController&>(control_.GetInnerControl()->MouseController());
@@ -241,6 +251,169 @@ TEST_F(ControlTableBorderTest, APressAndReleaseOnABorderChangesNothing) {
     EXPECT_EQ(UndoIndex(), before);
     EXPECT_NE(dynamic_cast<RichEditMouseDefaultState*>(Mouse().State()), nullptr);
   }
+}
+
+// ---- Selection bars
+
+class ControlTableSelectionTest : public ControlTableBorderTest {
+ protected:
+  std::filesystem::path Document() const override { return kMarginTable; }
+  const Table& FirstTable() {
+    return *FindStoryTables(*Model().MainPieceTable())->Tables().First();
+  }
+  // Some selection item holds the cell's first position.
+  bool IsSelected(const TableCell* cell) {
+    const int32_t position =
+        Model().MainPieceTable()->Paragraphs()[cell->StartParagraphIndex()]->LogPosition();
+    const Selection& selection = *Model().FullSelection();
+    for (int32_t i = 0; i < selection.Count(); ++i) {
+      const SelectionItem& item = *selection.GetItem(i);
+      if (item.NormalizedStart() <= position && position < item.NormalizedEnd()) return true;
+    }
+    return false;
+  }
+  // Which of the first two rows' first two cells are selected, row by row.
+  std::vector<bool> Cells() {
+    std::vector<bool> cells;
+    for (int32_t r = 0; r < 2; ++r)
+      for (int32_t c = 0; c < 2; ++c)
+        cells.push_back(IsSelected(FirstTable().Rows().GetItem(r)->Cells().GetItem(c)));
+    return cells;
+  }
+  int32_t Middle() const { return (row_.top + row_.bottom) / 2; }
+  // Just inside the row's top border, over the first or the second cell.
+  QPoint AboveColumn(int32_t column) {
+    const int32_t x = column == 0 ? (row_.cell_left + row_.cell_right) / 2 : row_.cell_right + 20;
+    return Pixel(x, row_.top + 1);
+  }
+  // Left of the table, clear of its left border's band.
+  QPoint LeftOfRow() { return Pixel(row_.cell_left - 10, Middle()); }
+  // In the second cell's left margin, clear of the border's band.
+  QPoint InCellMargin() { return Pixel(row_.cell_right + 5, Middle()); }
+};
+
+TEST_F(ControlTableSelectionTest, TheSelectionBarsShowTheirCursors) {
+  ASSERT_GE(FirstTable().Rows().Count(), 2);
+  ASSERT_GE(FirstTable().FirstRow()->Cells().Count(), 2);
+  struct Row {
+    QPoint at;
+    RichEditCursor cursor;
+  };
+  const Row kRows[] = {{AboveColumn(0), RichEditCursor::SelectTableColumn},
+                       {LeftOfRow(), RichEditCursor::SelectRow},
+                       {InCellMargin(), RichEditCursor::SelectTableCell}};
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(static_cast<int>(row.cursor));
+    MoveTo(row.at, Qt::NoModifier);
+    EXPECT_EQ(Mouse().Owner().Cursor(), row.cursor);
+  }
+}
+
+TEST_F(ControlTableSelectionTest, APressOnABarSelectsItWholeAndADragGoesOnByItsUnit) {
+  // Cells by rows: {row 0 cell 0, row 0 cell 1, row 1 cell 0, row 1 cell 1}.
+  struct Row {
+    const char* name;
+    QPoint from;
+    QPoint to;
+    std::vector<bool> pressed;
+    std::vector<bool> dragged;
+  };
+  const QPoint second_row(LeftOfRow().x(), Pixel(0, (row_.bottom + row_.next_bottom) / 2).y());
+  const QPoint next_cell(Pixel(row_.cell_right + 20, (row_.bottom + row_.next_bottom) / 2));
+  const Row kRows[] = {
+      {"column",
+       AboveColumn(0),
+       AboveColumn(1),
+       {true, false, true, false},
+       {true, true, true, true}},
+      {"row", LeftOfRow(), second_row, {true, true, false, false}, {true, true, true, true}},
+      {"cell", InCellMargin(), next_cell, {false, true, false, false}, {false, true, false, true}},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    Press(row.from);
+    Pump();
+    EXPECT_EQ(Cells(), row.pressed);
+    const int32_t far = QGuiApplication::styleHints()->startDragDistance() + 5;
+    MoveTo(row.from + QPoint(0, far));
+    MoveTo(row.to);
+    EXPECT_EQ(Cells(), row.dragged);
+    Release(row.to);
+    EXPECT_NE(Current<RichEditMouseDefaultState>(), nullptr);
+    EXPECT_EQ(Cells(), row.dragged);
+  }
+}
+
+TEST_F(ControlTableSelectionTest, AColumnDragOffTheTablesReturnsToCharacters) {
+  Press(AboveColumn(0));
+  const int32_t far = QGuiApplication::styleHints()->startDragDistance() + 5;
+  MoveTo(AboveColumn(0) + QPoint(0, far));
+  EXPECT_NE(Current<ContinueSelectionByTableColumnsMouseHandlerState>(), nullptr);
+  EXPECT_EQ(Mouse().Owner().Cursor(), RichEditCursor::SelectTableColumn);
+  // Far below the table, in the text after it.
+  MoveTo(Pixel(row_.cell_left + 5, row_.next_bottom + 400));
+  EXPECT_NE(Current<ContinueSelectionByCharactersMouseHandlerState>(), nullptr);
+  Release(Pixel(row_.cell_left + 5, row_.next_bottom + 400));
+}
+
+TEST_F(ControlTableSelectionTest, ADoubleClickInACellsMarginSelectsItsRow) {
+  QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+  const QPoint at = InCellMargin();
+  QTest::mousePress(&control_, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(&control_, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mousePress(&control_, Qt::LeftButton, Qt::NoModifier, at);
+  Pump();
+  EXPECT_EQ(Cells(), (std::vector<bool>{true, true, false, false}));
+  QTest::mouseRelease(&control_, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+TEST_F(ControlTableSelectionTest, CtrlOnABarAddsTheCellsAsANewSelectionItem) {
+  // The paragraph mark after the table is selected first.
+  const auto& paragraphs = Model().MainPieceTable()->Paragraphs();
+  const int32_t after =
+      paragraphs[FirstTable().LastRow()->LastCell()->EndParagraphIndex() + 1]->EndLogPosition();
+  Selection& selection = *Model().FullSelection();
+  selection.BeginUpdate();
+  selection.SetStart(after);
+  selection.SetEnd(after + 1);
+  selection.EndUpdate();
+  Pump();
+  QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+  QTest::mousePress(&control_, Qt::LeftButton, Qt::ControlModifier, InCellMargin());
+  QTest::mouseRelease(&control_, Qt::LeftButton, Qt::ControlModifier, InCellMargin());
+  Pump();
+  ASSERT_EQ(selection.Count(), 2);
+  EXPECT_EQ(selection.GetItem(0)->NormalizedStart(), after);
+  EXPECT_EQ(selection.GetItem(0)->NormalizedEnd(), after + 1);
+  EXPECT_EQ(Cells(), (std::vector<bool>{false, true, false, false}));
+}
+
+TEST_F(ControlTableSelectionTest, AnObjectInFrontOfAColumnsBarTakesThePress) {
+  PieceTable& story = *Model().MainPieceTable();
+  const int32_t cell_start =
+      story.Paragraphs()[FirstTable().FirstRow()->FirstCell()->StartParagraphIndex()]
+          ->LogPosition();
+  FloatingObjectAnchorRun* anchor = nullptr;
+  {
+    DocumentModelUpdateScope update(Model());
+    anchor = InsertFloatingObjectAnchor(story, cell_start);
+    FloatingObjectProperties& properties = anchor->FloatingObjectProperties();
+    properties.SetActualSize({1500, 800});
+    properties.SetHorizontalPositionType(RichEditShapeRelativeHorizontalPosition::Column);
+    properties.SetVerticalPositionType(RichEditShapeRelativeVerticalPosition::Paragraph);
+    properties.SetOffset({0, -300});
+    properties.SetTextWrapType(DrawingObjectTextWrapType::None);
+  }
+  Pump();
+  ASSERT_TRUE(
+      PumpUntil([this] { return control_.ActiveView()->Formatter()->PrimaryLayoutComplete(); }));
+  ASSERT_TRUE(MeasureFirstRow());
+  const QPoint at = Pixel(row_.cell_left + 20, row_.top + 1);
+  Press(at);
+  Release(at);
+  const Selection& selection = *Model().FullSelection();
+  EXPECT_EQ(selection.NormalizedStart(), story.GetRunLogPosition(anchor));
+  EXPECT_EQ(selection.Length(), 1);
 }
 
 }  // namespace
