@@ -99,10 +99,11 @@ class DocumentFormattingController {
   };
   // The same for a change inside a paragraph that began on an earlier page: the pages before the
   // change stay and layout restarts at the first row of the page that holds the row before the
-  // change (typed text can move part of a word up to that row). Pages after the change are kept
-  // as ResetFrom keeps them. Nothing is cleared, and the answer is empty, where only a restart at
-  // the paragraph's start is sound: the paragraph is in a table or a frame, keeps its lines
-  // together, the paragraph count changed, the page holds more than text, or lines are numbered.
+  // change (typed text can move the start of a word up to that row). Pages after the change are
+  // kept as ResetFrom keeps them. Nothing is cleared, and the answer is empty, where only a
+  // restart at the paragraph's start is sound: the paragraph is in a table or a frame, keeps its
+  // lines together, the paragraph count changed, the page holds more than one column of text, or
+  // lines are numbered.
   std::optional<RowRestart> ResetFromTheRowBeforeChange(const DocumentModelPosition& change_start,
                                                         const DocumentModelPosition& change_end,
                                                         bool keep_floating_objects);
