@@ -1,5 +1,6 @@
 // What one typed key costs the layout, driven as the editing control drives it: the edit, the
-// changed paragraph's boxes dropped, ResetFrom at the paragraph told where the change ends, then
+// changed paragraph's boxes dropped, the reset told where the change starts and ends (at the row
+// before the change inside a long paragraph, else at the paragraph's start), then
 // rows until the page that shows the edit is complete again (the timed part). The rest of the
 // document is laid out untimed, as the worker would, and the pages it lays out per key are
 // reported. Also: one long word split into rows, and a very wide table, against ordinary text of
@@ -58,10 +59,11 @@ void TypeKeys(benchmark::State& state, DocumentModel& model, int32_t paragraph, 
       });
   const int32_t page = PageOfParagraph(layout, story, paragraph);
   for (auto _ : state) {
-    story.InsertText(story.Paragraphs()[paragraph]->LogPosition() + offset, u"x");
+    const int32_t at = story.Paragraphs()[paragraph]->LogPosition() + offset;
+    story.InsertText(at, u"x");
     layout.InvalidateParagraph(paragraph);
-    layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, paragraph),
-                     DocumentModelPosition::FromParagraphEnd(&story, paragraph));
+    layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
+                           DocumentModelPosition::FromParagraphEnd(&story, paragraph));
     layout.FormatUntilPageComplete(page);
     state.PauseTiming();
     layout.FormatToEnd();

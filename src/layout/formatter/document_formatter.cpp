@@ -130,6 +130,14 @@ FormattingProcess BeginParagraphFormatting::FormatNextRow() {
   return FormattingProcess::Continue;
 }
 
+bool BeginParagraphFormattingFromTheMiddleOfParagraphAndStartOfRow::PrepareParagraphBoxes() {
+  DocumentFormatter& formatter = Formatter();
+  Paragraph& paragraph = *formatter.GetPieceTable().Paragraphs()[formatter.ParagraphIndex()];
+  const SimpleParagraphBoxCollection* boxes = BoxesOf(paragraph);
+  if (!boxes || !boxes->IsValid()) (void)BeginParagraphFormatting::PrepareParagraphBoxes();
+  return true;
+}
+
 std::unique_ptr<ParagraphBoxIterator>
 BeginParagraphFormattingFromTheMiddleOfParagraphAndStartOfRow::CreateIterator() {
   std::unique_ptr<ParagraphBoxIterator> iterator = BeginParagraphFormatting::CreateIterator();
@@ -305,6 +313,10 @@ void DocumentFormatter::Restart(const DocumentModelPosition& from) {
 void DocumentFormatter::RestartFromTheStartOfRow(const DocumentModelPosition& position,
                                                  bool keep_floating_objects, bool force_restart) {
   controller_.ResetFromTheStartOfRowAtCurrentPage(position, keep_floating_objects, force_restart);
+  BeginAtTheStartOfRow(position);
+}
+
+void DocumentFormatter::BeginAtTheStartOfRow(const DocumentModelPosition& position) {
   Restart(position);
   ChangeState(
       DocumentFormatterStateType::BeginParagraphFormattingFromTheMiddleOfParagraphAndStartOfRow);

@@ -78,7 +78,9 @@ class BeginParagraphFormattingFromTheMiddleOfParagraphAndStartOfRow
         BeginParagraphFormattingFromTheMiddleOfParagraphAndStartOfRow;
   }
   std::unique_ptr<ParagraphBoxIterator> CreateIterator() override;
-  bool PrepareParagraphBoxes() override { return true; }
+  // The boxes the rows before were laid out from, measured again only where an edit dropped
+  // them: the text before the restart is what it was, so are its boxes.
+  bool PrepareParagraphBoxes() override;
   bool BeginFromParagraphStart() const override { return begin_from_paragraph_start_; }
   void SetBeginFromParagraphStart(bool value) override { begin_from_paragraph_start_ = value; }
   const DocumentModelPosition& StartModelPosition() const { return start_model_position_; }
@@ -169,6 +171,9 @@ class DocumentFormatter {
   void Restart(const DocumentModelPosition& from);
   void RestartFromTheStartOfRow(const DocumentModelPosition& position, bool keep_floating_objects,
                                 bool force_restart);
+  // Goes on at the start of a row inside its paragraph, the layout already cleared from there
+  // (DocumentFormattingController::ResetFromTheRowBeforeChange).
+  void BeginAtTheStartOfRow(const DocumentModelPosition& position);
   void OnNewMeasurementAndDrawingStrategyChanged();
 
  protected:

@@ -144,17 +144,103 @@ void DocumentFormattingController::Reset(bool keep_floating_objects) {
   rows_controller_->Reset(section, keep_floating_objects);
 }
 
-DocumentModelPosition DocumentFormattingController::ResetFrom(
-    DocumentModelPosition& from, const DocumentModelPosition& change_end,
-    bool keep_floating_objects) {
+void DocumentFormattingController::KeepPagesAfterChange(const DocumentModelPosition& from,
+                                                        const DocumentModelPosition& change_end) {
   // Runs added or removed move the kept pages' run indices; paragraphs would move more.
   const bool same_paragraphs = piece_table_.Paragraphs().Count() == laid_out_paragraph_count_;
   page_controller_->DropKeptPages();
   if (same_paragraphs && laid_out_run_count_ >= 0 && change_end.PieceTable() == &piece_table_)
     page_controller_->KeepNextReleasedPages(std::max(change_end.RunIndex(), from.RunIndex()),
                                             piece_table_.Runs().Count() - laid_out_run_count_);
+}
+
+DocumentModelPosition DocumentFormattingController::ResetFrom(
+    DocumentModelPosition& from, const DocumentModelPosition& change_end,
+    bool keep_floating_objects) {
+  KeepPagesAfterChange(from, change_end);
   const DocumentModelPosition restart = ResetFromCore(from, keep_floating_objects);
   // No page was released: nothing to keep.
+  if (page_controller_->KeptPageCount() == 0) page_controller_->DropKeptPages();
+  return restart;
+}
+
+int32_t DocumentFormattingController::FindRowRestartPage(const Paragraph& paragraph,
+                                                         const FormatterPosition& change) const {
+  PageCollection& pages = page_controller_->Pages();
+  const FormatterPosition paragraph_start(paragraph.FirstRunIndex(), 0, 0);
+  // The last page that starts before the change, found by halving: pages are in story order.
+  int32_t low = 0;
+  int32_t high = pages.Count();
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (pages.GetItem(middle)->GetFirstFormatterPosition() < change)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  // At most one page back: the change may be in the first row of the page found.
+  for (int32_t index = low - 1; index >= 0 && index >= low - 2; --index) {
+    const Page& page = *pages.GetItem(index);
+    if (!page.PrimaryFormattingComplete() || page.Areas().Count() != 1 || !IsPlainPage(page))
+      return -1;
+    // One column of text: a restart in a later column is not tried.
+    const PageArea& area = *page.Areas().First();
+    if (area.Columns().Count() != 1 || area.Columns().First()->Rows().IsEmpty()) return -1;
+    const Row& row = *area.Columns().First()->Rows().First();
+    const FormatterPosition first = row.GetFirstFormatterPosition();
+    // The page must start inside the paragraph, after its first row, and inside a run: where a
+    // row starts at a run's start, the run before may leave an empty box to the row.
+    if (!(paragraph_start < first) || first.run_index > paragraph.LastRunIndex() ||
+        first.offset == 0)
+      return -1;
+    // The row's positions are those it was laid out with: an edit that split its run leaves the
+    // run shorter, and a position past the run's new end is at or after the change.
+    const FormatterPosition last = row.GetLastFormatterPosition();
+    if (!(last < change) || last.run_index > paragraph.LastRunIndex() ||
+        first.offset >= piece_table_.Runs()[first.run_index]->Length() ||
+        last.offset >= piece_table_.Runs()[last.run_index]->Length())
+      continue;
+    return index;
+  }
+  return -1;
+}
+
+std::optional<DocumentFormattingController::RowRestart>
+DocumentFormattingController::ResetFromTheRowBeforeChange(const DocumentModelPosition& change_start,
+                                                          const DocumentModelPosition& change_end,
+                                                          bool keep_floating_objects) {
+  if (change_start.PieceTable() != &piece_table_ || !piece_table_.IsMain() ||
+      piece_table_.Paragraphs().Count() != laid_out_paragraph_count_)
+    return std::nullopt;
+  const auto& paragraphs = piece_table_.Paragraphs();
+  const int32_t paragraph_index = change_start.ParagraphIndex();
+  if (paragraph_index < 0 || paragraph_index >= paragraphs.Count()) return std::nullopt;
+  const Paragraph& paragraph = *paragraphs[paragraph_index];
+  if (paragraph.IsInCell() || paragraph.HasFrameProperties() || paragraph.KeepLinesTogether())
+    return std::nullopt;
+  // Line numbers are counted on from the row before a restart at a paragraph's start.
+  const SectionCollection& sections = GetDocumentModel().Sections();
+  for (int32_t i = 0; i < sections.Count(); ++i)
+    if (sections.GetItem(i)->LineNumbering().Step() > 0) return std::nullopt;
+  const int32_t page_index =
+      FindRowRestartPage(paragraph, FormatterPosition::FromModelPosition(change_start));
+  if (page_index < 0) return std::nullopt;
+  const Row& row = *page_controller_->Pages()
+                        .GetItem(page_index)
+                        ->Areas()
+                        .First()
+                        ->Columns()
+                        .First()
+                        ->Rows()
+                        .First();
+  // The row's own run and offset: as a log position, a row start at a run's start would go to
+  // the end of the run before.
+  const FormatterPosition first = row.GetFirstFormatterPosition();
+  RowRestart restart{DocumentModelPosition::FromRunStart(&piece_table_, first.run_index), {}};
+  restart.from.SetLogPosition(restart.from.RunStartLogPosition() + first.offset);
+  if (restart.from.ParagraphIndex() != paragraph_index) return std::nullopt;
+  KeepPagesAfterChange(change_start, change_end);
+  restart.secondary = ResetFromCore(restart.from, keep_floating_objects, true);
   if (page_controller_->KeptPageCount() == 0) page_controller_->DropKeptPages();
   return restart;
 }
@@ -166,10 +252,12 @@ DocumentModelPosition DocumentFormattingController::ResetFrom(DocumentModelPosit
 }
 
 DocumentModelPosition DocumentFormattingController::ResetFromCore(DocumentModelPosition& from,
-                                                                  bool keep_floating_objects) {
+                                                                  bool keep_floating_objects,
+                                                                  bool inside_paragraph) {
   RememberLaidOutCounts();
-  from = EnsurePositionVisible(from);
-  if (from.ParagraphIndex() <= 0) {
+  // A row's start is visible already; made visible, it would go to its paragraph's start.
+  if (!inside_paragraph) from = EnsurePositionVisible(from);
+  if (!inside_paragraph && from.ParagraphIndex() <= 0) {
     // The kept pages' note numbers would go with the counters.
     if (document_layout_.GetCounters().HasItemsFrom(INT32_MIN)) page_controller_->DropKeptPages();
     Reset(keep_floating_objects);
@@ -177,7 +265,7 @@ DocumentModelPosition DocumentFormattingController::ResetFromCore(DocumentModelP
   }
   rows_controller_->SaveCurrentInfo();
   const ClearInvalidatedContentResult result =
-      ClearInvalidatedContent(from, true, keep_floating_objects);
+      ClearInvalidatedContent(from, !inside_paragraph, keep_floating_objects);
   if (result == ClearInvalidatedContentResult::NoRestart) {
     document_layout_.GetCounters().ResetFrom(from.LogPosition());
     return from;

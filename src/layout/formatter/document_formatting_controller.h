@@ -92,6 +92,21 @@ class DocumentFormattingController {
   DocumentModelPosition ResetFrom(DocumentModelPosition& from,
                                   const DocumentModelPosition& change_end,
                                   bool keep_floating_objects);
+  // Where layout restarts inside a paragraph after an edit in it.
+  struct RowRestart {
+    DocumentModelPosition from;       // the start of the row the primary pass restarts at
+    DocumentModelPosition secondary;  // where the secondary pass must restart
+  };
+  // The same for a change inside a paragraph that began on an earlier page: the pages before the
+  // change stay and layout restarts at the first row of the page that holds the row before the
+  // change (typed text can move the start of a word up to that row). Pages after the change are
+  // kept as ResetFrom keeps them. Nothing is cleared, and the answer is empty, where only a
+  // restart at the paragraph's start is sound: the paragraph is in a table or a frame, keeps its
+  // lines together, the paragraph count changed, the page holds more than one column of text, or
+  // lines are numbered.
+  std::optional<RowRestart> ResetFromTheRowBeforeChange(const DocumentModelPosition& change_start,
+                                                        const DocumentModelPosition& change_end,
+                                                        bool keep_floating_objects);
   // When layout reached a page the kept pages follow on from: puts them back, clears the last
   // page for layout to finish the story there and answers the paragraph start to go on from.
   std::optional<DocumentModelPosition> TakeBackSettledPages();
@@ -136,7 +151,14 @@ class DocumentFormattingController {
  private:
   void RestartFormatting(bool from_the_start_of_section);
   void RememberLaidOutCounts();
-  DocumentModelPosition ResetFromCore(DocumentModelPosition& from, bool keep_floating_objects);
+  // `inside_paragraph`: `from` is the start of a row inside its paragraph, the restart is there.
+  DocumentModelPosition ResetFromCore(DocumentModelPosition& from, bool keep_floating_objects,
+                                      bool inside_paragraph = false);
+  // The page whose first row is laid out again for a change at `change` in the paragraph; -1
+  // when the paragraph must be laid out from its start.
+  int32_t FindRowRestartPage(const Paragraph& paragraph, const FormatterPosition& change) const;
+  void KeepPagesAfterChange(const DocumentModelPosition& from,
+                            const DocumentModelPosition& change_end);
 
   DocumentLayout& document_layout_;
   PieceTable& piece_table_;

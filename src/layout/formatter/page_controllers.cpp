@@ -39,10 +39,6 @@ int32_t SaturatedIncrement(int32_t value) { return value == INT32_MAX ? value : 
 
 bool IsEmptyList(const BoxList* list) { return !list || list->Count() == 0; }
 
-// Whether a page of the main story has only what moving its run indices moves: text rows and
-// nothing that keeps run indices of its own (objects, frames, notes, tables, list numbers).
-bool IsPlainPage(const Page& page);
-
 // `b` was laid out with run indices `run_delta` below those of `a`. The base line is not
 // compared: only the secondary pass sets it, and it may have run over one page and not yet over
 // the other.
@@ -113,27 +109,6 @@ bool SamePageLayout(const Page& a, const Page& b, int32_t run_delta) {
   return true;
 }
 
-bool IsPlainPage(const Page& page) {
-  if (!IsEmptyList(page.InnerFloatingObjects()) ||
-      !IsEmptyList(page.InnerForegroundFloatingObjects()) ||
-      !IsEmptyList(page.InnerBackgroundFloatingObjects()) ||
-      !IsEmptyList(page.InnerParagraphFrames()) || !IsEmptyList(page.InnerFootNotes()))
-    return false;
-  for (int32_t a = 0; a < page.Areas().Count(); ++a) {
-    const PageArea& area = *page.Areas().GetItem(a);
-    for (int32_t c = 0; c < area.Columns().Count(); ++c) {
-      const Column& column = *area.Columns().GetItem(c);
-      if (column.InnerTables() && column.InnerTables()->Count() != 0) return false;
-      if (column.InnerParagraphFrames() && !column.InnerParagraphFrames()->IsEmpty()) return false;
-      for (int32_t r = 0; r < column.Rows().Count(); ++r) {
-        const Row& row = *column.Rows().GetItem(r);
-        if (typeid(row) != typeid(Row) || row.GetNumberingListBox()) return false;
-      }
-    }
-  }
-  return true;
-}
-
 // Moves the run indices of the page's rows; the secondary pass makes the rest again. A row holds
 // its paragraph's cached boxes themselves where they fit whole: those move with their paragraph's
 // cache, which then knows it moved (moved again on its own, the cache would move them twice the
@@ -175,6 +150,27 @@ void OffsetPageRunIndices(Page& page, int32_t run_delta) {
 }
 
 }  // namespace
+
+bool IsPlainPage(const Page& page) {
+  if (!IsEmptyList(page.InnerFloatingObjects()) ||
+      !IsEmptyList(page.InnerForegroundFloatingObjects()) ||
+      !IsEmptyList(page.InnerBackgroundFloatingObjects()) ||
+      !IsEmptyList(page.InnerParagraphFrames()) || !IsEmptyList(page.InnerFootNotes()))
+    return false;
+  for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+    const PageArea& area = *page.Areas().GetItem(a);
+    for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+      const Column& column = *area.Columns().GetItem(c);
+      if (column.InnerTables() && column.InnerTables()->Count() != 0) return false;
+      if (column.InnerParagraphFrames() && !column.InnerParagraphFrames()->IsEmpty()) return false;
+      for (int32_t r = 0; r < column.Rows().Count(); ++r) {
+        const Row& row = *column.Rows().GetItem(r);
+        if (typeid(row) != typeid(Row) || row.GetNumberingListBox()) return false;
+      }
+    }
+  }
+  return true;
+}
 
 // --- page controller ---
 

@@ -23,6 +23,10 @@ class BoxHitTestCalculator;
 struct RichEditHitTestRequest;
 struct RichEditHitTestResultCore;
 
+// Whether a page of the main story has only what moving its run indices moves: text rows and
+// nothing that keeps run indices of its own (objects, frames, notes, tables, list numbers).
+bool IsPlainPage(const Page& page);
+
 enum class ClearInvalidatedContentResult : uint8_t {
   Restart,
   RestartFromTheStartOfSection,

@@ -97,6 +97,19 @@ DocumentModelPosition PlainLayout::ResetFrom(DocumentModelPosition from,
   return secondary;
 }
 
+DocumentModelPosition PlainLayout::ResetFromChange(const DocumentModelPosition& change_start,
+                                                   const DocumentModelPosition& change_end) {
+  if (const auto restart =
+          controller_->ResetFromTheRowBeforeChange(change_start, change_end, false)) {
+    formatter_->BeginAtTheStartOfRow(restart->from);
+    finished_ = false;
+    return restart->secondary;
+  }
+  return ResetFrom(DocumentModelPosition::FromParagraphStart(change_start.PieceTable(),
+                                                             change_start.ParagraphIndex()),
+                   change_end);
+}
+
 void PlainLayout::InvalidateParagraph(int32_t paragraph_index) {
   const auto& paragraphs = model_.MainPieceTable()->Paragraphs();
   if (paragraph_index < 0 || paragraph_index >= paragraphs.Count()) return;

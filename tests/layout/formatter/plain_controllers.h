@@ -78,6 +78,10 @@ class PlainLayout {
   // The same, told where the change ends: layout stops where the pages come out as before.
   DocumentModelPosition ResetFrom(DocumentModelPosition from,
                                   const DocumentModelPosition& change_end);
+  // The same for a change inside one paragraph: layout restarts at the row before the change
+  // where the controller can, else at the paragraph's start.
+  DocumentModelPosition ResetFromChange(const DocumentModelPosition& change_start,
+                                        const DocumentModelPosition& change_end);
   // The model does not yet drop an edited paragraph's cached boxes itself.
   void InvalidateParagraph(int32_t paragraph_index);
   // The secondary pass over every page whose primary pass is complete, or over one page.

@@ -402,6 +402,87 @@ TEST(Relayout, AfterRandomEditsPagesStartingInsideParagraphsSettleAndEqualAFresh
   EXPECT_GE(settled, 8);
 }
 
+// Paragraphs of many pages: an edit inside one restarts at the first row of the page that holds
+// the row before the change, keeps the pages before, and lays out what a fresh layout does. Edits
+// go anywhere, at the start of a page's first row too (a word may move up to the page before);
+// Enter, a run split at a row's start and a paragraph kept on one page go back to the
+// paragraph's start.
+TEST(Relayout, AfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayout) {
+  std::mt19937 random(6072);
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  std::u16string text;
+  for (int32_t i = 0; i < 6; ++i) {
+    if (i > 0) text += u'\r';
+    text += Words(random, 600 + static_cast<int32_t>(random() % 400));
+  }
+  SetStoryText(*model, text);
+  PieceTable& story = *model->MainPieceTable();
+  story.Paragraphs()[2]->ParagraphProperties().SetKeepLinesTogether(true);
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  ASSERT_GE(layout.Pages().Count(), 6);
+
+  int32_t row_restarts = 0;
+  for (int32_t edit = 0; edit < 18; ++edit) {
+    SCOPED_TRACE(edit);
+    // Half the edits in the first rows of a page, the others anywhere.
+    int32_t at = 0;
+    if (edit % 2 == 0) {
+      const Page& page = *layout.Pages().GetItem(
+          1 + static_cast<int32_t>(random() % (layout.Pages().Count() - 1)));
+      at = page.GetFirstPosition(story).LogPosition() +
+           static_cast<int32_t>(edit % 4 == 0 ? random() % 4 : 100 + random() % 400);
+    } else {
+      const Paragraph& last = *story.Paragraphs()[story.Paragraphs().Count() - 1];
+      at = static_cast<int32_t>(random() % (last.LogPosition() + last.Length() - 1));
+    }
+    const DocumentModelPosition where = DocumentModelPosition::FromLogPosition(&story, at);
+    const int32_t paragraph = where.ParagraphIndex();
+    const int32_t end =
+        story.Paragraphs()[paragraph]->LogPosition() + story.Paragraphs()[paragraph]->Length() - 1;
+    switch (edit % 6) {
+      case 1:
+        story.DeleteContent(at, std::min(4, end - at));
+        break;
+      case 2:
+        story.InsertText(at, u" ");
+        break;
+      case 3:
+        story.SplitTextRun(paragraph, where.RunIndex(), std::max(1, where.GetRunOffset()));
+        break;
+      case 5:
+        story.InsertParagraph(at);
+        break;
+      default:
+        story.InsertText(at, edit % 4 == 0 ? u"x" : u"typed words ");
+        break;
+    }
+    const int32_t last_changed = std::min(paragraph + 1, story.Paragraphs().Count() - 1);
+    for (int32_t i = paragraph; i <= last_changed; ++i) layout.InvalidateParagraph(i);
+    std::vector<const Page*> before;
+    for (int32_t p = 0; p < layout.Pages().Count(); ++p)
+      before.push_back(layout.Pages().GetItem(p));
+    layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
+                           DocumentModelPosition::FromParagraphEnd(&story, last_changed));
+    // A row restart keeps pages of the paragraph, and like a restart at a later paragraph's
+    // start the pages before the last one stay as they were (paragraph 0's start lays out
+    // everything anew).
+    const int32_t kept = layout.Pages().Count();
+    const bool row_restart = kept > 0 && !layout.Pages().Last()->IsEmpty() &&
+                             layout.Pages().Last()->GetLastPosition(story).LogPosition() >=
+                                 story.Paragraphs()[paragraph]->LogPosition();
+    if (row_restart) ++row_restarts;
+    if (row_restart || paragraph > 0) {
+      for (int32_t p = 0; p + 1 < kept; ++p)
+        ASSERT_EQ(layout.Pages().GetItem(p), before[static_cast<size_t>(p)]) << p;
+    }
+    layout.FormatToEnd();
+    ASSERT_TRUE(layout.Finished());
+    ExpectLayoutOfAFreshOne(layout, *model);
+  }
+  EXPECT_GE(row_restarts, 4);
+}
+
 // The model refuses some values outright; a file can give only what it accepts.
 template <typename F>
 void Try(F&& set) {
