@@ -1052,9 +1052,9 @@ const std::map<std::string, std::string> kStructureExceptions = {
     // (the "[Job Title]" items of the template's box; six items of the chart's boxes).
     {"docx/poi-60316.dotx:lists", "two more bulleted items, from a text box"},
     {"docx/poi-integration-stress010.docx:lists", "six bulleted items gained, from text boxes"},
-    // The last item is an empty bulleted paragraph (its mark only, level 1) after a table and
-    // eleven empty paragraphs, before a hyperlink field: the page has no list item there.
-    {"docx/poi-bug59058.docx:lists", "the last, empty bulleted item is not written as an item"},
+    // The last item is an empty bulleted paragraph whose mark is hidden: hidden text is not
+    // written.
+    {"docx/poi-bug59058.docx:lists", "the last bulleted item is hidden"},
     // Pictures of text boxes are written in the text box's div and come back in the text.
     {"docx/tika-testWORD_embedded_pics.docx:pictures", "text box pictures"},
     {"rtf/lo-tika-testWORD_embedded_pics.rtf:pictures", "text box pictures"},
