@@ -9,6 +9,7 @@
 #include "commands/editing/hyperlink_navigation.h"
 #include "commands/navigation/caret_visibility_commands.h"
 #include "commands/navigation/select_commands.h"
+#include "control/server/control_ui_dispatcher.h"
 #include "control/server/document_changes_handler.h"
 #include "control/server/measurement_and_drawing_strategy.h"
 #include "formats/core/file_dialogs.h"
@@ -18,12 +19,15 @@
 #include "layout/boxes/row.h"
 #include "layout/fonts/font_cache.h"
 #include "layout/formatter/document_formatter.h"
+#include "model/controllers/background_task_controller.h"
 #include "model/controllers/keyboard_controller.h"
 #include "model/controllers/mouse_controller.h"
 #include "model/core/display_options.h"
+#include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/spell_check_state.h"
+#include "model/fields/uri_stream_service.h"
 #include "model/story/field.h"
 #include "platform/input/scroll_bar.h"
 #include "view/core/background_formatter.h"
@@ -112,6 +116,7 @@ InnerRichEditControl::InnerRichEditControl(IInnerRichEditControlOwner& owner)
                            CustomDocumentModel::DefaultDpiY()) {}
 
 InnerRichEditControl::~InnerRichEditControl() {
+  RemoveControlServices();
   spell_checker_hookup_.reset();
   if (active_view_ != nullptr) DeactivateView(*active_view_);
   DestroyBackgroundFormatter();
@@ -139,10 +144,50 @@ void InnerRichEditControl::EndInitialize() {
   }
   vertical_scrollbar_ = control_owner_->CreateVerticalScrollBar();
   horizontal_scrollbar_ = control_owner_->CreateHorizontalScrollBar();
+  AddControlServices();
   CreateViews();
   horizontal_ruler_ = control_owner_->CreateHorizontalRuler();
   vertical_ruler_ = control_owner_->CreateVerticalRuler();
   InitializeSpellCheckerManagers();
+}
+
+void InnerRichEditControl::AddControlServices() {
+  ServiceManager* services = Services();
+  if (services == nullptr) return;
+  // Pictures named by address are fetched through the document's address service; web
+  // addresses stay unread until the user allows web access.
+  if (!services->ServiceExists<IUriStreamService>()) {
+    uri_stream_service_ = std::make_shared<UriStreamService>();
+    services->AddService<IUriStreamService>(uri_stream_service_);
+  }
+  // A model shared with another control keeps the services registered first.
+  if (!services->ServiceExists<IThreadPoolService>()) {
+    thread_pool_service_ = std::make_shared<BackgroundTaskController>();
+    services->AddService<IThreadPoolService>(thread_pool_service_);
+  }
+  IUiDispatcher* queue = RichEditControl().BackgroundThreadUIUpdater();
+  if (queue != nullptr && !services->ServiceExists<IUiDispatcher>()) {
+    ui_dispatcher_service_ = std::make_shared<ControlUiDispatcher>(*queue);
+    services->AddService<IUiDispatcher>(ui_dispatcher_service_);
+  }
+}
+
+void InnerRichEditControl::RemoveControlServices() {
+  ServiceManager* services = GetDocumentModelOrNull() != nullptr ? Services() : nullptr;
+  if (thread_pool_service_ && services != nullptr &&
+      services->GetService<IThreadPoolService>() == thread_pool_service_)
+    services->RemoveService<IThreadPoolService>();
+  thread_pool_service_.reset();
+  if (uri_stream_service_ && services != nullptr &&
+      services->GetService<IUriStreamService>() == uri_stream_service_)
+    services->RemoveService<IUriStreamService>();
+  uri_stream_service_.reset();
+  if (!ui_dispatcher_service_) return;
+  if (services != nullptr && services->GetService<IUiDispatcher>() == ui_dispatcher_service_)
+    services->RemoveService<IUiDispatcher>();
+  // A fetch still running holds the service: what it posts from now on is dropped.
+  ui_dispatcher_service_->Detach();
+  ui_dispatcher_service_.reset();
 }
 
 void InnerRichEditControl::SetBackgroundThreadUIUpdater(

@@ -27,12 +27,15 @@
 namespace qw {
 
 class BackgroundFormatter;
+class ControlUiDispatcher;
 class CustomKeyboardController;
 class CustomMouseController;
 class DocumentFormatter;
 class DocumentFormatterLayoutEngine;
 class Field;
 class IBoxMeasurerProvider;
+class IThreadPoolService;
+class IUriStreamService;
 class PieceTable;
 class RichEditCustomViewRepository;
 class RichEditSpellCheckerManager;
@@ -260,6 +263,11 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
       PieceTable& piece_table);
   void UpdateSpellCheckerController();
   void InitializeSpellCheckerManagers();
+  // The address service, the worker pool and the interface thread's queue for the document
+  // (pictures fetched after the load); taken out again, the queue detached, before the control
+  // goes.
+  void AddControlServices();
+  void RemoveControlServices();
 
   void CreateViews();
   void DestroyViews();
@@ -326,6 +334,9 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   SearchCompleteHandler search_complete_;
   // Last: it goes first, so the checker no longer calls a control being torn down.
   std::unique_ptr<SpellCheckerHookup> spell_checker_hookup_;
+  std::shared_ptr<IUriStreamService> uri_stream_service_;
+  std::shared_ptr<IThreadPoolService> thread_pool_service_;
+  std::shared_ptr<ControlUiDispatcher> ui_dispatcher_service_;
 };
 
 }  // namespace qw

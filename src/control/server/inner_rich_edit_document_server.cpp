@@ -12,6 +12,7 @@
 #include "base/format.h"
 #include "base/messages.h"
 #include "base/stream.h"
+#include "base/ui_dispatcher.h"
 #include "base/utf.h"
 #include "control/server/document_changes_handler.h"
 #include "control/server/document_server_layout_service.h"
@@ -23,6 +24,7 @@
 #include "layout/boxes/document_layout.h"
 #include "model/core/display_options.h"
 #include "model/core/rich_edit_notification_options.h"
+#include "model/core/service_manager.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
@@ -643,6 +645,15 @@ void InnerRichEditDocumentServer::SaveDocumentCore(DocumentModel& document_model
   if (!document_model.GetExportManagerService())
     throw InvalidOperation(Format(Str(StringId::RichEditExceptionCouldNotFindService),
                                   std::u16string_view(u"IDocumentExportManagerService")));
+  // A picture fetched after the load is placed by the interface thread's queue: one still on
+  // its way is waited for (each wait bounded) and placed before the save, which would write
+  // its placeholder otherwise.
+  if (!document_model.EnsureImagesLoadComplete()) {
+    ServiceManager* services = document_model.Services();
+    if (std::shared_ptr<IUiDispatcher> queue =
+            services != nullptr ? services->GetService<IUiDispatcher>() : nullptr)
+      queue->RunPending();
+  }
   qw::SaveDocument(document_model, stream, format, target_uri);
 }
 

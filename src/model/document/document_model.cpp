@@ -34,6 +34,7 @@
 #include "model/core/rich_edit_options.h"
 #include "model/document/search_context.h"
 #include "model/document/spell_check_state.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/table_properties.h"
@@ -728,7 +729,15 @@ bool DocumentModel::EnsureImagesLoadComplete() {
 }
 
 bool DocumentModel::EnsurePieceTableImagesLoadComplete(PieceTable& piece_table) {
-  return qw::EnsureImagesLoadComplete(piece_table);
+  bool complete = qw::EnsureImagesLoadComplete(piece_table);
+  // Floating pictures may be on their way as well.
+  for (int32_t i = 0; i < piece_table.Runs().Count(); ++i) {
+    const auto* anchor = RunAs<FloatingObjectAnchorRun>(piece_table.Run(i));
+    const FloatingObjectPictureContent* picture =
+        anchor != nullptr ? anchor->PictureContent() : nullptr;
+    if (picture != nullptr) complete = picture->Image().EnsureLoadComplete(-1) && complete;
+  }
+  return complete;
 }
 
 bool DocumentModel::QueryEncryptionPassword(std::u16string& password) {

@@ -8,6 +8,7 @@
 #include "base/rounding.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/exceptions.h"
+#include "model/core/history.h"
 #include "model/core/unit_converters.h"
 #include "model/drawing/drawing_document.h"
 #include "model/formatting/inline_object_properties.h"
@@ -42,9 +43,65 @@ FloatingObjectPictureContent::FloatingObjectPictureContent(FloatingObjectAnchorR
   const Size size =
       image_->CalculateImageSizeInModelUnits(run.PieceTable()->DocumentModel()->UnitConverter());
   original_size_ = {std::max(1, size.cx), std::max(1, size.cy)};
+  changing_token_ = image_->Changing().Add([this] { OnImageChanging(); });
+  changed_token_ =
+      image_->NativeImageChanged().Add([this](Size desired) { OnNativeImageChanged(desired); });
 }
 
-FloatingObjectPictureContent::~FloatingObjectPictureContent() = default;
+FloatingObjectPictureContent::~FloatingObjectPictureContent() {
+  image_->Changing().Remove(changing_token_);
+  image_->NativeImageChanged().Remove(changed_token_);
+}
+
+void FloatingObjectPictureContent::OnImageChanging() {
+  SimpleDocumentModel& model = *Run()->PieceTable()->DocumentModel();
+  if (model.IsDestroying()) return;
+  model.BeginUpdate();
+  update_open_ = true;
+}
+
+void FloatingObjectPictureContent::OnNativeImageChanged(Size desired_size_in_twips) {
+  SimpleDocumentModel& model = *Run()->PieceTable()->DocumentModel();
+  if (model.IsDestroying()) return;
+  // The arrival is not the user's edit: no undo step, and the history stays as it was, until
+  // the update the Changing notification began has ended.
+  DocumentHistory& history = model.History();
+  history.DisableHistory();
+  try {
+    if (image_->NativeImage()) ApplyImageChange(desired_size_in_twips);
+  } catch (...) {
+    if (std::exchange(update_open_, false)) model.EndUpdate();
+    history.EnableHistory();
+    throw;
+  }
+  if (std::exchange(update_open_, false)) model.EndUpdate();
+  history.EnableHistory();
+}
+
+void FloatingObjectPictureContent::ApplyImageChange(Size desired_size_in_twips) {
+  FloatingObjectAnchorRun& run = *Run();
+  SimplePieceTable& piece_table = AsSimplePieceTable(*run.PieceTable());
+  // A run taken out of its story (an undone insertion) keeps its size until it comes back.
+  if (piece_table.CalculateRunIndex(&run, -1) < 0) return;
+  const DocumentModelUnitConverter& units = piece_table.DocumentModel()->UnitConverter();
+  const Size natural = image_->CalculateImageSizeInModelUnits(units);
+  original_size_ = {std::max(1, natural.cx), std::max(1, natural.cy)};
+  if (!invalid_actual_size_) return;
+  invalid_actual_size_ = false;
+  Size actual = natural;
+  const Size pixels = image_->SizeInOriginalUnits();
+  if (desired_size_in_twips.cx > 0 || desired_size_in_twips.cy > 0) {
+    actual = units.TwipsToModelUnits(desired_size_in_twips);
+    // A missing side follows the picture's shape, so the object never has a side of 0.
+    if (pixels.cx > 0 && pixels.cy > 0) {
+      const double ratio = static_cast<double>(pixels.cx) / pixels.cy;
+      if (actual.cx < 1) actual.cx = RoundHalfEvenToInt32(ratio * actual.cy);
+      if (actual.cy < 1) actual.cy = RoundHalfEvenToInt32(actual.cx / ratio);
+    }
+  }
+  actual = {std::max(1, actual.cx), std::max(1, actual.cy)};
+  if (actual != run.ActualSize()) run.SetActualSize(actual);
+}
 
 void FloatingObjectPictureContent::SetOriginalSize(Size value) {
   if (value.cx < 1 || value.cy < 1) ThrowArgumentExceptionForSizeValue(u"OriginalSize", value);

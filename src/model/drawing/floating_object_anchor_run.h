@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/multicast_event.h"
 #include "model/core/custom_piece_table.h"
 #include "model/core/object_measurer.h"
 #include "model/core/rich_edit_options.h"
@@ -73,6 +74,11 @@ class EmptyFloatingObjectContent final : public FloatingObjectContent {
 };
 
 // A picture with its original size; its actual size lives in the object's properties.
+//
+// A picture that arrives after it went in (fetched on a worker thread) takes its original size
+// from what arrived; when its actual size is marked invalid, the object is sized then too: to
+// the size the picture asked for, a missing side following the picture's shape, or else to the
+// picture's own size. That resizing is one model update and no undo step.
 class FloatingObjectPictureContent final : public FloatingObjectContent {
  public:
   FloatingObjectPictureContent(FloatingObjectAnchorRun& run, const OfficeImageReference& image);
@@ -88,9 +94,16 @@ class FloatingObjectPictureContent final : public FloatingObjectContent {
                                                SimpleDocumentModelCopyManager&) const override;
 
  private:
+  void OnImageChanging();
+  void OnNativeImageChanged(Size desired_size_in_twips);
+  void ApplyImageChange(Size desired_size_in_twips);
+
   std::unique_ptr<OfficeImageReference> image_;
   Size original_size_{1, 1};
   bool invalid_actual_size_ = false;
+  bool update_open_ = false;  // a Changing notification began an update not yet ended
+  EventToken changing_token_ = kNoEventToken;
+  EventToken changed_token_ = kNoEventToken;
 };
 
 // The text box story of a floating object. The model's content type list owns it; while its

@@ -65,16 +65,16 @@ class UriOfficeImageLoadingTask final : public ITask {
   UriOfficeImageLoadingTask(std::shared_ptr<IUriStreamService> streams,
                             std::shared_ptr<UriOfficeImageUpdater> updater,
                             std::vector<std::u16string> uris, int32_t timeout,
-                            IUiDispatcher* dispatcher)
+                            std::shared_ptr<IUiDispatcher> dispatcher)
       : streams_(std::move(streams)),
         updater_(std::move(updater)),
         uris_(std::move(uris)),
         timeout_(timeout),
-        dispatcher_(dispatcher) {}
+        dispatcher_(std::move(dispatcher)) {}
 
   enum class TaskCompletedStatus : uint8_t { Success, Fail, Cancelled };
 
-  void Execute() override { OnComplete(Run()); }
+  void Execute() override { Run(); }
 
   // On the worker thread: the first address that gives a picture.
   TaskCompletedStatus Run() {
@@ -90,6 +90,9 @@ class UriOfficeImageLoadingTask final : public ITask {
     } catch (const std::exception&) {
       image_.reset();  // bytes that are no picture: the placeholder stays
     }
+    // Queued before the end is signalled: whoever waited for the end (a save) finds the
+    // picture in the interface thread's queue.
+    OnComplete(status);
     updater_->FinishLoading();
     return status;
   }
@@ -106,7 +109,7 @@ class UriOfficeImageLoadingTask final : public ITask {
   std::shared_ptr<UriOfficeImageUpdater> updater_;
   std::vector<std::u16string> uris_;
   int32_t timeout_;
-  IUiDispatcher* dispatcher_;
+  std::shared_ptr<IUiDispatcher> dispatcher_;
   std::shared_ptr<OfficeImage> image_;
 };
 
@@ -254,7 +257,9 @@ void UriOfficeImage::LoadSynchronously(IUriStreamService& streams, int32_t timeo
 }
 
 bool UriOfficeImage::EnsureLoadComplete(int32_t timeout_milliseconds) const {
-  if (!IsLoaded() && end_loading_task_event_) end_loading_task_event_->Wait(timeout_milliseconds);
+  const int32_t limit = OfficeImage::MaxLoadWaitMilliseconds();
+  const int32_t wait = timeout_milliseconds < 0 ? limit : std::min(timeout_milliseconds, limit);
+  if (!IsLoaded() && end_loading_task_event_) end_loading_task_event_->Wait(wait);
   return IsLoaded();
 }
 

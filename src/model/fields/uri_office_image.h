@@ -24,7 +24,8 @@ struct UriImageServices {
   // Without a thread pool (a document without an editing control) pictures load at once.
   std::shared_ptr<IThreadPoolService> thread_pool;
   // Where a picture fetched on a worker thread is applied; without one, loading is synchronous.
-  IUiDispatcher* dispatcher = nullptr;
+  // A fetch that is still running holds it, so it may be gone from the services by then.
+  std::shared_ptr<IUiDispatcher> dispatcher;
 };
 
 // Set once the fetch has ended (with or without a picture); stays set.
@@ -84,7 +85,8 @@ class UriOfficeImage final : public OfficeImageReference {
   bool SuppressStorePlaceholder() const { return suppress_store_placeholder_; }
   void SetSuppressStorePlaceholder(bool value) { suppress_store_placeholder_ = value; }
 
-  // Waits for a running fetch at most that long; true when the picture is there.
+  // Waits for a running fetch at most that long (a negative time-out is the longest wait,
+  // OfficeImage::MaxLoadWaitMilliseconds); true when the picture is there.
   bool EnsureLoadComplete(int32_t timeout_milliseconds) const override;
   std::unique_ptr<OfficeImageReference> CreateCopy(
       ImageCache& cache, std::shared_ptr<OfficeImage> image) const override;

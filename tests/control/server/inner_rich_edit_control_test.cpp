@@ -1,21 +1,37 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "base/base64.h"
 #include "base/exception.h"
+#include "base/stream.h"
+#include "base/ui_dispatcher.h"
+#include "base/utf.h"
 #include "control/server/command_table.h"
+#include "control/server/control_ui_dispatcher.h"
 #include "control/server/inner_rich_edit_control.h"
 #include "control/server/server_control_options.h"
+#include "formats/core/document_content.h"
 #include "formats/html/import/html_importer_options.h"
+#include "formats/startup/document_engine_startup.h"
 #include "formats/startup/document_format_options.h"
+#include "model/controllers/background_task_controller.h"
+#include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
+#include "model/fields/uri_stream_service.h"
 #include "model/formatting/character_properties.h"
 #include "model/story/field.h"
+#include "model/story/inline_picture_run.h"
 #include "recording_control.h"
 #include "view/core/background_formatter.h"
 
@@ -33,6 +49,96 @@ TEST(ControlOptionsTest, AServerLoadsHtmlPicturesAtOnceAndAControlInTheBackgroun
   EXPECT_FALSE(server.Import().Html().DefaultAsyncImageLoading());
   const RichEditControlCustomOptions control(nullptr);
   EXPECT_TRUE(control.Import().Html().AsyncImageLoading());
+}
+
+// A 50 x 40 pixel PNG at 96 dpi.
+constexpr char kPng50x40[] =
+    "iVBORw0KGgoAAAANSUhEUgAAADIAAAAoCAIAAAAzED4bAAAAM0lEQVR42u3OAQkAAAjAsPcvrTVEBguwpg5KS0tLS0tLS0"
+    "tLS0tLS0tLS0tLS0tL62NrAdfOyJokRI/eAAAAAElFTkSuQmCC";
+
+class HeldTasks final : public IThreadPoolService {
+ public:
+  void AddTask(std::shared_ptr<ITask> task) override { tasks.push_back(std::move(task)); }
+  std::vector<std::shared_ptr<ITask>> tasks;
+};
+
+InlinePictureRun* FirstPicture(DocumentModel& model) {
+  PieceTable& story = *model.MainPieceTable();
+  for (int32_t i = 0; i < story.Runs().Count(); ++i)
+    if (auto* run = RunAs<InlinePictureRun>(story.Run(i))) return run;
+  return nullptr;
+}
+
+TEST(ControlPicturesTest, APictureArrivingAfterTheLoadIsSavedAsItselfEvenWhileStillQueued) {
+  InitializeDocumentEngine();
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("qw_control_pictures_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  {
+    const std::vector<uint8_t> png = *DecodeBase64(std::string_view(kPng50x40));
+    std::ofstream(folder / "pic.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(folder / "page.html") << "<p>a<img src=\"pic.png\">b</p>";
+  }
+  RecordingControl control;
+  InnerRichEditControl& inner = *control.inner;
+  // The worker is the test's, so that the fetch runs when the test says.
+  ServiceManager& services = *inner.GetDocumentModel().Services();
+  ASSERT_NE(services.GetService<IThreadPoolService>(), nullptr);
+  auto pool = std::make_shared<HeldTasks>();
+  services.RemoveService<IThreadPoolService>();
+  services.AddService<IThreadPoolService>(pool);
+  inner.LoadDocument(Utf8ToUtf16((folder / "page.html").string()), RichEditDocumentFormat::Html);
+  InlinePictureRun* picture = FirstPicture(inner.GetDocumentModel());
+  ASSERT_NE(picture, nullptr);
+  ASSERT_EQ(pool->tasks.size(), 1u);
+  pool->tasks.front()->Execute();
+  // Fetched; placing it waits in the control's queue, which nobody has run.
+  EXPECT_FALSE(picture->Image().IsLoaded());
+  MemoryStream saved;
+  inner.SaveDocument(saved, RichEditDocumentFormat::Rtf);
+  EXPECT_TRUE(picture->Image().IsLoaded());
+  std::unique_ptr<DocumentModel> back = DocumentModel::Create();
+  AddDocumentFormatServices(*back);
+  MemoryStream input(saved.Data());
+  LoadDocument(*back, input, RichEditDocumentFormat::Rtf, {});
+  InlinePictureRun* read = FirstPicture(*back);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Image().SizeInPixels(), (Size{50, 40}));
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+TEST(ControlPicturesTest, TheDocumentReachesTheControlsQueueUntilTheControlGoes) {
+  QueueUiDispatcher queue;
+  ControlUiDispatcher service(queue);
+  int ran = 0;
+  std::thread([&service, &ran] { service.Post([&ran] { ++ran; }); }).join();
+  EXPECT_TRUE(queue.RunOne());
+  service.Detach();
+  // A fetch that ends after the control has gone posts into nothing.
+  std::thread([&service, &ran] {
+    service.Post([&ran] { ++ran; });
+    service.Send([&ran] { ++ran; });
+  }).join();
+  EXPECT_FALSE(queue.RunOne());
+  EXPECT_EQ(ran, 1);
+}
+
+TEST(ControlPicturesTest, AControlGivesItsDocumentAWorkerPoolAndItsQueueAndTakesThemBack) {
+  auto control = std::make_unique<RecordingControl>();
+  DocumentModel& model = control->inner->GetDocumentModel();
+  EXPECT_NE(model.Services()->GetService<IThreadPoolService>(), nullptr);
+  EXPECT_NE(model.Services()->GetService<IUriStreamService>(), nullptr);
+  std::shared_ptr<IUiDispatcher> queue = model.Services()->GetService<IUiDispatcher>();
+  ASSERT_NE(queue, nullptr);
+  int ran = 0;
+  queue->Post([&ran] { ++ran; });
+  control->Pump();
+  EXPECT_EQ(ran, 1);
+  control.reset();
+  queue->Post([&ran] { ++ran; });  // the control and its queue are gone: nothing runs, no crash
+  EXPECT_EQ(ran, 1);
 }
 
 TEST(ControlOptionsTest, ScrollbarVisibilityReportsOnlyChangesAndCopiesAcrossDirections) {

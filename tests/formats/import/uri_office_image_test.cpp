@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <map>
+#include <vector>
 
 #include "base/ui_dispatcher.h"
 #include "formats/import/table_uri_streams.h"
@@ -40,8 +43,8 @@ TEST_F(UriOfficeImageTest, FailedAddressesShowAPlaceholderOfTheTargetSize) {
 }
 
 TEST_F(UriOfficeImageTest, LoadsBeforeTheConstructorReturnsWithoutAThreadPool) {
-  QueueUiDispatcher dispatcher;
-  UriImageServices services{.streams = streams_, .dispatcher = &dispatcher};
+  auto dispatcher = std::make_shared<QueueUiDispatcher>();
+  UriImageServices services{.streams = streams_, .dispatcher = dispatcher};
   int changed = 0;
   UriOfficeImage image(&cache_, services, {u"missing.png", u"pic.png"}, 12, 8, true, 1000);
   EXPECT_TRUE(image.IsLoaded());
@@ -51,10 +54,11 @@ TEST_F(UriOfficeImageTest, LoadsBeforeTheConstructorReturnsWithoutAThreadPool) {
 }
 
 TEST_F(UriOfficeImageTest, FetchRunsOnATaskAndIsAppliedThroughTheDispatcher) {
-  QueueUiDispatcher dispatcher;
+  auto queue = std::make_shared<QueueUiDispatcher>();
+  QueueUiDispatcher& dispatcher = *queue;
   TaskDispatcher workers(1);
   auto pool = std::make_shared<BackgroundTaskController>(workers);
-  UriImageServices services{.streams = streams_, .thread_pool = pool, .dispatcher = &dispatcher};
+  UriImageServices services{.streams = streams_, .thread_pool = pool, .dispatcher = queue};
   UriOfficeImage image(&cache_, services, {u"pic.png"}, 12, 8, true, 1000);
   Size desired{-1, -1};
   EventToken token = image.NativeImageChanged().Add([&](Size size) { desired = size; });
@@ -67,6 +71,29 @@ TEST_F(UriOfficeImageTest, FetchRunsOnATaskAndIsAppliedThroughTheDispatcher) {
   EXPECT_EQ(&copy->Image(), &image.Image());
   EXPECT_EQ(desired, (Size{180, 120}));
   image.NativeImageChanged().Remove(token);
+}
+
+// Keeps the tasks until the test runs them.
+class HeldPool final : public IThreadPoolService {
+ public:
+  void AddTask(std::shared_ptr<ITask> task) override { tasks.push_back(std::move(task)); }
+  std::vector<std::shared_ptr<ITask>> tasks;
+};
+
+TEST_F(UriOfficeImageTest, TheLongestWaitLastsUntilTheFetchEndsAndFindsThePictureQueued) {
+  auto queue = std::make_shared<QueueUiDispatcher>();
+  auto pool = std::make_shared<HeldPool>();
+  UriImageServices services{.streams = streams_, .thread_pool = pool, .dispatcher = queue};
+  UriOfficeImage image(&cache_, services, {u"pic.png"}, 0, 0, true, 1000);
+  ASSERT_EQ(pool->tasks.size(), 1u);
+  std::future<bool> waited =
+      std::async(std::launch::async, [&image] { return image.EnsureLoadComplete(-1); });
+  // A negative time-out is the longest wait, not none: it lasts while the fetch has not run.
+  EXPECT_EQ(waited.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+  pool->tasks.front()->Execute();
+  EXPECT_FALSE(waited.get());  // fetched; placing it is the interface thread's
+  EXPECT_TRUE(queue->RunOne());
+  EXPECT_TRUE(image.IsLoaded());
 }
 
 }  // namespace

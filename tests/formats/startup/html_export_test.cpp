@@ -1048,10 +1048,13 @@ const std::map<std::string, std::string> kStructureExceptions = {
     {"docx/pandoc-lists_sublist_reset.docx:lists", "label of several levels"},
     {"docx/tika-testWORD_override_list_numbering.docx:lists", "labels of several levels"},
     {"docx/pandoc-golden-lists.docx:lists", "level of a bulleted item"},
-    // Paragraphs of the template's or the page's bullets gain or lose an item (not analysed).
-    {"docx/poi-60316.dotx:lists", "two more bulleted items"},
-    {"docx/poi-bug59058.docx:lists", "the last bulleted item lost"},
-    {"docx/poi-integration-stress010.docx:lists", "six bulleted items gained"},
+    // Bulleted items of text boxes are written in the text box's div and come back in the text
+    // (the "[Job Title]" items of the template's box; six items of the chart's boxes).
+    {"docx/poi-60316.dotx:lists", "two more bulleted items, from a text box"},
+    {"docx/poi-integration-stress010.docx:lists", "six bulleted items gained, from text boxes"},
+    // The last item is an empty bulleted paragraph whose mark is hidden: hidden text is not
+    // written.
+    {"docx/poi-bug59058.docx:lists", "the last bulleted item is hidden"},
     // Pictures of text boxes are written in the text box's div and come back in the text.
     {"docx/tika-testWORD_embedded_pics.docx:pictures", "text box pictures"},
     {"rtf/lo-tika-testWORD_embedded_pics.rtf:pictures", "text box pictures"},

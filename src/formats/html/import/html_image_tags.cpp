@@ -20,6 +20,7 @@
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/fields/uri_office_image.h"
 #include "model/fields/uri_stream_service.h"
 #include "model/formatting/floating_object_properties.h"
@@ -78,12 +79,13 @@ class ImageTag final : public TagBase {
     }
     const std::u16string address =
         is_data_ ? std::u16string() : GetAbsoluteUri(importer.AbsoluteBaseUri(), uri_);
-    // A picture from a file or the web that stands in the line may arrive after the load: it
-    // shows a placeholder of the size the page wants until then. A floating one is read at
-    // once, as its frame is sized from the picture.
-    if (!is_data_ && !Floats()) {
+    // A picture from a file or the web may arrive after the load: it shows a placeholder of
+    // the size the page wants until then. A floating one's frame is sized again when its
+    // picture arrives.
+    if (!is_data_) {
       if (std::unique_ptr<UriOfficeImage> later = importer.CreateUriBasedRichEditImage(
               address, TargetPixels(width_), TargetPixels(height_))) {
+        if (InsertFloatingToArrive(*later)) return;
         InsertInline(*later, 100, 100);
         return;
       }
@@ -191,19 +193,40 @@ class ImageTag final : public TagBase {
     if (alignment_ == HtmlImageAlignment::Right) return RichEditShapeHorizontalAlignment::Right;
     return std::nullopt;
   }
-  // A floating picture, text wrapped on its other side; false when it stands in the line.
+  // A floating picture whose picture is still to come: its frame takes the size the page gives
+  // when it gives both sides, else the placeholder's, and is sized again on arrival. False when
+  // the picture stands in the line.
+  bool InsertFloatingToArrive(const UriOfficeImage& image) {
+    if (!Floats()) return false;
+    const Size natural = image.SizeInTwips();
+    const bool both = width_ && height_ && *width_ > 0 && *height_ > 0;
+    const Size twips = both ? Size{*width_, *height_} : natural;
+    FloatingObjectAnchorRun* run =
+        InsertFloating(twips, image.Clone(Importer().Model().ImageCache()));
+    if (!run) return false;
+    if (FloatingObjectPictureContent* picture = run->PictureContent())
+      picture->SetInvalidActualSize(true);
+    return true;
+  }
   bool InsertFloating(const OfficeImage& image, std::unique_ptr<OfficeImageReference> reference,
                       float scale_x, float scale_y) {
+    const Size natural = image.SizeInTwips();
+    return InsertFloating({static_cast<int32_t>(std::lround(natural.cx * scale_x / 100)),
+                           static_cast<int32_t>(std::lround(natural.cy * scale_y / 100))},
+                          std::move(reference)) != nullptr;
+  }
+  // A floating picture of that size, text wrapped on its other side; nullptr when it stands in
+  // the line.
+  FloatingObjectAnchorRun* InsertFloating(Size twips,
+                                          std::unique_ptr<OfficeImageReference> reference) {
     HtmlImporter& importer = Importer();
     const std::optional<RichEditShapeHorizontalAlignment> side = FloatSide();
-    if (!side || !Floats()) return false;
+    if (!side || !Floats()) return nullptr;
     FloatingObjectImportInfo info(&importer.PieceTable());
     FloatingObjectProperties& properties = info.FloatingObjectProperties();
-    const Size natural = image.SizeInTwips();
     const DocumentModelUnitConverter& units = importer.Model().UnitConverter();
     properties.SetActualSize(
-        {units.TwipsToModelUnits(static_cast<int32_t>(std::lround(natural.cx * scale_x / 100))),
-         units.TwipsToModelUnits(static_cast<int32_t>(std::lround(natural.cy * scale_y / 100)))});
+        {units.TwipsToModelUnits(twips.cx), units.TwipsToModelUnits(twips.cy)});
     properties.SetTextWrapType(DrawingObjectTextWrapType::Square);
     properties.SetVerticalPositionType(RichEditShapeRelativeVerticalPosition::Line);
     properties.SetHorizontalPositionType(RichEditShapeRelativeHorizontalPosition::Column);
@@ -213,9 +236,15 @@ class ImageTag final : public TagBase {
                                    : DrawingObjectTextWrapSide::Left);
     info.SetImage(std::move(reference));
     info.SetIsFloatingObject(true);
-    if (!info.InsertFloatingObject(importer.Position())) return false;
+    HtmlInputPosition& position = importer.Position();
+    if (!info.InsertFloatingObject(position)) return nullptr;
     importer.SetAppendObjectProperty();
-    return true;
+    // The anchor stands just before the position, which moved past it.
+    PieceTable& piece_table = importer.PieceTable();
+    int32_t run_index = -1;
+    piece_table.FindRunStartLogPosition(*piece_table.Paragraphs()[position.ParagraphIndex()],
+                                        position.LogPosition() - 1, run_index);
+    return run_index < 0 ? nullptr : RunAs<FloatingObjectAnchorRun>(piece_table.Runs()[run_index]);
   }
 
   std::u16string uri_;

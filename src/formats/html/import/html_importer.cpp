@@ -436,10 +436,9 @@ std::unique_ptr<UriOfficeImage> HtmlImporter::CreateUriBasedRichEditImage(
   if (!html_options_->AsyncImageLoading() || IsDataAddress(uri)) return nullptr;
   ServiceManager* services = model_->Services();
   if (!services) return nullptr;
-  // The dispatcher is the interface thread's: it outlives the documents it serves.
   UriImageServices image_services{services->GetService<IUriStreamService>(),
                                   services->GetService<IThreadPoolService>(),
-                                  services->GetService<IUiDispatcher>().get()};
+                                  services->GetService<IUiDispatcher>()};
   if (!image_services.streams || !image_services.thread_pool || !image_services.dispatcher)
     return nullptr;
   // Fetched later or at once, a picture is read under the page's rule.

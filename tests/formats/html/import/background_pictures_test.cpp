@@ -27,6 +27,7 @@
 #include "formats/html/import/html_importer.h"
 #include "formats/import/web_fetching.h"
 #include "model/controllers/background_task_controller.h"
+#include "model/core/history.h"
 #include "model/core/service_manager.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_events.h"
@@ -122,6 +123,15 @@ struct Page {
     MemoryStream stream(html);
     importer.Import(&stream);
   }
+  std::vector<FloatingObjectAnchorRun*> FloatingPictures() const {
+    std::vector<FloatingObjectAnchorRun*> pictures;
+    PieceTable& story = *model->MainPieceTable();
+    for (int32_t i = 0; i < story.Runs().Count(); ++i)
+      if (auto* run = dynamic_cast<FloatingObjectAnchorRun*>(story.Runs()[i]);
+          run != nullptr && run->PictureContent() != nullptr)
+        pictures.push_back(run);
+    return pictures;
+  }
   std::vector<InlinePictureRun*> Pictures() const {
     std::vector<InlinePictureRun*> pictures;
     PieceTable& story = *model->MainPieceTable();
@@ -165,6 +175,52 @@ TEST(HtmlBackgroundPictures, ArriveAfterTheLoadFetchedOnceAndPlacedInOneUpdateEa
   EXPECT_EQ(page.InTwips(pictures[1]->ActualSize()), (Size{750, 600}));
 }
 
+TEST(HtmlBackgroundPictures, FloatingPicturesArriveAfterTheLoadAndTheirFrameIsSizedThen) {
+  Page page;
+  page.Read(
+      "<p>a<img src=\"pic.png\" align=right width=100>b<img src=\"pic.png\" align=left>"
+      "<img src=\"pic.png\" style=\"float:left\" width=20 height=30></p>");
+  EXPECT_TRUE(page.streams->requests.empty());
+  std::vector<FloatingObjectAnchorRun*> pictures = page.FloatingPictures();
+  ASSERT_EQ(pictures.size(), 3u);
+  for (const FloatingObjectAnchorRun* run : pictures) {
+    EXPECT_FALSE(run->PictureContent()->Image().IsLoaded());
+    EXPECT_TRUE(run->PictureContent()->InvalidActualSize());
+  }
+  // Until then the frames show placeholders: 100 x 28 pixels, 28 x 28, and the page's size.
+  EXPECT_EQ(page.InTwips(pictures[0]->ActualSize()), (Size{1500, 420}));
+  EXPECT_EQ(page.InTwips(pictures[1]->ActualSize()), (Size{420, 420}));
+  EXPECT_EQ(page.InTwips(pictures[2]->ActualSize()), (Size{300, 450}));
+  const bool could_undo = page.model->History().CanUndo();
+  const bool modified = page.model->History().Modified();
+
+  int32_t updates = 0;
+  const auto token = page.model->Events().EndDocumentUpdate().Add(
+      [&](DocumentModel*, const DocumentUpdateCompleteEventArgs&) { ++updates; });
+  page.pool->RunAll();
+  EXPECT_EQ(page.streams->requests, std::vector<std::u16string>{page.folder + u"/pic.png"});
+  EXPECT_EQ(updates, 0);
+  page.dispatcher->RunPending();
+  page.model->Events().EndDocumentUpdate().Remove(token);
+  EXPECT_EQ(updates, 3);
+  pictures = page.FloatingPictures();
+  ASSERT_EQ(pictures.size(), 3u);
+  for (const FloatingObjectAnchorRun* run : pictures) {
+    EXPECT_TRUE(run->PictureContent()->Image().IsLoaded());
+    EXPECT_FALSE(run->PictureContent()->InvalidActualSize());
+    EXPECT_EQ(page.InTwips(run->OriginalSize()), (Size{750, 600}));
+  }
+  // The page's width with the height from the picture's shape (never 0); the picture's own
+  // size; and both sides the page gave.
+  EXPECT_EQ(page.InTwips(pictures[0]->ActualSize()), (Size{1500, 1200}));
+  EXPECT_FLOAT_EQ(pictures[0]->ScaleX(), 200.0f);
+  EXPECT_EQ(page.InTwips(pictures[1]->ActualSize()), (Size{750, 600}));
+  EXPECT_EQ(page.InTwips(pictures[2]->ActualSize()), (Size{300, 450}));
+  // Arriving is no edit of the user's.
+  EXPECT_EQ(page.model->History().CanUndo(), could_undo);
+  EXPECT_EQ(page.model->History().Modified(), modified);
+}
+
 TEST(HtmlBackgroundPictures, AddressesThePageMayNotReadAreNeverAskedFor) {
   Page page;
   page.Read(
@@ -190,8 +246,7 @@ TEST(HtmlBackgroundPictures, AreReadAtOnceWhenTheyCannotArriveLater) {
   const std::vector<Case> cases = {
       {"option off", false, true, "<img src=\"pic.png\">"},
       {"no worker thread", true, false, "<img src=\"pic.png\">"},
-      // A floating picture's frame is sized from the picture itself.
-      {"floating", true, true, "<img src=\"pic.png\" align=right>"},
+      {"floating, no worker thread", true, false, "<img src=\"pic.png\" align=right>"},
   };
   for (const Case& c : cases) {
     Page page(c.with_threads, u"https://example.test/site");
