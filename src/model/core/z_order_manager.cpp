@@ -84,12 +84,13 @@ void ZOrderManager::SendToBack(const ZOrderedObjectList& list, int32_t index) {
     IncrementZOrders(list, 0, last);
     return;
   }
-  if (first >= 1) {
-    list[static_cast<size_t>(index)]->SetZOrder(static_cast<int32_t>(first - 1));
+  // Below a first object that is not at 0 (also a negative one) there is room one lower.
+  if (first != 0) {
+    SetComputedZOrder(*this, list, index, [&] { return ZAt(list, 0) - 1; });
     return;
   }
   list[static_cast<size_t>(index)]->SetZOrder(0);
-  list[0]->SetZOrder(static_cast<int32_t>(first + 1));  // first <= 0: no overflow
+  list[0]->SetZOrder(1);
   IncrementZOrders(list, 0, index);
 }
 

@@ -64,6 +64,7 @@ TEST(ZOrderManagerTest, ArrangeOperations) {
       {"backward, no room", {1, 2, 3}, Arrange::SendBackward, 2, {1, 3, 2}},
       {"back of 0, 2, 4", {0, 2, 4}, Arrange::SendToBack, 2, {1, 2, 0}},
       {"back below a positive first", {3, 5}, Arrange::SendToBack, 1, {3, 2}},
+      {"back below a negative first", {-5, 3}, Arrange::SendToBack, 1, {-5, -6}},
       {"back of the backmost lifts equal ones", {2, 2, 2, 9}, Arrange::SendToBack, 0, {2, 3, 3, 9}},
       {"front", {1, 2, 3}, Arrange::BringToFront, 0, {4, 2, 3}},
       {"front of the frontmost", {1, 2, 3}, Arrange::BringToFront, 2, {1, 2, 3}},
@@ -76,6 +77,7 @@ TEST(ZOrderManagerTest, ArrangeOperations) {
       {"front at the limit", {5, kMax}, Arrange::BringToFront, 0, {3, 2}},
       {"forward at the limit", {0, kMax}, Arrange::BringForward, 0, {2, 1}},
       {"backward at the limit", {kMin, 7}, Arrange::SendBackward, 1, {1, 0}},
+      {"back at the limit", {kMin, 7}, Arrange::SendToBack, 1, {0, 0}},
   };
   for (const ArrangeCase& c : cases) {
     Stack stack(c.before);
