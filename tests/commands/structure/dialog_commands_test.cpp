@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +15,8 @@
 #include "commands/structure/protection_commands.h"
 #include "commands/structure/structure_command_factory.h"
 #include "commands/structure/style_dialog_commands.h"
+#include "formats/core/document_content.h"
+#include "formats/docx/export/open_xml_export_format.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/history.h"
 #include "model/editing/field_hyperlink_operations.h"
@@ -28,6 +34,7 @@
 #include "model/tables/table_styles.h"
 #include "recording_dialog_requests.h"
 #include "structure_fixture.h"
+#include "support/run_tool.h"
 
 namespace qw {
 namespace {
@@ -271,6 +278,81 @@ TEST_F(DialogCommandsTest, EncryptionStartsWithTheCurrentPasswordAndAnEmptyOneSw
   EXPECT_EQ(dialogs_.password, u"pass");
   dialogs_.password_callback(u"");
   EXPECT_FALSE(Model().EncryptionProperties().IsEncrypted());
+}
+
+// What python-docx reads from a saved file: "zip=<0|1>", then its paragraphs, decrypting a
+// compound file first with msoffcrypto and the password, or why that failed.
+constexpr const char* kReadSavedFileScript = R"(
+import io, sys, zipfile
+import docx, msoffcrypto, olefile
+with open(sys.argv[1], 'rb') as f:
+    data = f.read()
+print('zip=%d' % zipfile.is_zipfile(io.BytesIO(data)))
+package = io.BytesIO(data)
+if olefile.isOleFile(io.BytesIO(data)):
+    try:
+        office = msoffcrypto.OfficeFile(io.BytesIO(data))
+        office.load_key(password=sys.argv[2], verify_password=True)
+        package = io.BytesIO()
+        office.decrypt(package)
+    except Exception as error:
+        print('not decrypted: %s' % type(error).__name__)
+        sys.exit(0)
+print('|'.join(p.text for p in docx.Document(package).paragraphs))
+)";
+
+// The password the dialog gives encrypts the saved DOCX so that msoffcrypto-tool decrypts it with
+// that password; after the dialog gives an empty one, the next save is a plain package again.
+TEST_F(DialogCommandsTest, APasswordFromTheDialogEncryptsTheSavedFileAndAnEmptyOneSavesItPlain) {
+  const bool python =
+      testing::RunTool({"/usr/bin/python3", "-c", "import msoffcrypto, olefile, docx"}).exit_code ==
+      0;
+  RegisterOpenXmlExportFormat();
+  struct Unregister {
+    ~Unregister() { UnregisterOpenXmlExportFormat(); }
+  } unregister;
+  AddDocumentFormatServices(Model());
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("qw_encrypt_command_" + std::to_string(::getpid()) + ".docx");
+  struct Remove {
+    std::filesystem::path path;
+    ~Remove() { std::filesystem::remove(path); }
+  } cleanup{file};
+  // The first four bytes of the saved file: a compound file or a zip package.
+  auto save = [&] {
+    SaveDocument(Model(), file, RichEditDocumentFormat::OpenXml);
+    std::ifstream in(file, std::ios::binary);
+    std::string head(4, '\0');
+    in.read(head.data(), 4);
+    return head;
+  };
+  // Whether msoffcrypto-tool finds the file encrypted, then what the script above reads.
+  auto read = [&](const std::string& password) {
+    const testing::ToolResult test =
+        testing::RunTool({"/usr/bin/python3", "-m", "msoffcrypto", "--test", file.string()});
+    const testing::ToolResult result =
+        testing::RunTool({"/usr/bin/python3", "-c", kReadSavedFileScript, file.string(), password});
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    return std::string(test.exit_code == 0 ? "encrypted " : "not encrypted ") + result.output;
+  };
+  const std::string text = "one two three four five six seven eight nine\n";
+
+  Run(RichEditCommandId::EncryptDocument);
+  dialogs_.password_callback(u"pass");
+  EXPECT_EQ(save(), "\xD0\xCF\x11\xE0");
+  if (python) {
+    EXPECT_EQ(read("pass"), "encrypted zip=0\n" + text);
+    EXPECT_EQ(read("wrong"), "encrypted zip=0\nnot decrypted: InvalidKeyError\n");
+  }
+
+  Run(RichEditCommandId::EncryptDocument);
+  ASSERT_EQ(dialogs_.password, u"pass");
+  dialogs_.password_callback(u"");
+  EXPECT_EQ(save(), "PK\x03\x04");
+  if (python) {
+    EXPECT_EQ(read("pass"), "not encrypted zip=1\n" + text);
+  }
+  if (!python) GTEST_SKIP() << "python3-msoffcrypto-tool or python3-docx is not installed";
 }
 
 TEST_F(DialogCommandsTest, FindAndReplaceAskForTheirPage) {
