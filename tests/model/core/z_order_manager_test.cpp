@@ -77,7 +77,7 @@ TEST(ZOrderManagerTest, ArrangeOperations) {
       {"front at the limit", {5, kMax}, Arrange::BringToFront, 0, {3, 2}},
       {"forward at the limit", {0, kMax}, Arrange::BringForward, 0, {2, 1}},
       {"backward at the limit", {kMin, 7}, Arrange::SendBackward, 1, {1, 0}},
-      {"back at the limit", {kMin, 7}, Arrange::SendToBack, 1, {0, 0}},
+      {"back at the limit", {kMin, 7}, Arrange::SendToBack, 1, {1, 0}},
   };
   for (const ArrangeCase& c : cases) {
     Stack stack(c.before);
