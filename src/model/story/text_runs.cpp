@@ -312,9 +312,9 @@ std::u16string TextRunBase::Text() const { return GetTextFast(PieceTable()->Text
 void TextRunBase::InheritStyleAndFormattingFromCore(const TextRunBase& run, bool force_visible) {
   character_style_index_ = run.character_style_index_;
   const CharacterFormattingBase& inherited = run.CharacterPropertiesInfo();
-  const bool make_visible = force_visible &&
-                            inherited.Options().GetValue(UsedCharacterFormattingOption::UseHidden) &&
-                            inherited.Info().hidden;
+  const bool make_visible =
+      force_visible && inherited.Options().GetValue(UsedCharacterFormattingOption::UseHidden) &&
+      inherited.Info().hidden;
   int32_t index = run.CharacterPropertiesIndex();
   if (make_visible) {
     CharacterFormattingBase visible = inherited;
