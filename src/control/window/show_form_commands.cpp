@@ -64,12 +64,17 @@ void ShowFontFormCommand::ForceExecute(ICommandUIState& state) {
     CommandWithTexts::ForceExecute(state);
     return;
   }
+  CheckExecutedAtUIThread();
   IDialogRequests* requests = RichEditControl().DialogRequests();
   if (requests == nullptr) return;
+  NotifyExecutionBegin(state);
+  Finally notify_end([this, &state] { NotifyExecutionEnd(state); });
+  const bool carries_value = dynamic_cast<const FontState*>(&state) != nullptr;
   MergedCharacterProperties current;
   // Read over the selection: a value the runs disagree on keeps its use flag clear.
   (void)GetCurrentValue(current);
-  requests->ShowFontForm(current, [this](const MergedCharacterProperties& accepted) {
+  requests->ShowFontForm(current, [this, carries_value](const MergedCharacterProperties& accepted) {
+    if (!carries_value) ThrowInternalException();
     FontState apply(accepted);
     RunApplying(applying_, [this, &apply] { CommandWithTexts::ForceExecute(apply); });
   });
@@ -111,10 +116,15 @@ void ShowParagraphFormCommand::ForceExecute(ICommandUIState& state) {
     CommandWithTexts::ForceExecute(state);
     return;
   }
+  CheckExecutedAtUIThread();
   IDialogRequests* requests = RichEditControl().DialogRequests();
   if (requests == nullptr) return;
+  NotifyExecutionBegin(state);
+  Finally notify_end([this, &state] { NotifyExecutionEnd(state); });
+  const bool carries_value = dynamic_cast<const ParagraphState*>(&state) != nullptr;
   requests->ShowParagraphForm(
-      ReadSelectedParagraphs(), [this](const MergedParagraphProperties& accepted) {
+      ReadSelectedParagraphs(), [this, carries_value](const MergedParagraphProperties& accepted) {
+        if (!carries_value) ThrowInternalException();
         ParagraphState apply(accepted);
         RunApplying(applying_, [this, &apply] { CommandWithTexts::ForceExecute(apply); });
       });
@@ -168,11 +178,16 @@ void ShowTabsFormCommand::ForceExecute(ICommandUIState& state) {
     CommandWithTexts::ForceExecute(state);
     return;
   }
+  CheckExecutedAtUIThread();
   IDialogRequests* requests = RichEditControl().DialogRequests();
   if (requests == nullptr) return;
+  NotifyExecutionBegin(state);
+  Finally notify_end([this, &state] { NotifyExecutionEnd(state); });
+  const bool carries_value = dynamic_cast<const TabsState*>(&state) != nullptr;
   requests->ShowTabsForm(
       ReadSelectedParagraphs(), GetDocumentModel().DocumentSettings().DefaultTabWidth(),
-      [this](const TabFormattingInfo& accepted, int32_t default_tab_width) {
+      [this, carries_value](const TabFormattingInfo& accepted, int32_t default_tab_width) {
+        if (!carries_value) ThrowInternalException();
         TabsState apply(accepted, default_tab_width);
         RunApplying(applying_, [this, &apply] { CommandWithTexts::ForceExecute(apply); });
       });

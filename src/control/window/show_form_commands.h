@@ -26,7 +26,8 @@ class ShowFontFormCommand final
   bool ShowsModalDialog() const override { return true; }
   std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
   // Opens the dialog; the accepted properties are applied by the base's run through a state
-  // that carries them.
+  // that carries them. Run with a state of another kind than the command's own, the accepted
+  // value raises the internal error.
   void ForceExecute(ICommandUIState& state) override;
 
  protected:
@@ -49,6 +50,8 @@ class ShowParagraphFormCommand final
   RichEditCommandId Id() const override { return RichEditCommandId::ShowParagraphForm; }
   bool ShowsModalDialog() const override { return true; }
   std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
+  // As the font dialog's: a state of another kind makes the accepted value raise the internal
+  // error.
   void ForceExecute(ICommandUIState& state) override;
 
  protected:
@@ -66,7 +69,8 @@ class ShowParagraphFormCommand final
 // The tabs dialog over the stops the selected paragraphs share (none when they differ) and the
 // document's default tab width; the stops accepted replace the paragraphs' stops and the width the
 // document's, as one undo step. It has no identifier: the paragraph dialog's Tabs button makes it.
-// Only the paragraph-tabs capability rules it (no protection check).
+// The paragraph-tabs capability rules it; under protection the selected paragraphs must be
+// editable.
 class ShowTabsFormCommand final
     : public CommandWithTexts<ChangeParagraphFormattingCommandBase<TabFormattingInfo>,
                               CommandStringId::RichEditCommandShowTabsFormDescription,
@@ -74,6 +78,8 @@ class ShowTabsFormCommand final
  public:
   using CommandWithTexts::CommandWithTexts;
   std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
+  // As the font dialog's: a state of another kind makes the accepted stops raise the internal
+  // error.
   void ForceExecute(ICommandUIState& state) override;
 
  protected:
