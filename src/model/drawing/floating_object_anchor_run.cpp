@@ -54,28 +54,13 @@ FloatingObjectPictureContent::~FloatingObjectPictureContent() {
 }
 
 void FloatingObjectPictureContent::OnImageChanging() {
-  SimpleDocumentModel& model = *Run()->PieceTable()->DocumentModel();
-  if (model.IsDestroying()) return;
-  model.BeginUpdate();
-  update_open_ = true;
+  arrival_.Begin(*Run()->PieceTable()->DocumentModel());
 }
 
 void FloatingObjectPictureContent::OnNativeImageChanged(Size desired_size_in_twips) {
-  SimpleDocumentModel& model = *Run()->PieceTable()->DocumentModel();
-  if (model.IsDestroying()) return;
-  // The arrival is not the user's edit: no undo step, and the history stays as it was, until
-  // the update the Changing notification began has ended.
-  DocumentHistory& history = model.History();
-  history.DisableHistory();
-  try {
+  arrival_.Place(*Run()->PieceTable()->DocumentModel(), [&] {
     if (image_->NativeImage()) ApplyImageChange(desired_size_in_twips);
-  } catch (...) {
-    if (std::exchange(update_open_, false)) model.EndUpdate();
-    history.EnableHistory();
-    throw;
-  }
-  if (std::exchange(update_open_, false)) model.EndUpdate();
-  history.EnableHistory();
+  });
 }
 
 void FloatingObjectPictureContent::ApplyImageChange(Size desired_size_in_twips) {

@@ -18,6 +18,7 @@
 #include "model/formatting/floating_object_properties.h"
 #include "model/formatting/shape_properties.h"
 #include "model/formatting/text_box_properties.h"
+#include "model/story/picture_arrival.h"
 #include "model/story/run_history_items.h"
 #include "model/story/text_runs.h"
 
@@ -101,7 +102,7 @@ class FloatingObjectPictureContent final : public FloatingObjectContent {
   std::unique_ptr<OfficeImageReference> image_;
   Size original_size_{1, 1};
   bool invalid_actual_size_ = false;
-  bool update_open_ = false;  // a Changing notification began an update not yet ended
+  PictureArrival arrival_;
   EventToken changing_token_ = kNoEventToken;
   EventToken changed_token_ = kNoEventToken;
 };

@@ -99,29 +99,12 @@ Size PictureFloatingObjectContent::ImageSizeInModelUnits() const {
   return image_->CalculateImageSizeInModelUnits(DocumentModel().UnitConverter());
 }
 
-void PictureFloatingObjectContent::OnImageChanging() {
-  if (DocumentModel().IsDestroying()) return;
-  DocumentModel().BeginUpdate();
-  update_open_ = true;
-}
+void PictureFloatingObjectContent::OnImageChanging() { arrival_.Begin(DocumentModel()); }
 
 void PictureFloatingObjectContent::OnNativeImageChanged(Size desired_size_in_twips) {
-  SimpleDocumentModel& model = DocumentModel();
-  if (model.IsDestroying()) return;
-  // Resizing to the arrived picture is not the user's edit: it must neither become an undo step
-  // nor touch the undo history or the modified state. Recording is off until the update that the
-  // Changing notification began has ended, as that end is where the steps would be recorded.
-  DocumentHistory& history = model.History();
-  history.DisableHistory();
-  try {
+  arrival_.Place(DocumentModel(), [&] {
     if (image_->NativeImage()) ApplyImageChange(desired_size_in_twips);
-  } catch (...) {
-    if (std::exchange(update_open_, false)) model.EndUpdate();
-    history.EnableHistory();
-    throw;
-  }
-  if (std::exchange(update_open_, false)) model.EndUpdate();
-  history.EnableHistory();
+  });
 }
 
 Size PictureFloatingObjectContent::CalculateNewActualSize(Size desired) const {

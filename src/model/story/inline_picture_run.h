@@ -11,6 +11,7 @@
 #include "model/core/utils_types.h"
 #include "model/formatting/inline_object_properties.h"
 #include "model/images/office_image.h"
+#include "model/story/picture_arrival.h"
 #include "model/story/picture_container_run.h"
 #include "model/story/run_history_items.h"
 #include "model/story/text_runs.h"
@@ -210,7 +211,7 @@ class PictureFloatingObjectContent : public CustomObjectContent {
   Size original_size_{1, 1};
   bool invalid_actual_size_ = false;
   bool use_screen_dpi_ = false;
-  bool update_open_ = false;  // a Changing notification began an update not yet ended
+  PictureArrival arrival_;
   EventToken changing_token_ = kNoEventToken;
   EventToken changed_token_ = kNoEventToken;
 };
