@@ -32,6 +32,7 @@
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/export/custom_document_model_exporter.h"
+#include "model/fields/field_calculator_service.h"
 #include "model/marks/document_protection.h"
 #include "view/options/rich_edit_control_options_base.h"
 
@@ -96,6 +97,8 @@ void InnerRichEditDocumentServer::BeginInitialize() {
   } else {
     own_document_model_ = DocumentModel::Create(dpi_x_, dpi_y_);
     AddDocumentFormatServices(*own_document_model_);
+    // Fields are calculated, merge data is read and words are hyphenated by the model's services.
+    AddFieldServices(*own_document_model_);
     document_model_ = own_document_model_.get();
   }
   SubscribeDocumentModelEvents();
