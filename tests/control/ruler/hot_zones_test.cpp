@@ -21,6 +21,7 @@
 #include "model/formatting/table_row_properties.h"
 #include "model/story/selection.h"
 #include "model/tables/piece_table_tables.h"
+#include "base/rounding.h"
 #include "model/tables/table.h"
 #include "ruler_fixture.h"
 
@@ -505,6 +506,90 @@ TEST_F(HotZoneTest, ClickOnAnEmptySpotMakesTheTogglesKind) {
   EXPECT_EQ(view_info.CreateHotZoneAtPoint({static_cast<int32_t>(column.x) - 5, y}, true), nullptr);
   horizontal_->SetTabTypeIndex(4);
   EXPECT_EQ(KindOf(*view_info.CreateHotZoneAtPoint({x, y}, false)), typeid(FirstLineIndentHotZone));
+}
+
+}  // namespace
+}  // namespace qw::testing
+
+namespace qw::testing {
+namespace {
+
+// Three columns an inch wide each, two rows, the caret in the first cell: every border has room
+// to move, so its limits can be read against its neighbours' places on the ruler.
+class WideTableRulerTest : public HotZoneTest {
+ protected:
+  void SetUp() override {
+    Open(u"top\rx", [](PieceTable& story) {
+      Table* table = InsertTable(story, story.Paragraphs()[1]->LogPosition(), 2, 3);
+      for (int32_t r = 0; r < table->Rows().Count(); ++r) {
+        TableRow& row = *table->Rows().GetItem(r);
+        for (int32_t c = 0; c < row.Cells().Count(); ++c) {
+          auto& width = row.Cells().GetItem(c)->Properties().PreferredWidth();
+          width.SetType(WidthUnitType::ModelUnits);
+          width.SetValue(1440);
+        }
+      }
+    });
+    const int32_t cell = Model().MainPieceTable()->Paragraphs()[1]->LogPosition();
+    Model().FullSelection()->SetStart(cell);
+    Model().FullSelection()->SetEnd(cell);
+  }
+  // The left border and the three cell borders, by border index.
+  std::vector<TableLeftBorderHotZone*> Borders(const HorizontalRulerViewInfo& view_info) {
+    std::vector<TableLeftBorderHotZone*> borders(4, nullptr);
+    for (auto* zone : ZonesOf<TableLeftBorderHotZone>(view_info)) borders[0] = zone;
+    for (auto* zone : ZonesOf<TableHotZone>(view_info)) {
+      if (zone->BorderIndex() > 0 && zone->BorderIndex() < 4) borders[zone->BorderIndex()] = zone;
+    }
+    return borders;
+  }
+};
+
+TEST_F(WideTableRulerTest, BorderLimitsStandOneMinimumCellWidthFromTheNeighbours) {
+  for (const float zoom : {1.0F, 2.0F}) {
+    horizontal_->zoom = zoom;
+    const HorizontalRulerViewInfo& view_info = Horizontal();
+    ASSERT_NE(view_info.GetTableCellViewInfo(), nullptr);
+    const auto borders = Borders(view_info);
+    std::vector<int32_t> x;
+    for (int32_t i = 0; i < 4; ++i) {
+      ASSERT_NE(borders[i], nullptr) << i;
+      x.push_back(*view_info.GetTableBorderPosition(i));
+    }
+    // The cells are an inch wide on the ruler.
+    EXPECT_NEAR(x[2] - x[1], ToLayout(1440) * zoom, 1) << zoom;
+    // One minimum cell width, plus the 14-twip clearance the table commands keep from a border.
+    const int32_t min_width = ToLayout(borders[1]->GetTableCell()->GetMinCellWidth()) +
+                              Model().LayoutUnitConverter().TwipsToLayoutUnits(14);
+    const auto gap = static_cast<int32_t>(static_cast<float>(min_width) * zoom);
+    for (int32_t i = 1; i < 4; ++i) {
+      EXPECT_EQ(borders[i]->LeftBorder(), x[i - 1] + gap) << "border " << i << " zoom " << zoom;
+    }
+    for (int32_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(TruncToInt32(borders[i]->RightBorder()), x[i + 1] - gap)
+          << "border " << i << " zoom " << zoom;
+    }
+  }
+}
+
+TEST_F(WideTableRulerTest, BorderFollowsTheMouseStrictlyBetweenItsLimits) {
+  const HorizontalRulerViewInfo& view_info = Horizontal();
+  TableLeftBorderHotZone& middle = *Borders(view_info)[1];
+  const int32_t start = middle.NewValue();
+  const int32_t left = middle.LeftBorder();
+  const auto right = TruncToInt32(middle.RightBorder());
+  ASSERT_LT(left + 1, right);
+  struct Step {
+    int32_t x;
+    int32_t expected;
+  };
+  // Exactly at a limit or past it the border stays where it was last.
+  for (const Step& step : {Step{left, start}, Step{left + 1, left + 1}, Step{left - 40, left + 1},
+                           Step{right, left + 1}, Step{right - 1, right - 1},
+                           Step{right + 40, right - 1}}) {
+    middle.OnMove({step.x, 0});
+    EXPECT_EQ(middle.NewValue(), step.expected) << step.x;
+  }
 }
 
 }  // namespace
