@@ -23,6 +23,7 @@
 #include "model/tables/piece_table_tables.h"
 #include "base/rounding.h"
 #include "model/tables/table.h"
+#include "view/core/caret_position.h"
 #include "ruler_fixture.h"
 
 namespace qw::testing {
@@ -58,6 +59,11 @@ class HotZoneTest : public RulerTest {
     TabFormattingInfo info;
     for (const TabInfo& tab : tabs) info.Add(tab);
     FirstParagraph().SetOwnTabs(info);
+  }
+  void SetTabsOf(int32_t paragraph, std::initializer_list<TabInfo> tabs) {
+    TabFormattingInfo info;
+    for (const TabInfo& tab : tabs) info.Add(tab);
+    static_cast<Paragraph&>(*Model().MainPieceTable()->Paragraphs()[paragraph]).SetOwnTabs(info);
   }
 };
 
@@ -589,6 +595,54 @@ TEST_F(WideTableRulerTest, BorderFollowsTheMouseStrictlyBetweenItsLimits) {
                            Step{right + 40, right - 1}}) {
     middle.OnMove({step.x, 0});
     EXPECT_EQ(middle.NewValue(), step.expected) << step.x;
+  }
+}
+
+}  // namespace
+}  // namespace qw::testing
+
+namespace qw::testing {
+namespace {
+
+// The marks of a paragraph in a cell stand where its text starts on the page: shifted by the
+// text offsets of the cell and of every cell around it.
+TEST_F(HotZoneTest, MarksInACellShiftByTheTextOffsetsOfAllEnclosingCells) {
+  // Depth 0 is the paragraph outside any table: the tab mark's place against the text's start
+  // there is the one every cell keeps.
+  std::optional<int32_t> tab_from_text;
+  for (const int32_t depth : {0, 1, 2}) {
+    Open(u"top\rx", [depth](PieceTable& story) {
+      for (int32_t i = 0; i < depth; ++i) {
+        // Each table goes into the first cell of the one before.
+        InsertTable(story, story.Paragraphs()[1]->LogPosition(), 1, 2);
+      }
+    });
+    const int32_t start = Model().MainPieceTable()->Paragraphs()[1]->LogPosition();
+    Model().FullSelection()->SetStart(start);
+    Model().FullSelection()->SetEnd(start);
+    SetTabsOf(1, {TabInfo(1440, TabAlignmentType::Left)});
+    const HorizontalRulerViewInfo& view_info = Horizontal();
+    const TableCellViewInfo* cell = view_info.GetTableCellViewInfo();
+    ASSERT_EQ(cell != nullptr, depth > 0) << depth;
+    CaretPosition& caret = fixture_->View().CaretPosition();
+    ASSERT_TRUE(caret.Update(DocumentLayoutDetailsLevel::Row)) << depth;
+    // Page positions stand on the ruler at the band's left (zoom 1).
+    const int32_t origin = view_info.ClientBounds().left;
+    const int32_t text_start = origin + caret.LayoutPosition().GetRow()->Bounds().left;
+    EXPECT_NEAR(CentreOf(OnlyZone<LeftIndentHotZone>(view_info).Bounds()).x, text_start, 1)
+        << depth;
+    const int32_t tab = OnlyZone<LeftTabHotZone>(view_info).Bounds().left - text_start;
+    if (!tab_from_text) tab_from_text = tab;
+    EXPECT_NEAR(tab, *tab_from_text, 1) << depth;
+    if (cell == nullptr) continue;
+    // The borders are the innermost table's: its left border stands at the caret cell's left.
+    const auto left = view_info.GetTableBorderPosition(0);
+    ASSERT_TRUE(left.has_value());
+    EXPECT_NEAR(*left, origin + cell->Left(), 1) << depth;
+    // The right indent stands at the cell text's right.
+    EXPECT_NEAR(CentreOf(OnlyZone<RightIndentHotZone>(view_info).Bounds()).x,
+                origin + cell->TextLeft() + cell->TextWidth(), 1)
+        << depth;
   }
 }
 
