@@ -604,6 +604,65 @@ TEST_F(WideTableRulerTest, BorderFollowsTheMouseStrictlyBetweenItsLimits) {
 namespace qw::testing {
 namespace {
 
+// In a header, footer or text box the horizontal ruler shows the page's text area as one area,
+// with no gaps between columns and no column edges to drag; the main text shows the columns.
+TEST_F(HotZoneTest, OutsideTheMainTextOneActiveAreaAndNoColumnResizers) {
+  struct Case {
+    bool main_story;
+    size_t areas, spaces, resizers;
+  };
+  for (const Case& c : {Case{true, 2, 1, 4}, Case{false, 1, 0, 0}}) {
+    Open(u"text");
+    Section& section = *Model().Sections().First();
+    section.Columns().SetEqualWidthColumns(true);
+    section.Columns().SetColumnCount(2);
+    horizontal_->main_story = c.main_story;
+    const HorizontalRulerViewInfo& view_info = Horizontal();
+    EXPECT_EQ(view_info.ActiveAreaCollection().size(), c.areas) << c.main_story;
+    EXPECT_EQ(view_info.SpaceAreaCollection().size(), c.spaces) << c.main_story;
+    EXPECT_EQ(ZonesOf<LeftColumnResizerHotZone>(view_info).size() +
+                  ZonesOf<RightColumnResizerHotZone>(view_info).size() +
+                  ZonesOf<MiddleColumnResizerHotZone>(view_info).size(),
+              c.resizers)
+        << c.main_story;
+    if (!c.main_story) {
+      // The one area spans the page's text, both columns and the gap between them.
+      const Rect text = horizontal_->LayoutPageClientBounds(SectionProperties(section));
+      EXPECT_FLOAT_EQ(view_info.ActiveAreaCollection().front().width,
+                      static_cast<float>(text.Width()));
+    }
+  }
+}
+
+// The vertical ruler's active area: in a header the header's area on the caret page, in the main
+// text (or when the header's area is unknown) the page's text area.
+TEST_F(HotZoneTest, VerticalActiveAreaIsTheHeadersAreaInAHeader) {
+  Open(u"text");
+  vertical_->zoom = 2;
+  const RectF text_area = Vertical().ActiveAreaCollection().front();
+  const Rect header{0, 90, 2000, 240};
+  struct Case {
+    bool main_story;
+    std::optional<Rect> header;
+    bool shows_header;
+  };
+  for (const Case& c : {Case{false, header, true}, Case{true, header, false},
+                        Case{false, std::nullopt, false}}) {
+    vertical_->main_story = c.main_story;
+    vertical_->header_bounds = c.header;
+    const VerticalRulerViewInfo& view_info = Vertical();
+    ASSERT_EQ(view_info.ActiveAreaCollection().size(), 1U);
+    const RectF& area = view_info.ActiveAreaCollection().front();
+    if (c.shows_header) {
+      // Zoomed along the ruler and moved down by the band's left, as the text area is.
+      EXPECT_FLOAT_EQ(area.y, 180.0F + static_cast<float>(view_info.ClientBounds().left));
+      EXPECT_FLOAT_EQ(area.height, 300.0F);
+    } else {
+      EXPECT_EQ(area, text_area) << c.main_story;
+    }
+  }
+}
+
 // The marks of a paragraph in a cell stand where its text starts on the page: shifted by the
 // text offsets of the cell and of every cell around it.
 TEST_F(HotZoneTest, MarksInACellShiftByTheTextOffsetsOfAllEnclosingCells) {
