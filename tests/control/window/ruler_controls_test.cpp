@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -398,6 +399,47 @@ TEST_F(RulerControlsTest, ScrollingSidewaysMovesTheMarksButNotTheToggleOrItsBack
     }
   }
   EXPECT_GT(compared, 100) << "the corner lies on the ruler";
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// The vertical ruler paints its table-row zones; the page margin zones are grab areas it does
+// not paint.
+TEST_F(RulerControlsTest, TheVerticalRulerPaintsOnlyItsTableRowZones) {
+  control_.LoadDocument(Utf8ToUtf16(
+      (std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-tables.docx").string()));
+  ASSERT_TRUE(PumpUntil(
+      [this] { return Vertical().ViewInfo() != nullptr && Vertical().ViewInfo()->IsReady(); }));
+  auto row_zones = [this] {
+    size_t count = 0;
+    for (const Ref<RulerHotZone>& zone : Vertical().ViewInfo()->HotZones())
+      if (dynamic_cast<VerticalTableHotZone*>(zone.Get()) != nullptr) ++count;
+    return count;
+  };
+  QTest::keyClick(&control_, Qt::Key_Home, Qt::ControlModifier);
+  for (int i = 0; i < 20 && row_zones() == 0; ++i) {
+    QTest::keyClick(&control_, Qt::Key_Down);
+    Pump();
+  }
+  ASSERT_GT(row_zones(), 0U) << "the caret reached a table with more than one row";
+  RulerHotZoneList& zones = Vertical().ViewInfo()->HotZones();
+  const bool has_margins = std::any_of(zones.begin(), zones.end(), [](const auto& zone) {
+    return dynamic_cast<SectionTopResizerHotZone*>(zone.Get()) != nullptr;
+  });
+  ASSERT_TRUE(has_margins);
+  const QImage all = Vertical().grab().toImage();
+  // Without the margin zones the ruler looks the same...
+  std::erase_if(zones, [](const Ref<RulerHotZone>& zone) {
+    return dynamic_cast<VerticalTableHotZone*>(zone.Get()) == nullptr;
+  });
+  EXPECT_EQ(Vertical().grab().toImage(), all);
+  // ...and without the row zones it does not.
+  zones.clear();
+  EXPECT_NE(Vertical().grab().toImage(), all);
 }
 
 }  // namespace
