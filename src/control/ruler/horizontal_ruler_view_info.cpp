@@ -102,10 +102,9 @@ int32_t HorizontalRulerViewInfo::GetAdditionalCellIndent(const TableCellViewInfo
              outermost->GetTableViewInfo().ParentTableCellViewInfo()) {
     outermost = parent;
   }
-  const auto sum = static_cast<int32_t>(
-      std::clamp<int64_t>(int64_t{cell->TextLeft()} -
-                              outermost->GetTableViewInfo().GetColumn().Bounds().left,
-                          INT32_MIN, INT32_MAX));
+  const auto sum = static_cast<int32_t>(std::clamp<int64_t>(
+      int64_t{cell->TextLeft()} - outermost->GetTableViewInfo().GetColumn().Bounds().left,
+      INT32_MIN, INT32_MAX));
   if (!apply_zoom_factor) return sum;
   return RoundHalfEvenToInt32(static_cast<double>(sum) * Control().ZoomFactor());
 }

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include <optional>
+#include "base/rounding.h"
 #include "control/ruler/column_hot_zones.h"
 #include "control/ruler/paragraph_hot_zones.h"
 #include "layout/tables/table_view_infos.h"
@@ -21,10 +22,9 @@
 #include "model/formatting/table_row_properties.h"
 #include "model/story/selection.h"
 #include "model/tables/piece_table_tables.h"
-#include "base/rounding.h"
 #include "model/tables/table.h"
-#include "view/core/caret_position.h"
 #include "ruler_fixture.h"
+#include "view/core/caret_position.h"
 
 namespace qw::testing {
 namespace {
@@ -590,9 +590,9 @@ TEST_F(WideTableRulerTest, BorderFollowsTheMouseStrictlyBetweenItsLimits) {
     int32_t expected;
   };
   // Exactly at a limit or past it the border stays where it was last.
-  for (const Step& step : {Step{left, start}, Step{left + 1, left + 1}, Step{left - 40, left + 1},
-                           Step{right, left + 1}, Step{right - 1, right - 1},
-                           Step{right + 40, right - 1}}) {
+  for (const Step& step :
+       {Step{left, start}, Step{left + 1, left + 1}, Step{left - 40, left + 1},
+        Step{right, left + 1}, Step{right - 1, right - 1}, Step{right + 40, right - 1}}) {
     middle.OnMove({step.x, 0});
     EXPECT_EQ(middle.NewValue(), step.expected) << step.x;
   }
@@ -646,8 +646,8 @@ TEST_F(HotZoneTest, VerticalActiveAreaIsTheHeadersAreaInAHeader) {
     std::optional<Rect> header;
     bool shows_header;
   };
-  for (const Case& c : {Case{false, header, true}, Case{true, header, false},
-                        Case{false, std::nullopt, false}}) {
+  for (const Case& c :
+       {Case{false, header, true}, Case{true, header, false}, Case{false, std::nullopt, false}}) {
     vertical_->main_story = c.main_story;
     vertical_->header_bounds = c.header;
     const VerticalRulerViewInfo& view_info = Vertical();

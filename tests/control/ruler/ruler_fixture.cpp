@@ -144,8 +144,8 @@ void TestRulerControl::Rebuild() {
       positions.assign(aligned.begin(), aligned.end());
     }
     SetViewInfo(std::make_unique<HorizontalRulerViewInfo>(
-        *this, std::move(section), static_cast<Paragraph*>(story.Paragraphs()[index]), 0, main_story,
-        cell, std::move(positions)));
+        *this, std::move(section), static_cast<Paragraph*>(story.Paragraphs()[index]), 0,
+        main_story, cell, std::move(positions)));
   } else {
     std::vector<int32_t> positions;
     if (cell) {
