@@ -30,6 +30,7 @@
 #include "model/document/document_model.h"
 #include "model/formatting/tab_formatting_info.h"
 #include "model/story/simple_paragraph.h"
+#include "view/core/caret_position.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/core/rich_edit_view.h"
 
@@ -406,6 +407,44 @@ TEST_F(RulerControlsTest, ScrollingSidewaysMovesTheMarksButNotTheToggleOrItsBack
 
 namespace qw {
 namespace {
+
+// While the caret's page has no page view info (scrolled away, say) a ruler shows its background
+// only, and the horizontal one its tab type toggle in the corner.
+TEST_F(RulerControlsTest, WithoutAPageViewInfoOnlyTheBackgroundAndTheToggleAreDrawn) {
+  CaretInTheStopsParagraph();
+  ASSERT_FALSE(TabZones().empty());
+  CaretPosition& caret = control_.ActiveView()->CaretPosition();
+  const Ref<PageViewInfo> page(caret.GetPageViewInfo());
+  ASSERT_NE(page.Get(), nullptr);
+  const QImage horizontal_before = Horizontal().grab().toImage();
+  caret.SetPageViewInfo(nullptr);
+  const QImage horizontal = Horizontal().grab().toImage();
+  const QImage vertical = Vertical().grab().toImage();
+  caret.SetPageViewInfo(page.Get());
+  EXPECT_NE(horizontal, horizontal_before) << "the marks and areas are gone";
+  const QRgb background = Horizontal().palette().color(QPalette::Window).rgb();
+  const TabTypeToggleBackgroundHotZone* corner_zone = HorizontalInfo().TabTypeToggleBackground();
+  ASSERT_NE(corner_zone, nullptr);
+  const Rect& corner = corner_zone->Bounds();
+  int in_corner = 0;
+  for (int y = 0; y < horizontal.height(); ++y) {
+    for (int x = 0; x < horizontal.width(); ++x) {
+      const bool inside =
+          x >= corner.left && x < corner.right && y >= corner.top && y < corner.bottom;
+      if (!inside) {
+        ASSERT_EQ(horizontal.pixel(x, y), background) << x << "," << y;
+      } else if (horizontal.pixel(x, y) != background) {
+        ++in_corner;
+      }
+    }
+  }
+  EXPECT_GT(in_corner, 0) << "the toggle is drawn";
+  for (int y = 0; y < vertical.height(); ++y) {
+    for (int x = 0; x < vertical.width(); ++x) {
+      ASSERT_EQ(vertical.pixel(x, y), background) << x << "," << y;
+    }
+  }
+}
 
 // The vertical ruler paints its table-row zones; the page margin zones are grab areas it does
 // not paint.
