@@ -320,9 +320,12 @@ std::unique_ptr<TableElementAccessorBase> TableHotZone::CreateElementAccessor() 
 void TableHotZone::Commit(Point /*mouse_position*/) {
   const auto* view_info = HorizontalViewInfo();
   if (!Column() || !view_info || !GetTableViewInfo()) return;
-  RulerControl().ChangeVirtualColumnRight(
-      *Column(), GetDistanceFromActiveAreaStart(NewValue()) + GetTableViewInfo()->GetColumnLeft(0) -
-                     view_info->GetAdditionalParentCellIndent(false));
+  // The command reads a layout position: the aligned border the zone stands at, moved by the
+  // left of the layout column the table stands in (as the limits above).
+  RulerControl().ChangeVirtualColumnRight(*Column(),
+                                          GetDistanceFromActiveAreaStart(NewValue()) +
+                                              GetTableViewInfo()->GetColumn().Bounds().left -
+                                              view_info->GetAdditionalParentCellIndent(false));
 }
 
 Ref<RulerHotZone> TableHotZone::CreateEmptyClone() const {

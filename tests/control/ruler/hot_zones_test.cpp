@@ -707,3 +707,33 @@ TEST_F(HotZoneTest, MarksInACellShiftByTheTextOffsetsOfAllEnclosingCells) {
 
 }  // namespace
 }  // namespace qw::testing
+
+namespace qw::testing {
+namespace {
+
+// A cell border dropped where it stands leaves the widths as they were; dropped half an inch
+// further right (zoom 2), the cell before it grows by that and the one after shrinks by it.
+TEST_F(WideTableRulerTest, CellBorderDropMovesItByTheDistanceDragged) {
+  struct Case {
+    int32_t half_inches;
+    std::vector<int32_t> widths;
+  };
+  for (const Case& c : {Case{0, {1440, 1440, 1440}}, Case{1, {2160, 720, 1440}}}) {
+    SetUp();
+    horizontal_->real_commands = true;
+    horizontal_->zoom = 2;
+    const HorizontalRulerViewInfo& view_info = Horizontal();
+    TableLeftBorderHotZone& middle = *Borders(view_info)[1];
+    Table& table = *middle.GetTableCell()->Table();
+    middle.OnMove({middle.NewValue() + c.half_inches * ToLayout(720) * 2, 0});
+    middle.Commit({middle.NewValue(), 0});
+    const TableRow& row = *table.Rows().GetItem(0);
+    for (int32_t i = 0; i < row.Cells().Count(); ++i) {
+      EXPECT_NEAR(row.Cells().GetItem(i)->Properties().PreferredWidth().Value(), c.widths[i], 10)
+          << "cell " << i << ", half inches " << c.half_inches;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qw::testing
