@@ -257,12 +257,16 @@ void TableLeftBorderHotZone::CalculateBorders() {
       RulerControl().GetDocumentModel().ToDocumentLayoutUnitConverter().ToLayoutUnits(
           table_cell_->GetMinCellWidth());
   const int32_t parent = view_info->GetAdditionalParentCellIndent(false);
-  const int32_t columns_left = table_view_info_->GetColumnLeft(0);
+  // The column's limits are layout positions, the aligned borders moved by the left of the layout
+  // column the table stands in, while the zones stand at the aligned borders themselves (see
+  // GetTableBorderPosition): take that column's left off, not the table's first column's, which
+  // lies further left by the table's outdent and would move both limits right by it.
+  const int32_t column_left = table_view_info_->GetColumn().Bounds().left;
   left_border_ = TruncToInt32(
-      static_cast<float>(min_width + column_->MaxLeftBorder() + parent - columns_left) * zoom +
+      static_cast<float>(min_width + column_->MaxLeftBorder() + parent - column_left) * zoom +
       area_left);
   right_border_ =
-      static_cast<float>(column_->MaxRightBorder() + parent - min_width - columns_left) * zoom +
+      static_cast<float>(column_->MaxRightBorder() + parent - min_width - column_left) * zoom +
       area_left;
 }
 
@@ -316,9 +320,12 @@ std::unique_ptr<TableElementAccessorBase> TableHotZone::CreateElementAccessor() 
 void TableHotZone::Commit(Point /*mouse_position*/) {
   const auto* view_info = HorizontalViewInfo();
   if (!Column() || !view_info || !GetTableViewInfo()) return;
-  RulerControl().ChangeVirtualColumnRight(
-      *Column(), GetDistanceFromActiveAreaStart(NewValue()) + GetTableViewInfo()->GetColumnLeft(0) -
-                     view_info->GetAdditionalParentCellIndent(false));
+  // The command reads a layout position: the aligned border the zone stands at, moved by the
+  // left of the layout column the table stands in (as the limits above).
+  RulerControl().ChangeVirtualColumnRight(*Column(),
+                                          GetDistanceFromActiveAreaStart(NewValue()) +
+                                              GetTableViewInfo()->GetColumn().Bounds().left -
+                                              view_info->GetAdditionalParentCellIndent(false));
 }
 
 Ref<RulerHotZone> TableHotZone::CreateEmptyClone() const {

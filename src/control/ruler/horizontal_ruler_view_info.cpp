@@ -93,11 +93,18 @@ int32_t HorizontalRulerViewInfo::GetRightIndentModelPosition(int32_t x) const {
 
 int32_t HorizontalRulerViewInfo::GetAdditionalCellIndent(const TableCellViewInfo* cell,
                                                          bool apply_zoom_factor) const {
-  int32_t sum = 0;
-  // Nesting is bounded by the layout, which made one cell view info per level.
-  for (; cell; cell = cell->GetTableViewInfo().ParentTableCellViewInfo()) {
-    sum += cell->TextLeft() - cell->TextOffset();
+  if (!cell) return 0;
+  // The cells' text lefts are page positions and take in every enclosing cell's offsets; the
+  // ruler measures from the column the outermost table stands in. Nesting is bounded by the
+  // layout, which made one cell view info per level.
+  const TableCellViewInfo* outermost = cell;
+  while (const TableCellViewInfo* parent =
+             outermost->GetTableViewInfo().ParentTableCellViewInfo()) {
+    outermost = parent;
   }
+  const auto sum = static_cast<int32_t>(std::clamp<int64_t>(
+      int64_t{cell->TextLeft()} - outermost->GetTableViewInfo().GetColumn().Bounds().left,
+      INT32_MIN, INT32_MAX));
   if (!apply_zoom_factor) return sum;
   return RoundHalfEvenToInt32(static_cast<double>(sum) * Control().ZoomFactor());
 }

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include <optional>
+#include "base/rounding.h"
 #include "control/ruler/column_hot_zones.h"
 #include "control/ruler/paragraph_hot_zones.h"
 #include "layout/tables/table_view_infos.h"
@@ -23,6 +24,7 @@
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"
 #include "ruler_fixture.h"
+#include "view/core/caret_position.h"
 
 namespace qw::testing {
 namespace {
@@ -57,6 +59,11 @@ class HotZoneTest : public RulerTest {
     TabFormattingInfo info;
     for (const TabInfo& tab : tabs) info.Add(tab);
     FirstParagraph().SetOwnTabs(info);
+  }
+  void SetTabsOf(int32_t paragraph, std::initializer_list<TabInfo> tabs) {
+    TabFormattingInfo info;
+    for (const TabInfo& tab : tabs) info.Add(tab);
+    static_cast<Paragraph&>(*Model().MainPieceTable()->Paragraphs()[paragraph]).SetOwnTabs(info);
   }
 };
 
@@ -505,6 +512,227 @@ TEST_F(HotZoneTest, ClickOnAnEmptySpotMakesTheTogglesKind) {
   EXPECT_EQ(view_info.CreateHotZoneAtPoint({static_cast<int32_t>(column.x) - 5, y}, true), nullptr);
   horizontal_->SetTabTypeIndex(4);
   EXPECT_EQ(KindOf(*view_info.CreateHotZoneAtPoint({x, y}, false)), typeid(FirstLineIndentHotZone));
+}
+
+}  // namespace
+}  // namespace qw::testing
+
+namespace qw::testing {
+namespace {
+
+// Three columns an inch wide each, two rows, the caret in the first cell: every border has room
+// to move, so its limits can be read against its neighbours' places on the ruler.
+class WideTableRulerTest : public HotZoneTest {
+ protected:
+  void SetUp() override {
+    Open(u"top\rx", [](PieceTable& story) {
+      Table* table = InsertTable(story, story.Paragraphs()[1]->LogPosition(), 2, 3);
+      for (int32_t r = 0; r < table->Rows().Count(); ++r) {
+        TableRow& row = *table->Rows().GetItem(r);
+        for (int32_t c = 0; c < row.Cells().Count(); ++c) {
+          auto& width = row.Cells().GetItem(c)->Properties().PreferredWidth();
+          width.SetType(WidthUnitType::ModelUnits);
+          width.SetValue(1440);
+        }
+      }
+    });
+    const int32_t cell = Model().MainPieceTable()->Paragraphs()[1]->LogPosition();
+    Model().FullSelection()->SetStart(cell);
+    Model().FullSelection()->SetEnd(cell);
+  }
+  // The left border and the three cell borders, by border index.
+  std::vector<TableLeftBorderHotZone*> Borders(const HorizontalRulerViewInfo& view_info) {
+    std::vector<TableLeftBorderHotZone*> borders(4, nullptr);
+    for (auto* zone : ZonesOf<TableLeftBorderHotZone>(view_info)) borders[0] = zone;
+    for (auto* zone : ZonesOf<TableHotZone>(view_info)) {
+      if (zone->BorderIndex() > 0 && zone->BorderIndex() < 4) borders[zone->BorderIndex()] = zone;
+    }
+    return borders;
+  }
+};
+
+TEST_F(WideTableRulerTest, BorderLimitsStandOneMinimumCellWidthFromTheNeighbours) {
+  for (const float zoom : {1.0F, 2.0F}) {
+    horizontal_->zoom = zoom;
+    const HorizontalRulerViewInfo& view_info = Horizontal();
+    ASSERT_NE(view_info.GetTableCellViewInfo(), nullptr);
+    const auto borders = Borders(view_info);
+    std::vector<int32_t> x;
+    for (int32_t i = 0; i < 4; ++i) {
+      ASSERT_NE(borders[i], nullptr) << i;
+      x.push_back(*view_info.GetTableBorderPosition(i));
+    }
+    // The cells are an inch wide on the ruler.
+    EXPECT_NEAR(x[2] - x[1], ToLayout(1440) * zoom, 1) << zoom;
+    // One minimum cell width, plus the 14-twip clearance the table commands keep from a border.
+    const int32_t min_width = ToLayout(borders[1]->GetTableCell()->GetMinCellWidth()) +
+                              Model().LayoutUnitConverter().TwipsToLayoutUnits(14);
+    const auto gap = static_cast<int32_t>(static_cast<float>(min_width) * zoom);
+    for (int32_t i = 1; i < 4; ++i) {
+      EXPECT_EQ(borders[i]->LeftBorder(), x[i - 1] + gap) << "border " << i << " zoom " << zoom;
+    }
+    for (int32_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(TruncToInt32(borders[i]->RightBorder()), x[i + 1] - gap)
+          << "border " << i << " zoom " << zoom;
+    }
+  }
+}
+
+TEST_F(WideTableRulerTest, BorderFollowsTheMouseStrictlyBetweenItsLimits) {
+  const HorizontalRulerViewInfo& view_info = Horizontal();
+  TableLeftBorderHotZone& middle = *Borders(view_info)[1];
+  const int32_t start = middle.NewValue();
+  const int32_t left = middle.LeftBorder();
+  const auto right = TruncToInt32(middle.RightBorder());
+  ASSERT_LT(left + 1, right);
+  struct Step {
+    int32_t x;
+    int32_t expected;
+  };
+  // Exactly at a limit or past it the border stays where it was last.
+  for (const Step& step :
+       {Step{left, start}, Step{left + 1, left + 1}, Step{left - 40, left + 1},
+        Step{right, left + 1}, Step{right - 1, right - 1}, Step{right + 40, right - 1}}) {
+    middle.OnMove({step.x, 0});
+    EXPECT_EQ(middle.NewValue(), step.expected) << step.x;
+  }
+}
+
+}  // namespace
+}  // namespace qw::testing
+
+namespace qw::testing {
+namespace {
+
+// In a header, footer or text box the horizontal ruler shows the page's text area as one area,
+// with no gaps between columns and no column edges to drag; the main text shows the columns.
+TEST_F(HotZoneTest, OutsideTheMainTextOneActiveAreaAndNoColumnResizers) {
+  struct Case {
+    bool main_story;
+    size_t areas, spaces, resizers;
+  };
+  for (const Case& c : {Case{true, 2, 1, 4}, Case{false, 1, 0, 0}}) {
+    Open(u"text");
+    Section& section = *Model().Sections().First();
+    section.Columns().SetEqualWidthColumns(true);
+    section.Columns().SetColumnCount(2);
+    horizontal_->main_story = c.main_story;
+    const HorizontalRulerViewInfo& view_info = Horizontal();
+    EXPECT_EQ(view_info.ActiveAreaCollection().size(), c.areas) << c.main_story;
+    EXPECT_EQ(view_info.SpaceAreaCollection().size(), c.spaces) << c.main_story;
+    EXPECT_EQ(ZonesOf<LeftColumnResizerHotZone>(view_info).size() +
+                  ZonesOf<RightColumnResizerHotZone>(view_info).size() +
+                  ZonesOf<MiddleColumnResizerHotZone>(view_info).size(),
+              c.resizers)
+        << c.main_story;
+    if (!c.main_story) {
+      // The one area spans the page's text, both columns and the gap between them.
+      const Rect text = horizontal_->LayoutPageClientBounds(SectionProperties(section));
+      EXPECT_FLOAT_EQ(view_info.ActiveAreaCollection().front().width,
+                      static_cast<float>(text.Width()));
+    }
+  }
+}
+
+// The vertical ruler's active area: in a header the header's area on the caret page, in the main
+// text (or when the header's area is unknown) the page's text area.
+TEST_F(HotZoneTest, VerticalActiveAreaIsTheHeadersAreaInAHeader) {
+  Open(u"text");
+  vertical_->zoom = 2;
+  const RectF text_area = Vertical().ActiveAreaCollection().front();
+  const Rect header{0, 90, 2000, 240};
+  struct Case {
+    bool main_story;
+    std::optional<Rect> header;
+    bool shows_header;
+  };
+  for (const Case& c :
+       {Case{false, header, true}, Case{true, header, false}, Case{false, std::nullopt, false}}) {
+    vertical_->main_story = c.main_story;
+    vertical_->header_bounds = c.header;
+    const VerticalRulerViewInfo& view_info = Vertical();
+    ASSERT_EQ(view_info.ActiveAreaCollection().size(), 1U);
+    const RectF& area = view_info.ActiveAreaCollection().front();
+    if (c.shows_header) {
+      // Zoomed along the ruler and moved down by the band's left, as the text area is.
+      EXPECT_FLOAT_EQ(area.y, 180.0F + static_cast<float>(view_info.ClientBounds().left));
+      EXPECT_FLOAT_EQ(area.height, 300.0F);
+    } else {
+      EXPECT_EQ(area, text_area) << c.main_story;
+    }
+  }
+}
+
+// The marks of a paragraph in a cell stand where its text starts on the page: shifted by the
+// text offsets of the cell and of every cell around it.
+TEST_F(HotZoneTest, MarksInACellShiftByTheTextOffsetsOfAllEnclosingCells) {
+  // Depth 0 is the paragraph outside any table: the tab mark's place against the text's start
+  // there is the one every cell keeps.
+  std::optional<int32_t> tab_from_text;
+  for (const int32_t depth : {0, 1, 2}) {
+    Open(u"top\rx", [depth](PieceTable& story) {
+      for (int32_t i = 0; i < depth; ++i) {
+        // Each table goes into the first cell of the one before.
+        InsertTable(story, story.Paragraphs()[1]->LogPosition(), 1, 2);
+      }
+    });
+    const int32_t start = Model().MainPieceTable()->Paragraphs()[1]->LogPosition();
+    Model().FullSelection()->SetStart(start);
+    Model().FullSelection()->SetEnd(start);
+    SetTabsOf(1, {TabInfo(1440, TabAlignmentType::Left)});
+    const HorizontalRulerViewInfo& view_info = Horizontal();
+    const TableCellViewInfo* cell = view_info.GetTableCellViewInfo();
+    ASSERT_EQ(cell != nullptr, depth > 0) << depth;
+    CaretPosition& caret = fixture_->View().CaretPosition();
+    ASSERT_TRUE(caret.Update(DocumentLayoutDetailsLevel::Row)) << depth;
+    // Page positions stand on the ruler at the band's left (zoom 1).
+    const int32_t origin = view_info.ClientBounds().left;
+    const int32_t text_start = origin + caret.LayoutPosition().GetRow()->Bounds().left;
+    EXPECT_NEAR(CentreOf(OnlyZone<LeftIndentHotZone>(view_info).Bounds()).x, text_start, 1)
+        << depth;
+    const int32_t tab = OnlyZone<LeftTabHotZone>(view_info).Bounds().left - text_start;
+    if (!tab_from_text) tab_from_text = tab;
+    EXPECT_NEAR(tab, *tab_from_text, 1) << depth;
+    if (cell == nullptr) continue;
+    // The borders are the innermost table's: its left border stands at the caret cell's left.
+    const auto left = view_info.GetTableBorderPosition(0);
+    ASSERT_TRUE(left.has_value());
+    EXPECT_NEAR(*left, origin + cell->Left(), 1) << depth;
+    // The right indent stands at the cell text's right.
+    EXPECT_NEAR(CentreOf(OnlyZone<RightIndentHotZone>(view_info).Bounds()).x,
+                origin + cell->TextLeft() + cell->TextWidth(), 1)
+        << depth;
+  }
+}
+
+}  // namespace
+}  // namespace qw::testing
+
+namespace qw::testing {
+namespace {
+
+// A cell border dropped where it stands leaves the widths as they were; dropped half an inch
+// further right (zoom 2), the cell before it grows by that and the one after shrinks by it.
+TEST_F(WideTableRulerTest, CellBorderDropMovesItByTheDistanceDragged) {
+  struct Case {
+    int32_t half_inches;
+    std::vector<int32_t> widths;
+  };
+  for (const Case& c : {Case{0, {1440, 1440, 1440}}, Case{1, {2160, 720, 1440}}}) {
+    SetUp();
+    horizontal_->real_commands = true;
+    horizontal_->zoom = 2;
+    const HorizontalRulerViewInfo& view_info = Horizontal();
+    TableLeftBorderHotZone& middle = *Borders(view_info)[1];
+    Table& table = *middle.GetTableCell()->Table();
+    middle.OnMove({middle.NewValue() + c.half_inches * ToLayout(720) * 2, 0});
+    middle.Commit({middle.NewValue(), 0});
+    const TableRow& row = *table.Rows().GetItem(0);
+    for (int32_t i = 0; i < row.Cells().Count(); ++i) {
+      EXPECT_NEAR(row.Cells().GetItem(i)->Properties().PreferredWidth().Value(), c.widths[i], 10)
+          << "cell " << i << ", half inches " << c.half_inches;
+    }
+  }
 }
 
 }  // namespace

@@ -144,8 +144,8 @@ void TestRulerControl::Rebuild() {
       positions.assign(aligned.begin(), aligned.end());
     }
     SetViewInfo(std::make_unique<HorizontalRulerViewInfo>(
-        *this, std::move(section), static_cast<Paragraph*>(story.Paragraphs()[index]), 0, true,
-        cell, std::move(positions)));
+        *this, std::move(section), static_cast<Paragraph*>(story.Paragraphs()[index]), 0,
+        main_story, cell, std::move(positions)));
   } else {
     std::vector<int32_t> positions;
     if (cell) {
@@ -154,7 +154,7 @@ void TestRulerControl::Rebuild() {
         positions.push_back(anchors.GetItem(i)->VerticalPosition());
       }
     }
-    SetViewInfo(std::make_unique<VerticalRulerViewInfo>(*this, std::move(section), true,
+    SetViewInfo(std::make_unique<VerticalRulerViewInfo>(*this, std::move(section), main_story,
                                                         std::move(positions), cell));
   }
   ClearDirtyViewInfos();

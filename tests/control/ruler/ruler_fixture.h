@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ class TestRulerControl final : public RulerControlBase {
   RichEditDocumentUnit UIUnit() const override { return unit; }
   bool UpdateCaretPosition(DocumentLayoutDetailsLevel level) override;
   PageViewInfo* CaretPageViewInfo() const override;
+  std::optional<Rect> CaretHeaderFooterBounds() const override { return header_bounds; }
   RichEditViewType ViewType() const override { return fixture_.View().Type(); }
   Rect LayoutPageClientBounds(const SectionProperties& section) const override;
   Rect FirstPageClientBounds() const override;
@@ -67,6 +69,10 @@ class TestRulerControl final : public RulerControlBase {
   float zoom = 1;
   RichEditDocumentUnit unit = RichEditDocumentUnit::Inch;
   bool caret_resolves = true;
+  // Whether the view infos are made for the main text or for a header, footer or text box; the
+  // page area outside the main text is `header_bounds`.
+  bool main_story = true;
+  std::optional<Rect> header_bounds;
   HorizontalRulerOptions options;
   std::string log;
   int32_t resets = 0;

@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -29,6 +30,7 @@
 #include "model/document/document_model.h"
 #include "model/formatting/tab_formatting_info.h"
 #include "model/story/simple_paragraph.h"
+#include "view/core/caret_position.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/core/rich_edit_view.h"
 
@@ -398,6 +400,85 @@ TEST_F(RulerControlsTest, ScrollingSidewaysMovesTheMarksButNotTheToggleOrItsBack
     }
   }
   EXPECT_GT(compared, 100) << "the corner lies on the ruler";
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// While the caret's page has no page view info (scrolled away, say) a ruler shows its background
+// only, and the horizontal one its tab type toggle in the corner.
+TEST_F(RulerControlsTest, WithoutAPageViewInfoOnlyTheBackgroundAndTheToggleAreDrawn) {
+  CaretInTheStopsParagraph();
+  ASSERT_FALSE(TabZones().empty());
+  CaretPosition& caret = control_.ActiveView()->CaretPosition();
+  const Ref<PageViewInfo> page(caret.GetPageViewInfo());
+  ASSERT_NE(page.Get(), nullptr);
+  const QImage horizontal_before = Horizontal().grab().toImage();
+  caret.SetPageViewInfo(nullptr);
+  const QImage horizontal = Horizontal().grab().toImage();
+  const QImage vertical = Vertical().grab().toImage();
+  caret.SetPageViewInfo(page.Get());
+  EXPECT_NE(horizontal, horizontal_before) << "the marks and areas are gone";
+  const QRgb background = Horizontal().palette().color(QPalette::Window).rgb();
+  const TabTypeToggleBackgroundHotZone* corner_zone = HorizontalInfo().TabTypeToggleBackground();
+  ASSERT_NE(corner_zone, nullptr);
+  const Rect& corner = corner_zone->Bounds();
+  int in_corner = 0;
+  for (int y = 0; y < horizontal.height(); ++y) {
+    for (int x = 0; x < horizontal.width(); ++x) {
+      const bool inside =
+          x >= corner.left && x < corner.right && y >= corner.top && y < corner.bottom;
+      if (!inside) {
+        ASSERT_EQ(horizontal.pixel(x, y), background) << x << "," << y;
+      } else if (horizontal.pixel(x, y) != background) {
+        ++in_corner;
+      }
+    }
+  }
+  EXPECT_GT(in_corner, 0) << "the toggle is drawn";
+  for (int y = 0; y < vertical.height(); ++y) {
+    for (int x = 0; x < vertical.width(); ++x) {
+      ASSERT_EQ(vertical.pixel(x, y), background) << x << "," << y;
+    }
+  }
+}
+
+// The vertical ruler paints its table-row zones; the page margin zones are grab areas it does
+// not paint.
+TEST_F(RulerControlsTest, TheVerticalRulerPaintsOnlyItsTableRowZones) {
+  control_.LoadDocument(Utf8ToUtf16(
+      (std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-tables.docx").string()));
+  ASSERT_TRUE(PumpUntil(
+      [this] { return Vertical().ViewInfo() != nullptr && Vertical().ViewInfo()->IsReady(); }));
+  auto row_zones = [this] {
+    size_t count = 0;
+    for (const Ref<RulerHotZone>& zone : Vertical().ViewInfo()->HotZones())
+      if (dynamic_cast<VerticalTableHotZone*>(zone.Get()) != nullptr) ++count;
+    return count;
+  };
+  QTest::keyClick(&control_, Qt::Key_Home, Qt::ControlModifier);
+  for (int i = 0; i < 20 && row_zones() == 0; ++i) {
+    QTest::keyClick(&control_, Qt::Key_Down);
+    Pump();
+  }
+  ASSERT_GT(row_zones(), 0U) << "the caret reached a table with more than one row";
+  RulerHotZoneList& zones = Vertical().ViewInfo()->HotZones();
+  const bool has_margins = std::any_of(zones.begin(), zones.end(), [](const auto& zone) {
+    return dynamic_cast<SectionTopResizerHotZone*>(zone.Get()) != nullptr;
+  });
+  ASSERT_TRUE(has_margins);
+  const QImage all = Vertical().grab().toImage();
+  // Without the margin zones the ruler looks the same...
+  std::erase_if(zones, [](const Ref<RulerHotZone>& zone) {
+    return dynamic_cast<VerticalTableHotZone*>(zone.Get()) == nullptr;
+  });
+  EXPECT_EQ(Vertical().grab().toImage(), all);
+  // ...and without the row zones it does not.
+  zones.clear();
+  EXPECT_NE(Vertical().grab().toImage(), all);
 }
 
 }  // namespace
