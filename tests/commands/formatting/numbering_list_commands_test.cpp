@@ -134,6 +134,21 @@ TEST_F(ListCommandsTest, LevelsComeFromWhereTheTextStarts) {
   }
 }
 
+// The last paragraph hidden whole shows no box: its place in the layout is looked up past the
+// boxes of the row it falls into, so it has no level to take and stays out of the list while the
+// paragraphs before it join it.
+TEST_F(ListCommandsTest, AParagraphWithoutABoxOfItsOwnStaysOutOfTheList) {
+  OpenLaidOut(u"a\rb\rc");
+  const Paragraph& hidden = *Story().Paragraphs()[2];
+  for (int32_t run = hidden.FirstRunIndex(); run <= hidden.LastRunIndex(); ++run)
+    Story().Run(run)->CharacterProperties().SetHidden(true);
+  Relayout();
+  Select(0, Story().DocumentEndLogPosition());
+  ToggleMultiLevelListCommand multilevel(Control());
+  RunChecked(multilevel);
+  EXPECT_EQ(Lists(), "a0@360 a0@360 -@0");
+}
+
 TEST_F(ListCommandsTest, MultilevelListIsNeverCheckedAndReapplies) {
   OpenLaidOut(u"a\rb");
   Select(0, 3);
