@@ -765,8 +765,8 @@ void HtmlImporter::ProcessHyperlinkStart(const HyperlinkInfo& info) {
   pending_hyperlink_info_ = info.Clone();
 }
 
-void HtmlImporter::ProcessHyperlinkEnd() {
-  if (!process_hyperlink_) return;
+bool HtmlImporter::ProcessHyperlinkEnd() {
+  if (!process_hyperlink_) return false;
   Field* field = ImportFieldHelper(&PieceTable()).ProcessFieldEnd(*process_hyperlink_, *position_);
   if (field && pending_hyperlink_info_)
     PieceTable().HyperlinkInfos().Add(field->Index(), std::move(pending_hyperlink_info_));
@@ -775,6 +775,7 @@ void HtmlImporter::ProcessHyperlinkEnd() {
   last_hyperlink_code_end_ = process_hyperlink_->CodeEndIndex();
   last_hyperlink_result_end_ = process_hyperlink_->ResultEndIndex();
   process_hyperlink_.reset();
+  return RemoveEmptyHyperlink();
 }
 
 bool HtmlImporter::RemoveEmptyHyperlink() {

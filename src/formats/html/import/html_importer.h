@@ -155,9 +155,9 @@ class HtmlImporter : public DocumentModelImporter {
 
   // A start while a hyperlink is unfinished ends that one first.
   void ProcessHyperlinkStart(const HyperlinkInfo& info);
-  void ProcessHyperlinkEnd();
-  // Removes a hyperlink that ended with nothing shown; true when it did.
-  bool RemoveEmptyHyperlink();
+  // Ends the unfinished hyperlink. One that shows nothing is removed (a page read again would
+  // drop its empty anchor): true when it was.
+  bool ProcessHyperlinkEnd();
   void ProcessBookmarkStart(std::u16string_view name);
   void ProcessBookmarkEnd();
   // An empty bookmark at the input position; nothing when the name is empty or taken.
@@ -195,6 +195,8 @@ class HtmlImporter : public DocumentModelImporter {
   };
 
   void SortStyleRules();
+  // Removes the hyperlink that just ended when it shows nothing; true when it did.
+  bool RemoveEmptyHyperlink();
   std::optional<std::vector<uint8_t>> ReadResolvedAddress(std::u16string_view address) const;
 
   struct FontSizeState {

@@ -153,6 +153,13 @@ class TableTag final : public TableTagBase {
       properties_.ApplyPropertiesToCharacter(position.CharacterFormatting());
   }
   bool CanInsertParagraph() const override { return !Importer().IsEmptyParagraph(); }
+  void FunctionalTagProcess() override {
+    // A link left open before a new table ends with the text before it: a field cannot reach
+    // into a cell.
+    if (Helper().TablesAllowed() && IsTopOfStack() && !StandsDirectlyInTable())
+      Importer().ProcessHyperlinkEnd();
+    TableTagBase::FunctionalTagProcess();
+  }
   void AfterOpenTagProcess() override {
     if (!Helper().TablesAllowed() || !IsTopOfStack()) return;
     if (StandsDirectlyInTable()) {

@@ -908,9 +908,8 @@ class AnchorTag final : public TagBase {
                             ? dynamic_cast<AnchorTag*>(stack[static_cast<size_t>(index)].tag)
                             : (index < 0 ? this : nullptr);
     if (opener && opener->started_hyperlink_ && importer.HasHyperlinkInProgress()) {
-      importer.ProcessHyperlinkEnd();
       opener->started_hyperlink_ = false;
-      if (importer.RemoveEmptyHyperlink() && index >= 0 && opener->old_position_)
+      if (importer.ProcessHyperlinkEnd() && index >= 0 && opener->old_position_)
         importer.Position().CopyFrom(*opener->old_position_);
     }
     // Only the bookmark this anchor began ends here.

@@ -16,6 +16,7 @@
 #include "formats/html/export/html_exporter.h"
 #include "formats/html/import/html_read.h"
 #include "model/document/document_model.h"
+#include "model/tables/story_tables.h"
 
 namespace qw::html {
 namespace {
@@ -93,6 +94,42 @@ TEST(HtmlRoundTrip, LinkSpansWriteAgainAlike) {
   const std::string written = Write(*ReadHtml(pages[0]).model);
   EXPECT_NE(written.find("font-size:11pt"), std::string::npos);
   EXPECT_EQ(written.find("font-size:12pt"), std::string::npos) << written;
+}
+
+// The cell that holds a run's paragraph; null outside tables.
+const TableCell* CellOfRun(PieceTable& story, int32_t run) {
+  if (!FindStoryTables(story)) return nullptr;
+  for (int32_t p = 0; p < story.Paragraphs().Count(); ++p)
+    if (story.Paragraphs()[p]->LastRunIndex() >= run) return TableCellsManagerOf(story).GetCell(p);
+  return nullptr;
+}
+
+// A link left open when a table begins once went on into the table's first cell (a field across
+// a cell's start, written as an empty anchor there), and one that showed nothing once stayed in
+// the document: reading the written page dropped it, so the third read lost a field.
+TEST(HtmlRoundTrip, ALinkEndsBeforeATableAndAnEmptyLinkIsDropped) {
+  const std::string pages[] = {
+      "<p>a <a href='/u'>t<table><tr><td>X</td></tr></table>",
+      "<p><a href='/u'>t</th></tr></table><hr/><table><tr><th>X</th></tr></table>y</a>z",
+      "<table><tr><td><a href='/u'>t<table><tr><td>X</td></tr></table></a></td></tr></table>",
+      "<p>a<a href='/u'><b></b></a>b</p><table><tr><td><a href='/u'></a></td></tr></table>"
+      "<p><a href='/v'>",
+  };
+  for (const std::string& page : pages) {
+    const HtmlRead first = ReadHtml(page);
+    PieceTable& story = *first.model->MainPieceTable();
+    for (int32_t f = 0; f < story.Fields().Count(); ++f) {
+      const Field& field = *story.Fields().GetItem(f);
+      EXPECT_LT(field.Code().End() + 1, field.Result().End()) << page << ": an empty link";
+      EXPECT_EQ(CellOfRun(story, field.Code().Start()), CellOfRun(story, field.Result().End()))
+          << page << ": a link across a cell's edge";
+    }
+    const std::string written = Write(*first.model);
+    const HtmlRead second = ReadHtml(written);
+    EXPECT_EQ(second.text, first.text) << page;
+    EXPECT_EQ(second.model->MainPieceTable()->Fields().Count(), story.Fields().Count()) << page;
+    EXPECT_EQ(Write(*second.model), written) << page;
+  }
 }
 
 // Pages of the corpus read, written, read and written again give the same page the second time,
