@@ -180,8 +180,7 @@ int32_t ContentExporter::ExportParagraph(const Paragraph& paragraph) {
         with_number ? std::max(1, list_control_nesting_level_) : 0, parent_list_left_indent_));
     PushControl(element);
     try {
-      if (is_hyperlink_content_exporting_ && current_hyperlink_info_)
-        StartHyperlink(*current_hyperlink_info_, std::nullopt);
+      ContinueHyperlink();
       if (with_number) ExportNumberingListText(paragraph);
       ExportParagraphContent(paragraph);
     } catch (...) {
@@ -211,8 +210,7 @@ void ContentExporter::ExportListParagraph(const Paragraph& paragraph) {
       paragraph, list, list_control_nesting_level_, parent_list_left_indent_, counter));
   PushControl(item);
   try {
-    if (is_hyperlink_content_exporting_ && current_hyperlink_info_)
-      StartHyperlink(*current_hyperlink_info_, std::nullopt);
+    ContinueHyperlink();
     ExportParagraphContent(paragraph);
   } catch (...) {
     PopTo(size);
@@ -421,7 +419,9 @@ void ContentExporter::ExportFieldCodeStartRun(const FieldCodeStartRun& run) {
   if (const Field* field = PieceTable().FindFieldByRunIndex(run.GetRunIndex()))
     CloseBookmarksEndingIn(*field);
   // An empty text in the code start's formatting: the span the anchor goes into.
-  ExportRunText(run, u"");
+  hyperlink_code_start_properties_ =
+      ExporterTextProperties::FromFormatting(run.MergedCharacterFormatting());
+  ExportTextCore(*hyperlink_code_start_properties_, u"");
 }
 
 void ContentExporter::ExportFieldCodeEndRun(const FieldCodeEndRun& run) {
@@ -476,6 +476,12 @@ void ContentExporter::StartHyperlink(const HyperlinkInfo& info,
   PushControl(added);
   is_hyperlink_content_exporting_ = true;
   current_hyperlink_info_ = std::move(kept);
+}
+
+void ContentExporter::ContinueHyperlink() {
+  if (!is_hyperlink_content_exporting_ || !current_hyperlink_info_) return;
+  if (hyperlink_code_start_properties_) ExportTextCore(*hyperlink_code_start_properties_, u"");
+  StartHyperlink(*current_hyperlink_info_, last_exported_hyperlink_text_properties_);
 }
 
 void ContentExporter::EndHyperlink() {

@@ -110,6 +110,9 @@ class ContentExporter : public DocumentModelExporter {
   void StartHyperlink(const HyperlinkInfo& info,
                       const std::optional<ExporterTextProperties>& properties);
   void EndHyperlink();
+  // A hyperlink that goes on past its paragraph opens again in the next, in the span and with the
+  // formatting it began with.
+  void ContinueHyperlink();
   std::unique_ptr<HtmlAnchor> CreateHyperlinkAnchor(const HyperlinkInfo& info) const;
   // The hyperlink field the run lies in, code or result, else null.
   const Field* HyperlinkFieldAt(int32_t run_index);
@@ -150,6 +153,8 @@ class ContentExporter : public DocumentModelExporter {
   WebControlBase* last_created_text_control_ = nullptr;
   std::optional<ExporterTextProperties> last_exported_text_properties_;
   std::optional<ExporterTextProperties> last_exported_hyperlink_text_properties_;
+  // The formatting of the open hyperlink's code start: the span its anchor stands in.
+  std::optional<ExporterTextProperties> hyperlink_code_start_properties_;
   bool is_hyperlink_content_exporting_ = false;
   std::optional<HyperlinkInfo> current_hyperlink_info_;
   std::map<std::pair<const qw::PieceTable*, int32_t>, std::optional<HyperlinkInfo>>

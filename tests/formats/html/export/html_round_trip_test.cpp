@@ -76,13 +76,16 @@ TEST(HtmlRoundTrip, FontsSurviveColoursTextAndHyperlinks) {
 
 // A link's span has the formatting around the anchor: at a paragraph's start it once took the
 // paragraph mark's, so a smaller link came back in a span of the default size; a superscripted
-// link (written outside its sup element) once made the second page differ from the first.
+// link (written outside its sup element) once made the second page differ from the first, and so
+// did a link going on into the next paragraph, whose anchor there had neither its span nor its
+// formatting.
 TEST(HtmlRoundTrip, LinkSpansWriteAgainAlike) {
   const std::string pages[] = {
       "<html><body><p><span style='font-size:11pt'><a href='#x' style='font-size:11pt'>"
       "<span>t</span></a></span></p></body></html>",
       "<html><body><p><span style='font-size:11pt'>a<a href='#x'>t</a></span></p></body></html>",
       "<html><body><p>text.<sup><a href='#n1'>[1]</a></sup> more</p></body></html>",
+      "<html><body><p>a <a href='/u'>one<p>two <a href='/v'>three</a></p></body></html>",
   };
   for (const std::string& page : pages) {
     const HtmlRead first = ReadHtml(page);
