@@ -19,6 +19,15 @@ int32_t Start(const TableCellNode& node) { return node.Cell()->StartParagraphInd
 int32_t End(const TableCellNode& node) { return node.Cell()->EndParagraphIndex(); }
 int32_t Level(const TableCellNode& node) { return node.Cell()->Table()->NestedLevel(); }
 
+// Whether `table` stands inside `outer`, at any depth: a cell of `outer` cannot nest below one of
+// `table`, or each table would contain the other.
+bool IsNestedIn(const Table& table, const Table& outer) {
+  for (const TableCell* cell = table.ParentCell(); cell != nullptr;
+       cell = cell->Table()->ParentCell())
+    if (cell->Table() == &outer) return true;
+  return false;
+}
+
 // The sub-tree walk follows the nesting of a file; deeper than this it answers nothing more.
 constexpr int32_t kMaxSubTreeDepth = 512;
 
@@ -286,7 +295,8 @@ void TableCellNode::Add(TableCell& cell) {
     const int32_t found = children->BinarySearchByCell(cell);
     if (found >= 0) {
       TableCellNode& child = *children->GetItem(found);
-      if (Level(child) < cell.Table()->NestedLevel() || child.Cell()->Table() == cell.Table()) {
+      if (Level(child) < cell.Table()->NestedLevel() || child.Cell()->Table() == cell.Table() ||
+          IsNestedIn(*cell.Table(), *child.Cell()->Table())) {
         if (child.Cell()->Table() == cell.Table()) {
           // Two cells of one table over the same paragraphs: the newer goes beside it.
           children->Insert(found + 1, ForCell(cell));
@@ -309,10 +319,11 @@ void TableCellNode::Add(TableCell& cell) {
     const int32_t end = cell.EndParagraphIndex();
     // A child within the new cell's paragraphs nests in it; over the same paragraphs, only one of
     // a deeper level. Ending with the cell (a table nested at the end of a cell that comes back)
-    // is within. A cell of the same table never nests in its sibling: its table would contain
-    // itself.
+    // is within. A cell of the same table never nests in its sibling, nor one of a table that
+    // holds the new cell's: a table would contain itself.
     const auto enclosed = [&](const TableCellNode& child) {
-      if (child.Cell()->Table() == cell.Table() || Start(child) < start || End(child) > end)
+      if (child.Cell()->Table() == cell.Table() || Start(child) < start || End(child) > end ||
+          IsNestedIn(*cell.Table(), *child.Cell()->Table()))
         return false;
       return Start(child) > start || End(child) < end || Level(child) > cell.Table()->NestedLevel();
     };

@@ -250,5 +250,25 @@ TEST(HtmlTableTags, HostileSpansAndNestingStayBounded) {
   EXPECT_NE(read.text.find(u'x'), std::u16string::npos);
 }
 
+// Broken markup once gave a cell of a nested table the paragraphs of a cell around it: the
+// outer table was moved into the inner one's cell, each then held the other, and the next table
+// looking up its depth never came back.
+TEST(HtmlTableTags, NoTableEndsUpInsideATableItHolds) {
+  const std::string page(
+      "<table </tr><td>a\0\0jips<table><<th oa</td><td /tr><td>af\1ips<table><trd", 71);
+  const HtmlRead read = ReadHtml(page);
+  auto& tables = TablesOf(*read.model->MainPieceTable());
+  ASSERT_GE(tables.Count(), 2);
+  for (int32_t i = 0; i < tables.Count(); ++i) {
+    const Table* table = tables.GetTable(i);
+    int32_t depth = 0;
+    for (const TableCell* cell = table->ParentCell(); cell != nullptr && depth <= tables.Count();
+         cell = cell->Table()->ParentCell())
+      ++depth;
+    EXPECT_LE(depth, tables.Count() - 1) << "table " << i;
+  }
+  Tables(read);
+}
+
 }  // namespace
 }  // namespace qw::html
