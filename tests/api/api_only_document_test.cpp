@@ -22,6 +22,7 @@
 #include "base/exception.h"
 #include "base/stream.h"
 #include "base/utf.h"
+#include "model/fields/outside_tool.h"
 #include "support/run_tool.h"
 
 namespace qw {
@@ -31,6 +32,8 @@ namespace fs = std::filesystem;
 using testing::ApiDocument;
 using testing::Span;
 using testing::SpanOf;
+using testing_support::kPython;
+using testing_support::Lines;
 
 // The text the build leaves, paragraph by paragraph.
 constexpr std::u16string_view kTitle = u"Quarterly report";
@@ -376,22 +379,8 @@ print('protection edit=%s enforcement=%s' % (
     protection.get(qn('w:edit')), protection.get(qn('w:enforcement'))))
 )";
 
-constexpr const char* kPython = "/usr/bin/python3";
-
 bool PythonHas(const std::string& modules) {
   return qw::testing::RunTool({kPython, "-c", "import " + modules}).exit_code == 0;
-}
-
-std::vector<std::string> Lines(const std::string& output) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < output.size()) {
-    size_t end = output.find('\n', start);
-    if (end == std::string::npos) end = output.size();
-    lines.push_back(output.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
 }
 
 TEST_F(DocumentApiOnly, PythonDocxReadsTheTextFormattingAndPermissionsItWrote) {
