@@ -3,10 +3,12 @@
 // the wheel and a read-only control change nothing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "control/input/mouse_default_state.h"
@@ -19,6 +21,7 @@
 #include "model/core/unit_converters.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/floating_object_properties.h"
+#include "model/formatting/frame_properties.h"
 #include "model/formatting/shape_properties.h"
 #include "model/formatting/text_box_properties.h"
 #include "model/story/selection.h"
@@ -250,6 +253,54 @@ TEST_F(ObjectMouseStatesTest, AClickOnAFloatingObjectSelectsItsAnchor) {
   EXPECT_TRUE(controller_.State()->HandlePopupMenu(args));
   EXPECT_EQ(Selected(), std::make_pair(AnchorPosition(), AnchorPosition() + 1));
 }
+
+// An object anchored in a framed paragraph selects the frame: its paragraph and the following
+// ones that share it, never past the story's last paragraph; such a press starts no drag.
+struct FrameCase {
+  const char* name;
+  // The frame width of each of the three paragraphs, in model units; 0 is no frame.
+  std::array<int32_t, 3> widths;
+  int32_t last;  // the frame's last paragraph
+};
+
+class FramedObjectMouseTest : public ObjectMouseStatesTest,
+                              public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(FramedObjectMouseTest, AClickOnTheObjectSelectsTheWholeFrameAndDragsNothing) {
+  const FrameCase& c = GetParam();
+  AddObject(300, 150);
+  const Point at = Physical(Centre(Box().Bounds()));
+  // The layout keeps the object where it is: the layout here gives a framed paragraph's own
+  // objects no place on the page, so the frames are set on the laid-out paragraphs.
+  const auto& paragraphs = fixture_.Story().Paragraphs();
+  for (size_t i = 0; i < c.widths.size(); ++i) {
+    if (c.widths[i] != 0)
+      paragraphs[static_cast<int32_t>(i)]->CreateFrameProperties().SetWidth(c.widths[i]);
+  }
+  const int32_t steps = UndoSteps();
+  const int32_t end = paragraphs[c.last]->EndLogPosition() + 1;
+  ASSERT_LE(end, fixture_.Story().DocumentEndLogPosition() + 1);
+  const std::pair<int32_t, int32_t> frame{paragraphs[0]->LogPosition(), end};
+  Click(at);
+  EXPECT_TRUE(IsIdle());
+  EXPECT_EQ(Selected(), frame);
+  // A press on the selected frame and a move past the drag size drags nothing.
+  const Point away{at.x + 10, at.y + 10};
+  Press(away);
+  Move({away.x + 40, away.y + 20});
+  EXPECT_TRUE(IsIdle());
+  Release({away.x + 40, away.y + 20});
+  EXPECT_EQ(Selected(), frame);
+  EXPECT_EQ(UndoSteps(), steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, FramedObjectMouseTest,
+    ::testing::Values(FrameCase{"OneFramedParagraph", {2880, 0, 0}, 0},
+                      FrameCase{"TwoParagraphsShareTheFrame", {2880, 2880, 0}, 1},
+                      FrameCase{"AWiderFrameAfterItIsAnother", {2880, 4320, 4320}, 0},
+                      FrameCase{"TheFrameReachesTheStorysEnd", {2880, 2880, 2880}, 2}),
+    [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ObjectMouseStatesTest, ADraggedObjectKeepsThePressOffsetInOneUndoStep) {
   AddObject(600, 300);
