@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -15,6 +16,8 @@
 #include "control/input/object_hot_zones.h"
 #include "control/input/object_mouse_states.h"
 #include "control/input/rich_edit_mouse_controller.h"
+#include "formats/core/document_content.h"
+#include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/selection_layout_items.h"
@@ -72,6 +75,15 @@ class ObjectViewFixture : private testing::ViewHarness<ObjectTestView> {
     UseModel(std::move(model));
     LayOut();
   }
+  // Over a document file read as docx.
+  explicit ObjectViewFixture(const std::filesystem::path& file) {
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    AddDocumentFormatServices(*model);
+    LoadDocument(*model, file, RichEditDocumentFormat::OpenXml);
+    model->History().Clear();
+    UseModel(std::move(model));
+    LayOut();
+  }
   void LayOut() {
     DropView();
     AttachView(RichEditView::Create<ObjectTestView>(*control_));
@@ -121,7 +133,9 @@ class CountingKeyHandler final : public IKeyboardHandlerService {
 
 class ObjectMouseStatesTest : public ::testing::Test {
  protected:
-  ObjectMouseStatesTest() {
+  ObjectMouseStatesTest() : ObjectMouseStatesTest(std::make_unique<ObjectViewFixture>(kText)) {}
+  explicit ObjectMouseStatesTest(std::unique_ptr<ObjectViewFixture> fixture)
+      : fixture_holder_(std::move(fixture)) {
     owner_.feedback = &feedback_;
     owner_.keyboard = &keyboard_;
     keyboard_.AddHandler(key_handler_);
@@ -230,7 +244,8 @@ class ObjectMouseStatesTest : public ::testing::Test {
   }
   int32_t UndoSteps() const { return fixture_.Model().History().Count(); }
 
-  ObjectViewFixture fixture_{kText};
+  std::unique_ptr<ObjectViewFixture> fixture_holder_;
+  ObjectViewFixture& fixture_ = *fixture_holder_;
   FixtureOwnerOf<ObjectViewFixture> owner_{fixture_};
   RecordingFeedback feedback_;
   CustomKeyboardController keyboard_;
@@ -373,6 +388,71 @@ TEST_F(ObjectMouseStatesTest, ARotatedObjectsFeedbackTurnsWithIt) {
   ASSERT_TRUE(transform.has_value());
   EXPECT_FLOAT_EQ(transform->angle_in_degrees, 30);
   controller_.HandleEscapeKey();
+}
+
+// The picture anchored in docx/poi-WithGIF.docx, as read.
+class LoadedPictureMouseTest : public ObjectMouseStatesTest {
+ protected:
+  static void SetUpTestSuite() { InitializeDocumentEngine(); }
+  LoadedPictureMouseTest()
+      : ObjectMouseStatesTest(std::make_unique<ObjectViewFixture>(
+            std::filesystem::path(QW_CORPUS_DIR) / "docx" / "poi-WithGIF.docx")) {
+    run_ = dynamic_cast<FloatingObjectAnchorRun*>(Box().GetRun(fixture_.Story()));
+  }
+};
+
+TEST_F(LoadedPictureMouseTest, ThePictureMovesKeepingThePressOffsetAndEscapeLeavesIt) {
+  ASSERT_NE(run_, nullptr);
+  SelectObject();
+  const Rect before = Box().Bounds();
+  const Size size = ActualSize();
+  // Escape during a drag: nothing moves.
+  const Point centre = Centre(before);
+  Press(Physical({centre.x + 10, centre.y + 10}));
+  Move(Physical({centre.x + 120, centre.y + 40}));
+  ASSERT_NE(dynamic_cast<DragFloatingObjectManuallyMouseHandlerState*>(controller_.State()),
+            nullptr);
+  EXPECT_TRUE(controller_.HandleEscapeKey());
+  Release(Physical({centre.x + 120, centre.y + 40}));
+  LayOutAgain();
+  EXPECT_EQ(Box().Bounds(), before);
+  EXPECT_EQ(UndoSteps(), 0);
+  // Near its right edge (above the handle there), then 100 units to the left.
+  const Point press{before.right - 5, before.top + before.Height() / 4};
+  Press(Physical(press));
+  Move(Physical({press.x - 50, press.y}));
+  auto* drag = dynamic_cast<DragFloatingObjectManuallyMouseHandlerState*>(controller_.State());
+  ASSERT_NE(drag, nullptr);
+  Move(Physical({press.x - 100, press.y}));
+  ASSERT_TRUE(drag->CurrentTopLeftCorner().has_value());
+  EXPECT_EQ(*drag->CurrentTopLeftCorner(), (Point{before.left - 100, before.top}));
+  Release(Physical({press.x - 100, press.y}));
+  EXPECT_TRUE(IsIdle());
+  LayOutAgain();
+  EXPECT_NEAR(Box().Bounds().left, before.left - 100, 1);
+  EXPECT_NEAR(Box().Bounds().top, before.top, 1);
+  EXPECT_EQ(ActualSize(), size);
+  EXPECT_EQ(UndoSteps(), 1);
+  fixture_.Model().Undo();
+  LayOutAgain();
+  EXPECT_EQ(Box().Bounds(), before);
+}
+
+TEST_F(LoadedPictureMouseTest, AReadOnlyControlShowsNoFeedbackAndMovesNothing) {
+  ASSERT_NE(run_, nullptr);
+  SelectObject();
+  const Rect before = Box().Bounds();
+  fixture_.Control().SetReadOnly(true);
+  const Point press{Centre(before).x + 10, Centre(before).y + 10};
+  Press(Physical(press));
+  Move(Physical({press.x + 200, press.y + 50}));
+  Release(Physical({press.x + 200, press.y + 50}));
+  LayOutAgain();
+  // Nothing drawn over the page (the release may repaint the view).
+  EXPECT_EQ(feedback_.draws, 0);
+  EXPECT_EQ(feedback_.frames, 0);
+  EXPECT_EQ(Box().Bounds(), before);
+  EXPECT_EQ(UndoSteps(), 0);
 }
 
 // ---- Handles
