@@ -22,10 +22,10 @@ constexpr int32_t kQueries = 10'000;
 void BM_HitTestAtLevel(benchmark::State& state) {
   const auto level = static_cast<DocumentLayoutDetailsLevel>(state.range(1));
   testing::LaidOutPages pages(LaidOutPagesText(state.range(0)), kColumn);
-  const int32_t count = state.range(2) != 0
-                            ? std::min<int32_t>(static_cast<int32_t>(state.range(2)),
-                                                pages.Pages().Count())
-                            : pages.Pages().Count();
+  const int32_t count =
+      state.range(2) != 0
+          ? std::min<int32_t>(static_cast<int32_t>(state.range(2)), pages.Pages().Count())
+          : pages.Pages().Count();
   int64_t found = 0;
   for (auto _ : state) {
     for (int32_t i = 0; i < kQueries; ++i) {

@@ -316,7 +316,8 @@ TEST_F(MouseStatesTest, AWordDraggedOntoTheNextPageMovesThereInOneUndoStep) {
     SCOPED_TRACE(platform ? "platform drag" : "own drag");
     ViewFixture fixture(u"");
     AddDocumentFormatServices(fixture.Model());
-    LoadDocument(fixture.Model(), std::filesystem::path(QW_CORPUS_DIR) / "docx" / "poi-SampleDoc.docx",
+    LoadDocument(fixture.Model(),
+                 std::filesystem::path(QW_CORPUS_DIR) / "docx" / "poi-SampleDoc.docx",
                  RichEditDocumentFormat::OpenXml);
     fixture.Model().History().Clear();
     fixture.SetViewType(RichEditViewType::PrintLayout);
@@ -432,4 +433,3 @@ TEST_F(MouseStatesTest, TheCursorIsTheIBeamOverTextAndTheArrowOffThePages) {
 
 }  // namespace
 }  // namespace qw
-
