@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "control/input/mouse_default_state.h"
 #include "control/input/rich_edit_mouse_controller.h"
 #include "formats/core/document_content.h"
 #include "formats/startup/document_engine_startup.h"
@@ -125,6 +126,10 @@ void BM_ExternalDragOver(benchmark::State& state) {
   enter.allowed_effect = DragDropEffects{DragDropEffect::Copy, DragDropEffect::Move};
   enter.SetLocation(WalkPoint(0));
   controller.DoDragEnter(enter);
+  if (dynamic_cast<RichEditMouseDefaultState*>(controller.State()) != nullptr) {
+    state.SkipWithError("the control refused the drag");
+    return;
+  }
   std::vector<double> samples;
   samples.reserve(kMoves);
   int32_t step = 1;
