@@ -92,6 +92,7 @@ class ObjectViewFixture : private testing::ViewHarness<ObjectTestView> {
     Settle();
   }
   using ViewHarness::Model;
+  using ViewHarness::Render;
   testing::FakeControl& Control() { return *control_; }
   PieceTable& Story() const { return *Model().MainPieceTable(); }
   ObjectTestView& View() { return *view_; }
@@ -453,6 +454,60 @@ TEST_F(LoadedPictureMouseTest, AReadOnlyControlShowsNoFeedbackAndMovesNothing) {
   EXPECT_EQ(feedback_.frames, 0);
   EXPECT_EQ(Box().Bounds(), before);
   EXPECT_EQ(UndoSteps(), 0);
+}
+
+// A story of two pages or more, the object anchored in its first paragraph.
+std::u16string LongText() {
+  std::u16string text;
+  for (int32_t i = 0; i < 80; ++i) {
+    if (i != 0) text += u'\r';
+    text += u"a paragraph of the long story with a few more words in it";
+  }
+  return text;
+}
+
+class TwoPageObjectMouseTest : public ObjectMouseStatesTest {
+ protected:
+  TwoPageObjectMouseTest()
+      : ObjectMouseStatesTest(std::make_unique<ObjectViewFixture>(std::u16string_view(kText))) {}
+  // Static, as the base makes its fixture from it before this class has members.
+  static inline const std::u16string kText = LongText();
+  int32_t ObjectsOnPage(int32_t index) {
+    Page& page = *fixture_.View().DocumentLayout().Pages().GetItem(index);
+    std::unique_ptr<FloatingObjectBoxList> list = page.GetSortedNonBackgroundFloatingObjects();
+    return list != nullptr ? list->Count() : 0;
+  }
+};
+
+TEST_F(TwoPageObjectMouseTest, AnObjectDroppedOnTheNextPageMovesThereInOneUndoStep) {
+  ASSERT_GE(fixture_.View().DocumentLayout().Pages().Count(), 2);
+  AddObject(600, 300);
+  SelectObject();
+  const Rect before = Box().Bounds();
+  const Point press{Centre(before).x + 10, Centre(before).y + 10};
+  Press(Physical(press));
+  Move(Physical({press.x, press.y + 40}));
+  ASSERT_NE(dynamic_cast<DragFloatingObjectManuallyMouseHandlerState*>(controller_.State()),
+            nullptr);
+  // The view scrolled to the second page during the drag; the drop is in its text.
+  fixture_.View().ScrollToPage(1);
+  fixture_.Render();
+  Page& second = *fixture_.View().DocumentLayout().Pages().GetItem(1);
+  const PageViewInfo* info = fixture_.View().LookupPageViewInfoByPage(second);
+  ASSERT_NE(info, nullptr);
+  const Point drop =
+      fixture_.View().CreatePhysicalPoint(*info, {press.x, second.Bounds().top + 300});
+  Move(drop);
+  Release(drop);
+  EXPECT_TRUE(IsIdle());
+  LayOutAgain();
+  EXPECT_EQ(ObjectsOnPage(0), 0);
+  EXPECT_EQ(ObjectsOnPage(1), 1);
+  EXPECT_EQ(UndoSteps(), 1);
+  fixture_.Model().Undo();
+  LayOutAgain();
+  EXPECT_EQ(ObjectsOnPage(0), 1);
+  EXPECT_EQ(Box().Bounds(), before);
 }
 
 // ---- Handles
