@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -304,6 +305,95 @@ TEST_F(MouseStatesTest, ThePlatformDragDropsOnceAndOnlyOverTheControl) {
       EXPECT_NE(std::find(formats.begin(), formats.end(), format), formats.end())
           << Utf16ToUtf8(format);
     }
+  }
+}
+
+// A word of the first page of a loaded document dragged onto the second page, by the control's
+// own drag and by the platform's, the view scrolled there during the drag: the word moves there
+// in one undo step, which gives the document back.
+TEST_F(MouseStatesTest, AWordDraggedOntoTheNextPageMovesThereInOneUndoStep) {
+  for (const bool platform : {false, true}) {
+    SCOPED_TRACE(platform ? "platform drag" : "own drag");
+    ViewFixture fixture(u"");
+    AddDocumentFormatServices(fixture.Model());
+    LoadDocument(fixture.Model(),
+                 std::filesystem::path(QW_CORPUS_DIR) / "docx" / "poi-SampleDoc.docx",
+                 RichEditDocumentFormat::OpenXml);
+    fixture.Model().History().Clear();
+    fixture.SetViewType(RichEditViewType::PrintLayout);
+    PieceTable& story = fixture.Story();
+    ASSERT_GE(fixture.View().DocumentLayout().Pages().Count(), 2);
+    const auto page_of = [&](int32_t log_position) {
+      auto caret = fixture.View().CaretPosition().CreateExplicitCaretPosition(log_position);
+      return caret->Update(DocumentLayoutDetailsLevel::Character)
+                 ? caret->LayoutPosition().GetPageValue()->PageIndex()
+                 : -1;
+    };
+    const auto is_letter = [&](int32_t at) {
+      const std::u16string c = story.GetPlainText(at, 1);
+      return c.size() == 1 && ((c[0] >= u'a' && c[0] <= u'z') || (c[0] >= u'A' && c[0] <= u'Z'));
+    };
+    // Four letters on the first page, and a letter on the second.
+    const int32_t end = story.DocumentEndLogPosition();
+    int32_t from = 0;
+    while (from + 4 < end && !(is_letter(from) && is_letter(from + 1) && is_letter(from + 2) &&
+                               is_letter(from + 3) && page_of(from + 3) == 0))
+      ++from;
+    // The caret finds positions on the pages in view only.
+    const auto show_page = [&](int32_t index) {
+      fixture.View().ScrollToPage(index);
+      fixture.Render();
+    };
+    show_page(1);
+    int32_t to = from + 4;
+    while (to < end && !(is_letter(to) && page_of(to) == 1)) ++to;
+    ASSERT_LT(to, end);
+    show_page(0);
+    const std::u16string before = story.GetPlainText(0, end);
+    const std::u16string word = story.GetPlainText(from, 4);
+    const std::u16string expected = story.GetPlainText(0, from) +
+                                    story.GetPlainText(from + 4, to - from - 4) + word +
+                                    story.GetPlainText(to, end - to);
+    Selection& selection = *fixture.Model().FullSelection();
+    selection.SetStart(from);
+    selection.SetEnd(from + 4);
+
+    FixtureOwner owner(fixture);
+    RichEditMouseController controller(owner);
+    // Where the word lands, once the second page is in view.
+    const auto over_second_page = [&] {
+      show_page(1);
+      return PointIn(fixture, to);
+    };
+    int32_t loops = 0;
+    owner.platform_drag = [&](std::shared_ptr<DragAndDropDataObject>, DragDropEffects allowed) {
+      ++loops;
+      DragEventArgs args;
+      args.allowed_effect = allowed;
+      args.SetLocation(over_second_page());
+      controller.DoDragEnter(args);
+      controller.DoDragOver(args);
+      controller.DoDragDrop(args);
+      return DragDropEffect::Move;
+    };
+    if (!platform) owner.platform_drag = nullptr;
+    const Point press = PointIn(fixture, from + 1);
+    controller.MouseDown(MouseButton::Left, {}, press.x, press.y);
+    controller.MouseMove(Held(), press.x + 20, press.y + 20);
+    if (!platform) {
+      const Point drop = over_second_page();
+      controller.MouseMove(Held(), drop.x, drop.y);
+      controller.MouseUp(MouseButton::Left, {}, drop.x, drop.y);
+    }
+    EXPECT_EQ(loops, platform ? 1 : 0);
+    EXPECT_NE(dynamic_cast<RichEditMouseDefaultState*>(controller.State()), nullptr);
+    EXPECT_EQ(story.GetPlainText(0, end), expected);
+    fixture.Render();
+    show_page(1);
+    EXPECT_EQ(page_of(to - 4), 1);
+    EXPECT_EQ(fixture.Model().History().Count(), 1);
+    fixture.Model().Undo();
+    EXPECT_EQ(story.GetPlainText(0, end), before);
   }
 }
 

@@ -3,22 +3,28 @@
 // the wheel and a read-only control change nothing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "control/input/mouse_default_state.h"
 #include "control/input/object_hot_zones.h"
 #include "control/input/object_mouse_states.h"
 #include "control/input/rich_edit_mouse_controller.h"
+#include "formats/core/document_content.h"
+#include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/selection_layout_items.h"
 #include "model/core/unit_converters.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/floating_object_properties.h"
+#include "model/formatting/frame_properties.h"
 #include "model/formatting/shape_properties.h"
 #include "model/formatting/text_box_properties.h"
 #include "model/story/selection.h"
@@ -69,6 +75,15 @@ class ObjectViewFixture : private testing::ViewHarness<ObjectTestView> {
     UseModel(std::move(model));
     LayOut();
   }
+  // Over a document file read as docx.
+  explicit ObjectViewFixture(const std::filesystem::path& file) {
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    AddDocumentFormatServices(*model);
+    LoadDocument(*model, file, RichEditDocumentFormat::OpenXml);
+    model->History().Clear();
+    UseModel(std::move(model));
+    LayOut();
+  }
   void LayOut() {
     DropView();
     AttachView(RichEditView::Create<ObjectTestView>(*control_));
@@ -77,6 +92,7 @@ class ObjectViewFixture : private testing::ViewHarness<ObjectTestView> {
     Settle();
   }
   using ViewHarness::Model;
+  using ViewHarness::Render;
   testing::FakeControl& Control() { return *control_; }
   PieceTable& Story() const { return *Model().MainPieceTable(); }
   ObjectTestView& View() { return *view_; }
@@ -118,7 +134,9 @@ class CountingKeyHandler final : public IKeyboardHandlerService {
 
 class ObjectMouseStatesTest : public ::testing::Test {
  protected:
-  ObjectMouseStatesTest() {
+  ObjectMouseStatesTest() : ObjectMouseStatesTest(std::make_unique<ObjectViewFixture>(kText)) {}
+  explicit ObjectMouseStatesTest(std::unique_ptr<ObjectViewFixture> fixture)
+      : fixture_holder_(std::move(fixture)) {
     owner_.feedback = &feedback_;
     owner_.keyboard = &keyboard_;
     keyboard_.AddHandler(key_handler_);
@@ -227,7 +245,8 @@ class ObjectMouseStatesTest : public ::testing::Test {
   }
   int32_t UndoSteps() const { return fixture_.Model().History().Count(); }
 
-  ObjectViewFixture fixture_{kText};
+  std::unique_ptr<ObjectViewFixture> fixture_holder_;
+  ObjectViewFixture& fixture_ = *fixture_holder_;
   FixtureOwnerOf<ObjectViewFixture> owner_{fixture_};
   RecordingFeedback feedback_;
   CustomKeyboardController keyboard_;
@@ -250,6 +269,54 @@ TEST_F(ObjectMouseStatesTest, AClickOnAFloatingObjectSelectsItsAnchor) {
   EXPECT_TRUE(controller_.State()->HandlePopupMenu(args));
   EXPECT_EQ(Selected(), std::make_pair(AnchorPosition(), AnchorPosition() + 1));
 }
+
+// An object anchored in a framed paragraph selects the frame: its paragraph and the following
+// ones that share it, never past the story's last paragraph; such a press starts no drag.
+struct FrameCase {
+  const char* name;
+  // The frame width of each of the three paragraphs, in model units; 0 is no frame.
+  std::array<int32_t, 3> widths;
+  int32_t last;  // the frame's last paragraph
+};
+
+class FramedObjectMouseTest : public ObjectMouseStatesTest,
+                              public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(FramedObjectMouseTest, AClickOnTheObjectSelectsTheWholeFrameAndDragsNothing) {
+  const FrameCase& c = GetParam();
+  AddObject(300, 150);
+  const Point at = Physical(Centre(Box().Bounds()));
+  // The layout keeps the object where it is: the layout here gives a framed paragraph's own
+  // objects no place on the page, so the frames are set on the laid-out paragraphs.
+  const auto& paragraphs = fixture_.Story().Paragraphs();
+  for (size_t i = 0; i < c.widths.size(); ++i) {
+    if (c.widths[i] != 0)
+      paragraphs[static_cast<int32_t>(i)]->CreateFrameProperties().SetWidth(c.widths[i]);
+  }
+  const int32_t steps = UndoSteps();
+  const int32_t end = paragraphs[c.last]->EndLogPosition() + 1;
+  ASSERT_LE(end, fixture_.Story().DocumentEndLogPosition() + 1);
+  const std::pair<int32_t, int32_t> frame{paragraphs[0]->LogPosition(), end};
+  Click(at);
+  EXPECT_TRUE(IsIdle());
+  EXPECT_EQ(Selected(), frame);
+  // A press on the selected frame and a move past the drag size drags nothing.
+  const Point away{at.x + 10, at.y + 10};
+  Press(away);
+  Move({away.x + 40, away.y + 20});
+  EXPECT_TRUE(IsIdle());
+  Release({away.x + 40, away.y + 20});
+  EXPECT_EQ(Selected(), frame);
+  EXPECT_EQ(UndoSteps(), steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, FramedObjectMouseTest,
+    ::testing::Values(FrameCase{"OneFramedParagraph", {2880, 0, 0}, 0},
+                      FrameCase{"TwoParagraphsShareTheFrame", {2880, 2880, 0}, 1},
+                      FrameCase{"AWiderFrameAfterItIsAnother", {2880, 4320, 4320}, 0},
+                      FrameCase{"TheFrameReachesTheStorysEnd", {2880, 2880, 2880}, 2}),
+    [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ObjectMouseStatesTest, ADraggedObjectKeepsThePressOffsetInOneUndoStep) {
   AddObject(600, 300);
@@ -322,6 +389,125 @@ TEST_F(ObjectMouseStatesTest, ARotatedObjectsFeedbackTurnsWithIt) {
   ASSERT_TRUE(transform.has_value());
   EXPECT_FLOAT_EQ(transform->angle_in_degrees, 30);
   controller_.HandleEscapeKey();
+}
+
+// The picture anchored in docx/poi-WithGIF.docx, as read.
+class LoadedPictureMouseTest : public ObjectMouseStatesTest {
+ protected:
+  static void SetUpTestSuite() { InitializeDocumentEngine(); }
+  LoadedPictureMouseTest()
+      : ObjectMouseStatesTest(std::make_unique<ObjectViewFixture>(
+            std::filesystem::path(QW_CORPUS_DIR) / "docx" / "poi-WithGIF.docx")) {
+    run_ = dynamic_cast<FloatingObjectAnchorRun*>(Box().GetRun(fixture_.Story()));
+  }
+};
+
+TEST_F(LoadedPictureMouseTest, ThePictureMovesKeepingThePressOffsetAndEscapeLeavesIt) {
+  ASSERT_NE(run_, nullptr);
+  SelectObject();
+  const Rect before = Box().Bounds();
+  const Size size = ActualSize();
+  // Escape during a drag: nothing moves.
+  const Point centre = Centre(before);
+  Press(Physical({centre.x + 10, centre.y + 10}));
+  Move(Physical({centre.x + 120, centre.y + 40}));
+  ASSERT_NE(dynamic_cast<DragFloatingObjectManuallyMouseHandlerState*>(controller_.State()),
+            nullptr);
+  EXPECT_TRUE(controller_.HandleEscapeKey());
+  Release(Physical({centre.x + 120, centre.y + 40}));
+  LayOutAgain();
+  EXPECT_EQ(Box().Bounds(), before);
+  EXPECT_EQ(UndoSteps(), 0);
+  // Near its right edge (above the handle there), then 100 units to the left.
+  const Point press{before.right - 5, before.top + before.Height() / 4};
+  Press(Physical(press));
+  Move(Physical({press.x - 50, press.y}));
+  auto* drag = dynamic_cast<DragFloatingObjectManuallyMouseHandlerState*>(controller_.State());
+  ASSERT_NE(drag, nullptr);
+  Move(Physical({press.x - 100, press.y}));
+  ASSERT_TRUE(drag->CurrentTopLeftCorner().has_value());
+  EXPECT_EQ(*drag->CurrentTopLeftCorner(), (Point{before.left - 100, before.top}));
+  Release(Physical({press.x - 100, press.y}));
+  EXPECT_TRUE(IsIdle());
+  LayOutAgain();
+  EXPECT_NEAR(Box().Bounds().left, before.left - 100, 1);
+  EXPECT_NEAR(Box().Bounds().top, before.top, 1);
+  EXPECT_EQ(ActualSize(), size);
+  EXPECT_EQ(UndoSteps(), 1);
+  fixture_.Model().Undo();
+  LayOutAgain();
+  EXPECT_EQ(Box().Bounds(), before);
+}
+
+TEST_F(LoadedPictureMouseTest, AReadOnlyControlShowsNoFeedbackAndMovesNothing) {
+  ASSERT_NE(run_, nullptr);
+  SelectObject();
+  const Rect before = Box().Bounds();
+  fixture_.Control().SetReadOnly(true);
+  const Point press{Centre(before).x + 10, Centre(before).y + 10};
+  Press(Physical(press));
+  Move(Physical({press.x + 200, press.y + 50}));
+  Release(Physical({press.x + 200, press.y + 50}));
+  LayOutAgain();
+  // Nothing drawn over the page (the release may repaint the view).
+  EXPECT_EQ(feedback_.draws, 0);
+  EXPECT_EQ(feedback_.frames, 0);
+  EXPECT_EQ(Box().Bounds(), before);
+  EXPECT_EQ(UndoSteps(), 0);
+}
+
+// A story of two pages or more, the object anchored in its first paragraph.
+std::u16string LongText() {
+  std::u16string text;
+  for (int32_t i = 0; i < 80; ++i) {
+    if (i != 0) text += u'\r';
+    text += u"a paragraph of the long story with a few more words in it";
+  }
+  return text;
+}
+
+class TwoPageObjectMouseTest : public ObjectMouseStatesTest {
+ protected:
+  TwoPageObjectMouseTest()
+      : ObjectMouseStatesTest(std::make_unique<ObjectViewFixture>(std::u16string_view(kText))) {}
+  // Static, as the base makes its fixture from it before this class has members.
+  static inline const std::u16string kText = LongText();
+  int32_t ObjectsOnPage(int32_t index) {
+    Page& page = *fixture_.View().DocumentLayout().Pages().GetItem(index);
+    std::unique_ptr<FloatingObjectBoxList> list = page.GetSortedNonBackgroundFloatingObjects();
+    return list != nullptr ? list->Count() : 0;
+  }
+};
+
+TEST_F(TwoPageObjectMouseTest, AnObjectDroppedOnTheNextPageMovesThereInOneUndoStep) {
+  ASSERT_GE(fixture_.View().DocumentLayout().Pages().Count(), 2);
+  AddObject(600, 300);
+  SelectObject();
+  const Rect before = Box().Bounds();
+  const Point press{Centre(before).x + 10, Centre(before).y + 10};
+  Press(Physical(press));
+  Move(Physical({press.x, press.y + 40}));
+  ASSERT_NE(dynamic_cast<DragFloatingObjectManuallyMouseHandlerState*>(controller_.State()),
+            nullptr);
+  // The view scrolled to the second page during the drag; the drop is in its text.
+  fixture_.View().ScrollToPage(1);
+  fixture_.Render();
+  Page& second = *fixture_.View().DocumentLayout().Pages().GetItem(1);
+  const PageViewInfo* info = fixture_.View().LookupPageViewInfoByPage(second);
+  ASSERT_NE(info, nullptr);
+  const Point drop =
+      fixture_.View().CreatePhysicalPoint(*info, {press.x, second.Bounds().top + 300});
+  Move(drop);
+  Release(drop);
+  EXPECT_TRUE(IsIdle());
+  LayOutAgain();
+  EXPECT_EQ(ObjectsOnPage(0), 0);
+  EXPECT_EQ(ObjectsOnPage(1), 1);
+  EXPECT_EQ(UndoSteps(), 1);
+  fixture_.Model().Undo();
+  LayOutAgain();
+  EXPECT_EQ(ObjectsOnPage(0), 1);
+  EXPECT_EQ(Box().Bounds(), before);
 }
 
 // ---- Handles
