@@ -347,6 +347,19 @@ std::optional<Rect> CustomRichEditRulerControl::CaretHeaderFooterBounds() const 
   return std::nullopt;
 }
 
+int32_t CustomRichEditRulerControl::CaretColumnIndex() const {
+  const RichEditView* view = ActiveView();
+  if (view == nullptr) return 0;
+  const DocumentLayoutPosition& position = view->CaretPosition().LayoutPosition();
+  const PageArea* area = position.GetPageAreaValue();
+  const Column* column = position.GetColumn();
+  if (!position.IsValid(DocumentLayoutDetailsLevel::Column) || area == nullptr ||
+      column == nullptr) {
+    return 0;
+  }
+  return std::max(0, area->Columns().IndexOf(column));
+}
+
 PageArea* CustomRichEditRulerControl::CaretPageArea() const {
   const RichEditView* view = ActiveView();
   if (view == nullptr) return nullptr;

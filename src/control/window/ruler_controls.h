@@ -65,6 +65,8 @@ class CustomRichEditRulerControl : public VCLControl,
   Rect FirstPageClientBounds() const override;
   // The caret page's header or footer area when it holds the selection, from the layout.
   std::optional<Rect> CaretHeaderFooterBounds() const override;
+  // The caret's column among its page area's columns, from the layout.
+  int32_t CaretColumnIndex() const override;
   PageArea* CaretPageArea() const override;
   bool IsHorizontal() const override { return horizontal_; }
   bool IsEditable() const override;
