@@ -12,9 +12,13 @@
 #include "control/ruler/paragraph_hot_zones.h"
 #include "control/ruler/ruler_mouse_controller.h"
 #include "control/ruler/ruler_view_info.h"
+#include "layout/boxes/document_layout.h"
 #include "model/core/custom_piece_table.h"
 #include "model/core/paragraph_base.h"
+#include "model/core/run_base.h"
 #include "model/document/document_model.h"
+#include "model/document/section.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/story/selection.h"
 #include "view/core/page_view_info_generator.h"
 
@@ -182,6 +186,52 @@ int32_t RulerControlBase::GetParagraphIndex() const {
     return std::max(0, index - 1);
   }
   return index;
+}
+
+namespace {
+
+// The model's section at `index`; null outside the list.
+Section* SectionOrNull(const DocumentModel& model, int32_t index) {
+  if (index < 0 || index >= model.Sections().Count()) return nullptr;
+  return model.Sections().GetItem(index);
+}
+
+// The model's own section behind a layout's section pointer; null when it is not one of them.
+Section* FindSection(const DocumentModel& model, const CustomSection* section) {
+  for (int32_t i = 0; section != nullptr && i < model.Sections().Count(); ++i) {
+    if (model.Sections().GetItem(i) == section) return model.Sections().GetItem(i);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Section* RulerControlBase::GetSection() {
+  DocumentModel& model = document_model_;
+  CustomPieceTable* story = model.ActivePieceTable();
+  Section* section = nullptr;
+  if (story != nullptr && story->IsMain()) {
+    section = SectionOrNull(model, model.LookupSectionIndexByParagraphIndex(GetParagraphIndex()));
+  } else if (story != nullptr && story->ContentType()->IsTextBox()) {
+    const auto* text_box = static_cast<const TextBoxContentType*>(story->ContentType());
+    const FloatingObjectAnchorRun* anchor = text_box->AnchorRun();
+    const CustomPieceTable* anchor_story = anchor != nullptr ? anchor->PieceTable() : nullptr;
+    if (anchor_story != nullptr && anchor_story->IsMain() && anchor->Paragraph() != nullptr) {
+      section = SectionOrNull(
+          model, model.LookupSectionIndexByParagraphIndex(anchor->Paragraph()->Index()));
+    } else if (UpdateCaretPosition(DocumentLayoutDetailsLevel::PageArea)) {
+      const PageArea* area = CaretPageArea();
+      section = FindSection(model, area != nullptr ? area->Section() : nullptr);
+    }
+  } else {
+    section = model.GetActiveSection();
+  }
+  return section != nullptr ? section : SectionOrNull(model, 0);
+}
+
+std::unique_ptr<SectionProperties> RulerControlBase::CreateSectionProperties() {
+  Section* section = GetSection();
+  return section != nullptr ? std::make_unique<SectionProperties>(*section) : nullptr;
 }
 
 Size RulerControlBase::GetElementImageSize(const RulerHotZone& hot_zone) const {

@@ -34,11 +34,13 @@ class HorizontalRulerOptions;
 class IKeyboardHandlerService;
 class IMouseTimer;
 class IRichEditControl;
+class PageArea;
 class PageViewInfo;
 class RulerHotZone;
 class RulerMouseController;
 class RulerMouseOwner;
 class RulerViewInfoBase;
+class Section;
 class SectionProperties;
 class VirtualTableColumn;
 
@@ -134,6 +136,8 @@ class RulerControlBase {
   virtual std::optional<Rect> CaretHeaderFooterBounds() const { return std::nullopt; }
   // The caret's column among its page area's columns after an update down to the column.
   virtual int32_t CaretColumnIndex() const { return 0; }
+  // The caret's page area after an update down to the page area; null without one.
+  virtual PageArea* CaretPageArea() const { return nullptr; }
   // The horizontal ruler follows the caret's page, column and paragraph; the vertical one its page.
   virtual bool IsHorizontal() const = 0;
   // Whether the caret reached another page, column or (horizontal) paragraph since the last call,
@@ -149,6 +153,13 @@ class RulerControlBase {
   int32_t GetParagraphIndex() const;
   // Whether the document accepts edits now.
   virtual bool IsEditable() const { return true; }
+  // The section whose page and margins the ruler follows: in the main text the shown paragraph's;
+  // in a text box anchored in the main text the anchor paragraph's, in one anchored elsewhere the
+  // section of the caret's page area; in a header, footer or note the active section. The first
+  // section where none of these gives one.
+  Section* GetSection();
+  // A copy of GetSection's properties for a new view info; null for a model without sections.
+  std::unique_ptr<SectionProperties> CreateSectionProperties();
 
   // ---- What a drop asks for
   // Computes the section the command would make into `section` (preview) or executes it, on the

@@ -21,6 +21,7 @@
 #include "control/window/rich_edit_control_base.h"
 #include "control/window/rich_edit_control_painter.h"
 #include "control/window/show_form_commands.h"
+#include "layout/boxes/document_layout.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/core/ruler_options.h"
 #include "model/document/document_model.h"
@@ -332,6 +333,41 @@ Rect CustomRichEditRulerControl::FirstPageClientBounds() const {
   return first ? first->ClientBounds() : Rect{};
 }
 
+std::optional<Rect> CustomRichEditRulerControl::CaretHeaderFooterBounds() const {
+  RichEditView* view = ActiveView();
+  if (view == nullptr || !view->CaretPosition().Update(DocumentLayoutDetailsLevel::PageArea))
+    return std::nullopt;
+  const Page* page = view->CaretPosition().LayoutPosition().GetPageValue();
+  const CustomPieceTable* story = GetDocumentModel().ActivePieceTable();
+  if (page == nullptr || story == nullptr) return std::nullopt;
+  if (const HeaderPageArea* header = page->Header(); header && header->PieceTable() == story)
+    return header->Bounds();
+  if (const FooterPageArea* footer = page->Footer(); footer && footer->PieceTable() == story)
+    return footer->Bounds();
+  return std::nullopt;
+}
+
+int32_t CustomRichEditRulerControl::CaretColumnIndex() const {
+  const RichEditView* view = ActiveView();
+  if (view == nullptr) return 0;
+  const DocumentLayoutPosition& position = view->CaretPosition().LayoutPosition();
+  const PageArea* area = position.GetPageAreaValue();
+  const Column* column = position.GetColumn();
+  if (!position.IsValid(DocumentLayoutDetailsLevel::Column) || area == nullptr ||
+      column == nullptr) {
+    return 0;
+  }
+  return std::max(0, area->Columns().IndexOf(column));
+}
+
+PageArea* CustomRichEditRulerControl::CaretPageArea() const {
+  const RichEditView* view = ActiveView();
+  if (view == nullptr) return nullptr;
+  const DocumentLayoutPosition& position = view->CaretPosition().LayoutPosition();
+  return position.IsValid(DocumentLayoutDetailsLevel::PageArea) ? position.GetPageAreaValue()
+                                                                : nullptr;
+}
+
 bool CustomRichEditRulerControl::IsEditable() const { return !control_.IsReadOnly(); }
 
 RulerColors CustomRichEditRulerControl::CreateColors() const {
@@ -344,20 +380,6 @@ RulerColors CustomRichEditRulerControl::CreateColors() const {
   colors.default_tab = p.color(QPalette::Dark);
   colors.tab_type_toggle_border = p.color(QPalette::Dark);
   return colors;
-}
-
-std::unique_ptr<SectionProperties> CustomRichEditRulerControl::GetSectionProperties() const {
-  DocumentModel& model = GetDocumentModel();
-  const CustomPieceTable* story = model.ActivePieceTable();
-  Section* section = nullptr;
-  if (story != nullptr && story->IsMain()) {
-    const int32_t index = model.LookupSectionIndexByParagraphIndex(GetParagraphIndex());
-    if (index >= 0 && index < model.Sections().Count()) section = model.Sections().GetItem(index);
-  }
-  // Headers, footers, notes and text boxes follow the active section.
-  if (section == nullptr) section = model.GetActiveSection();
-  if (section == nullptr && model.Sections().Count() > 0) section = model.Sections().GetItem(0);
-  return section ? std::make_unique<SectionProperties>(*section) : nullptr;
 }
 
 TableCellViewInfo* CustomRichEditRulerControl::GetTableCellViewInfo() {
@@ -388,7 +410,7 @@ HorizontalRulerControl::HorizontalRulerControl(RichEditControlBase& control)
 std::unique_ptr<RulerViewInfoBase> HorizontalRulerControl::CreateViewInfo() {
   DocumentModel& model = GetDocumentModel();
   CustomPieceTable* story = model.ActivePieceTable();
-  std::unique_ptr<SectionProperties> section = GetSectionProperties();
+  std::unique_ptr<SectionProperties> section = CreateSectionProperties();
   if (story == nullptr || section == nullptr) return nullptr;
   const bool is_main = story->IsMain();
   const int32_t index = GetParagraphIndex();
@@ -442,7 +464,7 @@ VerticalRulerControl::VerticalRulerControl(RichEditControlBase& control)
 std::unique_ptr<RulerViewInfoBase> VerticalRulerControl::CreateViewInfo() {
   DocumentModel& model = GetDocumentModel();
   const CustomPieceTable* story = model.ActivePieceTable();
-  std::unique_ptr<SectionProperties> section = GetSectionProperties();
+  std::unique_ptr<SectionProperties> section = CreateSectionProperties();
   if (story == nullptr || section == nullptr) return nullptr;
   TableCellViewInfo* cell = GetTableCellViewInfo();
   std::vector<int32_t> positions;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "control/ruler/ruler_control_base.h"
 #include "control/ruler/ruler_orientation.h"
@@ -62,6 +63,11 @@ class CustomRichEditRulerControl : public VCLControl,
   RichEditViewType ViewType() const override;
   Rect LayoutPageClientBounds(const SectionProperties& section) const override;
   Rect FirstPageClientBounds() const override;
+  // The caret page's header or footer area when it holds the selection, from the layout.
+  std::optional<Rect> CaretHeaderFooterBounds() const override;
+  // The caret's column among its page area's columns, from the layout.
+  int32_t CaretColumnIndex() const override;
+  PageArea* CaretPageArea() const override;
   bool IsHorizontal() const override { return horizontal_; }
   bool IsEditable() const override;
   // The tabs, paragraph and page setup dialogs, through their commands on the editing control.
@@ -98,8 +104,6 @@ class CustomRichEditRulerControl : public VCLControl,
   virtual Point ContentOffset() const = 0;
   virtual void DrawRuler(QPainter& painter);
   RulerColors CreateColors() const;
-  // The section whose page and margins the ruler follows.
-  std::unique_ptr<SectionProperties> GetSectionProperties() const;
   TableCellViewInfo* GetTableCellViewInfo();
 
   // A ruler takes no focus and opens no menu.

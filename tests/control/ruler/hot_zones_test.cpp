@@ -105,6 +105,26 @@ TEST_F(HotZoneTest, RightIndentLeftOfLeftIndentStandsTenPixelsRight) {
   EXPECT_EQ(CentreOf(right.Bounds()).x, left + ten_pixels);
 }
 
+// Outside a table there are no table zones, and the right indent is measured back from the
+// right of the caret's area, at every zoom.
+TEST_F(HotZoneTest, WithoutACellNoTableZonesAndTheRightIndentFromTheAreasRight) {
+  for (const float zoom : {1.0F, 2.0F}) {
+    SCOPED_TRACE(zoom);
+    Open(u"text");
+    FirstParagraph().ParagraphProperties().SetRightIndent(1440);
+    horizontal_->zoom = zoom;
+    const HorizontalRulerViewInfo& view_info = Horizontal();
+    ASSERT_EQ(view_info.GetTableCellViewInfo(), nullptr);
+    EXPECT_TRUE(ZonesOf<TableHotZone>(view_info).empty());
+    EXPECT_TRUE(ZonesOf<TableLeftBorderHotZone>(view_info).empty());
+    const RectF& area = view_info.CurrentActiveArea();
+    const int32_t expected =
+        TruncToInt32(area.x + area.width - static_cast<float>(ToLayout(1440)) * zoom);
+    EXPECT_EQ(view_info.GetRightIndentRulerPosition(1440), expected);
+    EXPECT_EQ(CentreOf(OnlyZone<RightIndentHotZone>(view_info).Bounds()).x, expected);
+  }
+}
+
 TEST_F(HotZoneTest, IndentLimitsFollowTheRightMarkerAndTheDefaultTabWidth) {
   Open(u"text");
   Model().DocumentSettings().SetDefaultTabWidth(720);

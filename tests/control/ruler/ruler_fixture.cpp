@@ -131,7 +131,8 @@ void TestRulerControl::Reset() {
 void TestRulerControl::Rebuild() {
   DocumentModel& model = GetDocumentModel();
   PieceTable& story = *model.MainPieceTable();
-  auto section = std::make_unique<SectionProperties>(*model.Sections().First());
+  // The section the ruler follows, as the control chooses it for the active story.
+  std::unique_ptr<SectionProperties> section = CreateSectionProperties();
   TableCellViewInfo* cell = nullptr;
   if (fixture_.View().CaretPosition().Update(DocumentLayoutDetailsLevel::TableCell)) {
     cell = fixture_.View().CaretPosition().LayoutPosition().TableCell();
