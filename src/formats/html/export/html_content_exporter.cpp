@@ -180,7 +180,7 @@ int32_t ContentExporter::ExportParagraph(const Paragraph& paragraph) {
         with_number ? std::max(1, list_control_nesting_level_) : 0, parent_list_left_indent_));
     PushControl(element);
     try {
-      ContinueHyperlink();
+      ContinueHyperlink(paragraph);
       if (with_number) ExportNumberingListText(paragraph);
       ExportParagraphContent(paragraph);
     } catch (...) {
@@ -210,7 +210,7 @@ void ContentExporter::ExportListParagraph(const Paragraph& paragraph) {
       paragraph, list, list_control_nesting_level_, parent_list_left_indent_, counter));
   PushControl(item);
   try {
-    ContinueHyperlink();
+    ContinueHyperlink(paragraph);
     ExportParagraphContent(paragraph);
   } catch (...) {
     PopTo(size);
@@ -478,8 +478,9 @@ void ContentExporter::StartHyperlink(const HyperlinkInfo& info,
   current_hyperlink_info_ = std::move(kept);
 }
 
-void ContentExporter::ContinueHyperlink() {
-  if (!is_hyperlink_content_exporting_ || !current_hyperlink_info_) return;
+void ContentExporter::ContinueHyperlink(const Paragraph& paragraph) {
+  if (!is_hyperlink_content_exporting_ || !current_hyperlink_info_ || paragraph.Length() <= 1)
+    return;
   if (hyperlink_code_start_properties_) ExportTextCore(*hyperlink_code_start_properties_, u"");
   StartHyperlink(*current_hyperlink_info_, last_exported_hyperlink_text_properties_);
 }

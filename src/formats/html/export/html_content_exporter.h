@@ -111,8 +111,9 @@ class ContentExporter : public DocumentModelExporter {
                       const std::optional<ExporterTextProperties>& properties);
   void EndHyperlink();
   // A hyperlink that goes on past its paragraph opens again in the next, in the span and with the
-  // formatting it began with.
-  void ContinueHyperlink();
+  // formatting it began with; an empty paragraph it passes over stays out of it (the mark written
+  // for an empty paragraph would come back as a paragraph inside the link).
+  void ContinueHyperlink(const Paragraph& paragraph);
   std::unique_ptr<HtmlAnchor> CreateHyperlinkAnchor(const HyperlinkInfo& info) const;
   // The hyperlink field the run lies in, code or result, else null.
   const Field* HyperlinkFieldAt(int32_t run_index);

@@ -78,7 +78,7 @@ TEST(HtmlRoundTrip, FontsSurviveColoursTextAndHyperlinks) {
 // paragraph mark's, so a smaller link came back in a span of the default size; a superscripted
 // link (written outside its sup element) once made the second page differ from the first, and so
 // did a link going on into the next paragraph, whose anchor there had neither its span nor its
-// formatting.
+// formatting, and one going over an empty line, whose mark came back as a paragraph in the link.
 TEST(HtmlRoundTrip, LinkSpansWriteAgainAlike) {
   const std::string pages[] = {
       "<html><body><p><span style='font-size:11pt'><a href='#x' style='font-size:11pt'>"
@@ -86,6 +86,7 @@ TEST(HtmlRoundTrip, LinkSpansWriteAgainAlike) {
       "<html><body><p><span style='font-size:11pt'>a<a href='#x'>t</a></span></p></body></html>",
       "<html><body><p>text.<sup><a href='#n1'>[1]</a></sup> more</p></body></html>",
       "<html><body><p>a <a href='/u'>one<p>two <a href='/v'>three</a></p></body></html>",
+      "<html><body><p>a<a href='/u'>b</p><p><br></p><p>c</a>d</p></body></html>",
   };
   for (const std::string& page : pages) {
     const HtmlRead first = ReadHtml(page);
