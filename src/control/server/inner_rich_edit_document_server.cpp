@@ -12,7 +12,6 @@
 #include "base/format.h"
 #include "base/messages.h"
 #include "base/stream.h"
-#include "base/ui_dispatcher.h"
 #include "base/utf.h"
 #include "control/server/document_changes_handler.h"
 #include "control/server/document_server_layout_service.h"
@@ -648,15 +647,7 @@ void InnerRichEditDocumentServer::SaveDocumentCore(DocumentModel& document_model
   if (!document_model.GetExportManagerService())
     throw InvalidOperation(Format(Str(StringId::RichEditExceptionCouldNotFindService),
                                   std::u16string_view(u"IDocumentExportManagerService")));
-  // A picture fetched after the load is placed by the interface thread's queue: one still on
-  // its way is waited for (each wait bounded) and placed before the save, which would write
-  // its placeholder otherwise.
-  if (!document_model.EnsureImagesLoadComplete()) {
-    ServiceManager* services = document_model.Services();
-    if (std::shared_ptr<IUiDispatcher> queue =
-            services != nullptr ? services->GetService<IUiDispatcher>() : nullptr)
-      queue->RunPending();
-  }
+  // Pictures still on their way are waited for and placed on the way to the writer.
   qw::SaveDocument(document_model, stream, format, target_uri);
 }
 

@@ -12,6 +12,7 @@
 #include "formats/core/plain_text_exporter.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/display_options.h"
+#include "model/document/arriving_pictures.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
@@ -425,8 +426,10 @@ void InternalAPI::CreateNewDocument() {
 
 bool InternalAPI::ExportToStream(RichEditDocumentFormat format, IExporterOptions& options,
                                  Stream& stream, const FormatDocumentExporter* picked) {
+  PlaceArrivingPictures(*document_model_);
   auto exporter = CreateWriter(format, options, picked);
   if (!exporter) return false;
+  const DocumentWritingScope writing;
   exporter->Export(stream);
   return true;
 }
@@ -434,10 +437,13 @@ bool InternalAPI::ExportToStream(RichEditDocumentFormat format, IExporterOptions
 std::u16string InternalAPI::ExportToText(RichEditDocumentFormat format, IExporterOptions& options,
                                          const RtfContentOptions& rtf,
                                          const FormatDocumentExporter* picked) {
+  // Plain text holds no pictures to wait for.
+  if (format != RichEditDocumentFormat::PlainText) PlaceArrivingPictures(*document_model_);
   auto exporter = CreateWriter(format, options, picked);
   if (!exporter) ThrowFileFormatNotSupportedException();
   exporter->SetLastParagraphRunNotSelected(rtf.last_paragraph_run_not_selected);
   exporter->SetKeepFieldCodeViewState(rtf.keep_field_code_view_state);
+  const DocumentWritingScope writing;
   return exporter->ExportSaveMemory()->ToString();
 }
 
@@ -626,6 +632,7 @@ void InternalAPI::SaveContent(RichEditDocumentFormat format, Stream& stream,
     if (!exporter) ThrowFileFormatNotSupportedException();
     auto* plain_text = dynamic_cast<PlainTextExporter*>(exporter.get());
     if (plain_text && plain_text_form_.vertical_tabs) plain_text->KeepVerticalTabs();
+    const DocumentWritingScope writing;
     WritePlainTextFile(stream, exporter->ExportSaveMemory()->ToString(), plain_text_form_,
                        *text_options);
   } else if (format == RichEditDocumentFormat::Rtf) {

@@ -261,7 +261,8 @@ class InternalAPI final : public CustomInternalAPI,
                    const FormatDocumentImporter* picked);
   void SaveContent(RichEditDocumentFormat format, Stream& stream, IExporterOptions& options,
                    const FormatDocumentExporter* picked);
-  // Exports with the format's writer; false when there is none.
+  // Exports with the format's writer; false when there is none. Both place the pictures that
+  // arrived after the load first (PlaceArrivingPictures) and write inside a writing scope.
   bool ExportToStream(RichEditDocumentFormat format, IExporterOptions& options, Stream& stream,
                       const FormatDocumentExporter* picked = nullptr);
   std::u16string ExportToText(RichEditDocumentFormat format, IExporterOptions& options,

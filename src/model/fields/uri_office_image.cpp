@@ -221,7 +221,8 @@ UriOfficeImage::UriOfficeImage(const UriOfficeImage& image, int32_t pixel_target
       pixel_target_height_(pixel_target_height),
       uri_list_(image.uri_list_),
       uri_(image.uri_),
-      updater_(image.updater_) {
+      updater_(image.updater_),
+      end_loading_task_event_(image.end_loading_task_event_) {
   updater_->RegisterImage(this);
   if (image.IsLoaded()) ApplyLoadedImage(image.SharedImage());
 }
@@ -235,7 +236,7 @@ UriOfficeImage::UriOfficeImage(ImageCache& cache, std::shared_ptr<OfficeImage> i
       uri_list_(source.uri_list_),
       uri_(source.uri_),
       updater_(source.updater_),
-      end_loading_task_event_(std::move(source.end_loading_task_event_)) {
+      end_loading_task_event_(source.end_loading_task_event_) {
   updater_->RegisterImage(this);
 }
 

@@ -115,8 +115,9 @@ class UriOfficeImage final : public OfficeImageReference {
   std::vector<std::u16string> uri_list_;
   std::u16string uri_;
   std::shared_ptr<UriOfficeImageUpdater> updater_;
-  // Handed to a copy, as the original does.
-  mutable std::shared_ptr<UriLoadingSignal> end_loading_task_event_;
+  // Shared with every copy and view of the fetch: each waits for it, also once the image it was
+  // made from (or a copy made from it, the clipboard's or the printer's) is gone.
+  std::shared_ptr<UriLoadingSignal> end_loading_task_event_;
 };
 
 }  // namespace qw

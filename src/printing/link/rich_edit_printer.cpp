@@ -8,6 +8,7 @@
 #include "model/core/custom_document_model.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/core/text_colors.h"
+#include "model/document/arriving_pictures.h"
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
@@ -106,5 +107,7 @@ std::unique_ptr<PrintingDocumentExporter> RichEditPrinter::CreateDocumentExporte
     DocumentModel& model) {
   return std::make_unique<PrintingDocumentExporter>(model, DefaultTextColors());
 }
+
+void DocumentModelPrintingControl::EnsureImagesLoadComplete() { PlaceArrivingPictures(model_); }
 
 }  // namespace qw

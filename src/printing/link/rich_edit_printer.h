@@ -128,6 +128,8 @@ class DocumentModelPrintingControl final : public IPrintingControl {
   explicit DocumentModelPrintingControl(DocumentModel& model, bool copy = true,
                                         RotatedObjectRasterizerFactory rasterizer = {})
       : copy_(copy), rasterizer_(std::move(rasterizer)), model_(model) {}
+  // Pictures still on their way are waited for and placed before the pages are laid out.
+  void EnsureImagesLoadComplete() override;
   std::unique_ptr<IRichEditPrinter> CreatePrinter() override {
     auto printer = std::make_unique<RichEditControlPrinter>(model_, nullptr, nullptr);
     printer->SetCopiesDocument(copy_);

@@ -6,11 +6,13 @@
 
 #include "base/code_page.h"
 #include "base/finally.h"
+#include "base/ui_dispatcher.h"
 #include "formats/core/importer_options.h"
 #include "formats/core/internal_api.h"
 #include "model/copy/document_model_copy_command.h"
 #include "model/core/rich_edit_options.h"
 #include "model/core/selection_ranges.h"
+#include "model/core/service_manager.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
@@ -160,6 +162,15 @@ std::unique_ptr<DocumentModel> CopySelectionManager::CreateSelectionDocumentMode
   target->AddServiceFactories(source_model.ServiceFactories());
   target->Options().FieldOptions().SetUpdateFieldsOnPaste(
       source_model.Options().FieldOptions().UpdateFieldsOnPaste());
+  // A copied picture still on its way arrives through the source's queue, which the copy's
+  // writers then run before they write.
+  ServiceManager* source_services = source_model.Services();
+  ServiceManager* target_services = target->Services();
+  if (source_services != nullptr && target_services != nullptr &&
+      !target_services->ServiceExists<IUiDispatcher>()) {
+    if (std::shared_ptr<IUiDispatcher> queue = source_services->GetService<IUiDispatcher>())
+      target_services->AddService<IUiDispatcher>(std::move(queue));
+  }
   const DocumentVariablesEventRouter variables(source_model, *target);
 
   target->BeginUpdate();

@@ -6,7 +6,8 @@
 // Every getter builds its own temporary model (the numbering and field-update options differ) and
 // frees it afterwards, also on a failure. While it is exported, the temporary model's export
 // events are passed on to the document the selection belongs to, and its document-variable
-// questions are answered from that document.
+// questions are answered from that document. A copied picture still on its way arrives through
+// that document's interface-thread queue, which the temporary model's writers run first.
 #pragma once
 
 #include <cstdint>

@@ -96,5 +96,28 @@ TEST_F(UriOfficeImageTest, TheLongestWaitLastsUntilTheFetchEndsAndFindsThePictur
   EXPECT_TRUE(image.IsLoaded());
 }
 
+TEST_F(UriOfficeImageTest, TheImageAndItsViewsStillWaitForTheFetchOnceACopyOfItIsGone) {
+  auto queue = std::make_shared<QueueUiDispatcher>();
+  auto pool = std::make_shared<HeldPool>();
+  UriImageServices services{.streams = streams_, .thread_pool = pool, .dispatcher = queue};
+  UriOfficeImage image(&cache_, services, {u"pic.png"}, 0, 0, true, 1000);
+  ASSERT_EQ(pool->tasks.size(), 1u);
+  // A copy (the clipboard's, the printer's) made and freed before the fetch has run.
+  image.Clone(cache_).reset();
+  const UriOfficeImage view(image, 12, 8);
+  std::future<bool> original =
+      std::async(std::launch::async, [&image] { return image.EnsureLoadComplete(-1); });
+  std::future<bool> other_size =
+      std::async(std::launch::async, [&view] { return view.EnsureLoadComplete(-1); });
+  EXPECT_EQ(original.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+  EXPECT_EQ(other_size.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+  pool->tasks.front()->Execute();
+  EXPECT_FALSE(original.get());
+  EXPECT_FALSE(other_size.get());
+  EXPECT_TRUE(queue->RunOne());
+  EXPECT_TRUE(image.IsLoaded());
+  EXPECT_TRUE(view.IsLoaded());
+}
+
 }  // namespace
 }  // namespace qw
