@@ -7,12 +7,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:?usage: chromium_compare.sh BUILD_DIR [OUT_DIR]}
 out=${2:-$(mktemp -d)}
-docconv="$build/bench/docconv/docconv"
+printdoc="$build/bench/print/printdoc"
 mkdir -p "$out"
 chromium=$(command -v chromium || command -v chromium-browser || true)
 for name in pandoc-tables-html5.html pandoc-html-reader.html; do
   page="$root/tests/corpus/html/$name"
-  if "$docconv" "$page" "$out/$name.pdf" 2>/dev/null && command -v pdftoppm >/dev/null; then
+  if "$printdoc" "$page" --pdf "$out/$name.pdf" >/dev/null 2>&1 && command -v pdftoppm >/dev/null; then
     pdftoppm -png -r 96 "$out/$name.pdf" "$out/$name.ours"
   fi
   if [ -n "$chromium" ]; then

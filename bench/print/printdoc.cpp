@@ -29,7 +29,9 @@
 #include "base/utf.h"
 #include "formats/core/document_content.h"
 #include "formats/core/plain_text_format.h"
+#include "formats/doc/import/doc_format.h"
 #include "formats/docx/import/open_xml_format.h"
+#include "formats/html/import/html_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
 #include "model/fields/field_calculator_service.h"
@@ -229,6 +231,8 @@ int main(int argc, char** argv) {
     qw::RegisterPlainTextFileFormats();
     qw::RegisterOpenXmlImportFormat();
     qw::RegisterRtfImportFileFormat();
+    qw::RegisterDocImportFormat();
+    qw::html::RegisterHtmlImportFileFormat();
     try {
       model = qw::DocumentModel::Create();
       qw::AddDocumentFormatServices(*model);
