@@ -337,28 +337,40 @@ std::shared_ptr<IRichEditParagraphPropertiesBase> NativeDocument::DefaultParagra
 
 // --- caret and selection ---
 
+std::shared_ptr<NativeSubDocument> NativeDocument::ActiveStory() {
+  // The selection lies in the story being edited: its positions are that story's.
+  return std::dynamic_pointer_cast<NativeSubDocument>(ActiveSubDocument());
+}
+
 DocumentPositionPtr NativeDocument::CaretPosition() {
   CheckValid();
+  const std::shared_ptr<NativeSubDocument> active = ActiveStory();
   const auto& selection = static_cast<qw::Selection&>(DocumentModel().Selection());
-  return CreatePositionCore(selection.Interval().End().LogPosition());
+  return active->CreatePositionCore(selection.Interval().End().LogPosition());
 }
 
 void NativeDocument::SetCaretPosition(const DocumentPositionPtr& position) {
-  CheckedPosition(position);
-  const int32_t at = std::min(position->ToInt(), PieceTable().DocumentEndLogPosition());
+  CheckValid();
+  if (!position) ThrowInvalidOperationException(kOtherDocumentMessage);
+  const std::shared_ptr<NativeSubDocument> active = ActiveStory();
+  active->CheckDocumentPosition(*position);
+  const int32_t at = std::min(position->ToInt(), active->PieceTable().DocumentEndLogPosition());
   SetSelectionCore(at, at);
 }
 
 DocumentRangePtr NativeDocument::Selection() {
   CheckValid();
+  const std::shared_ptr<NativeSubDocument> active = ActiveStory();
   const auto& selection = static_cast<qw::Selection&>(DocumentModel().Selection());
   const RunInfo& interval = selection.Interval();
   const int32_t start = interval.NormalizedStart().LogPosition();
-  return CreateRange(start, interval.NormalizedEnd().LogPosition() - start);
+  return active->CreateRange(start, interval.NormalizedEnd().LogPosition() - start);
 }
 
 void NativeDocument::SetSelection(const DocumentRangePtr& range) {
-  CheckedRange(range);
+  CheckValid();
+  if (!range) ThrowInvalidOperationException(kOtherDocumentMessage);
+  ActiveStory()->CheckDocumentRange(*range);
   SetSelectionCore(range->Start()->ToInt(), range->End()->ToInt());
 }
 
@@ -369,9 +381,9 @@ std::shared_ptr<IRichEditSelectionCollection> NativeDocument::Selections() {
 }
 
 void NativeDocument::SetSelectionCore(int32_t start, int32_t end) {
-  // Ends outside the story are brought into it, as every selection change does.
-  const int32_t last = PieceTable().DocumentEndLogPosition() + 1;
+  // Ends outside the story being edited are brought into it, as every selection change does.
   qw::DocumentModel& model = DocumentModel();
+  const int32_t last = model.ActivePieceTable()->DocumentEndLogPosition() + 1;
   model.BeginUpdate();
   const Finally end_update([&] { model.EndUpdate(); });
   auto& selection = static_cast<qw::Selection&>(model.Selection());

@@ -61,7 +61,7 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   // A sub-document over another story of the document (a header's, a footer's), finalized
   // together with this object.
   std::shared_ptr<NativeSubDocument> OpenSubDocument(qw::PieceTable& story);
-  // Both ends at once, as one selection change.
+  // Both ends at once, as one selection change, brought into the story being edited.
   void SetSelectionCore(int32_t start, int32_t end);
   std::shared_ptr<IRichEditSubDocument> ActiveSubDocument() override;
   DocumentPositionPtr CaretPosition() override;
@@ -116,6 +116,8 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   void UnsubscribeDocumentModelEvents();
   // The model cleared its content (every story but the main one is freed by now).
   void OnInnerDocumentCleared();
+  // ActiveSubDocument as the sub-document it is.
+  std::shared_ptr<NativeSubDocument> ActiveStory();
   // The content was replaced: the object stands on the new main story.
   void ContentReplaced();
   template <typename F>

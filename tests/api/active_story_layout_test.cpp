@@ -1,6 +1,6 @@
 // ChangeActiveDocument over a control whose pages are laid out with their headers and footers: the
 // control moves into the header or the footer the document object names (the nearest page that
-// shows it), the document's active story is then that one, and back again.
+// shows it), the document's active story, caret and selection are then that one's, and back again.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +8,7 @@
 
 #include "api/native_document.h"
 #include "api/sections.h"
+#include "api_test_support.h"
 #include "base/exception.h"
 #include "base/finally.h"
 #include "formats/core/document_content.h"
@@ -86,7 +87,17 @@ TEST_F(DocumentApiActiveStoryLaidOut, TheControlMovesIntoTheHeaderOrFooterAndBac
     // Its positions are its own: the main story's are refused by a header or footer.
     if (c.type != RichEditSubDocumentType::Main) {
       EXPECT_THROW(active->Delete(document_->CreateRange(0, 1)), Exception);
+      EXPECT_THROW(document_->SetCaretPosition(document_->CreatePosition(0)), Exception);
     }
+    // The caret and the selection are the active story's, kept inside it (the header is longer
+    // than the main text).
+    const int32_t final_mark = active->Length() - 1;
+    document_->SetCaretPosition(active->CreatePosition(final_mark + 5));
+    EXPECT_EQ(document_->CaretPosition()->ToInt(), final_mark);
+    EXPECT_EQ(Model().ActivePieceTable(), &StoryOf(c.target));
+    document_->SetSelection(active->CreateRange(3, -2));
+    EXPECT_EQ(testing::SpanOf(document_->Selection()), (testing::Span{1, 2}));
+    EXPECT_EQ(document_->CaretPosition()->ToInt(), 1);
   }
   // Moving between stories edits nothing.
   EXPECT_FALSE(Model().History().CanUndo());

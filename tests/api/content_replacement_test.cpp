@@ -1,6 +1,6 @@
 // The document object of a document server kept while the server (or anyone else) replaces the
 // document: it stands on the new content, and what it handed out before is refused without
-// touching the content that is gone (the sanitized build checks the last part).
+// touching the content that is gone (the sanitized build catches any use of freed stories).
 #include <gtest/gtest.h>
 
 #include <functional>
