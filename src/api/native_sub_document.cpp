@@ -258,6 +258,10 @@ void NativeSubDocument::CheckValid() const {
   if (!is_valid_) ThrowInvalidOperationException(kNotValid);
 }
 
+void NativeSubDocument::CheckGeneration(uint32_t generation) const {
+  if (!is_valid_ || generation != generation_) ThrowInvalidOperationException(kNotValid);
+}
+
 const NativeDocumentPosition& NativeSubDocument::AsNativePosition(
     const IRichEditDocumentPosition& position) {
   const auto* native = dynamic_cast<const NativeDocumentPosition*>(&position);

@@ -133,6 +133,8 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
 
   // Checks.
   void CheckValid() const;
+  // Also raises for an object of an earlier life (handed out before the content was replaced).
+  void CheckGeneration(uint32_t generation) const;
   void CheckDocumentPosition(const IRichEditDocumentPosition& position) const;
   // Both ends must lie in this story.
   void CheckDocumentRange(const IRichEditDocumentRange& range) const;

@@ -12,14 +12,17 @@
 #include "api/bookmarks.h"
 #include "api/character_properties.h"
 #include "api/fields.h"
+#include "api/images.h"
 #include "api/native_document.h"
 #include "api/paragraph_properties.h"
 #include "api/paragraphs.h"
+#include "api/search_results.h"
 #include "api/sections.h"
 #include "api/selections.h"
 #include "api/tables.h"
 #include "api_test_support.h"
 #include "base/exception.h"
+#include "base/regex.h"
 #include "base/stream.h"
 #include "base/utf.h"
 #include "control/server/inner_rich_edit_document_server.h"
@@ -28,6 +31,8 @@
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/images/office_image.h"
+#include "platform/images/picture.h"
 #include "recording_owner.h"
 #include "support/message_of.h"
 
@@ -120,6 +125,9 @@ TEST_F(DocumentApiReplacedContent, WhatWasHandedOutBeforeIsRefusedAndNewOperatio
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     Api().SetText(u"abcdef\rghi");
+    const DocumentImagePtr image = Api().Images()->Append(
+        OfficeImage::CreateImage(EncodePng(Bitmap::Create(2, 2, PixelFormat::Rgb24))));
+    ASSERT_NE(image, nullptr);
     // Objects over the main story, and a header that is being edited.
     const auto paragraphs = Api().Paragraphs();
     const ParagraphPtr first = paragraphs->GetItem(0);
@@ -144,6 +152,14 @@ TEST_F(DocumentApiReplacedContent, WhatWasHandedOutBeforeIsRefusedAndNewOperatio
     const auto active = Api().ActiveSubDocument();
     ASSERT_EQ(active->GetSubDocumentType(), RichEditSubDocumentType::Header);
     const DocumentPositionPtr header_position = active->CreatePosition(1);
+    // Searches under way, over the main story and over the header.
+    const auto search =
+        Api().StartSearch(u"e", {}, RichEditSearchDirection::Forward, Api().Range());
+    const auto header_search =
+        header->StartSearch(std::make_shared<const Regex>(u"(e)a"), header->Range());
+    ASSERT_TRUE(header_search->FindNext());
+    const auto match = header_search->Match();
+    const auto group = match->Groups()->GetItem(1);
 
     c.replace(*this);
     ASSERT_EQ(StoryText(), c.text);
@@ -178,6 +194,12 @@ TEST_F(DocumentApiReplacedContent, WhatWasHandedOutBeforeIsRefusedAndNewOperatio
         {"old header tables", [&] { (void)header_tables->Count(); }},
         {"old active story", [&] { (void)active->Range(); }},
         {"old header position", [&] { Api().InsertText(header_position, u"x"); }},
+        {"old search", [&] { (void)search->FindNext(); }},
+        {"old header search", [&] { (void)header_search->FindNext(); }},
+        {"old header search's result", [&] { (void)header_search->CurrentResult(); }},
+        {"old match", [&] { (void)match->Range(); }},
+        {"old group", [&] { (void)group->Range(); }},
+        {"old picture", [&] { (void)image->ScaleX(); }},
     };
     for (const auto& [what, use] : kRefused) {
       SCOPED_TRACE(what);
