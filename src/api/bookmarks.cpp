@@ -96,9 +96,12 @@ NativeBookmarkCollection::~NativeBookmarkCollection() { Detach(); }
 
 void NativeBookmarkCollection::Detach() {
   if (document_ == nullptr) return;
-  BookmarkCollection& bookmarks = document_->PieceTable().Marks().Bookmarks();
-  bookmarks.Inserted().Remove(inserted_);
-  bookmarks.Removed().Remove(removed_);
+  // A freed story took its handlers with it.
+  if (!document_->IsStoryFreed()) {
+    BookmarkCollection& bookmarks = document_->PieceTable().Marks().Bookmarks();
+    bookmarks.Inserted().Remove(inserted_);
+    bookmarks.Removed().Remove(removed_);
+  }
   items_.InvalidateAll();
   document_ = nullptr;
 }

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "model/editing/run_property_modifiers.h"
 #include "model/formatting/character_properties.h"
@@ -255,12 +257,21 @@ class NativeSimpleCharacterProperties : public NativeCharacterPropertiesBase {
 };
 
 // The document's defaults: a reset raises "Can not reset default style settings.".
+// The document's default character properties, asked of the document at every call: the model
+// makes new defaults with new content, and the getter raises once this object's document is gone.
 class NativeDefaultCharacterProperties final : public NativeSimpleCharacterProperties {
  public:
-  using NativeSimpleCharacterProperties::NativeSimpleCharacterProperties;
+  explicit NativeDefaultCharacterProperties(std::function<CharacterProperties&()> properties)
+      : properties_(std::move(properties)) {}
   void Reset() override;
   using NativeSimpleCharacterProperties::Reset;
   void Reset(uint16_t mask) override;
+
+ protected:
+  CharacterProperties& Properties() const override { return properties_(); }
+
+ private:
+  std::function<CharacterProperties&()> properties_;
 };
 
 // Clears the direct values the reset flags drop, writes the new value's used values (the back and

@@ -37,7 +37,9 @@ void InModelUpdate(NativeSubDocument& document, F&& change) {
 
 NativeRunObject::NativeRunObject(const std::shared_ptr<NativeSubDocument>& document,
                                  int32_t run_index)
-    : document_(document), run_(document->PieceTable().Runs()[run_index]) {
+    : document_(document),
+      generation_(document->Generation()),
+      run_(document->PieceTable().Runs()[run_index]) {
   qw::PieceTable& story = document->PieceTable();
   DocumentModelPosition start = DocumentModelPosition::FromRunStart(&story, run_index);
   DocumentModelPosition end =
@@ -48,7 +50,7 @@ NativeRunObject::NativeRunObject(const std::shared_ptr<NativeSubDocument>& docum
 NativeSubDocument& NativeRunObject::Document() const {
   const std::shared_ptr<NativeSubDocument> document = document_.lock();
   if (!document) ThrowInvalidOperationException(kNotValidMessage);
-  document->CheckValid();
+  document->CheckGeneration(generation_);
   return *document;
 }
 

@@ -77,6 +77,8 @@ class NativeRunObject {
 
  private:
   std::weak_ptr<NativeSubDocument> document_;
+  // The sub-document's life the run was found in: a run of new content may stand at its address.
+  uint32_t generation_;
   DocumentRangePtr range_;
   const TextRunBase* run_;
 };

@@ -1,6 +1,7 @@
 #include "api/native_document.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "api/api_errors.h"
@@ -22,6 +23,7 @@
 #include "formats/core/internal_api.h"
 #include "model/core/selection_ranges.h"
 #include "model/core/service_manager.h"
+#include "model/document/document_events.h"
 #include "model/document/document_model.h"
 #include "model/document/document_table_defaults.h"
 #include "model/document/piece_table.h"
@@ -35,6 +37,22 @@
 #include "view/options/rich_edit_document_server.h"
 
 namespace qw {
+namespace {
+
+// The default properties are asked of the document at every call: the model makes new ones with
+// new content, and an object handed out before the content was replaced stays with the old life.
+struct DocumentLife {
+  std::weak_ptr<NativeSubDocument> document;
+  uint32_t generation;
+  qw::DocumentModel& Check() const {
+    const std::shared_ptr<NativeSubDocument> alive = document.lock();
+    if (!alive || !alive->IsValid() || alive->Generation() != generation)
+      ThrowInvalidOperationException(kNotValidMessage);
+    return alive->DocumentModel();
+  }
+};
+
+}  // namespace
 
 NativeDocument::NativeDocument(IRichEditDocumentServer& server, IRichEditControl* control)
     : NativeSubDocument(*server.GetDocumentModel().MainPieceTable(), server, nullptr),
@@ -52,8 +70,11 @@ std::shared_ptr<NativeDocument> NativeDocument::Create(IRichEditDocumentServer& 
 }
 
 NativeDocument::~NativeDocument() {
-  // A valid one still has its model: its sections let go of the model's events.
-  if (IsValid() && sections_) sections_->Detach();
+  // A valid one still has its model: it and its sections let go of the model's events.
+  if (IsValid()) {
+    NativeDocument::UnsubscribeInternalAPIEventsCore();
+    if (sections_) sections_->Detach();
+  }
   // Needs no model: a caller may still hold the collection.
   if (numbering_lists_) numbering_lists_->Detach();
   if (abstract_lists_) abstract_lists_->Detach();
@@ -74,6 +95,41 @@ void NativeDocument::DestroyObjects() {
   for (const auto& opened : opened_)
     if (const auto document = opened.lock()) document->Finalize();
   opened_.clear();
+}
+
+void NativeDocument::SubscribeInternalAPIEventsCore() {
+  SubscribeDocumentModelEvents();
+  document_replaced_token_ =
+      GetInternalAPI().DocumentReplaced().Add([this](InternalAPI*, const EventArgs&) {
+        if (!replacing_) ContentReplaced();
+      });
+}
+
+void NativeDocument::UnsubscribeInternalAPIEventsCore() {
+  UnsubscribeDocumentModelEvents();
+  GetInternalAPI().DocumentReplaced().Remove(document_replaced_token_);
+  document_replaced_token_ = kNoEventToken;
+}
+
+void NativeDocument::SubscribeDocumentModelEvents() {
+  document_cleared_token_ = DocumentModel().Events().InnerDocumentCleared().Add(
+      [this](qw::DocumentModel*, const EventArgs&) { OnInnerDocumentCleared(); });
+}
+
+void NativeDocument::UnsubscribeDocumentModelEvents() {
+  DocumentModel().Events().InnerDocumentCleared().Remove(document_cleared_token_);
+  document_cleared_token_ = kNoEventToken;
+}
+
+void NativeDocument::OnInnerDocumentCleared() {
+  if (replacing_) return;
+  // The clear has freed the other stories already: their objects must not reach them.
+  for (const auto& opened : opened_)
+    if (const auto document = opened.lock()) document->ContentCleared(/*story_freed=*/true);
+  opened_.clear();
+  // The main story's object stays, emptied: this object lets go of what it showed of it.
+  ContentCleared(/*story_freed=*/false);
+  ContentReplaced();
 }
 
 std::shared_ptr<IRichEditSectionCollection> NativeDocument::Sections() {
@@ -168,11 +224,8 @@ std::shared_ptr<IRichEditTablePropertiesBase> NativeDocument::DefaultTableProper
     // The getter answers the model the document object stands on at each call; the object may
     // outlive the document object, which it does not keep alive.
     default_table_properties_ = std::make_shared<NativeDefaultTableProperties>(
-        *this, [weak = weak_from_this()]() -> TableProperties& {
-          const std::shared_ptr<NativeSubDocument> document = weak.lock();
-          if (!document) ThrowInvalidOperationException(kNotValidMessage);
-          document->CheckValid();
-          return document->DocumentModel().TableDefaults().DefaultTableProperties();
+        *this, [life = DocumentLife{weak_from_this(), Generation()}]() -> TableProperties& {
+          return life.Check().TableDefaults().DefaultTableProperties();
         });
   }
   return default_table_properties_;
@@ -211,8 +264,12 @@ void NativeDocument::ReplaceContent(F&& replace) {
   CheckValid();
   // The objects over the stories let go while those still live: the stories go with the content.
   DestroyObjects();
-  // Rebuilt also when a reader failed: it may have left a new empty document.
-  const Finally rebuild([&] { ContentReplaced(); });
+  // Rebuilt once, also when a reader failed: it may have left a new empty document.
+  replacing_ = true;
+  const Finally rebuild([&] {
+    replacing_ = false;
+    ContentReplaced();
+  });
   replace(GetInternalAPI());
 }
 
@@ -260,7 +317,9 @@ std::shared_ptr<IRichEditCharacterPropertiesBase> NativeDocument::DefaultCharact
   CheckValid();
   if (!default_character_properties_) {
     default_character_properties_ = std::make_shared<NativeDefaultCharacterProperties>(
-        DocumentModel().DefaultCharacterProperties());
+        [life = DocumentLife{weak_from_this(), Generation()}]() -> CharacterProperties& {
+          return life.Check().DefaultCharacterProperties();
+        });
   }
   return default_character_properties_;
 }
@@ -269,35 +328,49 @@ std::shared_ptr<IRichEditParagraphPropertiesBase> NativeDocument::DefaultParagra
   CheckValid();
   if (!default_paragraph_properties_) {
     default_paragraph_properties_ = std::make_shared<NativeDefaultParagraphProperties>(
-        *this, DocumentModel().DefaultParagraphProperties());
+        *this, [life = DocumentLife{weak_from_this(), Generation()}]() -> ParagraphProperties& {
+          return life.Check().DefaultParagraphProperties();
+        });
   }
   return default_paragraph_properties_;
 }
 
 // --- caret and selection ---
 
+std::shared_ptr<NativeSubDocument> NativeDocument::ActiveStory() {
+  // The selection lies in the story being edited: its positions are that story's.
+  return std::dynamic_pointer_cast<NativeSubDocument>(ActiveSubDocument());
+}
+
 DocumentPositionPtr NativeDocument::CaretPosition() {
   CheckValid();
+  const std::shared_ptr<NativeSubDocument> active = ActiveStory();
   const auto& selection = static_cast<qw::Selection&>(DocumentModel().Selection());
-  return CreatePositionCore(selection.Interval().End().LogPosition());
+  return active->CreatePositionCore(selection.Interval().End().LogPosition());
 }
 
 void NativeDocument::SetCaretPosition(const DocumentPositionPtr& position) {
-  CheckedPosition(position);
-  const int32_t at = std::min(position->ToInt(), PieceTable().DocumentEndLogPosition());
+  CheckValid();
+  if (!position) ThrowInvalidOperationException(kOtherDocumentMessage);
+  const std::shared_ptr<NativeSubDocument> active = ActiveStory();
+  active->CheckDocumentPosition(*position);
+  const int32_t at = std::min(position->ToInt(), active->PieceTable().DocumentEndLogPosition());
   SetSelectionCore(at, at);
 }
 
 DocumentRangePtr NativeDocument::Selection() {
   CheckValid();
+  const std::shared_ptr<NativeSubDocument> active = ActiveStory();
   const auto& selection = static_cast<qw::Selection&>(DocumentModel().Selection());
   const RunInfo& interval = selection.Interval();
   const int32_t start = interval.NormalizedStart().LogPosition();
-  return CreateRange(start, interval.NormalizedEnd().LogPosition() - start);
+  return active->CreateRange(start, interval.NormalizedEnd().LogPosition() - start);
 }
 
 void NativeDocument::SetSelection(const DocumentRangePtr& range) {
-  CheckedRange(range);
+  CheckValid();
+  if (!range) ThrowInvalidOperationException(kOtherDocumentMessage);
+  ActiveStory()->CheckDocumentRange(*range);
   SetSelectionCore(range->Start()->ToInt(), range->End()->ToInt());
 }
 
@@ -308,9 +381,9 @@ std::shared_ptr<IRichEditSelectionCollection> NativeDocument::Selections() {
 }
 
 void NativeDocument::SetSelectionCore(int32_t start, int32_t end) {
-  // Ends outside the story are brought into it, as every selection change does.
-  const int32_t last = PieceTable().DocumentEndLogPosition() + 1;
+  // Ends outside the story being edited are brought into it, as every selection change does.
   qw::DocumentModel& model = DocumentModel();
+  const int32_t last = model.ActivePieceTable()->DocumentEndLogPosition() + 1;
   model.BeginUpdate();
   const Finally end_update([&] { model.EndUpdate(); });
   auto& selection = static_cast<qw::Selection&>(model.Selection());

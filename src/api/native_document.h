@@ -3,13 +3,17 @@
 // the API's measurement unit; setting it converts at once in the new unit.
 //
 // Replacing the content (a load, a new document, setting a format's content) rebuilds the object
-// over the new main story; positions made before keep their last log position.
+// over the new main story, whoever replaces it: the object hears the model clear its content and
+// the content interface report the new one. Positions, ranges and child objects made before keep
+// their last values and raise "Error: this document is no longer valid" when used; a sub-document
+// opened over another story (a header's) ends with it.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "api/native_sub_document.h"
+#include "base/multicast_event.h"
 
 namespace qw {
 
@@ -57,7 +61,7 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   // A sub-document over another story of the document (a header's, a footer's), finalized
   // together with this object.
   std::shared_ptr<NativeSubDocument> OpenSubDocument(qw::PieceTable& story);
-  // Both ends at once, as one selection change.
+  // Both ends at once, as one selection change, brought into the story being edited.
   void SetSelectionCore(int32_t start, int32_t end);
   std::shared_ptr<IRichEditSubDocument> ActiveSubDocument() override;
   DocumentPositionPtr CaretPosition() override;
@@ -97,6 +101,8 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
 
  protected:
   void DestroyObjects() override;
+  void SubscribeInternalAPIEventsCore() override;
+  void UnsubscribeInternalAPIEventsCore() override;
 
  private:
   NativeDocument(IRichEditDocumentServer& server, IRichEditControl* control);
@@ -106,6 +112,12 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
       std::shared_ptr<IRichEditMailMergeOptions>& defaults);
   std::shared_ptr<IRichEditSection> InsertSectionCore(const IRichEditDocumentPosition& position,
                                                       bool append);
+  void SubscribeDocumentModelEvents();
+  void UnsubscribeDocumentModelEvents();
+  // The model cleared its content (every story but the main one is freed by now).
+  void OnInnerDocumentCleared();
+  // ActiveSubDocument as the sub-document it is.
+  std::shared_ptr<NativeSubDocument> ActiveStory();
   // The content was replaced: the object stands on the new main story.
   void ContentReplaced();
   template <typename F>
@@ -121,6 +133,10 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   std::shared_ptr<NativeAbstractNumberingListCollection> abstract_lists_;  // made on first request
   std::shared_ptr<NativeSelectionCollection> selections_;                  // made on first request
   std::vector<std::weak_ptr<NativeSubDocument>> opened_;
+  EventToken document_replaced_token_ = kNoEventToken;
+  EventToken document_cleared_token_ = kNoEventToken;
+  // Set while this object replaces the content itself: it rebuilds once, when done.
+  bool replacing_ = false;
   std::unique_ptr<NativeStyles> styles_;  // made on first request
   NativeStyles& Styles();
 };

@@ -49,12 +49,17 @@ constexpr std::u16string_view kOtherDocument = kOtherDocumentMessage;
 NativeDocumentPosition::NativeDocumentPosition(std::shared_ptr<NativeSubDocument> document,
                                                const DocumentModelPosition& position)
     : document_(std::move(document)),
+      generation_(document_->Generation()),
       position_(position),
       anchor_(std::make_unique<DocumentModelPositionAnchor>(position_)) {
   document_->RegisterAnchor(*anchor_);
 }
 
 NativeDocumentPosition::~NativeDocumentPosition() { document_->UnregisterAnchor(*anchor_); }
+
+bool NativeDocumentPosition::IsCurrent() const {
+  return document_->IsValid() && document_->Generation() == generation_;
+}
 
 bool NativeDocumentPosition::Equals(const IRichEditDocumentPosition* other) const {
   if (other == nullptr) return false;
@@ -105,7 +110,10 @@ int32_t RangeComparer::Compare(const IRichEditDocumentRange& left,
 
 NativeSubDocument::NativeSubDocument(qw::PieceTable& piece_table, IRichEditDocumentServer& server,
                                      NativeDocument* main_document)
-    : piece_table_(&piece_table), server_(&server), main_document_(main_document) {}
+    : piece_table_(&piece_table),
+      document_model_(piece_table.DocumentModel()),
+      server_(&server),
+      main_document_(main_document) {}
 
 std::shared_ptr<NativeSubDocument> NativeSubDocument::Create(qw::PieceTable& piece_table,
                                                              IRichEditDocumentServer& server,
@@ -184,24 +192,45 @@ std::shared_ptr<IRichEditParagraphCollection> NativeSubDocument::Paragraphs() {
   return paragraphs_;
 }
 
-qw::DocumentModel& NativeSubDocument::DocumentModel() const {
-  return *piece_table_->DocumentModel();
-}
+qw::DocumentModel& NativeSubDocument::DocumentModel() const { return *document_model_; }
 
 InternalAPI& NativeSubDocument::GetInternalAPI() const { return InternalAPIOf(DocumentModel()); }
 
 void NativeSubDocument::Initialize() {
   is_valid_ = true;
+  story_freed_ = false;
   InitializeCore();
+  SubscribeInternalAPIEvents();
+}
+
+void NativeSubDocument::SubscribeInternalAPIEvents() {
+  if (is_valid_) SubscribeInternalAPIEventsCore();
+}
+
+void NativeSubDocument::UnsubscribeInternalAPIEvents() {
+  if (is_valid_) UnsubscribeInternalAPIEventsCore();
 }
 
 void NativeSubDocument::Finalize() {
   if (!is_valid_) return;
+  UnsubscribeInternalAPIEvents();
   FinalizeCore();
   InternalAPI& api = GetInternalAPI();
   for (DocumentModelPositionAnchor* anchor : anchors_) api.UnregisterAnchor(anchor);
   anchors_.clear();
   is_valid_ = false;
+  ++generation_;
+}
+
+void NativeSubDocument::ContentCleared(bool story_freed) {
+  if (!is_valid_) return;
+  UnsubscribeInternalAPIEvents();
+  // Invalid first: the objects let go without reading what the story held.
+  is_valid_ = false;
+  story_freed_ = story_freed;
+  ++generation_;
+  DestroyObjects();
+  anchors_.clear();
 }
 
 void NativeSubDocument::Reinitialize() {
@@ -227,6 +256,10 @@ void NativeSubDocument::UnregisterAnchor(DocumentModelPositionAnchor& anchor) {
 
 void NativeSubDocument::CheckValid() const {
   if (!is_valid_) ThrowInvalidOperationException(kNotValid);
+}
+
+void NativeSubDocument::CheckGeneration(uint32_t generation) const {
+  if (!is_valid_ || generation != generation_) ThrowInvalidOperationException(kNotValid);
 }
 
 const NativeDocumentPosition& NativeSubDocument::AsNativePosition(
@@ -266,7 +299,10 @@ std::vector<int32_t> NativeSubDocument::RunsInRange(
 }
 
 void NativeSubDocument::CheckDocumentPosition(const IRichEditDocumentPosition& position) const {
-  if (AsNativePosition(position).Position().PieceTable() != piece_table_)
+  const NativeDocumentPosition& native = AsNativePosition(position);
+  // Made over content that is gone: its story may even stand at the same address again.
+  if (!native.IsCurrent()) ThrowInvalidOperationException(kNotValid);
+  if (native.Position().PieceTable() != piece_table_)
     ThrowInvalidOperationException(kOtherDocument);
 }
 

@@ -6,7 +6,9 @@
 // A position keeps its sub-document alive; while both live and the sub-document is valid, the
 // position's anchor is registered with the model's content interface and moves with every change
 // before it. When the content is replaced or the sub-document finalized, the anchors are let go:
-// older positions keep their last value and never reach the model again.
+// older positions keep their last value and never reach the model again, and an operation given
+// one raises "Error: this document is no longer valid" (a position belongs to one life of its
+// sub-document: a document object rebuilt over new content does not take the old ones).
 #pragma once
 
 #include <cstdint>
@@ -58,9 +60,12 @@ class NativeDocumentPosition final : public IRichEditDocumentPosition {
 
   const std::shared_ptr<NativeSubDocument>& Document() const { return document_; }
   const DocumentModelPosition& Position() const { return position_; }
+  // Made in the sub-document's present life, which has not ended.
+  bool IsCurrent() const;
 
  private:
   std::shared_ptr<NativeSubDocument> document_;
+  uint32_t generation_;  // the sub-document's life it was made in
   DocumentModelPosition position_;
   std::unique_ptr<DocumentModelPositionAnchor> anchor_;
 };
@@ -108,17 +113,28 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
   qw::DocumentModel& DocumentModel() const;
   qw::InternalAPI& GetInternalAPI() const;
   bool IsValid() const { return is_valid_; }
+  // Counts the ends of the object's lives: Finalize and ContentCleared each end one.
+  uint32_t Generation() const { return generation_; }
+  // The model freed the story under the object (a header's, a text box's, with the content):
+  // nothing may reach it any more.
+  bool IsStoryFreed() const { return story_freed_; }
   // The document object of the server, or null while it is being made.
   NativeDocument* MainDocument() const { return main_document_; }
 
   void Initialize();
   void Finalize();
   void Reinitialize();
+  // The model has cleared its content, and with it freed every story but the main one, whose
+  // object stays: the object ends its life as Finalize does, but neither it nor its objects read
+  // the story on the way, and the model has already let go of the anchors.
+  void ContentCleared(bool story_freed);
   void RegisterAnchor(DocumentModelPositionAnchor& anchor);
   void UnregisterAnchor(DocumentModelPositionAnchor& anchor);
 
   // Checks.
   void CheckValid() const;
+  // Also raises for an object of an earlier life (handed out before the content was replaced).
+  void CheckGeneration(uint32_t generation) const;
   void CheckDocumentPosition(const IRichEditDocumentPosition& position) const;
   // Both ends must lie in this story.
   void CheckDocumentRange(const IRichEditDocumentRange& range) const;
@@ -261,6 +277,9 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
   virtual void DestroyObjects();
   virtual void InitializeCore() {}
   virtual void FinalizeCore() { DestroyObjects(); }
+  // Run while the object is valid: in Initialize after InitializeCore, in Finalize first.
+  virtual void SubscribeInternalAPIEventsCore() {}
+  virtual void UnsubscribeInternalAPIEventsCore() {}
   void UpdateUnitConverters();
   // Inserts with the inserter at the position; the range of what was inserted.
   DocumentRangePtr InsertContentCore(const IRichEditDocumentPosition& position,
@@ -269,7 +288,12 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
   const NativeDocumentRange& CheckedRange(const DocumentRangePtr& range) const;
 
  private:
-  qw::PieceTable* piece_table_;                      // not owned
+  void SubscribeInternalAPIEvents();
+  void UnsubscribeInternalAPIEvents();
+
+  qw::PieceTable* piece_table_;  // not owned
+  // Not owned; outlives every story, so the objects reach its events also once theirs is freed.
+  qw::DocumentModel* document_model_;
   IRichEditDocumentServer* server_;                  // not owned
   NativeDocument* main_document_;                    // not owned
   const UnitConverter* unit_converter_ = nullptr;    // owned by the content interface
@@ -283,6 +307,8 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
   std::shared_ptr<NativeFieldCollection> fields_;          // made on first request
   std::shared_ptr<NativeTableCollection> tables_;          // made on first request
   bool is_valid_ = false;
+  bool story_freed_ = false;
+  uint32_t generation_ = 0;
 };
 
 }  // namespace qw

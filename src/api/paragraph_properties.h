@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "api/tab_stops.h"
 #include "model/editing/paragraph_property_modifiers.h"
@@ -313,11 +315,21 @@ class NativeSimpleParagraphProperties : public NativeParagraphPropertiesBase {
 };
 
 // The live properties of the document's defaults; a reset raises.
+// The document's default paragraph properties, asked of the document at every call, as the
+// character ones are.
 class NativeDefaultParagraphProperties final : public NativeSimpleParagraphProperties {
  public:
-  using NativeSimpleParagraphProperties::NativeSimpleParagraphProperties;
+  NativeDefaultParagraphProperties(NativeSubDocument& document,
+                                   std::function<ParagraphProperties&()> properties)
+      : NativeSimpleParagraphProperties(document), properties_(std::move(properties)) {}
   void Reset() override;
   void Reset(uint32_t mask) override;
+
+ protected:
+  ParagraphProperties& Properties() const override { return properties_(); }
+
+ private:
+  std::function<ParagraphProperties&()> properties_;
 };
 
 // A style's paragraph properties with its own tab stops: the style's list whatever the argument

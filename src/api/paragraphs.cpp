@@ -34,6 +34,9 @@ bool SameValue(float current, float value) {
 
 // --- the paragraph ---
 
+NativeParagraph::NativeParagraph(const std::shared_ptr<NativeSubDocument>& document, int32_t index)
+    : document_(document), index_(index), generation_(document->Generation()) {}
+
 NativeSubDocument& NativeParagraph::Document() const {
   const std::shared_ptr<NativeSubDocument> document = document_.lock();
   if (!document) ThrowInvalidOperationException(kDeletedParagraph);
@@ -54,7 +57,8 @@ SimpleParagraph& NativeParagraph::InnerParagraph() const {
 void NativeParagraph::Invalidate() {
   if (!is_valid_) return;
   const std::shared_ptr<NativeSubDocument> document = document_.lock();
-  if (document) {
+  // A sub-document that is no longer valid may stand on cleared or freed content.
+  if (document && document->IsValid()) {
     const auto& paragraphs = document->PieceTable().Paragraphs();
     if (index_ >= 0 && index_ < paragraphs.Count()) {
       last_start_ = paragraphs[index_]->LogPosition();
@@ -127,8 +131,10 @@ float NativeParagraph::LineSpacing() const {
 
 DocumentRangePtr NativeParagraph::Range() const {
   const std::shared_ptr<NativeSubDocument> document = document_.lock();
-  // A finalized sub-document's model may be gone.
-  if (!document || !document->IsValid()) ThrowInvalidOperationException(kDeletedParagraph);
+  // A finalized sub-document's model may be gone; one rebuilt over new content no longer holds
+  // the paragraph's story.
+  if (!document || !document->IsValid() || document->Generation() != generation_)
+    ThrowInvalidOperationException(kDeletedParagraph);
   if (!is_valid_) {
     // Positions of a story that lost the paragraph: made at the values it had, never anchored
     // to what now lies there.

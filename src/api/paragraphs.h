@@ -132,8 +132,7 @@ class IRichEditParagraphCollection : public virtual IRichEditReadOnlyParagraphCo
 
 class NativeParagraph final : public IRichEditParagraph {
  public:
-  NativeParagraph(const std::shared_ptr<NativeSubDocument>& document, int32_t index)
-      : document_(document), index_(index) {}
+  NativeParagraph(const std::shared_ptr<NativeSubDocument>& document, int32_t index);
 
   bool IsValid() const { return is_valid_; }
   // Keeps what Index and Range answer from now on.
@@ -208,6 +207,7 @@ class NativeParagraph final : public IRichEditParagraph {
   // What Range answers once invalid.
   int32_t last_start_ = 0;
   int32_t last_length_ = 0;
+  uint32_t generation_;  // the sub-document's life the paragraph belongs to
 };
 
 // A snapshot: the objects of the story's collection at the time of the query.

@@ -40,6 +40,14 @@ DocumentRangePtr RangeOf(NativeSubDocument& document, const std::optional<LogSpa
 
 }  // namespace
 
+SearchedStory::SearchedStory(NativeSubDocument& document)
+    : document_(document.shared_from_this()), generation_(document.Generation()) {}
+
+NativeSubDocument& SearchedStory::Checked() const {
+  document_->CheckGeneration(generation_);
+  return *document_;
+}
+
 LogSpan SpanOf(const IRichEditDocumentRange& range) {
   const int32_t start = std::min(range.Start()->ToInt(), range.End()->ToInt());
   return {start, range.Length()};
@@ -50,7 +58,11 @@ LogSpan SpanOf(const IRichEditDocumentRange& range) {
 NativeSearchResultBase::NativeSearchResultBase(NativeSubDocument& document,
                                                std::u16string find_text,
                                                RichEditSearchOptions options, LogSpan range)
-    : document_(document), find_text_(std::move(find_text)), options_(options), range_(range) {}
+    : story_(document),
+      document_(document),
+      find_text_(std::move(find_text)),
+      options_(options),
+      range_(range) {}
 
 NativeSearchResultBase::~NativeSearchResultBase() = default;
 
@@ -75,7 +87,7 @@ std::shared_ptr<NativeSearchResultBase> NativeSearchResultBase::CreateNativeSear
 }
 
 DocumentRangePtr NativeSearchResultBase::CurrentResult() const {
-  return RangeOf(document_, current_result_);
+  return RangeOf(story_.Checked(), current_result_);
 }
 
 void NativeSearchResultBase::Reset() {
@@ -90,6 +102,7 @@ LogSpan NativeSearchResultBase::CreateResultRange(const RunInfo& match) const {
 }
 
 bool NativeSearchResultBase::FindNext() {
+  story_.Checked();
   UpdateBoundsFromRange();
   if (end_position_ < start_position_) return false;
   const std::unique_ptr<SearchResult> result =
@@ -101,6 +114,7 @@ bool NativeSearchResultBase::FindNext() {
 }
 
 void NativeSearchResultBase::Replace(std::u16string_view text) {
+  story_.Checked();
   if (!current_result_ || current_result_->length == 0) return;
   const int32_t delta = ReplaceSpan(document_, *current_result_, text);
   range_.length += delta;  // the replacement lies inside the range searched
@@ -166,7 +180,7 @@ std::shared_ptr<NativeMatch> NativeRegexSearch::FindFirst(const LogSpan& range) 
 
 NativeMatch::NativeMatch(NativeSubDocument& document, RegexMatch match,
                          const DocumentModelPosition& offset)
-    : document_(document), match_(std::move(match)), offset_(offset) {
+    : story_(document), document_(document), match_(std::move(match)), offset_(offset) {
   PieceTable& piece_table = document.PieceTable();
   const auto span = [&](int32_t index, int32_t length) {
     const int32_t start = VisibleCharactersAfter(piece_table, offset_, index);
@@ -188,9 +202,9 @@ NativeMatch::NativeMatch(NativeSubDocument& document, RegexMatch match,
   }
 }
 
-DocumentRangePtr NativeMatch::Range() const { return RangeOf(document_, Span()); }
+DocumentRangePtr NativeMatch::Range() const { return RangeOf(story_.Checked(), Span()); }
 
-DocumentRangePtr NativeGroup::Range() const { return RangeOf(document_, range_); }
+DocumentRangePtr NativeGroup::Range() const { return RangeOf(story_.Checked(), range_); }
 
 std::shared_ptr<IRichEditRegexSearchGroupCollection> NativeMatch::Groups() const {
   return std::make_shared<NativeGroupCollection>(shared_from_this());
@@ -220,13 +234,14 @@ NativeRegexSearchResult::NativeRegexSearchResult(NativeSubDocument& document,
                                                  int32_t max_guaranteed_search_result_length)
     : regex_search_(std::make_unique<NativeRegexSearch>(document, std::move(regex),
                                                         max_guaranteed_search_result_length)),
+      story_(document),
       document_(document),
       range_(SpanOf(range)),
       max_guaranteed_search_result_length_(max_guaranteed_search_result_length),
       next_start_(range_.start) {}
 
 DocumentRangePtr NativeRegexSearchResult::CurrentResult() const {
-  return RangeOf(document_, current_);
+  return RangeOf(story_.Checked(), current_);
 }
 
 void NativeRegexSearchResult::Reset() {
@@ -236,6 +251,7 @@ void NativeRegexSearchResult::Reset() {
 }
 
 bool NativeRegexSearchResult::FindNext() {
+  story_.Checked();
   const int32_t from = std::max(next_start_, range_.start);
   std::shared_ptr<NativeMatch> found = regex_search_->FindFirst({from, range_.End() - from});
   if (!found) return false;
@@ -252,6 +268,7 @@ bool NativeRegexSearchResult::FindNext() {
 }
 
 void NativeRegexSearchResult::Replace(std::u16string_view replacement) {
+  story_.Checked();
   if (!match_ || !current_) return;
   const std::u16string text = match_->Result(replacement);
   const int32_t delta = ReplaceSpan(document_, *current_, text);

@@ -29,6 +29,18 @@ class NativeSubDocument;
 class PieceTable;
 class SearchStrategy;
 
+// The sub-document a search, its matches and groups stand on, kept alive by them; once its content
+// is replaced (or it is finalized) they raise "Error: this document is no longer valid".
+class SearchedStory {
+ public:
+  explicit SearchedStory(NativeSubDocument& document);
+  NativeSubDocument& Checked() const;
+
+ private:
+  std::shared_ptr<NativeSubDocument> document_;
+  uint32_t generation_;
+};
+
 // A span of a story while a search runs over it: its start log position and length.
 struct LogSpan {
   int32_t start = 0;
@@ -112,7 +124,8 @@ class NativeSearchResultBase : public IRichEditSearchResult {
   virtual void UpdateBoundsFromRange() = 0;
 
   std::optional<LogSpan> current_result_;
-  NativeSubDocument& document_;  // not owned
+  SearchedStory story_;
+  NativeSubDocument& document_;  // kept alive by story_
   int32_t end_position_ = INT32_MAX;
   std::u16string find_text_;
   RichEditSearchOptions options_;
@@ -168,7 +181,7 @@ class NativeRegexSearch {
 class NativeGroup final : public IRichEditRegexSearchGroup {
  public:
   NativeGroup(NativeSubDocument& document, LogSpan range, RegexGroup group)
-      : document_(document), range_(range), group_(std::move(group)) {}
+      : story_(document), range_(range), group_(std::move(group)) {}
   int32_t Length() const override { return group_.length; }
   int32_t Position() const override { return range_.start; }
   std::u16string Value() const override { return group_.value; }
@@ -176,7 +189,7 @@ class NativeGroup final : public IRichEditRegexSearchGroup {
   std::u16string ToString() const { return Value(); }
 
  private:
-  NativeSubDocument& document_;  // not owned
+  SearchedStory story_;
   LogSpan range_;
   RegexGroup group_;
 };
@@ -214,7 +227,8 @@ class NativeMatch final : public IRichEditRegexSearchMatch,
   std::shared_ptr<NativeGroup> CreateGroup(int32_t index) const;
 
  private:
-  NativeSubDocument& document_;  // not owned
+  SearchedStory story_;
+  NativeSubDocument& document_;  // kept alive by story_
   int32_t log_position_;
   int32_t log_end_;
   RegexMatch match_;
@@ -238,7 +252,8 @@ class NativeRegexSearchResult final : public IRichEditRegexSearchResult {
 
  private:
   std::unique_ptr<NativeRegexSearch> regex_search_;
-  NativeSubDocument& document_;
+  SearchedStory story_;
+  NativeSubDocument& document_;  // kept alive by story_
   LogSpan range_;
   int32_t max_guaranteed_search_result_length_;
   std::shared_ptr<NativeMatch> match_;

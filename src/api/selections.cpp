@@ -553,11 +553,13 @@ void CollapseToFirst(Selection& selection) {
 }  // namespace
 
 NativeSelectionCollection::NativeSelectionCollection(NativeDocument& document)
-    : document_(&document), alive_(document.weak_from_this()) {}
+    : document_(&document), alive_(document.weak_from_this()), generation_(document.Generation()) {}
 
 NativeDocument& NativeSelectionCollection::Document() const {
   const std::shared_ptr<NativeSubDocument> alive = alive_.lock();
-  if (!alive || !alive->IsValid()) ThrowInvalidOperationException(kNotValidMessage);
+  // The document object rebuilt over new content hands out a new collection.
+  if (!alive || !alive->IsValid() || alive->Generation() != generation_)
+    ThrowInvalidOperationException(kNotValidMessage);
   return *document_;
 }
 

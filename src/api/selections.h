@@ -53,6 +53,7 @@ class NativeSelectionCollection final : public IRichEditSelectionCollection {
 
   NativeDocument* document_;
   std::weak_ptr<NativeSubDocument> alive_;
+  uint32_t generation_;  // the document's life it belongs to
 };
 
 }  // namespace qw

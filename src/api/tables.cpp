@@ -703,7 +703,9 @@ NativeTableCollection::~NativeTableCollection() { Detach(); }
 
 void NativeTableCollection::Detach() {
   if (document_ == nullptr) return;
-  TablesOf(document_->PieceTable()).RemoveCollectionChangedHandler(changed_);
+  // A freed story took its handler with it.
+  if (!document_->IsStoryFreed())
+    TablesOf(document_->PieceTable()).RemoveCollectionChangedHandler(changed_);
   for (const auto& table : items_) table->Invalidate();
   items_.clear();
   document_ = nullptr;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/native_document.h"
 #include "base/exception.h"
 #include "base/finally.h"
 #include "base/format.h"
@@ -78,6 +79,9 @@ InnerRichEditDocumentServer::InnerRichEditDocumentServer(IInnerRichEditDocumentS
       dpi_y_(document_model.ScreenDpiY()) {}
 
 InnerRichEditDocumentServer::~InnerRichEditDocumentServer() {
+  // Clients may hold the document object longer: it lets go of the model while that lives.
+  if (native_document_) native_document_->Finalize();
+  native_document_.reset();
   is_disposed_ = true;
   RemoveServices();
   UnsubscribeOptionsEvents();
@@ -460,7 +464,20 @@ DocumentLayoutUnit InnerRichEditDocumentServer::LayoutUnit() const {
 void InnerRichEditDocumentServer::SetMeasurementUnitCore(RichEditDocumentUnit value) {
   Raise(unit_changing_);
   measurement_unit_ = value;
+  if (native_document_) native_document_->SetMeasurementUnit(value);
   Raise(unit_changed_);
+}
+
+std::shared_ptr<IRichEditDocument> InnerRichEditDocumentServer::Document() {
+  if (!native_document_ && document_model_) {
+    native_document_ = CreateNativeDocument();
+    if (native_document_) native_document_->SetMeasurementUnit(measurement_unit_);
+  }
+  return native_document_;
+}
+
+std::shared_ptr<NativeDocument> InnerRichEditDocumentServer::CreateNativeDocument() {
+  return NativeDocument::Create(*this, owner_->GetControl());
 }
 
 void InnerRichEditDocumentServer::SetLayoutUnitCore(DocumentLayoutUnit value) {

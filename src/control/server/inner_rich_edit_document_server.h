@@ -42,7 +42,9 @@ class DocumentModelDeferredChanges;
 class DocumentSaveOptions;
 class DocumentServerLayoutService;
 class DocumentUpdateCompleteEventArgs;
+class IRichEditDocument;
 class MeasurementAndDrawingStrategy;
+class NativeDocument;
 class PieceTable;
 class RichEditControlOptionsBase;
 class Stream;
@@ -128,6 +130,11 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   virtual DocumentLayout* ModelDocumentLayout() const { return nullptr; }
   // Raises "Not implemented" without a model layout.
   DocumentLayout& CalculatePrintDocumentLayout();
+
+  // The document API's object over this server's document: made on first request by
+  // CreateNativeDocument and kept until the server goes, which finalizes it first. It follows the
+  // content the server loads or creates by itself.
+  std::shared_ptr<IRichEditDocument> Document();
 
   // The services of the model (none without one).
   ServiceManager* Services() const;
@@ -251,6 +258,8 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   }
   virtual void DispatchDeferredEvents(DocumentModelChangeActions change_actions);
   virtual void ApplyFontAndForeColorCore(CharacterProperties&) {}
+  // Over the main story, with the owner's control (none for a server without one).
+  virtual std::shared_ptr<NativeDocument> CreateNativeDocument();
   virtual void SetMeasurementUnitCore(RichEditDocumentUnit value);
   virtual void SetLayoutUnitCore(DocumentLayoutUnit value);
   virtual void RecreateMeasurementAndDrawingStrategy();
@@ -304,6 +313,7 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   std::shared_ptr<DocumentServerLayoutService> layout_service_;
   std::unique_ptr<DocumentDeferredChanges> document_deferred_changes_;
   std::unique_ptr<DocumentDeferredChanges> document_deferred_changes_on_idle_;
+  std::shared_ptr<NativeDocument> native_document_;  // made on first request
   RichEditDocumentUnit measurement_unit_ = RichEditDocumentUnit::Document;
   float dpi_x_;
   float dpi_y_;

@@ -7,6 +7,7 @@
 #include "api/native_document.h"
 #include "base/finally.h"
 #include "base/utf.h"
+#include "control/server/inner_rich_edit_document_server.h"
 #include "formats/core/document_content.h"
 #include "formats/core/file_dialogs.h"
 #include "formats/core/import_export_helpers.h"
@@ -82,8 +83,16 @@ void ShowMergeDatabaseRecordsFormCommand::ApplyFormResult(
     IRichEditControl& control, const MergeRecordsParameters& parameters) {
   IInnerControl* inner = control.InnerControl();
   if (inner == nullptr) return;
-  const std::shared_ptr<NativeDocument> document = NativeDocument::Create(*inner, &control);
-  const Finally finalize([&] { document->Finalize(); });
+  // The server's own document object; an inner control that is no document server gets one for
+  // the merge's time.
+  std::shared_ptr<IRichEditDocument> document;
+  std::shared_ptr<NativeDocument> transient;
+  if (auto* server = dynamic_cast<InnerRichEditDocumentServer*>(inner))
+    document = server->Document();
+  if (document == nullptr) document = transient = NativeDocument::Create(*inner, &control);
+  const Finally finalize([&] {
+    if (transient) transient->Finalize();
+  });
   const std::shared_ptr<IRichEditMailMergeOptions> options = document->CreateMailMergeOptions();
   options->SetDataSource(ControlDataSource(control));
   options->SetMergeMode(RichEditMergeMode::NewSection);
