@@ -29,10 +29,7 @@
 #include "base/utf.h"
 #include "formats/core/document_content.h"
 #include "formats/core/plain_text_format.h"
-#include "formats/doc/import/doc_format.h"
-#include "formats/docx/import/open_xml_format.h"
-#include "formats/html/import/html_format.h"
-#include "formats/rtf/import/rtf_format.h"
+#include "formats/startup/document_engine_startup.h"
 #include "model/document/document_model.h"
 #include "model/fields/field_calculator_service.h"
 #include "platform/qt/printing/print_job.h"
@@ -228,11 +225,7 @@ int main(int argc, char** argv) {
     synthetic_control = own.get();
     control = std::move(own);
   } else {
-    qw::RegisterPlainTextFileFormats();
-    qw::RegisterOpenXmlImportFormat();
-    qw::RegisterRtfImportFileFormat();
-    qw::RegisterDocImportFormat();
-    qw::html::RegisterHtmlImportFileFormat();
+    qw::InitializeDocumentEngine();
     try {
       model = qw::DocumentModel::Create();
       qw::AddDocumentFormatServices(*model);
