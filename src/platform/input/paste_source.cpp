@@ -34,6 +34,7 @@ std::u16string PasteSource::GetDataAsText(std::u16string_view format, bool) cons
   if (bytes.empty()) return {};
   // Dropped text ends in a zero as the clipboard's does: it is no character of the text.
   if (format == u"UnicodeText") return Utf16UpToZero(bytes);
+  if (ClipboardFormatItemKind(format) == DataObjectItemKind::Ansi) return AnsiBlockText(bytes);
   std::unique_ptr<DataObjectItem> item = DataObjectItem::CreateDataObjectItem(format);
   item->CopyData(bytes);
   return item->AsString();

@@ -203,6 +203,22 @@ TEST(DragAndDropDataObject, KeepsOnlyTheLastFormatOutsideABracketAndAllInside) {
   EXPECT_EQ(source.GetDataAsText(u"Rich Text Format", true), u"{\\rtf1 a}");
 }
 
+// Another program's text comes with the zero its clipboard form ends in; the zero was once read as
+// a character of the text, so an empty text dropped a NUL into the document.
+TEST(DataObjectPasteSource, TheZeroAfterDroppedTextIsNoCharacterOfIt) {
+  for (const std::string& bytes : {std::string("hi\0", 3), std::string("\0", 1)}) {
+    auto drop = std::make_shared<DragAndDropDataObject>();
+    drop->Open();
+    drop->SetData(u"Text", Bytes(bytes));
+    drop->SetData(u"Rich Text Format", Bytes(bytes));
+    drop->Close();
+    const DataObjectPasteSource source(drop);
+    const std::u16string text = bytes.size() == 3 ? u"hi" : u"";
+    EXPECT_EQ(source.GetDataAsText(u"Text", true), text);
+    EXPECT_EQ(source.GetDataAsText(u"Rich Text Format", true), text);
+  }
+}
+
 class FakeTransfer : public IDataTransfer {
  public:
   DataObjectResult QueryGetData(uint16_t format) const override {
