@@ -383,7 +383,8 @@ TEST_F(ObjectMouseStatesTest, ADragWhoseSelectionIsNotTheAnchorShowsFeedbackAndD
   const int32_t anchor = AnchorPosition();
   const PieceTable& story = fixture_.Story();
   const auto story_text = [&story] {
-    return story.GetPlainText(0, story.Paragraphs()[story.Paragraphs().Count() - 1]->EndLogPosition());
+    return story.GetPlainText(0,
+                              story.Paragraphs()[story.Paragraphs().Count() - 1]->EndLogPosition());
   };
   const std::u16string text = story_text();
   const std::array<std::pair<int32_t, int32_t>, 3> selections{{
