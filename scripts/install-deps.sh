@@ -18,6 +18,8 @@ packages=(
   tidy w3c-sgml-lib python3-html5lib python3-tinycss2 python3-cssselect python3-webcolors
   # another program reading our clipboard under xvfb
   xclip
+  # the real pointer for the drags between the control and another program under xvfb
+  xdotool
   # OpenType fonts with CFF outlines for the PDF font tests
   fonts-urw-base35
   # shaped text in PDF: a Devanagari font, and hb-shape as the oracle of its glyph ids

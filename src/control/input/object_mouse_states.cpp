@@ -503,7 +503,8 @@ DragFloatingObjectManuallyMouseHandlerState::~DragFloatingObjectManuallyMouseHan
 void DragFloatingObjectManuallyMouseHandlerState::Start() {
   if (IsControlEditable(Control()) && box_ != nullptr) {
     current_top_left_corner_.reset();
-    // The selection is the object's anchor character; a wider selection has no anchor to move.
+    // The selection starts at the object's anchor; one that starts elsewhere has no anchor to
+    // move: the drag still shows its feedback and the drop changes nothing.
     const Selection& selection = *GetDocumentModel()->FullSelection();
     PieceTable* story = ActivePieceTable();
     if (story != nullptr && selection.NormalizedStart() <= story->DocumentEndLogPosition()) {

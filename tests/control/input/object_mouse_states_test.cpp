@@ -375,6 +375,53 @@ TEST_F(ObjectMouseStatesTest, EscapeOrAReadOnlyControlLeavesADraggedObjectWhereI
   EXPECT_EQ(UndoSteps(), 0);
 }
 
+// The selection changes under a pressed object (another command ran before the move) and no
+// longer starts at its anchor: the drag still shows where the object would go, but there is no
+// anchor to move, so the drop changes nothing and leaves the selection and the history alone.
+TEST_F(ObjectMouseStatesTest, ADragWhoseSelectionIsNotTheAnchorShowsFeedbackAndDropsNothing) {
+  AddObject(600, 300);
+  const int32_t anchor = AnchorPosition();
+  const PieceTable& story = fixture_.Story();
+  const auto story_text = [&story] {
+    return story.GetPlainText(0,
+                              story.Paragraphs()[story.Paragraphs().Count() - 1]->EndLogPosition());
+  };
+  const std::u16string text = story_text();
+  const std::array<std::pair<int32_t, int32_t>, 3> selections{{
+      {0, anchor + 1},           // starts before the anchor and holds it
+      {anchor + 1, anchor + 5},  // the text after it
+      {0, 2},                    // text before it, without it
+  }};
+  for (const auto& [start, end] : selections) {
+    SCOPED_TRACE(::testing::Message() << "selection " << start << ".." << end);
+    SelectObject();
+    const Rect before = Box().Bounds();
+    const Point press{Centre(before).x + 10, Centre(before).y + 10};
+    Press(Physical(press));
+    Selection& selection = *fixture_.Model().FullSelection();
+    selection.BeginUpdate();
+    selection.SetStart(start);
+    selection.SetEnd(end);
+    selection.EndUpdate();
+    const int32_t drawn = feedback_.draws + feedback_.invalidations;
+    Move(Physical({press.x - 100, press.y + 40}));
+    auto* drag = dynamic_cast<DragFloatingObjectManuallyMouseHandlerState*>(controller_.State());
+    ASSERT_NE(drag, nullptr);
+    Move(Physical({press.x - 150, press.y + 60}));
+    EXPECT_GT(feedback_.draws + feedback_.invalidations, drawn);
+    EXPECT_TRUE(drag->CurrentTopLeftCorner().has_value());
+    Release(Physical({press.x - 150, press.y + 60}));
+    EXPECT_TRUE(IsIdle());
+    EXPECT_EQ(Selected(), std::make_pair(start, end));
+    EXPECT_EQ(UndoSteps(), 0);
+    EXPECT_EQ(story_text(), text);
+    LayOutAgain();
+    EXPECT_EQ(Box().Bounds(), before);
+    // Far from this press, which the next selecting click would make a double click.
+    controller_.MouseMove({}, 0, 0);
+  }
+}
+
 TEST_F(ObjectMouseStatesTest, ARotatedObjectsFeedbackTurnsWithIt) {
   FloatingObjectAnchorRun& run = AddObject(600, 300);
   run.Shape().SetRotation(fixture_.Model().UnitConverter().DegreeToModelUnits(30));
