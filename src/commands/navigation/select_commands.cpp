@@ -145,11 +145,6 @@ bool ChangeActivePieceTableCommand::ChangeSelectionInUpdate() {
   return true;
 }
 
-void ChangeActivePieceTableCommand::AfterUpdate() {
-  WholeSelectionCommandBase::AfterUpdate();
-  ApplyPreferredPageIndex(preferred_page_index_);
-}
-
 bool SelectUpperLevelObjectCommand::IsSingleObjectSelected() const {
   const Selection& selection = GetSelection();
   if (selection.Length() != 1) return false;

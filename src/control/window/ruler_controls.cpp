@@ -27,7 +27,6 @@
 #include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/document/section_bounds_calculators.h"
-#include "model/drawing/floating_object_anchor_run.h"
 #include "model/story/simple_paragraph.h"
 #include "platform/qt/input_events.h"
 #include "view/core/caret_position.h"
@@ -361,38 +360,12 @@ int32_t CustomRichEditRulerControl::CaretColumnIndex() const {
   return std::max(0, area->Columns().IndexOf(column));
 }
 
-namespace {
-
-// The header or footer area of `page` that shows the anchor of the text box being edited; null
-// outside a text box or when its anchor is in the main text.
-PageArea* TextBoxAnchorArea(DocumentModel& model, const Page& page) {
-  const CustomPieceTable* story = model.ActivePieceTable();
-  if (story == nullptr || !story->ContentType()->IsTextBox()) return nullptr;
-  const FloatingObjectAnchorRun* anchor =
-      static_cast<const TextBoxContentType*>(story->ContentType())->AnchorRun();
-  const CustomPieceTable* anchor_story = anchor != nullptr ? anchor->PieceTable() : nullptr;
-  if (anchor_story == nullptr) return nullptr;
-  if (HeaderPageArea* header = page.Header(); header && header->PieceTable() == anchor_story)
-    return header;
-  if (FooterPageArea* footer = page.Footer(); footer && footer->PieceTable() == anchor_story)
-    return footer;
-  return nullptr;
-}
-
-}  // namespace
-
 PageArea* CustomRichEditRulerControl::CaretPageArea() const {
   const RichEditView* view = ActiveView();
   if (view == nullptr) return nullptr;
   const DocumentLayoutPosition& position = view->CaretPosition().LayoutPosition();
-  if (!position.IsValid(DocumentLayoutDetailsLevel::PageArea)) return nullptr;
-  // A text box's text is laid out apart from the page, in an area of its own that always carries
-  // the document's first section. A box in a header or footer is shown on the caret's page by
-  // that page's header or footer area, which carries the page's own section.
-  if (const Page* page = position.GetPageValue()) {
-    if (PageArea* area = TextBoxAnchorArea(GetDocumentModel(), *page)) return area;
-  }
-  return position.GetPageAreaValue();
+  return position.IsValid(DocumentLayoutDetailsLevel::PageArea) ? position.GetPageAreaValue()
+                                                                : nullptr;
 }
 
 bool CustomRichEditRulerControl::IsEditable() const { return !control_.IsReadOnly(); }
