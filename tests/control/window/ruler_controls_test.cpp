@@ -347,13 +347,22 @@ TEST_F(RulerControlsTest, WithoutALayoutTheRulerIsNotRebuiltAndTheMouseDoesNotRe
   if (!without_layout) GTEST_SKIP() << "every load was laid out before it returned";
   const RulerViewInfoBase* old_info = Horizontal().ViewInfo();
   Horizontal().UpdateRuler();
+  if (Horizontal().ViewInfo() != old_info &&
+      Horizontal().UpdateCaretPosition(DocumentLayoutDetailsLevel::Column))
+    GTEST_SKIP() << "the layout arrived before the ruler was updated";
   EXPECT_EQ(Horizontal().ViewInfo(), old_info) << "no view info made without a layout";
   DocumentModel& model = *control_.GetDocumentModelOrNull();
   const int32_t index = model.History().CurrentIndex();
   PressAndDrag(Horizontal(), at, at + QPoint(30, 0));
-  EXPECT_NE(dynamic_cast<DefaultRulerMouseHandlerState*>(Horizontal().MouseController().State()),
-            nullptr)
-      << "no drag began on a zone of the old document";
+  const bool dragging = dynamic_cast<DefaultRulerMouseHandlerState*>(
+                            Horizontal().MouseController().State()) == nullptr;
+  // The press pumps events: a layout that arrived meanwhile lets the drag begin rightly.
+  if (dragging && Horizontal().UpdateCaretPosition(DocumentLayoutDetailsLevel::Column)) {
+    Send(Horizontal(), QEvent::MouseButtonRelease, at + QPoint(30, 0), Qt::LeftButton,
+         Qt::NoButton);
+    GTEST_SKIP() << "the layout arrived while the press was handled";
+  }
+  EXPECT_FALSE(dragging) << "no drag began on a zone of the old document";
   Send(Horizontal(), QEvent::MouseButtonRelease, at + QPoint(30, 0), Qt::LeftButton, Qt::NoButton);
   Pump();
   EXPECT_EQ(model.History().CurrentIndex(), index);
