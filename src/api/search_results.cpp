@@ -58,11 +58,7 @@ LogSpan SpanOf(const IRichEditDocumentRange& range) {
 NativeSearchResultBase::NativeSearchResultBase(NativeSubDocument& document,
                                                std::u16string find_text,
                                                RichEditSearchOptions options, LogSpan range)
-    : story_(document),
-      document_(document),
-      find_text_(std::move(find_text)),
-      options_(options),
-      range_(range) {}
+    : story_(document), find_text_(std::move(find_text)), options_(options), range_(range) {}
 
 NativeSearchResultBase::~NativeSearchResultBase() = default;
 
@@ -116,7 +112,7 @@ bool NativeSearchResultBase::FindNext() {
 void NativeSearchResultBase::Replace(std::u16string_view text) {
   story_.Checked();
   if (!current_result_ || current_result_->length == 0) return;
-  const int32_t delta = ReplaceSpan(document_, *current_result_, text);
+  const int32_t delta = ReplaceSpan(story_.Document(), *current_result_, text);
   range_.length += delta;  // the replacement lies inside the range searched
   UpdateBoundsAfterReplace(delta);
   current_result_ = LogSpan{current_result_->start, static_cast<int32_t>(text.size())};
@@ -128,7 +124,7 @@ NativeSearchResultForward::NativeSearchResultForward(NativeSubDocument& document
     : NativeSearchResultBase(document, std::move(find_text), options, range) {}
 
 std::unique_ptr<SearchStrategy> NativeSearchResultForward::CreateTextSearch() const {
-  return std::make_unique<TextSearchByStringForwardStrategy>(document_.PieceTable());
+  return std::make_unique<TextSearchByStringForwardStrategy>(story_.Document().PieceTable());
 }
 
 void NativeSearchResultForward::UpdateBoundsAfterMatch() {
@@ -137,7 +133,7 @@ void NativeSearchResultForward::UpdateBoundsAfterMatch() {
 
 void NativeSearchResultForward::UpdateBoundsFromRange() {
   start_position_ = std::max(start_position_, range_.start);
-  end_position_ = std::min(range_.End(), DocumentEnd(document_));
+  end_position_ = std::min(range_.End(), DocumentEnd(story_.Document()));
 }
 
 NativeSearchResultBackward::NativeSearchResultBackward(NativeSubDocument& document,
@@ -146,7 +142,7 @@ NativeSearchResultBackward::NativeSearchResultBackward(NativeSubDocument& docume
     : NativeSearchResultBase(document, std::move(find_text), options, range) {}
 
 std::unique_ptr<SearchStrategy> NativeSearchResultBackward::CreateTextSearch() const {
-  return std::make_unique<TextSearchByStringBackwardStrategy>(document_.PieceTable());
+  return std::make_unique<TextSearchByStringBackwardStrategy>(story_.Document().PieceTable());
 }
 
 void NativeSearchResultBackward::UpdateBoundsAfterMatch() {
@@ -159,7 +155,7 @@ void NativeSearchResultBackward::UpdateBoundsAfterReplace(int32_t /*delta*/) {
 
 void NativeSearchResultBackward::UpdateBoundsFromRange() {
   start_position_ = range_.start;
-  end_position_ = std::min({end_position_, range_.End(), DocumentEnd(document_)});
+  end_position_ = std::min({end_position_, range_.End(), DocumentEnd(story_.Document())});
 }
 
 // --- regular expressions ---
@@ -180,7 +176,7 @@ std::shared_ptr<NativeMatch> NativeRegexSearch::FindFirst(const LogSpan& range) 
 
 NativeMatch::NativeMatch(NativeSubDocument& document, RegexMatch match,
                          const DocumentModelPosition& offset)
-    : story_(document), document_(document), match_(std::move(match)), offset_(offset) {
+    : story_(document), match_(std::move(match)), offset_(offset) {
   PieceTable& piece_table = document.PieceTable();
   const auto span = [&](int32_t index, int32_t length) {
     const int32_t start = VisibleCharactersAfter(piece_table, offset_, index);
@@ -216,7 +212,7 @@ std::u16string NativeMatch::Result(std::u16string_view replacement) const {
 
 std::shared_ptr<NativeGroup> NativeMatch::CreateGroup(int32_t index) const {
   if (index < 0 || index >= static_cast<int32_t>(group_ranges_.size())) return nullptr;
-  return std::make_shared<NativeGroup>(document_, group_ranges_[static_cast<size_t>(index)],
+  return std::make_shared<NativeGroup>(story_.Document(), group_ranges_[static_cast<size_t>(index)],
                                        match_.Group(static_cast<size_t>(index)));
 }
 
@@ -235,7 +231,6 @@ NativeRegexSearchResult::NativeRegexSearchResult(NativeSubDocument& document,
     : regex_search_(std::make_unique<NativeRegexSearch>(document, std::move(regex),
                                                         max_guaranteed_search_result_length)),
       story_(document),
-      document_(document),
       range_(SpanOf(range)),
       max_guaranteed_search_result_length_(max_guaranteed_search_result_length),
       next_start_(range_.start) {}
@@ -260,9 +255,9 @@ bool NativeRegexSearchResult::FindNext() {
   // Past the match; past one more visible character after an empty one, so that find-all ends.
   next_start_ = match_->Length() > 0
                     ? current_->End()
-                    : VisibleCharactersAfter(document_.PieceTable(),
+                    : VisibleCharactersAfter(story_.Document().PieceTable(),
                                              DocumentModelPosition::FromLogPosition(
-                                                 &document_.PieceTable(), current_->start),
+                                                 &story_.Document().PieceTable(), current_->start),
                                              1);
   return true;
 }
@@ -271,14 +266,14 @@ void NativeRegexSearchResult::Replace(std::u16string_view replacement) {
   story_.Checked();
   if (!match_ || !current_) return;
   const std::u16string text = match_->Result(replacement);
-  const int32_t delta = ReplaceSpan(document_, *current_, text);
+  const int32_t delta = ReplaceSpan(story_.Document(), *current_, text);
   range_.length += delta;
   const auto length = static_cast<int32_t>(text.size());
   // After the text the replacement occupies; after an empty match one visible position further,
   // or the same empty match would stand right after the replacement again.
   next_start_ = current_->start + length;
   if (current_->length == 0) {
-    PieceTable& piece_table = document_.PieceTable();
+    PieceTable& piece_table = story_.Document().PieceTable();
     next_start_ = VisibleCharactersAfter(
         piece_table, DocumentModelPosition::FromLogPosition(&piece_table, next_start_), 1);
   }

@@ -35,6 +35,8 @@ class SearchedStory {
  public:
   explicit SearchedStory(NativeSubDocument& document);
   NativeSubDocument& Checked() const;
+  // Unchecked, for the steps after a check.
+  NativeSubDocument& Document() const { return *document_; }
 
  private:
   std::shared_ptr<NativeSubDocument> document_;
@@ -125,7 +127,6 @@ class NativeSearchResultBase : public IRichEditSearchResult {
 
   std::optional<LogSpan> current_result_;
   SearchedStory story_;
-  NativeSubDocument& document_;  // kept alive by story_
   int32_t end_position_ = INT32_MAX;
   std::u16string find_text_;
   RichEditSearchOptions options_;
@@ -228,7 +229,6 @@ class NativeMatch final : public IRichEditRegexSearchMatch,
 
  private:
   SearchedStory story_;
-  NativeSubDocument& document_;  // kept alive by story_
   int32_t log_position_;
   int32_t log_end_;
   RegexMatch match_;
@@ -253,7 +253,6 @@ class NativeRegexSearchResult final : public IRichEditRegexSearchResult {
  private:
   std::unique_ptr<NativeRegexSearch> regex_search_;
   SearchedStory story_;
-  NativeSubDocument& document_;  // kept alive by story_
   LogSpan range_;
   int32_t max_guaranteed_search_result_length_;
   std::shared_ptr<NativeMatch> match_;
