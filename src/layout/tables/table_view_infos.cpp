@@ -752,10 +752,16 @@ void TableViewInfo::RemoveRowsFromIndex(int32_t first) {
   const Ref<TableViewInfo> keep_alive(this);
   rows_.RemoveRows(first, rows_.Count() - first);
   Column& top_level = column_->TopLevelColumn();
+  // A cell's text that ran over into the next column before the table was split there lies in
+  // the next piece's column, still naming this piece's cell: it goes with the cell, or it would
+  // keep the freed cell.
+  Column* next_top_level = next_ ? &next_->GetColumn().TopLevelColumn() : nullptr;
+  if (next_top_level == &top_level) next_top_level = nullptr;
   for (int32_t i = cells_.Count() - 1; i >= 0; --i) {
     const Ref<TableCellViewInfo> cell(cells_.GetItem(i));
     if (cell->TopAnchorIndex() < first) continue;
     RemoveTableCellViewInfoContent(top_level, *cell);
+    if (next_top_level) RemoveTableCellViewInfoContent(*next_top_level, *cell);
     for (const Ref<TableViewInfo>& inner : cell->InnerTables()) {
       if (TableViewInfoCollection* tables = InnerTables(top_level)) tables->Remove(inner.Get());
       RemoveNestedContent(top_level, *inner, 1);
