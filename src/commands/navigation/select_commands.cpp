@@ -13,6 +13,8 @@
 #include "model/story/text_runs.h"
 #include "model/story/visible_text_filter.h"
 #include "model/tables/table_selection.h"
+#include "view/core/caret_position.h"
+#include "view/core/page_view_info_generator.h"
 #include "view/options/rich_edit_control_options_base.h"
 
 namespace qw {
@@ -143,6 +145,16 @@ std::optional<int32_t> ChangeActivePieceTableCommand::CaretPageStartInMainStory(
 bool ChangeActivePieceTableCommand::ChangeSelectionInUpdate() {
   ActivatePieceTable(new_active_piece_table_, section_);
   return true;
+}
+
+void ChangeActivePieceTableCommand::AfterUpdate() {
+  WholeSelectionCommandBase::AfterUpdate();
+  if (preferred_page_index_ < 0 || new_active_piece_table_ == nullptr ||
+      new_active_piece_table_->IsMain())
+    return;
+  ApplyPreferredPageIndex(preferred_page_index_);
+  // A place found before the page was known is found again on that page.
+  if (CaretPosition* caret = GetCaretPosition()) caret->Invalidate();
 }
 
 bool SelectUpperLevelObjectCommand::IsSingleObjectSelected() const {

@@ -116,6 +116,9 @@ class ChangeActivePieceTableCommand
   // floating-object capability allows.
   void UpdateUIStateCore(ICommandUIState& state) override;
   bool ChangeSelectionInUpdate() override;
+  // The caret of the new story goes to the preferred page: a header, and a text box anchored in
+  // one, shows on many pages and is edited on that one.
+  void AfterUpdate() override;
   void SelectStoryRange(int32_t start, int32_t length);
   virtual void ActivatePieceTable(PieceTable* new_piece_table, Section* section);
   // The main story's first position on the caret's page, when the caret has found its page.

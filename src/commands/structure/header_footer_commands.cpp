@@ -40,8 +40,10 @@ PieceTable* StoryOf(const SectionHeaderFooterBase* header_footer) {
   return header_footer != nullptr ? AsPieceTable(header_footer->PieceTable()) : nullptr;
 }
 
+// In a text box anchored in a header or footer, the section of the page's header or footer that
+// shows the box, not the first section that the box's own laid-out text carries.
 Section* SectionOf(const DocumentLayoutPosition& position) {
-  PageArea* area = position.GetPageAreaValue();
+  PageArea* area = SectionPageArea(position);
   return area != nullptr && area->Section() != nullptr ? &static_cast<Section&>(*area->Section())
                                                        : nullptr;
 }
@@ -143,7 +145,8 @@ bool HeaderFooterRelatedMultiCommandBase::IsFirstPageOfSection(
   if (page_index - 1 >= pages.Count()) return true;
   const Page& previous = *pages.GetItem(page_index - 1);
   if (previous.Areas().Count() == 0) return true;
-  return previous.Areas().GetItem(0)->Section() != position.GetPageAreaValue()->Section();
+  const PageArea* area = SectionPageArea(position);
+  return area == nullptr || previous.Areas().GetItem(0)->Section() != area->Section();
 }
 
 // ---- InsertPageHeaderFooterCoreCommand ----

@@ -22,6 +22,7 @@
 #include "control/window/rich_edit_control_painter.h"
 #include "control/window/show_form_commands.h"
 #include "layout/boxes/document_layout.h"
+#include "layout/position/document_layout_position.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/core/ruler_options.h"
 #include "model/document/document_model.h"
@@ -362,10 +363,10 @@ int32_t CustomRichEditRulerControl::CaretColumnIndex() const {
 
 PageArea* CustomRichEditRulerControl::CaretPageArea() const {
   const RichEditView* view = ActiveView();
-  if (view == nullptr) return nullptr;
-  const DocumentLayoutPosition& position = view->CaretPosition().LayoutPosition();
-  return position.IsValid(DocumentLayoutDetailsLevel::PageArea) ? position.GetPageAreaValue()
-                                                                : nullptr;
+  // A text box's text is laid out apart from the page, in an area of its own that always carries
+  // the document's first section; a box in a header or footer takes the section of the caret
+  // page's header or footer area that shows it.
+  return view != nullptr ? SectionPageArea(view->CaretPosition().LayoutPosition()) : nullptr;
 }
 
 bool CustomRichEditRulerControl::IsEditable() const { return !control_.IsReadOnly(); }

@@ -67,6 +67,8 @@ class CustomRichEditRulerControl : public VCLControl,
   std::optional<Rect> CaretHeaderFooterBounds() const override;
   // The caret's column among its page area's columns, from the layout.
   int32_t CaretColumnIndex() const override;
+  // For a text box anchored in a header or footer, the header or footer area of the caret's page
+  // that shows it.
   PageArea* CaretPageArea() const override;
   bool IsHorizontal() const override { return horizontal_; }
   bool IsEditable() const override;

@@ -455,7 +455,13 @@ int32_t TextBoxDocumentLayoutPosition::GetPageIndex(const PageCollection& pages,
   CustomPieceTable* anchor_story = anchor ? anchor->PieceTable() : nullptr;
   if (!anchor_story) return -1;
   const ContentTypeBase* anchor_content = anchor_story->ContentType();
-  if (anchor_content && anchor_content->IsHeaderFooter()) return preferred_page_index_;
+  if (anchor_content && anchor_content->IsHeaderFooter()) {
+    // The preferred page may not be laid out yet, or no more: no page then, never one past the
+    // list.
+    return preferred_page_index_ >= 0 && preferred_page_index_ < pages.Count()
+               ? preferred_page_index_
+               : -1;
+  }
   // The searches below read PieceTable(): point it at the anchor's story while they run.
   struct AnchorScope {
     CustomPieceTable*& slot;
@@ -469,6 +475,22 @@ int32_t TextBoxDocumentLayoutPosition::GetPageIndex(const PageCollection& pages,
         return c.ExactPageAndLogPositionCompare(page);
       },
       PageContinues, start, end);
+}
+
+bool TextBoxDocumentLayoutPosition::IsAnchoredInHeaderFooter() const {
+  const FloatingObjectAnchorRun* anchor = content_type_ ? content_type_->AnchorRun() : nullptr;
+  const CustomPieceTable* anchor_story = anchor ? anchor->PieceTable() : nullptr;
+  const ContentTypeBase* anchor_content = anchor_story ? anchor_story->ContentType() : nullptr;
+  return anchor_content && anchor_content->IsHeaderFooter();
+}
+
+PageArea* TextBoxDocumentLayoutPosition::AnchorHeaderFooterArea() const {
+  const Page* page = IsValid(Level::Page) ? GetPageValue() : nullptr;
+  if (!page || !IsAnchoredInHeaderFooter()) return nullptr;
+  const CustomPieceTable* anchor_story = content_type_->AnchorRun()->PieceTable();
+  if (page->Header() && page->Header()->PieceTable() == anchor_story) return page->Header();
+  if (page->Footer() && page->Footer()->PieceTable() == anchor_story) return page->Footer();
+  return nullptr;
 }
 
 PageArea* TextBoxDocumentLayoutPosition::FindPageAreaByAnchorRun(const FloatingObjectBoxList* boxes,
@@ -492,6 +514,14 @@ PageArea* TextBoxDocumentLayoutPosition::GetPageArea(Page& page, int32_t /*start
   if (PageArea* area = FindPageAreaByAnchorRun(page.InnerForegroundFloatingObjects(), anchor))
     return area;
   return FindPageAreaByAnchorRun(page.InnerBackgroundFloatingObjects(), anchor);
+}
+
+PageArea* SectionPageArea(const DocumentLayoutPosition& position) {
+  if (!position.IsValid(Level::PageArea)) return nullptr;
+  if (const auto* text_box = dynamic_cast<const TextBoxDocumentLayoutPosition*>(&position)) {
+    if (PageArea* area = text_box->AnchorHeaderFooterArea()) return area;
+  }
+  return position.GetPageAreaValue();
 }
 
 }  // namespace qw

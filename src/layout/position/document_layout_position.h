@@ -194,9 +194,18 @@ class TextBoxDocumentLayoutPosition : public DocumentLayoutPosition {
   void SetPreferredPageIndex(int32_t value) { preferred_page_index_ = value; }
   bool GetUseLastAvailablePosition() const override { return use_last_available_position_; }
   void SetUseLastAvailablePosition(bool value) override { use_last_available_position_ = value; }
+  // Whether the text box's anchor lies in a header or footer: the box is then shown on every page
+  // of that header or footer and is found on the preferred page.
+  bool IsAnchoredInHeaderFooter() const;
+  // For an anchor in a header or footer, that header's or footer's area on the found page, which
+  // carries the page's own section (the box's laid-out text has an area of its own that always
+  // carries the document's first section); null otherwise or before the page is found.
+  PageArea* AnchorHeaderFooterArea() const;
 
  protected:
   std::unique_ptr<DocumentLayoutPosition> CreateEmptyClone() const override;
+  // For an anchor in a header or footer, the preferred page while the layout has it; -1 when it
+  // does not (yet) have that page or the page shows another header or footer.
   int32_t GetPageIndex(const PageCollection& pages, int32_t start, int32_t end) override;
   PageArea* GetPageArea(Page& page, int32_t start) override;
   PageArea* FindPageAreaByAnchorRun(const FloatingObjectBoxList* boxes, const RunBase* anchor_run);
@@ -208,5 +217,10 @@ class TextBoxDocumentLayoutPosition : public DocumentLayoutPosition {
   int32_t preferred_page_index_;
   bool use_last_available_position_ = false;
 };
+
+// The page area whose section the text at `position` follows: for a text box anchored in a header
+// or footer, that header's or footer's area on the position's page; else the position's own page
+// area. Null before the position has found its page area.
+PageArea* SectionPageArea(const DocumentLayoutPosition& position);
 
 }  // namespace qw

@@ -113,6 +113,12 @@ bool TextBoxCaretDocumentLayoutPosition::HasAnchor() const {
 
 void TextBoxCaretDocumentLayoutPosition::EnsureFormattingComplete() {
   if (!HasAnchor()) return;
+  // A box in a header or footer is found on the preferred page, which is laid out first; the
+  // anchor's position counts in the header's story, not in the main text the layout walks.
+  if (IsAnchoredInHeaderFooter()) {
+    view_.EnsureFormattingCompleteForPreferredPage(PreferredPageIndex());
+    return;
+  }
   view_.EnsureFormattingCompleteForLogPosition(
       content_type_->AnchorRun()->Paragraph()->EndLogPosition());
 }
@@ -129,7 +135,16 @@ std::unique_ptr<DocumentLayoutPosition> TextBoxCaretDocumentLayoutPosition::Crea
 
 DocumentLayoutDetailsLevel TextBoxCaretDocumentLayoutPosition::UpdateFromPages(
     PageCollection& pages, DocumentLayoutDetailsLevel level) {
-  if (!HasAnchor()) return DocumentLayoutDetailsLevel::None;
+  using Level = DocumentLayoutDetailsLevel;
+  if (!HasAnchor()) return Level::None;
+  const Level reached = TextBoxDocumentLayoutPosition::UpdateFromPages(pages, level);
+  Page* page = GetPageValue();
+  if (reached != Level::Page || level <= Level::Page || page == nullptr) return reached;
+  // The page was found but not the box on it: a page takes its floating objects, the box's laid
+  // out text among them, once its own layout is finished, and a page kept from an earlier search
+  // may have been laid out again since. Once the page is finished, the search starts afresh.
+  EnsurePageFormattingComplete(page);
+  Invalidate();
   return TextBoxDocumentLayoutPosition::UpdateFromPages(pages, level);
 }
 

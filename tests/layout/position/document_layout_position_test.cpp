@@ -6,7 +6,10 @@
 
 #include "laid_out_pages.h"
 #include "layout/tables/table_view_infos.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
+#include "model/document/section.h"
+#include "model/document/section_headers_footers.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"
@@ -105,6 +108,34 @@ TEST_F(PositionTest, ATextBoxPositionPastItsStoryOrWithoutAnchorFindsNoPage) {
   EXPECT_FALSE(unanchored.Update(pages_.Pages(), Level::Character));
   std::unique_ptr<DocumentLayoutPosition> clone = unanchored.Clone();
   EXPECT_EQ(clone->PieceTable(), &text_box->PieceTable());
+}
+
+// A text box anchored in a header is found on the preferred page; a preferred page the layout
+// has not made (yet) is no page, and no read past the page list.
+TEST_F(PositionTest, ATextBoxInAHeaderIsOnThePreferredPageWhileTheLayoutHasIt) {
+  DocumentModel& model = pages_.Model();
+  Section& section = *model.Sections().GetItem(0);
+  section.Headers().Add(RichEditHeaderFooterType::Odd);
+  PieceTable& header =
+      *AsPieceTable(section.Headers().GetObject(RichEditHeaderFooterType::Odd)->PieceTable());
+  header.InsertText(0, u"head");
+  FloatingObjectAnchorRun* anchor = InsertFloatingObjectAnchor(header, 4);
+  TextBoxContentType* text_box = TextBoxContentType::Create(model);
+  anchor->SetContent(std::make_unique<TextBoxFloatingObjectContent>(*anchor, text_box));
+  const int32_t count = pages_.Pages().Count();
+  ASSERT_GT(count, 1);
+  TextBoxDocumentLayoutPosition on_page(&pages_.Layout(), text_box, 0, count - 1);
+  ASSERT_TRUE(on_page.Update(pages_.Pages(), Level::Page));
+  EXPECT_EQ(on_page.GetPageValue(), pages_.Pages().GetItem(count - 1));
+  // The pages have no header areas: the box is on none of them, and no header area carries it.
+  EXPECT_FALSE(on_page.Update(pages_.Pages(), Level::PageArea));
+  EXPECT_EQ(on_page.AnchorHeaderFooterArea(), nullptr);
+  for (const int32_t preferred : {-1, count, count + 1000}) {
+    SCOPED_TRACE(preferred);
+    TextBoxDocumentLayoutPosition position(&pages_.Layout(), text_box, 0, preferred);
+    EXPECT_FALSE(position.Update(pages_.Pages(), Level::Page));
+    EXPECT_EQ(position.DetailsLevel(), Level::None);
+  }
 }
 
 }  // namespace
