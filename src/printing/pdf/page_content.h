@@ -81,6 +81,8 @@ class PageContent : public CustomObject {
   float ScaleFactor() const { return scale_factor_; }
   void SetScaleFactor(float x);
   const std::string& Operators() const { return content_; }
+  // Frees the operators once the page has been written.
+  void ReleaseOperators() { content_ = std::string(); }
 
   // Text state.
   CustomFont* Font() const { return font_; }
