@@ -202,8 +202,11 @@ TEST(File, PageByPageWritesPagesFirstAndDropsTheirContent) {
     PageContent& content = file.AddPage().Content();
     content.SelectFont(*font);
     content.WriteCommand("BT (page " + std::to_string(p + 1) + ") Tj ET");
+    content.WriteCommand(std::string(4000, ' '));
     file.WritePendingPages();
     EXPECT_TRUE(content.Operators().empty()) << p;
+    // The operators' buffer goes too, not only their text.
+    EXPECT_LT(content.Operators().capacity(), 100u) << p;
   }
   file.FinishPageByPage();
   const std::string pdf(stream.Data().begin(), stream.Data().end());
