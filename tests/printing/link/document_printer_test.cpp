@@ -586,8 +586,9 @@ namespace {
 // A brick and what it holds, one line each: kind, bounds (relative to its container) and text.
 void DumpBricks(const OfficeBrick& cell, std::string& out) {
   for (const auto& item : cell.Items()) {
-    const auto& b = item->BoundsRect();
-    out += std::string(typeid(*item).name()) + " " + std::to_string(b.left) + "," +
+    const ReportItem& brick = *item;
+    const auto& b = brick.BoundsRect();
+    out += std::string(typeid(brick).name()) + " " + std::to_string(b.left) + "," +
            std::to_string(b.top) + "," + std::to_string(b.right) + "," + std::to_string(b.bottom);
     if (const auto* text = dynamic_cast<const OfficeTextBrick*>(item.get()))
       out += " " + Utf16ToUtf8(text->Text());
