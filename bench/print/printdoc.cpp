@@ -1,10 +1,16 @@
-// printdoc FILE | --synthetic PAGES [--pdf OUT] [--print-to-pdf OUT] [--printer QUEUE] [--copy]
-//          [--dump]
+// printdoc FILE | --synthetic PAGES [--pdf OUT] [--whole] [--print-to-pdf OUT] [--printer QUEUE]
+//          [--copy] [--dump]
 //
 // Builds the printed report of a document, writes it as PDF through the export flow (--pdf),
 // through QPrinter to a file (--print-to-pdf) or to a print queue (--printer), and prints
 // pages=, layout_ms=, bricks=, export_ms=, ms_per_page=, bytes=, peak_rss_kb= (and print_ms=
 // for QPrinter) on standard error.
+//
+// --pdf alone exports as the program does: page by page, each page laid out into bricks,
+// rendered, written and dropped before the next (layout_ms and bricks are then not measured
+// apart: export_ms includes the layout). --whole, or any of --dump, --print-to-pdf and
+// --printer, builds the whole report first and exports it after. start_rss_kb= is the memory
+// before the report is built, export_peak_rss_kb= the peak from there to the end of the export.
 //
 // --synthetic PAGES makes a report of PAGES A4 pages of numbered lines of running text, so that
 // export speed and memory can be watched from 100 to 500 pages; its text is written beside the
@@ -16,6 +22,7 @@
 
 #include <QApplication>
 #include <QPrinter>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +60,26 @@ long PeakRssKb() {
   return usage.ru_maxrss;
 }
 
+// A line "Key:   N kB" of /proc/self/status; -1 when missing.
+long StatusKb(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(key) + ":";
+  while (std::getline(status, line)) {
+    if (line.rfind(prefix, 0) == 0) return std::atol(line.c_str() + prefix.size());
+  }
+  return -1;
+}
+
+// Starts the peak (VmHWM) again from the memory in use now, so that the peak of a later step
+// can be read; false where the kernel does not offer it.
+bool ResetPeakRss() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  clear.close();
+  return static_cast<bool>(clear);
+}
+
 constexpr std::u16string_view kWords[] = {
     u"report",  u"page",    u"layout", u"column", u"paragraph", u"glyph",   u"margin",
     u"section", u"printer", u"export", u"table",  u"border",    u"caption", u"footnote"};
@@ -64,31 +91,34 @@ class SyntheticPrinter : public qw::IRichEditPrinter {
       : bricks_(bricks), pages_(pages), text_(text) {}
   void Initialize(qw::RichEditControlReportLink&) override { initialized_ = true; }
   void CreateArea(qw::RichEditControlReportLink& link) override {
-    qw::painting::CanvasFont font;
-    font.family = u"Liberation Serif";
-    font.em_height = 50;  // 12 points at 300 units per inch
-    uint32_t word = 0;
-    for (int32_t p = 0; p < pages_; ++p) {
-      qw::OfficeBrick& page = link.AddPage({{0, 0, 2480, 3508}, {300, 300, 2180, 3208}});
-      for (int32_t line = 0; line < 48; ++line) {
-        std::u16string s = u"Line " + qw::Utf8ToUtf16(std::to_string(p * 48 + line + 1));
-        for (int i = 0; i < 8; ++i) {
-          s += u' ';
-          s += kWords[word++ % std::size(kWords)];
-        }
-        auto& brick = page.Add<qw::OfficeTextBrick>();
-        brick.SetBoundsRect({300, 300 + line * 60, 2180, 360 + line * 60});
-        brick.SetFont(font);
-        brick.SetText(s, std::vector<uint16_t>(s.size(), 1), std::vector<int32_t>(s.size(), 20));
-        *text_ += s + u"\n";
-        ++*bricks_;
-      }
-      *text_ += u"\f";
-    }
+    for (int32_t p = 0; p < pages_; ++p) CreatePageArea(link, p);
   }
   int32_t PageCount() const override { return initialized_ ? pages_ : 1; }
   int32_t DocumentDPI() const override { return 300; }
   void Finalize(qw::RichEditControlReportLink&) override {}
+  bool CanCreatePageAreas() const override { return true; }
+  int32_t PageAreaCount() const override { return pages_; }
+  void CreatePageArea(qw::RichEditControlReportLink& link, int32_t p) override {
+    qw::painting::CanvasFont font;
+    font.family = u"Liberation Serif";
+    font.em_height = 50;  // 12 points at 300 units per inch
+    qw::OfficeBrick& page = link.AddPage({{0, 0, 2480, 3508}, {300, 300, 2180, 3208}});
+    uint32_t word = static_cast<uint32_t>(p) * 48 * 8;
+    for (int32_t line = 0; line < 48; ++line) {
+      std::u16string s = u"Line " + qw::Utf8ToUtf16(std::to_string(p * 48 + line + 1));
+      for (int i = 0; i < 8; ++i) {
+        s += u' ';
+        s += kWords[word++ % std::size(kWords)];
+      }
+      auto& brick = page.Add<qw::OfficeTextBrick>();
+      brick.SetBoundsRect({300, 300 + line * 60, 2180, 360 + line * 60});
+      brick.SetFont(font);
+      brick.SetText(s, std::vector<uint16_t>(s.size(), 1), std::vector<int32_t>(s.size(), 20));
+      *text_ += s + u"\n";
+      ++*bricks_;
+    }
+    *text_ += u"\f";
+  }
 
  private:
   int64_t* bricks_;
@@ -179,8 +209,8 @@ std::string ReferenceSeconds(const std::filesystem::path& file) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: printdoc FILE | --synthetic PAGES [--pdf OUT] [--print-to-pdf OUT] "
-               "[--printer QUEUE] [--copy] [--dump]\n");
+               "usage: printdoc FILE | --synthetic PAGES [--pdf OUT] [--whole] "
+               "[--print-to-pdf OUT] [--printer QUEUE] [--copy] [--dump]\n");
   return 2;
 }
 
@@ -190,6 +220,7 @@ int main(int argc, char** argv) {
   int32_t synthetic = 0;
   bool copy = false;
   bool dump = false;
+  bool whole = false;
   std::string pdf_out, print_out, file, printer_name;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -203,6 +234,8 @@ int main(int argc, char** argv) {
       printer_name = argv[++i];
     } else if (a == "--dump") {
       dump = true;
+    } else if (a == "--whole") {
+      whole = true;
     } else if (a == "--copy") {
       copy = true;
     } else if (!a.empty() && a[0] != '-') {
@@ -244,26 +277,48 @@ int main(int argc, char** argv) {
         [](qw::BoxMeasurer* measurer) { return qw::qt::CreateRotatedObjectRasterizer(measurer); });
   }
   qw::RichEditControlReportLink link(*control);
-  const auto layout_start = Clock::now();
-  try {
-    link.RebuildReport();
-  } catch (const qw::Exception& e) {
-    std::fprintf(stderr, "error=%s\n", qw::Utf16ToUtf8(e.Message()).c_str());
-    return 1;
-  }
-  const int64_t bricks =
-      synthetic_control ? synthetic_control->bricks : CountBricks(link.RootCell());
-  if (dump) DumpBricks(link.RootCell(), 0);
-  std::fprintf(stderr, "pages=%d\nlayout_ms=%.1f\nbricks=%lld\n", link.PageCount(),
-               Ms(layout_start), static_cast<long long>(bricks));
-  if (!pdf_out.empty()) {
+  std::fprintf(stderr, "start_rss_kb=%ld\n", StatusKb("VmRSS"));
+  const bool peak_reset = ResetPeakRss();
+  const bool page_by_page =
+      !pdf_out.empty() && !whole && !dump && print_out.empty() && printer_name.empty();
+  if (page_by_page) {
+    // As the program exports: the provider builds, renders, writes and drops each page in turn.
     const auto start = Clock::now();
-    qw::pdf::ExportEnvironment env;
-    env.configure_file = [](qw::pdf::File& f) { f.SetFontFactory(qw::pdf::PDFFontFactory()); };
+    qw::pdf::ReportExportProvider provider(link);
+    provider.PDFFile().SetFontFactory(qw::pdf::PDFFontFactory());
+    // The link's options, as the program's export takes them (streams compressed).
+    provider.SetOptions(link.PDFExportOptions());
+    try {
+      provider.BuildAndSave(pdf_out);
+    } catch (const qw::Exception& e) {
+      std::fprintf(stderr, "error=%s\n", qw::Utf16ToUtf8(e.Message()).c_str());
+      return 1;
+    }
+    const double ms = Ms(start);
+    const int32_t pages = provider.PDFFile().Catalog().PageList().PageCount();
+    std::fprintf(stderr, "pages=%d\nexport_ms=%.1f\nms_per_page=%.3f\nbytes=%llu\n", pages, ms,
+                 ms / std::max(1, pages),
+                 static_cast<unsigned long long>(std::filesystem::file_size(pdf_out)));
+    if (synthetic > 0) std::ofstream(pdf_out + ".txt") << qw::Utf16ToUtf8(text);
+  } else {
+    const auto layout_start = Clock::now();
+    try {
+      link.RebuildReport();
+    } catch (const qw::Exception& e) {
+      std::fprintf(stderr, "error=%s\n", qw::Utf16ToUtf8(e.Message()).c_str());
+      return 1;
+    }
+    const int64_t bricks =
+        synthetic_control ? synthetic_control->bricks : CountBricks(link.RootCell());
+    if (dump) DumpBricks(link.RootCell(), 0);
+    std::fprintf(stderr, "pages=%d\nlayout_ms=%.1f\nbricks=%lld\n", link.PageCount(),
+                 Ms(layout_start), static_cast<long long>(bricks));
+  }
+  if (!pdf_out.empty() && !page_by_page) {
+    const auto start = Clock::now();
     // The report is built already: export renders its pages.
     qw::pdf::ReportExportProvider provider(link);
-    env.configure_file(provider.PDFFile());
-    // The link's options, as the program's export takes them (streams compressed).
+    provider.PDFFile().SetFontFactory(qw::pdf::PDFFontFactory());
     provider.SetOptions(link.PDFExportOptions());
     provider.Options().AssignTo(provider.PDFFile());
     for (int32_t i = 0; i < link.PageCount(); ++i) provider.BuildPage(i);
@@ -275,10 +330,11 @@ int main(int argc, char** argv) {
     }
     const double ms = Ms(start);
     std::fprintf(stderr, "export_ms=%.1f\nms_per_page=%.3f\nbytes=%llu\n", ms,
-                 ms / link.PageCount(),
+                 ms / std::max(1, link.PageCount()),
                  static_cast<unsigned long long>(std::filesystem::file_size(pdf_out)));
     if (synthetic > 0) std::ofstream(pdf_out + ".txt") << qw::Utf16ToUtf8(text);
   }
+  if (peak_reset) std::fprintf(stderr, "export_peak_rss_kb=%ld\n", StatusKb("VmHWM"));
   if (!print_out.empty()) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

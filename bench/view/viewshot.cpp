@@ -9,6 +9,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -135,8 +136,12 @@ int main(int argc, char** argv) {
     const float dpi = converter.ScreenDpi();
     const auto start = Clock::now();
     host.Formatter().Start();
-    host.Activate({0, 0, converter.PixelsToLayoutUnits(kWindowWidth, dpi),
-                   converter.PixelsToLayoutUnits(kWindowHeight, dpi)},
+    // As the window does: the view's padding is kept free around the text.
+    const qw::Rect padding = view.ActualPadding();
+    const int32_t view_width = std::max(1, kWindowWidth - padding.left - padding.right);
+    const int32_t view_height = std::max(1, kWindowHeight - padding.top - padding.bottom);
+    host.Activate({0, 0, converter.PixelsToLayoutUnits(view_width, dpi),
+                   converter.PixelsToLayoutUnits(view_height, dpi)},
                   static_cast<float>(zoom));
     if (page_number > 0) {
       host.Formatter().WaitForPrimaryLayoutReachesPreferredPage(page_number - 1);
@@ -172,6 +177,9 @@ int main(int argc, char** argv) {
       qw::qt::QtCanvas canvas(painter);
       view.BeginDocumentRendering();
       host.Background().Draw(canvas, {0, 0, kWindowWidth, kWindowHeight});
+      qw::painting::Matrix shifted = canvas.Transform();
+      shifted.Translate(static_cast<float>(padding.left), static_cast<float>(padding.top));
+      canvas.SetTransform(shifted);
       host.Painter().Draw(canvas, nullptr);
       if (caret >= 0) caret_drawn = DrawCaret(host, canvas, caret);
       host.Painter().DrawDecorators(canvas);

@@ -147,6 +147,17 @@ void PrintingDocumentExporter::Export(DocumentLayout& layout, RichEditControlRep
   link_ = nullptr;
 }
 
+void PrintingDocumentExporter::ExportPageAt(DocumentLayout& layout, RichEditControlReportLink& link,
+                                            int32_t page_index) {
+  PageCollection& pages = layout.Pages();
+  if (page_index < 0 || page_index >= pages.Count()) return;
+  link_ = &link;
+  Finally clear([this] { link_ = nullptr; });
+  if (!measurer_) measurer_ = layout.Measurer();
+  ApplyPageBackground(link);
+  pages.GetItem(page_index)->ExportTo(*this);
+}
+
 void PrintingDocumentExporter::ExportPage(Page& page) {
   // The page of a text box's own layout is exported into the container it belongs to.
   if (!link_ || page_cell_) {

@@ -82,6 +82,9 @@ class PrintingDocumentExporter : public BoundedDocumentLayoutExporter {
 
   // One page brick per layout page, in order; progress after each page.
   void Export(DocumentLayout& layout, RichEditControlReportLink& link);
+  // The brick of one layout page, for a link that builds its pages one at a time; called for
+  // the pages in order, it makes the bricks Export makes.
+  void ExportPageAt(DocumentLayout& layout, RichEditControlReportLink& link, int32_t page_index);
 
   // Rotated objects become pictures drawn by the rasterizer; without one they print upright.
   void SetRotatedObjectRasterizer(RotatedObjectRasterizer rasterizer) {

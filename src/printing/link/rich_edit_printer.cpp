@@ -72,7 +72,9 @@ std::unique_ptr<DocumentLayout> RichEditPrinterBase::CalculatePrintDocumentLayou
 }
 
 RichEditPrinter::~RichEditPrinter() {
-  // The layout measures with the measurer the base owns: it goes first.
+  // The layout measures with the measurer the base owns: it goes first, after the exporter that
+  // walks it.
+  page_exporter_.reset();
   document_layout_.reset();
 }
 
@@ -85,16 +87,31 @@ void RichEditPrinter::Initialize(RichEditControlReportLink& link) {
   document_layout_ = CalculatePrintDocumentLayout();
 }
 
-void RichEditPrinter::CreateArea(RichEditControlReportLink& link) {
-  if (!document_layout_) return;
+std::unique_ptr<PrintingDocumentExporter> RichEditPrinter::CreateLayoutExporter() {
   auto* model = AsDocumentModel(document_layout_->DocumentModel());
   std::unique_ptr<PrintingDocumentExporter> exporter = CreateDocumentExporter(*model);
   exporter->SetMeasurer(Measurer());
   if (RasterizerFactory()) exporter->SetRotatedObjectRasterizer(RasterizerFactory()(Measurer()));
-  exporter->Export(*document_layout_, link);
+  return exporter;
+}
+
+void RichEditPrinter::CreateArea(RichEditControlReportLink& link) {
+  if (!document_layout_) return;
+  CreateLayoutExporter()->Export(*document_layout_, link);
+}
+
+int32_t RichEditPrinter::PageAreaCount() const {
+  return document_layout_ ? document_layout_->Pages().Count() : 0;
+}
+
+void RichEditPrinter::CreatePageArea(RichEditControlReportLink& link, int32_t page_index) {
+  if (!document_layout_) return;
+  if (!page_exporter_) page_exporter_ = CreateLayoutExporter();
+  page_exporter_->ExportPageAt(*document_layout_, link, page_index);
 }
 
 void RichEditPrinter::Finalize(RichEditControlReportLink& link) {
+  page_exporter_.reset();
   document_layout_.reset();
   RichEditPrinterBase::Finalize(link);
 }

@@ -89,12 +89,20 @@ class RichEditPrinter : public RichEditPrinterBase {
   void Initialize(RichEditControlReportLink& link) override;
   void CreateArea(RichEditControlReportLink& link) override;
   void Finalize(RichEditControlReportLink& link) override;
+  // One layout page at a time, through one exporter kept for the pages in order.
+  bool CanCreatePageAreas() const override { return true; }
+  int32_t PageAreaCount() const override;
+  void CreatePageArea(RichEditControlReportLink& link, int32_t page_index) override;
 
  protected:
   std::unique_ptr<DocumentPrinter> CreateDocumentPrinter(DocumentModel& model) override;
   virtual std::unique_ptr<PrintingDocumentExporter> CreateDocumentExporter(DocumentModel& model);
 
  private:
+  // An exporter of the layout's pages, with the printer's measurer and rasterizer.
+  std::unique_ptr<PrintingDocumentExporter> CreateLayoutExporter();
+  // The exporter of the pages filled one at a time.
+  std::unique_ptr<PrintingDocumentExporter> page_exporter_;
   std::unique_ptr<DocumentLayout> document_layout_;
 };
 

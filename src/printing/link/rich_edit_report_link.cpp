@@ -147,16 +147,74 @@ void RichEditControlReportLink::RebuildReport() {
   ConvertReportCoordinates(kReportUnitsPerInch);
 }
 
+int32_t RichEditControlReportLink::PageCount() const {
+  if (page_by_page_) return printable_->PageAreaCount();
+  return static_cast<int32_t>(root_cell_.ItemCount());
+}
+
+void RichEditControlReportLink::BeginPageByPage() {
+  PrepareReportBuild();
+  if (printable_ == nullptr || !printable_->CanCreatePageAreas()) {
+    // This printer fills all pages at once.
+    try {
+      BuildReportContent();
+    } catch (...) {
+      CompleteReportBuild();
+      throw;
+    }
+    CompleteReportBuild();
+    ConvertReportCoordinates(kReportUnitsPerInch);
+    return;
+  }
+  page_by_page_ = true;
+  prepared_page_ = -1;
+  units_per_inch_ = kReportUnitsPerInch;
+}
+
+void RichEditControlReportLink::PreparePage(int32_t page_index) {
+  if (!page_by_page_ || page_index == prepared_page_) return;
+  if (page_index < 0 || page_index >= PageCount()) return;
+  root_cell_ = OfficeBrick();
+  pages_.clear();
+  vertical_delimiters_.clear();
+  prepared_page_ = page_index;
+  printable_->CreatePageArea(*this, page_index);
+  const int32_t dpi = printable_->DocumentDPI();
+  if (dpi > 0 && dpi != kReportUnitsPerInch) root_cell_.ScaleCoordinates(kReportUnitsPerInch, dpi);
+  ReportProgress(static_cast<int32_t>(static_cast<int64_t>(page_index + 1) * 100 / PageCount()));
+}
+
+void RichEditControlReportLink::EndPageByPage() {
+  if (!page_by_page_) return;
+  page_by_page_ = false;
+  prepared_page_ = -1;
+  root_cell_ = OfficeBrick();
+  pages_.clear();
+  vertical_delimiters_.clear();
+  CompleteReportBuild();
+}
+
+const ReportItem* RichEditControlReportLink::PageItem(int32_t page_index) const {
+  if (page_index < 0 || page_index >= PageCount()) return nullptr;
+  if (page_by_page_) {
+    if (page_index != prepared_page_ || root_cell_.ItemCount() == 0) return nullptr;
+    return root_cell_.Items().front().get();
+  }
+  return root_cell_.Items()[static_cast<size_t>(page_index)].get();
+}
+
 painting::Size RichEditControlReportLink::PageSize(int32_t page_index) const {
-  if (page_index < 0 || page_index >= PageCount()) return {};
-  const Rect& r = root_cell_.Items()[static_cast<size_t>(page_index)]->BoundsRect();
+  const ReportItem* page = PageItem(page_index);
+  if (page == nullptr) return {};
+  const Rect& r = page->BoundsRect();
   return {r.Width(), r.Height()};
 }
 
 void RichEditControlReportLink::RenderPage(painting::RenderCanvas& canvas, int32_t page_index,
                                            const Rect&) {
-  if (page_index < 0 || page_index >= PageCount()) return;
-  const ReportItem& page = *root_cell_.Items()[static_cast<size_t>(page_index)];
+  const ReportItem* item = PageItem(page_index);
+  if (item == nullptr) return;
+  const ReportItem& page = *item;
   // The page's own top-left is the canvas's origin.
   const painting::Point org = canvas.WindowOrg();
   canvas.SetWindowOrg({org.x + page.BoundsRect().left, org.y + page.BoundsRect().top});

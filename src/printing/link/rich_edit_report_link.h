@@ -64,6 +64,11 @@ class IRichEditPrinter {
   virtual int32_t PageCount() const = 0;
   virtual int32_t DocumentDPI() const = 0;
   virtual void Finalize(RichEditControlReportLink& link) = 0;
+  // A printer that can fill one page at a time after Initialize: how many pages it fills
+  // (PageAreaCount) and the bricks of one of them (CreatePageArea, pages asked for in order).
+  virtual bool CanCreatePageAreas() const { return false; }
+  virtual int32_t PageAreaCount() const { return 0; }
+  virtual void CreatePageArea(RichEditControlReportLink& /*link*/, int32_t /*page_index*/) {}
 };
 
 // What the link asks of the editing control.
@@ -129,15 +134,24 @@ class RichEditControlReportLink : public pdf::IReportLink {
 
   // pdf::IReportLink: the pages in report units (600 per inch) once converted.
   void RebuildReport() override;
-  int32_t PageCount() const override { return static_cast<int32_t>(root_cell_.ItemCount()); }
+  int32_t PageCount() const override;
   int32_t CurrentPage() const override { return current_page_; }
   int32_t UnitsPerInch() const override { return units_per_inch_; }
   painting::Size PageSize(int32_t page_index) const override;
   void RenderPage(painting::RenderCanvas& canvas, int32_t page_index,
                   const painting::Rect& page_bounds) override;
   pdf::ReportExportOptions& PDFExportOptions() override { return pdf_export_options_; }
+  // Page by page, when the printer can fill one page at a time: the root cell then holds the
+  // one page asked for last, already in report units.
+  void BeginPageByPage() override;
+  void PreparePage(int32_t page_index) override;
+  void EndPageByPage() override;
+  bool IsBuildingPageByPage() const { return page_by_page_; }
 
  private:
+  // The page's brick: the only one while building page by page.
+  const ReportItem* PageItem(int32_t page_index) const;
+
   IPrintingControl& control_;
   int32_t current_page_ = 1;
   int32_t document_dpi_ = 300;
@@ -151,6 +165,8 @@ class RichEditControlReportLink : public pdf::IReportLink {
   OfficeBrick root_cell_;
   int32_t units_per_inch_ = 300;
   std::vector<int32_t> vertical_delimiters_;
+  bool page_by_page_ = false;
+  int32_t prepared_page_ = -1;
 };
 
 }  // namespace qw

@@ -295,6 +295,56 @@ void pdf::File::SaveToStream(Stream& stream) {
   writer->Close();
 }
 
+bool pdf::File::CanSavePageByPage() const { return !signature_options_->Enabled(); }
+
+void pdf::File::BeginPageByPage(Stream& stream) {
+  if (!CanSavePageByPage()) throw Exception("A signed file cannot be written page by page");
+  page_by_page_writer_.reset();
+  page_by_page_helper_ = CreateEncryptHelper();
+  page_by_page_writer_ = CreateWriter(stream, *page_by_page_helper_);
+  // The objects the pages point to are numbered first and written last.
+  next_object_index_ = 1;
+  for (CustomObject* object : std::initializer_list<CustomObject*>{
+           document_info_.get(), catalog_.get(), &catalog_->Resources(), &catalog_->PageList()}) {
+    object->SetIndex(next_object_index_++);
+  }
+  pages_written_ = 0;
+}
+
+void pdf::File::WritePendingPages() {
+  if (page_by_page_writer_ == nullptr)
+    throw Exception("The file is not being written page by page");
+  pdf::PageList& pages = catalog_->PageList();
+  for (; pages_written_ < pages.PageCount(); ++pages_written_) {
+    pdf::Page& page = pages.GetPage(static_cast<size_t>(pages_written_));
+    ObjectList list;
+    page.PopulateExportList(list);
+    for (CustomObject* object : list.Items()) object->SetIndex(next_object_index_++);
+    list.SaveTo(*page_by_page_writer_);
+    page.Content().ReleaseOperators();
+  }
+}
+
+void pdf::File::FinishPageByPage() {
+  WritePendingPages();
+  FontList().RemoveUnusedFonts();
+  ObjectList tail;
+  pdf::Resources& resources = catalog_->Resources();
+  resources.FontList().PopulateExportList(tail);
+  resources.ImageList().PopulateExportList(tail);
+  resources.Patterns().PopulateExportList(tail);
+  page_by_page_helper_->PopulateExportList(tail);
+  for (CustomObject* object : tail.Items()) object->SetIndex(next_object_index_++);
+  document_info_->SaveTo(*page_by_page_writer_);
+  catalog_->SaveTo(*page_by_page_writer_);
+  resources.SaveTo(*page_by_page_writer_);
+  catalog_->PageList().SaveTo(*page_by_page_writer_);
+  tail.SaveTo(*page_by_page_writer_);
+  page_by_page_writer_->Close();
+  page_by_page_writer_.reset();
+  page_by_page_helper_.reset();
+}
+
 void pdf::File::SaveToFile(const std::filesystem::path& path) {
   MemoryStream stream;
   SaveToStream(stream);

@@ -191,6 +191,17 @@ class File {
   // `stream` must be empty at position 0; the signature step reads the file back from it.
   void SaveToStream(Stream& stream);
 
+  // Writing page by page, so that a long document's pages are never all held at once:
+  // BeginPageByPage starts the file on `stream` (empty, at position 0); WritePendingPages writes
+  // the pages added since and drops their content; FinishPageByPage writes the fonts, images
+  // and patterns the pages used, the document objects and the trailer. The file says what
+  // SaveToStream's says, with its objects in another order: the pages come first. A signed file
+  // is made over the finished file in memory and cannot be written this way.
+  bool CanSavePageByPage() const;
+  void BeginPageByPage(Stream& stream);
+  void WritePendingPages();
+  void FinishPageByPage();
+
  protected:
   virtual std::unique_ptr<EncryptCustomHelper> CreateEncryptHelper();
   virtual ObjectList CreateExportList();
@@ -208,6 +219,11 @@ class File {
   std::unique_ptr<pdf::SignatureOptions> signature_options_;
   bool use_cid_fonts_ = false;
   bool use_jpeg_compression_ = false;
+  // While writing page by page.
+  std::unique_ptr<EncryptCustomHelper> page_by_page_helper_;
+  std::unique_ptr<Writer> page_by_page_writer_;
+  int32_t next_object_index_ = 1;
+  int32_t pages_written_ = 0;
 };
 
 }  // namespace qw::pdf

@@ -81,6 +81,9 @@ class PageContent : public CustomObject {
   float ScaleFactor() const { return scale_factor_; }
   void SetScaleFactor(float x);
   const std::string& Operators() const { return content_; }
+  // Frees the operators once the page has been written (their buffer too: assigning an empty
+  // string would keep it).
+  void ReleaseOperators() { std::string().swap(content_); }
 
   // Text state.
   CustomFont* Font() const { return font_; }

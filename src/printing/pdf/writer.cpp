@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 constexpr size_t kCopyBlock = 1 << 20;
+constexpr int64_t kNotWritten = -1;
 
 std::span<const uint8_t> AsBytes(std::string_view s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
@@ -115,9 +116,19 @@ void Writer::BeginObject(pdf::CustomObject& object) {
   if (encrypt_info_ == nullptr && dynamic_cast<EncryptCustomInfo*>(&object) != nullptr) {
     encrypt_info_ = &object;
   }
+  // The cross-reference table is indexed by object number, so objects may be written in any
+  // order once numbered.
+  const int32_t index = object.Index();
+  if (index <= 0) throw Exception("An object was written before it was numbered");
+  if (static_cast<size_t>(index) > objects_offsets_.size()) {
+    objects_offsets_.resize(static_cast<size_t>(index), kNotWritten);
+  }
+  if (objects_offsets_[static_cast<size_t>(index) - 1] != kNotWritten) {
+    throw Exception("Object " + std::to_string(index) + " was written twice");
+  }
+  objects_offsets_[static_cast<size_t>(index) - 1] = stream_.Position();
   current_object_ = &object;
-  objects_offsets_.push_back(stream_.Position());
-  WriteString(std::to_string(object.Index()) + " 0 obj");
+  WriteString(std::to_string(index) + " 0 obj");
 }
 
 void Writer::EndObject() {
@@ -165,7 +176,11 @@ void Writer::WriteXRef() {
   WriteString("0 " + std::to_string(objects_offsets_.size() + 1));
   WriteString("0000000000 65535 f");
   char entry[32];
-  for (int64_t offset : objects_offsets_) {
+  for (size_t i = 0; i < objects_offsets_.size(); ++i) {
+    const int64_t offset = objects_offsets_[i];
+    // A number given out but never written would point readers at nothing.
+    if (offset == kNotWritten)
+      throw Exception("Object " + std::to_string(i + 1) + " was never written");
     std::snprintf(entry, sizeof(entry), "%010lld 00000 n", static_cast<long long>(offset));
     WriteString(entry);
   }

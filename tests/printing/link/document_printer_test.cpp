@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "base/exception.h"
 #include "base/utf.h"
@@ -17,6 +19,9 @@
 #include "model/story/field.h"
 #include "printing/link/printing_document_exporter.h"
 #include "printing/link/rich_edit_printer.h"
+#include "printing/pdf/document.h"
+#include "printing/pdf/pdf_test_support.h"
+#include "printing/pdf/pdf_true_type_font.h"
 #include "support/rtf_document.h"
 
 namespace qw {
@@ -84,7 +89,7 @@ TEST(BrickDocumentPrinter, TakesTheFormattingControllerFromTheFactory) {
   EXPECT_EQ(printer.Pages()->Count(), 1);
 }
 
-class TextBoxPrinting : public testing::Test {
+class TextBoxPrinting : public ::testing::Test {
  protected:
   void SetUp() override {
     model_ = ReadRtf("{\\rtf1\\ansi Body\\par}");
@@ -570,6 +575,86 @@ TEST(PrintingDocumentExporter, AFrameShowsItsParagraphsShadingAndBorders) {
     EXPECT_GE(side.top, shading.top);
     EXPECT_LE(side.bottom, shading.bottom);
   }
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// A brick and what it holds, one line each: kind, bounds (relative to its container) and text.
+void DumpBricks(const OfficeBrick& cell, std::string& out) {
+  for (const auto& item : cell.Items()) {
+    const ReportItem& brick = *item;
+    const auto& b = brick.BoundsRect();
+    out += std::string(typeid(brick).name()) + " " + std::to_string(b.left) + "," +
+           std::to_string(b.top) + "," + std::to_string(b.right) + "," + std::to_string(b.bottom);
+    if (const auto* text = dynamic_cast<const OfficeTextBrick*>(item.get()))
+      out += " " + Utf16ToUtf8(text->Text());
+    out += "\n";
+    if (const auto* inner = dynamic_cast<const OfficeBrick*>(item.get())) DumpBricks(*inner, out);
+  }
+}
+
+// Built page by page, the link holds one page at a time, and each is the page the whole build
+// makes; the PDF written that way says what the whole report's says.
+TEST(RichEditControlReportLink, PageByPageBuildsEachPageAsTheWholeReportDoes) {
+  std::string rtf =
+      "{\\rtf1\\ansi\\paperw12240\\paperh15840{\\header Head\\par}{\\footer Foot\\par}"
+      "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright3000\\shpbottom1000\\shpwr2"
+      "{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt Boxed\\par}}}";
+  for (int i = 0; i < 120; ++i) rtf += "Paragraph {\\b number} " + std::to_string(i) + "\\par ";
+  rtf += "\\sect\\sectd\\lndscpsxn\\pgwsxn15840\\pghsxn12240 Landscape\\par}";
+  auto model = ReadRtf(rtf);
+  DocumentModelPrintingControl control(*model, true);
+
+  RichEditControlReportLink whole(control);
+  whole.RebuildReport();
+  const int32_t pages = whole.PageCount();
+  ASSERT_GE(pages, 4);
+  std::vector<std::string> expected;
+  for (const auto& page : whole.RootCell().Items()) {
+    std::string dump;
+    DumpBricks(static_cast<const OfficeBrick&>(*page), dump);
+    expected.push_back(dump);
+  }
+
+  RichEditControlReportLink paged(control);
+  paged.BeginPageByPage();
+  EXPECT_TRUE(paged.IsBuildingPageByPage());
+  ASSERT_EQ(paged.PageCount(), pages);
+  EXPECT_EQ(paged.UnitsPerInch(), whole.UnitsPerInch());
+  for (int32_t i = 0; i < pages; ++i) {
+    SCOPED_TRACE(i);
+    paged.PreparePage(i);
+    ASSERT_EQ(paged.RootCell().ItemCount(), 1u);
+    EXPECT_EQ(paged.PageSize(i), whole.PageSize(i));
+    // Another page than the one prepared has no size: it is not held.
+    EXPECT_EQ(paged.PageSize((i + 1) % pages), painting::Size{});
+    std::string dump;
+    DumpBricks(static_cast<const OfficeBrick&>(*paged.RootCell().Items()[0]), dump);
+    EXPECT_EQ(dump, expected[static_cast<size_t>(i)]);
+  }
+  paged.EndPageByPage();
+  EXPECT_FALSE(paged.IsBuildingPageByPage());
+  EXPECT_EQ(paged.PageCount(), 0);
+  EXPECT_EQ(paged.Printable(), nullptr);
+
+  pdf::testing::TempDir dir;
+  pdf::ReportExportProvider whole_export(whole);
+  whole_export.PDFFile().SetFontFactory(pdf::PDFFontFactory());
+  whole_export.SetOptions(whole.PDFExportOptions());
+  whole_export.Build();
+  whole_export.SaveToFile(dir.File("whole.pdf"));
+  ASSERT_TRUE(pdf::ExportToPDF(paged, dir.File("paged.pdf"), false, nullptr, {}));
+  const std::string normal = pdf::testing::QpdfNormalForm(dir.File("whole.pdf"), dir);
+  EXPECT_FALSE(normal.empty());
+  EXPECT_EQ(pdf::testing::FirstDifference(normal,
+                                          pdf::testing::QpdfNormalForm(dir.File("paged.pdf"), dir)),
+            "");
+  EXPECT_EQ(pdf::testing::RunTool({"qpdf", "--check", dir.File("paged.pdf").string()}).exit_code,
+            0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 
 #include "printing/pdf/pdf_text.h"
 
@@ -23,6 +24,37 @@ TempDir::~TempDir() {
 std::string ReadFileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string QpdfNormalForm(const std::filesystem::path& pdf, const TempDir& scratch) {
+  const std::filesystem::path out = scratch.File(pdf.filename().string() + ".qdf");
+  const ToolResult result = RunTool(
+      {"qpdf", "--qdf", "--static-id", "--object-streams=disable", pdf.string(), out.string()});
+  if (result.exit_code != 0) return {};
+  std::string normal;
+  std::istringstream lines(ReadFileBytes(out));
+  for (std::string line; std::getline(lines, line);) {
+    // The cross-reference table gives offsets, which those comments move.
+    if (line == "xref") break;
+    if (line.rfind("%% Original object ID:", 0) != 0) normal += line + "\n";
+  }
+  return normal;
+}
+
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  std::istringstream left(a);
+  std::istringstream right(b);
+  std::string l;
+  std::string r;
+  for (int line = 1;; ++line) {
+    const bool has_left = static_cast<bool>(std::getline(left, l));
+    const bool has_right = static_cast<bool>(std::getline(right, r));
+    if (!has_left && !has_right) return {};
+    if (has_left != has_right || l != r) {
+      return "line " + std::to_string(line) + ": \"" + (has_left ? l.substr(0, 200) : "<end>") +
+             "\" against \"" + (has_right ? r.substr(0, 200) : "<end>") + "\"";
+    }
+  }
 }
 
 std::string RenderWithReaders(const std::filesystem::path& pdf, const TempDir& scratch) {

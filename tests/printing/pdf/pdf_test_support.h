@@ -28,6 +28,14 @@ class TempDir {
 
 std::string ReadFileBytes(const std::filesystem::path& path);
 
+// The file as qpdf rewrites it in its normal form (objects renumbered in the order they are
+// reached from the trailer, streams uncompressed), without the comments that name the original
+// numbers and without the cross-reference table: two files that differ only in their objects'
+// order and numbers give the same text. Empty when qpdf fails.
+std::string QpdfNormalForm(const std::filesystem::path& pdf, const TempDir& scratch);
+// The first line where two texts differ, with its number and both versions; empty when equal.
+std::string FirstDifference(const std::string& a, const std::string& b);
+
 // What the PDF readers say while they render every page of a file (poppler's pdftoppm,
 // Ghostscript, MuPDF): each reader that wrote anything or failed, with its words, empty when all
 // were silent. A reader that is not installed is a complaint too (install-deps.sh installs them),

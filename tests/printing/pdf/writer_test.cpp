@@ -8,6 +8,7 @@
 #include "printing/pdf/document.h"
 #include "printing/pdf/page_content.h"
 #include "printing/pdf/pdf_text.h"
+#include "printing/pdf/signature.h"
 
 namespace qw::pdf {
 namespace {
@@ -149,6 +150,85 @@ TEST(Writer, EncodesTextStrings) {
   EXPECT_EQ(writer.EncodeString(u"", false), "()");
   EXPECT_EQ(writer.EncodeString(u"A\u010D", true), "<FEFF0041010D>");
   EXPECT_EQ(writer.EncodeString(u"(a)\u00E9", false), "(\\(a\\)\xE9)");
+}
+
+// The cross-reference table follows the object numbers, whatever order the objects come in; an
+// object written twice, or one without a number, is refused, and so is a file that gave out a
+// number it never wrote.
+TEST(Writer, CrossReferenceFollowsObjectNumbers) {
+  CodePageEncoder encoder(1252);
+  SecurityOptions off;
+  auto helper = CreateEncryptHelper(off, encoder);
+  MemoryStream target;
+  Writer writer(target, *helper, encoder, {});
+  CustomObject first;
+  CustomObject second;
+  CustomObject unnumbered;
+  first.SetIndex(1);
+  second.SetIndex(2);
+  second.SaveTo(writer);
+  first.SaveTo(writer);
+  EXPECT_THROW(first.SaveTo(writer), Exception);
+  EXPECT_THROW(unnumbered.SaveTo(writer), Exception);
+  writer.Close();
+  const std::string pdf(target.Data().begin(), target.Data().end());
+  const std::string table_start = "xref\r\n0 3\r\n0000000000 65535 f\r\n";
+  const size_t xref = pdf.find(table_start);
+  ASSERT_NE(xref, std::string::npos) << pdf;
+  const size_t entries = xref + table_start.size();
+  for (int n = 1; n <= 2; ++n) {
+    const size_t offset = std::stoul(pdf.substr(entries + (n - 1) * 20, 10));
+    EXPECT_EQ(pdf.compare(offset, 8, std::to_string(n) + " 0 obj\r"), 0) << n;
+  }
+
+  MemoryStream gap_target;
+  Writer gap(gap_target, *helper, encoder, {});
+  CustomObject third;
+  third.SetIndex(3);
+  third.SaveTo(gap);
+  EXPECT_THROW(gap.Close(), Exception);
+}
+
+// Page by page, each page is written as soon as it is done and its operators dropped; the
+// finished file has every page, font and document object a whole save has.
+TEST(File, PageByPageWritesPagesFirstAndDropsTheirContent) {
+  File file;
+  file.SetFontFactory(testing::AsciiTestFontFactory());
+  MemoryStream stream;
+  file.BeginPageByPage(stream);
+  CustomFont* font = file.AddFont({u"Arial", kDefaultCharset, {}});
+  file.AddFont({u"Courier New", kDefaultCharset, {}});  // never used: left out
+  for (int p = 0; p < 3; ++p) {
+    PageContent& content = file.AddPage().Content();
+    content.SelectFont(*font);
+    content.WriteCommand("BT (page " + std::to_string(p + 1) + ") Tj ET");
+    content.WriteCommand(std::string(4000, ' '));
+    file.WritePendingPages();
+    EXPECT_TRUE(content.Operators().empty()) << p;
+    // The operators' buffer goes too, not only their text.
+    EXPECT_LT(content.Operators().capacity(), 100u) << p;
+  }
+  file.FinishPageByPage();
+  const std::string pdf(stream.Data().begin(), stream.Data().end());
+  // Document information, catalog, resources and the page tree keep the first numbers.
+  EXPECT_NE(pdf.find("/Root 2 0 R"), std::string::npos) << pdf;
+  EXPECT_NE(pdf.find("/Info 1 0 R"), std::string::npos) << pdf;
+  EXPECT_NE(pdf.find("/Pages 4 0 R"), std::string::npos) << pdf;
+  EXPECT_NE(pdf.find("/Count 3"), std::string::npos) << pdf;
+  EXPECT_LT(pdf.find("(page 3) Tj"), pdf.find("/Font <<"));
+  EXPECT_EQ(pdf.find("Courier"), std::string::npos);
+  testing::TempDir dir;
+  const auto path = dir.File("paged.pdf");
+  SaveFileAtomically(path, [&](Stream& out) { out.Write(stream.Data()); });
+  EXPECT_EQ(testing::RunTool({"qpdf", "--check", path.string()}).exit_code, 0);
+
+  File signed_file;
+  SignatureOptions signing;
+  signing.SetEnabled(true);
+  signed_file.SetSignatureOptions(signing);
+  EXPECT_FALSE(signed_file.CanSavePageByPage());
+  MemoryStream refused;
+  EXPECT_THROW(signed_file.BeginPageByPage(refused), Exception);
 }
 
 TEST(File, KeepsOnlyUsedFontsWithTheirNames) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "base/finally.h"
 #include "base/rounding.h"
+#include "base/stream.h"
 #include "printing/pdf/document.h"
 #include "printing/pdf/export/report_render_canvas.h"
 #include "printing/pdf/pdf_true_type_font.h"
@@ -95,6 +97,7 @@ void ReportExportProvider::Build() {
 
 void ReportExportProvider::BuildPage(int32_t page_index) {
   if (page_index < 0 || page_index >= link_.PageCount()) return;
+  link_.PreparePage(page_index);
   const painting::Size size = link_.PageSize(page_index);
   const int32_t units = std::max(1, link_.UnitsPerInch());
   const int32_t width = MulDiv(size.cx, kPointsPerInch, units);
@@ -111,6 +114,28 @@ void ReportExportProvider::BuildPage(int32_t page_index) {
 
 void ReportExportProvider::SaveToFile(const std::filesystem::path& path) {
   pdf_file_->SaveToFile(path);
+}
+
+void ReportExportProvider::BuildAndSave(const std::filesystem::path& path) {
+  options_->AssignTo(*pdf_file_);
+  if (options_->GetPageRangeInfo().kind != PageRangeInfo::Kind::All ||
+      !pdf_file_->CanSavePageByPage()) {
+    Build();
+    SaveToFile(path);
+    return;
+  }
+  pdf_file_->DocumentInfo().producer = std::u16string(kPDFProducerName);
+  pdf_file_->DocumentInfo().created = link_.CreationDate();
+  SaveFileAtomically(path, [this](Stream& stream) {
+    link_.BeginPageByPage();
+    Finally end([this] { link_.EndPageByPage(); });
+    pdf_file_->BeginPageByPage(stream);
+    for (int32_t i = 0; i < link_.PageCount(); ++i) {
+      BuildPage(i);
+      pdf_file_->WritePendingPages();
+    }
+    pdf_file_->FinishPageByPage();
+  });
 }
 
 bool ExportToPDF(IReportLink& link, const ExportEnvironment& environment) {
@@ -151,9 +176,8 @@ bool ExportToPDF(IReportLink& link, const std::filesystem::path& file_name, bool
   } else {
     provider.PDFFile().SetFontFactory(PDFFontFactory());
   }
-  provider.Build();
   // Nothing reaches the target before the whole file is written.
-  provider.SaveToFile(file_name);
+  provider.BuildAndSave(file_name);
   if (provider.Options().OpenDocumentAfterExport() && environment.dialogs != nullptr) {
     environment.dialogs->OpenDocument(file_name);
   }

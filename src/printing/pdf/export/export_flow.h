@@ -39,6 +39,13 @@ class IReportLink {
   // Paints the page onto the canvas, which draws into `page_bounds` (points).
   virtual void RenderPage(painting::RenderCanvas& canvas, int32_t page_index,
                           const painting::Rect& page_bounds) = 0;
+  // Page by page: the report is laid out, but a page's contents are built only when
+  // PreparePage asks for it, and dropped when the next page is asked for, so that an export holds
+  // one page at a time; PageCount holds from BeginPageByPage on. A link that cannot build its
+  // pages one by one builds them all here. EndPageByPage drops the last page and the layout.
+  virtual void BeginPageByPage() { RebuildReport(); }
+  virtual void PreparePage(int32_t /*page_index*/) {}
+  virtual void EndPageByPage() {}
   virtual DateTime CreationDate() const { return {}; }
   // The options the interactive export starts from and keeps.
   virtual ReportExportOptions& PDFExportOptions() = 0;
@@ -84,6 +91,11 @@ class ReportExportProvider {
   // Renders one page into a new PDF page; nothing for an index outside the report.
   void BuildPage(int32_t page_index);
   void SaveToFile(const std::filesystem::path& path);
+  // Build and SaveToFile in one: when all pages are chosen and the file is not signed, each page
+  // is built, rendered, written and dropped before the next, so that memory stays flat however
+  // long the report; else the report is built whole and then written. `path` is replaced only
+  // when the whole file was written.
+  void BuildAndSave(const std::filesystem::path& path);
 
  private:
   IReportLink& link_;

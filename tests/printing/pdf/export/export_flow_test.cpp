@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "base/exception.h"
 #include "printing/pdf/document.h"
+#include "printing/pdf/page_content.h"
 #include "printing/pdf/pdf_test_support.h"
+#include "printing/pdf/pdf_true_type_font.h"
 
 namespace qw::pdf {
 namespace {
@@ -194,6 +198,108 @@ TEST(PDFExportFlow, FailureKeepsTheOlderFile) {
   size_t files = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path())) ++files;
   EXPECT_EQ(files, 1u);
+}
+
+// The page-by-page calls a link receives, and how many pages before the one being rendered
+// still hold their operators in the file (none, when each page is written before the next).
+class PageByPageLink : public FakeLink {
+ public:
+  using FakeLink::FakeLink;
+  void BeginPageByPage() override { calls.push_back("begin"); }
+  void PreparePage(int32_t i) override { calls.push_back("page " + std::to_string(i)); }
+  void EndPageByPage() override { calls.push_back("end"); }
+  void RenderPage(painting::RenderCanvas& canvas, int32_t i, const painting::Rect& r) override {
+    if (file != nullptr) {
+      const PageList& pages = file->Catalog().PageList();
+      for (int32_t k = 0; k + 1 < pages.PageCount(); ++k)
+        if (!pages.GetPage(static_cast<size_t>(k)).Content().Operators().empty()) ++held;
+    }
+    FakeLink::RenderPage(canvas, i, r);
+  }
+
+  std::vector<std::string> calls;
+  const File* file = nullptr;
+  int32_t held = 0;
+};
+
+TEST(PDFExportFlow, AllPagesAreBuiltWrittenAndDroppedOneAtATime) {
+  TempDir dir;
+  PageByPageLink link(3);
+  ReportExportProvider provider(link);
+  provider.PDFFile().SetFontFactory(testing::AsciiTestFontFactory());
+  link.file = &provider.PDFFile();
+  provider.BuildAndSave(dir.File("paged.pdf"));
+  EXPECT_EQ(link.calls, (std::vector<std::string>{"begin", "page 0", "page 1", "page 2", "end"}));
+  EXPECT_EQ(link.rebuilds, 0);
+  EXPECT_EQ(link.held, 0);
+  const PageList& pages = provider.PDFFile().Catalog().PageList();
+  ASSERT_EQ(pages.PageCount(), 3);
+  for (int32_t k = 0; k < 3; ++k)
+    EXPECT_TRUE(pages.GetPage(static_cast<size_t>(k)).Content().Operators().empty()) << k;
+  EXPECT_EQ(RunTool({"qpdf", "--check", dir.File("paged.pdf").string()}).exit_code, 0);
+  const std::string text = RunTool({"pdftotext", dir.File("paged.pdf").string(), "-"}).output;
+  EXPECT_NE(text.find("Page 1"), std::string::npos) << text;
+  EXPECT_NE(text.find("Page 3"), std::string::npos) << text;
+
+  // Chosen pages are built with the whole report, as before.
+  PageByPageLink ranged(3);
+  ReportExportProvider ranged_provider(ranged);
+  ranged_provider.PDFFile().SetFontFactory(testing::AsciiTestFontFactory());
+  ranged_provider.Options().GetPageRangeInfo() = {PageRangeInfo::Kind::Ranges, u"2"};
+  ranged_provider.BuildAndSave(dir.File("ranged.pdf"));
+  EXPECT_EQ(ranged.calls, (std::vector<std::string>{"page 1"}));
+  EXPECT_EQ(ranged.rebuilds, 1);
+  EXPECT_EQ(PageWidths(ranged_provider), (std::vector<int32_t>{144}));
+
+  // A page that fails still ends the page-by-page build, and nothing is written.
+  PageByPageLink failing(3);
+  failing.fail_on_page = 1;
+  ReportExportProvider failing_provider(failing);
+  failing_provider.PDFFile().SetFontFactory(testing::AsciiTestFontFactory());
+  EXPECT_THROW(failing_provider.BuildAndSave(dir.File("failed.pdf")), Exception);
+  EXPECT_EQ(failing.calls, (std::vector<std::string>{"begin", "page 0", "page 1", "end"}));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("failed.pdf")));
+}
+
+// Written page by page, the file says what the whole report's file says: only the objects'
+// order and numbers differ. Encrypted, it still opens with its password.
+TEST(PDFExportFlow, PageByPageWritesWhatTheWholeReportWrites) {
+  TempDir dir;
+  for (bool compress : {false, true}) {
+    const std::string tag = compress ? "compressed" : "raw";
+    FakeLink link(3);
+    link.options.SetCompressStreams(compress);
+    ReportExportProvider whole(link);
+    whole.PDFFile().SetFontFactory(PDFFontFactory());
+    whole.SetOptions(link.options);
+    whole.Build();
+    whole.SaveToFile(dir.File("whole-" + tag + ".pdf"));
+    ReportExportProvider paged(link);
+    paged.PDFFile().SetFontFactory(PDFFontFactory());
+    paged.SetOptions(link.options);
+    paged.BuildAndSave(dir.File("paged-" + tag + ".pdf"));
+    EXPECT_NE(ReadFileBytes(dir.File("whole-" + tag + ".pdf")),
+              ReadFileBytes(dir.File("paged-" + tag + ".pdf")));
+    const std::string normal = testing::QpdfNormalForm(dir.File("whole-" + tag + ".pdf"), dir);
+    EXPECT_FALSE(normal.empty()) << tag;
+    EXPECT_EQ(testing::FirstDifference(
+                  normal, testing::QpdfNormalForm(dir.File("paged-" + tag + ".pdf"), dir)),
+              "")
+        << tag;
+  }
+
+  FakeLink link(2);
+  link.options.SecurityOptions().SetEnabled(true);
+  link.options.SecurityOptions().SetUserPassword(SecretText(u"open"));
+  ReportExportProvider paged(link);
+  paged.PDFFile().SetFontFactory(PDFFontFactory());
+  paged.SetOptions(link.options);
+  paged.BuildAndSave(dir.File("locked.pdf"));
+  const auto locked = dir.File("locked.pdf").string();
+  EXPECT_EQ(RunTool({"qpdf", "--password=open", "--check", locked}).exit_code, 0);
+  EXPECT_NE(RunTool({"qpdf", "--check", locked}).exit_code, 0);
+  const std::string text = RunTool({"pdftotext", "-upw", "open", locked, "-"}).output;
+  EXPECT_NE(text.find("Page 2"), std::string::npos) << text;
 }
 
 }  // namespace
