@@ -424,10 +424,10 @@ void ShapeInstanceDestination::PlaceObject() {
     if (image->RtfImage())
       info.SetImage(image->RtfImage()->CreateCopy(importer.GetDocumentModel().ImageCache(),
                                                   image->RtfImage()->SharedImage()));
-    if (InShapeFieldResult(importer)) {
-      // A SHAPE field's result holds a picture in line with the text, its rectangle reckoned
-      // from the line; placed as a floating object from the page it would land above the page.
-      // It stands in the line at the rectangle's size.
+    if (InShapeFieldResult(importer) && info.Bottom() <= 0) {
+      // A picture in line with the text is written into a SHAPE field's result with its
+      // rectangle ending on the line (top at minus its height); placed as a floating object from
+      // the page it would land above the page. It stands in the line at the rectangle's size.
       const Size natural = image->SizeInModelUnits();
       const Size size = info.FloatingObjectProperties().ActualSize();
       if (natural.cx > 0 && natural.cy > 0) {

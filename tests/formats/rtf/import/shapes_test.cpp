@@ -213,6 +213,10 @@ TEST(RtfShapes, APictureInAShapeFieldsResultStandsInTheLineAsTable) {
       {"a SHAPE field", field("SHAPE "), true},
       {"with a switch, in lower case", field(" shape \\\\* MERGEFORMAT "), true},
       {"a shape outside a field floats", picture, false},
+      {"a SHAPE field's picture below its line floats",
+       "{\\field{\\*\\fldinst SHAPE }{\\fldrslt " +
+           PictureShape("\\shpleft0\\shptop100\\shpright1997\\shpbottom1600", "") + "}}",
+       false},
       {"a shape in another field's result floats", field("SHAPES "), false},
   };
   for (const Case& c : cases) {
