@@ -154,7 +154,7 @@ int32_t TableLayoutGrid::CalculateColumnsWidth(const std::vector<int32_t>& width
 }
 
 int32_t TableLayoutGrid::CalculateRowOffset(const TableRow& row, const Options& options) const {
-  switch (row.Properties().TableRowAlignment()) {
+  switch (row.TableRowAlignment()) {
     case RichEditTableRowAlignment::Center: {
       const int32_t offset = ClampToInt32((int64_t{options.max_table_width} - table_right_) / 2);
       return options.simple_view && offset < 0 ? 0 : offset;

@@ -681,6 +681,10 @@ RichEditTableLayoutType Table::TableLayout() const {
   return GetTablePropertiesSource(TablePropertiesOptions::kMaskUseTableLayout).TableLayout();
 }
 
+RichEditTableRowAlignment Table::TableAlignment() const {
+  return GetTablePropertiesSource(TablePropertiesOptions::kMaskUseTableAlignment).TableAlignment();
+}
+
 int32_t Table::TableStyleRowBandSize() const {
   return GetTablePropertiesSource(TablePropertiesOptions::kMaskUseTableStyleRowBandSize)
       .TableStyleRowBandSize();

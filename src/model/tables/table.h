@@ -449,6 +449,8 @@ class TableRow : public CustomTableRow {
   const RowHeight& Height() const;
   // Own, the row's exception, the table's, then the style's row region or the default row's.
   const WidthUnit& CellSpacing() const;
+  // Own, else the row exception's table alignment, else the table's.
+  RichEditTableRowAlignment TableRowAlignment() const;
   // The row exception's margin when it sets one, else the table's.
   const MarginUnitBase& GetLeftCellMarginConsiderExceptions() const;
   const MarginUnitBase& GetRightCellMarginConsiderExceptions() const;
@@ -629,6 +631,7 @@ class Table : public CustomTable {
   bool AvoidDoubleBorders() const { return properties_->AvoidDoubleBorders(); }
   RichEditTableLookTypes TableLook() const;
   RichEditTableLayoutType TableLayout() const;
+  RichEditTableRowAlignment TableAlignment() const;
   // Band sizes as read; RowBandSize and ColumnBandSize are the ones the banding divides by.
   int32_t TableStyleRowBandSize() const;
   int32_t TableStyleColBandSize() const;

@@ -242,6 +242,13 @@ const WidthUnit& TableRow::CellSpacing() const {
   return GetRowPropertiesSource(TableRowPropertiesOptions::kMaskUseCellSpacing).CellSpacing();
 }
 
+RichEditTableRowAlignment TableRow::TableRowAlignment() const {
+  if (properties_->UseTableRowAlignment()) return properties_->TableRowAlignment();
+  if (table_properties_exception_->UseTableAlignment())
+    return table_properties_exception_->TableAlignment();
+  return table_->TableAlignment();
+}
+
 namespace {
 
 const MarginUnitBase& MarginConsideringException(const TableRow& row, CellMarginSide side) {

@@ -433,6 +433,24 @@ void MetaFileExportProvider::SelectStockObject(uint32_t n) {
 
 void MetaFileExportProvider::ApplyState() {
   pdf_canvas_.SaveState();
+  ApplyDrawingSpace();
+}
+
+void MetaFileExportProvider::ClipInDrawingSpace(const Rect& r, bool exclude) {
+  // The clip outlives the drawing state, so only the transform and origin are put back.
+  const painting::Matrix world = pdf_canvas_.WorldTransform();
+  const Point org = pdf_canvas_.WindowOrg();
+  ApplyDrawingSpace();
+  if (exclude) {
+    pdf_canvas_.ExcludeClipRect(r);
+  } else {
+    pdf_canvas_.IntersectClipRgn(r);
+  }
+  pdf_canvas_.SetWindowOrg(org);
+  pdf_canvas_.SetWorldTransform(world);
+}
+
+void MetaFileExportProvider::ApplyDrawingSpace() {
   painting::Matrix t = state_.transform;
   t.dx *= scale_factor_;
   t.dy *= scale_factor_;
@@ -924,10 +942,10 @@ void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> 
       if (InPath()) path_->MoveTo(move_to_point_);
       break;
     case record::ExcludeClipRect:
-      if (!InPath()) pdf_canvas_.ExcludeClipRect(Normalized(MapRect(ReadRect(d, 0))));
+      if (!InPath()) ClipInDrawingSpace(Normalized(MapRect(ReadRect(d, 0))), true);
       break;
     case record::IntersectClipRect:
-      if (!InPath()) pdf_canvas_.IntersectClipRgn(Normalized(MapRect(ReadRect(d, 0))));
+      if (!InPath()) ClipInDrawingSpace(Normalized(MapRect(ReadRect(d, 0))), false);
       break;
     case record::SaveDc:
       if (saved_states_.size() >= kMaxSavedStates) break;

@@ -125,6 +125,10 @@ class MetaFileExportProvider {
 
   void ApplyState();
   void RestoreCanvasState();
+  // Sets the canvas's transform and window origin to those the drawing records use.
+  void ApplyDrawingSpace();
+  // A clip record's rectangle, in the space the drawing records are drawn in.
+  void ClipInDrawingSpace(const painting::Rect& r, bool exclude);
   void FlushText();
   void DrawTextRun(const MetaFileTextInfo& run);
   std::vector<painting::Point> MapPoints(ByteReader& data, size_t offset, uint32_t count,

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "model/formatting/border_properties.h"
 #include "model/formatting/table_cell_properties.h"
 #include "model/formatting/table_row_properties.h"
@@ -66,6 +68,32 @@ TEST_F(TableLayoutGridTest, AlignedRowsShiftByTheFreeRoom) {
     EXPECT_EQ(grid.CalculateRowOffset(row, options), c.offset);
     EXPECT_EQ(positions.AlignedPosition().front(), c.offset);
     EXPECT_EQ(positions.InitialPositions().front(), 0);
+  }
+}
+
+TEST_F(TableLayoutGridTest, ARowWithoutAlignmentTakesItsExceptionsThenItsTables) {
+  // A table aligned as a whole (a DOCX table's jc) shifts its rows as their own alignment does.
+  using A = RichEditTableRowAlignment;
+  struct Case {
+    std::optional<A> table;
+    std::optional<A> exception;
+    std::optional<A> row;
+    int32_t offset;
+  };
+  const Case cases[] = {
+      {A::Center, {}, {}, 250},          {A::Right, {}, {}, 500}, {A::Center, A::Right, {}, 500},
+      {A::Center, A::Right, A::Left, 0}, {{}, {}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    auto table = MakeTable({{1, 1}});
+    TableRow& row = *table->Rows().GetItem(0);
+    if (c.table) table->TableProperties().SetTableAlignment(*c.table);
+    if (c.exception) row.TablePropertiesException().SetTableAlignment(*c.exception);
+    if (c.row) row.Properties().SetTableRowAlignment(*c.row);
+    TableLayoutGrid grid(*table);
+    const TableLayoutGrid::Options options{.max_table_width = 1000};
+    grid.CreateVerticalBorderPositions({200, 300}, options);
+    EXPECT_EQ(grid.CalculateRowOffset(row, options), c.offset) << c.offset;
   }
 }
 

@@ -595,7 +595,9 @@ class DrawingPartDestination final : public LeafElementDestination {
     } else if (name_ == "docPr") {
       object.name = Utf8ToUtf16(reader.GetAttribute("name").value_or(""));
     } else if (name_ == "graphicData") {
-      object.chart = reader.GetAttribute("uri").value_or("").find("/chart") != std::string::npos;
+      const std::string uri = reader.GetAttribute("uri").value_or("");
+      object.chart =
+          uri.find("/chart") != std::string::npos || uri.find("/diagram") != std::string::npos;
     } else if (name_ == "blip") {
       if (std::optional<std::string> id = reader.GetAttribute("embed", kRelationshipsNamespace)) {
         object.picture_relation = *id;
@@ -638,7 +640,11 @@ class DrawingPartDestination final : public LeafElementDestination {
         if (const std::optional<uint32_t> color = ParseVmlColor(*stroke))
           object.outline_color = *color;
       }
-      if (reader.GetAttribute("stroked").value_or("") == "f") object.outline_color = 0;
+      if (const std::string stroked = reader.GetAttribute("stroked").value_or("");
+          stroked == "f" || stroked == "false") {
+        object.vml_stroked = false;
+        object.outline_color = 0;
+      }
       if (const std::optional<std::string> weight = reader.GetAttribute("strokeweight")) {
         // Only a weight with a unit of length counts.
         if (const std::optional<int64_t> twips = ParseVmlLength(*weight);
@@ -710,8 +716,9 @@ int32_t ToModelUnits(Importer& importer, int64_t twips) {
 }
 
 void InsertDrawingObject(Importer& importer, const DrawingObject& object) {
-  // A chart is not shown by this program: it inserts nothing.
-  if (object.chart) return;
+  // Charts and diagrams are not drawn by this program: one shows the picture it carries for
+  // readers that cannot draw it, or nothing.
+  if (object.chart && object.picture_relation.empty()) return;
   qw::DocumentModel& model = importer.Model();
   const int64_t divisor = object.vml ? 1 : kEmuPerTwip;
   const int64_t width = object.width < 0 ? -1 : object.width / divisor;
@@ -775,9 +782,16 @@ void InsertDrawingObject(Importer& importer, const DrawingObject& object) {
     if (object.relative_width) properties.SetRelativeHorizontalSize(*object.relative_width);
     if (object.relative_height) properties.SetRelativeVerticalSize(*object.relative_height);
     Shape& shape = info.Shape();
+    std::optional<uint32_t> outline_color = object.outline_color;
+    std::optional<int32_t> outline_width = object.outline_width;
+    if (object.vml && object.vml_stroked && !object.text_boxes.empty()) {
+      // A VML text box is outlined by default: black, 0.75 point (15 twips).
+      if (outline_color.value_or(0) == 0) outline_color = 0xFF000000;
+      if (!outline_width) outline_width = 15;
+    }
     if (object.fill_color) shape.SetFillColor(*object.fill_color);
-    if (object.outline_color) shape.SetOutlineColor(*object.outline_color);
-    if (object.outline_width) shape.SetOutlineWidth(ToModelUnits(importer, *object.outline_width));
+    if (outline_color) shape.SetOutlineColor(*outline_color);
+    if (outline_width) shape.SetOutlineWidth(ToModelUnits(importer, *outline_width));
     if (object.rotation) shape.SetRotation(*object.rotation);
     if (!object.text_boxes.empty()) {
       TextBoxProperties& box = info.TextBoxProperties();

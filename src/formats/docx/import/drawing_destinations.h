@@ -24,6 +24,7 @@ struct DrawingObject {
   bool vml = false;
   bool floating = false;
   bool behind_document = false;
+  // A chart or diagram (SmartArt), which this program does not draw.
   bool chart = false;
   // The size in EMU (DrawingML) or twips (VML); negative until given.
   int64_t width = -1;
@@ -65,6 +66,8 @@ struct DrawingObject {
   std::optional<uint32_t> fill_color;
   std::optional<uint32_t> outline_color;
   std::optional<int32_t> outline_width;
+  // A VML shape is outlined unless it says stroked="f".
+  bool vml_stroked = true;
   std::optional<int32_t> rotation;
   // The text box: insets in twips (left, top, right, bottom), autofit, wrapping, anchoring.
   std::array<std::optional<int32_t>, 4> insets;

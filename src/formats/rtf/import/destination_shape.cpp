@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/utf.h"
 #include "formats/rtf/import/destination_picture.h"
@@ -398,6 +400,21 @@ void ShapeInstanceDestination::ApplyProperties() {
     info.SetName(p.GetStringPropertyValue(u"wzName"));
 }
 
+namespace {
+
+bool InShapeFieldResult(Importer& importer) {
+  const std::vector<RtfFieldInfo>& fields = importer.GetPieceTableInfo().Fields();
+  return !fields.empty() && fields.back().is_shape && fields.back().field != nullptr;
+}
+
+// The scale in percent that makes `natural` `wanted`, at least 1.
+int32_t ScalePercent(int32_t wanted, int32_t natural) {
+  const double percent = 100.0 * wanted / natural;
+  return static_cast<int32_t>(std::clamp(std::round(percent), 1.0, 100000.0));
+}
+
+}  // namespace
+
 void ShapeInstanceDestination::PlaceObject() {
   Importer& importer = GetImporter();
   RtfFloatingObjectImportInfo& info = state_->import_info;
@@ -407,8 +424,20 @@ void ShapeInstanceDestination::PlaceObject() {
     if (image->RtfImage())
       info.SetImage(image->RtfImage()->CreateCopy(importer.GetDocumentModel().ImageCache(),
                                                   image->RtfImage()->SharedImage()));
-    if (!info.InsertFloatingObject(importer.Position()))
+    if (InShapeFieldResult(importer) && info.Bottom() <= 0) {
+      // A picture in line with the text is written into a SHAPE field's result with its
+      // rectangle ending on the line (top at minus its height); placed as a floating object from
+      // the page it would land above the page. It stands in the line at the rectangle's size.
+      const Size natural = image->SizeInModelUnits();
+      const Size size = info.FloatingObjectProperties().ActualSize();
+      if (natural.cx > 0 && natural.cy > 0) {
+        image->SetScaleX(ScalePercent(size.cx, natural.cx));
+        image->SetScaleY(ScalePercent(size.cy, natural.cy));
+      }
       DestinationPieceTable::InsertImage(importer, image.get());
+    } else if (!info.InsertFloatingObject(importer.Position())) {
+      DestinationPieceTable::InsertImage(importer, image.get());
+    }
   } else if (info.ShapeType() == kTextBoxShapeType && state_->text_box_content) {
     info.InsertFloatingObject(importer.Position());
   } else {

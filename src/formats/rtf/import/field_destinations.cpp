@@ -1,5 +1,7 @@
 #include "formats/rtf/import/field_destinations.h"
 
+#include <algorithm>
+
 #include "formats/rtf/import/importer.h"
 #include "model/core/history.h"
 #include "model/core/rich_edit_options.h"
@@ -168,8 +170,23 @@ void CodeFieldDestination::ProcessCharCore(char16_t ch) {
 }
 
 void CodeFieldDestination::ProcessTextCore(std::u16string_view text) {
-  if (RtfFieldInfo* info = TopField(GetImporter())) EnsureField(*info);
+  if (RtfFieldInfo* info = TopField(GetImporter())) {
+    EnsureField(*info);
+    NoteCodeWord(*info, text);
+  }
   FieldSubDestination::ProcessTextCore(text);
+}
+
+void CodeFieldDestination::NoteCodeWord(RtfFieldInfo& info, std::u16string_view text) {
+  if (info.code_word_read) return;
+  const size_t start = text.find_first_not_of(u' ');
+  if (start == std::u16string_view::npos) return;
+  info.code_word_read = true;
+  const std::u16string_view word = text.substr(start, text.find(u' ', start) - start);
+  constexpr std::u16string_view kShape = u"SHAPE";
+  info.is_shape = word.size() == kShape.size() &&
+                  std::equal(word.begin(), word.end(), kShape.begin(),
+                             [](char16_t a, char16_t b) { return (a & ~0x20) == b; });
 }
 
 void CodeFieldDestination::FinishFieldPart() {

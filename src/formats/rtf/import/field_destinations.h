@@ -64,6 +64,9 @@ class CodeFieldDestination : public ClonedFieldSubDestination<CodeFieldDestinati
   void ProcessCharCore(char16_t ch) override;
   void ProcessTextCore(std::u16string_view text) override;
   void FinishFieldPart() override;
+
+ private:
+  static void NoteCodeWord(RtfFieldInfo& info, std::u16string_view text);
 };
 
 // Where hyperlinks are not allowed: a HYPERLINK field leaves its result as plain text.

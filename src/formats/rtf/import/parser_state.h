@@ -278,6 +278,10 @@ struct RtfFieldInfo {
   bool is_code_view = false;
   bool is_lock = false;
   bool is_hyperlink = false;
+  // Whether the code's first word has been read, and whether it was SHAPE: a shape in the
+  // result of such a field stands in the line.
+  bool code_word_read = false;
+  bool is_shape = false;
   qw::Field* field = nullptr;  // not owned; null until the field is made
 };
 

@@ -1,10 +1,12 @@
 #include "formats/rtf/import/story_destinations.h"
 
+#include "formats/rtf/import/destination_shape.h"
 #include "formats/rtf/import/importer.h"
 #include "model/document/document_model.h"
 #include "model/document/layout_dependent_runs.h"
 #include "model/document/run_inserters.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/document_settings.h"
 #include "model/formatting/paragraph_properties.h"
 
 namespace qw::rtf {
@@ -151,6 +153,28 @@ void OpenFootNoteHandler(Importer& importer, int32_t, bool) {
 DefaultCharacterPropertiesDestination::DefaultCharacterPropertiesDestination(Importer& importer)
     : DestinationPieceTable(importer, importer.PieceTable()) {
   importer.Position().CharacterFormatting().SetDoubleFontSize(20);
+}
+
+const KeywordTranslatorTable* PageBackgroundDestination::KeywordHT() const {
+  static const KeywordTranslatorTable kTable = [] {
+    KeywordTranslatorTable t;
+    t.Add(
+        "shp", +[](Importer& i, int32_t, bool) {
+          // Its properties are read; the shape itself is placed nowhere.
+          auto shape = std::make_unique<ShapeDestination>(i);
+          shape->FloatingObjectImportInfo().SetShouldIgnore(true);
+          i.SetDestination(std::move(shape));
+        });
+    return t;
+  }();
+  return &kTable;
+}
+
+void PageBackgroundDestination::BeforeNestedGroupFinishedCore(DestinationBase& nested) {
+  const auto* shape = dynamic_cast<const ShapeInstanceDestination*>(&nested);
+  if (shape == nullptr || !shape->ShapeProperties().HasColorProperty(u"fillColor")) return;
+  GetImporter().GetDocumentModel().DocumentSettings().SetPageBackColor(
+      shape->ShapeProperties().GetColorPropertyValue(u"fillColor"));
 }
 
 const KeywordTranslatorTable* DefaultCharacterPropertiesDestination::KeywordHT() const {

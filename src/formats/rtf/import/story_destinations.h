@@ -95,6 +95,11 @@ void NoteReferenceMarkHandler(Importer& importer, int32_t value, bool has_value)
 class PageBackgroundDestination : public ClonedDestination<PageBackgroundDestination> {
  public:
   using ClonedDestination::ClonedDestination;
+
+ protected:
+  // "\shp": the background shape, whose fill colour becomes the page colour.
+  const KeywordTranslatorTable* KeywordHT() const override;
+  void BeforeNestedGroupFinishedCore(DestinationBase& nested) override;
 };
 
 // "\defchp": the document's default character properties.

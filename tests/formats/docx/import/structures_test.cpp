@@ -857,6 +857,19 @@ TEST_F(DocxStructures, DrawingObjectsAsTable) {
     xml.insert(std::min(space, close), " " + wp);
     return xml;
   };
+  // A graphic this program does not draw, with the picture it carries in a markup-compatibility
+  // fallback for readers that cannot draw it.
+  constexpr const char* kMc = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+  auto unreadable = [&](const std::string& kind, const std::string& content) {
+    return "<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+           "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/" +
+           kind + "\"><mc:AlternateContent xmlns:mc=\"" + kMc +
+           "\" xmlns:cx1=\"urn:cx1\"><mc:Choice Requires=\"cx1\">" + content +
+           "</mc:Choice><mc:Fallback><pic:pic "
+           "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+           "<pic:blipFill><a:blip r:embed=\"rIdP\"/></pic:blipFill></pic:pic></mc:Fallback>"
+           "</mc:AlternateContent></a:graphicData></a:graphic></wp:inline>";
+  };
   struct Case {
     const char* name;
     std::string body;
@@ -903,6 +916,31 @@ TEST_F(DocxStructures, DrawingObjectsAsTable) {
        "<w:txbxContent><w:p><w:r><w:t>boxed</w:t></w:r></w:p></w:txbxContent></v:textbox>"
        "</v:shape></w:pict></w:r></w:p>",
        u"F", 0},
+      {"a chart shows the picture it carries for readers that cannot draw it",
+       Drawing(with_ns(inline_extent), unreadable("chart", "<c:chart xmlns:c=\"urn:c\"/>")), u"aP",
+       200},
+      {"so does a diagram",
+       Drawing(with_ns(inline_extent),
+               unreadable("diagram", "<dgm:relIds xmlns:dgm=\"urn:d\" r:dm=\"rIdD\"/>")),
+       u"aP", 200},
+      {"a diagram without a picture inserts nothing",
+       Drawing(with_ns(inline_extent),
+               "<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+               "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/diagram\">"
+               "<dgm:relIds xmlns:dgm=\"urn:d\" r:dm=\"rIdD\"/></a:graphicData></a:graphic>"
+               "</wp:inline>"),
+       u"a", 0},
+      {"a chart of a newer kind gives way to the run's fallback picture",
+       "<w:p><w:r><w:t>a</w:t><mc:AlternateContent xmlns:mc=\"" + std::string(kMc) +
+           "\" xmlns:cx1=\"urn:cx1\"><mc:Choice Requires=\"cx1\"><w:drawing>" +
+           with_ns(inline_extent) +
+           "<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+           "<a:graphicData uri=\"http://schemas.microsoft.com/office/drawing/2014/chartex\">"
+           "<cx1:chart r:id=\"rIdC\"/></a:graphicData></a:graphic></wp:inline></w:drawing>"
+           "</mc:Choice><mc:Fallback><w:drawing>" +
+           with_ns(inline_extent) + PictureGraphic("rIdP") +
+           "</wp:inline></w:drawing></mc:Fallback></mc:AlternateContent></w:r></w:p>",
+       u"aP", 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1184,6 +1222,53 @@ TEST_F(DocxStructures, TextBoxPropertiesAsTable) {
     EXPECT_EQ(box.UseWrapText(), c.wrap.has_value());
     if (c.wrap) {
       EXPECT_EQ(box.WrapText(), *c.wrap);
+    }
+  }
+}
+
+TEST_F(DocxStructures, VmlTextBoxesAreOutlinedUnlessStrokedIsOffAsTable) {
+  Parts parts;
+  parts.media["rIdP"] = EncodePng(Bitmap::Create(40, 20, PixelFormat::Rgb24));
+  auto box = [](const std::string& attributes) {
+    return "<w:p><w:r><w:t>a</w:t><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+           "style=\"position:absolute;width:100pt;height:50pt\" " +
+           attributes +
+           "><v:textbox><w:txbxContent><w:p><w:r><w:t>in</w:t></w:r></w:p></w:txbxContent>"
+           "</v:textbox></v:shape></w:pict></w:r></w:p>";
+  };
+  const std::string picture =
+      "<w:p><w:r><w:t>a</w:t><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+      "style=\"position:absolute;width:100pt;height:50pt\"><v:imagedata r:id=\"rIdP\"/>"
+      "</v:shape></w:pict></w:r></w:p>";
+  struct Case {
+    const char* name;
+    std::string body;
+    std::optional<uint32_t> outline;
+    std::optional<int32_t> outline_width;  // twips
+  };
+  const Case cases[] = {
+      {"a text box is outlined black at 0.75 point", box(""), 0xFF000000u, 15},
+      {"with its own colour and weight", box("strokecolor=\"red\" strokeweight=\"2pt\""),
+       0xFFFF0000u, 40},
+      {"with its own colour only", box("strokecolor=\"#00FF00\""), 0xFF00FF00u, 15},
+      {"stroked f has no outline", box("stroked=\"f\""), 0u, {}},
+      {"stroked false has no outline", box("stroked=\"false\" strokecolor=\"red\""), 0u, {}},
+      {"a picture is not outlined unless it says so", picture, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    parts.body = c.body;
+    Load(parts);
+    const DrawingSeen seen = SeeDrawings(*model_->MainPieceTable());
+    ASSERT_EQ(seen.floating.size(), 1u);
+    const Shape& shape = seen.floating[0]->Shape();
+    EXPECT_EQ(shape.UseOutlineColor(), c.outline.has_value());
+    if (c.outline) {
+      EXPECT_EQ(shape.OutlineColor(), *c.outline);
+    }
+    EXPECT_EQ(shape.UseOutlineWidth(), c.outline_width.has_value());
+    if (c.outline_width) {
+      EXPECT_EQ(shape.OutlineWidth(), Twips(*c.outline_width));
     }
   }
 }

@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "base/utf.h"
 #include "formats/rtf/import/destination_shape.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/section.h"
+#include "model/document/section_headers_footers.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/formatting/document_settings.h"
 #include "model/story/inline_picture_run.h"
 #include "platform/images/picture.h"
 #include "rtf_test_support.h"
@@ -48,6 +52,43 @@ const FloatingObjectAnchorRun& OnlyAnchor(const RtfRead& read) {
   const auto anchors = Anchors(*read.model->MainPieceTable());
   EXPECT_EQ(anchors.size(), 1u);
   return anchors.empty() ? *none : *anchors[0];
+}
+
+TEST(RtfShapes, TheBackgroundShapesFillColourColoursThePageAsTable) {
+  struct Case {
+    const char* name;
+    std::string rtf;
+    uint32_t page_color;
+    bool displayed;
+    std::u16string text;
+  };
+  // 0xCCFFFF as blue, green and red: a pale yellow.
+  const std::string fill = Property("fillColor", "13434879");
+  const Case cases[] = {
+      {"the background's fill colour, shown",
+       "{\\rtf1\\viewbksp1{\\*\\background{\\shp{\\*\\shpinst" + fill + "}}}\\pard text\\par}",
+       0xFFFFFFCCu, true, u"text"},
+      {"not shown without viewbksp1",
+       "{\\rtf1{\\*\\background{\\shp{\\*\\shpinst" + fill + "}}}\\pard text\\par}", 0xFFFFFFCCu,
+       false, u"text"},
+      {"a background without a fill colour leaves none",
+       "{\\rtf1\\viewbksp1{\\*\\background{\\shp{\\*\\shpinst" + Property("fFilled", "1") +
+           "}}}\\pard text\\par}",
+       0u, true, u"text"},
+      {"the background shape is no object of the text",
+       "{\\rtf1\\viewbksp1{\\*\\background" + PictureShape("", fill) + "}\\pard text\\par}",
+       0xFFFFFFCCu, true, u"text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RtfRead read = ReadRtf(c.rtf);
+    ASSERT_TRUE(read.error.empty()) << Utf16ToUtf8(read.error);
+    const DocumentSettings& settings = read.model->DocumentSettings();
+    EXPECT_EQ(settings.PageBackColor(), c.page_color);
+    EXPECT_EQ(settings.DisplayBackgroundShape(), c.displayed);
+    EXPECT_EQ(read.text, c.text);
+    EXPECT_TRUE(Anchors(*read.model->MainPieceTable()).empty());
+  }
 }
 
 TEST(RtfShapes, SwapsTheSizeOfShapesOnTheirSide) {
@@ -151,6 +192,59 @@ TEST(RtfShapes, WithoutFloatingObjectsAPictureGoesInline) {
   ASSERT_EQ(read.paragraphs.size(), 2u);
   EXPECT_EQ(read.paragraphs[0].size(), 2u);  // "a" and the picture
   EXPECT_EQ(read.paragraphs[1], u"b");
+}
+
+TEST(RtfShapes, APictureInAShapeFieldsResultStandsInTheLineAsTable) {
+  // The rectangle of a picture in line with the text is reckoned from the line: 1997 x 1499
+  // twips, its top 1501 twips above it.
+  const std::string words =
+      "\\shpleft0\\shptop-1501\\shpright1997\\shpbottom-2\\shpbxignore"
+      "\\shpbyignore";
+  const std::string picture = PictureShape(words, Property("shapeType", "75"));
+  auto field = [&](const std::string& code) {
+    return "{\\field{\\*\\fldinst " + code + "}{\\fldrslt " + picture + "}}";
+  };
+  struct Case {
+    const char* name;
+    std::string content;
+    bool in_line;
+  };
+  const Case cases[] = {
+      {"a SHAPE field", field("SHAPE "), true},
+      {"with a switch, in lower case", field(" shape \\\\* MERGEFORMAT "), true},
+      {"a shape outside a field floats", picture, false},
+      {"a SHAPE field's picture below its line floats",
+       "{\\field{\\*\\fldinst SHAPE }{\\fldrslt " +
+           PictureShape("\\shpleft0\\shptop100\\shpright1997\\shpbottom1600", "") + "}}",
+       false},
+      {"a shape in another field's result floats", field("SHAPES "), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool header : {false, true}) {
+      const std::string story = "\\pard a" + c.content + "b\\par";
+      const RtfRead read = ReadRtf(header ? "{\\rtf1{\\header " + story + "}\\pard body\\par}"
+                                          : "{\\rtf1" + story + "}");
+      ASSERT_EQ(read.error, u"");
+      const Section& section = *read.model->Sections().First();
+      const PieceTable& piece_table =
+          header ? DocumentModel::PieceTableOf(
+                       *section.Headers().GetObject(RichEditHeaderFooterType::Odd))
+                 : *read.model->MainPieceTable();
+      const InlinePictureRun* inline_picture = nullptr;
+      for (int32_t i = 0; i < piece_table.Runs().Count(); ++i) {
+        if (auto* run = dynamic_cast<const InlinePictureRun*>(piece_table.Run(i)))
+          inline_picture = run;
+      }
+      EXPECT_EQ(Anchors(piece_table).size(), c.in_line ? 0u : 1u) << header;
+      ASSERT_EQ(inline_picture != nullptr, c.in_line) << header;
+      if (inline_picture != nullptr) {
+        const auto& units = read.model->UnitConverter();
+        EXPECT_NEAR(inline_picture->ActualSize().cx, units.TwipsToModelUnits(1997), 2) << header;
+        EXPECT_NEAR(inline_picture->ActualSize().cy, units.TwipsToModelUnits(1499), 2) << header;
+      }
+    }
+  }
 }
 
 TEST(RtfShapes, PropertySetAndHostileShapes) {

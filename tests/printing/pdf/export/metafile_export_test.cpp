@@ -70,5 +70,46 @@ TEST(PDFMetafileReplay, CorpusPicturesStayVectorsAndText) {
   EXPECT_NE(list.find("   227    91 "), std::string::npos) << list;
 }
 
+// How many pixels of a page rendered at 36 dpi are far more blue than red: the chart's bars.
+int32_t CountBluePixels(const TempDir& dir, const std::filesystem::path& pdf) {
+  const auto render =
+      RunTool({"pdftoppm", "-r", "36", "-singlefile", pdf.string(), dir.File("page").string()});
+  EXPECT_EQ(render.exit_code, 0) << render.output;
+  std::ifstream in(dir.File("page.ppm"), std::ios::binary);
+  std::string magic;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t depth = 0;
+  in >> magic >> width >> height >> depth;
+  in.get();
+  std::vector<uint8_t> rgb((std::istreambuf_iterator<char>(in)), {});
+  int32_t count = 0;
+  for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+    if (rgb[i + 2] > rgb[i] + 60) ++count;
+  }
+  return count;
+}
+
+TEST(PDFMetafileReplay, ClipRectanglesFollowThePictureDownThePage) {
+  // A chart whose bars are drawn inside its own clip rectangles, placed as the print export
+  // places pictures: in 600-dpi units on a letter page, once near the top and once lower down.
+  TempDir dir;
+  const auto chart = CorpusEntry("poi-integration-stress010.docx", "word/media/image2.emf");
+  ASSERT_FALSE(chart.empty());
+  for (const int32_t top : {300, 3342}) {
+    File file;
+    file.SetFontFactory(PDFFontFactory());
+    file.SetUseCIDFonts(true);
+    file.SetEmbedFonts(true);
+    Page& page = file.AddPage();
+    ReportRenderCanvas canvas(file, page.Content());
+    canvas.SetCanvasExts({5100, 6600}, 1, 1, {0, 0, 612, 792});
+    canvas.DrawMetafile(chart, {992, top, 4100, top + 1774});
+    const auto pdf = dir.File("chart.pdf");
+    file.SaveToFile(pdf);
+    EXPECT_GT(CountBluePixels(dir, pdf), 500) << top;
+  }
+}
+
 }  // namespace
 }  // namespace qw::pdf
