@@ -276,10 +276,11 @@ void UnderlineCalculator::SplitUnderlineBoxByColor(const UnderlineBox& underline
 
 void UnderlineCalculator::CalculateUnderlineBounds(UnderlineBox& underline) {
   Row& row = CurrentRow();
-  const int32_t left = BoxAt(underline.StartAnchorIndex()).Bounds().left;
-  const int32_t right = underline.EndAnchorIndex() < BoxCount()
-                            ? BoxAt(underline.EndAnchorIndex()).Bounds().left
-                            : BoxAt(BoxCount() - 1).Bounds().right;
+  int32_t left = BoxAt(underline.StartAnchorIndex()).Bounds().left;
+  int32_t right = underline.EndAnchorIndex() < BoxCount()
+                      ? BoxAt(underline.EndAnchorIndex()).Bounds().left
+                      : BoxAt(BoxCount() - 1).Bounds().right;
+  WidenToReorderedBoxes(underline.StartAnchorIndex(), underline.EndAnchorIndex(), left, right);
   const int64_t y =
       int64_t{row.Bounds().top} + row.BaseLineOffset() + underline.UnderlineBounds().top;
   const int32_t position = underline.UnderlinePosition();
@@ -342,12 +343,14 @@ void StrikeoutCalculator::EndCharacterLine(int32_t end_anchor_index, const FontI
   if (!font_info) return;
   Row& row = CurrentRow();
   const int32_t y = CalculateStrikeoutTop(*font_info, GetBoxScript(start_anchor_index_));
-  const int32_t right = end_anchor_index < BoxCount() ? BoxAt(end_anchor_index).Bounds().left
-                                                      : BoxAt(BoxCount() - 1).Bounds().right;
+  int32_t left = BoxAt(start_anchor_index_).Bounds().left;
+  int32_t right = end_anchor_index < BoxCount() ? BoxAt(end_anchor_index).Bounds().left
+                                                : BoxAt(BoxCount() - 1).Bounds().right;
+  WidenToReorderedBoxes(start_anchor_index_, end_anchor_index, left, right);
   auto strikeout =
       MakeRef<UnderlineBox>(start_anchor_index_, end_anchor_index - start_anchor_index_);
   strikeout->SetUnderlineBounds({row.Bounds().left, y, row.Bounds().right, y});
-  strikeout->SetClipBounds({BoxAt(start_anchor_index_).Bounds().left, y, right, y});
+  strikeout->SetClipBounds({left, y, right, y});
   strikeout->SetUnderlinePosition(font_info->StrikeoutPosition());
   strikeout->SetUnderlineThickness(font_info->StrikeoutThickness());
   row.Strikeouts().Add(strikeout.Get());

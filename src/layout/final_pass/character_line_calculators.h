@@ -3,6 +3,7 @@
 // and bounds the painter draws. Trailing white space is never underlined or struck out.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -63,6 +64,22 @@ class CharacterLineCalculator {
   T GetBoxCharacterLineType(Box& box) const;
   Box& BoxAt(int32_t index) const;
   int32_t BoxCount() const { return box_count_; }
+  // A line over boxes start..end - 1 reaches from the start box's left to the end box's left.
+  // In a row ordered for right-to-left text the boxes need not follow each other to the right:
+  // the line then covers the boxes' whole span.
+  void WidenToReorderedBoxes(int32_t start, int32_t end, int32_t& left, int32_t& right) const {
+    const int32_t last = std::min(end, BoxCount() - 1);
+    bool reordered = false;
+    for (int32_t i = start + 1; i <= last && !reordered; ++i)
+      reordered = BoxAt(i).Bounds().left < BoxAt(i - 1).Bounds().left;
+    if (!reordered) return;
+    left = BoxAt(start).Bounds().left;
+    right = BoxAt(start).Bounds().right;
+    for (int32_t i = start + 1; i < std::min(end, BoxCount()); ++i) {
+      left = std::min(left, BoxAt(i).Bounds().left);
+      right = std::max(right, BoxAt(i).Bounds().right);
+    }
+  }
   Row& CurrentRow() const { return *row_; }
   CharacterFormattingScript CurrentScript() const { return current_script_; }
 

@@ -12,6 +12,7 @@
 #include "layout/boxes/layout_coordinates.h"
 #include "layout/boxes/paragraph_alignment.h"
 #include "layout/boxes/row.h"
+#include "layout/boxes/row_bidi.h"
 #include "layout/fonts/font_info.h"
 #include "layout/tables/table_cell_vertical_alignment.h"
 #include "layout/tables/table_view_infos.h"
@@ -252,11 +253,21 @@ void ParagraphFinalFormatter::UpdateCurrentParagraph(SimpleParagraph& paragraph)
   line_spacing_calculator_ = LineSpacingCalculatorBase::GetLineSpacingCalculator(full);
   alignment_calculator_ =
       &ParagraphAlignmentCalculatorBase::GetAlignmentCalculator(full.Alignment());
+  current_paragraph_right_to_left_text_ = ParagraphHasRightToLeftText(paragraph);
+  current_paragraph_bidi_level_.reset();
 }
 
 void ParagraphFinalFormatter::FormatRowCore(Row& row) {
   line_spacing_calculator_->FormatRow(*this, row);
   alignment_calculator_->AlignRow(row);
+  if (current_paragraph_right_to_left_text_) {
+    SimpleParagraph& paragraph = *current_paragraph_;
+    ReorderRowBoxesVisually(row, *paragraph.PieceTable(), [this, &paragraph] {
+      if (!current_paragraph_bidi_level_)
+        current_paragraph_bidi_level_ = GetParagraphBidiLevel(paragraph);
+      return *current_paragraph_bidi_level_;
+    });
+  }
   if (row.ShouldProcessCharacterLines()) {
     underline_calculator_->Calculate(row);
     strikeout_calculator_->Calculate(row);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "layout/boxes/box_lists.h"
 #include "layout/final_pass/character_line_calculators.h"
@@ -145,6 +146,9 @@ class ParagraphFinalFormatter : public IRowBoxMetrics {
  private:
   PieceTable* piece_table_;  // not owned
   SimpleParagraph* current_paragraph_ = nullptr;
+  // Whether the current paragraph holds right-to-left text, and its direction once a row asked.
+  bool current_paragraph_right_to_left_text_ = false;
+  std::optional<uint8_t> current_paragraph_bidi_level_;
   Column* current_column_ = nullptr;
   std::unique_ptr<LineSpacingCalculatorBase> line_spacing_calculator_;
   const ParagraphAlignmentCalculatorBase* alignment_calculator_ = nullptr;

@@ -80,7 +80,10 @@ size_t TextViewInfoCache::EntryBytes(const Key& key, const TextViewInfo& info) {
   return kNodes + sizeof(TextViewInfo) + kBlock + key.text.capacity() * sizeof(char16_t) +
          3 * kBlock + info.CharacterWidths().capacity() * sizeof(int32_t) +
          info.Glyphs().capacity() * sizeof(uint32_t) +
-         info.CaretPositions().capacity() * sizeof(int32_t);
+         info.CaretPositions().capacity() * sizeof(int32_t) +
+         (info.FallbackRuns().empty()
+              ? 0
+              : kBlock + info.FallbackRuns().capacity() * sizeof(FallbackGlyphRun));
 }
 
 void TextViewInfoCache::Drop(Recency::iterator entry) {
@@ -130,7 +133,8 @@ std::optional<ShapedText> CustomBoxMeasurer::Shape(std::u16string_view text,
   DeviceContext dc;
   dc.SelectFont(font_info.MeasuringFontHandle());
   ShapedText result;
-  if (!ShapeText(dc, text, kShapeWithLigatures | kShapeWithKerning, result)) return std::nullopt;
+  if (!ShapeText(dc, text, kShapeWithLigatures | kShapeWithKerning | kShapeWithFallback, result))
+    return std::nullopt;
   return result;
 }
 
@@ -187,6 +191,7 @@ std::unique_ptr<TextViewInfo> CustomBoxMeasurer::FromShapedText(std::u16string_v
     auto it = cluster_carets.upper_bound(i);
     if (it != cluster_carets.begin()) info->caret_positions_[i] = std::prev(it)->second;
   }
+  info->fallback_runs_ = shaped.fallback_runs;
   info->size_ = Size{previous_x, font_info.Ascent() + font_info.Descent()};
   return info;
 }
@@ -221,6 +226,36 @@ std::unique_ptr<TextViewInfo> CustomBoxMeasurer::FromCharacterAdvances(
   return info;
 }
 
+namespace {
+
+// The characters of a text holding right-to-left runs: their carets do not grow with the text.
+// Each cluster reaches from its caret to the next caret to its right (or the end); the units of
+// one cluster share it evenly, from its right edge when the cluster lies in a right-to-left run.
+std::vector<Rect> MeasureReorderedCharactersBounds(const std::vector<int32_t>& carets,
+                                                   const Rect& bounds) {
+  std::vector<int32_t> edges = carets;
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  const auto n = static_cast<int32_t>(carets.size());
+  std::vector<Rect> result(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n;) {
+    int32_t j = i + 1;
+    while (j < n && carets[j] == carets[i]) ++j;
+    const auto next = std::upper_bound(edges.begin(), edges.end(), carets[i]);
+    const int32_t right = next != edges.end() ? *next : bounds.Width();
+    const Rect cluster{bounds.left + carets[i], bounds.top, bounds.left + right, bounds.bottom};
+    std::vector<Rect> parts = SplitRectHorizontally(cluster, j - i);
+    const bool right_to_left =
+        (j < n && carets[j] < carets[i]) || (i > 0 && carets[i - 1] > carets[i]);
+    if (right_to_left) std::reverse(parts.begin(), parts.end());
+    std::copy(parts.begin(), parts.end(), result.begin() + i);
+    i = j;
+  }
+  return result;
+}
+
+}  // namespace
+
 std::vector<Rect> CustomBoxMeasurer::MeasureCharactersBounds(std::u16string_view text,
                                                              const FontInfo& font_info,
                                                              const Rect& bounds) const {
@@ -237,6 +272,8 @@ std::vector<Rect> CustomBoxMeasurer::MeasureCharactersBounds(DeviceContext& dc,
   dc.SelectFont(previous);
   const std::vector<int32_t>& carets = info->CaretPositions();
   const int32_t n = static_cast<int32_t>(carets.size());
+  if (!std::is_sorted(carets.begin(), carets.end()))
+    return MeasureReorderedCharactersBounds(carets, bounds);
   std::vector<Rect> result(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
     const int32_t right = i + 1 < n ? carets[i + 1] : bounds.Width();
@@ -270,6 +307,24 @@ int32_t CustomBoxMeasurer::FindLengthToFit(DeviceContext& dc, std::u16string_vie
   if (restore_font) dc.SelectFont(previous);
   const int32_t n = static_cast<int32_t>(info->CaretPositions().size());
   int32_t fit = 0;
+  const std::vector<int32_t>& carets = info->CaretPositions();
+  if (!std::is_sorted(carets.begin(), carets.end())) {
+    // Right-to-left runs: the leading units take the widths of their clusters, wherever these lie.
+    const std::vector<Rect> units =
+        MeasureReorderedCharactersBounds(carets, Rect{0, 0, info->GetSize().cx, 0});
+    int64_t width = 0;
+    for (int32_t i = 0; i < n;) {
+      int32_t next = i + 1;
+      int64_t cluster = units[static_cast<size_t>(i)].Width();
+      while (next < n && carets[next] == carets[i])
+        cluster += units[static_cast<size_t>(next++)].Width();
+      width += cluster;
+      if (width > max_width) break;
+      fit = next;
+      i = next;
+    }
+    return fit;
+  }
   for (int32_t i = 0; i < n;) {
     int32_t next = 0;
     if (ClusterEnd(*info, i, next) > max_width) break;

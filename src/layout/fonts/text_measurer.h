@@ -42,12 +42,16 @@ class TextViewInfo {
   // Where each UTF-16 unit of the text starts; the units of one ligature share a caret.
   const std::vector<int32_t>& CaretPositions() const { return caret_positions_; }
   Size GetSize() const { return size_; }
+  // The glyphs drawn from another face than the font info's (right-to-left letters the font
+  // lacks); empty for most texts.
+  const std::vector<FallbackGlyphRun>& FallbackRuns() const { return fallback_runs_; }
 
  private:
   friend class CustomBoxMeasurer;
   std::vector<int32_t> character_widths_;
   std::vector<uint32_t> glyphs_;
   std::vector<int32_t> caret_positions_;
+  std::vector<FallbackGlyphRun> fallback_runs_;
   Size size_;
 };
 

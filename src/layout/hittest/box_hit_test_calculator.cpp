@@ -20,6 +20,33 @@ int32_t CompareX(int32_t x, const BoxBase& box) {
   return -1;
 }
 
+// Boxes of right-to-left text in a row, and the characters of such a box, follow each other to
+// the left: a search by halves does not find them.
+bool IsArrangedLeftToRight(const CustomBoxCollection& collection) {
+  for (int32_t i = 1; i < collection.Count(); ++i)
+    if (collection.GetItem(i)->Bounds().left < collection.GetItem(i - 1)->Bounds().left)
+      return false;
+  return true;
+}
+
+// The box under x; else, unless strict, the nearest box to the right of x, or the rightmost box
+// when x lies beyond them all (as the search by halves answers in an ordered row).
+int32_t HitTestUnorderedIndex(const CustomBoxCollection& collection, int32_t x, bool strict) {
+  int32_t right_of_x = -1;
+  int32_t rightmost = -1;
+  for (int32_t i = 0; i < collection.Count(); ++i) {
+    const Rect& bounds = collection.GetItem(i)->Bounds();
+    if (x >= bounds.left && x < bounds.right) return i;
+    if (bounds.left > x &&
+        (right_of_x < 0 || bounds.left < collection.GetItem(right_of_x)->Bounds().left))
+      right_of_x = i;
+    if (rightmost < 0 || bounds.right > collection.GetItem(rightmost)->Bounds().right)
+      rightmost = i;
+  }
+  if (strict) return -1;
+  return right_of_x >= 0 ? right_of_x : rightmost;
+}
+
 int32_t CompareY(int32_t y, const BoxBase& box) {
   if (y < box.Bounds().top) return 1;
   if (y < box.Bounds().bottom) return 0;
@@ -336,13 +363,16 @@ int32_t BoxHitTestCalculator::FastHitTestIndexCore(int32_t count, Compare&& comp
 int32_t BoxHitTestCalculator::FastHitTestCore(CustomBoxCollection& collection, bool horizontally,
                                               bool strict) {
   const Point& point = request_.logical_point;
-  const int32_t index = FastHitTestIndexCore(
-      collection.Count(),
-      [&](int32_t i) {
-        const BoxBase& item = *collection.GetItem(i);
-        return horizontally ? CompareX(point.x, item) : CompareY(point.y, item);
-      },
-      strict);
+  const int32_t index =
+      horizontally && !IsArrangedLeftToRight(collection)
+          ? HitTestUnorderedIndex(collection, point.x, strict)
+          : FastHitTestIndexCore(
+                collection.Count(),
+                [&](int32_t i) {
+                  const BoxBase& item = *collection.GetItem(i);
+                  return horizontally ? CompareX(point.x, item) : CompareY(point.y, item);
+                },
+                strict);
   if (index < 0) {
     collection.RegisterFailedItemHitTest(*this);
     return -1;
@@ -397,8 +427,20 @@ void BoxHitTestCalculator::FastHitTestCharacter(CharacterBoxCollection& characte
   const Rect& bounds = characters.GetItem(index)->Bounds();
   const int32_t x = request_.logical_point.x;
   if (x < bounds.left || x > bounds.right) return;
-  // On the right half, or exactly on the middle, the caret goes after the character.
-  if (int64_t{x} - bounds.left >= int64_t{bounds.right} - x) {
+  // On the right half, or exactly on the middle, the caret goes after the character; after a
+  // right-to-left character on its left half. Such a character has the next one of its word
+  // against its left edge, or the one before against its right edge.
+  const Rect& next = characters.GetItem(index + 1)->Bounds();
+  bool right_to_left = false;
+  if (next.right == bounds.left && next.left < bounds.left) {
+    right_to_left = true;
+  } else if (next.left != bounds.right && index > 0) {
+    const Rect& previous = characters.GetItem(index - 1)->Bounds();
+    right_to_left = previous.left == bounds.right && previous.right > bounds.right;
+  }
+  const int64_t after = right_to_left ? int64_t{bounds.right} - x : int64_t{x} - bounds.left;
+  const int64_t before = right_to_left ? int64_t{x} - bounds.left : int64_t{bounds.right} - x;
+  if (after >= before) {
     result_.SetCharacter(characters.GetItem(index + 1));
     result_.SetAccuracy(result_.Accuracy() & ~kExactCharacter);
   }

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <span>
 
 #include "base/rounding.h"
@@ -238,6 +241,73 @@ std::vector<TextRun> ItemizeText(std::u16string_view text) {
   return runs;
 }
 
+// A face of its own, at its design size, to shape with: made once per face and kept.
+const SizedFont& ShapingFontOf(const std::shared_ptr<const FontFace>& face) {
+  static std::mutex mutex;
+  static std::map<const FontFace*, std::unique_ptr<SizedFont>> fonts;
+  std::lock_guard lock(mutex);
+  std::unique_ptr<SizedFont>& font = fonts[face.get()];
+  if (!font)
+    font = std::make_unique<SizedFont>(FontRequest{}, face, face->FamilyName(),
+                                       static_cast<double>(face->Metrics().units_per_em));
+  return *font;
+}
+
+// The installed face that has the letters a font lacks, preferring the font's family; kept per
+// family and character, so that fontconfig is asked once. Null when none has them.
+std::shared_ptr<const FontFace> FallbackFaceFor(const SizedFont& font, char32_t code_point) {
+  static std::mutex mutex;
+  static std::map<std::pair<std::u16string, char32_t>, std::shared_ptr<const FontFace>> found;
+  const std::u16string family = font.Face()->FamilyName();
+  {
+    std::lock_guard lock(mutex);
+    if (auto it = found.find({family, code_point}); it != found.end()) return it->second;
+  }
+  std::shared_ptr<const FontFace> face;
+  try {
+    const FontCatalog& catalog = FontCatalog::System();
+    if (std::optional<InstalledFont> installed =
+            catalog.FindForCharacter(code_point, family, FaceStyle{}))
+      face = catalog.Open(*installed);
+  } catch (const std::exception&) {
+    face = nullptr;  // an unreadable file is no fallback
+  }
+  if (face && (face.get() == font.Face() || !face->HasGlyph(code_point) ||
+               face->Metrics().units_per_em <= 0))
+    face = nullptr;
+  std::lock_guard lock(mutex);
+  found[{family, code_point}] = face;
+  return face;
+}
+
+void ShapeRun(const SizedFont& font, hb_buffer_t* buffer, std::u16string_view text,
+              const TextRun& run, const std::vector<hb_feature_t>& features) {
+  const auto* units = reinterpret_cast<const uint16_t*>(text.data());
+  hb_buffer_clear_contents(buffer);
+  hb_buffer_add_utf16(buffer, units, static_cast<int>(text.size()),
+                      static_cast<unsigned>(run.start), static_cast<int>(run.length));
+  hb_buffer_set_script(buffer, run.script);
+  hb_buffer_set_direction(buffer, run.right_to_left ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+  hb_buffer_guess_segment_properties(buffer);
+  hb_shape(font.GetShapingFont().font, buffer, features.data(),
+           static_cast<unsigned>(features.size()));
+}
+
+// The first character of the run that came out as the missing glyph; nothing when every
+// character has its glyph.
+std::optional<char32_t> FirstMissingCharacter(hb_buffer_t* buffer, std::u16string_view text) {
+  unsigned count = 0;
+  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+  for (unsigned i = 0; i < count; ++i) {
+    if (infos[i].codepoint != 0) continue;
+    size_t units = 1;
+    const char32_t c = CodePointAt(text, infos[i].cluster, units);
+    // Controls and format characters show nothing in any face.
+    if (c >= 0x20 && !(c >= 0x200B && c <= 0x200F) && !(c >= 0x2028 && c <= 0x202E)) return c;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool ShapeText(const DeviceContext& dc, std::u16string_view text, uint32_t flags,
@@ -260,23 +330,29 @@ bool ShapeText(const DeviceContext& dc, std::u16string_view text, uint32_t flags
   // first letter for all of it, and Arabic after a Latin letter would come out unjoined and in
   // logical order. Each run still sees the whole text as its context.
   hb_buffer_t* buffer = hb_buffer_create();
-  const auto* units = reinterpret_cast<const uint16_t*>(text.data());
-  const int length = static_cast<int>(text.size());
   for (const TextRun& run : ItemizeText(text)) {
-    hb_buffer_clear_contents(buffer);
-    hb_buffer_add_utf16(buffer, units, length, static_cast<unsigned>(run.start),
-                        static_cast<int>(run.length));
-    hb_buffer_set_script(buffer, run.script);
-    hb_buffer_set_direction(buffer, run.right_to_left ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_buffer_guess_segment_properties(buffer);
-    hb_shape(font->GetShapingFont().font, buffer, features.data(),
-             static_cast<unsigned>(features.size()));
+    ShapeRun(*font, buffer, text, run, features);
+    // Hebrew or Arabic in a font without those letters: the run is shaped in a face that has
+    // them, its advances brought to the font's design units.
+    std::shared_ptr<const FontFace> fallback;
+    if ((flags & kShapeWithFallback) && run.right_to_left) {
+      if (const std::optional<char32_t> missing = FirstMissingCharacter(buffer, text))
+        fallback = FallbackFaceFor(*font, *missing);
+      if (fallback) ShapeRun(ShapingFontOf(fallback), buffer, text, run, features);
+    }
+    const double scale =
+        fallback ? static_cast<double>(results.units_per_em) / fallback->Metrics().units_per_em
+                 : 1.0;
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    if (fallback && count > 0)
+      results.fallback_runs.push_back({results.glyphs.size(), count, fallback});
     for (unsigned i = 0; i < count; ++i) {
       results.glyphs.push_back(infos[i].codepoint);
-      results.advances.push_back(positions[i].x_advance);
+      results.advances.push_back(
+          fallback ? static_cast<int32_t>(std::lround(positions[i].x_advance * scale))
+                   : positions[i].x_advance);
       results.clusters.push_back(static_cast<int32_t>(infos[i].cluster));
     }
   }

@@ -181,14 +181,26 @@ struct CharacterWidth {
 
 inline constexpr uint32_t kShapeWithKerning = 0x0008;
 inline constexpr uint32_t kShapeWithLigatures = 0x0020;
+// A right-to-left run whose letters the font lacks is shaped in an installed face that has them.
+inline constexpr uint32_t kShapeWithFallback = 0x0100;
 
-// Where the glyphs of a text go: the glyphs in visual order, the advance of each in design units,
-// and the first UTF-16 unit of each glyph's cluster (the units of a ligature share one).
+// Glyphs first..first + count - 1 of a shaped text, which come from another face than the font's.
+struct FallbackGlyphRun {
+  size_t first = 0;
+  size_t count = 0;
+  std::shared_ptr<const FontFace> face;
+};
+
+// Where the glyphs of a text go: the glyphs in visual order, the advance of each in design units
+// (of the selected font, also for a fallback face's glyphs), and the first UTF-16 unit of each
+// glyph's cluster (the units of a ligature share one).
 struct ShapedGlyphs {
   std::vector<uint32_t> glyphs;
   std::vector<int32_t> advances;
   std::vector<int32_t> clusters;
   int32_t units_per_em = 0;
+  // Empty when every glyph is the selected font's own.
+  std::vector<FallbackGlyphRun> fallback_runs;
 };
 
 // Shapes the text in the selected font (HarfBuzz), with kerning and ligatures as the flags ask;

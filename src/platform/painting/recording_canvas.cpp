@@ -135,7 +135,8 @@ void RecordingCanvas::DrawGlyphRun(const GlyphRun& run) {
                        {run.advances.begin(), run.advances.end()},
                        run.origin,
                        run.pixel_size,
-                       run.color};
+                       run.color,
+                       run.face};
   runs_.push_back(std::move(recorded));
   Record("Glyphs " + std::to_string(run.glyphs.size()) + " at " + Num(run.origin.x) + " " +
          Num(run.origin.y) + " size " + Num(run.pixel_size) + " " + Color(run.color));

@@ -23,6 +23,7 @@ class RecordingCanvas : public ICanvas {
     PointF origin;
     float pixel_size = 0;
     uint32_t color = 0;
+    const FontFace* face = nullptr;  // not owned
   };
   const std::vector<RecordedRun>& Runs() const { return runs_; }
 

@@ -270,8 +270,9 @@ void CanvasPainter::SetClipBounds(const RectF& bounds) {
 int32_t CanvasPainter::DpiY() const { return static_cast<int32_t>(canvas_.DpiY()); }
 
 void CanvasPainter::DrawGlyphs(const FontInfo& font_info, std::span<const uint32_t> glyphs,
-                               std::span<const int32_t> advances, const Rect& rectangle) {
-  const FontFace* face = font_info.Face();
+                               std::span<const int32_t> advances, const Rect& rectangle,
+                               const FontFace* fallback_face) {
+  const FontFace* face = fallback_face ? fallback_face : font_info.Face();
   if (!face || glyphs.empty()) return;
   std::vector<float> device_advances(glyphs.size());
   for (size_t i = 0; i < glyphs.size(); ++i) {
@@ -297,7 +298,29 @@ void CanvasPainter::DrawString(std::u16string_view text, const FontInfo& font_in
   if (text.empty()) return;
   if (measurer_) {
     const TextViewInfo& info = measurer_->GetTextViewInfo(text, font_info);
-    DrawGlyphs(font_info, info.Glyphs(), info.CharacterWidths(), rectangle);
+    if (info.FallbackRuns().empty()) {
+      DrawGlyphs(font_info, info.Glyphs(), info.CharacterWidths(), rectangle);
+      return;
+    }
+    // Letters the font lacks were measured in another face: each piece is drawn in the face it
+    // was measured in, where the pieces before it end.
+    const std::span<const uint32_t> glyphs = info.Glyphs();
+    const std::span<const int32_t> widths = info.CharacterWidths();
+    Rect piece_bounds = rectangle;
+    size_t next = 0;
+    const auto draw = [&](size_t first, size_t count, const FontFace* face) {
+      if (count == 0) return;
+      DrawGlyphs(font_info, glyphs.subspan(first, count), widths.subspan(first, count),
+                 piece_bounds, face);
+      for (size_t i = first; i < first + count; ++i) piece_bounds.left += widths[i];
+    };
+    for (const FallbackGlyphRun& run : info.FallbackRuns()) {
+      if (run.first < next || run.first + run.count > glyphs.size()) continue;
+      draw(next, run.first - next, nullptr);
+      draw(run.first, run.count, run.face.get());
+      next = run.first + run.count;
+    }
+    draw(next, glyphs.size() - next, nullptr);
     return;
   }
   painting::Font font{font_info.Name(), static_cast<float>(font_info.EmHeight() * mapping_.scale_y),

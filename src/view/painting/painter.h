@@ -22,6 +22,7 @@
 namespace qw {
 
 class CustomBoxMeasurer;
+class FontFace;
 class FontInfo;
 class OfficeImage;
 class OfficeMetafile;
@@ -270,8 +271,10 @@ class CanvasPainter : public Painter {
   painting::RectF ToDevice(const Rect& bounds) const;
   painting::PointF ToDevice(PointF point) const;
   Pen ToDevice(const Pen& pen) const;
+  // In the font info's face, or in the fallback face the glyphs were measured in.
   void DrawGlyphs(const FontInfo& font_info, std::span<const uint32_t> glyphs,
-                  std::span<const int32_t> advances, const Rect& rectangle);
+                  std::span<const int32_t> advances, const Rect& rectangle,
+                  const FontFace* fallback_face = nullptr);
 
   painting::ICanvas& canvas_;
   LayoutToDevice mapping_;

@@ -6,6 +6,7 @@
 #include "../position/laid_out_pages.h"
 #include "../tables/table_fixture.h"
 #include "base/exception.h"
+#include "layout/boxes/row_bidi.h"
 #include "layout/hittest/model_hit_test.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/document/document_model.h"
@@ -223,6 +224,46 @@ TEST_F(TableHitTest, APointInANestedCellReachesTheNestedCell) {
   // Right of every cell with exact cells asked: no cell.
   Run({5000, 150}, kExactTableCell);
   EXPECT_FALSE(found_);
+}
+
+// A row of Hebrew ordered visually: its boxes no longer grow to the right in the order of the
+// text, and a point still finds the box and the character drawn under it.
+TEST(RightToLeftHitTest, APointFindsTheBoxAndCharacterDrawnUnderIt) {
+  testing::LaidOutPages pages(u"\u05D0\u05D1\u05D2 \u05D3\u05D4\u05D5", Rect{0, 0, 3000, 2000});
+  PieceTable& story = pages.Story();
+  Row& row = *pages.Pages().First()->Areas().First()->Columns().First()->Rows().First();
+  ReorderRowBoxesVisually(row, story, [] { return uint8_t{1}; });
+  Box& first_word = *row.Boxes().GetItem(0);
+  Box& second_word = *row.Boxes().GetItem(2);
+  ASSERT_LT(second_word.Bounds().left, first_word.Bounds().left);
+  const auto run = [&](Point point, Level level) {
+    BoxHitTestRequest request(&story);
+    request.logical_point = point;
+    request.details_level = level;
+    auto result = std::make_unique<BoxHitTestResult>(&pages.Layout(), &story);
+    BoxHitTestCalculator calculator(request, *result);
+    calculator.HitTest(*pages.Pages().First());
+    return result;
+  };
+  const int32_t y = row.Bounds().top + 1;
+  EXPECT_EQ(run({second_word.Bounds().left + 1, y}, Level::Box)->GetBox(), &second_word);
+  EXPECT_EQ(run({first_word.Bounds().right - 1, y}, Level::Box)->GetBox(), &first_word);
+  // The first letter is the rightmost one of its word: its right half keeps the caret before
+  // it, its left half puts the caret after it.
+  std::unique_ptr<DetailRow> detail = pages.Layout().CreateDetailRow(row);
+  const Rect letter = detail->Characters().GetItem(0)->Bounds();
+  ASSERT_EQ(letter.right, first_word.Bounds().right);
+  ASSERT_GT(letter.Width(), 4);
+  const auto position = [&](int32_t x) {
+    auto result = run({x, y}, Level::Character);
+    return result->Character() ? result->Character()->GetFirstPosition(story).LogPosition() : -1;
+  };
+  EXPECT_EQ(position(letter.right - 1), 0);
+  EXPECT_EQ(position(letter.left + 1), 1);
+  // The last letter of the second word is the leftmost one of the row.
+  const Rect last_letter = detail->Characters().GetItem(6)->Bounds();
+  EXPECT_EQ(last_letter.left, second_word.Bounds().left);
+  EXPECT_EQ(position(last_letter.right - 1), 6);
 }
 
 }  // namespace

@@ -454,5 +454,30 @@ TEST_F(PagePainterTest, AHandlerThatClearsThePainterLeavesThePageBlank) {
   EXPECT_NE(PaintPage(laid.Model(), page, &laid.Page(0), laid.Layout().Measurer()), white);
 }
 
+// Arabic in a font without Arabic letters is drawn on screen in a face that has them: it leaves
+// about the ink the same words leave in that face, not the font's missing-glyph marks.
+TEST_F(PagePainterTest, ArabicInAFontWithoutArabicLettersLeavesTheInkOfItsLetters) {
+  const auto document = [](const char* font) {
+    return std::string("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 ") + font +
+           ";}}\\pard\\fs96 \\u1607?\\u1584?\\u1575? \\u1606?\\u1589? "
+           "\\u1593?\\u1585?\\u1576?\\u1610?\\par}";
+  };
+  const auto ink = [](const QImage& image) {
+    int64_t dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 160 ? 1 : 0;
+    return dark;
+  };
+  Laid serif(document("Times New Roman"));
+  Laid sans(document("DejaVu Sans"));
+  const int64_t serif_ink = ink(PaintPage(serif.Model(), *serif.Layout().Pages().First(),
+                                          &serif.Page(0), serif.Layout().Measurer()));
+  const int64_t sans_ink = ink(PaintPage(sans.Model(), *sans.Layout().Pages().First(),
+                                         &sans.Page(0), sans.Layout().Measurer()));
+  ASSERT_GT(sans_ink, 20);
+  EXPECT_GT(serif_ink, sans_ink * 4 / 5);
+  EXPECT_LT(serif_ink, sans_ink * 5 / 4);
+}
+
 }  // namespace
 }  // namespace qw

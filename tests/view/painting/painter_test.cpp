@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "layout/fonts/font_cache.h"
 #include "layout/fonts/text_measurer.h"
 #include "model/images/office_image.h"
+#include "platform/fonts/font_face.h"
 #include "platform/images/picture.h"
 #include "platform/painting/recording_canvas.h"
 
@@ -157,6 +159,32 @@ TEST(CanvasPainter, TextIsTheMeasuredGlyphsOnTheBaseLine) {
   EXPECT_FLOAT_EQ(run.origin.x, 100);
   EXPECT_FLOAT_EQ(run.origin.y, static_cast<float>(200 + font.AscentAndFree()));
   EXPECT_EQ(run.color, 0xFF102030U);
+}
+
+TEST(CanvasPainter, ArabicInAFontWithoutItIsDrawnInTheFaceItWasMeasuredIn) {
+  RecordingCanvas canvas;
+  CustomBoxMeasurer measurer;
+  CanvasPainter painter(canvas, {1, 1, 0, 0}, &measurer);
+  const FontInfo& font = DocumentFont(u"Liberation Serif");
+  ASSERT_FALSE(font.Face()->HasGlyph(U'\u0647'));
+  // Latin letters stay in the font's face; the Arabic word after them in one that has it.
+  const std::u16string text = u"abc \u0647\u0630\u0627";
+  const TextViewInfo& info = measurer.GetTextViewInfo(text, font);
+  painter.DrawString(text, font, 0xFF000000, Rect{100, 200, 100 + info.GetSize().cx, 260});
+  ASSERT_EQ(canvas.Runs().size(), 2U);
+  const RecordingCanvas::RecordedRun& latin = canvas.Runs()[0];
+  const RecordingCanvas::RecordedRun& arabic = canvas.Runs()[1];
+  EXPECT_EQ(latin.face, font.Face());
+  ASSERT_NE(arabic.face, nullptr);
+  EXPECT_NE(arabic.face, font.Face());
+  EXPECT_TRUE(arabic.face->HasGlyph(U'\u0647'));
+  EXPECT_EQ(std::count(arabic.glyphs.begin(), arabic.glyphs.end(), 0U), 0);
+  EXPECT_EQ(latin.glyphs.size() + arabic.glyphs.size(), info.Glyphs().size());
+  // The Arabic word starts where the Latin text before it ends.
+  float latin_width = 0;
+  for (float advance : latin.advances) latin_width += advance;
+  EXPECT_FLOAT_EQ(arabic.origin.x, 100 + latin_width);
+  EXPECT_FLOAT_EQ(arabic.origin.y, latin.origin.y);
 }
 
 TEST(CanvasPainter, TextColourIsKeptWhileChangesAreNotAllowed) {

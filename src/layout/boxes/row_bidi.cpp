@@ -1,0 +1,128 @@
+#include "layout/boxes/row_bidi.h"
+
+#include <unicode/ubidi.h>
+#include <algorithm>
+#include <vector>
+
+#include "layout/boxes/box.h"
+#include "layout/boxes/row.h"
+#include "model/core/run_base.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/simple_piece_table.h"
+#include "model/story/text_runs.h"
+#include "platform/fonts/bidi_levels.h"
+
+namespace qw {
+
+namespace {
+
+constexpr char16_t kObjectReplacement = u'\uFFFC';
+
+void PlaceAt(Box& box, int32_t x) {
+  Rect bounds = box.Bounds();
+  const int32_t width = bounds.Width();
+  bounds.left = x;
+  bounds.right = x + width;
+  box.SetBounds(bounds);
+}
+
+// Lays the boxes from..to out from the left edge of the first in their visual order.
+void ReorderStretch(BoxCollection& boxes, const std::vector<uint8_t>& box_levels, int32_t from,
+                    int32_t to, int32_t first_index) {
+  if (to <= from) return;
+  const auto begin = box_levels.begin() + (from - first_index);
+  const std::vector<uint8_t> levels(begin, begin + (to - from + 1));
+  const std::vector<int32_t> order = VisualOrderOfLevels(levels);
+  bool moved = false;
+  for (size_t v = 0; v < order.size() && !moved; ++v) moved = order[v] != static_cast<int32_t>(v);
+  if (!moved) return;
+  int32_t x = boxes.GetItem(from)->Bounds().left;
+  for (int32_t box_index : order) {
+    Box& box = *boxes.GetItem(from + box_index);
+    PlaceAt(box, x);
+    x = box.Bounds().right;
+  }
+}
+
+void ReorderRange(BoxCollection& boxes, SimplePieceTable& story,
+                  const std::function<uint8_t()>& paragraph_level, int32_t from, int32_t to) {
+  // Trailing spaces and marks keep their places.
+  int32_t last = to;
+  while (last >= from && !boxes.GetItem(last)->IsVisible()) --last;
+  if (last <= from) return;
+  std::u16string text;
+  std::vector<size_t> starts;
+  starts.reserve(static_cast<size_t>(last - from + 2));
+  for (int32_t i = from; i <= last; ++i) {
+    starts.push_back(text.size());
+    std::u16string piece = GetBidiBoxText(*boxes.GetItem(i), story);
+    text += piece.empty() ? std::u16string(1, kObjectReplacement) : piece;
+  }
+  starts.push_back(text.size());
+  if (!HasRightToLeftCharacters(text)) return;
+  const std::vector<uint8_t> levels = ResolveBidiLevels(text, paragraph_level());
+  // A box of mixed directions shapes its own text in order; among the row's pieces it takes its
+  // lowest level.
+  std::vector<uint8_t> box_levels(starts.size() - 1);
+  for (size_t k = 0; k + 1 < starts.size(); ++k)
+    box_levels[k] = *std::min_element(levels.begin() + static_cast<std::ptrdiff_t>(starts[k]),
+                                      levels.begin() + static_cast<std::ptrdiff_t>(starts[k + 1]));
+  int32_t stretch_start = from;
+  for (int32_t i = from; i <= last + 1; ++i) {
+    if (i <= last && !boxes.GetItem(i)->IsTabSpaceBox()) continue;
+    ReorderStretch(boxes, box_levels, stretch_start, i - 1, from);
+    stretch_start = i + 1;
+  }
+}
+
+}  // namespace
+
+bool ParagraphHasRightToLeftText(const SimpleParagraph& paragraph) {
+  SimplePieceTable& story = *paragraph.PieceTable();
+  const int32_t last = std::min(paragraph.LastRunIndex(), story.Runs().Count() - 1);
+  for (int32_t i = std::max(0, paragraph.FirstRunIndex()); i <= last; ++i)
+    if (RunAs<TextRunBase>(story.Runs()[i]) && HasRightToLeftCharacters(story.GetRunText(i)))
+      return true;
+  return false;
+}
+
+uint8_t GetParagraphBidiLevel(const SimpleParagraph& paragraph) {
+  SimplePieceTable& story = *paragraph.PieceTable();
+  const int32_t last = std::min(paragraph.LastRunIndex(), story.Runs().Count() - 1);
+  for (int32_t i = std::max(0, paragraph.FirstRunIndex()); i <= last; ++i) {
+    if (!RunAs<TextRunBase>(story.Runs()[i])) continue;
+    const std::u16string text = story.GetRunText(i);
+    const UBiDiDirection direction =
+        ubidi_getBaseDirection(text.data(), static_cast<int32_t>(text.size()));
+    if (direction == UBIDI_RTL) return kRightToLeftLevel;
+    if (direction == UBIDI_LTR) return kLeftToRightLevel;
+  }
+  return kLeftToRightLevel;
+}
+
+std::u16string GetBidiBoxText(const Box& box, SimplePieceTable& story) {
+  if (box.IsTabSpaceBox()) return u"\t";
+  if (box.IsSpaceBox() || dynamic_cast<const TextBox*>(&box)) return box.GetText(story);
+  return std::u16string(1, kObjectReplacement);
+}
+
+void ReorderRowBoxesVisually(SimpleRow& row, SimplePieceTable& story,
+                             const std::function<uint8_t()>& paragraph_level) {
+  BoxCollection& boxes = row.Boxes();
+  if (boxes.Count() < 2) return;
+  if (const RowBoxRangeCollection* ranges = row.InnerBoxRanges()) {
+    for (const RowBoxRange& range : *ranges)
+      ReorderRange(boxes, story, paragraph_level, range.first_box_index,
+                   std::min(range.last_box_index, boxes.Count() - 1));
+  } else {
+    ReorderRange(boxes, story, paragraph_level, 0, boxes.Count() - 1);
+  }
+}
+
+bool AreBoxesArrangedLeftToRight(const BoxCollection& boxes, int32_t from, int32_t to) {
+  for (int32_t i = from + 1; i <= to; ++i)
+    if (boxes.GetItem(i)->Bounds().left < boxes.GetItem(i - 1)->Bounds().left) return false;
+  return true;
+}
+
+}  // namespace qw

@@ -1,0 +1,74 @@
+#include "platform/fonts/bidi_levels.h"
+
+#include <unicode/ubidi.h>
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
+#include <memory>
+#include <numeric>
+
+namespace qw {
+
+namespace {
+
+struct BidiCloser {
+  void operator()(UBiDi* bidi) const { ubidi_close(bidi); }
+};
+
+bool IsRightToLeftClass(UCharDirection direction) {
+  switch (direction) {
+    case U_RIGHT_TO_LEFT:
+    case U_RIGHT_TO_LEFT_ARABIC:
+    case U_ARABIC_NUMBER:
+    case U_RIGHT_TO_LEFT_EMBEDDING:
+    case U_RIGHT_TO_LEFT_OVERRIDE:
+    case U_RIGHT_TO_LEFT_ISOLATE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool HasRightToLeftCharacters(std::u16string_view text) {
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    UChar32 c = 0;
+    U16_NEXT(text.data(), i, length, c);
+    // Below the Hebrew block nothing is right to left.
+    if (c >= 0x0590 && IsRightToLeftClass(u_charDirection(c))) return true;
+  }
+  return false;
+}
+
+uint8_t ParagraphBidiLevel(std::u16string_view text) {
+  const UBiDiDirection direction =
+      ubidi_getBaseDirection(text.data(), static_cast<int32_t>(text.size()));
+  return direction == UBIDI_RTL ? kRightToLeftLevel : kLeftToRightLevel;
+}
+
+std::vector<uint8_t> ResolveBidiLevels(std::u16string_view text, uint8_t paragraph_level) {
+  const auto length = static_cast<int32_t>(text.size());
+  std::vector<uint8_t> levels(text.size(), paragraph_level);
+  if (length == 0) return levels;
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<UBiDi, BidiCloser> bidi(ubidi_openSized(length, 0, &status));
+  if (U_FAILURE(status)) return levels;
+  ubidi_setPara(bidi.get(), text.data(), length, paragraph_level, nullptr, &status);
+  if (U_FAILURE(status)) return levels;
+  const UBiDiLevel* resolved = ubidi_getLevels(bidi.get(), &status);
+  if (U_FAILURE(status) || !resolved) return levels;
+  levels.assign(resolved, resolved + length);
+  return levels;
+}
+
+std::vector<int32_t> VisualOrderOfLevels(std::span<const uint8_t> levels) {
+  std::vector<int32_t> order(levels.size());
+  std::iota(order.begin(), order.end(), 0);
+  if (levels.empty()) return order;
+  ubidi_reorderVisual(levels.data(), static_cast<int32_t>(levels.size()), order.data());
+  return order;
+}
+
+}  // namespace qw
