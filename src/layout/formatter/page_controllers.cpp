@@ -885,7 +885,8 @@ void DocumentPageController::CommitRowFootNotes(const Row& row, Column& column) 
     page->FootNotes().Add(area.Get());
     added = true;
   }
-  if (added) ArrangeFootNotes(*page, row.Bounds().bottom);
+  // Below every row of the page: in another column the text may reach lower than this row.
+  if (added) ArrangeFootNotes(*page, std::max(row.Bounds().bottom, TextBottom(*page)));
   FitColumnAboveFootNotes(column.TopLevelColumn());
 }
 
