@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "layout/boxes/character_box_exporter.h"
+#include "layout/boxes/layout_coordinates.h"
 #include "model/core/custom_piece_table.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/story/simple_piece_table.h"
@@ -147,6 +148,35 @@ void PageArea::MoveVertically(int32_t delta_y) {
   Box::MoveVertically(delta_y);
   columns_.MoveVertically(delta_y);
   line_numbers_.MoveVertically(delta_y);
+}
+
+int32_t FootNotePageArea::RowCount() const {
+  return Columns().IsEmpty() ? 0 : Columns().First()->Rows().Count();
+}
+
+bool FootNotePageArea::CutRowsBelow(int32_t bottom, int32_t min_rows) {
+  if (Columns().IsEmpty()) return false;
+  Column& column = *Columns().First();
+  RowCollection& rows = column.Rows();
+  int32_t keep = rows.Count();
+  while (keep > std::max(0, min_rows) && rows.GetItem(keep - 1)->Bounds().bottom > bottom) --keep;
+  if (keep == rows.Count()) return false;
+  while (rows.Count() > keep) rows.Delete(rows.Count() - 1);
+  const int32_t content_bottom = rows.IsEmpty() ? Bounds().top : rows.Last()->Bounds().bottom;
+  Rect bounds = Bounds();
+  bounds.bottom = content_bottom;
+  SetBounds(bounds);
+  Rect column_bounds = column.Bounds();
+  column_bounds.bottom = content_bottom;
+  column.SetBounds(column_bounds);
+  return true;
+}
+
+void FootNotePageArea::MoveVertically(int32_t delta_y) {
+  PageArea::MoveVertically(delta_y);
+  if (separator_bounds_ == Rect{}) return;
+  separator_bounds_.top = ClampLayoutCoordinate(int64_t{separator_bounds_.top} + delta_y);
+  separator_bounds_.bottom = ClampLayoutCoordinate(int64_t{separator_bounds_.bottom} + delta_y);
 }
 
 Page::Page(Page* page_number_source) : page_number_source_(page_number_source) {}

@@ -204,14 +204,32 @@ class FooterPageArea : public HeaderFooterPageAreaBase {
   using HeaderFooterPageAreaBase::HeaderFooterPageAreaBase;
 };
 
+// One note (or the part of one that a page holds) at the foot of a page, below the text; an
+// endnote's area follows the text of the last page instead.
 class FootNotePageArea : public PageArea {
  public:
   FootNotePageArea(ContentTypeBase* note, CustomSection* section, int32_t reference_run_index)
       : PageArea(note, section), reference_run_index_(reference_run_index) {}
   int32_t ReferenceRunIndex() const { return reference_run_index_; }
+  // A note longer than the room left continues on the next page: this part starts at the
+  // note's row FirstRowIndex, and Continues says rows are left after its own.
+  int32_t FirstRowIndex() const { return first_row_index_; }
+  void SetFirstRowIndex(int32_t value) { first_row_index_ = value; }
+  bool Continues() const { return continues_; }
+  void SetContinues(bool value) { continues_ = value; }
+  // The short line that parts the notes from the text; empty but on the first note of a block.
+  const Rect& SeparatorBounds() const { return separator_bounds_; }
+  void SetSeparatorBounds(const Rect& value) { separator_bounds_ = value; }
+  int32_t RowCount() const;
+  // Drops the rows that reach below `bottom`, keeping at least `min_rows`; true when any went.
+  bool CutRowsBelow(int32_t bottom, int32_t min_rows);
+  void MoveVertically(int32_t delta_y) override;
 
  private:
   int32_t reference_run_index_;
+  int32_t first_row_index_ = 0;
+  bool continues_ = false;
+  Rect separator_bounds_;
 };
 
 class FootNotePageAreaList : public BoxList {

@@ -107,6 +107,14 @@ void ParagraphFinalFormatter::FormatPage(Page& page) {
     SetPieceTable(*AsPieceTable(area->PieceTable()));
     FormatPageArea(*area);
   }
+  if (FootNotePageAreaList* notes = page.InnerFootNotes()) {
+    for (int32_t i = 0; i < notes->Count(); ++i) {
+      FootNotePageArea& area = *notes->GetItem(i);
+      if (!area.PieceTable()) continue;
+      SetPieceTable(*AsPieceTable(area.PieceTable()));
+      FormatPageArea(area);
+    }
+  }
   SetPieceTable(saved);
   for (int32_t i = 0; i < page.Areas().Count(); ++i) FormatPageArea(*page.Areas().GetItem(i));
   FormatFloatingObjects(page.InnerBackgroundFloatingObjects());

@@ -50,6 +50,19 @@ class PageController {
   // The layout the pages belong to; nullptr for controllers without one.
   virtual DocumentLayout* Layout() const { return nullptr; }
 
+  // Footnotes at the foot of the page being laid out; a layout that shows none keeps these.
+  // While a row is filled, room is reserved for the note referenced at the run: the column ends
+  // above it; the answer is what the page's notes grow by (0: nothing to add).
+  virtual int32_t ReserveFootNote(int32_t /*run_index*/, Column& /*column*/) { return 0; }
+  // The row ended in the column: the notes of its references go on the page, the room reserved
+  // for references that left the row is given back.
+  virtual void CommitRowFootNotes(const Row& /*row*/, Column& /*column*/) {}
+  // The row being filled left the column: the room reserved for it is given back.
+  virtual void DropReservedFootNotes(Column& /*column*/) {}
+  // Ends the column above the notes of the page being laid out (and no lower than before,
+  // unless it ended above notes that went).
+  virtual void FitColumnAboveFootNotes(Column& /*column*/) {}
+
  protected:
   PageController() = default;
 };

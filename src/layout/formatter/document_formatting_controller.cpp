@@ -288,7 +288,9 @@ DocumentModelPosition DocumentFormattingController::ResetFromCore(DocumentModelP
   // The kept pages' note numbers would go with the counters.
   if (document_layout_.GetCounters().HasItemsFrom(restart.LogPosition()))
     page_controller_->DropKeptPages();
-  document_layout_.GetCounters().ResetFrom(restart.LogPosition());
+  // The rows of the page before `from` stay as they are, and so do the numbers of their note
+  // references: forgotten, the next reference laid out would take the number of one of them.
+  document_layout_.GetCounters().ResetFrom(std::max(restart.LogPosition(), from.LogPosition()));
   RestartFormatting(result == ClearInvalidatedContentResult::RestartFromTheStartOfSection);
   return restart;
 }

@@ -10,12 +10,15 @@
 #include "layout/floating/text_areas.h"
 #include "layout/formatter/tables_controller.h"
 #include "layout/formatter/tabs_controller.h"
+#include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/layout_dependent_runs.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/drawing/foot_notes.h"
 #include "model/story/visible_text_filter.h"
 
 namespace qw {
@@ -487,6 +490,7 @@ ClearInvalidatedContentResult DocumentPageController::ClearInvalidatedContent(
     bool empty_current_row) {
   if (!keep_floating_objects) paragraph_frames_layout_->ClearParagraphFrames(pos.run_index);
   table_started_ = false;
+  reserved_foot_notes_.clear();
   PageCollection& pages = Pages();
   const BoxAndFormatterPositionComparable key{pos};
   int32_t index = BinarySearchIndex(pages.Count(), [&](int32_t i) {
@@ -683,6 +687,8 @@ Page* DocumentPageController::GetNextPage(bool keep_floating_objects) {
   FormatHeader(*page, first);
   FormatFooter(*page, first);
   current_page_client_bounds_ = page->ClientBounds();
+  reserved_foot_notes_.clear();
+  if (Pages().Count() > 1) ContinueFootNotes(*Pages().GetItem(Pages().Count() - 2), *page);
   first_page_of_section_ = false;
   next_section_ = false;
   RaisePageCountChanged();
@@ -752,9 +758,271 @@ RichEditSectionStartType DocumentPageController::CalculateNextPageOrdinalType(
 }
 
 void DocumentPageController::FinalizePagePrimaryFormatting(Page& page, bool document_ended) {
-  if (document_ended) (void)AppendFloatingObjectsToPage(page);
+  if (document_ended) {
+    (void)AppendFloatingObjectsToPage(page);
+    PlaceEndNotes(page);
+  }
   if (!page.Areas().IsEmpty() && page.Areas().Last()->Section() == current_section_)
     first_page_of_section_ = false;
+}
+
+// --- notes ---
+
+namespace {
+
+bool IsEndNoteArea(const FootNotePageArea& area) {
+  return area.ContentType() && area.ContentType()->IsEndNote();
+}
+
+bool HasFootNoteFor(const Page& page, int32_t run_index) {
+  const FootNotePageAreaList* notes = page.InnerFootNotes();
+  for (int32_t i = 0; notes && i < notes->Count(); ++i) {
+    const FootNotePageArea& area = *notes->GetItem(i);
+    if (!IsEndNoteArea(area) && area.ReferenceRunIndex() == run_index) return true;
+  }
+  return false;
+}
+
+// The lowest bottom of the rows of the page's text, or the top of its client area.
+int32_t TextBottom(const Page& page) {
+  int32_t bottom = page.ClientBounds().top;
+  for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+    const PageArea& area = *page.Areas().GetItem(a);
+    for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+      const RowCollection& rows = area.Columns().GetItem(c)->Rows();
+      if (!rows.IsEmpty()) bottom = std::max(bottom, rows.Last()->Bounds().bottom);
+    }
+  }
+  return bottom;
+}
+
+// The separator is two inches long, or as long as the note is wide; half a point thick.
+constexpr int32_t kSeparatorLength = 2880;
+constexpr int32_t kSeparatorThickness = 10;
+// The separator's line stands in the middle of a space as tall as a line of 12 points.
+constexpr int32_t kSeparatorSpace = 240;
+
+}  // namespace
+
+FootNoteBase* DocumentPageController::FootNoteAt(int32_t run_index, bool end_notes) const {
+  PieceTable& story = GetPieceTable();
+  if (run_index < 0 || run_index >= story.Runs().Count()) return nullptr;
+  auto* run = RunAs<FootNoteRunBase>(story.Runs()[run_index]);
+  if (!run || RunIs<EndNoteRun>(run) != end_notes) return nullptr;
+  const int32_t index = run->NoteIndex();
+  if (index < 0 || index >= run->NoteCollection().Count()) return nullptr;
+  FootNoteBase* note = run->NoteCollection().GetItem(index);
+  return note && note->PieceTable() ? note : nullptr;
+}
+
+Ref<FootNotePageArea> DocumentPageController::LayOutNoteAt(FootNoteBase& note,
+                                                           int32_t reference_run_index) {
+  Rect bounds = current_page_client_bounds_;
+  bounds.bottom = bounds.top;
+  Ref<FootNotePageArea> area = LayOutNote(note, reference_run_index, bounds);
+  if (area && area->Columns().IsEmpty()) area.Reset();
+  return area;
+}
+
+int32_t DocumentPageController::FootNoteSeparatorSpace() const {
+  return GetDocumentModel().ToDocumentLayoutUnitConverter().ToLayoutUnits(kSeparatorSpace);
+}
+
+int32_t DocumentPageController::FootNotesHeight(const Page* page) const {
+  int64_t height = 0;
+  bool any = !reserved_foot_notes_.empty();
+  for (const Ref<FootNotePageArea>& area : reserved_foot_notes_) height += area->Bounds().Height();
+  const FootNotePageAreaList* notes = page ? page->InnerFootNotes() : nullptr;
+  for (int32_t i = 0; notes && i < notes->Count(); ++i) {
+    const FootNotePageArea& area = *notes->GetItem(i);
+    if (IsEndNoteArea(area)) continue;
+    any = true;
+    height += area.Bounds().Height();
+  }
+  if (any) height += FootNoteSeparatorSpace();
+  return ClampLayoutCoordinate(height);
+}
+
+int32_t DocumentPageController::FootNotesTop() const {
+  const int32_t bottom = current_page_client_bounds_.bottom;
+  const int32_t height = FootNotesHeight(LastPage());
+  return height == 0 ? bottom : ClampLayoutCoordinate(int64_t{bottom} - height);
+}
+
+int32_t DocumentPageController::ReserveFootNote(int32_t run_index, Column& column) {
+  Page* page = LastPage();
+  FootNoteBase* note = page ? FootNoteAt(run_index) : nullptr;
+  if (!note || HasFootNoteFor(*page, run_index)) return 0;
+  for (const Ref<FootNotePageArea>& area : reserved_foot_notes_)
+    if (area->ReferenceRunIndex() == run_index) return 0;
+  Ref<FootNotePageArea> area = LayOutNoteAt(*note, run_index);
+  if (!area) return 0;
+  const int32_t before = FootNotesHeight(page);
+  reserved_foot_notes_.push_back(area);
+  FitColumnAboveFootNotes(column.TopLevelColumn());
+  return std::max(1, FootNotesHeight(page) - before);
+}
+
+void DocumentPageController::DropReservedFootNotes(Column& column) {
+  reserved_foot_notes_.clear();
+  FitColumnAboveFootNotes(column.TopLevelColumn());
+}
+
+void DocumentPageController::CommitRowFootNotes(const Row& row, Column& column) {
+  std::vector<Ref<FootNotePageArea>> reserved = std::move(reserved_foot_notes_);
+  reserved_foot_notes_.clear();
+  Page* page = LastPage();
+  bool added = false;
+  for (int32_t i = 0; page && i < row.Boxes().Count(); ++i) {
+    const int32_t run_index = row.Boxes().GetItem(i)->StartPos().run_index;
+    FootNoteBase* note = FootNoteAt(run_index);
+    if (!note || HasFootNoteFor(*page, run_index)) continue;
+    Ref<FootNotePageArea> area;
+    for (const Ref<FootNotePageArea>& candidate : reserved)
+      if (candidate->ReferenceRunIndex() == run_index) area = candidate;
+    if (!area) area = LayOutNoteAt(*note, run_index);
+    if (!area) continue;
+    page->FootNotes().Add(area.Get());
+    added = true;
+  }
+  // Below every row of the page: in another column the text may reach lower than this row.
+  if (added) ArrangeFootNotes(*page, std::max(row.Bounds().bottom, TextBottom(*page)));
+  FitColumnAboveFootNotes(column.TopLevelColumn());
+}
+
+void DocumentPageController::FitColumnAboveFootNotes(Column& column) {
+  const int32_t full = current_page_client_bounds_.bottom;
+  const int32_t top = FootNotesTop();
+  Rect bounds = column.Bounds();
+  int32_t bottom = bounds.bottom;
+  // A column that ended above notes that went reaches down again.
+  if (bottom == foot_notes_column_bottom_) bottom = std::max(bottom, full);
+  // Without notes a column keeps its bottom: a header's or a footer's reaches below the text.
+  if (top < full) bottom = std::max(std::min(bottom, top), bounds.top);
+  if (bottom != bounds.bottom) {
+    bounds.bottom = bottom;
+    column.SetBounds(bounds);
+  }
+  foot_notes_column_bottom_ = top < full ? bottom : INT32_MAX;
+}
+
+void DocumentPageController::ArrangeFootNotes(Page& page, int32_t text_bottom) {
+  FootNotePageAreaList* notes = page.InnerFootNotes();
+  if (!notes) return;
+  std::vector<FootNotePageArea*> areas;
+  for (int32_t i = 0; i < notes->Count(); ++i) {
+    FootNotePageArea* area = notes->GetItem(i);
+    if (IsEndNoteArea(*area)) continue;
+    area->SetSeparatorBounds({});
+    areas.push_back(area);
+  }
+  if (areas.empty()) return;
+  const int32_t bottom = current_page_client_bounds_.bottom;
+  const int32_t space = FootNoteSeparatorSpace();
+  // What does not fit below the text goes on to the next page.
+  int64_t room = int64_t{bottom} - text_bottom - space;
+  for (FootNotePageArea* area : areas) {
+    const int32_t height = area->Bounds().Height();
+    if (room >= height) {
+      room -= height;
+      continue;
+    }
+    const int32_t limit =
+        ClampLayoutCoordinate(int64_t{area->Bounds().top} + std::max<int64_t>(0, room));
+    if (area->CutRowsBelow(limit, 0)) area->SetContinues(true);
+    room = std::max<int64_t>(0, room - area->Bounds().Height());
+  }
+  int64_t y = bottom;
+  for (auto it = areas.rbegin(); it != areas.rend(); ++it) {
+    FootNotePageArea& area = **it;
+    const int64_t top = y - area.Bounds().Height();
+    const int64_t delta = top - area.Bounds().top;
+    if (delta != 0) area.MoveVertically(ClampLayoutCoordinate(delta));
+    y = top;
+  }
+  const DocumentModelUnitToLayoutUnitConverter& converter =
+      GetDocumentModel().ToDocumentLayoutUnitConverter();
+  const Rect& first = areas.front()->Bounds();
+  const int32_t length = std::min(first.Width(), converter.ToLayoutUnits(kSeparatorLength));
+  const int32_t thickness = std::max(1, converter.ToLayoutUnits(kSeparatorThickness));
+  const int32_t line_top = ClampLayoutCoordinate(y - space / 2);
+  areas.front()->SetSeparatorBounds({first.left, line_top,
+                                     ClampLayoutCoordinate(int64_t{first.left} + length),
+                                     ClampLayoutCoordinate(int64_t{line_top} + thickness)});
+}
+
+void DocumentPageController::ContinueFootNotes(const Page& previous, Page& page) {
+  const FootNotePageAreaList* notes = previous.InnerFootNotes();
+  if (!notes) return;
+  bool any = false;
+  for (int32_t i = 0; i < notes->Count(); ++i) {
+    const FootNotePageArea& part = *notes->GetItem(i);
+    if (IsEndNoteArea(part) || !part.Continues() || !part.ContentType() ||
+        !part.ContentType()->IsNote())
+      continue;
+    auto& note = static_cast<FootNoteBase&>(*part.ContentType());
+    Ref<FootNotePageArea> area = LayOutNoteAt(note, part.ReferenceRunIndex());
+    if (!area) continue;
+    Column& column = *area->Columns().First();
+    RowCollection& rows = column.Rows();
+    const int32_t skip = part.FirstRowIndex() + part.RowCount();
+    if (skip >= rows.Count()) continue;
+    for (int32_t r = 0; r < skip; ++r) rows.Delete(0);
+    const int32_t top = area->Bounds().top;
+    rows.MoveVertically(ClampLayoutCoordinate(int64_t{top} - rows.First()->Bounds().top));
+    Rect bounds = area->Bounds();
+    bounds.bottom = rows.Last()->Bounds().bottom;
+    area->SetBounds(bounds);
+    Rect column_bounds = column.Bounds();
+    column_bounds.top = top;
+    column_bounds.bottom = bounds.bottom;
+    column.SetBounds(column_bounds);
+    area->SetFirstRowIndex(skip);
+    // The rest of a note takes at most half the page, so that the text goes on; each page
+    // shows at least one row of it.
+    const int32_t half = page.ClientBounds().Height() / 2;
+    if (area->CutRowsBelow(ClampLayoutCoordinate(int64_t{top} + half), 1)) area->SetContinues(true);
+    page.FootNotes().Add(area.Get());
+    any = true;
+  }
+  if (any) ArrangeFootNotes(page, page.ClientBounds().top);
+}
+
+void DocumentPageController::PlaceEndNotes(Page& page) {
+  if (GetDocumentModel().EndNotes().Count() == 0) return;
+  if (FootNotePageAreaList* notes = page.InnerFootNotes()) {
+    for (int32_t i = notes->Count() - 1; i >= 0; --i)
+      if (IsEndNoteArea(*notes->GetItem(i))) notes->Delete(i);
+  }
+  PieceTable& story = GetPieceTable();
+  const int32_t last_run = story.Runs().Count() - 1;
+  const int32_t space = FootNoteSeparatorSpace();
+  const int32_t limit = FootNotesTop();
+  int64_t y = int64_t{TextBottom(page)} + space;
+  FootNotePageArea* first = nullptr;
+  for (int32_t r = 0; r <= last_run && y < limit; ++r) {
+    FootNoteBase* note = FootNoteAt(r, true);
+    if (!note) continue;
+    // Endnotes stay with the end of the text: a restart anywhere before it lays them out again.
+    Ref<FootNotePageArea> area = LayOutNoteAt(*note, last_run);
+    if (!area) continue;
+    area->MoveVertically(ClampLayoutCoordinate(y - area->Bounds().top));
+    if (area->CutRowsBelow(limit, 0)) area->SetContinues(true);
+    if (area->RowCount() == 0) break;
+    y = area->Bounds().bottom;
+    page.FootNotes().Add(area.Get());
+    if (!first) first = area.Get();
+  }
+  if (!first) return;
+  const DocumentModelUnitToLayoutUnitConverter& converter =
+      GetDocumentModel().ToDocumentLayoutUnitConverter();
+  const Rect& bounds = first->Bounds();
+  const int32_t length = std::min(bounds.Width(), converter.ToLayoutUnits(kSeparatorLength));
+  const int32_t thickness = std::max(1, converter.ToLayoutUnits(kSeparatorThickness));
+  const int32_t line_top = ClampLayoutCoordinate(int64_t{bounds.top} - space / 2);
+  first->SetSeparatorBounds({bounds.left, line_top,
+                             ClampLayoutCoordinate(int64_t{bounds.left} + length),
+                             ClampLayoutCoordinate(int64_t{line_top} + thickness)});
 }
 
 // --- page area controller and its states ---
@@ -968,6 +1236,7 @@ Column* ColumnController::GetNextColumn(Column* column, bool keep_floating_objec
 Ref<Column> ColumnController::GetNextColumnCore(Column* /*column*/) {
   auto next = MakeRef<Column>();
   next->SetBounds(CalculateColumnBounds(next_column_index_));
+  page_area_controller_.Pages().FitColumnAboveFootNotes(*next);
   return next;
 }
 

@@ -17,6 +17,7 @@
 namespace qw {
 
 class DocumentModel;
+class FootNoteBase;
 class PieceTable;
 class TablesController;
 class BoxHitTestCalculator;
@@ -92,6 +93,21 @@ class DocumentPageController : public PageController {
   int32_t PageCount() const override { return Pages().Count(); }
   Page* LastPage() const override { return Pages().IsEmpty() ? nullptr : Pages().Last(); }
   DocumentLayout* Layout() const override { return &document_layout_; }
+  int32_t ReserveFootNote(int32_t run_index, Column& column) override;
+  void CommitRowFootNotes(const Row& row, Column& column) override;
+  void DropReservedFootNotes(Column& column) override;
+  void FitColumnAboveFootNotes(Column& column) override;
+
+  // --- notes ---
+  // The note's story laid out at the width of `bounds` from its top, as an area as tall as its
+  // rows; null where this layout shows no notes (the default).
+  virtual Ref<FootNotePageArea> LayOutNote(FootNoteBase& /*note*/, int32_t /*reference_run_index*/,
+                                           const Rect& /*bounds*/) {
+    return {};
+  }
+  // Where the text of the page being laid out ends above its footnotes: the top of their
+  // separator, or the bottom of the page's client area without notes.
+  int32_t FootNotesTop() const;
 
   // --- virtual operations, as the views override them ---
   virtual void FormatHeader(Page& /*page*/, bool /*first_page_of_section*/) {}
@@ -198,6 +214,19 @@ class DocumentPageController : public PageController {
 
  private:
   int32_t FindFirstMergedSectionIndex(int32_t section_index) const;
+  // The footnote a main-story run refers to, or nullptr.
+  FootNoteBase* FootNoteAt(int32_t run_index, bool end_notes = false) const;
+  Ref<FootNotePageArea> LayOutNoteAt(FootNoteBase& note, int32_t reference_run_index);
+  // The height of the page's footnotes and of those reserved, with their separator.
+  int32_t FootNotesHeight(const Page* page) const;
+  int32_t FootNoteSeparatorSpace() const;
+  // Stacks the page's footnotes up from the bottom of its client area; those that do not fit
+  // below `text_bottom` are cut, to continue on the next page.
+  void ArrangeFootNotes(Page& page, int32_t text_bottom);
+  // A new page first shows the rest of the notes the page before could not hold.
+  void ContinueFootNotes(const Page& previous, Page& page);
+  // After the text of the document's last page, its endnotes.
+  void PlaceEndNotes(Page& page);
   // Called when the last page is complete and the next one begins: sets settled_page_index_
   // when the kept pages can follow it.
   void CheckSettled();
@@ -231,6 +260,10 @@ class DocumentPageController : public PageController {
   int32_t orphaned_run_index_ = INT32_MAX;
   int32_t pages_before_table_ = 0;
   bool next_section_ = false;
+  // Footnotes laid out for the row being filled, not on the page yet.
+  std::vector<Ref<FootNotePageArea>> reserved_foot_notes_;
+  // The bottom columns were last ended at above notes; INT32_MAX when none was.
+  int32_t foot_notes_column_bottom_ = INT32_MAX;
   std::unique_ptr<ParagraphFramesLayout> owned_paragraph_frames_layout_;
   std::unique_ptr<FloatingObjectsLayout> owned_floating_objects_layout_;
   // Pages cleared after an edit, not freed yet; each new page frees a few, more while many wait

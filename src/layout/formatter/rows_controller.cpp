@@ -17,6 +17,7 @@
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
+#include "model/document/layout_dependent_runs.h"
 #include "model/document/model_tiers.h"
 #include "model/document/section.h"
 #include "model/formatting/list_level_properties.h"
@@ -220,6 +221,10 @@ void RowsController::CreateNewCurrentRowAfterRestart(Section& section, Column* c
     if (!before->SuppressLineNumbers() && !before->IsInCell()) ++line_number_;
   }
   SetLineNumberStep(section.LineNumbering().Step());
+  footnotes_reserved_ = false;
+  if (column && piece_table_.IsMain())
+    column_controller_->GetPageAreaController().GetPageController().FitColumnAboveFootNotes(
+        column->TopLevelColumn());
   CreateNewCurrentRow(last, true);
 }
 
@@ -447,6 +452,11 @@ void RowsController::EndRowCore(Paragraph& paragraph, ParagraphBoxFormatter& for
   bounds.bottom =
       ClampLayoutCoordinate(int64_t{bounds.top} + height + current_row_->SpacingBefore());
   current_row_->SetBounds(bounds);
+  if (piece_table_.IsMain() && (footnotes_reserved_ || current_row_->ContainsFootNotes())) {
+    footnotes_reserved_ = false;
+    column_controller_->GetPageAreaController().GetPageController().CommitRowFootNotes(
+        *current_row_, current_column_->TopLevelColumn());
+  }
   OnCurrentRowFinished();
   CreateNewCurrentRow(current_row_.Get(), false);
 }
@@ -493,6 +503,7 @@ void RowsController::InitCurrentRow(bool keep_text_areas) {
 }
 
 void RowsController::ClearRow(bool keep_text_areas) {
+  DropReservedFootNotes();
   current_row_->Boxes().Clear();
   current_row_->ClearBoxRanges();
   InitCurrentRow(keep_text_areas);
@@ -686,7 +697,30 @@ CanFitCurrentRowToColumnResult RowsController::CanFitCurrentRowToColumn(
   }
   if (current_row_->Boxes().IsEmpty() && new_box_info.box && new_box_info.box->IsSectionMarkBox())
     return CanFitCurrentRowToColumnResult::RowFitted;
+  ReserveFootNote(new_box_info.start_pos.run_index);
   return CanFitCurrentRowToColumnCore(CalcNewCurrentRowHeight(new_box_info));
+}
+
+void RowsController::ReserveFootNote(int32_t run_index) {
+  // A row with a footnote reference must leave room for the note below it. The first row of a
+  // column stays wherever its note goes (the note then continues on the next page); table rows
+  // break over pages by their own rules.
+  if (!piece_table_.IsMain() || !current_column_ || current_column_->Rows().IsEmpty() ||
+      tables_.GetTablesController().IsInsideTable())
+    return;
+  if (run_index < 0 || run_index >= piece_table_.Runs().Count() ||
+      !RunIs<FootNoteRun>(piece_table_.Runs()[run_index]))
+    return;
+  PageController& pages = column_controller_->GetPageAreaController().GetPageController();
+  if (pages.ReserveFootNote(run_index, *current_column_) > 0) footnotes_reserved_ = true;
+}
+
+void RowsController::DropReservedFootNotes() {
+  if (!footnotes_reserved_) return;
+  footnotes_reserved_ = false;
+  if (current_column_)
+    column_controller_->GetPageAreaController().GetPageController().DropReservedFootNotes(
+        current_column_->TopLevelColumn());
 }
 
 CanFitCurrentRowToColumnResult RowsController::CanFitCurrentRowWithFrameToColumn(

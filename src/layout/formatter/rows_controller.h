@@ -179,6 +179,9 @@ class RowsController {
   CanFitCurrentRowToColumnResult CanFitCurrentRowToColumn(const BoxInfo& new_box_info);
   CanFitCurrentRowToColumnResult CanFitCurrentRowWithFrameToColumn(const BoxInfo& new_box_info);
   CanFitCurrentRowToColumnResult CanFitCurrentRowToColumnCore(int32_t new_row_height);
+  // Room for the footnote referenced at the run, while the current row is filled.
+  void ReserveFootNote(int32_t run_index);
+  void DropReservedFootNotes();
   bool CanFitBoxToCurrentRow(Size box_size);
   bool CanFitNumberingListBoxToCurrentRow(Size box_size);
   bool HaveAvailableSpaceInRow() const;
@@ -299,6 +302,8 @@ class RowsController {
   Column* paragraph_first_column_on_page_ = nullptr;  // not owned
   bool suppress_line_numbering_recalculation_for_last_page_ = false;
   bool force_formatting_complete_ = false;
+  // Room was reserved for notes referenced in the row being filled.
+  bool footnotes_reserved_ = false;
   MulticastEvent<RowsController*, int32_t> on_begin_next_section_formatting_;
   // Last: they read the members above when they are made.
   RowsTablesController tables_;

@@ -19,6 +19,7 @@
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/drawing/foot_notes.h"
 #include "model/story/visible_text_filter.h"
 
 namespace qw {
@@ -106,6 +107,16 @@ void HeaderFooterPageController::Reset(bool keep_floating_objects) {
   SetPageLastRunIndex(0x7FFFFFFE);
 }
 
+int32_t HeaderFooterPageController::IncrementCounter(std::u16string_view counter_name,
+                                                     int32_t log_position) {
+  if (!counters_source_)
+    return DocumentPageController::IncrementCounter(counter_name, log_position);
+  Counters& counters = counters_source_->GetCounters();
+  Counter* counter = counters.GetCounter(counter_name);
+  if (!counter) counter = &counters.RegisterCounter(counter_name);
+  return counter->Increment(log_position);
+}
+
 Page* HeaderFooterPageController::GetNextPage(bool /*keep_floating_objects*/) {
   return Pages().First();
 }
@@ -154,13 +165,15 @@ HeaderFooterColumnController::CreateColumnBoundsCalculator() {
 HeaderFooterDocumentFormattingController::HeaderFooterDocumentFormattingController(
     DocumentLayout& layout, FloatingObjectsLayout* floating_objects,
     ParagraphFramesLayout* paragraph_frames, PieceTable& piece_table, PageArea& area,
-    int32_t section_index, Page* page_number_source, const VisibleTextFilterBase* text_filter)
+    int32_t section_index, Page* page_number_source, const VisibleTextFilterBase* text_filter,
+    DocumentLayout* counters_source)
     : DocumentFormattingController(layout, piece_table, floating_objects, paragraph_frames),
       floating_objects_(floating_objects),
       paragraph_frames_(paragraph_frames),
       area_(area),
       section_index_(section_index),
-      page_number_source_(page_number_source) {
+      page_number_source_(page_number_source),
+      counters_source_(counters_source) {
   if (text_filter) SetVisibleTextFilter(text_filter->Clone(&piece_table));
 }
 
@@ -170,6 +183,7 @@ HeaderFooterDocumentFormattingController::CreatePageController() {
       GetDocumentLayout(), floating_objects_, paragraph_frames_, GetPieceTable());
   controller->SetPageNumberSource(page_number_source_);
   controller->SetFixedSectionIndex(section_index_);
+  controller->SetCountersSource(counters_source_);
   controller->Initialize();
   return controller;
 }
@@ -295,8 +309,19 @@ bool PageHeaderFooterFormatterBase::ShouldMoveWithArea(const FloatingObjectBox& 
 
 int32_t PageHeaderFooterFormatterBase::FormatContent(SectionHeaderFooterBase& model_object,
                                                      PageArea& area, const Rect& bounds) {
-  auto& piece_table = AsPieceTable(*model_object.PieceTable());
-  BoxMeasurer* measurer = document_layout_.Measurer();
+  return FormatStoryIntoArea({.document_layout = document_layout_,
+                              .floating_objects_layout = floating_objects_layout_,
+                              .paragraph_frames_layout = paragraph_frames_layout_,
+                              .section_index = section_index_,
+                              .page_number_source = &page_,
+                              .text_filter = text_filter_},
+                             AsPieceTable(*model_object.PieceTable()), area, bounds);
+}
+
+int32_t FormatStoryIntoArea(const OneAreaStoryLayout& layout, PieceTable& piece_table,
+                            PageArea& area, const Rect& bounds) {
+  DocumentLayout& document_layout = layout.document_layout;
+  BoxMeasurer* measurer = document_layout.Measurer();
   if (!measurer) return bounds.top;
   struct RestoreMeasurer {
     BoxMeasurer& measurer;
@@ -306,12 +331,13 @@ int32_t PageHeaderFooterFormatterBase::FormatContent(SectionHeaderFooterBase& mo
   measurer->SetPieceTable(&piece_table);
 
   // The story's pages go to a layout of their own; the area is handed to the real page after.
-  DocumentLayout layout(document_layout_.DocumentModel(),
-                        std::make_shared<SharedMeasurerProvider>(document_layout_));
+  DocumentLayout own_layout(document_layout.DocumentModel(),
+                            std::make_shared<SharedMeasurerProvider>(document_layout));
   std::unique_ptr<HeaderFooterDocumentFormattingController> controller =
       DocumentFormattingController::Create<HeaderFooterDocumentFormattingController>(
-          layout, floating_objects_layout_, paragraph_frames_layout_, piece_table, area,
-          section_index_, &page_, text_filter_);
+          own_layout, layout.floating_objects_layout, layout.paragraph_frames_layout, piece_table,
+          area, layout.section_index, layout.page_number_source, layout.text_filter,
+          layout.counters_source);
   struct ReleaseArea {
     HeaderFooterDocumentFormattingController& controller;
     ~ReleaseArea() { controller.ReleaseArea(); }
@@ -324,7 +350,7 @@ int32_t PageHeaderFooterFormatterBase::FormatContent(SectionHeaderFooterBase& mo
       formatter.SetParagraphIndex(rows.GetFloatingObjectsController().FrameParagraphIndex() - 1);
       formatter.ChangeState(DocumentFormatterStateType::BeginParagraphFormatting);
     }
-    formatter.ParagraphFormatter().SetPageNumberSource(&page_);
+    formatter.ParagraphFormatter().SetPageNumberSource(layout.page_number_source);
     formatter.ParagraphFormatter().SetMaxHeight(bounds.bottom);
     // A story that never finishes is a fault of the layout: the bound keeps a hostile header
     // from hanging the page.
@@ -566,6 +592,27 @@ void PrintLayoutViewPageController::FormatFooter(Page& page, bool first_page_of_
   PageFooterFormatter(GetDocumentLayout(), GetFloatingObjectsLayout(), GetParagraphFramesLayout(),
                       page, CurrentSectionIndex(), TextFilter())
       .Format(first_page_of_section);
+}
+
+Ref<FootNotePageArea> PrintLayoutViewPageController::LayOutNote(FootNoteBase& note,
+                                                                int32_t reference_run_index,
+                                                                const Rect& bounds) {
+  CustomPieceTable* story = note.PieceTable();
+  if (!story) return {};
+  auto area = MakeRef<FootNotePageArea>(&note, CurrentSection(), reference_run_index);
+  area->SetBounds(WithHeight(bounds, kUnboundedHeight));
+  // The note's floating objects are not placed: they stay out of the page's layouts.
+  const int32_t bottom = FormatStoryIntoArea({.document_layout = GetDocumentLayout(),
+                                              .section_index = CurrentSectionIndex(),
+                                              .page_number_source = LastPage(),
+                                              .text_filter = TextFilter(),
+                                              .counters_source = &GetDocumentLayout()},
+                                             AsPieceTable(*story), *area, area->Bounds());
+  const Rect content = WithHeight(bounds, std::max(0, bottom - bounds.top));
+  area->SetBounds(content);
+  for (int32_t i = 0; i < area->Columns().Count(); ++i)
+    area->Columns().GetItem(i)->SetBounds(content);
+  return area;
 }
 
 void PrintLayoutViewPageController::ApplyExistingHeaderAreaBounds(Page& page) {

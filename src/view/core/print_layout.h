@@ -34,6 +34,9 @@ class HeaderFooterPageController final : public DocumentPageController {
   Page* PageNumberSource() const { return page_number_source_; }
   void SetPageNumberSource(Page* value) { page_number_source_ = value; }
   void SetFixedSectionIndex(int32_t value) { fixed_section_index_ = value; }
+  // A note's own reference mark shows the number its reference got in the real layout.
+  void SetCountersSource(DocumentLayout* value) { counters_source_ = value; }
+  int32_t IncrementCounter(std::u16string_view counter_name, int32_t log_position) override;
 
   int32_t CurrentSectionIndex() const override { return fixed_section_index_; }
   void SetCurrentSectionIndex(int32_t /*value*/) override {}
@@ -54,6 +57,7 @@ class HeaderFooterPageController final : public DocumentPageController {
   PieceTable& piece_table_;
   Page* page_number_source_ = nullptr;  // the real page; not owned
   int32_t fixed_section_index_ = 0;
+  DocumentLayout* counters_source_ = nullptr;  // the real layout; not owned
 };
 
 // One area, the header's or footer's, handed out again and again.
@@ -123,7 +127,8 @@ class HeaderFooterDocumentFormattingController final : public DocumentFormatting
                                            ParagraphFramesLayout* paragraph_frames,
                                            PieceTable& piece_table, PageArea& area,
                                            int32_t section_index, Page* page_number_source,
-                                           const VisibleTextFilterBase* text_filter);
+                                           const VisibleTextFilterBase* text_filter,
+                                           DocumentLayout* counters_source = nullptr);
 
   FloatingObjectsLayout* floating_objects_;
   ParagraphFramesLayout* paragraph_frames_;
@@ -131,7 +136,25 @@ class HeaderFooterDocumentFormattingController final : public DocumentFormatting
   PageArea& area_;
   int32_t section_index_;
   Page* page_number_source_;
+  DocumentLayout* counters_source_;
 };
+
+// What a story laid out into one area of a page shares with the real layout.
+struct OneAreaStoryLayout {
+  DocumentLayout& document_layout;
+  FloatingObjectsLayout* floating_objects_layout = nullptr;
+  ParagraphFramesLayout* paragraph_frames_layout = nullptr;
+  int32_t section_index = 0;
+  Page* page_number_source = nullptr;
+  const VisibleTextFilterBase* text_filter = nullptr;
+  // Where note numbers come from; the story's own layout when null.
+  DocumentLayout* counters_source = nullptr;
+};
+
+// Lays the story out into the area from the top of `bounds`, no lower than its bottom; answers
+// the bottom the content reached.
+int32_t FormatStoryIntoArea(const OneAreaStoryLayout& layout, PieceTable& piece_table,
+                            PageArea& area, const Rect& bounds);
 
 // Formats one page's header or footer. Lives for one call.
 class PageHeaderFooterFormatterBase {
@@ -253,6 +276,8 @@ class PrintLayoutViewPageController : public DocumentPageController {
   void FormatFooter(Page& page, bool first_page_of_section) override;
   void ApplyExistingHeaderAreaBounds(Page& page) override;
   void ApplyExistingFooterAreaBounds(Page& page) override;
+  Ref<FootNotePageArea> LayOutNote(FootNoteBase& note, int32_t reference_run_index,
+                                   const Rect& bounds) override;
 
  private:
   const VisibleTextFilterBase* TextFilter() const;

@@ -165,6 +165,22 @@ void DocumentLayoutExporter::ExportPage(Page& page) {
     ExportPageAreaCore(page, footer->PieceTable(), [this](Page& p) { ExportPageFooter(p); });
   }
   ExportPageAreaCore(page, MainPieceTable(), [this](Page& p) { ExportPageMainAreas(p); });
+  ExportPageFootNotes(page);
+}
+
+void DocumentLayoutExporter::ExportPageFootNotes(Page& page) {
+  FootNotePageAreaList* notes = page.InnerFootNotes();
+  if (!notes) return;
+  constexpr AlphaColor kSeparatorColor = 0xFF000000;
+  for (int32_t i = 0; i < notes->Count(); ++i) {
+    FootNotePageArea& area = *notes->GetItem(i);
+    if (area.SeparatorBounds() != Rect{})
+      ExportHighlightArea(HighlightArea(kSeparatorColor, area.SeparatorBounds()));
+    if (!area.PieceTable()) continue;
+    ApplyActivePieceTable(area);
+    Finally restore([this] { RestorePieceTable(); });
+    area.ExportTo(*this);
+  }
 }
 
 void DocumentLayoutExporter::ExportPageHeaderFooterBase(HeaderFooterPageAreaBase* area) {

@@ -168,6 +168,9 @@ class DocumentLayoutExporter : public IDocumentLayoutExporter {
   virtual void ExportPageHeader(Page& page) { ExportPageHeaderFooterBase(page.Header()); }
   virtual void ExportPageMainAreas(Page& page);
   virtual void ExportPageFooter(Page& page) { ExportPageHeaderFooterBase(page.Footer()); }
+  // The notes at the foot of the page and the endnotes after its text, each from its own story,
+  // with the short line that parts them from the text.
+  virtual void ExportPageFootNotes(Page& page);
   void ExportParagraphFramePage(Page& page, const RectF& page_clip_bounds, bool export_content);
   virtual bool BeginExportCompositeObject(const Rect& /*bounds*/, CustomPieceTable* /*piece_table*/,
                                           RectF& /*old_clip*/, RectF& /*clip*/,

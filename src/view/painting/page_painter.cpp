@@ -193,6 +193,7 @@ bool RichEditPagePainter::ShouldDrawRow(RichEditLayoutRow& row) const {
 void RichEditPagePainter::DrawPage(RichEditLayoutPage& page) {
   // The exporters run the page's action at once: the base traversal of the page.
   painter_visitor_.RichEditLayoutVisitor::VisitPage(page);
+  exporter_->ExportPageFootNotes(page.ModelPage());
 }
 
 void RichEditPagePainter::DrawPageArea(RichEditLayoutPageArea& area) {

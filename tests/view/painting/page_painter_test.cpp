@@ -12,6 +12,7 @@
 #include "layout/boxes/row.h"
 #include "model/document/document_model.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/drawing/foot_notes.h"
 #include "view/layout_api/rich_edit_document_layout.h"
 #include "view/painting/document_layout_exporter.h"
 #include "view/painting/page_painter.h"
@@ -201,6 +202,25 @@ TEST_F(PagePainterFixture, HeadersAndFootersAreClippedAtTheirContentAndSkippedWh
   ASSERT_EQ(drawn.size(), 2u);
   EXPECT_TRUE(drawn[0].starts_with("text other"));
   EXPECT_TRUE(drawn[1].starts_with("text main"));
+}
+
+TEST_F(PagePainterFixture, TheNotesAtThePageFootArePaintedFromTheirStoryBelowTheirSeparator) {
+  AddRow(100, 50);
+  auto note = MakeRef<FootNotePageArea>(model_->CreateFootNote(), nullptr, 0);
+  auto column = MakeRef<Column>();
+  auto row = MakeRef<Row>();
+  row->SetBounds({0, 900, 500, 940});
+  row->Boxes().Add(MakeRef<TextBox>().Get());
+  column->Rows().Add(row.Get());
+  note->Columns().Add(column.Get());
+  note->SetBounds({0, 900, 500, 940});
+  note->SetSeparatorBounds({0, 880, 200, 882});
+  page_->FootNotes().Add(note.Get());
+  LoggingExporter exporter(*model_, log_);
+  exporter.log_stories = true;
+  exporter.clip = RectF{0, 0, 1000, 1000};
+  EXPECT_EQ(Paint(&exporter), (std::vector<std::string>{"text main clip bottom 1000", "highlight",
+                                                        "text other clip bottom 1000"}));
 }
 
 TEST_F(PagePainterFixture, RowExportRefusesWhatItDoesNotExport) {
