@@ -490,8 +490,18 @@ void HtmlImporter::RemoveTrailingEmptyParagraphs() {
       mark->CharacterProperties().CopyFrom(position_->CharacterFormatting());
       return;
     }
-    const int32_t start = piece_table.Paragraphs()[count - 2]->EndLogPosition();
-    piece_table.DeleteContent(start, 1);
+    // The last paragraph goes and the one before it stays. Deleting the mark before the last
+    // does that for a paragraph with text, which the last one joins; an empty one would go
+    // whole, leaving the last with the defaults instead of the formatting read for it (a page
+    // ending in an empty paragraph, as saved pages do).
+    Paragraph& previous = *piece_table.Paragraphs()[count - 2];
+    if (previous.Length() == 1) {
+      last.InheritStyleAndFormattingFrom(previous);
+      if (previous.IsInList())
+        piece_table.Numbering().AddNumberingListToParagraph(last, previous.GetNumberingListIndex(),
+                                                            previous.GetListLevelIndex());
+    }
+    piece_table.DeleteContent(previous.EndLogPosition(), 1);
   }
 }
 

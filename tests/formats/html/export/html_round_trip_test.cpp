@@ -136,6 +136,28 @@ TEST(HtmlRoundTrip, ALinkEndsBeforeATableAndAnEmptyLinkIsDropped) {
   }
 }
 
+// A page ending in an empty paragraph, as every saved document whose last paragraph is empty
+// does: the paragraph the reader adds at the end, and removes again, once left the last one its
+// defaults instead of the formatting read for it.
+TEST(HtmlRoundTrip, AnEmptyLastParagraphKeepsItsFormatting) {
+  const std::string pages[] = {
+      "<p>a</p><p style='margin:0pt 0pt 10pt 36pt;line-height:1.15'><o:p>&nbsp;</o:p></p>",
+      "<p>a</p><p style='margin:0pt 0pt 10pt 36pt;line-height:1.15'><span style='color:red'>"
+      "<o:p>&nbsp;</o:p></span></p>",
+      "<p style='margin:0pt 0pt 10pt 36pt;line-height:1.15'><o:p>&nbsp;</o:p></p>",
+  };
+  const std::string office = "<html xmlns:o='urn:schemas-microsoft-com:office:office'><body>";
+  for (const std::string& body : pages) {
+    const HtmlRead read = ReadHtml(office + body + "</body></html>");
+    PieceTable& story = *read.model->MainPieceTable();
+    const Paragraph& last = *story.Paragraphs()[story.Paragraphs().Count() - 1];
+    EXPECT_EQ(last.Length(), 1) << body;
+    EXPECT_EQ(last.LeftIndent(), 720) << body;
+    EXPECT_EQ(last.SpacingAfter(), 200) << body;
+    EXPECT_EQ(last.LineSpacingType(), ParagraphLineSpacing::Multiple) << body;
+  }
+}
+
 // Pages of the corpus read, written, read and written again give the same page the second time,
 // but where what the page says cannot come back as it was read.
 TEST(HtmlRoundTrip, CorpusPagesWriteAgainAlike) {
