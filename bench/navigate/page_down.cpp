@@ -1,6 +1,7 @@
 // Page Down as the control drives it (the key's command, then a paint's rendering of the pages it
 // shows) at page 1 and page 500 of a generated document of about 1,000 pages, one key at a time
-// from the same page each time; the cost should not depend on the page. Also Page Up back, and
+// from the same page each time, the control's scroll bars set; the cost should not depend on
+// the page. Also Page Up back, and
 // how long placing the pages on screen takes alone (the view's page generation after a scroll).
 // Figures go to standard error as key=value lines.
 //
@@ -56,9 +57,15 @@ Figures Summarize(std::vector<double> times) {
   return {times[times.size() / 2], sum / static_cast<double>(times.size())};
 }
 
-// One key from `page_index` each time, with a paint after it.
+int32_t FirstShownPage(qw::testing::ViewFixture& fixture) {
+  const qw::PageViewInfoCollection& shown = fixture.View().PageViewInfos();
+  return shown.IsEmpty() ? -1 : shown.First()->Index();
+}
+
+// One key from `page_index` each time, with a paint after it; says which page the key showed
+// first, as a check that it paged from there.
 template <class Command>
-Figures Key(qw::testing::ViewFixture& fixture, int32_t page_index, int32_t keys) {
+Figures Key(qw::testing::ViewFixture& fixture, int32_t page_index, int32_t keys, const char* name) {
   std::vector<double> times;
   for (int32_t i = 0; i < keys; ++i) {
     GoToPage(fixture, page_index);
@@ -67,6 +74,7 @@ Figures Key(qw::testing::ViewFixture& fixture, int32_t page_index, int32_t keys)
     fixture.Render();
     times.push_back(MicrosecondsSince(start));
   }
+  std::fprintf(stderr, "%s_first_shown_page=%d\n", name, FirstShownPage(fixture) + 1);
   return Summarize(times);
 }
 
@@ -100,14 +108,24 @@ int main(int argc, char** argv) {
   const int32_t wanted_pages = argc > 1 ? std::max(2, std::atoi(argv[1])) : 1000;
   const int32_t keys = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
   only = argc > 3 ? argv[3] : nullptr;
+  // The control's scroll bars, which Page Down moves; they outlive the view.
+  qw::testing::FakeScrollbar vertical_bar;
+  qw::testing::FakeScrollbar horizontal_bar;
   qw::testing::ViewFixture fixture(qw::testing::Paragraphs(wanted_pages * kParagraphsPerPage));
+  // A view made again takes the bars at its activation.
+  fixture.Control().SetScrollBars(&vertical_bar, &horizontal_bar);
+  fixture.SetViewType(qw::RichEditViewType::PrintLayout);
   const int32_t pages = fixture.View().DocumentLayout().Pages().Count();
   const int32_t far = std::min(499, pages - 3);
   std::fprintf(stderr, "pages=%d\nfar_page=%d\nkeys=%d\n", pages, far + 1, keys);
-  Run("page_down_at_page_1", [&] { return Key<qw::NextScreenCommand>(fixture, 0, keys); });
-  Run("page_down_at_far_page", [&] { return Key<qw::NextScreenCommand>(fixture, far, keys); });
-  Run("page_up_at_page_2", [&] { return Key<qw::PreviousScreenCommand>(fixture, 1, keys); });
-  Run("page_up_at_far_page", [&] { return Key<qw::PreviousScreenCommand>(fixture, far, keys); });
+  Run("page_down_at_page_1",
+      [&] { return Key<qw::NextScreenCommand>(fixture, 0, keys, "page_down_at_page_1"); });
+  Run("page_down_at_far_page",
+      [&] { return Key<qw::NextScreenCommand>(fixture, far, keys, "page_down_at_far_page"); });
+  Run("page_up_at_page_2",
+      [&] { return Key<qw::PreviousScreenCommand>(fixture, 1, keys, "page_up_at_page_2"); });
+  Run("page_up_at_far_page",
+      [&] { return Key<qw::PreviousScreenCommand>(fixture, far, keys, "page_up_at_far_page"); });
   Run("generate_pages_at_page_1", [&] { return Generation(fixture, 0, keys); });
   Run("generate_pages_at_far_page", [&] { return Generation(fixture, far, keys); });
   return 0;
