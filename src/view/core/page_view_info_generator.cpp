@@ -329,10 +329,12 @@ int32_t PageViewInfoGeneratorBase::SkipRowsAboveAnchor(const PageCollection& pag
   int64_t all_before_row = 0;
   int64_t height = 0;  // of the laid-out pages, which the generator is fed
   int64_t all = 0;
+  // A page's logical height is its height and the gap (CalculatePageLogicalHeight).
+  const int32_t gap = layout_manager_.VerticalPageGap();
   const int32_t count = pages.Count();
   for (int32_t i = 0; i < count; ++i) {
     const Page& page = *pages.GetItem(i);
-    const int32_t page_height = layout_manager_.CalculatePageLogicalHeight(page);
+    const int32_t page_height = page.Bounds().Height() + gap;
     if (!page.PrimaryFormattingComplete()) {
       all += page_height;
       continue;
@@ -344,7 +346,7 @@ int32_t PageViewInfoGeneratorBase::SkipRowsAboveAnchor(const PageCollection& pag
       height_before_row = height;
       all_before_row = all;
     }
-    if (!IsPageAboveAnchorAt(page, i, height)) break;
+    if (!IsPageAboveAnchorAt(page, i, height, page_height)) break;
     const Rect& r = row.Bounds();
     row.Add(placeholder.Get());
     row.SetBounds(MakeRect(
@@ -362,10 +364,10 @@ int32_t PageViewInfoGeneratorBase::SkipRowsAboveAnchor(const PageCollection& pag
 void PageViewInfoGeneratorBase::AddHeightsOfPagesBelow(const PageCollection& pages,
                                                        int32_t first_index) {
   if (state_ != PageViewInfoGeneratorState::VisiblePagesGenerationComplete) return;
+  const int32_t gap = layout_manager_.VerticalPageGap();
   for (int32_t i = std::max(first_index, 0); i < pages.Count(); ++i) {
     const Page& page = *pages.GetItem(i);
-    if (page.PrimaryFormattingComplete())
-      total_height_ += layout_manager_.CalculatePageLogicalHeight(page);
+    if (page.PrimaryFormattingComplete()) total_height_ += page.Bounds().Height() + gap;
   }
 }
 
@@ -573,11 +575,11 @@ bool PageViewInfoGeneratorRunningHeight::IsPageAboveAnchor(const Page& page,
          running_height_ + LayoutManager().CalculatePageLogicalHeight(page);
 }
 
-bool PageViewInfoGeneratorRunningHeight::IsPageAboveAnchorAt(const Page& page,
+bool PageViewInfoGeneratorRunningHeight::IsPageAboveAnchorAt(const Page& /*page*/,
                                                              int32_t /*page_index*/,
-                                                             int64_t height_above) const {
-  return anchor_.top_invisible_height >=
-         height_above + LayoutManager().CalculatePageLogicalHeight(page);
+                                                             int64_t height_above,
+                                                             int32_t page_height) const {
+  return anchor_.top_invisible_height >= height_above + page_height;
 }
 
 void PageViewInfoGeneratorRunningHeight::RemoveRowFromRunningHeight() {

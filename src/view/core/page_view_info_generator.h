@@ -262,9 +262,9 @@ class PageViewInfoGeneratorBase {
  protected:
   virtual bool IsAnchorReached() const = 0;
   virtual bool IsPageAboveAnchor(const Page& page, int32_t page_index) const = 0;
-  // The same for a page with `height_above` of pages before it.
-  virtual bool IsPageAboveAnchorAt(const Page& page, int32_t page_index,
-                                   int64_t height_above) const = 0;
+  // The same for a page of logical height `page_height` with `height_above` of pages before it.
+  virtual bool IsPageAboveAnchorAt(const Page& page, int32_t page_index, int64_t height_above,
+                                   int32_t page_height) const = 0;
   // Pages of `height` were passed over above the anchor.
   virtual void RowsAboveAnchorSkipped(int64_t /*height*/) {}
   virtual void RemoveRowFromRunningHeight() = 0;
@@ -322,8 +322,8 @@ class PageViewInfoGeneratorRunningHeight final : public PageViewInfoGeneratorBas
  protected:
   bool IsAnchorReached() const override;
   bool IsPageAboveAnchor(const Page& page, int32_t page_index) const override;
-  bool IsPageAboveAnchorAt(const Page& page, int32_t page_index,
-                           int64_t height_above) const override;
+  bool IsPageAboveAnchorAt(const Page& page, int32_t page_index, int64_t height_above,
+                           int32_t page_height) const override;
   void RowsAboveAnchorSkipped(int64_t height) override { running_height_ = height; }
   void RemoveRowFromRunningHeight() override;
   void PlaceTransferredRow() override;
@@ -350,8 +350,8 @@ class PageViewInfoGeneratorFirstPageOffset final : public PageViewInfoGeneratorB
  protected:
   bool IsAnchorReached() const override { return false; }
   bool IsPageAboveAnchor(const Page& page, int32_t page_index) const override;
-  bool IsPageAboveAnchorAt(const Page& page, int32_t page_index,
-                           int64_t /*height_above*/) const override {
+  bool IsPageAboveAnchorAt(const Page& page, int32_t page_index, int64_t /*height_above*/,
+                           int32_t /*page_height*/) const override {
     return IsPageAboveAnchor(page, page_index);
   }
   void RemoveRowFromRunningHeight() override {}
