@@ -313,6 +313,64 @@ ProcessPageResult PageViewInfoGeneratorBase::ProcessPage(Page& page, int32_t pag
              : ProcessPageResult::VisiblePagesGenerationIncomplete;
 }
 
+int32_t PageViewInfoGeneratorBase::SkipRowsAboveAnchor(const PageCollection& pages,
+                                                       int64_t& all_pages_height) {
+  all_pages_height = 0;
+  if (state_ != PageViewInfoGeneratorState::InvisibleEmptyRow || total_height_ != 0 ||
+      own_row_->Count() != 0)
+    return 0;
+  // The rows are broken as the invisible states break them. The fit rules read only a row's
+  // width and page count, so one placeholder stands for every page of the row.
+  PageViewInfoRow row;
+  row.SetBounds(layout_manager_.CalculateInitialPageRowBounds(0));
+  const Ref<PageViewInfo> placeholder = MakeRef<PageViewInfo>(nullptr);
+  int32_t row_start = 0;
+  int64_t height_before_row = 0;
+  int64_t all_before_row = 0;
+  int64_t height = 0;  // of the laid-out pages, which the generator is fed
+  int64_t all = 0;
+  // A page's logical height is its height and the gap (CalculatePageLogicalHeight).
+  const int32_t gap = layout_manager_.VerticalPageGap();
+  const int32_t count = pages.Count();
+  for (int32_t i = 0; i < count; ++i) {
+    const Page& page = *pages.GetItem(i);
+    const int32_t page_height = page.Bounds().Height() + gap;
+    if (!page.PrimaryFormattingComplete()) {
+      all += page_height;
+      continue;
+    }
+    if (row.Count() > 0 && !layout_manager_.CanFitPageToPageRow(page, row)) {
+      row.Clear();
+      row.SetBounds(layout_manager_.CalculateInitialPageRowBounds(0));
+      row_start = i;
+      height_before_row = height;
+      all_before_row = all;
+    }
+    if (!IsPageAboveAnchorAt(page, i, height, page_height)) break;
+    const Rect& r = row.Bounds();
+    row.Add(placeholder.Get());
+    row.SetBounds(MakeRect(
+        r.left, r.top, r.Width() + layout_manager_.CalculatePagePhysicalWidth(page), r.Height()));
+    height += page_height;
+    all += page_height;
+  }
+  if (row_start == 0) return 0;
+  total_height_ = height_before_row;
+  RowsAboveAnchorSkipped(height_before_row);
+  all_pages_height = all_before_row;
+  return row_start;
+}
+
+void PageViewInfoGeneratorBase::AddHeightsOfPagesBelow(const PageCollection& pages,
+                                                       int32_t first_index) {
+  if (state_ != PageViewInfoGeneratorState::VisiblePagesGenerationComplete) return;
+  const int32_t gap = layout_manager_.VerticalPageGap();
+  for (int32_t i = std::max(first_index, 0); i < pages.Count(); ++i) {
+    const Page& page = *pages.GetItem(i);
+    if (page.PrimaryFormattingComplete()) total_height_ += page.Bounds().Height() + gap;
+  }
+}
+
 bool PageViewInfoGeneratorBase::PreProcessPage(Page& page, int32_t /*page_index*/) const {
   if (state_ != PageViewInfoGeneratorState::PartialVisibleRow &&
       state_ != PageViewInfoGeneratorState::VisibleRow)
@@ -517,6 +575,13 @@ bool PageViewInfoGeneratorRunningHeight::IsPageAboveAnchor(const Page& page,
          running_height_ + LayoutManager().CalculatePageLogicalHeight(page);
 }
 
+bool PageViewInfoGeneratorRunningHeight::IsPageAboveAnchorAt(const Page& /*page*/,
+                                                             int32_t /*page_index*/,
+                                                             int64_t height_above,
+                                                             int32_t page_height) const {
+  return anchor_.top_invisible_height >= height_above + page_height;
+}
+
 void PageViewInfoGeneratorRunningHeight::RemoveRowFromRunningHeight() {
   running_height_ -= LayoutManager().CalculatePagesTotalLogicalHeight(OwnRow());
 }
@@ -654,6 +719,9 @@ void PageViewInfoGenerator::Reset(PageGenerationStrategyType strategy) {
         *this, pages_, first_page_offset_anchor_);
     active_generator_ = first_page_offset_generator_.get();
   }
+  skipped_page_count_ = 0;
+  last_skipped_page_ = nullptr;
+  skipped_pages_height_ = 0;
 }
 
 bool PageViewInfoGenerator::PreProcessPage(Page& page, int32_t page_index) {
@@ -669,13 +737,47 @@ ProcessPageResult PageViewInfoGenerator::ProcessPage(Page& page, int32_t page_in
   return result;
 }
 
+std::optional<ProcessPageResult> PageViewInfoGenerator::ProcessPages(PageCollection& pages) {
+  const bool every_page = OffersEveryPage();
+  int32_t i = 0;
+  if (!every_page) {
+    int64_t height = 0;
+    i = active_generator_->SkipRowsAboveAnchor(pages, height);
+    if (i > 0) {
+      skipped_page_count_ = i;
+      last_skipped_page_ = pages.GetItem(i - 1);
+      skipped_pages_height_ = height;
+    }
+  }
+  std::optional<ProcessPageResult> result;
+  const int32_t count = pages.Count();
+  for (; i < count; ++i) {
+    Page& page = *pages.GetItem(i);
+    if (!page.PrimaryFormattingComplete()) continue;
+    result = ProcessPage(page, i);
+    if (!every_page && *result == ProcessPageResult::VisiblePagesGenerationComplete) {
+      active_generator_->AddHeightsOfPagesBelow(pages, i + 1);
+      break;
+    }
+  }
+  return result;
+}
+
 void PageViewInfoGenerator::ConvertToTopInvisibleHeight() {
   PageViewInfoRow* row = first_page_offset_generator_->PageRows().First();
   PageViewInfo* first = row ? row->First() : nullptr;
   if (!first) return;
   int64_t height = CalculatePagesTotalLogicalHeightAbove(*row, 0);
   const PageCollection& pages = document_layout_.Pages();
-  for (int32_t i = 0; i < first->Index() && i < pages.Count(); ++i)
+  int32_t i = 0;
+  // The pages passed over since the reset are summed already, while they are still the same.
+  if (skipped_page_count_ > 0 && skipped_page_count_ <= first->Index() &&
+      skipped_page_count_ <= pages.Count() &&
+      pages.GetItem(skipped_page_count_ - 1) == last_skipped_page_) {
+    i = skipped_page_count_;
+    height += skipped_pages_height_;
+  }
+  for (; i < first->Index() && i < pages.Count(); ++i)
     height += CalculatePageLogicalHeight(*pages.GetItem(i));
   running_height_anchor_.top_invisible_height = height;
 }

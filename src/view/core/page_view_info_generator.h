@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/multicast_event.h"
@@ -237,6 +238,14 @@ class PageViewInfoGeneratorBase {
   ProcessPageResult ProcessPage(Page& page, int32_t page_index);
   // True while the page may still become visible.
   bool PreProcessPage(Page& page, int32_t page_index) const;
+  // Before the first page is processed: counts, without placing them, the whole rows of pages
+  // that lie above the anchor, as processing them one by one would, and answers the index of the
+  // first page still to be processed (0 when no row is passed over). `all_pages_height` gets the
+  // logical height of every page before it, laid out completely or not.
+  int32_t SkipRowsAboveAnchor(const PageCollection& pages, int64_t& all_pages_height);
+  // Once the visible pages are complete: adds the heights of the pages from `first_index` on, as
+  // processing them would.
+  void AddHeightsOfPagesBelow(const PageCollection& pages, int32_t first_index);
   PageViewInfoRow* GetPageRowAtPoint(Point point, bool strict_search) const {
     return page_rows_.GetRowAtPoint(point, strict_search);
   }
@@ -253,6 +262,11 @@ class PageViewInfoGeneratorBase {
  protected:
   virtual bool IsAnchorReached() const = 0;
   virtual bool IsPageAboveAnchor(const Page& page, int32_t page_index) const = 0;
+  // The same for a page of logical height `page_height` with `height_above` of pages before it.
+  virtual bool IsPageAboveAnchorAt(const Page& page, int32_t page_index, int64_t height_above,
+                                   int32_t page_height) const = 0;
+  // Pages of `height` were passed over above the anchor.
+  virtual void RowsAboveAnchorSkipped(int64_t /*height*/) {}
   virtual void RemoveRowFromRunningHeight() = 0;
   virtual void PlaceTransferredRow() = 0;
   virtual int32_t CalculateRowTopOffset() const = 0;
@@ -308,6 +322,9 @@ class PageViewInfoGeneratorRunningHeight final : public PageViewInfoGeneratorBas
  protected:
   bool IsAnchorReached() const override;
   bool IsPageAboveAnchor(const Page& page, int32_t page_index) const override;
+  bool IsPageAboveAnchorAt(const Page& page, int32_t page_index, int64_t height_above,
+                           int32_t page_height) const override;
+  void RowsAboveAnchorSkipped(int64_t height) override { running_height_ = height; }
   void RemoveRowFromRunningHeight() override;
   void PlaceTransferredRow() override;
   int32_t CalculateRowTopOffset() const override;
@@ -333,6 +350,10 @@ class PageViewInfoGeneratorFirstPageOffset final : public PageViewInfoGeneratorB
  protected:
   bool IsAnchorReached() const override { return false; }
   bool IsPageAboveAnchor(const Page& page, int32_t page_index) const override;
+  bool IsPageAboveAnchorAt(const Page& page, int32_t page_index, int64_t /*height_above*/,
+                           int32_t /*page_height*/) const override {
+    return IsPageAboveAnchor(page, page_index);
+  }
   void RemoveRowFromRunningHeight() override {}
   void PlaceTransferredRow() override;
   int32_t CalculateRowTopOffset() const override;
@@ -354,8 +375,16 @@ class PageViewInfoGenerator : public PageGeneratorLayoutManager {
   virtual void Reset(PageGenerationStrategyType strategy);
   bool PreProcessPage(Page& page, int32_t page_index);
   virtual ProcessPageResult ProcessPage(Page& page, int32_t page_index);
+  // Processes the laid-out pages of `pages` after a reset, as ProcessPage of each in order would,
+  // but offers only the pages from the row that holds the anchor until the visible pages are
+  // complete: the rows above and the pages below only count their heights. Answers what the last
+  // page offered answered; empty when no page is laid out.
+  std::optional<ProcessPageResult> ProcessPages(PageCollection& pages);
   virtual void CalculateWidthParameters();
   virtual int64_t GetVerticalScrollBarLargeChange() const { return VisibleHeight(); }
+  // Whether every page must be offered to ProcessPage: a generator that gathers something from
+  // every page placed (the widest content) answers true.
+  virtual bool OffersEveryPage() const { return false; }
   PageViewInfoRow* GetPageRowAtPoint(Point point, bool strict_search = true) const {
     return active_generator_->GetPageRowAtPoint(point, strict_search);
   }
@@ -391,6 +420,10 @@ class PageViewInfoGenerator : public PageGeneratorLayoutManager {
   int64_t max_page_width_ = 0;
   RunningHeightFirstPageAnchor running_height_anchor_;
   FirstPageOffsetFirstPageAnchor first_page_offset_anchor_;
+  // The pages passed over since the reset: how many, the last of them and their heights.
+  int32_t skipped_page_count_ = 0;
+  const Page* last_skipped_page_ = nullptr;
+  int64_t skipped_pages_height_ = 0;
   std::unique_ptr<PageViewInfoGeneratorRunningHeight> running_height_generator_;
   std::unique_ptr<PageViewInfoGeneratorFirstPageOffset> first_page_offset_generator_;
   PageViewInfoGeneratorBase* active_generator_ = nullptr;

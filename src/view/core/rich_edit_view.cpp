@@ -514,13 +514,12 @@ void RichEditView::ResetPages(PageGenerationStrategyType strategy) {
 
 void RichEditView::GeneratePages() {
   PageViewInfos().Clear();
-  PageCollection& pages = document_layout_->Pages();
-  for (int32_t i = 0; i < pages.Count(); ++i) {
-    Page& page = *pages.GetItem(i);
-    if (!page.PrimaryFormattingComplete()) continue;
-    page_view_info_generation_complete_ = page_view_info_generator_->ProcessPage(page, i) ==
-                                          ProcessPageResult::VisiblePagesGenerationComplete;
-  }
+  // Only the pages around the viewport are placed: the cost does not grow with the page scrolled
+  // to.
+  if (const std::optional<ProcessPageResult> result =
+          page_view_info_generator_->ProcessPages(document_layout_->Pages()))
+    page_view_info_generation_complete_ =
+        *result == ProcessPageResult::VisiblePagesGenerationComplete;
   if (!PageViewInfos().IsEmpty()) {
     page_view_info_generator_->CalculateWidthParameters();
     UpdateVerticalScrollBar();

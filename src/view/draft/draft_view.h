@@ -162,6 +162,8 @@ class NonPrintViewPageViewInfoGenerator : public PageViewInfoGenerator {
   }
   int32_t CalculatePageLogicalTotalWidth(const Page& page) const override;
   ProcessPageResult ProcessPage(Page& page, int32_t page_index) override;
+  // The widest content is gathered from every page placed.
+  bool OffersEveryPage() const override { return true; }
 };
 
 // Pages at the left edge, as wide on screen as the viewport shows.

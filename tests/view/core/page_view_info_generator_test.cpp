@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "layout/boxes/document_layout.h"
@@ -215,6 +217,126 @@ TEST_F(PageRowsTest, FirstPageOffsetAnchorSurvivesASwitchOfStrategy) {
   EXPECT_EQ(first.First()->Bounds().top, -50);
   // The running-height anchor follows the active first-page-offset generator.
   EXPECT_EQ(generator->TopInvisibleHeight(), 2 * 220 + 50);
+}
+
+// Counts the pages offered to it.
+class CountingGenerator final : public PageViewInfoGenerator {
+ public:
+  using PageViewInfoGenerator::PageViewInfoGenerator;
+  ProcessPageResult ProcessPage(Page& page, int32_t page_index) override {
+    ++offered;
+    return PageViewInfoGenerator::ProcessPage(page, page_index);
+  }
+  int32_t offered = 0;
+};
+
+struct PlacedPage {
+  int32_t index;
+  Rect bounds;
+  Rect client_bounds;
+  bool operator==(const PlacedPage&) const = default;
+};
+struct Placement {
+  std::vector<std::vector<PlacedPage>> rows;
+  std::vector<Rect> row_bounds;
+  std::vector<int32_t> shown;
+  int64_t total_height;
+  int64_t visible_height;
+  int64_t top_invisible_height;
+  PageViewInfoGeneratorState state;
+  bool operator==(const Placement&) const = default;
+};
+
+Placement Snapshot(const PageViewInfoGenerator& generator, const PageViewInfoCollection& shown) {
+  Placement placement{{},
+                      {},
+                      {},
+                      generator.TotalHeight(),
+                      generator.VisibleHeight(),
+                      generator.TopInvisibleHeight(),
+                      generator.ActiveGenerator().State()};
+  const PageViewInfoRowCollection& rows = generator.ActiveGenerator().PageRows();
+  for (int32_t r = 0; r < rows.Count(); ++r) {
+    const PageViewInfoRow& row = *rows.GetItem(r);
+    placement.row_bounds.push_back(row.Bounds());
+    placement.rows.emplace_back();
+    for (int32_t i = 0; i < row.Count(); ++i) {
+      const PageViewInfo& info = *row.GetItem(i);
+      placement.rows.back().push_back({info.Index(), info.Bounds(), info.ClientBounds()});
+    }
+  }
+  for (int32_t i = 0; i < shown.Count(); ++i) placement.shown.push_back(shown.GetItem(i)->Index());
+  return placement;
+}
+
+// Pages of every size, some not laid out yet; the viewport anywhere, by either anchor, at several
+// scales and widths (one page a row, pages sharing rows, rows of one wide page between).
+TEST_F(PageRowsTest, ProcessPagesPlacesWhatOfferingEveryPagePlacesFromTheRowAtTheAnchor) {
+  struct Case {
+    const char* name;
+    int32_t view_width;
+    float scale;
+    bool by_height;
+    int64_t top_invisible_height;  // by height
+    int32_t page_index;            // by first page and offset
+    int32_t vertical_offset;
+    std::vector<int32_t> not_laid_out;
+  };
+  constexpr int64_t kRow = 220;
+  const Case cases[] = {
+      {"the top", 150, 1.0F, true, 0, 0, 0, {}},
+      {"a page's top", 150, 1.0F, true, 40 * kRow, 0, 0, {}},
+      {"inside a page", 150, 1.0F, true, 40 * kRow + 100, 0, 0, {}},
+      {"a page's last unit", 150, 1.0F, true, 41 * kRow - 1, 0, 0, {}},
+      {"pages sharing rows", 300, 1.0F, true, 40 * kRow + 320, 0, 0, {}},
+      {"the second page of a row", 300, 1.0F, true, 41 * kRow + 10, 0, 0, {}},
+      {"five pages a row", 300, 0.5F, true, 40 * kRow + 30, 0, 0, {}},
+      {"beyond the last page", 150, 1.0F, true, 500 * kRow, 0, 0, {}},
+      {"pages not laid out", 150, 1.0F, true, 20 * kRow + 5, 0, 0, {3, 10, 59}},
+      {"pages not laid out in shared rows", 300, 1.0F, true, 20 * kRow + 5, 0, 0, {3, 10, 59}},
+      {"a first page and offset", 150, 1.0F, false, 0, 40, 50, {}},
+      {"a first page in a shared row", 300, 1.0F, false, 0, 41, 0, {}},
+      {"a first page after pages not laid out", 300, 1.0F, false, 0, 30, 20, {5, 6}},
+      {"a first page beyond the last", 150, 1.0F, false, 0, 90, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    layout_.Pages().Clear();
+    // Mostly 100 x 200, every seventh page wide and every fifth tall.
+    for (int32_t i = 0; i < 60; ++i) {
+      AddPages(1, i % 7 == 3 ? 250 : 100, i % 5 == 2 ? 300 : 200);
+      const bool laid_out =
+          std::find(c.not_laid_out.begin(), c.not_laid_out.end(), i) == c.not_laid_out.end();
+      layout_.Pages().Last()->SetPrimaryFormattingComplete(laid_out);
+    }
+    view_.bounds = {0, 0, c.view_width, 500};
+    view_.scale = c.scale;
+    const auto strategy = c.by_height ? PageGenerationStrategyType::RunningHeight
+                                      : PageGenerationStrategyType::FirstPageOffset;
+    auto place = [&](PageViewInfoGenerator& generator) {
+      generator.SetTopInvisibleHeight(c.top_invisible_height);
+      generator.FirstPageOffsetAnchor() = {c.page_index, c.vertical_offset};
+      generator.Reset(strategy);
+    };
+    RichEditViewPageViewInfoCollection every_shown{&layout_};
+    CountingGenerator every(view_, layout_, every_shown, kGap);
+    place(every);
+    std::optional<ProcessPageResult> every_answer;
+    for (int32_t i = 0; i < layout_.Pages().Count(); ++i) {
+      Page& page = *layout_.Pages().GetItem(i);
+      if (page.PrimaryFormattingComplete()) every_answer = every.ProcessPage(page, i);
+    }
+    RichEditViewPageViewInfoCollection around_shown{&layout_};
+    CountingGenerator around(view_, layout_, around_shown, kGap);
+    place(around);
+    const std::optional<ProcessPageResult> around_answer = around.ProcessPages(layout_.Pages());
+
+    EXPECT_EQ(around_answer, every_answer);
+    EXPECT_EQ(Snapshot(around, around_shown), Snapshot(every, every_shown));
+    // The shown pages, the page that ends the set and pages of a row that fall outside.
+    EXPECT_LE(around.offered, around_shown.Count() + 6);
+    EXPECT_EQ(every.offered, 60 - static_cast<int32_t>(c.not_laid_out.size()));
+  }
 }
 
 TEST_F(PageRowsTest, InvisibleRowsComeForwardsOrBackwardsAndEndWithNil) {
