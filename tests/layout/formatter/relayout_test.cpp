@@ -483,6 +483,34 @@ TEST(Relayout, AfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayo
   EXPECT_GE(row_restarts, 4);
 }
 
+// A section of two columns that starts on a new page: an edit at its start lays out the page
+// before again, and that page keeps its own section's column (full width), not the next
+// section's first column; so does an edit at the end of the section before.
+TEST(Relayout, AnEditAtTheStartOfASectionOnANewPageLeavesThePageBeforeItsOwnColumn) {
+  for (const int32_t shift : {0, -1}) {
+    SCOPED_TRACE(shift);
+    std::mt19937 random(8072);
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    SetStoryText(*model, RandomStory(random, 160));
+    PieceTable& story = *model->MainPieceTable();
+    model->InsertSection(story.Paragraphs()[90]->LogPosition());
+    Section& second = *model->Sections().GetItem(1);
+    second.Columns().SetColumnCount(2);
+    second.GeneralSettings().SetStartType(RichEditSectionStartType::NextPage);
+    PlainLayout layout(*model);
+    layout.FormatToEnd();
+    ASSERT_GE(layout.Pages().Count(), 4);
+    const int32_t paragraph = second.FirstParagraphIndex() + shift;
+    story.InsertText(story.Paragraphs()[paragraph]->LogPosition() + 1, u"typed words ");
+    layout.InvalidateParagraph(paragraph);
+    layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, paragraph),
+                     DocumentModelPosition::FromParagraphEnd(&story, paragraph));
+    layout.FormatToEnd();
+    ASSERT_TRUE(layout.Finished());
+    ExpectLayoutOfAFreshOne(layout, *model);
+  }
+}
+
 // The model refuses some values outright; a file can give only what it accepts.
 template <typename F>
 void Try(F&& set) {
