@@ -42,6 +42,9 @@ class PageController {
   virtual void BeginTableFormatting(const CustomTableCell* cell) = 0;
   // The last table being laid out was left: the pages held back since it began complete.
   virtual void EndTableFormatting() {}
+  // Rows of the table being laid out can no longer move back to the pages before the last one:
+  // those pages complete now instead of when the table is left.
+  virtual void CompleteTablePagesBeforeLast() {}
   // The number the layout's counter of that name gives a note reference at the log position.
   virtual int32_t IncrementCounter(std::u16string_view counter_name, int32_t log_position) = 0;
   virtual int32_t PageCount() const = 0;

@@ -540,8 +540,11 @@ void DocumentFormattingController::RestartFormatting(bool from_the_start_of_sect
     page_area_controller_->RestartFormattingFromTheMiddleOfSection(section, area_index);
     column_controller_->RestartFormattingFromTheMiddleOfSection(section, column_index);
   }
+  // From a section's start, the last column left belongs to the section before: it keeps its
+  // own bounds (the new section's columns begin on a page or area of their own).
   const RectList& bounds = column_controller_->ColumnsBounds();
-  if (column && column_index >= 0 && column_index < static_cast<int32_t>(bounds.size())) {
+  if (!from_the_start_of_section && column && column_index >= 0 &&
+      column_index < static_cast<int32_t>(bounds.size())) {
     Rect column_bounds = bounds[static_cast<size_t>(column_index)];
     column->SetBounds(column_bounds);
   }

@@ -10,6 +10,7 @@
 #include "layout/floating/text_areas.h"
 #include "layout/formatter/tables_controller.h"
 #include "layout/formatter/tabs_controller.h"
+#include "layout/tables/table_view_infos.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/layout_dependent_runs.h"
@@ -20,6 +21,7 @@
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/foot_notes.h"
 #include "model/story/visible_text_filter.h"
+#include "model/tables/table.h"
 
 namespace qw {
 
@@ -228,6 +230,22 @@ void DocumentPageController::BeginTableFormatting(const CustomTableCell* /*cell*
 
 void DocumentPageController::EndTableFormatting() {
   table_started_ = false;
+  CompleteHeldTablePages();
+}
+
+void DocumentPageController::CompleteTablePagesBeforeLast() {
+  // An object or frame waiting for its page, or a page end held for one, may still send layout
+  // back to an earlier page.
+  if (!table_started_ || floating_objects_layout_->Count() != 0 ||
+      !paragraph_frames_layout_->Items().IsEmpty() || orphaned_run_index_ != INT32_MAX ||
+      Pages().Count() <= pages_before_table_)
+    return;
+  CompleteHeldTablePages();
+  // The last page is held now, as the table's first page was.
+  pages_before_table_ = Pages().Count();
+}
+
+void DocumentPageController::CompleteHeldTablePages() {
   PageCollection& pages = Pages();
   const int32_t count = pages.Count() - pages_before_table_;
   if (count <= 0) return;
@@ -1317,6 +1335,20 @@ void ColumnController::ClearInvalidatedContentCore(const FormatterPosition& pos,
   const int32_t index = BinarySearchIndex(columns.Count(), [&](int32_t i) {
                           return key.CompareTo(*columns.GetItem(i));
                         }).index;
+  // The column's tables that begin at the position or later are laid out again: left in place,
+  // the column would hold them twice.
+  if (index >= 0 && index < columns.Count()) {
+    if (TableViewInfoCollection* tables = InnerTables(*columns.GetItem(index))) {
+      for (int32_t t = tables->Count() - 1; t >= 0; --t) {
+        const Table& table = tables->GetItem(t)->GetTable();
+        const TableCell* first = table.FirstRow() ? table.FirstRow()->FirstCell() : nullptr;
+        const auto& paragraphs = table.PieceTable()->Paragraphs();
+        if (!first || first->StartParagraphIndex() >= paragraphs.Count() ||
+            paragraphs[first->StartParagraphIndex()]->FirstRunIndex() >= pos.run_index)
+          tables->Delete(t);
+      }
+    }
+  }
   while (columns.Count() > index + 1) columns.Delete(columns.Count() - 1);
 }
 

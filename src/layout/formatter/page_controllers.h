@@ -169,6 +169,7 @@ class DocumentPageController : public PageController {
   void ResetPageLastRunIndex() { page_last_run_index_ = INT32_MAX; }
   void RemoveLastPage();
   void EndTableFormatting() override;
+  void CompleteTablePagesBeforeLast() override;
   // Replaces the floating objects layout (ownership unchanged) and tells the listeners.
   void SetFloatingObjectsLayout(FloatingObjectsLayout* layout);
   // Hands the page's objects back to the layouts, so that they are placed again.
@@ -230,6 +231,9 @@ class DocumentPageController : public PageController {
   // Called when the last page is complete and the next one begins: sets settled_page_index_
   // when the kept pages can follow it.
   void CheckSettled();
+  // Completes the page the table began on and every page of it but the last, in order, each while
+  // it is the last page of the story.
+  void CompleteHeldTablePages();
   bool HasRestartedParagraphFramesAfter(int32_t run_index) const;
   // The first anchor run after `run_index` of an object that restarted the page, or INT32_MAX.
   int32_t FirstRestartedFloatingObjectAfter(int32_t run_index) const;

@@ -9,6 +9,8 @@
 #include "layout/tables/table_cell_vertical_border_calculator.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/table_merged_properties.h"
 #include "model/formatting/table_row_properties.h"
 #include "model/formatting/table_units.h"
@@ -270,10 +272,12 @@ void TablesControllerTableState::CreateCurrentRowStartAnchor() {
 
 void TablesControllerTableState::ChangeCurrentCell(TableCell& cell) {
   if (restart_from_ == TableRestartFrom::NoRestart) FinishCurrentCell();
+  const bool new_row = current_row_ != cell.Row();
   current_cell_ = &cell;
   current_row_ = cell.Row();
   const int32_t row_index = cell.RowIndex();
   if (!manager_->GetRowStartAnchor(row_index)) CreateCurrentRowStartAnchor();
+  if (new_row) CompletePagesBeforeLast();
   const LayoutGridRectangle* rectangle = grid_.Find(cell);
   if (!rectangle) return;
   manager_->BeforeStartNextCell(cell, *rectangle);
@@ -359,6 +363,67 @@ void TablesControllerTableState::FinishCurrentTable() {
     RemoveTableViewInfoWithContent(first->TopLevelColumn(), *first);
   }
   if (table_.NestedLevel() <= 0) Controller().RemoveAllTableBreaks();
+}
+
+bool TablesControllerTableState::RowsStayOnTheirPages() {
+  if (rows_stay_on_their_pages_ >= 0) return rows_stay_on_their_pages_ != 0;
+  rows_stay_on_their_pages_ = 0;
+  for (int32_t r = 0; r < table_.Rows().Count(); ++r) {
+    const TableRow& row = *table_.Rows().GetItem(r);
+    for (int32_t c = 0; c < row.CellCount(); ++c)
+      if (row.GetCell(c)->VerticalMerging() != MergingState::None) return false;
+  }
+  PieceTable& piece_table = *table_.PieceTable();
+  const auto& paragraphs = piece_table.Paragraphs();
+  const int32_t first = table_.StartParagraphIndex();
+  const int32_t last = std::min(table_.EndParagraphIndex(), paragraphs.Count() - 1);
+  if (first < 0) return false;
+  for (int32_t p = first; p <= last; ++p) {
+    const Paragraph& paragraph = *paragraphs[p];
+    if (paragraph.HasFrameProperties()) return false;
+    for (int32_t run = paragraph.FirstRunIndex(); run <= paragraph.LastRunIndex(); ++run)
+      if (RunIs<FloatingObjectAnchorRun>(piece_table.Runs()[run])) return false;
+  }
+  rows_stay_on_their_pages_ = 1;
+  return true;
+}
+
+namespace {
+
+bool IsColumnOfPage(const Column& column, Page& page) {
+  for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+    ColumnCollection& columns = page.Areas().GetItem(a)->Columns();
+    for (int32_t c = 0; c < columns.Count(); ++c)
+      if (columns.GetItem(c) == &column) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TablesControllerTableState::CompletePagesBeforeLast() {
+  PageController* pages = Controller().GetPageController();
+  Page* last = pages ? pages->LastPage() : nullptr;
+  if (table_.NestedLevel() > 0 || !last || !RowsStayOnTheirPages()) return;
+  RefList<TableViewInfo>& pieces = manager_->GetTableViewInfos();
+  completed_piece_count_ = std::min(completed_piece_count_, pieces.Count());
+  int32_t done = completed_piece_count_;
+  while (done < pieces.Count() && !IsColumnOfPage(pieces.GetItem(done)->TopLevelColumn(), *last))
+    ++done;
+  if (done == completed_piece_count_) return;
+  // What leaving the table does to each piece, done once the piece can no longer change.
+  for (int32_t i = completed_piece_count_; i < done; ++i) {
+    TableViewInfo& piece = *pieces.GetItem(i);
+    manager_->FixPieceColumnOverflow(piece);
+    piece.Complete();
+  }
+  completed_piece_count_ = done;
+  // A first piece left without cells is taken out when the table is left: its page waits.
+  if (pieces.First()->Cells().IsEmpty()) {
+    rows_stay_on_their_pages_ = 0;
+    return;
+  }
+  pages->CompleteTablePagesBeforeLast();
 }
 
 // --- rows in cells ---

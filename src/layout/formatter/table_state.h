@@ -92,6 +92,12 @@ class TablesControllerTableState : public TablesControllerStateBase {
   void FinishCurrentCell();
   void FinishCurrentTable();
   void MoveCurrentRowTo(int32_t top);
+  // A new row of a top-level table begins: the table's pieces on pages before the last are
+  // completed, and so are those pages, where no later row can move back to them.
+  void CompletePagesBeforeLast();
+  // No roll-back reaches rows before the current one: no vertical merge, no floating object or
+  // frame in the table. Found once per table.
+  bool RowsStayOnTheirPages();
 
   std::unique_ptr<TableViewInfoManager> manager_;
   TableLayoutGrid grid_;
@@ -102,6 +108,10 @@ class TablesControllerTableState : public TablesControllerStateBase {
   TableRestartFrom restart_from_ = TableRestartFrom::NoRestart;
   Rect row_bounds_before_table_start_;
   int32_t max_table_width_ = 0;
+  // RowsStayOnTheirPages once found: -1 not yet, else 0 or 1.
+  int8_t rows_stay_on_their_pages_ = -1;
+  // The pieces, from the first, completed before the table was left.
+  int32_t completed_piece_count_ = 0;
   Table& table_;
 };
 

@@ -116,12 +116,15 @@ void TableViewInfoManager::LeaveCurrentTable(bool before_restart) {
 
 void TableViewInfoManager::FixColumnOverflow() {
   if (parent_) return;
-  for (const Ref<TableViewInfo>& piece : table_view_infos_) {
-    TableCellVerticalAnchor* last = piece->Anchors().Last();
-    if (!last) continue;
-    const int32_t bottom = piece->GetColumn().Bounds().bottom;
-    if (last->VerticalPosition() > bottom) last->SetVerticalPosition(bottom);
-  }
+  for (const Ref<TableViewInfo>& piece : table_view_infos_) FixPieceColumnOverflow(*piece);
+}
+
+void TableViewInfoManager::FixPieceColumnOverflow(TableViewInfo& piece) {
+  if (parent_) return;
+  TableCellVerticalAnchor* last = piece.Anchors().Last();
+  if (!last) return;
+  const int32_t bottom = piece.GetColumn().Bounds().bottom;
+  if (last->VerticalPosition() > bottom) last->SetVerticalPosition(bottom);
 }
 
 // --- starting the table ---

@@ -55,6 +55,8 @@ class TableViewInfoManager {
       const TableCellVerticalAnchor* anchor) const;
   virtual void LeaveCurrentTable(bool before_restart);
   virtual void FixColumnOverflow();
+  // The same for one piece: its last separator goes no lower than its column's bottom.
+  virtual void FixPieceColumnOverflow(TableViewInfo& piece);
 
   // Computes the grid and makes the first piece; `max_right` receives the width percentages of
   // the table refer to.

@@ -151,6 +151,7 @@ class SimpleViewTableViewInfoManager final : public TableViewInfoManager {
     return std::nullopt;
   }
   void FixColumnOverflow() override {}
+  void FixPieceColumnOverflow(TableViewInfo& /*piece*/) override {}
 };
 
 // The one page is endless: a row that "does not fit" would have nowhere to go (moving it on would

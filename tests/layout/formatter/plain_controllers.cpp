@@ -105,8 +105,9 @@ DocumentModelPosition PlainLayout::ResetFromChange(const DocumentModelPosition& 
     finished_ = false;
     return restart->secondary;
   }
-  return ResetFrom(DocumentModelPosition::FromParagraphStart(change_start.PieceTable(),
-                                                             change_start.ParagraphIndex()),
+  // A paragraph in a table lays out again from the start of its outermost table.
+  return ResetFrom(EnsureTopLevelParagraph(DocumentModelPosition::FromParagraphStart(
+                       change_start.PieceTable(), change_start.ParagraphIndex())),
                    change_end);
 }
 

@@ -79,7 +79,8 @@ class PlainLayout {
   DocumentModelPosition ResetFrom(DocumentModelPosition from,
                                   const DocumentModelPosition& change_end);
   // The same for a change inside one paragraph: layout restarts at the row before the change
-  // where the controller can, else at the paragraph's start.
+  // where the controller can, else at the paragraph's start (in a table, the start of the
+  // outermost table).
   DocumentModelPosition ResetFromChange(const DocumentModelPosition& change_start,
                                         const DocumentModelPosition& change_end);
   // The model does not yet drop an edited paragraph's cached boxes itself.

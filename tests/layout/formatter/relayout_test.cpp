@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "base/exception.h"
 #include "base/format.h"
 #include "formatter_support.h"
+#include "layout/tables/table_view_infos.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/run_inserters.h"
@@ -18,7 +20,9 @@
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/story/text_runs.h"
+#include "model/table_editing/table_command_operations.h"
 #include "model/tables/piece_table_tables.h"
+#include "model/tables/table.h"
 #include "plain_controllers.h"
 
 namespace qw {
@@ -55,6 +59,34 @@ std::vector<std::string> Dump(PageCollection& pages) {
                     "]";
           }
           lines.push_back(line);
+        }
+      }
+    }
+  }
+  return lines;
+}
+
+// The table pieces of every column: their rows, separators and cells.
+std::vector<std::string> DumpTables(PageCollection& pages) {
+  std::vector<std::string> lines;
+  for (int32_t p = 0; p < pages.Count(); ++p) {
+    Page& page = *pages.GetItem(p);
+    for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+      PageArea& area = *page.Areas().GetItem(a);
+      for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+        TableViewInfoCollection* tables = InnerTables(*area.Columns().GetItem(c));
+        if (!tables) continue;
+        for (const Ref<TableViewInfo>& table : *tables) {
+          std::string line = "table on page " + std::to_string(p) + ", rows " +
+                             std::to_string(table->TopRowIndex()) + "+" +
+                             std::to_string(table->RowCount()) + " anchors";
+          for (int32_t i = 0; i < table->Anchors().Count(); ++i)
+            if (const TableCellVerticalAnchor* anchor = table->Anchors().GetItem(i))
+              line += " " + std::to_string(anchor->VerticalPosition());
+          lines.push_back(line);
+          for (const Ref<TableCellViewInfo>& cell : table->Cells())
+            lines.push_back("  cell " + std::to_string(cell->Cell().StartParagraphIndex()) + " " +
+                            Describe(cell->GetBounds()));
         }
       }
     }
@@ -176,12 +208,17 @@ int32_t PagesLaidOut(PlainLayout& layout) {
   return pages;
 }
 
-void ExpectLayoutOfAFreshOne(PlainLayout& layout, DocumentModel& model) {
+// `with_tables`: the table pieces are compared too.
+void ExpectLayoutOfAFreshOne(PlainLayout& layout, DocumentModel& model, bool with_tables = false) {
   PlainLayout fresh(model);
   InvalidateAll(fresh, model.MainPieceTable()->Paragraphs().Count());
   fresh.FormatToEnd();
-  const std::vector<std::string> got = Dump(layout.Pages());
-  const std::vector<std::string> want = Dump(fresh.Pages());
+  std::vector<std::string> got = Dump(layout.Pages());
+  std::vector<std::string> want = Dump(fresh.Pages());
+  if (with_tables) {
+    std::ranges::copy(DumpTables(layout.Pages()), std::back_inserter(got));
+    std::ranges::copy(DumpTables(fresh.Pages()), std::back_inserter(want));
+  }
   // The first line that differs, with the page it is on.
   size_t line = 0;
   int32_t page = -1;
@@ -481,6 +518,117 @@ TEST(Relayout, AfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayo
     ExpectLayoutOfAFreshOne(layout, *model);
   }
   EXPECT_GE(row_restarts, 4);
+}
+
+// A section of two columns that starts on a new page: an edit at its start lays out the page
+// before again, and that page keeps its own section's column (full width), not the next
+// section's first column; so does an edit at the end of the section before.
+TEST(Relayout, AnEditAtTheStartOfASectionOnANewPageLeavesThePageBeforeItsOwnColumn) {
+  for (const int32_t shift : {0, -1}) {
+    SCOPED_TRACE(shift);
+    std::mt19937 random(8072);
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    SetStoryText(*model, RandomStory(random, 160));
+    PieceTable& story = *model->MainPieceTable();
+    model->InsertSection(story.Paragraphs()[90]->LogPosition());
+    Section& second = *model->Sections().GetItem(1);
+    second.Columns().SetColumnCount(2);
+    second.GeneralSettings().SetStartType(RichEditSectionStartType::NextPage);
+    PlainLayout layout(*model);
+    layout.FormatToEnd();
+    ASSERT_GE(layout.Pages().Count(), 4);
+    const int32_t paragraph = second.FirstParagraphIndex() + shift;
+    story.InsertText(story.Paragraphs()[paragraph]->LogPosition() + 1, u"typed words ");
+    layout.InvalidateParagraph(paragraph);
+    layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, paragraph),
+                     DocumentModelPosition::FromParagraphEnd(&story, paragraph));
+    layout.FormatToEnd();
+    ASSERT_TRUE(layout.Finished());
+    ExpectLayoutOfAFreshOne(layout, *model);
+  }
+}
+
+// Edits in the cells of tables of many pages (rows that grow and move to the next page, a nested
+// table, merged cells) lay out what a fresh layout does, table pieces included; the page of an
+// edit near a long table's start completes long before the table is laid out to its end, and
+// every page completes once, in order.
+TEST(Relayout, AfterRandomEditsInTableCellsTheLayoutEqualsAFreshOne) {
+  std::mt19937 random(7072);
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  SetStoryText(*model, RandomStory(random, 330));
+  PieceTable& story = *model->MainPieceTable();
+  // From the end back, so that the paragraph indices before stay: a table of merged cells, then
+  // a long table of three cells a row with a table nested in one of its cells.
+  Table* merged = ConvertParagraphsToTable(story, 280, 12, 3);
+  MergeTableCellsVertically(story, *merged->Rows().GetItem(2)->FirstCell(), 3);
+  Table* long_table = ConvertParagraphsToTable(story, 20, 80, 3);
+  const int32_t nested_at = story.Paragraphs()[20 + 3 * 40 + 1]->LogPosition();
+  Table* nested = InsertTable(story, nested_at, 3, 2);
+  const std::array<const Table*, 3> tables{long_table, nested, merged};
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  ASSERT_GE(layout.Pages().Count(), 12);
+
+  std::vector<const Page*> completed;
+  layout.Controller().PageFormattingComplete().Add(
+      [&](DocumentFormattingController*, const PageFormattingCompleteEventArgs& e) {
+        completed.push_back(e.page);
+      });
+  for (int32_t edit = 0; edit < 18; ++edit) {
+    SCOPED_TRACE(edit);
+    // Cells of the long table, its second row now and then; the nested and the merged table.
+    const Table& table = edit % 6 == 0 ? *long_table : *tables[random() % tables.size()];
+    const int32_t row = edit % 6 == 0 ? 1 : static_cast<int32_t>(random() % table.Rows().Count());
+    const TableRow& table_row = *table.Rows().GetItem(row);
+    const TableCell& cell =
+        *table_row.GetCell(static_cast<int32_t>(random() % table_row.CellCount()));
+    const int32_t paragraph = cell.EndParagraphIndex();
+    const int32_t start = story.Paragraphs()[paragraph]->LogPosition();
+    const int32_t length = story.Paragraphs()[paragraph]->Length();
+    const int32_t at = start + static_cast<int32_t>(random() % std::max(1, length - 1));
+    // Typing, a long text that makes the row move on, deleting, a new paragraph.
+    switch (edit % 5) {
+      case 1:
+        story.InsertText(at, Words(random, 150));
+        break;
+      case 2:
+        story.DeleteContent(at, std::min(5, start + length - 1 - at));
+        break;
+      case 4:
+        story.InsertParagraph(at);
+        break;
+      default:
+        story.InsertText(at, u"typed words ");
+        break;
+    }
+    layout.InvalidateParagraph(paragraph);
+    layout.InvalidateParagraph(paragraph + 1);
+    completed.clear();
+    layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
+                           DocumentModelPosition::FromParagraphEnd(&story, paragraph + 1));
+    if (edit % 6 == 0) {
+      // The long table begins on the first page; the page of its second row is complete once
+      // the rows of the next page are placed.
+      layout.FormatUntilPageComplete(0);
+      EXPECT_LE(layout.Pages().Count(), 4);
+    }
+    layout.FormatToEnd();
+    ASSERT_TRUE(layout.Finished());
+    // Each page up to the table of merged cells completes once, in the order of the pages.
+    const int32_t merged_run = story.Paragraphs()[merged->StartParagraphIndex()]->FirstRunIndex();
+    int32_t merged_page = 0;
+    while (merged_page + 1 < layout.Pages().Count() &&
+           layout.Pages().GetItem(merged_page)->GetLastFormatterPosition().run_index < merged_run)
+      ++merged_page;
+    std::vector<int32_t> order;
+    for (const Page* page : completed) {
+      int32_t index = merged_page - 1;
+      while (index >= 0 && layout.Pages().GetItem(index) != page) --index;
+      if (index >= 0) order.push_back(index);
+    }
+    for (size_t i = 1; i < order.size(); ++i) ASSERT_LT(order[i - 1], order[i]);
+    ExpectLayoutOfAFreshOne(layout, *model, true);
+  }
 }
 
 // The model refuses some values outright; a file can give only what it accepts.
