@@ -212,3 +212,29 @@ INSTANTIATE_TEST_SUITE_P(Corpus, UserWalkTest, ::testing::ValuesIn(WalkedFiles()
 
 }  // namespace
 }  // namespace qw
+
+namespace qw {
+namespace {
+
+// A table whose vertically merged cell runs over a page: the cells of its next rows began on the
+// page before and their text ran over into the next page before the table was split there. When
+// the table ended, those cells were taken out of the first page's piece and their text rows on the
+// next page kept the freed cells, which the PDF export then read. The three files put the table's
+// break at three of the rows that show it (the paragraphs before the table differ).
+TEST_F(UserWalkTest, ATableWhoseCellsRanOverIntoTheNextPageExportsToPdf) {
+  for (const char* name : {"table_across_pages_after_31.docx", "table_across_pages_after_40.docx",
+                           "table_across_pages_after_56.docx"}) {
+    const fs::path file = fs::path(QW_SOURCE_DIR) / "tests" / "app" / "data" / name;
+    host_.LoadDocument(Utf8ToUtf16(file.string()), RichEditDocumentFormat::OpenXml);
+    Pump();
+    const fs::path pdf = Temp(".pdf");
+    host_.ExportToPdf(pdf);
+    std::string head(5, '\0');
+    std::ifstream(pdf, std::ios::binary).read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-") << name;
+    fs::remove(pdf);
+  }
+}
+
+}  // namespace
+}  // namespace qw
