@@ -3,6 +3,8 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "app/actions/action_catalog.h"
 #include "app/editing_control_host.h"
@@ -19,6 +21,8 @@
 #include "model/formatting/styles.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
 #include "model/tables/table_styles.h"
 
 #include <QApplication>
@@ -617,11 +621,143 @@ void RichEditControlQuickStylesGallery::SetGalleryValue(const ActionValue& value
   }
 }
 
+// ---- Table styles
+
+namespace {
+
+// The tables one range of the selection touches: those inside it, and the tables of the cells
+// at its two ends when they are not already the first or last inside table.
+struct TouchedTables {
+  std::vector<Table*> inside;
+  Table* start = nullptr;
+  Table* end = nullptr;
+};
+
+std::vector<TouchedTables> TablesOfSelection(DocumentModel& model) {
+  std::vector<TouchedTables> steps;
+  auto* story = static_cast<PieceTable*>(model.ActivePieceTable());
+  auto* story_tables = dynamic_cast<StoryTables*>(story->StoryTables());
+  Selection& selection = *model.FullSelection();
+  for (int32_t i = 0; i < selection.Count(); ++i) {
+    const RunInfo& interval = selection.GetItem(i)->Interval();
+    const int32_t first = interval.NormalizedStart().ParagraphIndex();
+    const int32_t last = interval.NormalizedEnd().ParagraphIndex();
+    TouchedTables step;
+    if (story_tables != nullptr) {
+      const TableCollection& tables = story_tables->Tables();
+      for (int32_t t = 0; t < tables.Count(); ++t) {
+        Table* table = tables.GetTable(t);
+        if (table->StartParagraphIndex() >= first && table->EndParagraphIndex() <= last &&
+            table->StartParagraphIndex() >= 0)
+          step.inside.push_back(table);
+      }
+    }
+    const auto table_at = [&](int32_t paragraph) -> Table* {
+      CustomTableCell* cell = story->GetTableCell(paragraph);
+      return cell != nullptr ? AsTableCell(cell)->Table() : nullptr;
+    };
+    step.start = table_at(first);
+    if (step.start != nullptr && !step.inside.empty() &&
+        step.inside.front()->StartParagraphIndex() == step.start->StartParagraphIndex())
+      step.start = nullptr;
+    step.end = table_at(last);
+    if (step.end != nullptr && !step.inside.empty() &&
+        step.inside.back()->StartParagraphIndex() == step.end->StartParagraphIndex())
+      step.end = nullptr;
+    if (step.end == step.start) step.end = nullptr;
+    steps.push_back(std::move(step));
+  }
+  return steps;
+}
+
+}  // namespace
+
+std::u16string RichEditControlTableStylesGallery::GetActiveStyleName() const {
+  DocumentModel* model = Model();
+  if (model == nullptr) return {};
+  TableStyleCollection& styles = TableStylesOf(*model);
+  const auto style_name = [&](const Table& table) -> std::optional<std::u16string> {
+    // The collection's first style is the default of a table that names none.
+    if (table.StyleIndex() <= 0 || table.StyleIndex() >= styles.Count()) return std::nullopt;
+    return styles.GetItem(table.StyleIndex())->StyleName();
+  };
+  bool single = true;
+  std::u16string name;
+  const auto take = [&](const Table* table) {
+    if (table == nullptr) return;
+    const std::optional<std::u16string> own = style_name(*table);
+    if (!own) return;
+    if (name.empty()) {
+      name = *own;
+    } else if (*own != name) {
+      single = false;
+    }
+  };
+  for (const TouchedTables& step : TablesOfSelection(*model)) {
+    take(step.start);
+    for (const Table* table : step.inside) take(table);
+    take(step.end);
+  }
+  return single ? name : std::u16string();
+}
+
+void RichEditControlTableStylesGallery::SetActiveStyleName(const std::u16string& name) {
+  DocumentModel* model = Model();
+  RichEditControl* control = BoundControl();
+  if (name.empty() || model == nullptr || control == nullptr) return;
+  const int32_t index = TableStylesOf(*model).GetStyleIndexByName(name);
+  if (index < 0) return;
+  control->BeginUpdate();
+  const Finally end_control([control] { control->EndUpdate(); });
+  model->BeginUpdate();
+  const Finally end_model([model] { model->EndUpdate(); });
+  HistoryTransaction transaction(&model->History());
+  for (const TouchedTables& step : TablesOfSelection(*model)) {
+    if (step.start != nullptr) step.start->SetStyleIndex(index);
+    for (Table* table : step.inside) table->SetStyleIndex(index);
+    if (step.end != nullptr) step.end->SetStyleIndex(index);
+  }
+}
+
+ActionValue RichEditControlTableStylesGallery::GetGalleryValue() {
+  if (Model() == nullptr) return {};
+  std::u16string name = GetActiveStyleName();
+  if (name.empty()) return {};
+  return name;
+}
+
+void RichEditControlTableStylesGallery::SetGalleryValue(const ActionValue& value) {
+  if (const auto* name = std::get_if<std::u16string>(&value)) SetActiveStyleName(*name);
+}
+
+bool RichEditControlTableStylesGallery::NeedsUpdate() {
+  return NeedsUpdateForType(StyleType::TableStyle);
+}
+
+void RichEditControlTableStylesGallery::UpdateItems() { UpdateItemsForType(StyleType::TableStyle); }
+
+QImage RichEditControlTableStylesGallery::CreateStylePreview(const StyleBase& /*style*/) {
+  // A 5 x 5 grid of 12 x 8 cells from (2, 2); the style's own colours are not drawn yet.
+  QImage image(65, 46, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setPen(QColor(0x80, 0x80, 0x80));
+  for (int row = 0; row < 5; ++row) {
+    for (int column = 0; column < 5; ++column) {
+      const int x = 2 + column * 12;
+      const int y = 2 + row * 8;
+      painter.drawRect(x, y, 12, 8);
+      painter.drawLine(x + 4, y + 5, x + 9, y + 5);
+    }
+  }
+  return image;
+}
+
 // ---- Making them
 
 bool IsGalleryActionClass(std::string_view name) {
   return name == "RichEditControlPaperSizeGallery" || name == "RichEditControlPageMarginsGallery" ||
-         name == "RichEditControlQuickStylesGallery";
+         name == "RichEditControlQuickStylesGallery" || name == "RichEditControlTableStylesGallery";
 }
 
 std::unique_ptr<BasicAction> CreateGalleryAction(const ActionClass& action_class) {
@@ -632,6 +768,8 @@ std::unique_ptr<BasicAction> CreateGalleryAction(const ActionClass& action_class
     action = std::make_unique<RichEditControlPageMarginsGallery>(action_class);
   } else if (action_class.name == "RichEditControlQuickStylesGallery") {
     action = std::make_unique<RichEditControlQuickStylesGallery>(action_class);
+  } else if (action_class.name == "RichEditControlTableStylesGallery") {
+    action = std::make_unique<RichEditControlTableStylesGallery>(action_class);
   } else {
     return CreateAction(action_class);
   }

@@ -186,6 +186,23 @@ class RichEditControlQuickStylesGallery final : public RichEditControlCustomStyl
   void UpdateItems() override;
 };
 
+class RichEditControlTableStylesGallery final : public RichEditControlCustomStylesGalleryAction {
+ public:
+  using RichEditControlCustomStylesGalleryAction::RichEditControlCustomStylesGalleryAction;
+
+  // The one style of the tables the selection touches; Null without a control or when the
+  // tables differ (tables in the default style do not count).
+  ActionValue GetGalleryValue() override;
+  void SetGalleryValue(const ActionValue& value) override;
+  std::u16string GetActiveStyleName() const;
+  void SetActiveStyleName(const std::u16string& name);
+
+ protected:
+  QImage CreateStylePreview(const StyleBase& style) override;
+  bool NeedsUpdate() override;
+  void UpdateItems() override;
+};
+
 // Whether the action class is one of the four galleries; CreateGalleryAction makes it.
 bool IsGalleryActionClass(std::string_view name);
 std::unique_ptr<BasicAction> CreateGalleryAction(const ActionClass& action_class);

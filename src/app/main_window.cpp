@@ -805,7 +805,9 @@ void MainWindow::BindGalleries() {
     const char* action;
     CommandStringId caption;
   };
-  static constexpr std::array<GalleryRow, 3> kGalleries = {{
+  static constexpr std::array<GalleryRow, 4> kGalleries = {{
+      {"ZalozkaNavrhTabulkyStyl", "gNavrhTabulkyStyly", "RichEditControlTableStylesGallery",
+       CommandStringId::RichEditCommandTableStylesGalleryCaption},
       {"ZalozkaDomuStyly", "gDomuRychleStyly", "RichEditControlQuickStylesGallery",
        CommandStringId::RichEditCommandQuickStylesGalleryCaption},
       {"ZalozkaRozlozeniStrankyVzhledStranky", "gRozlozeniStrankyVelikost",

@@ -24,6 +24,9 @@
 #include "model/marks/document_protection.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
+#include "model/tables/table_styles.h"
 
 namespace qw {
 namespace {
@@ -313,6 +316,59 @@ TEST_F(GalleryActionsTest, AStyleGalleryWithoutItemsIsDisabled) {
   gallery->UpdateTarget(&host_);
   EXPECT_EQ(gallery->GalleryGroup()->Count(), 1);
   EXPECT_TRUE(gallery->Enabled());
+}
+
+TEST_F(GalleryActionsTest, TheTableStyleOfTheTablesTheSelectionTouches) {
+  auto gallery = Bound<RichEditControlTableStylesGallery>("RichEditControlTableStylesGallery");
+  TableStyleCollection& styles = TableStylesOf(Model());
+  const int32_t grid_a =
+      styles.Add(std::make_unique<TableStyle>(&Model(), nullptr, u"Gallery Grid A"));
+  const int32_t grid_b =
+      styles.Add(std::make_unique<TableStyle>(&Model(), nullptr, u"Gallery Grid B"));
+  const TableCollection& tables = static_cast<StoryTables*>(Story().StoryTables())->Tables();
+  ASSERT_GE(tables.Count(), 2);
+  Table& first = *tables.GetTable(0);
+  Table& second = *tables.GetTable(1);
+  const auto cell_position = [&](const Table& table) {
+    return ParagraphStart(table.StartParagraphIndex());
+  };
+  const int32_t across_start = cell_position(first);
+  const int32_t across_end = cell_position(second) + 1;
+  struct Case {
+    const char* what;
+    int32_t first_style, second_style;
+    bool across;
+    ActionValue expected;
+  };
+  const Case cases[] = {
+      {"inside one styled table", grid_a, grid_b, false, u"Gallery Grid A"},
+      {"two tables of different styles", grid_a, grid_b, true, ActionValue{}},
+      {"two tables of one style", grid_b, grid_b, true, u"Gallery Grid B"},
+      {"a table without a style does not count", 0, grid_b, true, u"Gallery Grid B"},
+  };
+  for (const Case& c : cases) {
+    InUpdate([&] {
+      first.SetStyleIndex(c.first_style);
+      second.SetStyleIndex(c.second_style);
+    });
+    Select(across_start, c.across ? across_end : across_start);
+    EXPECT_EQ(gallery->GetGalleryValue(), c.expected) << c.what;
+  }
+  // A click gives every touched table the style, in one undo step.
+  Select(across_start, across_end);
+  gallery->SetGalleryValue(std::u16string(u"Gallery Grid A"));
+  Pump();
+  EXPECT_EQ(first.StyleIndex(), grid_a);
+  EXPECT_EQ(second.StyleIndex(), grid_a);
+  host_.Control().Undo();
+  Pump();
+  EXPECT_EQ(first.StyleIndex(), 0);
+  EXPECT_EQ(second.StyleIndex(), grid_b);
+  // The two new styles are items, with previews of 65 x 46 pixels.
+  gallery->UpdateTarget(&host_);
+  RibbonGalleryGroup& group = *gallery->GalleryGroup();
+  ASSERT_TRUE(HasItem(group, QStringLiteral("Gallery Grid A")));
+  EXPECT_EQ(group.Item(group.Count() - 1).glyph.size(), QSize(65, 46));
 }
 
 }  // namespace
