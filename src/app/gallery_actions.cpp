@@ -757,7 +757,7 @@ QImage RichEditControlTableStylesGallery::CreateStylePreview(const StyleBase& /*
 
 bool IsGalleryActionClass(std::string_view name) {
   return name == "RichEditControlPaperSizeGallery" || name == "RichEditControlPageMarginsGallery" ||
-         name == "RichEditControlQuickStylesGallery" || name == "RichEditControlTableStylesGallery";
+         name == "RichEditControlQuickStylesGallery";
 }
 
 std::unique_ptr<BasicAction> CreateGalleryAction(const ActionClass& action_class) {
@@ -768,8 +768,6 @@ std::unique_ptr<BasicAction> CreateGalleryAction(const ActionClass& action_class
     action = std::make_unique<RichEditControlPageMarginsGallery>(action_class);
   } else if (action_class.name == "RichEditControlQuickStylesGallery") {
     action = std::make_unique<RichEditControlQuickStylesGallery>(action_class);
-  } else if (action_class.name == "RichEditControlTableStylesGallery") {
-    action = std::make_unique<RichEditControlTableStylesGallery>(action_class);
   } else {
     return CreateAction(action_class);
   }

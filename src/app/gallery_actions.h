@@ -203,7 +203,9 @@ class RichEditControlTableStylesGallery final : public RichEditControlCustomStyl
   void UpdateItems() override;
 };
 
-// Whether the action class is one of the four galleries; CreateGalleryAction makes it.
+// Whether the action class is one of the galleries the window's list holds; CreateGalleryAction
+// makes it. The table-styles class stays a command action for the layout's large button, and the
+// window holds the table-styles gallery beside its list.
 bool IsGalleryActionClass(std::string_view name);
 std::unique_ptr<BasicAction> CreateGalleryAction(const ActionClass& action_class);
 

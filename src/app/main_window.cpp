@@ -303,6 +303,7 @@ MainWindow::~MainWindow() {
   // The actions must not keep the control they were bound to.
   if (control_) {
     for (const auto& action : actions_.Actions()) action->TargetDestroyed(*control_);
+    if (table_styles_gallery_) table_styles_gallery_->TargetDestroyed(*control_);
   }
 }
 
@@ -541,6 +542,7 @@ void MainWindow::BuildStatusBar() {
 void MainWindow::InstallEditingControl(std::unique_ptr<EditingControlHost> control) {
   if (control_) {
     for (const auto& action : actions_.Actions()) action->TargetDestroyed(*control_);
+    if (table_styles_gallery_) table_styles_gallery_->TargetDestroyed(*control_);
     centre_->layout()->removeWidget(control_->Widget());
   }
   control_ = std::move(control);
@@ -816,8 +818,13 @@ void MainWindow::BindGalleries() {
        "RichEditControlPageMarginsGallery",
        CommandStringId::RichEditCommandPageMarginsGalleryCaption},
   }};
+  table_styles_gallery_ = std::make_unique<RichEditControlTableStylesGallery>(
+      *FindActionClass("RichEditControlTableStylesGallery"));
   for (const GalleryRow& row : kGalleries) {
-    auto* action = dynamic_cast<RichEditControlCustomGalleryAction*>(actions_.Find(row.action));
+    auto* action =
+        std::string_view(row.action) == "RichEditControlTableStylesGallery"
+            ? table_styles_gallery_.get()
+            : dynamic_cast<RichEditControlCustomGalleryAction*>(actions_.Find(row.action));
     if (action == nullptr) continue;
     RibbonGallery* gallery = ribbon_->AddGallery(
         QString::fromLatin1(row.group), QString::fromLatin1(row.name), ToQString(Str(row.caption)));
@@ -833,6 +840,9 @@ void MainWindow::BindGalleries() {
 }
 
 void MainWindow::UpdateGalleries() {
+  if (table_styles_gallery_) {
+    Guarded([this] { table_styles_gallery_->UpdateTarget(control_.get()); });
+  }
   for (const auto& [gallery, action] : galleries_) {
     gallery->setEnabled(action->Enabled());
     gallery->UpdateFromClient();

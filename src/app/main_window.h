@@ -231,6 +231,9 @@ class MainWindow final : public QMainWindow, private IActionTargetProvider, priv
   std::unique_ptr<IWindowPrompts> own_prompts_;
   Ribbon* ribbon_;
   std::vector<std::pair<RibbonGallery*, RichEditControlCustomGalleryAction*>> galleries_;
+  // The table-styles gallery's own action: the list's action of that class runs the layout's
+  // large button.
+  std::unique_ptr<RichEditControlCustomGalleryAction> table_styles_gallery_;
   QWidget* centre_;
   QLabel* keyboard_state_ = nullptr;
   QTimer* idle_timer_;
