@@ -139,7 +139,7 @@ void RichEditControlCustomGalleryAction::TranslationChanged() {
   CancelUpdate();
 }
 
-RibbonGalleryGroup* RichEditControlCustomGalleryAction::FindGalleryGroup(
+CustomGalleryGroup* RichEditControlCustomGalleryAction::FindGalleryGroup(
     const QString& name) const {
   if (groups_ == nullptr) return nullptr;
   for (int32_t i = 0; i < groups_->Count(); ++i) {
@@ -148,7 +148,7 @@ RibbonGalleryGroup* RichEditControlCustomGalleryAction::FindGalleryGroup(
   return nullptr;
 }
 
-RibbonGalleryItem* RichEditControlCustomGalleryAction::FindGalleryItem(RibbonGalleryGroup* group,
+CustomGalleryItem* RichEditControlCustomGalleryAction::FindGalleryItem(CustomGalleryGroup* group,
                                                                        const ActionValue& value) {
   if (group == nullptr) return nullptr;
   for (int32_t i = 0; i < group->Count(); ++i) {
@@ -173,8 +173,8 @@ void RichEditControlCustomGalleryAction::FollowMeasurementUnit() {
   last_measurement_unit_ = unit;
 }
 
-RibbonGalleryGroup* RichEditControlCustomGalleryAction::AddGalleryGroup(
-    RibbonGalleryGroups& groups) {
+CustomGalleryGroup* RichEditControlCustomGalleryAction::AddGalleryGroup(
+    CustomGalleryGroups& groups) {
   groups_ = &groups;
   return &groups.Add(ToQString(Name()));
 }
@@ -204,11 +204,11 @@ std::u16string RichEditControlPaperSizeGallery::Description(const GalleryPaperSi
   return FromQString(spaced);
 }
 
-void RichEditControlPaperSizeGallery::PopulateGallery(RibbonGalleryGroups& groups) {
+void RichEditControlPaperSizeGallery::PopulateGallery(CustomGalleryGroups& groups) {
   gallery_group_ = AddGalleryGroup(groups);
   gallery_group_->BeginUpdate();
   for (const GalleryPaperSize& paper : kPaperSizes) {
-    RibbonGalleryItem item;
+    CustomGalleryItem item;
     item.action_index = static_cast<int32_t>(paper.kind);
     item.caption = ToQString(paper.caption);
     item.description = ToQString(Description(paper));
@@ -239,7 +239,7 @@ void RichEditControlPaperSizeGallery::UpdateItemCaptions() {
   if (gallery_group_ == nullptr) return;
   gallery_group_->BeginUpdate();
   for (const GalleryPaperSize& paper : kPaperSizes) {
-    RibbonGalleryItem* item =
+    CustomGalleryItem* item =
         FindGalleryItem(gallery_group_, ActionValue(static_cast<int32_t>(paper.kind)));
     if (item == nullptr) continue;
     item->caption = ToQString(paper.caption);
@@ -283,12 +283,12 @@ std::u16string RichEditControlPageMarginsGallery::Description(
   return FromQString(text);
 }
 
-void RichEditControlPageMarginsGallery::PopulateGallery(RibbonGalleryGroups& groups) {
+void RichEditControlPageMarginsGallery::PopulateGallery(CustomGalleryGroups& groups) {
   gallery_group_ = AddGalleryGroup(groups);
   gallery_group_->BeginUpdate();
   for (int32_t i = 0; i < static_cast<int32_t>(kMarginPresets.size()); ++i) {
     const GalleryMarginPreset& preset = kMarginPresets[static_cast<size_t>(i)];
-    RibbonGalleryItem item;
+    CustomGalleryItem item;
     item.action_index = i;
     item.caption = ToQString(GalleryMarginPresetCaption(i));
     item.description = ToQString(Description(preset));
@@ -327,7 +327,7 @@ void RichEditControlPageMarginsGallery::UpdateItemCaptions() {
   if (gallery_group_ == nullptr) return;
   gallery_group_->BeginUpdate();
   for (int32_t i = 0; i < static_cast<int32_t>(kMarginPresets.size()); ++i) {
-    RibbonGalleryItem* item = FindGalleryItem(gallery_group_, ActionValue(i));
+    CustomGalleryItem* item = FindGalleryItem(gallery_group_, ActionValue(i));
     if (item == nullptr) continue;
     item->caption = ToQString(GalleryMarginPresetCaption(i));
     item->description = ToQString(Description(kMarginPresets[static_cast<size_t>(i)]));
@@ -348,7 +348,7 @@ RichEditControl* RichEditControlCustomStylesGalleryAction::BoundControl() const 
   return host != nullptr ? &host->Control() : nullptr;
 }
 
-void RichEditControlCustomStylesGalleryAction::PopulateGallery(RibbonGalleryGroups& groups) {
+void RichEditControlCustomStylesGalleryAction::PopulateGallery(CustomGalleryGroups& groups) {
   gallery_group_ = AddGalleryGroup(groups);
 }
 
@@ -389,7 +389,7 @@ bool RichEditControlCustomStylesGalleryAction::HasStyleItem(const StyleBase& sty
   const QString name = ToQString(style.StyleName());
   const auto type = static_cast<int32_t>(style.GetStyleType());
   for (int32_t i = 0; i < gallery_group_->Count(); ++i) {
-    const RibbonGalleryItem& item = gallery_group_->Item(i);
+    const CustomGalleryItem& item = gallery_group_->Item(i);
     if (item.caption == name && item.tag == type) return true;
   }
   return false;
@@ -399,7 +399,7 @@ bool RichEditControlCustomStylesGalleryAction::IsStyleToShow(const StyleBase& st
   return !style.Deleted() && !HasStyleItem(style);
 }
 
-bool RichEditControlCustomStylesGalleryAction::StyleExists(const RibbonGalleryItem& item,
+bool RichEditControlCustomStylesGalleryAction::StyleExists(const CustomGalleryItem& item,
                                                            StyleType type) const {
   StyleCollectionBase* styles = GetStyles(type);
   if (styles == nullptr) return false;
@@ -414,7 +414,7 @@ bool RichEditControlCustomStylesGalleryAction::StyleExists(const RibbonGalleryIt
   return false;
 }
 
-bool RichEditControlCustomStylesGalleryAction::IsItemObsolete(const RibbonGalleryItem& item,
+bool RichEditControlCustomStylesGalleryAction::IsItemObsolete(const CustomGalleryItem& item,
                                                               StyleType type) const {
   return item.tag == static_cast<int32_t>(type) && !StyleExists(item, type);
 }
@@ -444,7 +444,7 @@ void RichEditControlCustomStylesGalleryAction::UpdateItemsForType(StyleType type
 }
 
 void RichEditControlCustomStylesGalleryAction::AddStyleItem(const StyleBase& style) {
-  RibbonGalleryItem item;
+  CustomGalleryItem item;
   item.caption = ToQString(style.StyleName());
   item.glyph = CreateStylePreview(style);
   item.tag = static_cast<int32_t>(style.GetStyleType());

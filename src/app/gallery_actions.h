@@ -32,8 +32,16 @@ class StyleBase;
 class StyleCollectionBase;
 enum class StyleType : uint8_t;
 
+// Told by the window after the interface language changed.
+class ILocalizerListener {
+ public:
+  virtual ~ILocalizerListener() = default;
+  virtual void TranslationChanged() = 0;
+};
+
 class RichEditControlCustomGalleryAction : public RichEditControlAction,
-                                           public IActionGalleryClient {
+                                           public IActionGalleryClient,
+                                           public ILocalizerListener {
  public:
   explicit RichEditControlCustomGalleryAction(const ActionClass& action_class);
   ~RichEditControlCustomGalleryAction() override;
@@ -41,11 +49,11 @@ class RichEditControlCustomGalleryAction : public RichEditControlAction,
   void UpdateTarget(ActionTarget* target) override;
   void TargetDestroyed(const ActionTarget& target) override;
   // The interface language changed: captions and descriptions are made again.
-  virtual void TranslationChanged();
+  void TranslationChanged() override;
 
   // The group of that name among the groups the gallery was filled with; null when none.
-  RibbonGalleryGroup* FindGalleryGroup(const QString& name) const;
-  static RibbonGalleryItem* FindGalleryItem(RibbonGalleryGroup* group, const ActionValue& value);
+  CustomGalleryGroup* FindGalleryGroup(const QString& name) const;
+  static CustomGalleryItem* FindGalleryItem(CustomGalleryGroup* group, const ActionValue& value);
   // Inches without a control; otherwise the control's unit, with document units as inches.
   RichEditDocumentUnit GetGalleryMeasurementUnit() const;
   // The locale whose decimal separator the descriptions use; the default locale unless set.
@@ -59,12 +67,12 @@ class RichEditControlCustomGalleryAction : public RichEditControlAction,
   // After a value query: the descriptions follow a changed measurement unit.
   void FollowMeasurementUnit();
   // A group added to the gallery's groups for this action's items.
-  RibbonGalleryGroup* AddGalleryGroup(RibbonGalleryGroups& groups);
-  RibbonGalleryGroups* Groups() const { return groups_; }
+  CustomGalleryGroup* AddGalleryGroup(CustomGalleryGroups& groups);
+  CustomGalleryGroups* Groups() const { return groups_; }
 
  private:
   RichEditDocumentUnit last_measurement_unit_ = RichEditDocumentUnit::Document;
-  RibbonGalleryGroups* groups_ = nullptr;
+  CustomGalleryGroups* groups_ = nullptr;
   QLocale locale_;
 };
 
@@ -95,8 +103,8 @@ class RichEditControlPaperSizeGallery final : public RichEditControlCustomGaller
   // The paper kind at the caret as an integer; Null for a custom size or without a command.
   ActionValue GetGalleryValue() override;
   void SetGalleryValue(const ActionValue& value) override;
-  void PopulateGallery(RibbonGalleryGroups& groups) override;
-  RibbonGalleryGroup* GalleryGroup() const { return gallery_group_; }
+  void PopulateGallery(CustomGalleryGroups& groups) override;
+  CustomGalleryGroup* GalleryGroup() const { return gallery_group_; }
   // The description of a paper size in the gallery's unit, as "21.00  cm x 29.70  cm".
   std::u16string Description(const GalleryPaperSize& paper) const;
 
@@ -108,7 +116,7 @@ class RichEditControlPaperSizeGallery final : public RichEditControlCustomGaller
  private:
   ProcessPaperSizeGalleryCommand* PaperCommand() const;
   std::unique_ptr<Command> command_;
-  RibbonGalleryGroup* gallery_group_ = nullptr;
+  CustomGalleryGroup* gallery_group_ = nullptr;
 };
 
 class RichEditControlPageMarginsGallery final : public RichEditControlCustomGalleryAction {
@@ -120,8 +128,8 @@ class RichEditControlPageMarginsGallery final : public RichEditControlCustomGall
   ActionValue GetGalleryValue() override;
   // A preset's four margins; values outside 0 to 3 do nothing.
   void SetGalleryValue(const ActionValue& value) override;
-  void PopulateGallery(RibbonGalleryGroups& groups) override;
-  RibbonGalleryGroup* GalleryGroup() const { return gallery_group_; }
+  void PopulateGallery(CustomGalleryGroups& groups) override;
+  CustomGalleryGroup* GalleryGroup() const { return gallery_group_; }
   std::u16string Description(const GalleryMarginPreset& preset) const;
 
  protected:
@@ -132,7 +140,7 @@ class RichEditControlPageMarginsGallery final : public RichEditControlCustomGall
  private:
   ProcessPageMarginsGalleryCommand* MarginsCommand() const;
   std::unique_ptr<Command> command_;
-  RibbonGalleryGroup* gallery_group_ = nullptr;
+  CustomGalleryGroup* gallery_group_ = nullptr;
 };
 
 // The galleries whose items are the document's styles: an item's caption is the style's name, its
@@ -143,8 +151,8 @@ class RichEditControlCustomStylesGalleryAction : public RichEditControlCustomGal
   using RichEditControlCustomGalleryAction::RichEditControlCustomGalleryAction;
 
   void UpdateTarget(ActionTarget* target) override;
-  void PopulateGallery(RibbonGalleryGroups& groups) override;
-  RibbonGalleryGroup* GalleryGroup() const { return gallery_group_; }
+  void PopulateGallery(CustomGalleryGroups& groups) override;
+  CustomGalleryGroup* GalleryGroup() const { return gallery_group_; }
 
  protected:
   void DoUpdateState() override;
@@ -152,11 +160,11 @@ class RichEditControlCustomStylesGalleryAction : public RichEditControlCustomGal
   void FreeGalleryCommand() override {}
   void AddStyleItem(const StyleBase& style);
   virtual bool IsStyleToShow(const StyleBase& style) const;
-  bool IsItemObsolete(const RibbonGalleryItem& item, StyleType type) const;
+  bool IsItemObsolete(const CustomGalleryItem& item, StyleType type) const;
   virtual QImage CreateStylePreview(const StyleBase& style) = 0;
   bool HasStyleItem(const StyleBase& style) const;
   virtual bool NeedsUpdate() = 0;
-  bool StyleExists(const RibbonGalleryItem& item, StyleType type) const;
+  bool StyleExists(const CustomGalleryItem& item, StyleType type) const;
   bool NeedsUpdateForType(StyleType type) const;
   StyleCollectionBase* GetStyles(StyleType type) const;
   void UpdateItemsForType(StyleType type);
@@ -166,7 +174,7 @@ class RichEditControlCustomStylesGalleryAction : public RichEditControlCustomGal
   RichEditControl* BoundControl() const;
 
  private:
-  RibbonGalleryGroup* gallery_group_ = nullptr;
+  CustomGalleryGroup* gallery_group_ = nullptr;
 };
 
 class RichEditControlQuickStylesGallery final : public RichEditControlCustomStylesGalleryAction {

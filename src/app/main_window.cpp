@@ -774,7 +774,9 @@ void MainWindow::FormShow() {
 
 void MainWindow::ApplyLanguage(const LanguageRow& language) {
   localizer_ = qw::ApplyLanguage(language, options_.data_folder, *this, messages_);
-  for (const auto& [gallery, action] : galleries_) action->TranslationChanged();
+  for (const auto& [gallery, action] : galleries_) {
+    static_cast<ILocalizerListener*>(action)->TranslationChanged();
+  }
 }
 
 void MainWindow::SetCaption(std::string_view key, std::u16string_view caption) {

@@ -156,23 +156,23 @@ void RibbonColorGallery::Repaint() {
   setIcon(QIcon(pixmap));
 }
 
-RibbonGalleryItem& RibbonGalleryGroup::Add(RibbonGalleryItem item) {
+CustomGalleryItem& CustomGalleryGroup::Add(CustomGalleryItem item) {
   items_.push_back(std::move(item));
   Changed();
   return items_.back();
 }
 
-void RibbonGalleryGroup::Delete(int32_t index) {
+void CustomGalleryGroup::Delete(int32_t index) {
   items_.erase(items_.begin() + index);
   Changed();
 }
 
-void RibbonGalleryGroup::EndUpdate() {
+void CustomGalleryGroup::EndUpdate() {
   --lock_count_;
   if (lock_count_ == 0 && change_pending_) Changed();
 }
 
-void RibbonGalleryGroup::Changed() {
+void CustomGalleryGroup::Changed() {
   if (lock_count_ > 0) {
     change_pending_ = true;
     return;
@@ -181,9 +181,9 @@ void RibbonGalleryGroup::Changed() {
   if (changed) changed();
 }
 
-RibbonGalleryGroup& RibbonGalleryGroups::Add(const QString& name) {
-  groups_.push_back(std::make_unique<RibbonGalleryGroup>(name));
-  RibbonGalleryGroup& group = *groups_.back();
+CustomGalleryGroup& CustomGalleryGroups::Add(const QString& name) {
+  groups_.push_back(std::make_unique<CustomGalleryGroup>(name));
+  CustomGalleryGroup& group = *groups_.back();
   group.changed = [this] {
     if (changed) changed();
   };
@@ -226,25 +226,25 @@ int32_t RibbonGallery::ItemCount() const {
   return count;
 }
 
-const RibbonGalleryItem* RibbonGallery::ItemAt(int32_t index) const {
+const CustomGalleryItem* RibbonGallery::ItemAt(int32_t index) const {
   if (index < 0) return nullptr;
   for (int32_t g = 0; g < groups_.Count(); ++g) {
-    const RibbonGalleryGroup& group = groups_.Group(g);
+    const CustomGalleryGroup& group = groups_.Group(g);
     if (index < group.Count()) return &group.Item(index);
     index -= group.Count();
   }
   return nullptr;
 }
 
-const RibbonGalleryItem* RibbonGallery::SelectedItem() const { return ItemAt(selected_); }
+const CustomGalleryItem* RibbonGallery::SelectedItem() const { return ItemAt(selected_); }
 
 void RibbonGallery::Rebuild() {
   rebuild_pending_ = false;
   list_->clear();
   for (int32_t g = 0; g < groups_.Count(); ++g) {
-    const RibbonGalleryGroup& group = groups_.Group(g);
+    const CustomGalleryGroup& group = groups_.Group(g);
     for (int32_t i = 0; i < group.Count(); ++i) {
-      const RibbonGalleryItem& item = group.Item(i);
+      const CustomGalleryItem& item = group.Item(i);
       auto* entry = new QListWidgetItem(item.caption, list_);
       if (!item.glyph.isNull()) entry->setIcon(QIcon(QPixmap::fromImage(item.glyph)));
       entry->setToolTip(item.description);
@@ -273,7 +273,7 @@ void RibbonGallery::UpdateFromClient() {
 }
 
 void RibbonGallery::ClickItem(int32_t index) {
-  const RibbonGalleryItem* item = ItemAt(index);
+  const CustomGalleryItem* item = ItemAt(index);
   if (item == nullptr || client_ == nullptr || !isEnabled()) return;
   const ActionValue value = item->action_index;
   if (on_item_clicked) {

@@ -76,7 +76,7 @@ class RibbonColorGallery final : public QToolButton {
 // A picture gallery: groups of items, each a caption, a description, a picture and the value it
 // stands for. An action fills the groups once, names the value that matches the document on every
 // update, and is told the value of the item the user clicks.
-struct RibbonGalleryItem {
+struct CustomGalleryItem {
   QString caption;
   QString description;
   QImage glyph;
@@ -86,16 +86,16 @@ struct RibbonGalleryItem {
   ActionValue action_index;
 };
 
-class RibbonGalleryGroup {
+class CustomGalleryGroup {
  public:
-  explicit RibbonGalleryGroup(QString name) : name_(std::move(name)) {}
+  explicit CustomGalleryGroup(QString name) : name_(std::move(name)) {}
   const QString& Name() const { return name_; }
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-  RibbonGalleryItem& Item(int32_t index) { return items_.at(static_cast<size_t>(index)); }
-  const RibbonGalleryItem& Item(int32_t index) const {
+  CustomGalleryItem& Item(int32_t index) { return items_.at(static_cast<size_t>(index)); }
+  const CustomGalleryItem& Item(int32_t index) const {
     return items_.at(static_cast<size_t>(index));
   }
-  RibbonGalleryItem& Add(RibbonGalleryItem item);
+  CustomGalleryItem& Add(CustomGalleryItem item);
   void Delete(int32_t index);
   // After items were edited in place.
   void NotifyItemsChanged() { Changed(); }
@@ -108,21 +108,21 @@ class RibbonGalleryGroup {
  private:
   void Changed();
   QString name_;
-  std::vector<RibbonGalleryItem> items_;
+  std::vector<CustomGalleryItem> items_;
   int32_t lock_count_ = 0;
   bool change_pending_ = false;
 };
 
-class RibbonGalleryGroups {
+class CustomGalleryGroups {
  public:
-  RibbonGalleryGroup& Add(const QString& name);
+  CustomGalleryGroup& Add(const QString& name);
   int32_t Count() const { return static_cast<int32_t>(groups_.size()); }
-  RibbonGalleryGroup& Group(int32_t index) const { return *groups_.at(static_cast<size_t>(index)); }
+  CustomGalleryGroup& Group(int32_t index) const { return *groups_.at(static_cast<size_t>(index)); }
   // Told after a group was added or one of them changed.
   std::function<void()> changed;
 
  private:
-  std::vector<std::unique_ptr<RibbonGalleryGroup>> groups_;
+  std::vector<std::unique_ptr<CustomGalleryGroup>> groups_;
 };
 
 // What a gallery asks of its action.
@@ -131,7 +131,7 @@ class IActionGalleryClient {
   virtual ~IActionGalleryClient() = default;
   virtual ActionValue GetGalleryValue() = 0;
   virtual void SetGalleryValue(const ActionValue& value) = 0;
-  virtual void PopulateGallery(RibbonGalleryGroups& groups) = 0;
+  virtual void PopulateGallery(CustomGalleryGroups& groups) = 0;
 };
 
 // The gallery on a ribbon group: a button that opens the items in a list.
@@ -142,11 +142,11 @@ class RibbonGallery final : public QToolButton {
   RibbonGallery(const QString& name, const QString& caption, QWidget* parent);
   // Fills the groups through the client once; null unbinds.
   void SetClient(IActionGalleryClient* client);
-  RibbonGalleryGroups& Groups() { return groups_; }
+  CustomGalleryGroups& Groups() { return groups_; }
   // As on every update of the action: selects the item whose value the client names.
   void UpdateFromClient();
   // The selected item; null when none is.
-  const RibbonGalleryItem* SelectedItem() const;
+  const CustomGalleryItem* SelectedItem() const;
   // As a click on the item with this index, counted over all groups.
   void ClickItem(int32_t index);
   int32_t ItemCount() const;
@@ -156,9 +156,9 @@ class RibbonGallery final : public QToolButton {
 
  private:
   void Rebuild();
-  const RibbonGalleryItem* ItemAt(int32_t index) const;
+  const CustomGalleryItem* ItemAt(int32_t index) const;
   IActionGalleryClient* client_ = nullptr;
-  RibbonGalleryGroups groups_;
+  CustomGalleryGroups groups_;
   QMenu* menu_;
   QListWidget* list_;
   int32_t selected_ = -1;

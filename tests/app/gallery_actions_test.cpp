@@ -77,7 +77,7 @@ class GalleryActionsTest : public ::testing::Test {
     style->SetPrimary(primary);
     return Model().CharacterStyles().Add(std::move(style));
   }
-  static bool HasItem(const RibbonGalleryGroup& group, const QString& caption) {
+  static bool HasItem(const CustomGalleryGroup& group, const QString& caption) {
     for (int32_t i = 0; i < group.Count(); ++i) {
       if (group.Item(i).caption == caption) return true;
     }
@@ -85,7 +85,7 @@ class GalleryActionsTest : public ::testing::Test {
   }
 
   RichEditControlHost host_;
-  RibbonGalleryGroups groups_;
+  CustomGalleryGroups groups_;
 };
 
 TEST_F(GalleryActionsTest, MarginsSelectAPresetOnlyWhenAllFourAreExactlyItsValues) {
@@ -279,7 +279,7 @@ TEST_F(GalleryActionsTest, AProtectedDocumentKeepsItsStyles) {
 
 TEST_F(GalleryActionsTest, StyleItemsFollowTheDocumentsPrimaryStyles) {
   auto gallery = Bound<RichEditControlQuickStylesGallery>("RichEditControlQuickStylesGallery");
-  RibbonGalleryGroup& group = *gallery->GalleryGroup();
+  CustomGalleryGroup& group = *gallery->GalleryGroup();
   const int32_t count = group.Count();
   // Previews of 64 x 48 pixels at the screen's resolution.
   const double scale = QGuiApplication::primaryScreen()->logicalDotsPerInch() / 96.0;
@@ -366,7 +366,7 @@ TEST_F(GalleryActionsTest, TheTableStyleOfTheTablesTheSelectionTouches) {
   EXPECT_EQ(second.StyleIndex(), grid_b);
   // The two new styles are items, with previews of 65 x 46 pixels.
   gallery->UpdateTarget(&host_);
-  RibbonGalleryGroup& group = *gallery->GalleryGroup();
+  CustomGalleryGroup& group = *gallery->GalleryGroup();
   ASSERT_TRUE(HasItem(group, QStringLiteral("Gallery Grid A")));
   EXPECT_EQ(group.Item(group.Count() - 1).glyph.size(), QSize(65, 46));
 }
