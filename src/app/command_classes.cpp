@@ -6,7 +6,10 @@
 #include "commands/core/file_commands.h"
 #include "commands/core/history_commands.h"
 #include "commands/formatting/character_commands.h"
+#include "commands/formatting/page_setup_commands.h"
+#include "commands/formatting/paragraph_commands.h"
 #include "commands/search/find_replace_commands.h"
+#include "commands/tables/table_autofit_commands.h"
 #include "control/server/command_table.h"
 #include "control/window/rich_edit_control.h"
 
@@ -31,6 +34,11 @@ const std::unordered_map<std::string_view, Factory>& OwnClasses() {
       {"SaveDocumentAsCommand", &Make<SaveDocumentAsCommand>},
       {"FindAndSelectForwardCommand", &Make<FindAndSelectForwardCommand>},
       {"ToggleFontBoldCommand", &Make<ToggleFontBoldCommand>},
+      // The ribbon's galleries.
+      {"ProcessPaperSizeGalleryCommand", &Make<ProcessPaperSizeGalleryCommand>},
+      {"ProcessPageMarginsGalleryCommand", &Make<ProcessPageMarginsGalleryCommand>},
+      {"QuickStylesGalleryCommand", &Make<QuickStylesGalleryCommand>},
+      {"TableStylesGalleryCommand", &Make<TableStylesGalleryCommand>},
   };
   return kClasses;
 }

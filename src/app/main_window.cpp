@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -31,6 +32,7 @@
 #include "app/actions/action_catalog.h"
 #include "app/actions/rich_edit_control_action.h"
 #include "app/app_version.h"
+#include "app/gallery_actions.h"
 #include "app/keyboard_state.h"
 #include "app/new_document_defaults.h"
 #include "app/ribbon.h"
@@ -41,6 +43,7 @@
 #include "base/culture.h"
 #include "base/finally.h"
 #include "base/utf.h"
+#include "commands/core/command_captions.h"
 #include "platform/ini/ini_file.h"
 
 namespace qw {
@@ -300,12 +303,13 @@ MainWindow::~MainWindow() {
   // The actions must not keep the control they were bound to.
   if (control_) {
     for (const auto& action : actions_.Actions()) action->TargetDestroyed(*control_);
+    if (table_styles_gallery_) table_styles_gallery_->TargetDestroyed(*control_);
   }
 }
 
 void MainWindow::BuildActions() {
   for (const ActionClass& action_class : ActionClasses()) {
-    actions_.Add(CreateAction(action_class));
+    actions_.Add(CreateGalleryAction(action_class));
   }
   for (std::string_view name : kTwiceHeldActions) {
     std::unique_ptr<BasicAction> second = CreateAction(*FindActionClass(name));
@@ -521,6 +525,7 @@ void MainWindow::BindRibbon() {
       ScheduleIdlePass();
     });
   }
+  BindGalleries();
 }
 
 void MainWindow::BuildStatusBar() {
@@ -537,6 +542,7 @@ void MainWindow::BuildStatusBar() {
 void MainWindow::InstallEditingControl(std::unique_ptr<EditingControlHost> control) {
   if (control_) {
     for (const auto& action : actions_.Actions()) action->TargetDestroyed(*control_);
+    if (table_styles_gallery_) table_styles_gallery_->TargetDestroyed(*control_);
     centre_->layout()->removeWidget(control_->Widget());
   }
   control_ = std::move(control);
@@ -768,6 +774,9 @@ void MainWindow::FormShow() {
 
 void MainWindow::ApplyLanguage(const LanguageRow& language) {
   localizer_ = qw::ApplyLanguage(language, options_.data_folder, *this, messages_);
+  for (const auto& [gallery, action] : galleries_) {
+    static_cast<ILocalizerListener*>(action)->TranslationChanged();
+  }
 }
 
 void MainWindow::SetCaption(std::string_view key, std::u16string_view caption) {
@@ -792,7 +801,58 @@ void MainWindow::SetCaption(std::string_view key, std::u16string_view caption) {
   if (QAction* item = ribbon_->Item(name)) item->setText(text);
 }
 
+void MainWindow::BindGalleries() {
+  // The picture galleries beside the items of their groups, each filled by its action.
+  struct GalleryRow {
+    const char* group;
+    const char* name;
+    const char* action;
+    CommandStringId caption;
+  };
+  static constexpr std::array<GalleryRow, 4> kGalleries = {{
+      {"ZalozkaNavrhTabulkyStyl", "gNavrhTabulkyStyly", "RichEditControlTableStylesGallery",
+       CommandStringId::RichEditCommandTableStylesGalleryCaption},
+      {"ZalozkaDomuStyly", "gDomuRychleStyly", "RichEditControlQuickStylesGallery",
+       CommandStringId::RichEditCommandQuickStylesGalleryCaption},
+      {"ZalozkaRozlozeniStrankyVzhledStranky", "gRozlozeniStrankyVelikost",
+       "RichEditControlPaperSizeGallery", CommandStringId::RichEditCommandPaperSizeGalleryCaption},
+      {"ZalozkaRozlozeniStrankyVzhledStranky", "gRozlozeniStrankyOkraje",
+       "RichEditControlPageMarginsGallery",
+       CommandStringId::RichEditCommandPageMarginsGalleryCaption},
+  }};
+  table_styles_gallery_ = std::make_unique<RichEditControlTableStylesGallery>(
+      *FindActionClass("RichEditControlTableStylesGallery"));
+  for (const GalleryRow& row : kGalleries) {
+    auto* action =
+        std::string_view(row.action) == "RichEditControlTableStylesGallery"
+            ? table_styles_gallery_.get()
+            : dynamic_cast<RichEditControlCustomGalleryAction*>(actions_.Find(row.action));
+    if (action == nullptr) continue;
+    RibbonGallery* gallery = ribbon_->AddGallery(
+        QString::fromLatin1(row.group), QString::fromLatin1(row.name), ToQString(Str(row.caption)));
+    if (gallery == nullptr) continue;
+    gallery->SetClient(action);
+    gallery->setEnabled(action->Enabled());
+    gallery->on_item_clicked = [this, action](const ActionValue& value) {
+      Guarded([action, &value] { action->SetGalleryValue(value); });
+      ScheduleIdlePass();
+    };
+    galleries_.emplace_back(gallery, action);
+  }
+}
+
+void MainWindow::UpdateGalleries() {
+  if (table_styles_gallery_) {
+    Guarded([this] { table_styles_gallery_->UpdateTarget(control_.get()); });
+  }
+  for (const auto& [gallery, action] : galleries_) {
+    gallery->setEnabled(action->Enabled());
+    gallery->UpdateFromClient();
+  }
+}
+
 void MainWindow::ActionList1Update() {
+  UpdateGalleries();
   // The paste-as entries follow the paste button.
   const bool paste = ribbon_->Item(QStringLiteral("bVlozit"))->isEnabled();
   ribbon_->Item(QStringLiteral("bDomuSchrankaVlozitJakoObrazek"))->setEnabled(paste);

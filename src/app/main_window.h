@@ -35,6 +35,8 @@ class AboutBox;
 class Culture;
 class DateTimeDialog;
 class Ribbon;
+class RibbonGallery;
+class RichEditControlCustomGalleryAction;
 class SettingsDialog;
 class SpellChecker;
 class WindowDictionaries;
@@ -196,6 +198,8 @@ class MainWindow final : public QMainWindow, private IActionTargetProvider, priv
 
   void BuildActions();
   void BindRibbon();
+  void BindGalleries();
+  void UpdateGalleries();
   void BuildStatusBar();
   void FormShow();
   void NactiINI();
@@ -226,6 +230,10 @@ class MainWindow final : public QMainWindow, private IActionTargetProvider, priv
   MainWindowOptions options_;
   std::unique_ptr<IWindowPrompts> own_prompts_;
   Ribbon* ribbon_;
+  std::vector<std::pair<RibbonGallery*, RichEditControlCustomGalleryAction*>> galleries_;
+  // The table-styles gallery's own action: the list's action of that class runs the layout's
+  // large button.
+  std::unique_ptr<RichEditControlCustomGalleryAction> table_styles_gallery_;
   QWidget* centre_;
   QLabel* keyboard_state_ = nullptr;
   QTimer* idle_timer_;

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -153,6 +154,133 @@ void RibbonColorGallery::Repaint() {
   painter.end();
   if (defaultAction() != nullptr) defaultAction()->setIcon(QIcon(pixmap));
   setIcon(QIcon(pixmap));
+}
+
+CustomGalleryItem& CustomGalleryGroup::Add(CustomGalleryItem item) {
+  items_.push_back(std::move(item));
+  Changed();
+  return items_.back();
+}
+
+void CustomGalleryGroup::Delete(int32_t index) {
+  items_.erase(items_.begin() + index);
+  Changed();
+}
+
+void CustomGalleryGroup::EndUpdate() {
+  --lock_count_;
+  if (lock_count_ == 0 && change_pending_) Changed();
+}
+
+void CustomGalleryGroup::Changed() {
+  if (lock_count_ > 0) {
+    change_pending_ = true;
+    return;
+  }
+  change_pending_ = false;
+  if (changed) changed();
+}
+
+CustomGalleryGroup& CustomGalleryGroups::Add(const QString& name) {
+  groups_.push_back(std::make_unique<CustomGalleryGroup>(name));
+  CustomGalleryGroup& group = *groups_.back();
+  group.changed = [this] {
+    if (changed) changed();
+  };
+  if (changed) changed();
+  return group;
+}
+
+RibbonGallery::RibbonGallery(const QString& name, const QString& caption, QWidget* parent)
+    : QToolButton(parent), menu_(new QMenu(this)), list_(new QListWidget) {
+  setObjectName(name);
+  setText(caption);
+  setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  setPopupMode(QToolButton::InstantPopup);
+  setMenu(menu_);
+  list_->setViewMode(QListView::IconMode);
+  list_->setResizeMode(QListView::Adjust);
+  list_->setMovement(QListView::Static);
+  list_->setIconSize(QSize(64, 48));
+  list_->setMinimumSize(360, 220);
+  auto* holder = new QWidgetAction(menu_);
+  holder->setDefaultWidget(list_);
+  menu_->addAction(holder);
+  connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    menu_->close();
+    ClickItem(list_->row(item));
+  });
+  groups_.changed = [this] { rebuild_pending_ = true; };
+}
+
+void RibbonGallery::SetClient(IActionGalleryClient* client) {
+  if (client_ == client) return;
+  client_ = client;
+  if (client_ != nullptr) client_->PopulateGallery(groups_);
+  UpdateFromClient();
+}
+
+int32_t RibbonGallery::ItemCount() const {
+  int32_t count = 0;
+  for (int32_t g = 0; g < groups_.Count(); ++g) count += groups_.Group(g).Count();
+  return count;
+}
+
+const CustomGalleryItem* RibbonGallery::ItemAt(int32_t index) const {
+  if (index < 0) return nullptr;
+  for (int32_t g = 0; g < groups_.Count(); ++g) {
+    const CustomGalleryGroup& group = groups_.Group(g);
+    if (index < group.Count()) return &group.Item(index);
+    index -= group.Count();
+  }
+  return nullptr;
+}
+
+const CustomGalleryItem* RibbonGallery::SelectedItem() const { return ItemAt(selected_); }
+
+void RibbonGallery::Rebuild() {
+  rebuild_pending_ = false;
+  list_->clear();
+  for (int32_t g = 0; g < groups_.Count(); ++g) {
+    const CustomGalleryGroup& group = groups_.Group(g);
+    for (int32_t i = 0; i < group.Count(); ++i) {
+      const CustomGalleryItem& item = group.Item(i);
+      auto* entry = new QListWidgetItem(item.caption, list_);
+      if (!item.glyph.isNull()) entry->setIcon(QIcon(QPixmap::fromImage(item.glyph)));
+      entry->setToolTip(item.description);
+    }
+  }
+}
+
+void RibbonGallery::UpdateFromClient() {
+  if (rebuild_pending_) Rebuild();
+  selected_ = -1;
+  if (client_ != nullptr) {
+    const ActionValue value = client_->GetGalleryValue();
+    // Null selects nothing.
+    if (value.index() != 0) {
+      for (int32_t i = 0; i < ItemCount(); ++i) {
+        if (ItemAt(i)->action_index == value) {
+          selected_ = i;
+          break;
+        }
+      }
+    }
+    // The description or caption may have changed with the value query.
+    if (rebuild_pending_) Rebuild();
+  }
+  list_->setCurrentRow(selected_);
+}
+
+void RibbonGallery::ClickItem(int32_t index) {
+  const CustomGalleryItem* item = ItemAt(index);
+  if (item == nullptr || client_ == nullptr || !isEnabled()) return;
+  const ActionValue value = item->action_index;
+  if (on_item_clicked) {
+    on_item_clicked(value);
+  } else {
+    client_->SetGalleryValue(value);
+  }
 }
 
 Ribbon::Ribbon(QWidget* parent)
@@ -364,6 +492,16 @@ QWidget* Ribbon::TabPage(const QString& name) const { return tab_pages_.value(na
 
 QComboBox* Ribbon::Combo(const QString& name) const {
   return qobject_cast<QComboBox*>(widgets_.value(name));
+}
+
+RibbonGallery* Ribbon::AddGallery(const QString& group, const QString& name,
+                                  const QString& caption) {
+  RibbonGroup* owner = groups_.value(group);
+  if (owner == nullptr) return nullptr;
+  auto* gallery = new RibbonGallery(name, caption, owner);
+  owner->AddLarge(gallery);
+  galleries_.insert(name, gallery);
+  return gallery;
 }
 
 RibbonColorGallery* Ribbon::ColorGallery(const QString& name) const {

@@ -8,12 +8,14 @@
 #include <QColor>
 #include <QComboBox>
 #include <QHash>
+#include <QImage>
 #include <QString>
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
 #include <vector>
 
+#include "app/actions/action.h"
 #include "app/ribbon_layout.h"
 
 class QAction;
@@ -22,6 +24,7 @@ class QMenu;
 class QStackedWidget;
 class QTabBar;
 class QHBoxLayout;
+class QListWidget;
 class QVBoxLayout;
 class QWidgetAction;
 
@@ -70,6 +73,98 @@ class RibbonColorGallery final : public QToolButton {
   uint32_t value_;
 };
 
+// A picture gallery: groups of items, each a caption, a description, a picture and the value it
+// stands for. An action fills the groups once, names the value that matches the document on every
+// update, and is told the value of the item the user clicks.
+struct CustomGalleryItem {
+  QString caption;
+  QString description;
+  QImage glyph;
+  // The picture's path in the icon library when the item has no glyph of its own.
+  QString picture;
+  int32_t tag = 0;
+  ActionValue action_index;
+};
+
+class CustomGalleryGroup {
+ public:
+  explicit CustomGalleryGroup(QString name) : name_(std::move(name)) {}
+  const QString& Name() const { return name_; }
+  int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+  CustomGalleryItem& Item(int32_t index) { return items_.at(static_cast<size_t>(index)); }
+  const CustomGalleryItem& Item(int32_t index) const {
+    return items_.at(static_cast<size_t>(index));
+  }
+  CustomGalleryItem& Add(CustomGalleryItem item);
+  void Delete(int32_t index);
+  // After items were edited in place.
+  void NotifyItemsChanged() { Changed(); }
+  // The change notification waits for the last EndUpdate.
+  void BeginUpdate() { ++lock_count_; }
+  void EndUpdate();
+  // Told after the items changed.
+  std::function<void()> changed;
+
+ private:
+  void Changed();
+  QString name_;
+  std::vector<CustomGalleryItem> items_;
+  int32_t lock_count_ = 0;
+  bool change_pending_ = false;
+};
+
+class CustomGalleryGroups {
+ public:
+  CustomGalleryGroup& Add(const QString& name);
+  int32_t Count() const { return static_cast<int32_t>(groups_.size()); }
+  CustomGalleryGroup& Group(int32_t index) const { return *groups_.at(static_cast<size_t>(index)); }
+  // Told after a group was added or one of them changed.
+  std::function<void()> changed;
+
+ private:
+  std::vector<std::unique_ptr<CustomGalleryGroup>> groups_;
+};
+
+// What a gallery asks of its action.
+class IActionGalleryClient {
+ public:
+  virtual ~IActionGalleryClient() = default;
+  virtual ActionValue GetGalleryValue() = 0;
+  virtual void SetGalleryValue(const ActionValue& value) = 0;
+  virtual void PopulateGallery(CustomGalleryGroups& groups) = 0;
+};
+
+// The gallery on a ribbon group: a button that opens the items in a list.
+class RibbonGallery final : public QToolButton {
+  Q_OBJECT
+
+ public:
+  RibbonGallery(const QString& name, const QString& caption, QWidget* parent);
+  // Fills the groups through the client once; null unbinds.
+  void SetClient(IActionGalleryClient* client);
+  CustomGalleryGroups& Groups() { return groups_; }
+  // As on every update of the action: selects the item whose value the client names.
+  void UpdateFromClient();
+  // The selected item; null when none is.
+  const CustomGalleryItem* SelectedItem() const;
+  // As a click on the item with this index, counted over all groups.
+  void ClickItem(int32_t index);
+  int32_t ItemCount() const;
+  QListWidget* List() const { return list_; }
+  // Runs a click instead of the client's set value (the window guards it).
+  std::function<void(const ActionValue&)> on_item_clicked;
+
+ private:
+  void Rebuild();
+  const CustomGalleryItem* ItemAt(int32_t index) const;
+  IActionGalleryClient* client_ = nullptr;
+  CustomGalleryGroups groups_;
+  QMenu* menu_;
+  QListWidget* list_;
+  int32_t selected_ = -1;
+  bool rebuild_pending_ = true;
+};
+
 class Ribbon final : public QWidget {
   Q_OBJECT
 
@@ -99,6 +194,9 @@ class Ribbon final : public QWidget {
   QComboBox* Combo(const QString& name) const;
   RibbonColorGallery* ColorGallery(const QString& name) const;
   const QHash<QString, QAction*>& Items() const { return items_; }
+  // A picture gallery added by the window to one of the groups (not an item of the layout).
+  RibbonGallery* AddGallery(const QString& group, const QString& name, const QString& caption);
+  RibbonGallery* Gallery(const QString& name) const { return galleries_.value(name); }
 
  private:
   void BuildTab(const RibbonTabRow& tab);
@@ -113,6 +211,7 @@ class Ribbon final : public QWidget {
   QHash<QString, QAction*> items_;
   QHash<QString, QWidget*> widgets_;
   QHash<QString, QMenu*> menus_;
+  QHash<QString, RibbonGallery*> galleries_;
 };
 
 QString ToQString(std::u16string_view text);

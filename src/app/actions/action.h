@@ -74,7 +74,7 @@ class BasicAction {
   ActionTarget* Control() const { return control_; }
   void SetControl(ActionTarget* value);
   // The window tells the action that its bound target is going away.
-  void TargetDestroyed(const ActionTarget& target);
+  virtual void TargetDestroyed(const ActionTarget& target);
 
   // A lock count: the change notification waits for the last EndUpdate.
   void BeginUpdate() { ++lock_count_; }
