@@ -151,7 +151,7 @@ void Exporter::ExportVmlTextBox(const FloatingObjectProperties& properties,
       writer.WriteAttribute("strokecolor", "#" + ConvertColorToString(shape->OutlineColor()));
     if (shape->UseOutlineWidth())
       writer.WriteAttribute("strokeweight",
-                            std::to_string(Twips(shape->OutlineWidth()) / 20) + "pt");
+                            FormatVmlNumber(Twips(shape->OutlineWidth()) / 20.0) + "pt");
     if (IsEmptyOrTransparent(shape->OutlineColor())) writer.WriteAttribute("stroked", "f");
   }
   if (properties.UseLayoutInTableCell())

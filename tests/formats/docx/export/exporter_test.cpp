@@ -734,8 +734,9 @@ TEST_F(DocxExport, PicturesAreStoredOncePerPartWithTheirContentTypes) {
   EXPECT_LT(jpg, png_type);
 }
 
-// A text box read from a VML shape is written as a WordprocessingShape with its VML fallback.
-TEST_F(DocxExport, TextBoxesAreShapesWithAVmlFallback) {
+// A text box read from a VML shape is written as a WordprocessingShape with its VML fallback; a
+// VML shape that does not say otherwise is outlined black, 0.75 point, and keeps that weight.
+TEST_F(DocxExport, TextBoxesAreShapesWithAVmlFallbackAndTheirDefaultOutline) {
   const std::string body =
       "<w:p><w:r><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" "
       "style=\"position:absolute;width:144pt;height:72pt;z-index:251658240;"
@@ -766,7 +767,7 @@ TEST_F(DocxExport, TextBoxesAreShapesWithAVmlFallback) {
         "mso-wrap-distance-right:0pt;mso-wrap-distance-bottom:0pt;margin-left:0pt;"
         "margin-top:0pt;mso-position-horizontal:absolute;mso-position-horizontal-relative:text;"
         "mso-position-vertical:absolute;mso-position-vertical-relative:text\" "
-        "fillcolor=\"#FF0000\" stroked=\"f\">",
+        "fillcolor=\"#FF0000\" strokecolor=\"#000000\" strokeweight=\"0.75pt\">",
         "<v:textbox inset=\"3mm,1mm,3mm,1mm\"><w:txbxContent><w:p><w:r><w:t>boxed</w:t>"})
     EXPECT_NE(vml.find(markup), std::string::npos) << markup << "\n" << vml;
   // Read back: one text box holding its text once.
