@@ -588,7 +588,12 @@ TableCell* CellOf(Importer& importer) {
 DestinationPtr OnCellWidth(Importer& importer, XmlReader& reader) {
   if (TableCellProperties* properties = CellPropertiesOf(importer)) {
     ReadWidth(importer, reader, properties->PreferredWidth(), true);
-    if (CellOf(importer) != nullptr) CurrentTable(importer)->cell_has_width = true;
+    // An automatic, nil or zero width says nothing: Word keeps the widths its autofit found in
+    // the grid, and the cell takes those as other programs do.
+    const WidthUnitInfo& width = properties->PreferredWidth().Info();
+    const bool says_width = width.value > 0 && (width.type == WidthUnitType::ModelUnits ||
+                                                width.type == WidthUnitType::FiftiethsOfPercent);
+    if (says_width && CellOf(importer) != nullptr) CurrentTable(importer)->cell_has_width = true;
   }
   return nullptr;
 }

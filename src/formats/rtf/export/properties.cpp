@@ -342,8 +342,12 @@ void CharacterPropertiesExporter::ExportCommonProperties(const CharacterFormatti
   }
   const bool write_size = !checks.size_only_when_set || !used ||
                           used->GetValue(UsedCharacterFormattingOption::UseDoubleFontSize);
-  if (write_size && info.double_font_size != 24)
-    builder.WriteCommand("\\fs", info.double_font_size);
+  // 12 points goes without saying only where the document's default size is 12 points too:
+  // other readers give text after \plain the default group's size.
+  const bool size_is_implied =
+      info.double_font_size == 24 &&
+      DocumentModel().DefaultCharacterProperties().Info().Info().double_font_size == 24;
+  if (write_size && !size_is_implied) builder.WriteCommand("\\fs", info.double_font_size);
 }
 
 // --- Tables -------------------------------------------------------------------------------------

@@ -612,6 +612,35 @@ TEST_P(DocxTableGrid, HoldsTheColumnWidthsTheCellsGive) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, DocxTableGrid, ::testing::Bool());
 
+// Word keeps the widths its autofit found only in the grid when the cells' widths are automatic:
+// a cell of automatic, nil or zero width read from a file takes its grid columns, so the grid
+// and the cells' widths are written again (an empty grid has other programs share the page out
+// equally). A width of its own stays.
+TEST_F(DocxExport, CellsWithoutAWidthKeepTheGridTheFileGave) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"<w:tcW w:w=\"0\" w:type=\"auto\"/>", "<w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"3000\"/>"},
+      {"<w:tcW w:w=\"0\" w:type=\"dxa\"/>", "<w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"3000\"/>"},
+      {"<w:tcW w:w=\"0\" w:type=\"nil\"/>", "<w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"3000\"/>"},
+      {"", "<w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"3000\"/>"},
+      {"<w:tcW w:w=\"1500\" w:type=\"dxa\"/>",
+       "<w:gridCol w:w=\"1500\"/><w:gridCol w:w=\"1500\"/>"},
+  };
+  for (const auto& [width, grid] : cases) {
+    model_ = DocumentModel::Create();
+    AddDocumentFormatServices(*model_);
+    const std::string cell = std::string("<w:tc><w:tcPr>") + width + "</w:tcPr><w:p/></w:tc>";
+    MemoryStream in(
+        testing::MakeDocx("<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr><w:tblGrid>"
+                          "<w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"3000\"/></w:tblGrid><w:tr>" +
+                          cell + cell + "</w:tr></w:tbl><w:p/>"));
+    LoadDocument(*model_, in, RichEditDocumentFormat::OpenXml, u"");
+    const std::string body = Body(Save());
+    EXPECT_NE(body.find(std::string("<w:tblGrid>") + grid + "</w:tblGrid>"), std::string::npos)
+        << width << "\n"
+        << body;
+  }
+}
+
 // A floating table is written with its position and comes back floating.
 TEST_F(DocxExport, AFloatingTableStaysFloating) {
   Load(u"x");

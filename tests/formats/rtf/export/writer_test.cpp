@@ -96,6 +96,12 @@ TEST_F(RtfWriter, BodyPieces) {
       {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}\\pard\\phpg\\posx720\\absw2000\\wraparound x\\par}",
        "\\posx720"},
       {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\fs22 x}\\par}", "\\fs22"},
+      // 12 points is written where the document's default size is another one, in text and in
+      // styles: other readers give text after \\plain the default group's size.
+      {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\*\\defchp \\fs22}{\\fs24 x}\\par}", "\\fs24\\cf0 x}"},
+      {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\*\\defchp \\fs22}{\\stylesheet{\\fs22 Normal;}"
+       "{\\s1\\sbasedon0\\fs24 Big;}}\\pard\\s1 x\\par}",
+       "\\fs24 Big;}"},
       {"{\\rtf1{\\fonttbl{\\f0 Calibri;}{\\f1\\fcharset2 Wingdings;}}{\\f1 x}\\par}",
        "\\fcharset2 Wingdings;}"},  // the name read as ANSI text, the set written back
       {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\*\\docvar {X}{5}}x\\par}", "{\\*\\docvar{X}{5}}"},
