@@ -38,6 +38,10 @@ RichEditControlReportLink::~RichEditControlReportLink() = default;
 
 void RichEditControlReportLink::BuildReport() {
   PrepareReportBuild();
+  BuildReportContentAndComplete();
+}
+
+void RichEditControlReportLink::BuildReportContentAndComplete() {
   try {
     BuildReportContent();
   } catch (...) {
@@ -156,13 +160,7 @@ void RichEditControlReportLink::BeginPageByPage() {
   PrepareReportBuild();
   if (printable_ == nullptr || !printable_->CanCreatePageAreas()) {
     // This printer fills all pages at once.
-    try {
-      BuildReportContent();
-    } catch (...) {
-      CompleteReportBuild();
-      throw;
-    }
-    CompleteReportBuild();
+    BuildReportContentAndComplete();
     ConvertReportCoordinates(kReportUnitsPerInch);
     return;
   }

@@ -107,6 +107,8 @@ class RichEditControlReportLink : public pdf::IReportLink {
   void PrepareReportBuild();
   void BuildReportContent();
   void CompleteReportBuild();
+  // The content, then its completion, which also runs when building the content throws.
+  void BuildReportContentAndComplete();
   // The brick of a new page below the pages built so far.
   OfficeBrick& AddPage(const PrintLayoutPage& page);
   void AddVerticalDelimiter(int32_t y) { vertical_delimiters_.push_back(y); }

@@ -230,6 +230,19 @@ void ExpectLayoutOfAFreshOne(PlainLayout& layout, DocumentModel& model, bool wit
                 << "\n  " << (line < want.size() ? want[line].substr(0, 300) : "-");
 }
 
+// Words typed after the first letter of the paragraph, the paragraph laid out again from its
+// start, the layout finished: it equals a fresh one.
+void TypeWordsAndExpectAFreshLayout(PlainLayout& layout, DocumentModel& model, int32_t paragraph) {
+  PieceTable& story = *model.MainPieceTable();
+  story.InsertText(story.Paragraphs()[paragraph]->LogPosition() + 1, u"typed words ");
+  layout.InvalidateParagraph(paragraph);
+  layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, paragraph),
+                   DocumentModelPosition::FromParagraphEnd(&story, paragraph));
+  layout.FormatToEnd();
+  ASSERT_TRUE(layout.Finished());
+  ExpectLayoutOfAFreshOne(layout, model);
+}
+
 TEST(Relayout, AWordTypedNearTheStartLaysOutAFewPagesAndKeepsTheRest) {
   std::mt19937 random(72);
   std::unique_ptr<DocumentModel> model = MakeLayoutModel();
@@ -287,13 +300,7 @@ TEST(Relayout, PagesOfALaterSectionTakenBackAreLaidOutAgainAtTheirLastPage) {
   const int32_t paragraph =
       std::min(layout.Pages().Last()->GetFirstPosition(story).ParagraphIndex() + 1,
                story.Paragraphs().Count() - 1);
-  story.InsertText(story.Paragraphs()[paragraph]->LogPosition() + 1, u"typed words ");
-  layout.InvalidateParagraph(paragraph);
-  layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, paragraph),
-                   DocumentModelPosition::FromParagraphEnd(&story, paragraph));
-  layout.FormatToEnd();
-  ASSERT_TRUE(layout.Finished());
-  ExpectLayoutOfAFreshOne(layout, *model);
+  TypeWordsAndExpectAFreshLayout(layout, *model, paragraph);
 }
 
 // An edit that adds a run moves the run indices of everything after it. The pages taken back
@@ -324,13 +331,7 @@ TEST(Relayout, PagesTakenBackAfterARunWasAddedMoveWithTheirParagraphsOnce) {
   // Words typed on the middle page, which came back.
   const int32_t paragraph = std::min(middle->GetFirstPosition(story).ParagraphIndex() + 1,
                                      story.Paragraphs().Count() - 1);
-  story.InsertText(story.Paragraphs()[paragraph]->LogPosition() + 1, u"typed words ");
-  layout.InvalidateParagraph(paragraph);
-  layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, paragraph),
-                   DocumentModelPosition::FromParagraphEnd(&story, paragraph));
-  layout.FormatToEnd();
-  ASSERT_TRUE(layout.Finished());
-  ExpectLayoutOfAFreshOne(layout, *model);
+  TypeWordsAndExpectAFreshLayout(layout, *model, paragraph);
 }
 
 TEST(Relayout, AfterRandomEditsTheLayoutThatStopsWherePagesSettleEqualsAFreshOne) {
@@ -538,13 +539,7 @@ TEST(Relayout, AnEditAtTheStartOfASectionOnANewPageLeavesThePageBeforeItsOwnColu
     layout.FormatToEnd();
     ASSERT_GE(layout.Pages().Count(), 4);
     const int32_t paragraph = second.FirstParagraphIndex() + shift;
-    story.InsertText(story.Paragraphs()[paragraph]->LogPosition() + 1, u"typed words ");
-    layout.InvalidateParagraph(paragraph);
-    layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, paragraph),
-                     DocumentModelPosition::FromParagraphEnd(&story, paragraph));
-    layout.FormatToEnd();
-    ASSERT_TRUE(layout.Finished());
-    ExpectLayoutOfAFreshOne(layout, *model);
+    TypeWordsAndExpectAFreshLayout(layout, *model, paragraph);
   }
 }
 
