@@ -11,10 +11,6 @@ namespace qw {
 
 namespace {
 
-struct BidiCloser {
-  void operator()(UBiDi* bidi) const { ubidi_close(bidi); }
-};
-
 bool IsRightToLeftClass(UCharDirection direction) {
   switch (direction) {
     case U_RIGHT_TO_LEFT:
@@ -48,15 +44,23 @@ uint8_t ParagraphBidiLevel(std::u16string_view text) {
   return direction == UBIDI_RTL ? kRightToLeftLevel : kLeftToRightLevel;
 }
 
+UniqueBidi OpenBidiParagraph(std::u16string_view text, UBiDiLevel paragraph_level) {
+  const auto length = static_cast<int32_t>(text.size());
+  UErrorCode status = U_ZERO_ERROR;
+  UniqueBidi bidi(ubidi_openSized(length, 0, &status));
+  if (U_SUCCESS(status))
+    ubidi_setPara(bidi.get(), text.data(), length, paragraph_level, nullptr, &status);
+  if (U_FAILURE(status)) bidi.reset();
+  return bidi;
+}
+
 std::vector<uint8_t> ResolveBidiLevels(std::u16string_view text, uint8_t paragraph_level) {
   const auto length = static_cast<int32_t>(text.size());
   std::vector<uint8_t> levels(text.size(), paragraph_level);
   if (length == 0) return levels;
+  const UniqueBidi bidi = OpenBidiParagraph(text, paragraph_level);
+  if (!bidi) return levels;
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<UBiDi, BidiCloser> bidi(ubidi_openSized(length, 0, &status));
-  if (U_FAILURE(status)) return levels;
-  ubidi_setPara(bidi.get(), text.data(), length, paragraph_level, nullptr, &status);
-  if (U_FAILURE(status)) return levels;
   const UBiDiLevel* resolved = ubidi_getLevels(bidi.get(), &status);
   if (U_FAILURE(status) || !resolved) return levels;
   levels.assign(resolved, resolved + length);

@@ -3,12 +3,24 @@
 // levels run left to right, odd ones right to left; ICU does the work.
 #pragma once
 
+#include <unicode/ubidi.h>
+
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
 
 namespace qw {
+
+struct BidiCloser {
+  void operator()(UBiDi* bidi) const { ubidi_close(bidi); }
+};
+using UniqueBidi = std::unique_ptr<UBiDi, BidiCloser>;
+
+// ICU's bidirectional paragraph over the text at the level (UBIDI_DEFAULT_LTR: that of its first
+// strong letter); null when ICU cannot take the text.
+UniqueBidi OpenBidiParagraph(std::u16string_view text, UBiDiLevel paragraph_level);
 
 inline constexpr uint8_t kLeftToRightLevel = 0;
 inline constexpr uint8_t kRightToLeftLevel = 1;

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "base/rounding.h"
+#include "platform/fonts/bidi_levels.h"
 #include "platform/fonts/font_catalog.h"
 #include "platform/fonts/font_face.h"
 
@@ -212,21 +213,13 @@ void SplitByScript(std::u16string_view text, size_t start, size_t end, bool righ
     std::reverse(runs.begin() + static_cast<std::ptrdiff_t>(first_run), runs.end());
 }
 
-struct BidiCloser {
-  void operator()(UBiDi* bidi) const { ubidi_close(bidi); }
-};
-
 // The runs of the text in visual order: its directions as the Unicode bidirectional algorithm
 // orders them (the paragraph's direction from its first strong character), each split by script.
 std::vector<TextRun> ItemizeText(std::u16string_view text) {
   std::vector<TextRun> runs;
+  const UniqueBidi bidi = OpenBidiParagraph(text, UBIDI_DEFAULT_LTR);
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<UBiDi, BidiCloser> bidi(
-      ubidi_openSized(static_cast<int32_t>(text.size()), 0, &status));
-  if (U_SUCCESS(status))
-    ubidi_setPara(bidi.get(), text.data(), static_cast<int32_t>(text.size()), UBIDI_DEFAULT_LTR,
-                  nullptr, &status);
-  const int32_t count = U_SUCCESS(status) ? ubidi_countRuns(bidi.get(), &status) : 0;
+  const int32_t count = bidi ? ubidi_countRuns(bidi.get(), &status) : 0;
   if (U_FAILURE(status) || count <= 0) {
     SplitByScript(text, 0, text.size(), false, runs);
     return runs;
