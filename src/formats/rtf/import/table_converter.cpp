@@ -26,9 +26,9 @@ int32_t Saturated(int64_t value) {
 [[nodiscard]] std::optional<int64_t> TotalCellWidth(const TableRow& row) {
   int64_t total = 0;
   for (const TableCell* cell : row.Cells()) {
-    const qw::PreferredWidth& width = cell->Properties().PreferredWidth();
-    if (width.Type() != WidthUnitType::ModelUnits) return std::nullopt;
-    total += width.Value();
+    const qw::WidthUnitInfo& width = cell->PreferredWidth();
+    if (width.type != WidthUnitType::ModelUnits) return std::nullopt;
+    total += width.value;
   }
   return total;
 }
@@ -235,7 +235,7 @@ void TableConverter::PrepareRowGrid(TableRow& row, const TableGrid& grid,
 
   const auto last = static_cast<int32_t>(grid.size()) - 1;
   int64_t spans = 0;
-  for (TableCell* cell : row.Cells()) spans += cell->Properties().ColumnSpan();
+  for (TableCell* cell : row.Cells()) spans += cell->ColumnSpan();
   const int32_t grid_after = Saturated(std::max<int64_t>(0, last - spans - grid_before));
   properties.SetGridAfter(grid_after);
   if (properties.WidthAfter().Value() != 0 || grid_after <= 0) return;
@@ -271,13 +271,12 @@ void TableConverter::PlaceCells(TableRow& row, const TableGrid& grid, int32_t gr
     int32_t following = 0;
     for (size_t k = i + 1; k < cells.size() && cells[k]->ActualRight() <= right; ++k) ++following;
     const int32_t r = grid.BinarySearchRight(right) - following;
-    cell.Properties().SetColumnSpan(std::max(1, r - left));
-    qw::PreferredWidth& width = cell.Properties().PreferredWidth();
-    if (width.Type() == WidthUnitType::Nil ||
-        (width.Type() == WidthUnitType::Auto && layout != RichEditTableLayoutType::Autofit)) {
-      width.SetValue(Saturated(std::max<int64_t>(0, int64_t{cell.Right()} - previous_right)));
-      width.SetType(WidthUnitType::ModelUnits);
-    }
+    cell.SetColumnSpan(std::max(1, r - left));
+    const WidthUnitType type = cell.PreferredWidth().type;
+    if (type == WidthUnitType::Nil ||
+        (type == WidthUnitType::Auto && layout != RichEditTableLayoutType::Autofit))
+      cell.SetPreferredWidth(
+          Saturated(std::max<int64_t>(0, int64_t{cell.Right()} - previous_right)));
     previous_right = i == 0 ? cell.Right() : std::max(previous_right, cell.Right());
     left = std::max(r, left);
   }
@@ -290,9 +289,15 @@ void TableConverter::ConvertRow(TableRow& row, qw::TableRow& model_row) {
     TableCell& cell = *row.Cells()[i];
     if (cell.Properties().HorizontalMerging() == MergingState::Restart) MergeCells(cell);
     qw::TableCell& model_cell = *model_row.AddCell(std::make_unique<qw::TableCell>(&model_row));
-    model_cell.Properties().BeginInit();
-    model_cell.Properties().CopyFrom(cell.Properties());
-    model_cell.Properties().EndInit();
+    qw::TableCellProperties& properties = model_cell.Properties();
+    properties.BeginInit();
+    properties.CopyFrom(cell.Properties());
+    properties.SetColumnSpan(cell.ColumnSpan());
+    if (cell.PreferredWidth() != properties.PreferredWidth().Info()) {
+      properties.PreferredWidth().SetValue(cell.PreferredWidth().value);
+      properties.PreferredWidth().SetType(cell.PreferredWidth().type);
+    }
+    properties.EndInit();
     TableCellsManagerOf(*piece_table_)
         .InitializeTableCell(model_cell, cell.StartParagraphIndex(), cell.EndParagraphIndex());
     rtf_cell_map_[&cell] = &model_cell;
@@ -314,8 +319,7 @@ void TableConverter::MergeCells(TableCell& cell) {
                             tables_queue_.end());
       reader_->ParentCellMap().erase(nested);
     }
-    cell.Properties().SetColumnSpan(
-        Saturated(int64_t{cell.Properties().ColumnSpan()} + merged.Properties().ColumnSpan()));
+    cell.SetColumnSpan(Saturated(int64_t{cell.ColumnSpan()} + merged.ColumnSpan()));
     cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(next_index));
     for (size_t k = next_index; k < cells.size(); ++k) cells[k]->SetIndex(static_cast<int32_t>(k));
     if (merged.IsEmpty()) continue;

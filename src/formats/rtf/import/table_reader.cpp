@@ -60,8 +60,24 @@ bool TableProperties::IsChanged() const {
   return use_half_space_ || TableLayout() == RichEditTableLayoutType::Autofit;
 }
 
-TableCell::TableCell(TableRow& row, qw::PieceTable& piece_table)
-    : properties_(piece_table), row_(&row) {}
+TableCell::TableCell(TableRow& row, std::shared_ptr<const TableCellProperties> properties)
+    : row_(&row) {
+  SetProperties(std::move(properties));
+}
+
+void TableCell::SetProperties(std::shared_ptr<const TableCellProperties> properties) {
+  properties_ = std::move(properties);
+  column_span_ = properties_->ColumnSpan();
+  preferred_width_.reset();
+}
+
+const qw::WidthUnitInfo& TableCell::PreferredWidth() const {
+  return preferred_width_ ? *preferred_width_ : properties_->PreferredWidth().Info();
+}
+
+void TableCell::SetPreferredWidth(int32_t value) {
+  preferred_width_ = qw::WidthUnitInfo{.type = WidthUnitType::ModelUnits, .value = value};
+}
 
 int32_t TableCell::ActualRight() const { return RoundTo120(right_); }
 
@@ -121,7 +137,19 @@ TableRowController::TableRowController(TableController& table_controller)
     : table_controller_(&table_controller), cell_controller_(*this) {}
 
 void TableRowController::StartNewRow() {
-  current_row_ = &table_controller_->Reader().NewRow(*table_controller_->CurrentTable());
+  TableReader& reader = table_controller_->Reader();
+  current_row_ = &reader.NewRow(*table_controller_->CurrentTable());
+  // The cell started after a row's last \cell is left unused when the row ends: the new row takes
+  // it, so that a long table does not keep one dead cell record a row.
+  TableCell* left = cell_controller_.CurrentCell();
+  if (left && left->IsEmpty() && &left->Row().Table() == &current_row_->Table()) {
+    const std::vector<TableCell*>& cells = left->Row().Cells();
+    if (std::find(cells.begin(), cells.end(), left) == cells.end() &&
+        !reader.ParentCellMap().contains(left)) {
+      left->SetRow(*current_row_);
+      return;
+    }
+  }
   cell_controller_.StartNewCell();
 }
 
@@ -152,8 +180,7 @@ void TableRowController::AssignRowProperties() {
 }
 
 void TableRowController::AssignCellProperties() {
-  const std::vector<TableCellProperties*>& definitions =
-      table_controller_->Reader().CellPropertiesCollection();
+  const CellDefinitions& definitions = table_controller_->Reader().CellPropertiesCollection();
   if (definitions.empty()) Importer::ThrowInvalidRtfFile();
   std::vector<TableCell*>& cells = current_row_->Cells();
   // More cells than definitions: the leading cells are merged until the counts match.
@@ -175,14 +202,13 @@ void TableRowController::AssignCellProperties() {
     if (!moved.empty()) nested[&kept] = std::move(moved);
     cells.erase(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(surplus));
   }
+  TableReader& reader = table_controller_->Reader();
   for (size_t i = 0; i < cells.size(); ++i) {
     TableCell& cell = *cells[i];
     cell.SetIndex(static_cast<int32_t>(i));
     const TableCellProperties& definition = *definitions[i];
     cell.SetRight(definition.Right());
-    cell.Properties().CopyFrom(definition);
-    cell.Properties().SetRight(definition.Right());
-    cell.Properties().SetHorizontalMerging(definition.HorizontalMerging());
+    cell.SetProperties(reader.FreezeCellDefinition(i, definition));
   }
 }
 
@@ -395,29 +421,65 @@ TableRow& TableReader::NewRow(rtf::Table& table) {
 }
 
 TableCell& TableReader::NewCell(TableRow& row) {
-  owned_cells_.push_back(std::make_unique<TableCell>(row, *piece_table_));
+  if (!no_definition_) no_definition_ = std::make_shared<TableCellProperties>(*piece_table_);
+  owned_cells_.push_back(std::make_unique<TableCell>(row, no_definition_));
   return *owned_cells_.back();
 }
 
+namespace {
+
+// Whether two definitions give a cell the same properties: equal values share a cache index.
+bool AreSameDefinitions(const TableCellProperties& a, const TableCellProperties& b) {
+  const TableCellBorders& x = a.Borders();
+  const TableCellBorders& y = b.Borders();
+  return a.Right() == b.Right() && a.HorizontalMerging() == b.HorizontalMerging() &&
+         a.Index() == b.Index() && a.PreferredWidth().Index() == b.PreferredWidth().Index() &&
+         a.CellMargins().AreSame(b.CellMargins()) &&
+         a.GeneralSettings().Index() == b.GeneralSettings().Index() &&
+         x.TopBorder().Index() == y.TopBorder().Index() &&
+         x.LeftBorder().Index() == y.LeftBorder().Index() &&
+         x.RightBorder().Index() == y.RightBorder().Index() &&
+         x.BottomBorder().Index() == y.BottomBorder().Index() &&
+         x.InsideHorizontalBorder().Index() == y.InsideHorizontalBorder().Index() &&
+         x.InsideVerticalBorder().Index() == y.InsideVerticalBorder().Index() &&
+         x.TopLeftDiagonalBorder().Index() == y.TopLeftDiagonalBorder().Index() &&
+         x.TopRightDiagonalBorder().Index() == y.TopRightDiagonalBorder().Index();
+}
+
+}  // namespace
+
+std::shared_ptr<const TableCellProperties> TableReader::FreezeCellDefinition(
+    size_t column, const TableCellProperties& definition) {
+  if (frozen_definitions_.size() <= column) frozen_definitions_.resize(column + 1);
+  std::shared_ptr<const TableCellProperties>& frozen = frozen_definitions_[column];
+  if (frozen && AreSameDefinitions(*frozen, definition)) return frozen;
+  auto copy = std::make_shared<TableCellProperties>(*piece_table_);
+  copy->CopyFrom(definition);
+  copy->SetRight(definition.Right());
+  copy->SetHorizontalMerging(definition.HorizontalMerging());
+  frozen = std::move(copy);
+  return frozen;
+}
+
 void TableReader::CreateCellProperties() {
-  owned_cell_properties_.push_back(std::make_unique<TableCellProperties>(*piece_table_));
-  cell_properties_ = owned_cell_properties_.back().get();
+  cell_properties_ = std::make_shared<TableCellProperties>(*piece_table_);
 }
 
 TableProperties& TableReader::GetTableProperties() {
-  if (!table_properties_) {
-    owned_table_properties_.push_back(std::make_unique<TableProperties>(*piece_table_));
-    table_properties_ = owned_table_properties_.back().get();
-  }
+  if (!table_properties_) table_properties_ = std::make_shared<TableProperties>(*piece_table_);
   return *table_properties_;
 }
 
 TableRowProperties& TableReader::RowProperties() {
-  if (!row_properties_) {
-    owned_row_properties_.push_back(std::make_unique<TableRowProperties>(*piece_table_));
-    row_properties_ = owned_row_properties_.back().get();
-  }
+  if (!row_properties_) row_properties_ = std::make_shared<TableRowProperties>(*piece_table_);
   return *row_properties_;
+}
+
+void TableReader::SetProcessedBorder(BorderBase* border) {
+  processed_border_ = border;
+  processed_border_owners_.table = border ? table_properties_ : nullptr;
+  processed_border_owners_.row = border ? row_properties_ : nullptr;
+  processed_border_owners_.cell = border ? cell_properties_ : nullptr;
 }
 
 TableCellProperties& TableReader::CellProperties() {
@@ -426,9 +488,11 @@ TableCellProperties& TableReader::CellProperties() {
 }
 
 TableState TableReader::SavePending() {
+  GetTableProperties();
+  RowProperties();
   TableState state;
-  state.table_properties = &GetTableProperties();
-  state.row_properties = &RowProperties();
+  state.table_properties = table_properties_;
+  state.row_properties = row_properties_;
   state.cell_properties_collection = cell_properties_collection_;
   return state;
 }
@@ -446,10 +510,9 @@ void TableReader::RestorePending(const TableState& state) {
 void TableReader::ResetPendingProperties() {
   table_properties_ = nullptr;
   row_properties_ = nullptr;
-  owned_cell_collections_.push_back(std::make_unique<std::vector<TableCellProperties*>>());
-  cell_properties_collection_ = owned_cell_collections_.back().get();
+  cell_properties_collection_ = std::make_shared<CellDefinitions>();
   cell_properties_ = nullptr;
-  processed_border_ = nullptr;
+  SetProcessedBorder(nullptr);
 }
 
 void TableReader::ChangeState(std::unique_ptr<TableReaderStateBase> state) {
@@ -470,9 +533,9 @@ void TableReader::OnEndParagraph() {
 void TableReader::OnEndNestedRow() {
   is_nested_table_properties_reading_ = false;
   if (stray_nested_definition_) {
-    TableCellProperties* pending_cell = stray_cell_properties_;
+    std::shared_ptr<TableCellProperties> pending_cell = std::move(stray_cell_properties_);
     RestorePending(*stray_nested_definition_);
-    cell_properties_ = pending_cell;
+    cell_properties_ = std::move(pending_cell);
     stray_nested_definition_.reset();
     return;
   }
@@ -495,12 +558,12 @@ void TableReader::OnTableRowDefaults() {
 }
 
 void TableReader::OnCellxProperty(int32_t value) {
-  TableCellProperties& definition = CellProperties();
-  definition.SetRight(value);
-  std::vector<TableCellProperties*>& definitions = *cell_properties_collection_;
-  if (definitions.empty() || definitions.back() != &definition) definitions.push_back(&definition);
+  CellProperties().SetRight(value);
+  CellDefinitions& definitions = *cell_properties_collection_;
+  if (definitions.empty() || definitions.back() != cell_properties_)
+    definitions.push_back(cell_properties_);
   CreateCellProperties();
-  processed_border_ = nullptr;
+  SetProcessedBorder(nullptr);
 }
 
 void TableReader::ShiftParagraphIndexes(int32_t first, int32_t count) {

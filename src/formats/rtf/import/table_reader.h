@@ -91,11 +91,22 @@ class Table;
 
 class TableCell {
  public:
-  TableCell(TableRow& row, qw::PieceTable& piece_table);
+  // `properties`: the definition of a cell whose row gives none.
+  TableCell(TableRow& row, std::shared_ptr<const TableCellProperties> properties);
+  // A cell started but given nothing moves to the row started after it.
+  void SetRow(TableRow& row) { row_ = &row; }
   int32_t Right() const { return right_; }
   void SetRight(int32_t value) { right_ = value; }
-  TableCellProperties& Properties() { return properties_; }
-  const TableCellProperties& Properties() const { return properties_; }
+  // The definition the cell's row gave it, shared by the cells of one column whose definitions
+  // are alike (a long table repeats one row definition).
+  const TableCellProperties& Properties() const { return *properties_; }
+  void SetProperties(std::shared_ptr<const TableCellProperties> properties);
+  // What the converter places on top of the definition: the span on the table's grid and the
+  // width a cell without one takes from its boundaries.
+  int32_t ColumnSpan() const { return column_span_; }
+  void SetColumnSpan(int32_t value) { column_span_ = value; }
+  const qw::WidthUnitInfo& PreferredWidth() const;
+  void SetPreferredWidth(int32_t value);
   TableRow& Row() const { return *row_; }
   int32_t StartParagraphIndex() const { return start_paragraph_index_; }
   void SetStartParagraphIndex(int32_t value) { start_paragraph_index_ = value; }
@@ -109,7 +120,9 @@ class TableCell {
 
  private:
   int32_t right_ = 0;
-  TableCellProperties properties_;
+  std::shared_ptr<const TableCellProperties> properties_;
+  int32_t column_span_ = 1;
+  std::optional<qw::WidthUnitInfo> preferred_width_;
   TableRow* row_;  // not owned
   int32_t start_paragraph_index_ = -1;
   int32_t end_paragraph_index_ = -1;
@@ -167,11 +180,14 @@ class Table {
 using TableCollection = std::vector<Table*>;
 
 // What is put aside while a nested table is read: the enclosing table and its pending properties.
+// The pending properties are shared: a row definition superseded by the next one is freed once no
+// put-aside state holds it.
+using CellDefinitions = std::vector<std::shared_ptr<TableCellProperties>>;
 struct TableState {
   Table* table = nullptr;
-  TableProperties* table_properties = nullptr;
-  TableRowProperties* row_properties = nullptr;
-  std::vector<TableCellProperties*>* cell_properties_collection = nullptr;
+  std::shared_ptr<TableProperties> table_properties;
+  std::shared_ptr<TableRowProperties> row_properties;
+  std::shared_ptr<CellDefinitions> cell_properties_collection;
 };
 
 class TableRowController;
@@ -310,14 +326,13 @@ class TableReader {
   TableProperties& GetTableProperties();
   TableRowProperties& RowProperties();
   TableCellProperties& CellProperties();
-  std::vector<TableCellProperties*>& CellPropertiesCollection() {
-    return *cell_properties_collection_;
-  }
+  CellDefinitions& CellPropertiesCollection() { return *cell_properties_collection_; }
   void RestorePending(const TableState& state);
   TableState SavePending();
-  // The border the border words describe; null when none.
+  // The border the border words describe; null when none. It lies in one of the pending
+  // properties, which are kept while it is processed.
   BorderBase* ProcessedBorder() const { return processed_border_; }
-  void SetProcessedBorder(BorderBase* border) { processed_border_ = border; }
+  void SetProcessedBorder(BorderBase* border);
 
   void ChangeState(std::unique_ptr<TableReaderStateBase> state);
   TableReaderStateBase& State() const { return *state_; }
@@ -335,11 +350,15 @@ class TableReader {
   // Builds the model's tables of the story and forgets the records.
   void InsertTables();
 
-  // The registry: every record lives until the reader goes.
+  // The registry: every record lives until the reader goes (the pending properties do not).
   Table& NewTable(TableCell* parent_cell);
   TableRow& NewRow(Table& table);
   TableCell& NewCell(TableRow& row);
   void CreateCellProperties();
+  // A copy of the definition of column `column` that later rows share while their definitions
+  // are alike.
+  std::shared_ptr<const TableCellProperties> FreezeCellDefinition(
+      size_t column, const TableCellProperties& definition);
   // After paragraphs [first, first + count) left the story: the records after them move back.
   void ShiftParagraphIndexes(int32_t first, int32_t count);
 
@@ -358,21 +377,26 @@ class TableReader {
   // A nested row definition met while no nested table is open (some writers put it after the
   // enclosing cells): its words go to properties of their own and the enclosing row keeps its.
   std::optional<TableState> stray_nested_definition_;
-  TableCellProperties* stray_cell_properties_ = nullptr;  // not owned
-  BorderBase* processed_border_ = nullptr;                // not owned
+  std::shared_ptr<TableCellProperties> stray_cell_properties_;
+  BorderBase* processed_border_ = nullptr;  // not owned
+  // The pending properties when the border was chosen: the border lies in one of them.
+  struct {
+    std::shared_ptr<TableProperties> table;
+    std::shared_ptr<TableRowProperties> row;
+    std::shared_ptr<TableCellProperties> cell;
+  } processed_border_owners_;
 
-  TableProperties* table_properties_ = nullptr;
-  TableRowProperties* row_properties_ = nullptr;
-  TableCellProperties* cell_properties_ = nullptr;
-  std::vector<TableCellProperties*>* cell_properties_collection_ = nullptr;
+  std::shared_ptr<TableProperties> table_properties_;
+  std::shared_ptr<TableRowProperties> row_properties_;
+  std::shared_ptr<TableCellProperties> cell_properties_;
+  std::shared_ptr<CellDefinitions> cell_properties_collection_;
+
+  std::vector<std::shared_ptr<const TableCellProperties>> frozen_definitions_;
+  std::shared_ptr<const TableCellProperties> no_definition_;
 
   std::vector<std::unique_ptr<Table>> owned_tables_;
   std::vector<std::unique_ptr<TableRow>> owned_rows_;
   std::vector<std::unique_ptr<TableCell>> owned_cells_;
-  std::vector<std::unique_ptr<TableProperties>> owned_table_properties_;
-  std::vector<std::unique_ptr<TableRowProperties>> owned_row_properties_;
-  std::vector<std::unique_ptr<TableCellProperties>> owned_cell_properties_;
-  std::vector<std::unique_ptr<std::vector<TableCellProperties*>>> owned_cell_collections_;
 };
 
 // The column boundaries of one table in twips, sorted; a boundary listed twice is a column of

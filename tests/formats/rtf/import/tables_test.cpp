@@ -240,7 +240,7 @@ TEST(RtfTables, BoundariesRoundTo120) {
   PieceTable& piece_table = *model->MainPieceTable();
   rtf::Table table(piece_table, nullptr);
   rtf::TableRow row(table, piece_table);
-  rtf::TableCell cell(row, piece_table);
+  rtf::TableCell cell(row, std::make_shared<rtf::TableCellProperties>(piece_table));
   const std::pair<int32_t, int32_t> cases[] = {{180, 240}, {60, 0}, {300, 240}, {-180, -240}};
   for (const auto& [right, actual] : cases) {
     cell.SetRight(right);
@@ -291,6 +291,44 @@ TEST(RtfTableKeywords, CellWords) {
   EXPECT_EQ(ReadOneCell("", "\\clvertalc").Cell().Properties().VerticalAlignment(),
             VerticalAlignment::Center);
   EXPECT_EQ(ReadOneCell("", "\\clwWidth1500\\clftsWidth3").Cell().PreferredWidth().Value(), 1500);
+}
+
+// Rows repeat their definitions; each cell still gets its own row's words, whether the rows
+// before and after it wrote the same ones or not.
+TEST(RtfTableKeywords, EachRowKeepsTheCellWordsItsDefinitionWrote) {
+  const std::string red = "\\clcbpat1\\clvertalc\\cellx1000\\clcbpat2\\cellx2000";
+  const std::string blue = "\\clcbpat2\\cellx1000\\clcbpat2\\clvertalb\\cellx2000";
+  std::string rows;
+  for (const std::string* definition : {&red, &red, &blue, &red, &blue, &blue})
+    rows += "\\trowd" + *definition + "\\intbl a\\cell b\\cell\\row";
+  // A nested table in the last row's first cell: the outer cells keep their definition.
+  rows += "\\trowd" + red +
+          "\\intbl c\\par\\itap2 n\\nestcell{\\*\\nesttableprops\\trowd\\clcbpat2"
+          "\\cellx500\\nestrow}\\itap1 \\cell d\\cell\\row";
+  const RtfRead read =
+      ReadRtf("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}" + rows + "}");
+  ASSERT_EQ(read.error, u"");
+  const qw::Table& table = *Tables(read).GetTable(0);
+  ASSERT_EQ(table.Rows().Count(), 7);
+  const bool red_rows[] = {true, true, false, true, false, false, true};
+  for (int32_t r = 0; r < 7; ++r) {
+    const qw::TableRow& row = *table.Rows().GetItem(r);
+    ASSERT_EQ(row.CellCount(), 2) << r;
+    const qw::TableCellProperties& first = row.GetCell(0)->Properties();
+    const qw::TableCellProperties& second = row.GetCell(1)->Properties();
+    const bool is_red = red_rows[r];
+    EXPECT_EQ(first.BackgroundColor(), is_red ? 0xFFFF0000u : 0xFF0000FFu) << r;
+    EXPECT_EQ(first.VerticalAlignment(),
+              is_red ? VerticalAlignment::Center : VerticalAlignment::Top)
+        << r;
+    EXPECT_EQ(second.BackgroundColor(), 0xFF0000FFu) << r;
+    EXPECT_EQ(second.VerticalAlignment(),
+              is_red ? VerticalAlignment::Top : VerticalAlignment::Bottom)
+        << r;
+  }
+  ASSERT_EQ(Tables(read).Count(), 2);
+  EXPECT_EQ(Tables(read).GetTable(1)->FirstRow()->FirstCell()->Properties().BackgroundColor(),
+            0xFF0000FFu);
 }
 
 TEST(RtfTableKeywords, RowAndTableWords) {
