@@ -553,9 +553,15 @@ int32_t NativeSubDocument::InsertParagraph(const DocumentPositionPtr& position,
   piece_table_->InsertParagraph(log_position);
   const int32_t following = paragraph_index + 1;
   auto& paragraphs = piece_table_->Paragraphs();
-  if (options == RichEditInsertOptions::KeepSourceFormatting && following < paragraphs.Count()) {
+  if (following < paragraphs.Count()) {
     SimpleParagraph& next = *paragraphs[following];
-    if (next.IsInList()) piece_table_->Numbering().RemoveNumberingFromParagraph(next);
+    // The new mark ends the first half, which takes the style and formatting but not a list of
+    // the paragraph's own: it stays on the list and level it was on.
+    if (const int32_t list = next.GetOwnNumberingListIndex(); list >= 0)
+      piece_table_->Numbering().AddNumberingListToParagraph(*paragraphs[paragraph_index], list,
+                                                            next.GetOwnListLevelIndex());
+    if (options == RichEditInsertOptions::KeepSourceFormatting && next.IsInList())
+      piece_table_->Numbering().RemoveNumberingFromParagraph(next);
   }
   return following;
 }

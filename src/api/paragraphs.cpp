@@ -7,11 +7,13 @@
 #include "api/native_document.h"
 #include "api/native_sub_document.h"
 #include "api/numbering_lists.h"
+#include "api/styles.h"
 #include "base/exception.h"
 #include "base/finally.h"
 #include "formats/core/internal_api.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/formatting/styles.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/piece_table_numbering.h"
@@ -117,6 +119,30 @@ bool NativeParagraph::PageBreakBefore() const { return InnerParagraph().PageBrea
 float NativeParagraph::RightIndent() const { return Length(InnerParagraph().RightIndent()); }
 float NativeParagraph::SpacingAfter() const { return Length(InnerParagraph().SpacingAfter()); }
 float NativeParagraph::SpacingBefore() const { return Length(InnerParagraph().SpacingBefore()); }
+std::shared_ptr<IRichEditParagraphStyle> NativeParagraph::Style() const {
+  const SimpleParagraph& paragraph = InnerParagraph();
+  NativeSubDocument& document = Document();
+  NativeDocument* main = document.MainDocument();
+  if (main == nullptr) ThrowInvalidOperationException(kNotValidMessage);
+  ParagraphStyleCollection& styles = document.DocumentModel().ParagraphStyles();
+  const int32_t index = paragraph.ParagraphStyleIndex();
+  if (index < 0 || index >= styles.Count()) return nullptr;
+  return GetNativeParagraphStyle(*main, styles.GetItem(index));
+}
+
+void NativeParagraph::SetStyle(const std::shared_ptr<IRichEditParagraphStyle>& value) {
+  SimpleParagraph& paragraph = InnerParagraph();
+  NativeSubDocument& document = Document();
+  NativeDocument* main = document.MainDocument();
+  if (main == nullptr) ThrowInvalidOperationException(kNotValidMessage);
+  // Every paragraph has a style: no value is refused rather than given an index the model
+  // cannot resolve.
+  if (!value) ThrowArgumentExceptionForObjectValue(u"Style", nullptr);
+  ParagraphStyle& style = GetInnerParagraphStyle(*main, value);
+  const int32_t index = document.DocumentModel().ParagraphStyles().IndexOf(&style);
+  Update([&] { paragraph.SetParagraphStyleIndex(index); });
+}
+
 bool NativeParagraph::SuppressHyphenation() const { return InnerParagraph().SuppressHyphenation(); }
 bool NativeParagraph::SuppressLineNumbers() const { return InnerParagraph().SuppressLineNumbers(); }
 

@@ -25,6 +25,8 @@ class IRichEditNumberingList;
 class NativeSubDocument;
 class SimpleParagraph;
 
+class IRichEditParagraphStyle;
+
 class IRichEditParagraph {
  public:
   virtual ~IRichEditParagraph() = default;
@@ -53,6 +55,8 @@ class IRichEditParagraph {
   virtual float RightIndent() const = 0;
   virtual float SpacingAfter() const = 0;
   virtual float SpacingBefore() const = 0;
+  // The main document's object for the paragraph's style.
+  virtual std::shared_ptr<IRichEditParagraphStyle> Style() const = 0;
   virtual bool SuppressHyphenation() const = 0;
   virtual bool SuppressLineNumbers() const = 0;
 
@@ -78,6 +82,9 @@ class IRichEditParagraph {
   virtual void SetRightIndent(float value) = 0;
   virtual void SetSpacingAfter(float value) = 0;
   virtual void SetSpacingBefore(float value) = 0;
+  // A style of this document's paragraph styles; no style, one of another document or one never
+  // added is refused with the argument error and changes nothing.
+  virtual void SetStyle(const std::shared_ptr<IRichEditParagraphStyle>& value) = 0;
   virtual void SetSuppressHyphenation(bool value) = 0;
   virtual void SetSuppressLineNumbers(bool value) = 0;
   // Every direct formatting value stops being used: the paragraph shows its style's.
@@ -164,6 +171,7 @@ class NativeParagraph final : public IRichEditParagraph {
   float RightIndent() const override;
   float SpacingAfter() const override;
   float SpacingBefore() const override;
+  std::shared_ptr<IRichEditParagraphStyle> Style() const override;
   bool SuppressHyphenation() const override;
   bool SuppressLineNumbers() const override;
 
@@ -184,6 +192,7 @@ class NativeParagraph final : public IRichEditParagraph {
   void SetRightIndent(float value) override;
   void SetSpacingAfter(float value) override;
   void SetSpacingBefore(float value) override;
+  void SetStyle(const std::shared_ptr<IRichEditParagraphStyle>& value) override;
   void SetSuppressHyphenation(bool value) override;
   void SetSuppressLineNumbers(bool value) override;
   void Reset() override;

@@ -87,12 +87,12 @@ class StyleRef {
   Model* style_;                                 // see Get
 };
 
-std::shared_ptr<IRichEditCharacterStyle> MakeStyle(const std::shared_ptr<Scope>& scope,
-                                                   CharacterStyle* style);
-std::shared_ptr<IRichEditParagraphStyle> MakeStyle(const std::shared_ptr<Scope>& scope,
-                                                   ParagraphStyle* style);
-std::shared_ptr<IRichEditTableStyle> MakeStyle(const std::shared_ptr<Scope>& scope,
-                                               TableStyle* style);
+std::shared_ptr<IRichEditCharacterStyle> GetStyle(const std::shared_ptr<Scope>& scope,
+                                                  CharacterStyle* style);
+std::shared_ptr<IRichEditParagraphStyle> GetStyle(const std::shared_ptr<Scope>& scope,
+                                                  ParagraphStyle* style);
+std::shared_ptr<IRichEditTableStyle> GetStyle(const std::shared_ptr<Scope>& scope,
+                                              TableStyle* style);
 
 class NativeCharacterStyle;
 class NativeParagraphStyle;
@@ -100,7 +100,7 @@ class NativeParagraphStyle;
 // The model style behind an argument of the API, or null for none. An object of another class or
 // of another document raises the ownership error.
 template <typename Native, typename Api>
-auto* InnerOf(const std::shared_ptr<Api>& style, const Scope& scope) {
+auto* GetInnerStyle(const std::shared_ptr<Api>& style, const Scope& scope) {
   using Model = std::remove_reference_t<decltype(std::declval<Native&>().Ref().Get())>;
   if (!style) return static_cast<Model*>(nullptr);
   const auto* native = dynamic_cast<const Native*>(style.get());
@@ -174,12 +174,12 @@ class NativeCharacterStyle final : public NativeSimpleCharacterProperties,
   bool IsDeleted() const override { return ref_.Get().Deleted(); }
   std::shared_ptr<IRichEditParagraphStyle> LinkedStyle() const override {
     CharacterStyle& style = ref_.Get();
-    return MakeStyle(ref_.CheckedScope(), style.LinkedStyle());
+    return GetStyle(ref_.CheckedScope(), style.LinkedStyle());
   }
   std::u16string Name() const override { return ref_.Get().StyleName(); }
   std::shared_ptr<IRichEditCharacterStyle> Parent() const override {
     CharacterStyle& style = ref_.Get();
-    return MakeStyle(ref_.CheckedScope(), style.Parent());
+    return GetStyle(ref_.CheckedScope(), style.Parent());
   }
   bool Primary() const override { return ref_.Get().Primary(); }
   void SetLinkedStyle(const std::shared_ptr<IRichEditParagraphStyle>& value) override;
@@ -187,7 +187,7 @@ class NativeCharacterStyle final : public NativeSimpleCharacterProperties,
   void SetParent(const std::shared_ptr<IRichEditCharacterStyle>& value) override {
     CharacterStyle& style = ref_.Get();
     const std::shared_ptr<Scope> scope = ref_.CheckedScope();
-    CharacterStyle* parent = InnerOf<NativeCharacterStyle>(value, *scope);
+    CharacterStyle* parent = GetInnerStyle<NativeCharacterStyle>(value, *scope);
     CheckReference(ref_, *scope, parent, u"Parent");
     style.SetParent(parent);
   }
@@ -226,18 +226,18 @@ class NativeParagraphStyle final : public IRichEditParagraphStyle {
   bool IsDeleted() const override { return ref_.Get().Deleted(); }
   std::shared_ptr<IRichEditCharacterStyle> LinkedStyle() const override {
     ParagraphStyle& style = ref_.Get();
-    return MakeStyle(ref_.CheckedScope(), style.LinkedStyle());
+    return GetStyle(ref_.CheckedScope(), style.LinkedStyle());
   }
   int32_t ListLevelIndex() const override { return ref_.Get().GetOwnListLevelIndex(); }
   std::u16string Name() const override { return ref_.Get().StyleName(); }
   std::shared_ptr<IRichEditParagraphStyle> NextStyle() const override {
     ParagraphStyle& style = ref_.Get();
-    return MakeStyle(ref_.CheckedScope(), style.NextParagraphStyle());
+    return GetStyle(ref_.CheckedScope(), style.NextParagraphStyle());
   }
   int32_t NumberingListIndex() const override { return ref_.Get().GetOwnNumberingListIndex(); }
   std::shared_ptr<IRichEditParagraphStyle> Parent() const override {
     ParagraphStyle& style = ref_.Get();
-    return MakeStyle(ref_.CheckedScope(), style.Parent());
+    return GetStyle(ref_.CheckedScope(), style.Parent());
   }
   bool Primary() const override { return ref_.Get().Primary(); }
   void SetLinkedStyle(const std::shared_ptr<IRichEditCharacterStyle>& value) override;
@@ -253,7 +253,7 @@ class NativeParagraphStyle final : public IRichEditParagraphStyle {
   void SetNextStyle(const std::shared_ptr<IRichEditParagraphStyle>& value) override {
     ParagraphStyle& style = ref_.Get();
     const std::shared_ptr<Scope> scope = ref_.CheckedScope();
-    ParagraphStyle* next = InnerOf<NativeParagraphStyle>(value, *scope);
+    ParagraphStyle* next = GetInnerStyle<NativeParagraphStyle>(value, *scope);
     CheckReference(ref_, *scope, next, u"NextStyle");
     style.SetNextParagraphStyle(next);
   }
@@ -269,7 +269,7 @@ class NativeParagraphStyle final : public IRichEditParagraphStyle {
   void SetParent(const std::shared_ptr<IRichEditParagraphStyle>& value) override {
     ParagraphStyle& style = ref_.Get();
     const std::shared_ptr<Scope> scope = ref_.CheckedScope();
-    ParagraphStyle* parent = InnerOf<NativeParagraphStyle>(value, *scope);
+    ParagraphStyle* parent = GetInnerStyle<NativeParagraphStyle>(value, *scope);
     CheckReference(ref_, *scope, parent, u"Parent");
     style.SetParent(parent);
   }
@@ -376,7 +376,7 @@ class NativeTableConditionalStyleProperties final
   }
   std::shared_ptr<IRichEditTableStyle> Owner() const override {
     TableStyle& style = ref_.Get();
-    return MakeStyle(ref_.CheckedScope(), &style);
+    return GetStyle(ref_.CheckedScope(), &style);
   }
   std::shared_ptr<IRichEditTableConditionalStyle> CreateConditionalStyle(
       RichEditConditionalTableStyleFormattingType condition) override {
@@ -435,7 +435,7 @@ class NativeTableStyle final : public IRichEditTableStyle {
   std::u16string Name() const override { return ref_.Get().StyleName(); }
   std::shared_ptr<IRichEditTableStyle> Parent() const override {
     TableStyle& style = ref_.Get();
-    return MakeStyle(ref_.CheckedScope(), style.Parent());
+    return GetStyle(ref_.CheckedScope(), style.Parent());
   }
   std::shared_ptr<IRichEditParagraphProperties> ParagraphProperties() const override {
     ref_.Get();
@@ -453,7 +453,7 @@ class NativeTableStyle final : public IRichEditTableStyle {
   void SetParent(const std::shared_ptr<IRichEditTableStyle>& value) override {
     TableStyle& style = ref_.Get();
     const std::shared_ptr<Scope> scope = ref_.CheckedScope();
-    TableStyle* parent = InnerOf<NativeTableStyle>(value, *scope);
+    TableStyle* parent = GetInnerStyle<NativeTableStyle>(value, *scope);
     CheckReference(ref_, *scope, parent, u"Parent");
     style.SetParent(parent);
   }
@@ -477,7 +477,7 @@ void CheckLinkable(const StyleBase& left, const StyleBase* right) {
 void NativeCharacterStyle::SetLinkedStyle(const std::shared_ptr<IRichEditParagraphStyle>& value) {
   CharacterStyle& style = ref_.Get();
   const std::shared_ptr<Scope> scope = ref_.CheckedScope();
-  ParagraphStyle* linked = InnerOf<NativeParagraphStyle>(value, *scope);
+  ParagraphStyle* linked = GetInnerStyle<NativeParagraphStyle>(value, *scope);
   ParagraphStyle* current = style.LinkedStyle();
   if (linked == current) return;
   CheckReference(ref_, *scope, linked, u"LinkedStyle");
@@ -490,7 +490,7 @@ void NativeCharacterStyle::SetLinkedStyle(const std::shared_ptr<IRichEditParagra
 void NativeParagraphStyle::SetLinkedStyle(const std::shared_ptr<IRichEditCharacterStyle>& value) {
   ParagraphStyle& style = ref_.Get();
   const std::shared_ptr<Scope> scope = ref_.CheckedScope();
-  CharacterStyle* linked = InnerOf<NativeCharacterStyle>(value, *scope);
+  CharacterStyle* linked = GetInnerStyle<NativeCharacterStyle>(value, *scope);
   CharacterStyle* current = style.LinkedStyle();
   if (linked == current) return;
   CheckReference(ref_, *scope, linked, u"LinkedStyle");
@@ -500,22 +500,29 @@ void NativeParagraphStyle::SetLinkedStyle(const std::shared_ptr<IRichEditCharact
   if (linked != nullptr) links.CreateLink(&style, linked);
 }
 
-std::shared_ptr<IRichEditCharacterStyle> MakeStyle(const std::shared_ptr<Scope>& scope,
-                                                   CharacterStyle* style) {
-  if (style == nullptr) return nullptr;
-  return std::make_shared<NativeCharacterStyle>(scope, *style);
+// A new API object over a model style.
+template <typename Native, typename Model>
+std::shared_ptr<Native> CreateNativeStyle(const std::shared_ptr<Scope>& scope, Model& style) {
+  return std::make_shared<Native>(scope, style);
 }
 
-std::shared_ptr<IRichEditParagraphStyle> MakeStyle(const std::shared_ptr<Scope>& scope,
-                                                   ParagraphStyle* style) {
+// None for no style, else a new API object on every call.
+std::shared_ptr<IRichEditCharacterStyle> GetStyle(const std::shared_ptr<Scope>& scope,
+                                                  CharacterStyle* style) {
   if (style == nullptr) return nullptr;
-  return std::make_shared<NativeParagraphStyle>(scope, *style);
+  return CreateNativeStyle<NativeCharacterStyle>(scope, *style);
 }
 
-std::shared_ptr<IRichEditTableStyle> MakeStyle(const std::shared_ptr<Scope>& scope,
-                                               TableStyle* style) {
+std::shared_ptr<IRichEditParagraphStyle> GetStyle(const std::shared_ptr<Scope>& scope,
+                                                  ParagraphStyle* style) {
   if (style == nullptr) return nullptr;
-  return std::make_shared<NativeTableStyle>(scope, *style);
+  return CreateNativeStyle<NativeParagraphStyle>(scope, *style);
+}
+
+std::shared_ptr<IRichEditTableStyle> GetStyle(const std::shared_ptr<Scope>& scope,
+                                              TableStyle* style) {
+  if (style == nullptr) return nullptr;
+  return CreateNativeStyle<NativeTableStyle>(scope, *style);
 }
 
 template <typename Api, typename Native, typename Model, typename ModelCollection>
@@ -525,26 +532,26 @@ class NativeStyleCollection final : public Api {
 
   explicit NativeStyleCollection(const std::shared_ptr<Scope>& scope) : scope_(scope) {}
 
-  int32_t Count() const override { return Models().Count(); }
+  int32_t Count() const override { return GetModelCollection().Count(); }
   std::shared_ptr<Style> GetItem(int32_t index) const override {
-    ModelCollection& models = Models();
+    ModelCollection& models = GetModelCollection();
     if (index < 0 || index >= models.Count()) ThrowArgumentOutOfRange();
-    return MakeStyle(Checked(), models.GetItem(index));
+    return GetStyle(Checked(), models.GetItem(index));
   }
   std::shared_ptr<Style> GetItem(std::u16string_view name) const override {
-    return MakeStyle(Checked(), static_cast<Model*>(Models().GetStyleByNameBase(name)));
+    return GetStyle(Checked(), static_cast<Model*>(GetModelCollection().GetStyleByNameBase(name)));
   }
   std::shared_ptr<Style> CreateNew() override {
     const std::shared_ptr<Scope> scope = Checked();
-    auto style = std::make_unique<Model>(&scope->document->DocumentModel(), nullptr, u"");
+    std::unique_ptr<Model> style = CreateModelStyle(*scope);
     Model& created = *style;
     scope->pending.push_back(std::move(style));
-    return MakeStyle(scope, &created);
+    return GetStyle(scope, &created);
   }
   void Add(const std::shared_ptr<Style>& style) override {
     const std::shared_ptr<Scope> scope = Checked();
     if (!style) ThrowArgumentExceptionForObjectValue(u"style", nullptr);
-    Model* inner = InnerOf<Native>(style, *scope);
+    Model* inner = GetInnerStyle<Native>(style, *scope);
     if (!scope->IsPending(inner)) return;
     // The parents that wait too join first, top first; each is checked before anything joins.
     std::vector<Model*> chain{inner};
@@ -558,13 +565,14 @@ class NativeStyleCollection final : public Api {
     }
     DocumentModel& model = scope->document->DocumentModel();
     const HistoryTransaction transaction(&model.History());
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) Models().Add(scope->TakePending(*it));
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+      GetModelCollection().Add(scope->TakePending(*it));
   }
   void Delete(const std::shared_ptr<Style>& style) override {
     const std::shared_ptr<Scope> scope = Checked();
     if (!style) ThrowArgumentExceptionForObjectValue(u"style", nullptr);
-    Model* inner = InnerOf<Native>(style, *scope);
-    Models().Delete(inner);
+    Model* inner = GetInnerStyle<Native>(style, *scope);
+    GetModelCollection().Delete(inner);
   }
 
  private:
@@ -574,7 +582,11 @@ class NativeStyleCollection final : public Api {
     scope->document->CheckValid();
     return scope;
   }
-  ModelCollection& Models() const {
+  // A style of the document's model with no parent and no name, in no collection.
+  static std::unique_ptr<Model> CreateModelStyle(const Scope& scope) {
+    return std::make_unique<Model>(&scope.document->DocumentModel(), nullptr, u"");
+  }
+  ModelCollection& GetModelCollection() const {
     return static_cast<ModelCollection&>(
         CollectionOf(Checked()->document->DocumentModel(), static_cast<Model*>(nullptr)));
   }
@@ -592,6 +604,19 @@ using NativeParagraphStyleCollection =
 using NativeTableStyleCollection =
     NativeStyleCollection<IRichEditTableStyleCollection, NativeTableStyle, TableStyle,
                           TableStyleCollection>;
+
+std::shared_ptr<IRichEditCharacterStyleCollection> CreateNativeCharacterStyleCollection(
+    const std::shared_ptr<Scope>& scope) {
+  return std::make_shared<NativeCharacterStyleCollection>(scope);
+}
+std::shared_ptr<IRichEditParagraphStyleCollection> CreateNativeParagraphStyleCollection(
+    const std::shared_ptr<Scope>& scope) {
+  return std::make_shared<NativeParagraphStyleCollection>(scope);
+}
+std::shared_ptr<IRichEditTableStyleCollection> CreateNativeTableStyleCollection(
+    const std::shared_ptr<Scope>& scope) {
+  return std::make_shared<NativeTableStyleCollection>(scope);
+}
 
 }  // namespace
 
@@ -652,9 +677,9 @@ TableStyle& GetInnerTableStyle(NativeDocument& document,
 
 NativeStyles::NativeStyles(NativeDocument& document)
     : scope_(std::make_shared<Scope>(Scope{&document, {}})),
-      character_styles_(std::make_shared<NativeCharacterStyleCollection>(scope_)),
-      paragraph_styles_(std::make_shared<NativeParagraphStyleCollection>(scope_)),
-      table_styles_(std::make_shared<NativeTableStyleCollection>(scope_)) {}
+      character_styles_(CreateNativeCharacterStyleCollection(scope_)),
+      paragraph_styles_(CreateNativeParagraphStyleCollection(scope_)),
+      table_styles_(CreateNativeTableStyleCollection(scope_)) {}
 
 NativeStyles::~NativeStyles() = default;
 

@@ -31,7 +31,9 @@ void WritePadding(const NativeSubDocument& document, WidthUnit& unit, float valu
   unit.SetType(WidthUnitType::ModelUnits);
 }
 
-RichEditTableCellVerticalAlignment ToApi(VerticalAlignment value) {
+}  // namespace
+
+RichEditTableCellVerticalAlignment ApiVerticalAlignment(VerticalAlignment value) {
   switch (value) {
     case VerticalAlignment::Center:
       return RichEditTableCellVerticalAlignment::Center;
@@ -44,7 +46,7 @@ RichEditTableCellVerticalAlignment ToApi(VerticalAlignment value) {
   return RichEditTableCellVerticalAlignment::Top;
 }
 
-VerticalAlignment ToModel(RichEditTableCellVerticalAlignment value) {
+VerticalAlignment ModelVerticalAlignment(RichEditTableCellVerticalAlignment value) {
   switch (value) {
     case RichEditTableCellVerticalAlignment::Center:
       return VerticalAlignment::Center;
@@ -55,8 +57,6 @@ VerticalAlignment ToModel(RichEditTableCellVerticalAlignment value) {
   }
   return VerticalAlignment::Top;
 }
-
-}  // namespace
 
 int32_t ApiMaskToModelMask(uint32_t mask) { return static_cast<int32_t>(mask & kApiTableOptions); }
 
@@ -267,7 +267,7 @@ std::optional<RichEditTableCellVerticalAlignment>
 NativeStyleTableCellProperties::VerticalAlignment() const {
   const TableCellProperties& p = GetModelTableCellProperties();
   if (!p.GetUse(TableCellPropertiesOptions::kMaskUseVerticalAlignment)) return std::nullopt;
-  return ToApi(p.VerticalAlignment());
+  return ApiVerticalAlignment(p.VerticalAlignment());
 }
 std::shared_ptr<IRichEditTableCellBorders> NativeStyleTableCellProperties::TableCellBorders() {
   GetModelTableCellProperties();
@@ -306,7 +306,7 @@ void NativeStyleTableCellProperties::SetNoWrap(std::optional<bool> value) {
 void NativeStyleTableCellProperties::SetVerticalAlignment(
     std::optional<RichEditTableCellVerticalAlignment> value) {
   if (!value) return Reset(table_cell_mask::kUseVerticalAlignment);
-  GetModelTableCellProperties().SetVerticalAlignment(ToModel(*value));
+  GetModelTableCellProperties().SetVerticalAlignment(ModelVerticalAlignment(*value));
 }
 
 void NativeStyleTableCellProperties::Reset() { GetModelTableCellProperties().ResetAllUse(); }

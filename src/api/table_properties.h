@@ -24,6 +24,10 @@ class TableProperties;
 
 enum class RichEditTableCellVerticalAlignment : uint8_t { Top, Center, Bottom };
 
+// The model's Both reads Top; the API writes only Top, Center and Bottom.
+RichEditTableCellVerticalAlignment ApiVerticalAlignment(VerticalAlignment value);
+VerticalAlignment ModelVerticalAlignment(RichEditTableCellVerticalAlignment value);
+
 class IRichEditTableBorder {
  public:
   virtual ~IRichEditTableBorder() = default;

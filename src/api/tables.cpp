@@ -5,7 +5,10 @@
 #include <utility>
 
 #include "api/api_errors.h"
+#include "api/native_document.h"
 #include "api/native_sub_document.h"
+#include "api/styles.h"
+#include "api/table_borders.h"
 #include "base/exception.h"
 #include "base/finally.h"
 #include "model/core/history.h"
@@ -301,6 +304,43 @@ std::shared_ptr<NativeTableRow> NativeTable::RowAt(int32_t index) {
   return row;
 }
 
+std::shared_ptr<IRichEditTableBorders> NativeTable::Borders() {
+  ModelTable();
+  std::shared_ptr<IRichEditTableBorders> borders = borders_.lock();
+  if (!borders) {
+    borders = std::make_shared<NativeTableBorders>(shared_from_this());
+    borders_ = borders;
+  }
+  return borders;
+}
+
+std::shared_ptr<IRichEditTableStyle> NativeTable::Style() const {
+  const qw::Table& table = ModelTable();
+  NativeSubDocument& document = Document();
+  NativeDocument* main = document.MainDocument();
+  if (main == nullptr) ThrowInvalidOperationException(kNotValidMessage);
+  TableStyleCollection& styles = TableStylesOf(document.DocumentModel());
+  const int32_t index = table.StyleIndex();
+  if (index < 0 || index >= styles.Count()) return nullptr;
+  return GetNativeTableStyle(*main, styles.GetItem(index));
+}
+
+void NativeTable::SetStyle(const std::shared_ptr<IRichEditTableStyle>& value) {
+  qw::Table& table = ModelTable();
+  NativeSubDocument& document = Document();
+  // Without a value the table takes the document's default table style: the model keeps every
+  // table on a style.
+  int32_t index = 0;
+  if (value) {
+    NativeDocument* main = document.MainDocument();
+    if (main == nullptr) ThrowInvalidOperationException(kNotValidMessage);
+    // A style of another document or one never added is refused here.
+    TableStyle& style = GetInnerTableStyle(*main, value);
+    index = TableStylesOf(document.DocumentModel()).IndexOf(&style);
+  }
+  InModelUpdate(document, [&] { table.SetStyleIndex(index); });
+}
+
 std::shared_ptr<IRichEditTableRowCollection> NativeTable::Rows() {
   ModelTable();
   return std::make_shared<NativeTableRowCollection>(shared_from_this());
@@ -426,6 +466,9 @@ void NativeTable::SetTableLook(RichEditTableLookTypes value) {
 
 void NativeTable::Reset() {
   Change([&](qw::Table& table) { table.TableProperties().ResetAllUse(); });
+}
+void NativeTable::Reset(uint32_t mask) {
+  Change([&](qw::Table& table) { table.TableProperties().ResetUse(ApiMaskToModelMask(mask)); });
 }
 
 // The batch is one model update and one undo step.
@@ -553,7 +596,7 @@ DocumentRangePtr NativeTableRow::Range() const {
 }
 
 RichEditTableRowAlignment NativeTableRow::TableRowAlignment() const {
-  return ModelRow().Properties().TableRowAlignment();
+  return ModelRow().TableRowAlignment();
 }
 void NativeTableRow::SetTableRowAlignment(RichEditTableRowAlignment value) {
   TableRow& row = ModelRow();
@@ -572,6 +615,43 @@ TableCell& NativeTableCell::ModelCell() const {
   if (is_valid_) is_valid_ = index_ < row.CellCount();
   if (!is_valid_) ThrowInvalidOperationException(kDeletedCell);
   return *row.GetCell(index_);
+}
+
+NativeSubDocument& NativeTableCell::Document() const { return row_->OwnerTable().Document(); }
+
+std::shared_ptr<IRichEditTableCellBorders> NativeTableCell::Borders() {
+  ModelCell();
+  std::shared_ptr<IRichEditTableCellBorders> borders = borders_.lock();
+  if (!borders) {
+    borders = std::make_shared<NativeTableCellBorders>(shared_from_this());
+    borders_ = borders;
+  }
+  return borders;
+}
+
+std::shared_ptr<IRichEditTableCellStyle> NativeTableCell::Style() const {
+  ModelCell();
+  return nullptr;
+}
+
+void NativeTableCell::SetStyle(const std::shared_ptr<IRichEditTableCellStyle>& value) {
+  TableCell& cell = ModelCell();
+  if (value) ThrowArgumentExceptionForObjectValue(u"Style", nullptr);
+  // The document's default cell style: the model keeps every cell on a style.
+  InModelUpdate(Document(), [&] { cell.SetStyleIndex(0); });
+}
+
+RichEditTableCellVerticalAlignment NativeTableCell::VerticalAlignment() const {
+  const TableCell& cell = ModelCell();
+  return ApiVerticalAlignment(
+      cell.GetCellPropertiesSource(TableCellPropertiesOptions::kMaskUseVerticalAlignment)
+          .VerticalAlignment());
+}
+
+void NativeTableCell::SetVerticalAlignment(RichEditTableCellVerticalAlignment value) {
+  TableCell& cell = ModelCell();
+  InModelUpdate(Document(),
+                [&] { cell.Properties().SetVerticalAlignment(ModelVerticalAlignment(value)); });
 }
 
 AlphaColor NativeTableCell::BackgroundColor() const { return ModelCell().BackgroundColor(); }

@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "api/document_api.h"
+#include "api/table_properties.h"
 #include "base/multicast_event.h"
 #include "model/core/utils_types.h"
 #include "model/formatting/table_infos.h"
 
 namespace qw {
 
+class IRichEditTableStyle;
 class NativeSubDocument;
 class NativeTableRow;
 class NativeTableCell;
@@ -41,6 +43,11 @@ using TableCellPtr = std::shared_ptr<IRichEditTableCell>;
 using TableRowProcessor = std::function<void(const TableRowPtr& row, int32_t row_index)>;
 using TableCellProcessor =
     std::function<void(const TableCellPtr& cell, int32_t row_index, int32_t cell_index)>;
+// Our model keeps no table cell styles the API could hand out: a cell's style reads as none.
+class IRichEditTableCellStyle {
+ public:
+  virtual ~IRichEditTableCellStyle() = default;
+};
 
 class IRichEditTableCellCollection {
  public:
@@ -76,6 +83,8 @@ class IRichEditTableCell {
  public:
   virtual ~IRichEditTableCell() = default;
   virtual AlphaColor BackgroundColor() const = 0;
+  // The same object while somebody holds it.
+  virtual std::shared_ptr<IRichEditTableCellBorders> Borders() = 0;
   virtual float BottomPadding() const = 0;
   virtual float LeftPadding() const = 0;
   virtual float RightPadding() const = 0;
@@ -95,6 +104,10 @@ class IRichEditTableCell {
   virtual RichEditWidthType PreferredWidthType() const = 0;
   virtual TableRowPtr Row() const = 0;
   virtual TablePtr Table() const = 0;
+  // None: see IRichEditTableCellStyle.
+  virtual std::shared_ptr<IRichEditTableCellStyle> Style() const = 0;
+  // The model's Both reads Top.
+  virtual RichEditTableCellVerticalAlignment VerticalAlignment() const = 0;
   virtual bool WordWrap() const = 0;
   virtual void SetBackgroundColor(AlphaColor value) = 0;
   virtual void SetBottomPadding(float value) = 0;
@@ -105,6 +118,10 @@ class IRichEditTableCell {
   virtual void SetHeightType(RichEditHeightType value) = 0;
   virtual void SetPreferredWidth(float value) = 0;
   virtual void SetPreferredWidthType(RichEditWidthType value) = 0;
+  // No value gives the cell the document's default cell style; a value (none can be handed out)
+  // is refused.
+  virtual void SetStyle(const std::shared_ptr<IRichEditTableCellStyle>& value) = 0;
+  virtual void SetVerticalAlignment(RichEditTableCellVerticalAlignment value) = 0;
   virtual void SetWordWrap(bool value) = 0;
   // Both counts at least 1, else the argument error before anything changes.
   virtual void Split(int32_t row_count, int32_t column_count) = 0;
@@ -130,6 +147,7 @@ class IRichEditTableRow {
   virtual TableRowPtr Previous() const = 0;
   virtual DocumentRangePtr Range() const = 0;
   virtual TablePtr Table() const = 0;
+  // The row's own, else its exception's, else the table's.
   virtual RichEditTableRowAlignment TableRowAlignment() const = 0;
   virtual void SetHeight(float value) = 0;
   virtual void SetHeightType(RichEditHeightType value) = 0;
@@ -141,6 +159,8 @@ class IRichEditTableRow {
 class IRichEditTable {
  public:
   virtual ~IRichEditTable() = default;
+  // The same object while somebody holds it.
+  virtual std::shared_ptr<IRichEditTableBorders> Borders() = 0;
   virtual float BottomPadding() const = 0;
   virtual float LeftPadding() const = 0;
   virtual float RightPadding() const = 0;
@@ -157,6 +177,8 @@ class IRichEditTable {
   // From the first paragraph to the last one's mark included.
   virtual DocumentRangePtr Range() const = 0;
   virtual std::shared_ptr<IRichEditTableRowCollection> Rows() = 0;
+  // The main document's object for the table's style; none without one.
+  virtual std::shared_ptr<IRichEditTableStyle> Style() const = 0;
   virtual RichEditTableRowAlignment TableAlignment() const = 0;
   virtual AlphaColor TableBackgroundColor() const = 0;
   virtual float TableCellSpacing() const = 0;
@@ -169,6 +191,8 @@ class IRichEditTable {
   virtual void SetIndent(float value) = 0;
   virtual void SetPreferredWidth(float value) = 0;
   virtual void SetPreferredWidthType(RichEditWidthType value) = 0;
+  // No value: the document's default table style; else a style of this document's table styles.
+  virtual void SetStyle(const std::shared_ptr<IRichEditTableStyle>& value) = 0;
   virtual void SetTableAlignment(RichEditTableRowAlignment value) = 0;
   // The table's and every cell's, in one update.
   virtual void SetTableBackgroundColor(AlphaColor value) = 0;
@@ -188,8 +212,9 @@ class IRichEditTable {
   virtual void SetPreferredWidth(float value, RichEditWidthType type) = 0;
   virtual void ForEachCell(const TableCellProcessor& processor) = 0;
   virtual void ForEachRow(const TableRowProcessor& processor) = 0;
-  // The table's own formatting goes.
+  // The table's own formatting goes: all of it, or what the mask (table_mask) names.
   virtual void Reset() = 0;
+  virtual void Reset(uint32_t mask) = 0;
 };
 
 class IRichEditReadOnlyTableCollection {
@@ -243,6 +268,7 @@ class NativeTable final : public IRichEditTable, public std::enable_shared_from_
   template <typename F>
   void Change(F&& change);
 
+  std::shared_ptr<IRichEditTableBorders> Borders() override;
   float BottomPadding() const override;
   float LeftPadding() const override;
   float RightPadding() const override;
@@ -257,6 +283,7 @@ class NativeTable final : public IRichEditTable, public std::enable_shared_from_
   RichEditWidthType PreferredWidthType() const override;
   DocumentRangePtr Range() const override;
   std::shared_ptr<IRichEditTableRowCollection> Rows() override;
+  std::shared_ptr<IRichEditTableStyle> Style() const override;
   RichEditTableRowAlignment TableAlignment() const override;
   AlphaColor TableBackgroundColor() const override;
   float TableCellSpacing() const override;
@@ -269,6 +296,7 @@ class NativeTable final : public IRichEditTable, public std::enable_shared_from_
   void SetIndent(float value) override;
   void SetPreferredWidth(float value) override;
   void SetPreferredWidthType(RichEditWidthType value) override;
+  void SetStyle(const std::shared_ptr<IRichEditTableStyle>& value) override;
   void SetTableAlignment(RichEditTableRowAlignment value) override;
   void SetTableBackgroundColor(AlphaColor value) override;
   void SetTableCellSpacing(float value) override;
@@ -284,6 +312,7 @@ class NativeTable final : public IRichEditTable, public std::enable_shared_from_
   void ForEachCell(const TableCellProcessor& processor) override;
   void ForEachRow(const TableRowProcessor& processor) override;
   void Reset() override;
+  void Reset(uint32_t mask) override;
 
  private:
   float Padding(int32_t mask) const;
@@ -296,6 +325,7 @@ class NativeTable final : public IRichEditTable, public std::enable_shared_from_
   bool is_valid_ = true;
   int32_t update_count_ = 0;
   std::map<int32_t, std::weak_ptr<NativeTableRow>> rows_;
+  std::weak_ptr<IRichEditTableBorders> borders_;
 };
 
 class NativeTableRow final : public IRichEditTableRow,
@@ -340,7 +370,8 @@ class NativeTableRow final : public IRichEditTableRow,
   std::map<int32_t, std::weak_ptr<NativeTableCell>> cells_;
 };
 
-class NativeTableCell final : public IRichEditTableCell {
+class NativeTableCell final : public IRichEditTableCell,
+                              public std::enable_shared_from_this<NativeTableCell> {
  public:
   NativeTableCell(std::shared_ptr<NativeTableRow> row, int32_t index)
       : row_(std::move(row)), index_(index) {}
@@ -348,8 +379,10 @@ class NativeTableCell final : public IRichEditTableCell {
   // The model cell at the index; "Error: using deleted table cell" once the row has fewer.
   TableCell& ModelCell() const;
   bool IsValid() const { return is_valid_; }
+  NativeSubDocument& Document() const;
 
   AlphaColor BackgroundColor() const override;
+  std::shared_ptr<IRichEditTableCellBorders> Borders() override;
   float BottomPadding() const override;
   float LeftPadding() const override;
   float RightPadding() const override;
@@ -367,6 +400,8 @@ class NativeTableCell final : public IRichEditTableCell {
   RichEditWidthType PreferredWidthType() const override;
   TableRowPtr Row() const override;
   TablePtr Table() const override { return row_->Table(); }
+  std::shared_ptr<IRichEditTableCellStyle> Style() const override;
+  RichEditTableCellVerticalAlignment VerticalAlignment() const override;
   bool WordWrap() const override;
   void SetBackgroundColor(AlphaColor value) override;
   void SetBottomPadding(float value) override;
@@ -377,6 +412,8 @@ class NativeTableCell final : public IRichEditTableCell {
   void SetHeightType(RichEditHeightType value) override { row_->SetHeightType(value); }
   void SetPreferredWidth(float value) override;
   void SetPreferredWidthType(RichEditWidthType value) override;
+  void SetStyle(const std::shared_ptr<IRichEditTableCellStyle>& value) override;
+  void SetVerticalAlignment(RichEditTableCellVerticalAlignment value) override;
   void SetWordWrap(bool value) override;
   void Split(int32_t row_count, int32_t column_count) override;
   void Delete() override;
@@ -389,6 +426,7 @@ class NativeTableCell final : public IRichEditTableCell {
   std::shared_ptr<NativeTableRow> row_;
   int32_t index_;
   mutable bool is_valid_ = true;
+  std::weak_ptr<IRichEditTableCellBorders> borders_;
 };
 
 // The story's own collection, owned by its sub-document and kept in step with the model.

@@ -18,15 +18,18 @@
 #include "api/paragraphs.h"
 #include "api/sections.h"
 #include "api/shapes.h"
+#include "api/styles.h"
 #include "api/tables.h"
 #include "api_test_support.h"
 #include "base/exception.h"
 #include "base/utf.h"
 #include "model/document/document_model.h"
 #include "model/document/section_collection.h"
+#include "model/fields/outside_tool.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/tables/story_tables.h"
+#include "support/run_tool.h"
 
 namespace qw {
 namespace {
@@ -105,6 +108,36 @@ void WalkStory(IRichEditSubDocument& story, const std::string& where, int32_t de
   }
 }
 
+// Every style of the three collections with its parent, link and formatting.
+void WalkStyles(IRichEditDocument& api, const std::string& where) {
+  const auto paragraph_styles = api.ParagraphStyles();
+  for (int32_t i = 0; i < paragraph_styles->Count(); ++i) {
+    const auto style = paragraph_styles->GetItem(i);
+    ASSERT_NE(style, nullptr) << where;
+    (void)style->Parent();
+    (void)style->LinkedStyle();
+    (void)style->NextStyle();
+    (void)style->ParagraphProperties()->Alignment();
+    (void)style->CharacterProperties()->FontSize();
+  }
+  const auto character_styles = api.CharacterStyles();
+  for (int32_t i = 0; i < character_styles->Count(); ++i) {
+    const auto style = character_styles->GetItem(i);
+    ASSERT_NE(style, nullptr) << where;
+    (void)style->Parent();
+    (void)style->LinkedStyle();
+    (void)style->Bold();
+  }
+  const auto table_styles = api.TableStyles();
+  for (int32_t i = 0; i < table_styles->Count(); ++i) {
+    const auto style = table_styles->GetItem(i);
+    ASSERT_NE(style, nullptr) << where;
+    (void)style->Parent();
+    (void)style->TableProperties()->LeftPadding();
+    (void)style->TableCellProperties()->VerticalAlignment();
+  }
+}
+
 TEST(DocumentApiCorpusWalk, EveryOpenedFileWalksWithoutError) {
   int32_t walked = 0;
   for (const char* folder : {"docx", "rtf"}) {
@@ -159,6 +192,7 @@ TEST(DocumentApiCorpusWalk, EveryOpenedFileWalksWithoutError) {
         }
       }
       EXPECT_EQ(section_paragraphs, api.Paragraphs()->Count());
+      WalkStyles(api, where);
       const auto lists = api.NumberingLists();
       for (int32_t l = 0; l < lists->Count(); ++l) EXPECT_EQ(lists->GetItem(l)->Index(), l);
       EXPECT_FALSE(doc.Model().IsUpdateLocked());
@@ -167,6 +201,127 @@ TEST(DocumentApiCorpusWalk, EveryOpenedFileWalksWithoutError) {
     }
   }
   EXPECT_GT(walked, 100);
+}
+
+// For each file: the body's paragraphs outside tables and text boxes, its top-level tables and
+// its hyperlinks (elements and HYPERLINK fields), as python-docx's element tree shows them.
+constexpr const char* kCountScript = R"(
+import sys
+import docx
+from docx.oxml.ns import qn
+
+FALLBACK = '{http://schemas.openxmlformats.org/markup-compatibility/2006}Fallback'
+for name in sys.argv[1:]:
+    try:
+        document = docx.Document(name)
+    except Exception:
+        print('%s unreadable' % name)
+        continue
+    body = document.element.body
+    # Content python-docx does not see as body: chunks of other formats, bodies after the first.
+    if body.find('.//' + qn('w:altChunk')) is not None or len(
+            document.element.findall(qn('w:body'))) > 1:
+        print('%s skipped' % name)
+        continue
+    def outside(node, stops):
+        parent = node.getparent()
+        while parent is not None and parent is not body:
+            if parent.tag in stops:
+                return False
+            parent = parent.getparent()
+        return True
+    boxes = {qn('w:txbxContent'), FALLBACK}
+    paragraphs = sum(1 for p in body.iter(qn('w:p')) if outside(p, boxes | {qn('w:tbl')}))
+    # A story ends with a paragraph: an empty one or one that ends with a table gets one more.
+    blocks = [block for block in body.iter(qn('w:p'), qn('w:tbl'))
+              if outside(block, boxes | {qn('w:tbl')})]
+    if not blocks or blocks[-1].tag == qn('w:tbl'):
+        paragraphs += 1
+    tables = sum(1 for t in body.iter(qn('w:tbl')) if outside(t, boxes | {qn('w:tbl')}))
+    # HYPERLINK fields and hyperlink elements, an element inside a HYPERLINK field's result being
+    # that field's.
+    links = 0
+    fields = []
+    for node in body.iter():
+        if not outside(node, boxes):
+            continue
+        if node.tag == qn('w:fldSimple'):
+            links += (node.get(qn('w:instr')) or '').strip().upper().startswith('HYPERLINK')
+        elif node.tag == qn('w:fldChar'):
+            kind = node.get(qn('w:fldCharType'))
+            if kind == 'begin':
+                fields.append('')
+            elif kind == 'end' and fields:
+                links += fields.pop().strip().upper().startswith('HYPERLINK')
+        elif node.tag == qn('w:instrText') and fields:
+            fields[-1] += node.text or ''
+        elif node.tag == qn('w:hyperlink'):
+            if not any(code.strip().upper().startswith('HYPERLINK') for code in fields):
+                links += 1
+    print('%s %d %d %d' % (name, paragraphs, tables, links))
+)";
+
+// Files whose hyperlinks our reader counts otherwise, with the count it gives: it leaves out a
+// HYPERLINK field whose result is empty, and one that names only a place in the document.
+struct KnownHyperlinks {
+  const char* file;
+  int32_t count;
+};
+constexpr KnownHyperlinks kKnownHyperlinks[] = {
+    {"pandoc-anchor_header_after_anchor.docx", 0},  // python-docx: 1, \l only
+    {"pandoc-empty_field.docx", 1},                 // 2, one with an empty result
+    {"pandoc-instrText_hyperlink.docx", 1},         // 2, one with an empty result
+    {"pandoc-nested_instrText.docx", 1},            // 2, one with an empty result
+    {"poi-bug59058.docx", 296},                     // 306
+    {"poi-integration-stress008.docx", 3},          // 4, one with an empty result
+};
+
+TEST(DocumentApiCorpusWalk, DocxCountsAgreeWithPythonDocx) {
+  if (qw::testing::RunTool({testing_support::kPython, "-c", "import docx"}).exit_code != 0)
+    GTEST_SKIP() << "python3-docx is not installed";
+  std::vector<std::string> command = {testing_support::kPython, "-c", kCountScript};
+  for (const auto& entry : fs::directory_iterator(fs::path(QW_CORPUS_DIR) / "docx"))
+    if (entry.is_regular_file()) command.push_back(entry.path().string());
+  std::sort(command.begin() + 3, command.end());
+  const qw::testing::ToolResult counted = qw::testing::RunTool(command);
+  ASSERT_EQ(counted.exit_code, 0) << counted.output;
+  int32_t compared = 0;
+  for (const std::string& line : testing_support::Lines(counted.output)) {
+    const size_t last = line.rfind(' ');
+    const size_t middle = line.rfind(' ', last - 1);
+    const size_t first = line.rfind(' ', middle - 1);
+    if (line.ends_with(" unreadable") || line.ends_with(" skipped") || first == std::string::npos)
+      continue;
+    const std::string file = line.substr(0, first);
+    const int32_t paragraphs = std::stoi(line.substr(first + 1, middle - first - 1));
+    const int32_t tables = std::stoi(line.substr(middle + 1, last - middle - 1));
+    const int32_t hyperlinks = std::stoi(line.substr(last + 1));
+    ApiDocument doc;
+    IRichEditDocument& api = doc.Api();
+    try {
+      api.LoadDocument(Utf8ToUtf16(file), RichEditDocumentFormat::OpenXml);
+    } catch (const Exception&) {
+      continue;  // not one our readers open
+    }
+    SCOPED_TRACE(fs::path(file).filename().string());
+    const auto all = api.Paragraphs();
+    const auto all_tables = api.Tables();
+    int32_t outside_tables = 0;
+    for (int32_t i = 0; i < all->Count(); ++i)
+      outside_tables += all_tables->GetTableCell(all->GetItem(i)->Range()->Start()) == nullptr;
+    int32_t top_level = 0;
+    for (int32_t t = 0; t < all_tables->Count(); ++t)
+      top_level += all_tables->GetItem(t)->NestingLevel() == 0;
+    EXPECT_EQ(outside_tables, paragraphs);
+    EXPECT_EQ(top_level, tables);
+    const std::string name = fs::path(file).filename().string();
+    const auto known = std::find_if(std::begin(kKnownHyperlinks), std::end(kKnownHyperlinks),
+                                    [&](const KnownHyperlinks& k) { return name == k.file; });
+    EXPECT_EQ(api.Hyperlinks()->Count(),
+              known == std::end(kKnownHyperlinks) ? hyperlinks : known->count);
+    ++compared;
+  }
+  EXPECT_GT(compared, 100);
 }
 
 }  // namespace

@@ -11,10 +11,12 @@
 
 #include "api/numbering_lists.h"
 #include "api/paragraph_properties.h"
+#include "api/styles.h"
 #include "api_test_support.h"
 #include "base/exception.h"
 #include "model/document/document_model.h"
 #include "model/formatting/document_settings.h"
+#include "model/formatting/styles.h"
 #include "model/numbering/numbering_default_lists.h"
 #include "model/story/simple_paragraph.h"
 #include "support/message_of.h"
@@ -221,6 +223,54 @@ TEST_F(DocumentApiParagraphs, InsertAndAppendReturnTheParagraphAfterTheNewMark) 
   const ParagraphPtr appended = Paragraphs()->Append();
   EXPECT_EQ(appended->Index(), Paragraphs()->Count() - 1);
   EXPECT_EQ(appended->Range()->Start()->ToInt(), end);
+}
+
+TEST_F(DocumentApiParagraphs, SplittingANumberedParagraphKeepsTheFirstHalfInTheList) {
+  Paragraphs()->AddParagraphToList(Paragraph(1), 0, 1);
+  // "t|wo" either way: the first half stays numbered on its level.
+  for (const auto options : {RichEditInsertOptions::MatchDestinationFormatting,
+                             RichEditInsertOptions::KeepSourceFormatting}) {
+    Paragraphs()->Insert(Api().CreatePosition(5), options);
+    EXPECT_TRUE(Paragraph(1)->IsInList()) << static_cast<int>(options);
+    EXPECT_EQ(Paragraph(1)->ListIndex(), 0);
+    EXPECT_EQ(Paragraph(1)->ListLevel(), 1);
+    EXPECT_TRUE(Model(1).IsInList());
+    doc_.Model().History().Undo();
+    EXPECT_TRUE(Paragraph(1)->IsInList());
+    EXPECT_EQ(Paragraphs()->Count(), 3);
+  }
+}
+
+TEST_F(DocumentApiParagraphs, TheStyleOfAParagraph) {
+  const ParagraphPtr paragraph = Paragraph(1);
+  const auto styles = Api().ParagraphStyles();
+  const std::shared_ptr<IRichEditParagraphStyle> normal = paragraph->Style();
+  ASSERT_NE(normal, nullptr);
+  EXPECT_EQ(&normal->InnerStyle(),
+            doc_.Model().ParagraphStyles().GetItem(Model(1).ParagraphStyleIndex()));
+
+  const std::shared_ptr<IRichEditParagraphStyle> quote = styles->CreateNew();
+  quote->SetName(u"Quote");
+  // Refused and nothing changes: no style, one not added, one of another document.
+  ApiDocument other{u"x"};
+  const int32_t before = Steps();
+  for (const auto& value : {std::shared_ptr<IRichEditParagraphStyle>(), quote,
+                            other.Api().ParagraphStyles()->GetItem(0)})
+    EXPECT_ANY_THROW(paragraph->SetStyle(value));
+  EXPECT_EQ(Steps(), before);
+  EXPECT_EQ(&paragraph->Style()->InnerStyle(), &normal->InnerStyle());
+
+  styles->Add(quote);
+  const int32_t added = Steps();
+  paragraph->SetStyle(quote);
+  EXPECT_EQ(Steps(), added + 1);
+  EXPECT_EQ(paragraph->Style()->Name(), u"Quote");
+  EXPECT_EQ(Paragraph(0)->Style()->Name(), normal->Name());
+  // Written unchanged: no step.
+  paragraph->SetStyle(paragraph->Style());
+  EXPECT_EQ(Steps(), added + 1);
+  doc_.Model().History().Undo();
+  EXPECT_EQ(&paragraph->Style()->InnerStyle(), &normal->InnerStyle());
 }
 
 TEST_F(DocumentApiParagraphs, ListOperationsRefuseBeforeTheyChange) {

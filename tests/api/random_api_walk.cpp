@@ -8,17 +8,25 @@
 #include "api/bookmarks.h"
 #include "api/character_properties.h"
 #include "api/fields.h"
+#include "api/hyperlinks.h"
 #include "api/paragraph_properties.h"
 #include "api/paragraphs.h"
 #include "api/sections.h"
 #include "api/shapes.h"
+#include "api/styles.h"
+#include "api/table_properties.h"
 #include "api/tables.h"
 #include "api_test_support.h"
 #include "base/exception.h"
 #include "base/utf.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/formatting/border_properties.h"
 #include "model/formatting/document_settings.h"
+#include "model/formatting/table_borders.h"
+#include "model/formatting/table_cell_properties.h"
+#include "model/formatting/table_properties.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/numbering/numbering_default_lists.h"
@@ -60,9 +68,19 @@ std::string Dump(PieceTable& story) {
   for (int32_t t = 0; t < table_count; ++t) {
     const Table& table = *story_tables->Tables().GetTable(t);
     out << "T" << table.StartParagraphIndex() << "-" << table.EndParagraphIndex() << "/"
-        << table.NestedLevel() << ":";
-    for (int32_t r = 0; r < table.Rows().Count(); ++r)
-      out << table.Rows().GetItem(r)->CellCount() << ",";
+        << table.NestedLevel() << "/" << table.StyleIndex() << "/"
+        << table.TableProperties().Borders().TopBorder().Color() << ":";
+    for (int32_t r = 0; r < table.Rows().Count(); ++r) {
+      const TableRow& row = *table.Rows().GetItem(r);
+      out << row.CellCount() << "(";
+      for (int32_t c = 0; c < row.CellCount(); ++c) {
+        const TableCellProperties& cell = row.GetCell(c)->Properties();
+        out << static_cast<int>(cell.VerticalAlignment()) << "/"
+            << cell.Borders().LeftBorder().Width() << "/"
+            << static_cast<int>(cell.Borders().LeftBorder().Style()) << ",";
+      }
+      out << "),";
+    }
   }
   const auto& paragraphs = story.Paragraphs();
   for (int32_t p = 0; p < paragraphs.Count(); ++p) {
@@ -73,7 +91,14 @@ std::string Dump(PieceTable& story) {
     for (int32_t r = paragraph.FirstRunIndex(); r <= paragraph.LastRunIndex(); ++r) {
       const TextRunBase& run = *story.Runs()[r];
       out << "(" << Utf16ToUtf8(story.GetRunNonEmptyText(r)) << "|" << run.CharacterStyleIndex()
-          << "/" << run.CharacterPropertiesIndex() << ")";
+          << "/" << run.CharacterPropertiesIndex();
+      // A floating object's name, size and wrapping, which the shape writes change.
+      if (const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(&run)) {
+        const Size size = anchor->ActualSize();
+        out << "/" << Utf16ToUtf8(anchor->Name()) << "/" << size.cx << "x" << size.cy << "/"
+            << static_cast<int>(anchor->FloatingObjectProperties().TextWrapType());
+      }
+      out << ")";
     }
     out << "]";
   }
@@ -262,6 +287,28 @@ class ApiWalk::Impl {
         api.EndUpdateParagraphs(props);
         return true;
       }
+      case 11: {
+        // Hyperlinks made over a range that may leave the story, changed and removed.
+        const auto hyperlinks = api.Hyperlinks();
+        const int32_t index = Pick(hyperlinks->Count() + 1);
+        switch (Pick(4)) {
+          case 0:
+            hyperlinks->CreateHyperlink(api.CreatePosition(position), length);  // may raise
+            break;
+          case 1:
+            hyperlinks->GetItem(index)->SetNavigateUri(Pick(2) == 0 ? u"http://a.example/"
+                                                                    : u"https://b.example/x");
+            break;
+          case 2:
+            hyperlinks->GetItem(index)->SetVisited(Pick(2) == 0);
+            break;
+          default:
+            hyperlinks->RemoveHyperlink(hyperlinks->GetItem(index));  // the text stays
+            break;
+        }
+        reference_ = doc_.Text();
+        return true;
+      }
       case 12: {
         // A paragraph object's writes, from an index that may lie outside the story.
         const auto paragraphs = api.Paragraphs();
@@ -310,6 +357,31 @@ class ApiWalk::Impl {
         bookmarks->RemoveBookmark(bookmark);
         return true;
       }
+      case 19: {
+        // A shape's writes, or its deletion with its anchor; none at an index past the count.
+        const auto shapes = api.Shapes();
+        const ShapePtr shape = shapes->GetItem(Pick(shapes->Count() + 1));
+        if (!shape) return false;
+        switch (Pick(5)) {
+          case 0:
+            shape->SetName(Pick(2) == 0 ? u"one" : u"two");
+            break;
+          case 1:
+            shape->SetSize({static_cast<float>(Pick(3)), static_cast<float>(Pick(3))});
+            break;
+          case 2:
+            shape->SetTextWrapping(static_cast<RichEditTextWrappingType>(Pick(6)));
+            break;
+          case 3:
+            shape->SetRotationAngle(static_cast<float>(Pick(4) * 45));
+            break;
+          default:
+            api.Delete(shape->Range());
+            break;
+        }
+        reference_ = doc_.Text();
+        return true;
+      }
       case 20: {
         static const std::u16string kCodes[] = {u"= 1 + 2", u"PAGE", u"DATE \\@ \"yyyy\""};
         api.Fields()->CreateField(api.CreatePosition(position),
@@ -347,9 +419,42 @@ class ApiWalk::Impl {
         const TablePtr table = tables->GetItem(Pick(tables->Count() + 1));  // may raise
         const auto rows = table->Rows();
         const int32_t row = Pick(rows->Count() + 1) - (Pick(4) == 0 ? 1 : 0);
-        switch (Pick(6)) {
+        switch (Pick(13)) {
           case 0:
             rows->Append();
+            break;
+          case 6:
+            if (Pick(2) == 0)
+              rows->InsertBefore(row);  // nothing outside the rows
+            else
+              rows->InsertAfter(row);
+            break;
+          case 7:
+            rows->GetItem(row)->Cells()->Delete(Pick(3) - 1);  // may raise; nothing outside
+            break;
+          case 8: {
+            // A border side shown from the style, given one value of its own.
+            const auto border = table->Cell(row, Pick(2))->Borders()->Left();  // may raise
+            if (Pick(2) == 0)
+              border->SetLineStyle(static_cast<BorderLineStyle>(Pick(3)));
+            else
+              border->SetLineThickness(static_cast<float>(Pick(4)) / 2.0f);
+            break;
+          }
+          case 9:
+            table->Borders()->Top()->SetLineColor(0xFF000000U + static_cast<uint32_t>(Pick(255)));
+            break;
+          case 10:
+            table->Cell(row, 0)->SetVerticalAlignment(  // may raise
+                static_cast<RichEditTableCellVerticalAlignment>(Pick(3)));
+            break;
+          case 11: {
+            const auto styles = api.TableStyles();
+            table->SetStyle(Pick(3) == 0 ? nullptr : styles->GetItem(Pick(styles->Count())));
+            break;
+          }
+          case 12:
+            tables->Delete(Pick(tables->Count() + 1));  // nothing outside the tables
             break;
           case 1:
             rows->Delete(row);  // nothing outside the rows

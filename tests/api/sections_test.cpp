@@ -202,6 +202,44 @@ TEST_F(DocumentApiSections, PartsOutliveTheirSection) {
   EXPECT_NE(SectionAt(gone), sections[gone]);
 }
 
+TEST_F(DocumentApiSections, DeletingABreakTakesTheSectionItEnded) {
+  Api().SetUnit(RichEditDocumentUnit::Point);
+  const SectionPtr first = SectionAt(0);
+  const SectionPtr second = SectionAt(1);
+  first->Margins()->SetLeft(36.0f);
+  second->Margins()->SetLeft(18.0f);
+  // The break after "two" ends the first section: the second takes its paragraphs over.
+  Api().Delete(Api().CreateRange(7, 1));
+  ASSERT_EQ(Api().Sections()->Count(), 1);
+  EXPECT_EQ(SectionAt(0), second);
+  EXPECT_FLOAT_EQ(second->Margins()->Left(), 18.0f);
+  EXPECT_EQ(second->Paragraphs()->Count(), 3);
+  EXPECT_EQ(MessageOf<InvalidOperation>([&] { (void)first->Margins(); }),
+            u"Error: using deleted section");
+}
+
+TEST_F(DocumentApiSections, AHeaderKeptPastItsUndoneCreationAndTrimmedHistoryStillAnswers) {
+  const SectionPtr section = SectionAt(1);
+  const auto header = section->BeginUpdateHeader();
+  header->AppendText(u"head");
+  section->EndUpdateHeader();
+  ASSERT_TRUE(section->HasHeader());
+  // Undone, then the history that could bring it back is dropped and new edits are made: the
+  // model keeps its header stories until the content goes, so the object still answers.
+  doc_.Model().History().Undo();
+  doc_.Model().History().Undo();
+  EXPECT_FALSE(section->HasHeader());
+  doc_.Model().History().Clear();
+  Api().InsertText(Api().CreatePosition(0), u"x");
+  header->AppendText(u"more");
+  EXPECT_EQ(header->GetText(header->Range()).substr(0, 4), u"more");
+  // Opened again, the section's header works.
+  const auto again = section->BeginUpdateHeader();
+  again->AppendText(u"new");
+  section->EndUpdateHeader();
+  EXPECT_TRUE(section->HasHeader());
+}
+
 TEST(DocumentApiObjects, ObjectsKeptPastTheirDocumentRaise) {
   SectionPtr section;
   std::shared_ptr<IRichEditSectionMargins> margins;

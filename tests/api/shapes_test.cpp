@@ -205,5 +205,20 @@ TEST_F(DocumentApiShapes, AGoneAnchorRaises) {
     EXPECT_EQ(MessageOf<InvalidOperation>(call), u"Error: using deleted shape");
 }
 
+TEST_F(DocumentApiShapes, ATextBoxDocumentKeptPastItsShapeAndTrimmedHistoryStillAnswers) {
+  const ShapePtr shape = Api().Shapes()->InsertTextBox(Api().CreatePosition(1));
+  ASSERT_NE(shape, nullptr);
+  const auto inner = shape->TextBox()->Document();
+  inner->AppendText(u"inside");
+  // The shape goes and the history that could bring it back is dropped: the object keeps the
+  // story it writes into alive, and nothing reaches the main story.
+  Api().Delete(shape->Range());
+  doc_.Model().History().Clear();
+  Api().InsertText(Api().CreatePosition(0), u"x");
+  inner->AppendText(u"more");
+  EXPECT_EQ(inner->GetText(inner->Range()).substr(0, 10), u"insidemore");
+  EXPECT_EQ(doc_.Text(), u"xabcdef");
+}
+
 }  // namespace
 }  // namespace qw

@@ -12,10 +12,16 @@
 #include <utility>
 #include <vector>
 
+#include "api/styles.h"
+#include "api/table_properties.h"
 #include "api_test_support.h"
 #include "base/exception.h"
+#include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/formatting/border_properties.h"
+#include "model/formatting/table_borders.h"
 #include "model/formatting/table_cell_properties.h"
+#include "model/formatting/table_options.h"
 #include "model/formatting/table_properties.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
@@ -234,6 +240,178 @@ TEST_F(DocumentApiTables, ABatchClosesAlsoWhenTheTableWent) {
   Api().InsertText(Api().CreatePosition(0), u"x");
   EXPECT_EQ(Steps(), before + 1);
   table->EndUpdate();  // nothing left open
+}
+
+TEST_F(DocumentApiTables, ARowWithoutAnAlignmentOfItsOwnShowsTheTables) {
+  const TablePtr table = AddTable(2, 2);
+  table->SetTableAlignment(RichEditTableRowAlignment::Center);
+  const TableRowPtr row = table->Rows()->GetItem(1);
+  EXPECT_EQ(row->TableRowAlignment(), RichEditTableRowAlignment::Center);
+  row->SetTableRowAlignment(RichEditTableRowAlignment::Right);
+  EXPECT_EQ(row->TableRowAlignment(), RichEditTableRowAlignment::Right);
+  EXPECT_EQ(table->Rows()->GetItem(0)->TableRowAlignment(), RichEditTableRowAlignment::Center);
+}
+
+TEST_F(DocumentApiTables, VerticalAlignmentOfACell) {
+  const TablePtr table = AddTable(1, 1);
+  const TableCellPtr cell = table->Cell(0, 0);
+  TableCell& model_cell = *ModelTable(0).Rows().GetItem(0)->GetCell(0);
+  // The model's four values as the API reads them; Both has no API value and reads Top.
+  const std::pair<VerticalAlignment, RichEditTableCellVerticalAlignment> reads[] = {
+      {VerticalAlignment::Top, RichEditTableCellVerticalAlignment::Top},
+      {VerticalAlignment::Both, RichEditTableCellVerticalAlignment::Top},
+      {VerticalAlignment::Center, RichEditTableCellVerticalAlignment::Center},
+      {VerticalAlignment::Bottom, RichEditTableCellVerticalAlignment::Bottom}};
+  for (const auto& [model, api] : reads) {
+    model_cell.Properties().SetVerticalAlignment(model);
+    EXPECT_EQ(cell->VerticalAlignment(), api) << static_cast<int>(model);
+  }
+  doc_.Model().History().Clear();
+  const std::pair<RichEditTableCellVerticalAlignment, VerticalAlignment> writes[] = {
+      {RichEditTableCellVerticalAlignment::Center, VerticalAlignment::Center},
+      {RichEditTableCellVerticalAlignment::Top, VerticalAlignment::Top},
+      {RichEditTableCellVerticalAlignment::Bottom, VerticalAlignment::Bottom}};
+  int32_t steps = 0;
+  for (const auto& [api, model] : writes) {
+    cell->SetVerticalAlignment(api);
+    EXPECT_EQ(model_cell.Properties().VerticalAlignment(), model);
+    EXPECT_EQ(Steps(), ++steps);
+  }
+  doc_.Model().History().Undo();
+  EXPECT_EQ(cell->VerticalAlignment(), RichEditTableCellVerticalAlignment::Top);
+}
+
+TEST_F(DocumentApiTables, TheStyleOfATableAndOfACell) {
+  const TablePtr table = AddTable(2, 2);
+  const std::shared_ptr<IRichEditTableStyle> simple = table->Style();
+  ASSERT_NE(simple, nullptr);
+  EXPECT_EQ(simple->Name(), u"Table Simple 1");
+  EXPECT_EQ(&simple->InnerStyle(), TableStylesOf(doc_.Model()).GetItem(ModelTable(0).StyleIndex()));
+
+  const auto styles = Api().TableStyles();
+  const std::shared_ptr<IRichEditTableStyle> own = styles->CreateNew();
+  own->SetName(u"Own");
+  // A style not yet added is refused and changes nothing.
+  const int32_t before = Steps();
+  EXPECT_ANY_THROW(table->SetStyle(own));
+  EXPECT_EQ(table->Style()->Name(), u"Table Simple 1");
+  EXPECT_EQ(Steps(), before);
+  styles->Add(own);
+  const int32_t added = Steps();
+  table->SetStyle(own);
+  EXPECT_EQ(Steps(), added + 1);
+  EXPECT_EQ(&table->Style()->InnerStyle(), &own->InnerStyle());
+  // Without a value the table is on the document's default style.
+  table->SetStyle(nullptr);
+  EXPECT_EQ(ModelTable(0).StyleIndex(), 0);
+  EXPECT_EQ(table->Style()->Name(), u"Normal Table");
+  doc_.Model().History().Undo();
+  EXPECT_EQ(table->Style()->Name(), u"Own");
+
+  // A style of another document is refused.
+  ApiDocument other{u"x"};
+  const auto foreign = other.Api().TableStyles()->GetItem(0);
+  EXPECT_ANY_THROW(table->SetStyle(foreign));
+  EXPECT_EQ(table->Style()->Name(), u"Own");
+
+  // Our cells have no styles the API hands out: none reads none, and no value is the default.
+  const TableCellPtr cell = table->Cell(0, 0);
+  EXPECT_EQ(cell->Style(), nullptr);
+  cell->SetStyle(nullptr);
+  EXPECT_EQ(ModelTable(0).Rows().GetItem(0)->GetCell(0)->StyleIndex(), 0);
+  table->Rows()->Delete(0);
+  table->Rows()->Delete(0);
+  EXPECT_EQ(MessageOf<InvalidOperation>([&] { (void)table->Style(); }),
+            u"Error: using deleted table");
+}
+
+TEST_F(DocumentApiTables, BordersShowWhatIsInEffectAndAWriteKeepsTheRest) {
+  Api().SetUnit(RichEditDocumentUnit::Point);
+  const TablePtr table = AddTable(2, 2);
+  // The table's style draws the top border red, 3 points, double.
+  const auto styles = Api().TableStyles();
+  const std::shared_ptr<IRichEditTableStyle> style = styles->CreateNew();
+  style->SetName(u"Framed");
+  styles->Add(style);
+  const auto style_top = style->TableProperties()->TableBorders()->Top();
+  style_top->SetLineStyle(BorderLineStyle::Double);
+  style_top->SetLineColor(0xFFFF0000);
+  style_top->SetLineThickness(3);
+  table->SetStyle(style);
+
+  const auto borders = table->Borders();
+  EXPECT_EQ(table->Borders(), borders);
+  const auto top = borders->Top();
+  EXPECT_EQ(borders->Top(), top);
+  EXPECT_EQ(top->LineStyle(), BorderLineStyle::Double);
+  EXPECT_EQ(top->LineColor(), 0xFFFF0000U);
+  EXPECT_FLOAT_EQ(top->LineThickness(), 3);
+
+  // One value written: the table's own border takes it with the two it showed, in one step.
+  const Table& model = ModelTable(0);
+  EXPECT_FALSE(model.TableProperties().GetUse(TablePropertiesOptions::kMaskUseTopBorder));
+  int32_t before = Steps();
+  top->SetLineColor(0xFF0000FF);
+  EXPECT_EQ(Steps(), before + 1);
+  EXPECT_TRUE(model.TableProperties().GetUse(TablePropertiesOptions::kMaskUseTopBorder));
+  const BorderBase& own_top = model.TableProperties().Borders().TopBorder();
+  EXPECT_EQ(own_top.Color(), 0xFF0000FFU);
+  EXPECT_EQ(own_top.Style(), BorderLineStyle::Double);
+  EXPECT_EQ(own_top.Width(), 60);
+  EXPECT_EQ(top->LineColor(), 0xFF0000FFU);
+  doc_.Model().History().Undo();
+  EXPECT_FALSE(model.TableProperties().GetUse(TablePropertiesOptions::kMaskUseTopBorder));
+  EXPECT_EQ(top->LineColor(), 0xFFFF0000U);
+
+  // A cell on the top edge shows the table's top border; setting its style keeps colour and
+  // thickness in the cell's own border.
+  const TableCellPtr cell = table->Cell(0, 1);
+  const auto cell_top = cell->Borders()->Top();
+  EXPECT_EQ(cell->Borders(), cell->Borders());
+  EXPECT_EQ(cell_top->LineColor(), 0xFFFF0000U);
+  before = Steps();
+  cell_top->SetLineStyle(BorderLineStyle::Single);
+  EXPECT_EQ(Steps(), before + 1);
+  const TableCell& model_cell = *model.Rows().GetItem(0)->GetCell(1);
+  const BorderBase& own_cell_top = model_cell.Properties().Borders().TopBorder();
+  EXPECT_EQ(own_cell_top.Style(), BorderLineStyle::Single);
+  EXPECT_EQ(own_cell_top.Color(), 0xFFFF0000U);
+  EXPECT_EQ(own_cell_top.Width(), 60);
+  EXPECT_EQ(cell_top->LineStyle(), BorderLineStyle::Single);
+  // The other sides and cells are untouched.
+  EXPECT_FALSE(model.Rows().GetItem(0)->GetCell(0)->Properties().GetUse(
+      TableCellPropertiesOptions::kMaskUseTopBorder));
+  EXPECT_FALSE(model_cell.Properties().GetUse(TableCellPropertiesOptions::kMaskUseBottomBorder));
+
+  // Thickness in points, stored in whole model units.
+  const auto inside = borders->InsideVerticalBorder();
+  inside->SetLineThickness(1.5F);
+  EXPECT_EQ(model.TableProperties().Borders().InsideVerticalBorder().Width(), 30);
+  EXPECT_FLOAT_EQ(inside->LineThickness(), 1.5F);
+
+  // Kept past their owners, they refuse.
+  table->Rows()->GetItem(0)->Cells()->Delete(1);
+  EXPECT_EQ(MessageOf<InvalidOperation>([&] { (void)cell_top->LineColor(); }),
+            u"Error: using deleted table cell");
+  Tables()->Delete(0);
+  EXPECT_EQ(MessageOf<InvalidOperation>([&] { top->SetLineColor(0); }),
+            u"Error: using deleted table");
+  EXPECT_EQ(MessageOf<InvalidOperation>([&] { (void)borders->Left(); }),
+            u"Error: using deleted table");
+}
+
+TEST_F(DocumentApiTables, ResetWithAMaskTakesOnlyWhatItNames) {
+  Api().SetUnit(RichEditDocumentUnit::Point);
+  const TablePtr table = AddTable(1, 1);
+  table->SetLeftPadding(4);
+  table->SetTableAlignment(RichEditTableRowAlignment::Center);
+  const int32_t before = Steps();
+  table->Reset(table_mask::kUseLeftPadding);
+  EXPECT_EQ(Steps(), before + 1);
+  EXPECT_FALSE(ModelTable(0).TableProperties().UseLeftMargin());
+  EXPECT_EQ(table->TableAlignment(), RichEditTableRowAlignment::Center);
+  table->Reset();
+  EXPECT_NE(table->TableAlignment(), RichEditTableRowAlignment::Center);
 }
 
 }  // namespace
