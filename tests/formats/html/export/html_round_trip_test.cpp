@@ -79,6 +79,10 @@ TEST(HtmlRoundTrip, FontsSurviveColoursTextAndHyperlinks) {
 // link (written outside its sup element) once made the second page differ from the first, and so
 // did a link going on into the next paragraph, whose anchor there had neither its span nor its
 // formatting, and one going over an empty line, whose mark came back as a paragraph in the link.
+// A link holding a heading starts at the end of the paragraph before and ends after the
+// heading's mark: it once opened as an empty anchor at the end of the one paragraph and again
+// at the start of the next, which the reader drops, and a paragraph holding nothing but such an
+// end was written as an element no reader keeps.
 TEST(HtmlRoundTrip, LinkSpansWriteAgainAlike) {
   const std::string pages[] = {
       "<html><body><p><span style='font-size:11pt'><a href='#x' style='font-size:11pt'>"
@@ -87,12 +91,21 @@ TEST(HtmlRoundTrip, LinkSpansWriteAgainAlike) {
       "<html><body><p>text.<sup><a href='#n1'>[1]</a></sup> more</p></body></html>",
       "<html><body><p>a <a href='/u'>one<p>two <a href='/v'>three</a></p></body></html>",
       "<html><body><p>a<a href='/u'>b</p><p><br></p><p>c</a>d</p></body></html>",
+      "<html><body><div><a href='/v'><h2>one</h2></a></div><div><a href='/w'><h2>two</h2></a>"
+      "</div><p>end</p></body></html>",
+      "<html><body><table><tr><td><a href='/v'><p>one</p><p>two</p></a></td></tr></table>"
+      "</body></html>",
+      "<html><body><p>x<a href='/v'><h2>one</h2></a>y</p></body></html>",
   };
   for (const std::string& page : pages) {
     const HtmlRead first = ReadHtml(page);
     const std::string written = Write(*first.model);
     const HtmlRead second = ReadHtml(written);
     EXPECT_EQ(second.text, first.text) << page;
+    EXPECT_EQ(second.model->MainPieceTable()->Paragraphs().Count(),
+              first.model->MainPieceTable()->Paragraphs().Count())
+        << page;
+    EXPECT_EQ(written.find("\"></a>"), std::string::npos) << written;
     EXPECT_EQ(Write(*second.model), written) << page;
   }
   const std::string written = Write(*ReadHtml(pages[0]).model);
