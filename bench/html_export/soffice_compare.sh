@@ -10,6 +10,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:?usage: soffice_compare.sh BUILD_DIR [OUT_DIR]}
 out=${2:-$(mktemp -d)}
 docconv="$build/bench/docconv/docconv"
+# Our PDF export: docconv saves no PDF.
+printdoc="$build/bench/print/printdoc"
 mkdir -p "$out/html" "$out/txt" "$out/render"
 for source in "$root"/tests/corpus/docx/*.docx; do
   name=$(basename "$source")
@@ -41,7 +43,7 @@ fi
 chromium=$(command -v chromium || command -v chromium-browser || true)
 for name in poi-SampleDoc.docx pandoc-golden-tables.docx mammoth-footnotes.docx; do
   [ -f "$out/html/$name.html" ] || continue
-  "$docconv" "$root/tests/corpus/docx/$name" "$out/render/$name.pdf" 2>/dev/null || true
+  "$printdoc" "$root/tests/corpus/docx/$name" --pdf "$out/render/$name.pdf" >/dev/null 2>&1 || true
   if [ -n "$chromium" ]; then
     "$chromium" --headless --no-sandbox --disable-gpu --window-size=1024,1400 \
       --screenshot="$out/render/$name.png" "file://$out/html/$name.html" >/dev/null 2>&1 || true
