@@ -20,7 +20,12 @@ done
 if command -v soffice >/dev/null; then
   soffice --headless --convert-to txt:Text --outdir "$out/txt" "$out"/html/*.html >/dev/null 2>&1
   python3 - "$root/tests/corpus/reference/txt" "$out/txt" <<'PY'
-import collections, os, sys
+import collections, os, re, sys
+# Words are runs of letters and digits: punctuation glued to a note number ("Ouch[1]." against
+# the reference's "Ouch1.") or a byte-order mark before the first word is no difference in text.
+WORD = re.compile(r'\w+')
+def words(path):
+    return WORD.findall(open(path, encoding='utf-8', errors='replace').read().lstrip('\ufeff'))
 reference, converted = sys.argv[1], sys.argv[2]
 scores = []
 for name in sorted(os.listdir(converted)):
@@ -28,8 +33,8 @@ for name in sorted(os.listdir(converted)):
     ref = os.path.join(reference, source + '.txt')
     if not os.path.exists(ref):
         continue
-    a = open(ref, encoding='utf-8', errors='replace').read().split()
-    b = open(os.path.join(converted, name), encoding='utf-8', errors='replace').read().split()
+    a = words(ref)
+    b = words(os.path.join(converted, name))
     common = sum((collections.Counter(a) & collections.Counter(b)).values())
     score = 1.0 if not a and not b else 2.0 * common / (len(a) + len(b))
     scores.append(score)
