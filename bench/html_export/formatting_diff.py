@@ -5,11 +5,12 @@ usage: formatting_diff.py ROUNDTRIP_DIFF FILE_OR_FOLDER... [--examples N] [--per
 
 Runs `roundtrip_diff FILE --to html --diff` for every file and keeps the lines of paragraphs, of
 runs with their formatting, of fields (hyperlinks) and of bookmarks. A run line is paired with
-the other side's line of the same text, a paragraph line with the other side's paragraph line
-that differs in the fewest properties; each property that differs in a pair is one kind
-("t FontName", "p LeftIndent", ...), and a line left without a partner is a kind of its own
-("t unpaired", "field unpaired", ...). Prints every kind with its number of lines (a pair counts
-two, as roundtrip_diff counts them), the files it occurs in and a few examples, and the total.
+the other side's line of the same text, a paragraph line with any other side's paragraph line,
+in each case the one that differs in the fewest properties; each property that differs in a
+pair is one kind ("t FontName", "p LeftIndent", ...), and a line left without a partner is a
+kind of its own ("t unpaired", "field unpaired", ...). Prints every kind with its number of
+lines (a pair counts two, as roundtrip_diff counts them), the files it occurs in and a few
+examples, and the total.
 Paragraph styles and list membership are left out: HTML carries neither. With --expected, the
 differences HTML makes by design (EXPECTED below) are applied to both sides first.
 """
@@ -141,7 +142,12 @@ def differences(path, tool):
                         kinds.append((f"p {name}", f"{attrs[name]} -> {other.get(name)}"))
                 continue
         else:
-            match = next((i for i, r in enumerate(rest) if r[0] == kind and r[1] == key), None)
+            # The same text can stand twice (a heading and its contents entry): the partner is
+            # the line of that text that differs in the fewest properties.
+            candidates = [i for i, r in enumerate(rest) if r[0] == kind and r[1] == key]
+            match = min(candidates,
+                        key=lambda i: sum(attrs.get(k) != v for k, v in rest[i][2].items()),
+                        default=None)
             if match is not None:
                 other = rest.pop(match)[2]
                 for name in sorted(attrs):

@@ -10,6 +10,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:?usage: soffice_compare.sh BUILD_DIR [OUT_DIR]}
 out=${2:-$(mktemp -d)}
 docconv="$build/bench/docconv/docconv"
+# Our PDF export: docconv saves no PDF.
+printdoc="$build/bench/print/printdoc"
 mkdir -p "$out/html" "$out/txt" "$out/render"
 for source in "$root"/tests/corpus/docx/*.docx; do
   name=$(basename "$source")
@@ -18,7 +20,12 @@ done
 if command -v soffice >/dev/null; then
   soffice --headless --convert-to txt:Text --outdir "$out/txt" "$out"/html/*.html >/dev/null 2>&1
   python3 - "$root/tests/corpus/reference/txt" "$out/txt" <<'PY'
-import collections, os, sys
+import collections, os, re, sys
+# Words are runs of letters and digits: punctuation glued to a note number ("Ouch[1]." against
+# the reference's "Ouch1.") or a byte-order mark before the first word is no difference in text.
+WORD = re.compile(r'\w+')
+def words(path):
+    return WORD.findall(open(path, encoding='utf-8', errors='replace').read().lstrip('\ufeff'))
 reference, converted = sys.argv[1], sys.argv[2]
 scores = []
 for name in sorted(os.listdir(converted)):
@@ -26,8 +33,8 @@ for name in sorted(os.listdir(converted)):
     ref = os.path.join(reference, source + '.txt')
     if not os.path.exists(ref):
         continue
-    a = open(ref, encoding='utf-8', errors='replace').read().split()
-    b = open(os.path.join(converted, name), encoding='utf-8', errors='replace').read().split()
+    a = words(ref)
+    b = words(os.path.join(converted, name))
     common = sum((collections.Counter(a) & collections.Counter(b)).values())
     score = 1.0 if not a and not b else 2.0 * common / (len(a) + len(b))
     scores.append(score)
@@ -41,7 +48,7 @@ fi
 chromium=$(command -v chromium || command -v chromium-browser || true)
 for name in poi-SampleDoc.docx pandoc-golden-tables.docx mammoth-footnotes.docx; do
   [ -f "$out/html/$name.html" ] || continue
-  "$docconv" "$root/tests/corpus/docx/$name" "$out/render/$name.pdf" 2>/dev/null || true
+  "$printdoc" "$root/tests/corpus/docx/$name" --pdf "$out/render/$name.pdf" >/dev/null 2>&1 || true
   if [ -n "$chromium" ]; then
     "$chromium" --headless --no-sandbox --disable-gpu --window-size=1024,1400 \
       --screenshot="$out/render/$name.png" "file://$out/html/$name.html" >/dev/null 2>&1 || true

@@ -381,11 +381,20 @@ void ContentExporter::ExportNumberingListText(const Paragraph& paragraph) {
 
 void ContentExporter::ExportParagraphContent(const Paragraph& paragraph) {
   if (paragraph.FirstRunIndex() != paragraph.LastRunIndex()) {
+    WebControlBase& element = Top();
     DocumentModelExporter::ExportParagraph(paragraph);
+    // Runs that write nothing (the end of a link, hidden text) leave an element no reader keeps:
+    // the paragraph is written as an empty one.
+    if (!element.HasControls()) ExportEmptyParagraphText(paragraph);
     return;
   }
-  // A paragraph of its mark alone keeps its height through an empty office paragraph.
   ExportIntervalBoundaries(paragraph.FirstRunIndex(), 0);
+  ExportEmptyParagraphText(paragraph);
+  ExportIntervalBoundaries(paragraph.LastRunIndex(), 0);
+}
+
+void ContentExporter::ExportEmptyParagraphText(const Paragraph& paragraph) {
+  // A paragraph of its mark alone keeps its height through an empty office paragraph.
   const TextRunBase& mark = *PieceTable().Runs().GetItem(paragraph.LastRunIndex());
   ExporterTextProperties properties =
       ExporterTextProperties::FromFormatting(mark.MergedCharacterFormatting());
@@ -393,7 +402,6 @@ void ContentExporter::ExportParagraphContent(const Paragraph& paragraph) {
   properties.strikeout = false;
   properties.script = CharacterFormattingScript::Normal;
   ExportTextCore(properties, u"<o:p>&nbsp;</o:p>");
-  ExportIntervalBoundaries(paragraph.LastRunIndex(), 0);
 }
 
 const HyperlinkInfo* ContentExporter::FindHyperlinkInfo(const TextRunBase& run) {
@@ -435,7 +443,33 @@ void ContentExporter::ExportFieldCodeEndRun(const FieldCodeEndRun& run) {
     const Field* parent = field != nullptr ? field->Parent() : nullptr;
     properties.underline = parent != nullptr && IsTocField(PieceTable(), *parent);
   }
+  if (OnlyFieldMarksToParagraphEnd(run.GetRunIndex() + 1)) {
+    // Nothing of the link is written in this paragraph: its anchor opens in the next one, as
+    // an empty anchor here would be dropped on reading.
+    last_exported_hyperlink_text_properties_ = properties;
+    is_hyperlink_content_exporting_ = true;
+    current_hyperlink_info_ = *info;
+    return;
+  }
   StartHyperlink(*info, properties);
+}
+
+bool ContentExporter::OnlyFieldMarksToParagraphEnd(int32_t run_index) {
+  const int32_t count = PieceTable().Runs().Count();
+  for (int32_t i = run_index; i < count; ++i) {
+    switch (PieceTable().Runs().GetItem(i)->Kind()) {
+      case RunKind::Paragraph:
+      case RunKind::Section:
+        return true;
+      case RunKind::FieldResultEnd:
+      case RunKind::FieldCodeStart:
+      case RunKind::FieldCodeEnd:
+        break;
+      default:
+        return false;
+    }
+  }
+  return true;
 }
 
 void ContentExporter::ExportFieldResultEndRun(const FieldResultEndRun& run) {
@@ -479,10 +513,28 @@ void ContentExporter::StartHyperlink(const HyperlinkInfo& info,
 }
 
 void ContentExporter::ContinueHyperlink(const Paragraph& paragraph) {
-  if (!is_hyperlink_content_exporting_ || !current_hyperlink_info_ || paragraph.Length() <= 1)
+  if (!is_hyperlink_content_exporting_ || !current_hyperlink_info_ || paragraph.Length() <= 1 ||
+      HyperlinkEndsBeforeContent(paragraph))
     return;
   if (hyperlink_code_start_properties_) ExportTextCore(*hyperlink_code_start_properties_, u"");
   StartHyperlink(*current_hyperlink_info_, last_exported_hyperlink_text_properties_);
+}
+
+bool ContentExporter::HyperlinkEndsBeforeContent(const Paragraph& paragraph) {
+  for (int32_t i = paragraph.FirstRunIndex(); i < paragraph.LastRunIndex(); ++i) {
+    const TextRunBase& run = *PieceTable().Runs().GetItem(i);
+    switch (run.Kind()) {
+      case RunKind::FieldResultEnd:
+        if (FindHyperlinkInfo(run) != nullptr) return true;
+        break;
+      case RunKind::FieldCodeStart:
+      case RunKind::FieldCodeEnd:
+        break;
+      default:
+        return false;
+    }
+  }
+  return false;
 }
 
 void ContentExporter::EndHyperlink() {

@@ -90,6 +90,8 @@ class ContentExporter : public DocumentModelExporter {
   // The text, already escaped, in the run's formatting.
   void ExportRunText(const TextRunBase& run, std::u16string_view text);
   void ExportParagraphContent(const Paragraph& paragraph);
+  // "<o:p>&nbsp;</o:p>" in the mark's formatting: what keeps an empty paragraph in the page.
+  void ExportEmptyParagraphText(const Paragraph& paragraph);
   void ExportListParagraph(const Paragraph& paragraph);
   // The lists above the paragraph's level opened or closed so that its item joins the right one.
   void PrepareNumberingListControls(const Paragraph& paragraph, const NumberingList& list,
@@ -114,6 +116,11 @@ class ContentExporter : public DocumentModelExporter {
   // formatting it began with; an empty paragraph it passes over stays out of it (the mark written
   // for an empty paragraph would come back as a paragraph inside the link).
   void ContinueHyperlink(const Paragraph& paragraph);
+  // The open hyperlink ends in the paragraph before anything of it is written: an anchor opened
+  // there would stay empty.
+  bool HyperlinkEndsBeforeContent(const Paragraph& paragraph);
+  // From the run to its paragraph's mark there are field marks only: nothing is written.
+  bool OnlyFieldMarksToParagraphEnd(int32_t run_index);
   std::unique_ptr<HtmlAnchor> CreateHyperlinkAnchor(const HyperlinkInfo& info) const;
   // The hyperlink field the run lies in, code or result, else null.
   const Field* HyperlinkFieldAt(int32_t run_index);

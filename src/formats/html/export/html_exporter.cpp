@@ -11,7 +11,10 @@
 #include "formats/html/export/html_content_exporter.h"
 #include "formats/html/import/html_format.h"
 #include "model/core/chunked_string_builder.h"
+#include "model/core/measurement_units.h"
 #include "model/core/service_manager.h"
+#include "model/core/unit_converters.h"
+#include "model/core/web_settings.h"
 #include "model/document/document_model.h"
 #include "model/fields/uri_provider_service.h"
 #include "model/formatting/document_settings.h"
@@ -214,6 +217,19 @@ std::unique_ptr<HtmlGenericControl> HtmlExporter::CreateBodyControl() {
 void HtmlExporter::SetBodyAttributes(HtmlGenericControl& body) {
   const AlphaColor color = document_model_->DocumentSettings().PageBackColor();
   if (color != 0) body.SetAttribute(u"bgcolor", ColorToCss(color));
+  // The page's own margins, as a page read with them gave them to the document.
+  const WebSettings& web = document_model_->WebSettings();
+  if (!web.IsBodyMarginsSet()) return;
+  const DocumentModelUnitConverter& units = document_model_->UnitConverter();
+  const auto add_margin = [&](HtmlTextWriterStyle key, int32_t margin) {
+    if (margin == 0) return;
+    const int32_t pixels = units.ModelUnitsToPixels(margin, DefaultScreenDpi());
+    body.Style().Add(key, AsciiToUtf16(std::to_string(pixels)) + u"px");
+  };
+  add_margin(HtmlTextWriterStyle::MarginLeft, web.LeftMargin());
+  add_margin(HtmlTextWriterStyle::MarginTop, web.TopMargin());
+  add_margin(HtmlTextWriterStyle::MarginRight, web.RightMargin());
+  add_margin(HtmlTextWriterStyle::MarginBottom, web.BottomMargin());
 }
 
 bool HtmlExporter::HasStyles() const {

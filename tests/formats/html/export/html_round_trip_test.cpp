@@ -79,6 +79,10 @@ TEST(HtmlRoundTrip, FontsSurviveColoursTextAndHyperlinks) {
 // link (written outside its sup element) once made the second page differ from the first, and so
 // did a link going on into the next paragraph, whose anchor there had neither its span nor its
 // formatting, and one going over an empty line, whose mark came back as a paragraph in the link.
+// A link holding a heading starts at the end of the paragraph before and ends after the
+// heading's mark: it once opened as an empty anchor at the end of the one paragraph and again
+// at the start of the next, which the reader drops, and a paragraph holding nothing but such an
+// end was written as an element no reader keeps.
 TEST(HtmlRoundTrip, LinkSpansWriteAgainAlike) {
   const std::string pages[] = {
       "<html><body><p><span style='font-size:11pt'><a href='#x' style='font-size:11pt'>"
@@ -87,12 +91,21 @@ TEST(HtmlRoundTrip, LinkSpansWriteAgainAlike) {
       "<html><body><p>text.<sup><a href='#n1'>[1]</a></sup> more</p></body></html>",
       "<html><body><p>a <a href='/u'>one<p>two <a href='/v'>three</a></p></body></html>",
       "<html><body><p>a<a href='/u'>b</p><p><br></p><p>c</a>d</p></body></html>",
+      "<html><body><div><a href='/v'><h2>one</h2></a></div><div><a href='/w'><h2>two</h2></a>"
+      "</div><p>end</p></body></html>",
+      "<html><body><table><tr><td><a href='/v'><p>one</p><p>two</p></a></td></tr></table>"
+      "</body></html>",
+      "<html><body><p>x<a href='/v'><h2>one</h2></a>y</p></body></html>",
   };
   for (const std::string& page : pages) {
     const HtmlRead first = ReadHtml(page);
     const std::string written = Write(*first.model);
     const HtmlRead second = ReadHtml(written);
     EXPECT_EQ(second.text, first.text) << page;
+    EXPECT_EQ(second.model->MainPieceTable()->Paragraphs().Count(),
+              first.model->MainPieceTable()->Paragraphs().Count())
+        << page;
+    EXPECT_EQ(written.find("\"></a>"), std::string::npos) << written;
     EXPECT_EQ(Write(*second.model), written) << page;
   }
   const std::string written = Write(*ReadHtml(pages[0]).model);
@@ -158,6 +171,29 @@ TEST(HtmlRoundTrip, AnEmptyLastParagraphKeepsItsFormatting) {
   }
 }
 
+// A page's body margins are kept by the document and written on the body again, in pixels (in
+// the order of the style collection's keys); a margin of 0 is not written.
+TEST(HtmlRoundTrip, BodyMarginsAreWrittenAgain) {
+  const struct {
+    std::string body;
+    std::string expected;  // the body's style attribute; empty for none
+  } cases[] = {
+      {"<body style='margin-top:10px;margin-left:20px'>", "margin-left:20px;margin-top:10px;"},
+      {"<body style='margin:0px 8px 4px 0px'>", "margin-bottom:4px;margin-right:8px;"},
+      {"<body style='margin:0'>", ""},
+      {"<body>", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string page = "<html>" + c.body + "<p>a</p></body></html>";
+    const std::string written = Write(*ReadHtml(page).model);
+    const size_t body = written.find("<body");
+    ASSERT_NE(body, std::string::npos) << written;
+    const std::string tag = written.substr(body, written.find('>', body) - body + 1);
+    EXPECT_EQ(tag, c.expected.empty() ? "<body>" : "<body style=\"" + c.expected + "\">") << c.body;
+    EXPECT_EQ(Write(*ReadHtml(written).model), written) << c.body;
+  }
+}
+
 // Pages of the corpus read, written, read and written again give the same page the second time,
 // but where what the page says cannot come back as it was read.
 TEST(HtmlRoundTrip, CorpusPagesWriteAgainAlike) {
@@ -166,10 +202,14 @@ TEST(HtmlRoundTrip, CorpusPagesWriteAgainAlike) {
       // A paragraph's shading is written as "background-color", which the reader gives to the
       // characters, cells and tables only.
       {"lo-poi-bug57031.html", "paragraph shading"},
-      // Items holding paragraphs and sublists come back at other indents (lists).
-      {"pandoc-html-reader.html", "list items"},
-      {"pandoc-writer-html4.html", "list items"},
-      {"tika-big-preamble.html", "list items"},
+      // Items holding paragraphs and sublists come back at other indents (lists), and the tab
+      // stops of preformatted text are written as "tab-stops", which the reader does not read.
+      {"pandoc-html-reader.html", "list items, tab stops"},
+      {"pandoc-writer-html4.html", "list items, tab stops"},
+      // Links whose code is underlined around text that is not: the anchor's underline is drawn
+      // through its spans, so the text comes back underlined; a cell's empty last paragraph
+      // after a nested table is not read back.
+      {"tika-big-preamble.html", "underlined anchors, a cell's last paragraph"},
       // Floating pictures of a table cell come back as inline pictures in paragraphs.
       {"lo-poi-form_footnotes.html", "floating pictures in a cell"},
   };
