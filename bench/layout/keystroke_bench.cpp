@@ -136,21 +136,40 @@ void BM_LayOutWordsOfTheSameLength(benchmark::State& state) { LayOutOneParagraph
 BENCHMARK(BM_LayOutOneLongWord)->Arg(100'000)->Arg(400'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayOutWordsOfTheSameLength)->Arg(100'000)->Arg(400'000)->Unit(benchmark::kMillisecond);
 
-// One row of `range(0)` cells.
-void BM_LayOutWideTable(benchmark::State& state) {
+// `rows` rows of `cells` cells; with `merged`, every cell of the first row is merged with the
+// cells below it.
+void LayOutWideTable(benchmark::State& state, int32_t rows, bool merged) {
   const auto cells = static_cast<int32_t>(state.range(0));
   std::unique_ptr<DocumentModel> model = MakeLayoutModel();
   std::u16string text;
-  for (int32_t i = 0; i < cells + 1; ++i) text += i ? u"\rc" : u"c";
+  for (int32_t i = 0; i < rows * cells + 1; ++i) text += i ? u"\rc" : u"c";
   SetStoryText(*model, text);
-  ConvertParagraphsToTable(*model->MainPieceTable(), 0, 1, cells);
+  Table& table = *ConvertParagraphsToTable(*model->MainPieceTable(), 0, rows, cells);
+  for (int32_t r = 0; merged && r < rows; ++r)
+    for (int32_t c = 0; c < cells; ++c)
+      table.Rows().GetItem(r)->GetCell(c)->SetVerticalMerging(r == 0 ? MergingState::Restart
+                                                                     : MergingState::Continue);
   for (auto _ : state) {
     PlainLayout layout(*model);
     layout.FormatToEnd();
     benchmark::DoNotOptimize(layout.Pages().Count());
   }
 }
-BENCHMARK(BM_LayOutWideTable)->Arg(1000)->Arg(10'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// One row of `range(0)` cells.
+void BM_LayOutWideTable(benchmark::State& state) { LayOutWideTable(state, 1, false); }
+BENCHMARK(BM_LayOutWideTable)
+    ->Arg(1000)
+    ->Arg(10'000)
+    ->Arg(20'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+// Two rows of `range(0)` cells, each cell of the first row merged with the one below.
+void BM_LayOutWideMergedTable(benchmark::State& state) { LayOutWideTable(state, 2, true); }
+BENCHMARK(BM_LayOutWideMergedTable)
+    ->Arg(5000)
+    ->Arg(10'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qw

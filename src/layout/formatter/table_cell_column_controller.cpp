@@ -155,8 +155,8 @@ std::unique_ptr<TableCellVerticalAnchor> TableCellColumnController::GetMaxAnchor
     const TableCellVerticalAnchor& anchor1, const TableCellVerticalAnchor& anchor2) {
   const TableCellVerticalAnchor& lower =
       anchor1.VerticalPosition() > anchor2.VerticalPosition() ? anchor1 : anchor2;
-  return std::make_unique<TableCellVerticalAnchor>(lower.VerticalPosition(),
-                                                   lower.BottomTextIndent(), anchor1.CellBorders());
+  return std::make_unique<TableCellVerticalAnchor>(
+      lower.VerticalPosition(), lower.BottomTextIndent(), anchor1.GetSharedCellBorders());
 }
 
 Column* TableCellColumnController::GetCurrentGeneratedColumn() const {

@@ -126,8 +126,7 @@ void TablesControllerTableState::PrepareTableLayout(bool first_content_in_parent
   if (rows.GetRowsTablesController().MatchHorizontalTableIndentsToTextEdge() && first_row &&
       first_row->LastCell()) {
     const TableBorderCalculator borders;
-    edge = Layout(TableCellVerticalBorderCalculator(table_).GetRightBorderWidth(
-        borders, *first_row->LastCell()));
+    edge = Layout(grid_.VerticalBorders().GetRightBorderWidth(borders, *first_row->LastCell()));
   }
   int32_t top = rows.CurrentRow()->Bounds().top;
   const WidthUnitType width_type = table_.GetActualPreferredWidth().type;
@@ -193,13 +192,15 @@ Rect TablesControllerTableState::CalculateCellBounds(const TableCell& cell) cons
           : Rows().CurrentRow()->Bounds().top;
   Column* column = manager_->GetRowStartColumn(rectangle->row_index);
   if (!column) column = Rows().CurrentColumn();
-  return Shifted(TableLayoutGrid::CalculateCellBounds(cell, *rectangle, text_top, converter_),
+  return Shifted(TableLayoutGrid::CalculateCellBounds(cell, *rectangle, text_top, converter_,
+                                                      &grid_.VerticalBorders()),
                  column ? column->Bounds().left : 0);
 }
 
 Rect TablesControllerTableState::CalculateCellTextBounds(const TableCell& cell,
                                                          const Rect& cell_bounds) const {
-  return TableLayoutGrid::CalculateCellTextBounds(cell, cell_bounds, converter_);
+  return TableLayoutGrid::CalculateCellTextBounds(cell, cell_bounds, converter_,
+                                                  &grid_.VerticalBorders());
 }
 
 void TablesControllerTableState::MoveCurrentRowTo(int32_t top) {
@@ -333,7 +334,8 @@ void TablesControllerTableState::FinishCurrentCell() {
       bottom = std::max(bottom, position);
     }
     const TableCellVerticalAnchor candidate(ClampLayoutCoordinate(bottom),
-                                            existing->BottomTextIndent(), existing->CellBorders());
+                                            existing->BottomTextIndent(),
+                                            existing->GetSharedCellBorders());
     anchor = manager_->ColumnController()->GetMaxAnchor(*existing, candidate);
     anchor->SetTopTextIndent(std::max(margin, existing->TopTextIndent()));
   } else {

@@ -22,8 +22,18 @@ class TableCellViewInfo;
 
 class TableCellVerticalAnchor {
  public:
+  // The border pieces never change once made, so copies of a separator share them: a row of n
+  // cells copies its separators once per cell, and copied pieces made that n*n.
+  using SharedCellBorders = std::shared_ptr<const std::optional<HorizontalCellBordersInfoList>>;
+
   TableCellVerticalAnchor(int32_t vertical_position, int32_t bottom_text_indent,
                           std::optional<HorizontalCellBordersInfoList> cell_borders)
+      : vertical_position_(vertical_position),
+        bottom_text_indent_(bottom_text_indent),
+        cell_borders_(std::make_shared<const std::optional<HorizontalCellBordersInfoList>>(
+            std::move(cell_borders))) {}
+  TableCellVerticalAnchor(int32_t vertical_position, int32_t bottom_text_indent,
+                          SharedCellBorders cell_borders)
       : vertical_position_(vertical_position),
         bottom_text_indent_(bottom_text_indent),
         cell_borders_(std::move(cell_borders)) {}
@@ -34,11 +44,12 @@ class TableCellVerticalAnchor {
   void SetTopTextIndent(int32_t value) { top_text_indent_ = value; }
   int32_t BottomTextIndent() const { return bottom_text_indent_; }
   // Absent when the separator was made without its border pieces.
-  const std::optional<HorizontalCellBordersInfoList>& CellBorders() const { return cell_borders_; }
+  const std::optional<HorizontalCellBordersInfoList>& CellBorders() const { return *cell_borders_; }
+  const SharedCellBorders& GetSharedCellBorders() const { return cell_borders_; }
   std::vector<std::unique_ptr<CornerViewInfoBase>>& Corners() { return corners_; }
   const std::vector<std::unique_ptr<CornerViewInfoBase>>& Corners() const { return corners_; }
 
-  // The same separator somewhere else: indents and border pieces copied, corners not.
+  // The same separator somewhere else: indents copied, border pieces shared, corners not.
   std::unique_ptr<TableCellVerticalAnchor> CloneWithNewVerticalPosition(
       int32_t new_vertical_position) const;
   void MoveVertically(int32_t delta_y) { vertical_position_ += delta_y; }
@@ -47,7 +58,7 @@ class TableCellVerticalAnchor {
   int32_t vertical_position_;
   int32_t top_text_indent_ = 0;
   int32_t bottom_text_indent_;
-  std::optional<HorizontalCellBordersInfoList> cell_borders_;
+  SharedCellBorders cell_borders_;  // never null
   std::vector<std::unique_ptr<CornerViewInfoBase>> corners_;
 };
 

@@ -69,9 +69,57 @@ int32_t TableCellVerticalBorderCalculator::GetStartColumnIndex(const TableCell& 
   return ClampToInt32(column);
 }
 
+const TableCellVerticalBorderCalculator::RowColumns& TableCellVerticalBorderCalculator::ColumnsOf(
+    const TableRow& row, bool layout_index) const {
+  auto [it, inserted] = columns_[layout_index ? 1 : 0].try_emplace(&row);
+  RowColumns& columns = it->second;
+  if (!inserted) return columns;
+  const int32_t count = row.CellCount();
+  columns.starts.reserve(static_cast<size_t>(std::max(count, 0)));
+  int64_t column = GridBefore(row, layout_index);
+  for (int32_t i = 0; i < count; ++i) {
+    columns.starts.push_back(column);
+    const int32_t span = Span(*row.GetCell(i), layout_index);
+    if (span < 0) columns.ascending = false;
+    column += span;
+  }
+  return columns;
+}
+
+void TableCellVerticalBorderCalculator::ForgetColumnIndex() const {
+  for (auto& columns : columns_) columns.clear();
+}
+
+int32_t TableCellVerticalBorderCalculator::StartColumnIndex(const TableCell& cell,
+                                                            bool layout_index) const {
+  const TableRow& row = *cell.Row();
+  const RowColumns& columns = ColumnsOf(row, layout_index);
+  const int32_t index = cell.IndexInRow();
+  // A cell not in its row's list: after the last cell, as the walk along the row answers.
+  if (index < 0 || index >= static_cast<int32_t>(columns.starts.size()))
+    return GetStartColumnIndex(cell, layout_index);
+  return ClampToInt32(columns.starts[static_cast<size_t>(index)]);
+}
+
+TableCell* TableCellVerticalBorderCalculator::CellByStartColumnIndex(const TableRow& row,
+                                                                     int32_t start_column,
+                                                                     bool layout_index) const {
+  const RowColumns& columns = ColumnsOf(row, layout_index);
+  const auto& starts = columns.starts;
+  // The first cell that starts at or after the column.
+  auto found = columns.ascending
+                   ? std::lower_bound(starts.begin(), starts.end(), int64_t{start_column})
+                   : std::find_if(starts.begin(), starts.end(),
+                                  [&](int64_t start) { return start >= start_column; });
+  if (found == starts.end()) return nullptr;
+  return row.GetCell(static_cast<int32_t>(found - starts.begin()));
+}
+
 std::vector<TableCell*> TableCellVerticalBorderCalculator::GetVerticalSpanCells(
     const TableCell& cell, bool layout_index) const {
-  return GetVerticalSpanCells(cell, GetStartColumnIndex(cell, layout_index), layout_index);
+  // Only a merge's first cell needs its column.
+  if (cell.VerticalMerging() != MergingState::Restart) return {const_cast<TableCell*>(&cell)};
+  return GetVerticalSpanCells(cell, StartColumnIndex(cell, layout_index), layout_index);
 }
 
 std::vector<TableCell*> TableCellVerticalBorderCalculator::GetVerticalSpanCells(
@@ -81,7 +129,7 @@ std::vector<TableCell*> TableCellVerticalBorderCalculator::GetVerticalSpanCells(
   const int32_t row_count = table_.Rows().Count();
   for (int32_t r = cell.RowIndex() + 1; r < row_count; ++r) {
     TableCell* below =
-        GetCellByStartColumnIndex(*table_.Rows().GetItem(r), start_column, layout_index);
+        CellByStartColumnIndex(*table_.Rows().GetItem(r), start_column, layout_index);
     if (!below || below->VerticalMerging() != MergingState::Continue) break;
     result.push_back(below);
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "model/formatting/border_info.h"
@@ -31,6 +32,13 @@ class TableCellVerticalBorderCalculator {
                                                                int32_t start_column,
                                                                int32_t end_column);
   static int32_t GetStartColumnIndex(const TableCell& cell, bool layout_index);
+  // The same answers from an index of each row's start columns, built the first time a row is
+  // asked: a walk over a row of n cells costs n, not n*n. The index keeps the spans it was built
+  // from; ForgetColumnIndex drops it once they change (the layout grid rewrites the layout spans).
+  int32_t StartColumnIndex(const TableCell& cell, bool layout_index) const;
+  TableCell* CellByStartColumnIndex(const TableRow& row, int32_t start_column,
+                                    bool layout_index) const;
+  void ForgetColumnIndex() const;
   // The cell and, when it starts a vertical merge, the cells that continue it below.
   std::vector<TableCell*> GetVerticalSpanCells(const TableCell& cell, bool layout_index) const;
   std::vector<TableCell*> GetVerticalSpanCells(const TableCell& cell, int32_t start_column,
@@ -46,7 +54,15 @@ class TableCellVerticalBorderCalculator {
   int32_t GetRightBorderWidth(const TableBorderCalculator& calculator, const TableCell& cell) const;
 
  private:
+  struct RowColumns {
+    std::vector<int64_t> starts;  // the start column of each cell
+    bool ascending = true;        // no negative span: the starts can be searched by halving
+  };
+  const RowColumns& ColumnsOf(const TableRow& row, bool layout_index) const;
+
   const Table& table_;
+  // Per grid: [0] the model's spans, [1] the layout's.
+  mutable std::unordered_map<const TableRow*, RowColumns> columns_[2];
 };
 
 }  // namespace qw

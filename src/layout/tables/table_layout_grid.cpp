@@ -1,6 +1,7 @@
 #include "layout/tables/table_layout_grid.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "layout/tables/bottom_text_indent_calculators.h"
 #include "layout/tables/table_cell_vertical_border_calculator.h"
@@ -32,7 +33,8 @@ int32_t Layout(const DocumentModelUnitToLayoutUnitConverter& converter, int64_t 
 Rect TableLayoutGrid::CalculateCellBounds(const TableCell& cell,
                                           const LayoutGridRectangle& rectangle,
                                           int32_t row_text_top,
-                                          const DocumentModelUnitToLayoutUnitConverter& converter) {
+                                          const DocumentModelUnitToLayoutUnitConverter& converter,
+                                          const TableCellVerticalBorderCalculator* vertical) {
   const TableBorderCalculator borders;
   Rect result = rectangle.bounds;
   const int64_t top_border = borders.GetActualWidth(cell.GetActualTopCellBorder());
@@ -43,10 +45,11 @@ Rect TableLayoutGrid::CalculateCellBounds(const TableCell& cell,
   const TableRow& row = *cell.Row();
   const int64_t spacing = ModelUnitsValue(row.CellSpacing());
   if (spacing * 2 <= 0) return result;
-  const TableCellVerticalBorderCalculator vertical(*cell.Table());
+  std::optional<TableCellVerticalBorderCalculator> own;
+  if (!vertical) vertical = &own.emplace(*cell.Table());
   int32_t left =
-      Layout(converter, 2 * spacing + vertical.GetLeftBorderWidth(borders, cell, true) / 2);
-  int32_t right = Layout(converter, 2 * spacing + vertical.GetRightBorderWidth(borders, cell) / 2);
+      Layout(converter, 2 * spacing + vertical->GetLeftBorderWidth(borders, cell, true) / 2);
+  int32_t right = Layout(converter, 2 * spacing + vertical->GetRightBorderWidth(borders, cell) / 2);
   // Inner sides share the spacing with the neighbour; the row's outer sides keep all of it.
   if (rectangle.column_index != 0) left /= 2;
   const int64_t row_end =
@@ -60,14 +63,16 @@ Rect TableLayoutGrid::CalculateCellBounds(const TableCell& cell,
 
 Rect TableLayoutGrid::CalculateCellTextBounds(
     const TableCell& cell, const Rect& cell_bounds,
-    const DocumentModelUnitToLayoutUnitConverter& converter) {
+    const DocumentModelUnitToLayoutUnitConverter& converter,
+    const TableCellVerticalBorderCalculator* vertical) {
   const TableBorderCalculator borders;
-  const TableCellVerticalBorderCalculator vertical(*cell.Table());
+  std::optional<TableCellVerticalBorderCalculator> own;
+  if (!vertical) vertical = &own.emplace(*cell.Table());
   const int64_t left_indent =
       std::max<int64_t>(ModelUnitsValue(cell.GetActualLeftMargin()),
-                        vertical.GetLeftBorderWidth(borders, cell, true) / 2);
+                        vertical->GetLeftBorderWidth(borders, cell, true) / 2);
   const int64_t right_indent = std::max<int64_t>(ModelUnitsValue(cell.GetActualRightMargin()),
-                                                 vertical.GetRightBorderWidth(borders, cell) / 2);
+                                                 vertical->GetRightBorderWidth(borders, cell) / 2);
   Rect result;
   result.left = ClampToInt32(int64_t{cell_bounds.left} + Layout(converter, left_indent));
   result.top = ClampToInt32(
@@ -81,7 +86,7 @@ Rect TableLayoutGrid::CalculateCellTextBounds(
   return result;
 }
 
-TableLayoutGrid::TableLayoutGrid(Table& table) : table_(table) {
+TableLayoutGrid::TableLayoutGrid(Table& table) : table_(table), vertical_borders_(table) {
   const int32_t row_count = table.Rows().Count();
   for (int32_t r = 0; r < row_count; ++r) {
     const TableRow& row = *table.Rows().GetItem(r);
@@ -95,6 +100,14 @@ TableLayoutGrid::TableLayoutGrid(Table& table) : table_(table) {
       column += cell.ColumnSpan();
     }
   }
+  // Per row, where its cells that continue a merge lie: a merge goes on down while a row has one
+  // on the same grid columns. Looked up by halving, so a wide row is not walked per merge.
+  std::vector<GridPlaces> continues(static_cast<size_t>(std::max(row_count, 0)));
+  for (const auto& [cell, rectangle] : cells_bounds_)
+    if (cell->VerticalMerging() == MergingState::Continue)
+      continues[static_cast<size_t>(rectangle.row_index)].push_back(
+          {rectangle.column_index, rectangle.column_span});
+  for (GridPlaces& places : continues) std::sort(places.begin(), places.end());
   for (auto& [cell, rectangle] : cells_bounds_) {
     switch (cell->VerticalMerging()) {
       case MergingState::None:
@@ -104,27 +117,18 @@ TableLayoutGrid::TableLayoutGrid(Table& table) : table_(table) {
         rectangle.row_span = 0;
         break;
       case MergingState::Restart:
-        rectangle.row_span = CalculateRowSpan(*cell, rectangle);
+        rectangle.row_span = CalculateRowSpan(rectangle, continues);
         break;
     }
   }
 }
 
-int32_t TableLayoutGrid::CalculateRowSpan(const TableCell& /*cell*/,
-                                          const LayoutGridRectangle& rectangle) const {
+int32_t TableLayoutGrid::CalculateRowSpan(const LayoutGridRectangle& rectangle,
+                                          const std::vector<GridPlaces>& continues) const {
   int32_t span = 1;
-  const int32_t row_count = table_.Rows().Count();
-  for (int32_t r = rectangle.row_index + 1; r < row_count; ++r) {
-    const TableRow& row = *table_.Rows().GetItem(r);
-    bool continues = false;
-    for (int32_t c = 0; c < row.CellCount() && !continues; ++c) {
-      const TableCell& below = *row.GetCell(c);
-      const LayoutGridRectangle* other = Find(below);
-      continues = below.VerticalMerging() == MergingState::Continue && other &&
-                  other->column_index == rectangle.column_index &&
-                  other->column_span == rectangle.column_span;
-    }
-    if (!continues) break;
+  const GridPlace place{rectangle.column_index, rectangle.column_span};
+  for (size_t r = static_cast<size_t>(rectangle.row_index) + 1; r < continues.size(); ++r) {
+    if (!std::binary_search(continues[r].begin(), continues[r].end(), place)) break;
     ++span;
   }
   return span;
@@ -223,6 +227,7 @@ VerticalBorderPositions TableLayoutGrid::CreateVerticalBorderPositions(
                                IndexOf(aligned, rectangle->bounds.left));
     }
   }
+  vertical_borders_.ForgetColumnIndex();
   return VerticalBorderPositions(std::move(initial), std::move(aligned));
 }
 

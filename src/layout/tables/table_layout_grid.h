@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "layout/tables/table_cell_vertical_border_calculator.h"
 #include "model/core/geometry.h"
 #include "model/tables/table_grid.h"
 
@@ -36,6 +38,9 @@ class TableLayoutGrid {
   const LayoutGridRectangle* Find(const TableCell& cell) const;
   LayoutGridRectangle* Find(const TableCell& cell);
   int32_t TableRight() const { return table_right_; }
+  // The table's vertical border calculator, its column index kept while the grid lives (and
+  // dropped when CreateVerticalBorderPositions rewrites the layout spans).
+  const TableCellVerticalBorderCalculator& VerticalBorders() const { return vertical_borders_; }
 
   struct Options {
     int32_t left_offset = 0;
@@ -50,23 +55,31 @@ class TableLayoutGrid {
   // The cell's rectangle in a row whose text starts at `row_text_top` (the row's start anchor
   // plus its bottom text indent): it reaches up over the cell's top margin and border; with cell
   // spacing, a row's outer sides keep the full spacing and inner sides half of it, and a width
-  // that would go negative becomes 1.
+  // that would go negative becomes 1. Without `vertical`, a calculator of the cell's table is
+  // made for the call.
   static Rect CalculateCellBounds(const TableCell& cell, const LayoutGridRectangle& rectangle,
                                   int32_t row_text_top,
-                                  const DocumentModelUnitToLayoutUnitConverter& converter);
+                                  const DocumentModelUnitToLayoutUnitConverter& converter,
+                                  const TableCellVerticalBorderCalculator* vertical = nullptr);
   // Where the cell's text goes: inside its margins, or half its borders where they are wider.
   static Rect CalculateCellTextBounds(const TableCell& cell, const Rect& cell_bounds,
-                                      const DocumentModelUnitToLayoutUnitConverter& converter);
+                                      const DocumentModelUnitToLayoutUnitConverter& converter,
+                                      const TableCellVerticalBorderCalculator* vertical = nullptr);
   // How far a row moves right for its alignment: centred rows by half the free room (negative
   // when the table is too wide, except in the simple view), right-aligned rows by all of it.
   int32_t CalculateRowOffset(const TableRow& row, const Options& options) const;
 
  private:
-  int32_t CalculateRowSpan(const TableCell& cell, const LayoutGridRectangle& rectangle) const;
+  // A grid column and span; a row's places sorted.
+  using GridPlace = std::pair<int32_t, int32_t>;
+  using GridPlaces = std::vector<GridPlace>;
+  int32_t CalculateRowSpan(const LayoutGridRectangle& rectangle,
+                           const std::vector<GridPlaces>& continues) const;
   static int32_t CalculateColumnsWidth(const std::vector<int32_t>& widths, int64_t start,
                                        int64_t count);
 
   Table& table_;
+  TableCellVerticalBorderCalculator vertical_borders_;
   std::unordered_map<const TableCell*, LayoutGridRectangle> cells_bounds_;
   int32_t table_right_ = 0;
 };

@@ -504,17 +504,30 @@ void TableRowViewInfoWithCellSpacing::ExportTo(IDocumentLayoutExporter& exporter
 
 TableCellVerticalBorderViewInfo* FindVerticalBorder(TableRowViewInfoBase* row,
                                                     int32_t layout_column) {
-  if (!row) return nullptr;
-  const TableRow& model_row = row->Row();
-  int64_t column = model_row.LayoutProperties().grid_before;
-  int32_t passed = 0;
-  while (column < layout_column && passed < model_row.CellCount()) {
-    column += model_row.GetCell(passed)->LayoutProperties().column_span;
-    ++passed;
+  return VerticalBorderFinder(row).Find(layout_column);
+}
+
+VerticalBorderFinder::VerticalBorderFinder(TableRowViewInfoBase* row) : row_(row) { Restart(); }
+
+void VerticalBorderFinder::Restart() {
+  column_ = row_ ? row_->Row().LayoutProperties().grid_before : 0;
+  passed_ = 0;
+}
+
+TableCellVerticalBorderViewInfo* VerticalBorderFinder::Find(int32_t layout_column) {
+  if (!row_) return nullptr;
+  // The walk stopped at the first cell edge at or after the last column asked; for an earlier
+  // column that edge may lie past the first one at or after it.
+  if (layout_column < last_asked_) Restart();
+  last_asked_ = layout_column;
+  const TableRow& model_row = row_->Row();
+  while (column_ < layout_column && passed_ < model_row.CellCount()) {
+    column_ += model_row.GetCell(passed_)->LayoutProperties().column_span;
+    ++passed_;
   }
-  auto& borders = row->VerticalBorders();
-  if (column != layout_column || passed >= static_cast<int32_t>(borders.size())) return nullptr;
-  return borders[static_cast<size_t>(passed)].get();
+  auto& borders = row_->VerticalBorders();
+  if (column_ != layout_column || passed_ >= static_cast<int32_t>(borders.size())) return nullptr;
+  return borders[static_cast<size_t>(passed_)].get();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -699,6 +712,8 @@ void TableViewInfo::CreateAnchorCorners(TableCellVerticalAnchor& anchor,
       return nullptr;
     return &borders[static_cast<size_t>(index)].Border();
   };
+  VerticalBorderFinder borders_above(row_above);
+  VerticalBorderFinder borders_below(row_below);
   for (int32_t k = -1; k < n; ++k) {
     int32_t column = 0;
     if (k >= 0) {
@@ -706,8 +721,8 @@ void TableViewInfo::CreateAnchorCorners(TableCellVerticalAnchor& anchor,
     } else if (n > 0) {
       column = borders[0].StartColumnIndex();
     }
-    TableCellVerticalBorderViewInfo* above = FindVerticalBorder(row_above, column);
-    TableCellVerticalBorderViewInfo* below = FindVerticalBorder(row_below, column);
+    TableCellVerticalBorderViewInfo* above = borders_above.Find(column);
+    TableCellVerticalBorderViewInfo* below = borders_below.Find(column);
     CornerBorders sides{.left = side(k),
                         .top = above ? above->Border() : nullptr,
                         .right = side(k + 1),

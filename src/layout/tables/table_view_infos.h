@@ -265,6 +265,23 @@ class TableRowViewInfoWithCellSpacing final : public TableRowViewInfoBase {
 TableCellVerticalBorderViewInfo* FindVerticalBorder(TableRowViewInfoBase* row,
                                                     int32_t layout_column);
 
+// FindVerticalBorder for columns asked in ascending order: the walk along the row goes on from
+// the last answer, so a row of n cells costs n for all its corners. A column before the last one
+// asked walks again from the row's start.
+class VerticalBorderFinder {
+ public:
+  explicit VerticalBorderFinder(TableRowViewInfoBase* row);
+  TableCellVerticalBorderViewInfo* Find(int32_t layout_column);
+
+ private:
+  void Restart();
+
+  TableRowViewInfoBase* row_;  // not owned; may be null
+  int64_t column_ = 0;         // the start column of cell `passed_`
+  int32_t passed_ = 0;         // the cells walked past
+  int64_t last_asked_ = INT64_MIN;
+};
+
 class TableViewInfo : public RefCounted {
  public:
   TableViewInfo(Table& table, Column& top_level_column, Column& column,

@@ -179,5 +179,27 @@ TEST_F(TableViewInfoTest, ExportHandsOverBordersAndTheCornersOnEachSeparator) {
   EXPECT_EQ(exporter.cells, 3);
 }
 
+TEST_F(TableViewInfoTest, AFinderGoingOnAlongTheRowFindsTheBordersAFreshWalkFinds) {
+  // Spanning cells, a grid before, a zero layout span (two edges at one column).
+  auto table = MakeTable({{2, 1, 3, 1}, {1, 1, 1, 1, 1}}, {0, 2});
+  table->Rows().GetItem(1)->GetCell(2)->SetLayoutColumnSpan(0);
+  auto piece = MakePiece(*table, {0, 100, 200});
+  // Ascending with repeats and columns between edges, then back to earlier columns.
+  const std::vector<int32_t> columns{-1, 0, 0, 1, 2, 3, 3, 4, 5, 6, 7, 8, 9, 2, 0, 6, 4, 7};
+  for (int32_t r = 0; r < 2; ++r) {
+    TableRowViewInfoBase* row = piece->Rows().GetItem(r);
+    VerticalBorderFinder finder(row);
+    int32_t found = 0;
+    for (const int32_t column : columns) {
+      TableCellVerticalBorderViewInfo* border = finder.Find(column);
+      EXPECT_EQ(border, VerticalBorderFinder(row).Find(column))
+          << "row " << r << " column " << column;
+      if (border) ++found;
+    }
+    EXPECT_EQ(found, r == 0 ? 11 : 9) << "row " << r;
+  }
+  EXPECT_EQ(VerticalBorderFinder(nullptr).Find(0), nullptr);
+}
+
 }  // namespace
 }  // namespace qw
