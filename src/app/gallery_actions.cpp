@@ -21,9 +21,11 @@
 #include "model/formatting/styles.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
+#include "model/tables/piece_table_tables.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "model/tables/table_styles.h"
+#include "platform/qt/qt_canvas.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -734,22 +736,111 @@ bool RichEditControlTableStylesGallery::NeedsUpdate() {
   return NeedsUpdateForType(StyleType::TableStyle);
 }
 
-void RichEditControlTableStylesGallery::UpdateItems() { UpdateItemsForType(StyleType::TableStyle); }
+void RichEditControlTableStylesGallery::UpdateItems() {
+  // The previews are drawn from a table of a document that lives only while the items are built.
+  std::unique_ptr<DocumentModel> preview = DocumentModel::Create();
+  preview->BeginUpdate();
+  preview_model_ = preview.get();
+  preview_table_ = InsertTable(*preview->MainPieceTable(), 0, 5, 5);
+  const Finally release([&] {
+    preview_table_ = nullptr;
+    preview_model_ = nullptr;
+    preview->CancelUpdate();
+  });
+  UpdateItemsForType(StyleType::TableStyle);
+}
 
-QImage RichEditControlTableStylesGallery::CreateStylePreview(const StyleBase& /*style*/) {
-  // A 5 x 5 grid of 12 x 8 cells from (2, 2); the style's own colours are not drawn yet.
-  QImage image(65, 46, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setPen(QColor(0x80, 0x80, 0x80));
-  for (int row = 0; row < 5; ++row) {
-    for (int column = 0; column < 5; ++column) {
-      const int x = 2 + column * 12;
-      const int y = 2 + row * 8;
-      painter.drawRect(x, y, 12, 8);
-      painter.drawLine(x + 4, y + 5, x + 9, y + 5);
+namespace {
+
+constexpr int kPreviewCellWidth = 12;
+constexpr int kPreviewCellHeight = 8;
+// A border wider than this (in model units) is drawn as two lines side by side.
+constexpr int32_t kPreviewDoubleLineWidth = 20;
+
+uint32_t OpaqueArgb(AlphaColor color) { return 0xFF000000U | (color & 0x00FFFFFFU); }
+
+bool IsDrawnBorder(const BorderBase& border) {
+  return border.Style() != BorderLineStyle::Nil && border.Style() != BorderLineStyle::None;
+}
+
+// A border line from `from` to `to`; a wide border adds a second line one pixel further along
+// `step` (down for a horizontal line, right for a vertical one).
+void DrawPreviewBorder(painting::ICanvas& canvas, const BorderBase& border, painting::PointF from,
+                       painting::PointF to, painting::PointF step) {
+  if (!IsDrawnBorder(border)) return;
+  painting::Pen pen;
+  pen.color = OpaqueArgb(border.Color());
+  const painting::PointF line[] = {from, to};
+  canvas.DrawLines(pen, line);
+  if (border.Width() <= kPreviewDoubleLineWidth) return;
+  const painting::PointF second[] = {{from.x + step.x, from.y + step.y},
+                                     {to.x + step.x, to.y + step.y}};
+  canvas.DrawLines(pen, second);
+}
+
+painting::PointF PreviewCellOrigin(int32_t row, int32_t column) {
+  return {static_cast<float>(2 + column * kPreviewCellWidth),
+          static_cast<float>(2 + row * kPreviewCellHeight)};
+}
+
+}  // namespace
+
+void RichEditControlTableStylesGallery::DrawStyleBackground(painting::ICanvas& canvas) const {
+  const TableRowCollection& rows = preview_table_->Rows();
+  for (int32_t r = 0; r < rows.Count(); ++r) {
+    const TableRow& row = *rows.GetItem(r);
+    for (int32_t c = 0; c < row.Cells().Count(); ++c) {
+      const AlphaColor background = row.GetCell(c)->GetActualBackgroundColor();
+      if (background == 0) continue;
+      const painting::PointF at = PreviewCellOrigin(r, c);
+      canvas.FillRect(painting::Brush{OpaqueArgb(background)},
+                      {at.x, at.y, kPreviewCellWidth, kPreviewCellHeight});
     }
   }
+}
+
+void RichEditControlTableStylesGallery::DrawBorders(painting::ICanvas& canvas) const {
+  const PieceTable& story = *preview_model_->MainPieceTable();
+  const TableRowCollection& rows = preview_table_->Rows();
+  for (int32_t r = 0; r < rows.Count(); ++r) {
+    const TableRow& row = *rows.GetItem(r);
+    for (int32_t c = 0; c < row.Cells().Count(); ++c) {
+      const TableCell& cell = *row.GetCell(c);
+      const painting::PointF at = PreviewCellOrigin(r, c);
+      const float right = at.x + kPreviewCellWidth;
+      const float bottom = at.y + kPreviewCellHeight;
+      DrawPreviewBorder(canvas, cell.GetActualTopCellBorder(), at, {right, at.y}, {0, 1});
+      DrawPreviewBorder(canvas, cell.GetActualBottomCellBorder(), {at.x, bottom}, {right, bottom},
+                        {0, 1});
+      DrawPreviewBorder(canvas, cell.GetActualLeftCellBorder(), at, {at.x, bottom}, {1, 0});
+      DrawPreviewBorder(canvas, cell.GetActualRightCellBorder(), {right, at.y}, {right, bottom},
+                        {1, 0});
+      // A short line in the colour of the cell's text; the automatic colour is black.
+      const Paragraph& paragraph = *story.Paragraphs()[cell.StartParagraphIndex()];
+      const TextRunBase* run = story.Run(paragraph.FirstRunIndex());
+      painting::Pen text_pen;
+      if (run != nullptr && run->ForeColor() != 0) text_pen.color = OpaqueArgb(run->ForeColor());
+      const painting::PointF text_line[] = {{at.x + 4, at.y + 5}, {at.x + 9, at.y + 5}};
+      canvas.DrawLines(text_pen, text_line);
+    }
+  }
+}
+
+QImage RichEditControlTableStylesGallery::CreateStylePreview(const StyleBase& style) {
+  QImage image(65, 46, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  DocumentModel* model = Model();
+  if (preview_model_ == nullptr || preview_table_ == nullptr || model == nullptr) return image;
+  TableStyleCollection& styles = TableStylesOf(*model);
+  const int32_t source = styles.GetStyleIndexByName(style.StyleName());
+  if (source < 0) return image;
+  // Copy returns the index of the style of that name in the preview's document.
+  preview_table_->SetStyleIndex(styles.GetItem(source)->Copy(*preview_model_));
+  QPainter painter(&image);
+  qt::QtCanvas canvas(painter);
+  // The backgrounds first, so that no fill covers a neighbour's border.
+  DrawStyleBackground(canvas);
+  DrawBorders(canvas);
   return image;
 }
 

@@ -30,6 +30,10 @@ class ProcessPaperSizeGalleryCommand;
 class RichEditControl;
 class StyleBase;
 class StyleCollectionBase;
+class Table;
+namespace painting {
+class ICanvas;
+}
 enum class StyleType : uint8_t;
 
 // Told by the window after the interface language changed.
@@ -206,9 +210,21 @@ class RichEditControlTableStylesGallery final : public RichEditControlCustomStyl
   void SetActiveStyleName(const std::u16string& name);
 
  protected:
+  // The style on a 5 x 5 table of a document of the gallery's own: each cell's background, its
+  // borders and a short line in the colour of its text, 12 x 8 pixels a cell from (2, 2).
   QImage CreateStylePreview(const StyleBase& style) override;
   bool NeedsUpdate() override;
   void UpdateItems() override;
+
+ private:
+  // Each cell of the preview table filled with its background.
+  void DrawStyleBackground(painting::ICanvas& canvas) const;
+  // Each cell's borders and a short line in the colour of its text.
+  void DrawBorders(painting::ICanvas& canvas) const;
+
+  // The table that shows a style and its document, only while items are being built.
+  DocumentModel* preview_model_ = nullptr;
+  Table* preview_table_ = nullptr;
 };
 
 // Whether the action class is one of the galleries the window's list holds; CreateGalleryAction

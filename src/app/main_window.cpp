@@ -53,6 +53,7 @@ namespace {
 constexpr char16_t kProgramName[] = u"Quobrant Writer";
 constexpr int kDesignedWidth = 1190;
 constexpr int kDesignedHeight = 736;
+constexpr float kDesignPrintLayoutZoom = 1.1F;
 
 // Actions that two objects of the window share the class of.
 constexpr std::array<std::string_view, 4> kTwiceHeldActions = {
@@ -548,6 +549,8 @@ void MainWindow::InstallEditingControl(std::unique_ptr<EditingControlHost> contr
   control_ = std::move(control);
   if (!control_) return;
   centre_->layout()->addWidget(control_->Widget());
+  // The design's zoom of the print layout.
+  control_->SetPrintLayoutZoom(kDesignPrintLayoutZoom, std::nullopt);
   control_->on_document_closing = [this] { return !ask_on_close_ || ConfirmSaveChanges(); };
   control_->on_document_loaded = [this] {
     Guarded([this] {

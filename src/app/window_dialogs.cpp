@@ -104,12 +104,14 @@ AboutBox::AboutBox(QWidget* parent, const AboutBoxTexts& texts) : QDialog(parent
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("Button1"));
   ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ok, &QPushButton::clicked, this, &AboutBox::Button1Click);
   outer->addWidget(ok, 0, Qt::AlignRight);
   // Labels have no click signal: a click on them is taken by the event filter.
   mail->installEventFilter(this);
   web->installEventFilter(this);
 }
+
+void AboutBox::Button1Click() { accept(); }
 
 bool AboutBox::SetCaption(std::string_view key, std::u16string_view caption) {
   if (key != "lAutor" && key != "lInfo" && key != "lWeb") return false;

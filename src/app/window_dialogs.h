@@ -52,6 +52,8 @@ class AboutBox final : public QDialog {
   // What the contact and web labels do when clicked, with the label's text.
   std::function<void(const std::u16string&)> on_contact_clicked;
   std::function<void(const std::u16string&)> on_web_clicked;
+  // The OK button: closes the box.
+  void Button1Click();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

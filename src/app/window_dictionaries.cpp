@@ -98,9 +98,17 @@ bool WindowDictionaries::LoadLanguage(std::string_view code) {
   dictionary.SetEnabled(true);
   dictionary.Load();
   if (CustomSpellCheckerDictionary* words = checker_.GetDictionary(kUserWordListIndex)) {
+    PrepareUserWordListFolder();
     words->Load();
   }
   return true;
+}
+
+void WindowDictionaries::PrepareUserWordListFolder() const {
+  // The list is written back when it is unloaded: a first start has no folder for it yet.
+  std::error_code error;
+  if (!user_word_list_.empty())
+    std::filesystem::create_directories(user_word_list_.parent_path(), error);
 }
 
 void WindowDictionaries::LoadCustom(const std::u16string& affix_path,

@@ -63,6 +63,9 @@ class WindowDictionaries {
   const std::filesystem::path& DictionaryFolder() const { return folder_; }
 
  private:
+  // Makes the folder the user word list is saved into.
+  void PrepareUserWordListFolder() const;
+
   SpellChecker& checker_;
   std::filesystem::path folder_;
   std::filesystem::path user_word_list_;

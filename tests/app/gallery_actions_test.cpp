@@ -20,12 +20,14 @@
 #include "formats/startup/document_engine_startup.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/formatting/border_properties.h"
 #include "model/formatting/styles.h"
 #include "model/marks/document_protection.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
+#include "model/tables/table_conditional_styles.h"
 #include "model/tables/table_styles.h"
 
 namespace qw {
@@ -369,6 +371,65 @@ TEST_F(GalleryActionsTest, TheTableStyleOfTheTablesTheSelectionTouches) {
   CustomGalleryGroup& group = *gallery->GalleryGroup();
   ASSERT_TRUE(HasItem(group, QStringLiteral("Gallery Grid A")));
   EXPECT_EQ(group.Item(group.Count() - 1).glyph.size(), QSize(65, 46));
+}
+
+// A table style's preview is drawn from a 5 x 5 table in that style: each cell filled with its
+// background (the first row here), its borders (a wide one as two lines, a missing one not at
+// all) and a short line in the colour of its text.
+TEST_F(GalleryActionsTest, ATableStylePreviewShowsTheStylesBackgroundsBordersAndTextColours) {
+  constexpr AlphaColor kBlue = 0xFF0000FF;
+  constexpr AlphaColor kGreen = 0xFF00FF00;
+  constexpr AlphaColor kRed = 0xFFFF0000;
+  auto owned = std::make_unique<TableStyle>(&Model(), nullptr, u"Gallery Shaded");
+  TableStyle& style = *owned;
+  InUpdate([&] {
+    TableStylesOf(Model()).AddNewStyle(std::move(owned));
+    BorderBase& between_columns = style.TableProperties().Borders().InsideVerticalBorder();
+    between_columns.SetStyle(BorderLineStyle::Single);
+    between_columns.SetColor(kGreen);
+    between_columns.SetWidth(30);
+    BorderBase& inside = style.TableProperties().Borders().InsideHorizontalBorder();
+    inside.SetStyle(BorderLineStyle::Single);
+    inside.SetColor(kGreen);
+    inside.SetWidth(10);
+    TableConditionalStyle& first_row =
+        style.ConditionalStyleProperties().GetStyleSafe(ConditionalTableStyleType::FirstRow);
+    first_row.TableCellProperties().SetBackgroundColor(kBlue);
+    first_row.CharacterProperties().SetForeColor(kRed);
+  });
+  auto gallery = Bound<RichEditControlTableStylesGallery>("RichEditControlTableStylesGallery");
+  const CustomGalleryGroup& group = *gallery->GalleryGroup();
+  const QImage* preview = nullptr;
+  for (int32_t i = 0; i < group.Count(); ++i) {
+    if (group.Item(i).caption == QStringLiteral("Gallery Shaded")) preview = &group.Item(i).glyph;
+  }
+  ASSERT_NE(preview, nullptr);
+  ASSERT_EQ(preview->size(), QSize(65, 46));
+  const auto rgb = [](AlphaColor color) { return QColor::fromRgb(color & 0x00FFFFFFU); };
+  struct Case {
+    const char* what;
+    int x, y;
+    QColor expected;
+  };
+  // Cell (row, column) starts at (2 + 12 column, 2 + 8 row).
+  const Case cases[] = {
+      {"no top border over the background", 7, 2, rgb(kBlue)},
+      {"the first row's background", 7, 4, rgb(kBlue)},
+      {"no left border over the background", 2, 5, rgb(kBlue)},
+      {"the wide border between columns, first line", 14, 13, rgb(kGreen)},
+      {"the wide border between columns, second line", 15, 13, rgb(kGreen)},
+      {"beside the wide border", 16, 13, Qt::white},
+      {"the first row's text colour", 8, 7, rgb(kRed)},
+      {"the inside border under the first row", 7, 10, rgb(kGreen)},
+      {"a thin border is one line", 7, 11, Qt::white},
+      {"no background in the second row", 3, 14, Qt::white},
+      {"the automatic text colour", 8, 15, Qt::black},
+      {"no bottom border", 7, 42, Qt::white},
+      {"nothing beside the table", 64, 45, Qt::white},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(preview->pixelColor(c.x, c.y), c.expected) << c.what;
+  }
 }
 
 }  // namespace

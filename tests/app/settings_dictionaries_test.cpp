@@ -70,7 +70,7 @@ class SettingsDictionariesTest : public ::testing::Test {
     options.opener = &opener_;
     options.http = [](const HttpRequest&) { return std::optional<HttpAnswer>(); };
     options.spell_checker = checker_ ? &checker_->Checker() : nullptr;
-    options.user_word_list = folder_ / "Custom.txt";
+    options.user_word_list = user_word_list_.empty() ? folder_ / "Custom.txt" : user_word_list_;
     window_ = std::make_unique<MainWindow>(std::move(options));
     auto owner = std::make_unique<FakeEditingControl>();
     control_ = owner.get();
@@ -100,6 +100,7 @@ class SettingsDictionariesTest : public ::testing::Test {
   }
 
   std::filesystem::path folder_;
+  std::filesystem::path user_word_list_;
   RecordingPrompts prompts_;
   RecordingOpener opener_;
   std::unique_ptr<ProgramSpellChecker> checker_;
@@ -168,6 +169,21 @@ TEST_F(SettingsDictionariesTest, LanguageLoadersAddUpAndReloadTheUserWords) {
   EXPECT_TRUE(Checker().IsValidWord(u"house"));
   EXPECT_TRUE(Checker().IsValidWord(u"dům"));
   EXPECT_FALSE(Checker().IsValidWord(u"Calibri"));
+}
+
+// A first start has no folder for the user word list yet: the language's loader makes it, so the
+// words added go to the file when the program ends (its writing used to end the program instead).
+TEST_F(SettingsDictionariesTest, TheUserWordListIsWrittenAtTheEndOfAFirstStart) {
+  WriteSettings("[Settings]\nUsageReport=0\nSelectedRadio=en\n");
+  user_word_list_ = folder_ / "config" / "Quobrant Writer" / "Dictionaries" / "Custom.txt";
+  Make();
+  EXPECT_TRUE(std::filesystem::is_directory(user_word_list_.parent_path()));
+  ASSERT_TRUE(Checker().AddWordToUserDictionary(u"Quobrantish"));
+  window_.reset();
+  checker_.reset();
+  std::ifstream in(user_word_list_);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Quobrantish"), std::string::npos) << text;
 }
 
 TEST_F(SettingsDictionariesTest, CustomDictionaryKeepsTheUserWordList) {

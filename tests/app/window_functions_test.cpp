@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPushButton>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -418,6 +419,12 @@ TEST_F(WindowFunctionsTest, ReleaseNotesAboutBoxAndItsLinks) {
   EXPECT_NE(about.Label("lAutor")->text(), QStringLiteral("Autor:"));
   window_->ApplyLanguage(*FindLanguage("cs"));
   EXPECT_EQ(about.Label("lAutor")->text().trimmed(), QStringLiteral("Autor:"));
+  // Its one button closes it.
+  about.open();
+  ASSERT_TRUE(about.isVisible());
+  about.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+  EXPECT_FALSE(about.isVisible());
+  EXPECT_EQ(about.result(), QDialog::Accepted);
 }
 
 // ---- E-mail

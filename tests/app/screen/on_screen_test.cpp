@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,9 +18,21 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app/ribbon.h"
+#include "app/rich_edit_control_host.h"
 #include "base/culture.h"
+#include "control/window/rich_edit_control.h"
 #include "formats/startup/document_engine_startup.h"
+#include "layout/boxes/box.h"
+#include "layout/boxes/document_layout.h"
+#include "layout/boxes/row.h"
+#include "model/core/layout_unit_converters.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/document/spell_check_state.h"
+#include "model/story/selection.h"
 #include "qt_application_environment.h"
+#include "view/core/page_view_info_generator.h"
+#include "view/core/rich_edit_view.h"
 
 namespace qw {
 namespace {
@@ -42,11 +58,13 @@ class OnScreenTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitializeDocumentEngine(); }
   OnScreenTest() {
-    config_ = std::filesystem::path(QW_OUTPUT_DIR) / "config";
+    // One folder per process, so that copies of the test may run side by side.
+    config_ = std::filesystem::path(QW_OUTPUT_DIR) / ("config-" + std::to_string(::getpid()));
     std::filesystem::remove_all(config_);
     std::filesystem::create_directories(config_ / "Quobrant Writer");
     setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
   }
+  ~OnScreenTest() override { std::filesystem::remove_all(config_); }
   void WriteSettings(const std::string& text) {
     std::ofstream(config_ / "Quobrant Writer" / "settings.ini") << text;
   }
@@ -72,6 +90,153 @@ bool NotBlank(const QImage& image, const QRect& rect) {
     }
   }
   return false;
+}
+
+const std::filesystem::path kSampleDoc =
+    std::filesystem::path(QW_CORPUS_DIR) / "docx" / "poi-SampleDoc.docx";
+
+// Whether a rectangle of the picture holds a pixel of text: one clearly darker than the sheet.
+bool HasDarkPixels(const QImage& image, const QRect& rect) {
+  const QRect r = rect.intersected(image.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    for (int x = r.left(); x <= r.right(); ++x) {
+      if (qGray(image.pixel(x, y)) < 150) return true;
+    }
+  }
+  return false;
+}
+
+void Pump(int turns = 10) {
+  for (int i = 0; i < turns; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Pumps the event loop until the condition holds; false when it still does not after the given
+// number of turns.
+template <typename Condition>
+bool PumpUntil(Condition&& condition, int turns = 500) {
+  for (int i = 0; i < turns; ++i) {
+    if (condition()) return true;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return condition();
+}
+
+// The window's view of its editing control: where the layout's rectangles stand in the window.
+class ShownControl {
+ public:
+  explicit ShownControl(MainWindow& window)
+      : window_(window),
+        control_(dynamic_cast<RichEditControlHost&>(*window.EditingControl()).Control()) {}
+  RichEditControl& Control() const { return control_; }
+  RichEditView& View() const { return *control_.ActiveView(); }
+  DocumentModel& Model() const { return *control_.GetDocumentModelOrNull(); }
+  PieceTable& Story() const { return *Model().MainPieceTable(); }
+  // The shown page of the index (from 0), or null when it is not shown.
+  const PageViewInfo* ShownPage(int32_t page_index) const {
+    const RichEditViewPageViewInfoCollection& pages = View().PageViewInfos();
+    for (int32_t i = 0; i < pages.Count(); ++i) {
+      const PageViewInfo* info = pages.GetItem(i);
+      if (info->GetPage()->PageIndex() == page_index) return info;
+    }
+    return nullptr;
+  }
+  // A rectangle of the page's layout in window pixels.
+  QRect ToWindow(const PageViewInfo& page, const Rect& logical) const {
+    const Point top_left = View().CreatePhysicalPoint(page, {logical.left, logical.top});
+    const Point bottom_right = View().CreatePhysicalPoint(page, {logical.right, logical.bottom});
+    const Rect view = control_.GetViewBoundsInLayoutUnits();
+    const Rect pixels = Model().LayoutUnitConverter().LayoutUnitsToPixels(
+        Rect{view.left + top_left.x, view.top + top_left.y, view.left + bottom_right.x,
+             view.top + bottom_right.y},
+        control_.DpiX(), control_.DpiY());
+    const QPoint origin = control_.mapTo(&window_, QPoint(0, 0));
+    return QRect(QPoint(pixels.left, pixels.top) + origin,
+                 QPoint(pixels.right - 1, pixels.bottom - 1) + origin);
+  }
+  // The page's sheet in window pixels.
+  QRect Sheet(const PageViewInfo& page) const {
+    const Rect view = control_.GetViewBoundsInLayoutUnits();
+    const Rect& bounds = page.ClientBounds();
+    const Rect pixels = Model().LayoutUnitConverter().LayoutUnitsToPixels(
+        Rect{view.left + bounds.left, view.top + bounds.top, view.left + bounds.right,
+             view.top + bounds.bottom},
+        control_.DpiX(), control_.DpiY());
+    const QPoint origin = control_.mapTo(&window_, QPoint(0, 0));
+    return QRect(QPoint(pixels.left, pixels.top) + origin,
+                 QPoint(pixels.right - 1, pixels.bottom - 1) + origin);
+  }
+  // Every row of the page's main text with the text it shows.
+  std::vector<std::pair<const Row*, std::u16string>> Rows(const PageViewInfo& page) const {
+    std::vector<std::pair<const Row*, std::u16string>> rows;
+    PieceTable& story = Story();
+    const PageAreaCollection& areas = page.GetPage()->Areas();
+    for (int32_t a = 0; a < areas.Count(); ++a) {
+      const ColumnCollection& columns = areas.GetItem(a)->Columns();
+      for (int32_t c = 0; c < columns.Count(); ++c) {
+        const RowCollection& column_rows = columns.GetItem(c)->Rows();
+        for (int32_t r = 0; r < column_rows.Count(); ++r) {
+          const Row* row = column_rows.GetItem(r);
+          const BoxCollection& boxes = row->Boxes();
+          std::u16string text;
+          if (boxes.Count() > 0) {
+            const int32_t from = boxes.GetItem(0)->GetFirstPosition(story).LogPosition();
+            const int32_t to =
+                boxes.GetItem(boxes.Count() - 1)->GetLastPosition(story).LogPosition();
+            if (to >= from) text = story.GetPlainText(from, to - from + 1);
+          }
+          rows.emplace_back(row, std::move(text));
+        }
+      }
+    }
+    return rows;
+  }
+  // The misspelled words of the main text whose start lies before the position.
+  std::vector<std::u16string> MisspelledWords(int32_t before = INT32_MAX) const {
+    std::vector<std::u16string> words;
+    PieceTable& story = Story();
+    MisspelledIntervalCollection& intervals = story.SpellCheckerManager().MisspelledIntervals();
+    for (int32_t i = 0; i < intervals.Count(); ++i) {
+      const MisspelledInterval& interval = *intervals.GetItem(i);
+      if (interval.Start() >= before) continue;
+      words.push_back(story.GetPlainText(interval.Start(), interval.End() - interval.Start()));
+    }
+    return words;
+  }
+  // The start of the first misspelling of the word; -1 when there is none.
+  int32_t MisspellingStart(const std::u16string& word) const {
+    PieceTable& story = Story();
+    MisspelledIntervalCollection& intervals = story.SpellCheckerManager().MisspelledIntervals();
+    for (int32_t i = 0; i < intervals.Count(); ++i) {
+      const MisspelledInterval& interval = *intervals.GetItem(i);
+      if (story.GetPlainText(interval.Start(), interval.End() - interval.Start()) == word)
+        return interval.Start();
+    }
+    return -1;
+  }
+  QPoint FromWindow(const QPoint& point) const {
+    return point - control_.mapTo(&window_, QPoint(0, 0));
+  }
+
+  // The log position just past the page's last row.
+  int32_t PageEnd(const PageViewInfo& page) const {
+    int32_t end = 0;
+    for (const auto& [row, text] : Rows(page)) {
+      const BoxCollection& boxes = row->Boxes();
+      if (boxes.Count() == 0) continue;
+      end = std::max(end,
+                     boxes.GetItem(boxes.Count() - 1)->GetLastPosition(Story()).LogPosition() + 1);
+    }
+    return end;
+  }
+
+ private:
+  MainWindow& window_;
+  RichEditControl& control_;
+};
+
+bool HasText(const std::u16string& text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char16_t c) { return c > u' ' && c != u'\u00A0'; });
 }
 
 TEST_F(OnScreenTest, TheShownWindowWithItsRibbon) {
@@ -141,6 +306,173 @@ TEST_F(OnScreenTest, TheShownWindowWithADocument) {
   const QRect cells(page.left() + page.width() / 4, page.top() + page.height() * 3 / 10,
                     page.width() / 4, page.height() * 3 / 20);
   EXPECT_TRUE(NotBlank(picture, cells));
+}
+
+// The program started as `scripts/run.sh FILE` starts it with a sample document and only the
+// stored usage-report answer: the ribbon with its eight tabs and the Home tab's groups, and below
+// it page 1, whose text rows carry ink and whose sheet is what the control's own painter draws.
+TEST_F(OnScreenTest, TheSampleDocumentUnderTheRibbon) {
+  WriteSettings("[Settings]\nUsageReport=0\n");
+  QImage picture;
+  QImage painted;
+  QPoint control_origin;
+  QString title;
+  QStringList tabs;
+  std::vector<std::pair<QString, QRect>> groups;
+  float zoom = 0;
+  QRect sheet;
+  std::vector<std::pair<QRect, std::u16string>> rows;
+  const int code = RunMainWindow(kSampleDoc.u16string(), Options(), [&](MainWindow& window) {
+    ShownControl shown(window);
+    if (!PumpUntil([&] { return shown.ShownPage(0) != nullptr; })) {
+      ADD_FAILURE() << "page 1 is not shown";
+      window.close();
+      return;
+    }
+    shown.Control().SetCaretHiddenForTest(true);
+    Pump(20);
+    title = window.windowTitle();
+    const Ribbon& ribbon = window.RibbonBar();
+    for (int i = 0; i < ribbon.TabCount(); ++i) {
+      if (ribbon.IsTabVisible(ribbon.TabName(i))) tabs << ribbon.TabCaption(i);
+    }
+    for (RibbonGroup* group : ribbon.TabPage(QStringLiteral("ZalozkaDomu"))
+                                  ->findChildren<RibbonGroup*>(Qt::FindDirectChildrenOnly)) {
+      groups.emplace_back(group->objectName(),
+                          QRect(group->mapTo(&window, QPoint(0, 0)), group->size()));
+    }
+    const PageViewInfo& page = *shown.ShownPage(0);
+    zoom = shown.View().ZoomFactor();
+    sheet = shown.Sheet(page);
+    for (const auto& [row, text] : shown.Rows(page))
+      rows.emplace_back(shown.ToWindow(page, row->Bounds()), text);
+    picture = window.screen()->grabWindow(window.winId()).toImage();
+    painted = shown.Control().grab().toImage();
+    control_origin = shown.Control().mapTo(&window, QPoint(0, 0));
+    window.close();
+  });
+  EXPECT_EQ(code, 0);
+  for (const std::u16string& message : prompts_.messages)
+    ADD_FAILURE() << QString::fromStdU16String(message).toStdString();
+  ASSERT_FALSE(picture.isNull());
+  picture = picture.convertToFormat(QImage::Format_RGB32);
+  const std::string shot = std::string(QW_OUTPUT_DIR) + "/main_window_sample.png";
+  ASSERT_TRUE(picture.save(QString::fromStdString(shot)));
+  std::printf("screenshot %s %dx%d\n", shot.c_str(), picture.width(), picture.height());
+
+  EXPECT_EQ(title, QStringLiteral("Quobrant Writer - (poi-SampleDoc.docx)"));
+  EXPECT_EQ(tabs.join(QLatin1Char('|')),
+            QStringLiteral("Soubor|Domů|Vložení|Rozložení stránky|Reference|Revize|Zobrazení|"
+                           "Nápověda"));
+  ASSERT_EQ(groups.size(), 5U);
+  for (const auto& [name, rect] : groups) {
+    EXPECT_TRUE(NotBlank(picture, rect)) << name.toStdString();
+  }
+  EXPECT_NEAR(zoom, 1.1F, 1e-4F);
+  // Each row that holds text shows ink within its rectangle; rows without text none.
+  int text_rows = 0;
+  for (const auto& [rect, text] : rows) {
+    if (!rect.intersects(picture.rect())) continue;
+    const std::string what = QString::fromStdU16String(text).toStdString();
+    if (HasText(text)) {
+      ++text_rows;
+      EXPECT_TRUE(HasDarkPixels(picture, rect)) << what;
+    }
+  }
+  EXPECT_GE(text_rows, 3);
+  // The sheet on the screen is what the control's painter draws, but for a few pixels.
+  const QRect visible =
+      sheet.intersected(picture.rect()).intersected(QRect(control_origin, painted.size()));
+  ASSERT_GT(visible.width() * visible.height(), 100000);
+  painted = painted.convertToFormat(QImage::Format_RGB32);
+  int64_t differing = 0;
+  for (int y = visible.top(); y <= visible.bottom(); ++y) {
+    for (int x = visible.left(); x <= visible.right(); ++x) {
+      const QRgb a = picture.pixel(x, y);
+      const QRgb b = painted.pixel(x - control_origin.x(), y - control_origin.y());
+      if (std::abs(qRed(a) - qRed(b)) > 24 || std::abs(qGreen(a) - qGreen(b)) > 24 ||
+          std::abs(qBlue(a) - qBlue(b)) > 24)
+        ++differing;
+    }
+  }
+  EXPECT_LT(differing, visible.width() * visible.height() / 200) << differing << " pixels differ";
+}
+
+// With English chosen in the settings, the dictionaries check the shown pages as they come into
+// view: page 1 marks its one unknown word, what `hunspell -d en_US -l` reports for its text;
+// page 2's waits until it is scrolled to. A word typed on page 1 is marked once the page is laid
+// out and checked again.
+TEST_F(OnScreenTest, SpellingMarksTheUnknownWordsOfTheShownPagesAndOfTypedText) {
+  WriteSettings("[Settings]\nUsageReport=0\nSelectedRadio=en\nLanguage=en\n");
+  constexpr std::u16string_view kWord = u"Quobrantish";
+  std::vector<std::u16string> first_page;
+  std::vector<std::u16string> before_scrolling;
+  std::vector<std::u16string> after_scrolling;
+  bool typed = false;
+  bool marked = false;
+  QImage picture;
+  const int code = RunMainWindow(kSampleDoc.u16string(), Options(), [&](MainWindow& window) {
+    ShownControl shown(window);
+    RichEditControl& control = shown.Control();
+    if (!PumpUntil([&] { return shown.ShownPage(0) != nullptr; })) {
+      ADD_FAILURE() << "page 1 is not shown";
+      window.close();
+      return;
+    }
+    const int32_t page_end = shown.PageEnd(*shown.ShownPage(0));
+    // Waits for the check of page 1, not for a time.
+    PumpUntil([&] { return !shown.MisspelledWords(page_end).empty(); });
+    control.SetCaretHiddenForTest(true);
+    Pump(20);
+    first_page = shown.MisspelledWords(page_end);
+    before_scrolling = shown.MisspelledWords();
+    picture = window.screen()->grabWindow(window.winId()).toImage();
+
+    // A word typed at the end of the row with the document's third line.
+    QRect row_rect;
+    for (const auto& [row, text] : shown.Rows(*shown.ShownPage(0))) {
+      if (text.find(u"font size") != std::u16string::npos)
+        row_rect = shown.ToWindow(*shown.ShownPage(0), row->Bounds());
+    }
+    window.activateWindow();
+    control.setFocus();
+    Pump();
+    QTest::mouseClick(&control, Qt::LeftButton, {},
+                      shown.FromWindow(QPoint(row_rect.right() - 2, row_rect.center().y())));
+    Pump();
+    QTest::keyClicks(&control,
+                     QStringLiteral(" %1 ").arg(QString::fromStdU16String(std::u16string(kWord))));
+    // Typed text reaches the document at the next flush: the caret then stands after the word and
+    // the blank that ends it.
+    const auto length = static_cast<int32_t>(kWord.size());
+    typed = PumpUntil([&] {
+      const int32_t caret = shown.Model().FullSelection()->Interval().NormalizedEnd().LogPosition();
+      return caret > length && shown.Story().GetPlainText(caret - length - 1, length) == kWord;
+    });
+    marked = PumpUntil([&] { return shown.MisspellingStart(std::u16string(kWord)) >= 0; });
+
+    // Page 2 comes into view at the document's end.
+    QTest::keyClick(&control, Qt::Key_End, Qt::ControlModifier);
+    PumpUntil([&] {
+      const std::vector<std::u16string> words = shown.MisspelledWords();
+      return std::find(words.begin(), words.end(), u"Arial") != words.end();
+    });
+    after_scrolling = shown.MisspelledWords();
+    window.close();
+  });
+  EXPECT_EQ(code, 0);
+  for (const std::u16string& message : prompts_.messages)
+    ADD_FAILURE() << QString::fromStdU16String(message).toStdString();
+  ASSERT_FALSE(picture.isNull());
+  const std::string shot = std::string(QW_OUTPUT_DIR) + "/main_window_spelling.png";
+  ASSERT_TRUE(picture.save(QString::fromStdString(shot)));
+  std::printf("screenshot %s %dx%d\n", shot.c_str(), picture.width(), picture.height());
+  EXPECT_EQ(first_page, std::vector<std::u16string>{u"Calibri"});
+  EXPECT_EQ(before_scrolling, first_page) << "page 2 is not checked before it is shown";
+  EXPECT_TRUE(typed);
+  EXPECT_TRUE(marked);
+  EXPECT_EQ(after_scrolling,
+            (std::vector<std::u16string>{u"Calibri", std::u16string(kWord), u"Arial"}));
 }
 
 TEST_F(OnScreenTest, AMaximizedWindowClosesWithItsStateAndKeepsThePlacement) {
