@@ -31,6 +31,31 @@ constexpr char16_t kFieldSeparator = 0x14;
 constexpr char16_t kFieldEnd = 0x15;
 constexpr char16_t kSymbol = 0x28;
 
+// The place of `shape` in page twips, with `top` (a group) at `top_place`: each group on the
+// way maps its own coordinate space onto its place in the group around it. Nothing when a
+// group on the way does not give its space or the shape its place, or `top` is not on the way.
+std::optional<OfficeArtRectangle> PlaceInGroup(const OfficeArtShape& shape,
+                                               const OfficeArtShape& top,
+                                               const OfficeArtRectangle& top_place) {
+  if (&shape == &top) return top_place;
+  const OfficeArtShape* group = shape.group;
+  if (!group || !shape.child_anchor || !group->group_coordinates) return std::nullopt;
+  const std::optional<OfficeArtRectangle> place = PlaceInGroup(*group, top, top_place);
+  if (!place) return std::nullopt;
+  const OfficeArtRectangle& space = *group->group_coordinates;
+  const auto map = [](int32_t value, int32_t from, int32_t from_end, int32_t to, int32_t to_end) {
+    const int64_t extent = int64_t{from_end} - from;
+    const int64_t mapped =
+        extent == 0 ? to : to + (int64_t{value} - from) * (int64_t{to_end} - to) / extent;
+    return static_cast<int32_t>(std::clamp<int64_t>(mapped, INT32_MIN, INT32_MAX));
+  };
+  const OfficeArtRectangle& anchor = *shape.child_anchor;
+  return OfficeArtRectangle{map(anchor.left, space.left, space.right, place->left, place->right),
+                            map(anchor.top, space.top, space.bottom, place->top, place->bottom),
+                            map(anchor.right, space.left, space.right, place->left, place->right),
+                            map(anchor.bottom, space.top, space.bottom, place->top, place->bottom)};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -339,7 +364,8 @@ void DocContentBuilder::ProcessSpecialCharacter(char16_t character, DocObjectInf
       Add(DocObjectFactory::CreateDocObject(DocObjectType::AnnotationReference, one, &container));
       break;
     case kFloatingObject:
-      Add(CreateFloatingObject(one, container));
+      if (std::unique_ptr<DocObject> object = CreateFloatingObject(one, container))
+        Add(std::move(object));
       break;
     case kFieldBegin:
     case kFieldSeparator:
@@ -438,6 +464,8 @@ std::unique_ptr<DocObject> DocContentBuilder::CreateFloatingObject(const DocObje
     object = std::make_unique<DocFloatingObject>(info, &container, blip->second->image, shape_id);
   } else if (shape->second->properties.text_index != 0) {
     object = std::make_unique<DocFloatingObject>(info, &container, nullptr, shape_id);
+  } else if (AddGroupTextBoxes(info, container, *address->second, lookup)) {
+    return nullptr;
   } else {
     // Shapes that are neither pictures nor text boxes are not shown.
     return std::make_unique<UnsupportedObject>(info.position, &container);
@@ -447,6 +475,34 @@ std::unique_ptr<DocObject> DocContentBuilder::CreateFloatingObject(const DocObje
   object->SetOfficeArtProperties(shape->second->properties, converter);
   object->SetOfficeArtTertiaryProperties(shape->second->tertiary_properties);
   return object;
+}
+
+bool DocContentBuilder::AddGroupTextBoxes(const DocObjectInfo& info, PropertyContainer& container,
+                                          const FileShapeAddress& address,
+                                          const BlipsWithProperties& lookup) {
+  const auto top = lookup.shapes.find(address.shape_identifier);
+  if (top == lookup.shapes.end() || !top->second->group_coordinates) return false;
+  const OfficeArtRectangle top_place{address.left, address.top, address.right, address.bottom};
+  const DocumentModelUnitConverter& converter = model_.UnitConverter();
+  bool added = false;
+  for (const auto& [id, shape] : lookup.shapes) {
+    if (shape->properties.text_index == 0 || shape == top->second) continue;
+    const std::optional<OfficeArtRectangle> place = PlaceInGroup(*shape, *top->second, top_place);
+    if (!place) continue;
+    FileShapeAddress child = address;
+    child.shape_identifier = id;
+    child.left = place->left;
+    child.top = place->top;
+    child.right = place->right;
+    child.bottom = place->bottom;
+    auto object = std::make_unique<DocFloatingObject>(info, &container, nullptr, id);
+    object->ApplyFileShapeAddress(child, converter);
+    object->SetOfficeArtProperties(shape->properties, converter);
+    object->SetOfficeArtTertiaryProperties(shape->tertiary_properties);
+    Add(std::move(object));
+    added = true;
+  }
+  return added;
 }
 
 void DocContentBuilder::GetBorderDocObjects(TextRunStartReasons reason, int32_t offset,

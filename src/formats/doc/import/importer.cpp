@@ -155,7 +155,12 @@ void Importer::ImportCore(Stream& stream) {
       recognized->refusal == StringId::RichEditExceptionEncryptedFile)
     throw InvalidOperation(Str(recognized->refusal));
   const std::vector<uint8_t> bytes = stream.ReadToEnd();
-  SetContent(model_, DocumentModelChangeType::LoadNewDocument, [&] {
+  // Fields are brought up to date as the other readers do: a PAGE field shows each page's own
+  // number rather than the one the file stored.
+  const auto* options = dynamic_cast<const DocumentImporterOptions*>(Options());
+  const FieldUpdateOnLoadOptions update_options =
+      options != nullptr ? options->GetNativeOptions() : FieldUpdateOnLoadOptions{};
+  SetContent(model_, DocumentModelChangeType::LoadNewDocument, &update_options, [&] {
     SetModelDefaults();
     content_builder_ = std::make_unique<DocContentBuilder>(model_, ignore_deleted_text_,
                                                            keep_bookmarks_for_removed_ranges_,

@@ -947,6 +947,18 @@ std::unique_ptr<OfficeArtShape> ReadShapeContainer(ByteReader& reader,
       case office_art::kTertiaryProperties:
         shape->tertiary_properties = OfficeArtTertiaryProperties::FromStream(reader, child);
         break;
+      case office_art::kGroupCoordinates:
+      case office_art::kChildAnchor:
+        if (child_length >= 16) {
+          OfficeArtRectangle rectangle;
+          rectangle.left = reader.I32();
+          rectangle.top = reader.I32();
+          rectangle.right = reader.I32();
+          rectangle.bottom = reader.I32();
+          (child.type_code == office_art::kChildAnchor ? shape->child_anchor
+                                                       : shape->group_coordinates) = rectangle;
+        }
+        break;
       default:
         break;
     }
@@ -957,21 +969,26 @@ std::unique_ptr<OfficeArtShape> ReadShapeContainer(ByteReader& reader,
 }
 
 void ReadGroupContainer(ByteReader& reader, const OfficeArtRecordHeader& header, int32_t depth,
-                        std::vector<std::unique_ptr<OfficeArtShape>>& shapes) {
+                        std::vector<std::unique_ptr<OfficeArtShape>>& shapes,
+                        const OfficeArtShape* enclosing) {
   const size_t end = BodyEnd(reader, header);
   if (depth > office_art::kMaxGroupDepth) {
     reader.Seek(end);
     return;
   }
+  const OfficeArtShape* own = nullptr;  // the group's shape, the container's first
   while (Fits(reader, end, OfficeArtRecordHeader::kSize)) {
     const OfficeArtRecordHeader child = OfficeArtRecordHeader::FromStream(reader);
     const size_t child_length = child.length < 0 ? 0 : static_cast<size_t>(child.length);
     const size_t child_end = reader.Position() + std::min(child_length, end - reader.Position());
-    if (child.type_code == office_art::kGroupContainer)
-      ReadGroupContainer(reader, child, depth + 1, shapes);
-    else if (child.type_code == office_art::kShapeContainer)
-      shapes.push_back(ReadShapeContainer(reader, child));
-    else
+    if (child.type_code == office_art::kGroupContainer) {
+      ReadGroupContainer(reader, child, depth + 1, shapes, own ? own : enclosing);
+    } else if (child.type_code == office_art::kShapeContainer) {
+      std::unique_ptr<OfficeArtShape> shape = ReadShapeContainer(reader, child);
+      shape->group = own ? own : enclosing;
+      if (!own) own = shape.get();
+      shapes.push_back(std::move(shape));
+    } else
       ThrowInvalidOfficeArtContent();
     // A shape container whose length runs past the stream leaves the reader after its header.
     if (reader.Position() < child_end && child.type_code == office_art::kGroupContainer)

@@ -49,6 +49,7 @@ inline constexpr uint16_t kFileDrawing = 0xF008;
 inline constexpr uint16_t kGroupCoordinates = 0xF009;
 inline constexpr uint16_t kShapeRecord = 0xF00A;
 inline constexpr uint16_t kProperties = 0xF00B;
+inline constexpr uint16_t kChildAnchor = 0xF00F;
 inline constexpr uint16_t kClientAnchor = 0xF010;
 inline constexpr uint16_t kClientData = 0xF011;
 inline constexpr uint16_t kSplitMenuColors = 0xF11E;
@@ -312,11 +313,25 @@ struct OfficeArtShapeRecord {
   int32_t flags = 0xA00;
 };
 
-// One shape container as read: its record and tables.
+// A rectangle in OfficeArt coordinates: a group's own space, or a shape's place in its group's.
+struct OfficeArtRectangle {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+};
+
+// One shape container as read: its record and tables. The first shape of a group container is
+// the group's own, which gives the space its other shapes are placed in.
 struct OfficeArtShape {
   OfficeArtShapeRecord record;
   OfficeArtProperties properties;
   OfficeArtTertiaryProperties tertiary_properties;
+  std::optional<OfficeArtRectangle> group_coordinates;
+  std::optional<OfficeArtRectangle> child_anchor;
+  // The group shape of the container the shape lies in (for a group's own shape, the group
+  // around it); null for the drawing's topmost shape. Not owned: the drawing holds both.
+  const OfficeArtShape* group = nullptr;
 };
 
 // What the import looks up by shape identifier, for one location.
@@ -366,9 +381,11 @@ class OfficeArtContent {
 // The body of a shape container (its header was read).
 [[nodiscard]] std::unique_ptr<OfficeArtShape> ReadShapeContainer(
     ByteReader& reader, const OfficeArtRecordHeader& header);
-// The body of a group container: its shapes and those of nested groups, in file order.
+// The body of a group container: its shapes and those of nested groups, in file order, each
+// knowing its group; `enclosing` is the group shape around this one.
 void ReadGroupContainer(ByteReader& reader, const OfficeArtRecordHeader& header, int32_t depth,
-                        std::vector<std::unique_ptr<OfficeArtShape>>& shapes);
+                        std::vector<std::unique_ptr<OfficeArtShape>>& shapes,
+                        const OfficeArtShape* enclosing = nullptr);
 // One location byte and the drawing container after it.
 [[nodiscard]] std::unique_ptr<OfficeArtDrawing> ReadWordDrawing(ByteReader& reader);
 

@@ -237,12 +237,20 @@ std::u16string StoryText(const PieceTable& story) {
 
 TEST_F(DocCorpus, TextBoxesHoldTheirTextOnceInTheirOwnStory) {
   // The text boxes of a file with their text, which the story they are anchored in does not
-  // repeat. Known gaps: the text boxes of poi-Bug41898.doc, poi-Bug50075.doc, poi-o_kurs.doc,
-  // poi-saved-by-table.doc and the header one of poi-hpsf-TestSectionDictionary.doc do not open
-  // yet (grouped shapes, whose text lies in a child, and anchors the reader does not reach).
-  const std::pair<std::string, int> kFiles[] = {{"tika-testWORD_2006ml.doc", 7},
-                                                {"poi-saved-by-table.doc", 0}};
-  for (const auto& [name, expected] : kFiles) {
+  // repeat. The boxes of a group (the organisation chart of poi-saved-by-table.doc, the two boxes
+  // of poi-Bug41898.doc) are boxes of their own; the chart's boxes name bodies the article names
+  // too, so their text is not looked for in the story. Known gaps: the text boxes of
+  // poi-Bug50075.doc, poi-o_kurs.doc and the header one of poi-hpsf-TestSectionDictionary.doc
+  // do not open yet (anchors the reader does not reach).
+  struct File {
+    const char* name;
+    int boxes;
+    bool text_only_in_the_box;
+  };
+  const File kFiles[] = {{"tika-testWORD_2006ml.doc", 7, true},
+                         {"poi-saved-by-table.doc", 16, false},
+                         {"poi-Bug41898.doc", 2, true}};
+  for (const auto& [name, expected, text_only_in_the_box] : kFiles) {
     std::unique_ptr<DocumentModel> model;
     ASSERT_NO_THROW(model = Load(kCorpus / "doc" / name)) << name;
     int boxes = 0;
@@ -257,7 +265,7 @@ TEST_F(DocCorpus, TextBoxesHoldTheirTextOnceInTheirOwnStory) {
         const PieceTable& box = anchor->Content().TextBox()->PieceTable();
         std::u16string text = StoryText(box);
         while (!text.empty() && (text.back() == u'\r' || text.back() == u' ')) text.pop_back();
-        if (text.size() >= 8) {
+        if (text_only_in_the_box && text.size() >= 8) {
           EXPECT_EQ(story_text.find(text), std::u16string::npos) << name;
         }
       }

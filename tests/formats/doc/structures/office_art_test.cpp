@@ -493,6 +493,50 @@ TEST(OfficeArtContainers, GroupsNestedTooDeeplyAreSkippedByTheirLength) {
   }
 }
 
+Bytes Rectangle(uint16_t type, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  Bytes body;
+  for (const int32_t value : {left, top, right, bottom}) Put32(body, static_cast<uint32_t>(value));
+  return Record(0, 0, type, body);
+}
+
+TEST(OfficeArtContainers, GroupedShapesKnowTheirGroupAndTheirPlaceInIt) {
+  // The drawing's group holds a group (its shape with its coordinate space, a text shape, and a
+  // nested group of one shape) and a shape of its own.
+  const Bytes outer_shape = Shape(1025, 0, Rectangle(oa::kGroupCoordinates, 0, 0, 1000, 500));
+  const Bytes text = Shape(1026, 202, Rectangle(oa::kChildAnchor, 100, 50, 400, 250));
+  const Bytes inner_shape = Shape(1027, 0, [] {
+    Bytes records = Rectangle(oa::kGroupCoordinates, 0, 0, 10, 10);
+    Append(records, Rectangle(oa::kChildAnchor, 500, 0, 1000, 500));
+    return records;
+  }());
+  const Bytes inner_text = Shape(1028, 202, Rectangle(oa::kChildAnchor, 0, 0, 5, 5));
+  Bytes bytes = DrawingGroup({FileDrawingGroup(2)});
+  Append(bytes, Drawing(0, Group({Shape(1024, 0),
+                                  Group({outer_shape, text, Group({inner_shape, inner_text})}),
+                                  Shape(1029, 75)})));
+  const auto content = Content(bytes);
+  ASSERT_EQ(content->Drawings().size(), 1u);
+  const auto& shapes = content->Drawings()[0]->shapes;
+  ASSERT_EQ(shapes.size(), 6u);
+  const OfficeArtShape& topmost = *shapes[0];
+  const OfficeArtShape& outer = *shapes[1];
+  const OfficeArtShape& inner = *shapes[3];
+  EXPECT_EQ(topmost.group, nullptr);
+  EXPECT_EQ(outer.group, &topmost);
+  ASSERT_TRUE(outer.group_coordinates.has_value());
+  EXPECT_EQ(outer.group_coordinates->right, 1000);
+  EXPECT_EQ(shapes[2]->group, &outer);
+  ASSERT_TRUE(shapes[2]->child_anchor.has_value());
+  EXPECT_EQ(shapes[2]->child_anchor->left, 100);
+  EXPECT_EQ(shapes[2]->child_anchor->bottom, 250);
+  EXPECT_EQ(inner.group, &outer);
+  EXPECT_EQ(inner.child_anchor->left, 500);
+  EXPECT_EQ(inner.group_coordinates->bottom, 10);
+  EXPECT_EQ(shapes[4]->group, &inner);
+  EXPECT_EQ(shapes[5]->group, &topmost);
+  EXPECT_FALSE(shapes[5]->child_anchor.has_value());
+}
+
 TEST(OfficeArtContainers, WrittenShapeContainerReadsBack) {
   OfficeArtShape shape;
   shape.record.shape_type = 75;
