@@ -68,13 +68,14 @@ TEST(PrintedCopy, FooterPageNumbersOfTheCopyAreTheirResults) {
 }
 
 // The copy takes the document's default formatting (a plain-text file's paragraphs have no
-// spacing, a new document's have), its settings (different odd and even headers) and its
-// headers and footers with their fields.
+// spacing, a new document's have), its settings (different odd and even headers), its headers
+// and footers with their fields, and the lists of the styles it brings (numbered headings).
 TEST(PrintedCopy, CorpusFilesPrintAsTheDocumentItself) {
   pdf::testing::TempDir dir;
   for (const char* name :
        {"txt/pandoc-writer-plain.txt", "docx/poi-Bug60341.docx",
-        "docx/python-docx-doc-odd-even-hdrs.docx", "docx/poi-PageSpecificHeadFoot.docx"}) {
+        "docx/python-docx-doc-odd-even-hdrs.docx", "docx/poi-PageSpecificHeadFoot.docx",
+        "docx/pandoc-enumerated_headings.docx"}) {
     SCOPED_TRACE(name);
     const std::filesystem::path file = std::filesystem::path(QW_CORPUS_DIR) / name;
     const std::vector<std::string> own = PrintedPages(file, false, dir);
