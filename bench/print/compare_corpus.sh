@@ -13,7 +13,8 @@
 # compared; PDFs missing there are made first with one `soffice --headless` run when soffice is
 # installed. A file printdoc fails on counts against the page shares (when the reference has
 # its page count) and against the similarity share (when it has its text); the mean similarity
-# is over the files compared.
+# is over the files compared. A file whose reference text has no word (LibreOffice printed no
+# text) is listed apart and left out of the similarity shares.
 set -u
 
 if [ "${1:-}" = "--one" ]; then
@@ -42,9 +43,12 @@ if [ "${1:-}" = "--one" ]; then
   ref_txt="$CC_CORPUS/reference/pdftxt/$base.txt"
   if [ -f "$ref_txt" ]; then
     pdftotext -enc UTF-8 "$pdf" "$CC_OUT/$base.txt" 2>/dev/null
-    similar=$("$CC_SIMILARITY" "$CC_OUT/$base.txt" "$ref_txt" 2>/dev/null |
-              sed -n 's/^similarity=//p')
+    measured=$("$CC_SIMILARITY" "$CC_OUT/$base.txt" "$ref_txt" 2>/dev/null)
+    similar=$(printf '%s\n' "$measured" | sed -n 's/^similarity=//p')
     [ -n "$similar" ] || similar=-
+    # A reference without a word (LibreOffice printed no text: pictures only, or a file it could
+    # not read) says nothing about ours: such a file is reported apart, not counted as 0.
+    [ "$(printf '%s\n' "$measured" | sed -n 's/^reference_words=//p')" = 0 ] && similar=empty
   fi
   printf '%s\t%s\t%s\t%s\t%s\t\n' "$name" "$ours" "$pages" "$similar" "$bytes"
   exit 0
@@ -131,13 +135,14 @@ fi
 echo
 echo "ten furthest from the reference (similarity, then page difference):"
 awk -F '\t' '$2 != "error" {
-  s = ($4 == "-") ? 2 : $4
+  s = ($4 == "-" || $4 == "empty") ? 2 : $4
   d = ($3 ~ /^[0-9]+$/) ? $2 - $3 : 0
   if (d < 0) d = -d
   printf "%s\t%d\t%s\t%s\t%s\n", s, -d, $1, $2, $3
 }' "$results" | sort -t "$tab" -k1,1g -k2,2n | head -10 |
   awk -F '\t' '{ printf "  %-58s ours=%s ref=%s similarity=%s\n", $3, $4, $5, ($1 == 2 ? "-" : $1) }'
 awk -F '\t' '$2 == "error" { printf "  failed: %s %s\n", $1, $6 }' "$results"
+awk -F '\t' '$4 == "empty" { printf "  reference text empty (not compared): %s ours=%s ref=%s\n", $1, $2, $3 }' "$results"
 
 echo
 awk -F '\t' -v lo="$lo_line" -v secs="$elapsed" -v jobs="$jobs" -v out="$out" '
@@ -157,13 +162,14 @@ awk -F '\t' -v lo="$lo_line" -v secs="$elapsed" -v jobs="$jobs" -v out="$out" '
       if (d <= 1) one++
       if (d * 10 <= $3) ten++
     } else no_count++
+    if ($4 == "empty") { empty_ref++; next }
     if ($4 != "-") { compared++; sum += $4; if ($4 >= 0.9) similar++; else below++ }
   }
   function pct(a, b) { return b > 0 ? 100 * a / b : 0 }
   END {
     mean = compared > 0 ? sum / compared : 0
     printf "files=%d printed=%d failed=%d no_reference_pages=%d pages_equal=%d within_one_page=%d within_10_percent=%d of %d\n", files, printed, failed, no_count, equal, one, ten, counted
-    printf "compared=%d mean_similarity=%.4f similar_0.9=%d below_0.9=%d seconds=%d jobs=%d out=%s\n", compared, mean, similar, below, secs, jobs, out
+    printf "compared=%d mean_similarity=%.4f similar_0.9=%d below_0.9=%d reference_text_empty=%d seconds=%d jobs=%d out=%s\n", compared, mean, similar, below, empty_ref, secs, jobs, out
     if (lo != "") print lo
     printf "summary: pages_equal=%.1f%% within_one=%.1f%% similarity_0.9=%.1f%% mean=%.3f failed=%d", pct(equal, counted), pct(one, counted), pct(similar, compared + text_failed), mean, failed
     if (lo != "") { split(lo, f, "docx_bytes_ratio="); printf " docx_bytes_vs_lo=%sx", f[2] }

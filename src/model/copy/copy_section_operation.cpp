@@ -1,5 +1,6 @@
 #include "model/copy/copy_section_operation.h"
 
+#include <climits>
 #include <exception>
 #include <optional>
 
@@ -14,6 +15,8 @@
 #include "model/document/section_headers_footers.h"
 #include "model/editing/copy_fields_operation.h"
 #include "model/formatting/frame_properties.h"
+#include "model/formatting/styles.h"
+#include "model/numbering/document_numbering.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_history_items.h"
 #include "model/tables/table_merge_commands.h"
@@ -122,10 +125,24 @@ void CopyParagraphFormatting(const Paragraph& source, Paragraph& target) {
     target.ParagraphProperties().CopyFrom(source.ParagraphProperties().Info());
     target.SetOwnTabs(*source.GetOwnTabs());
   }
+  DocumentModel& source_model = *AsPieceTable(*source.PieceTable()).DocumentModel();
   ParagraphStyle* source_style =
-      source.PieceTable()->DocumentModel()->ParagraphStyles().GetItem(source.ParagraphStyleIndex());
-  if (allowed.ParagraphStyleAllowed())
-    target.SetParagraphStyleIndex(source_style->Copy(target_model));
+      source_model.ParagraphStyles().GetItem(source.ParagraphStyleIndex());
+  if (allowed.ParagraphStyleAllowed()) {
+    const bool new_style =
+        !target_model.ParagraphStyles().GetStyleByName(source_style->StyleName());
+    const int32_t style_index = source_style->Copy(target_model);
+    target.SetParagraphStyleIndex(style_index);
+    // A style made here takes the source style's own list, carried into the target (a heading
+    // numbered by its style lost its number); a style the target had keeps its own.
+    ParagraphStyle* copied = target_model.ParagraphStyles().GetItem(style_index);
+    const int32_t list = source_style->GetOwnNumberingListIndex();
+    if (new_style && copied && list >= 0 && copied->GetOwnNumberingListIndex() < 0 &&
+        target_model.IsBulletedNumberingAllowed() && target_model.IsSimpleNumberingAllowed() &&
+        target_model.IsMultiLevelNumberingAllowed())
+      copied->SetNumberingListIndex(source_model.Numbering().GetNumberingListIndex(
+          target_model.Numbering(), list, INT32_MAX));
+  }
   const int32_t own_list = source.GetOwnNumberingListIndex();
   if (own_list >= 0 || own_list == -2) {
     source.CopyNumberingListProperties(target);

@@ -7,6 +7,7 @@
 #include "base/messages.h"
 #include "model/core/paragraph_base.h"
 #include "model/document/document_model.h"
+#include "model/document/run_inserters.h"
 #include "model/document/section.h"
 
 namespace qw {
@@ -234,25 +235,23 @@ int32_t SectionHeadersFootersBase::CreateObjectCopy(const SectionHeaderFooterBas
 
 void SectionHeadersFootersBase::CopyObjectContent(const SectionHeaderFooterBase& source,
                                                   SectionHeaderFooterBase& target) {
-  // The text goes over paragraph by paragraph; run formatting, fields and objects need the
-  // copy manager, which the document does not have yet.
-  const SimplePieceTable& from = qw::DocumentModel::PieceTableOf(source);
-  SimplePieceTable& to = qw::DocumentModel::PieceTableOf(target);
-  const SimpleParagraphCollection& paragraphs = from.Paragraphs();
-  int32_t position = 0;
-  for (int32_t i = 0; i < paragraphs.Count(); ++i) {
-    const SimpleParagraph* paragraph = paragraphs.GetItem(i);
-    const std::u16string text =
-        from.GetPlainText(paragraph->LogPosition(), paragraph->Length() - 1);
-    if (!text.empty()) {
-      to.InsertText(position, text);
-      position += static_cast<int32_t>(text.size());
-    }
-    if (i + 1 < paragraphs.Count()) {
-      to.InsertParagraph(position);
-      ++position;
-    }
-  }
+  // Runs with their formatting, fields, pictures and notes go over through the story copier: the
+  // plain text alone showed a field's code and its marks where its result belongs (the footer's
+  // page number of a printed copy).
+  PieceTable& from = qw::DocumentModel::PieceTableOf(source);
+  PieceTable& to = qw::DocumentModel::PieceTableOf(target);
+  InModelUpdate(*to.DocumentModel(), [&] {
+    CopyStory(from, to, FormattingCopyOptions::UseDestinationStyles);
+    // The last paragraph's mark is the target's own: it takes the source's own formatting and
+    // tab stops (a right-aligned footer stayed at the left).
+    const int32_t from_count = from.Paragraphs().Count();
+    const int32_t to_count = to.Paragraphs().Count();
+    if (from_count == 0 || to_count == 0) return;
+    const SimpleParagraph& last = *from.Paragraphs()[from_count - 1];
+    SimpleParagraph& into = *to.Paragraphs()[to_count - 1];
+    into.ParagraphProperties().CopyFrom(last.ParagraphProperties().Info());
+    into.SetOwnTabs(*last.GetOwnTabs());
+  });
 }
 
 void SectionHeadersFootersBase::CopyFrom(const qw::Section& source_section) {

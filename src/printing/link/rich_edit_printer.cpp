@@ -6,13 +6,17 @@
 #include "layout/boxes/document_layout.h"
 #include "model/copy/document_model_copy_command.h"
 #include "model/core/custom_document_model.h"
+#include "model/core/display_options.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/core/text_colors.h"
+#include "model/core/utils_types.h"
 #include "model/document/arriving_pictures.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/editing/copy_fields_operation.h"
+#include "model/formatting/document_settings.h"
 #include "printing/link/document_printer.h"
 #include "printing/link/printing_document_exporter.h"
 
@@ -25,10 +29,22 @@ std::unique_ptr<DocumentModel> RichEditPrinterBase::CreateExportDocumentModel() 
   copy->SetLayoutUnit(DocumentLayoutUnit::Document);
   copy->SetModelForExport(true);
   InitializeExportDocumentModel(*copy);
+  // The options the layout and the fields read, as the document has them.
+  const DocumentOptions& source_options = document_model_.Options();
+  copy->Options().LayoutOptions().PrintLayoutView().SetAllowTablesToExtendIntoMargins(
+      source_options.LayoutOptions().PrintLayoutView().AllowTablesToExtendIntoMargins());
+  copy->BookmarkOptions().SetAllowNameResolution(
+      document_model_.BookmarkOptions().AllowNameResolution());
+  copy->Options().FieldOptions().Assign(source_options.FieldOptions());
+  copy->Options().PrintingOptions().SetUpdateDocVariablesBeforePrint(
+      source_options.PrintingOptions().UpdateDocVariablesBeforePrint());
   {
     DocumentModelUpdateScope update(*copy);
     PieceTable& story = *document_model_.MainPieceTable();
     DocumentModelCopyOptions options(0, story.DocumentEndLogPosition() + 1);
+    // The document's own defaults: a new model's are not the loaded file's (a plain-text file's
+    // paragraphs have no spacing, a new model's have).
+    options.SetDefaultPropertiesCopyOptions(DefaultPropertiesCopyOptions::Always);
     options.SetCopyDocumentVariables(true);
     DocumentModelCopyCommand command(story, *copy, options);
     // The new model's own last paragraph takes the source's last one.
@@ -36,6 +52,10 @@ std::unique_ptr<DocumentModel> RichEditPrinterBase::CreateExportDocumentModel() 
     command.SetSuppressFieldsUpdate(true);
     command.Execute();
   }
+  // Default tab width, even and odd headers and the other document-wide settings.
+  copy->DocumentSettings().CopyFrom(document_model_.DocumentSettings().Info());
+  copy->Options().PrintingOptions().SetEnablePageBackgroundOnPrint(
+      source_options.PrintingOptions().EnablePageBackgroundOnPrint());
   return copy;
 }
 
