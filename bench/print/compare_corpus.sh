@@ -7,8 +7,9 @@
 # (text_similarity). One line per file, then the totals, the ten files furthest from the
 # reference and one "summary:" line to quote. The PDFs stay in OUT_DIR for a look (pdftoppm).
 #
-# JOBS (default 2, at most 2) files are printed at a time. PRINTDOC_FLAGS adds options to
-# printdoc (--copy prints the control's export copy). LO_PDF_DIR names a folder with
+# JOBS (default 2, at most 2) files are printed at a time. PRINTDOC_FLAGS gives printdoc's options
+# (default --copy: the copy of the document the program's print, preview and PDF export lay out;
+# set it empty to print the loaded document itself). LO_PDF_DIR names a folder with
 # LibreOffice's PDFs of the docx folder (<name>.pdf): the total bytes of ours and theirs are then
 # compared; PDFs missing there are made first with one `soffice --headless` run when soffice is
 # installed. A file printdoc fails on counts against the page shares (when the reference has
@@ -25,7 +26,7 @@ if [ "${1:-}" = "--one" ]; then
   pdf="$CC_OUT/$base.pdf"
   rm -f "$pdf"
   # shellcheck disable=SC2086
-  if ! timeout 300 "$CC_PRINTDOC" "$path" --pdf "$pdf" ${PRINTDOC_FLAGS:-} >/dev/null \
+  if ! timeout 300 "$CC_PRINTDOC" "$path" --pdf "$pdf" ${PRINTDOC_FLAGS---copy} >/dev/null \
        2>"$CC_OUT/$base.log" ||
      [ ! -s "$pdf" ]; then
     reason=$(grep '^error=' "$CC_OUT/$base.log" | head -1)
