@@ -33,6 +33,7 @@ constexpr int32_t kMaxIndexedCells = 255;
 constexpr int32_t kShadingGroupSize = 22;
 constexpr int32_t kShadedCells = 64;
 constexpr uint8_t kAllSides = 15;
+constexpr uint16_t kTableDefinitionOpcode = 0xD608;
 
 using Side = DocTableCellBorder;
 
@@ -366,6 +367,28 @@ void TableRowActions::WriteCellShadings(ByteWriter& writer) const {
         });
 }
 
+int32_t TableRowActions::WriteTableDefinition(ByteWriter& writer, int16_t row_left,
+                                              int32_t cells) const {
+  // Other readers take a row's cells from its definition alone and read a row without one as no
+  // table at all. Its cell boundaries are twips within 31680 of 0, so the cells that would end
+  // past that are inserted after the definition instead, each with its own width.
+  std::vector<int16_t> positions{
+      static_cast<int16_t>(std::clamp<int32_t>(row_left, -kMaxTwips, kMaxTwips))};
+  int64_t position = positions.front();
+  for (int32_t i = 0; i < cells; ++i) {
+    position += GetCellWidth(i);
+    if (position > kMaxTwips || position < -kMaxTwips) break;
+    positions.push_back(static_cast<int16_t>(position));
+  }
+  const int32_t defined = static_cast<int32_t>(positions.size()) - 1;
+  writer.WriteUInt16Le(kTableDefinitionOpcode);
+  // The size word counts the operand and one byte of itself.
+  writer.WriteUInt16Le(static_cast<uint16_t>(1 + 2 * positions.size() + 1));
+  writer.WriteUInt8(static_cast<uint8_t>(defined));
+  for (int16_t value : positions) writer.WriteUInt16Le(static_cast<uint16_t>(value));
+  return defined;
+}
+
 std::vector<uint8_t> TableRowActions::CreateTableRowPropertyModifiers(int32_t table_depth,
                                                                       int32_t table_style_index) {
   ByteWriter writer;
@@ -383,10 +406,11 @@ std::vector<uint8_t> TableRowActions::CreateTableRowPropertyModifiers(int32_t ta
     WriteCommandValue<CommandInnerTableTrailer>(writer, true);
   }
   WriteCommandValue<CommandTableDepth>(writer, table_depth);
+  const int16_t row_left = ToShort(int64_t{GetTableIndent()} + GetWidthBefore() - GetCellSpacing());
+  const int32_t defined = WriteTableDefinition(writer, row_left, cells);
   if (row_properties.UseWidthBefore() || own.UseTableIndent() || own.UseCellSpacing())
-    WriteCommandValue<CommandTableDxaLeft>(
-        writer, ToShort(int64_t{GetTableIndent()} + GetWidthBefore() - GetCellSpacing()));
-  for (int32_t i = 0; i < cells; ++i)
+    WriteCommandValue<CommandTableDxaLeft>(writer, row_left);
+  for (int32_t i = defined; i < cells; ++i)
     WriteCommand<CommandInsertTableCell>(writer, [&](CommandInsertTableCell& command) {
       command.insert = {.start_index = static_cast<uint8_t>(i),
                         .count = 1,

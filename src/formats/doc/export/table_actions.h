@@ -94,6 +94,8 @@ class TableRowActions {
  private:
   int64_t ColumnsWidth(int64_t first, int64_t count) const;
   void WriteCellShadings(ByteWriter& writer) const;
+  // Writes the row's definition from `row_left` and returns how many of its first cells it holds.
+  int32_t WriteTableDefinition(ByteWriter& writer, int16_t row_left, int32_t cells) const;
 
   const TableRow& row_;
   const TableGrid& grid_;

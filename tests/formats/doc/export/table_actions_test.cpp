@@ -46,7 +46,13 @@ std::vector<Modifier> Split(const Bytes& grpprl) {
     const size_t spra = modifier.opcode >> 13;
     at += 2;
     size_t size = kSizes[spra];
-    if (spra == 6) size = grpprl.at(at++);
+    if (modifier.opcode == 0xD608) {
+      // A table definition's size is a word that counts one byte of itself.
+      size = static_cast<size_t>(grpprl.at(at) | grpprl.at(at + 1) << 8) - 1;
+      at += 2;
+    } else if (spra == 6) {
+      size = grpprl.at(at++);
+    }
     modifier.operand.assign(grpprl.begin() + static_cast<std::ptrdiff_t>(at),
                             grpprl.begin() + static_cast<std::ptrdiff_t>(at + size));
     at += size;
@@ -92,21 +98,31 @@ class DocTableActions : public ::testing::Test {
   void SetUp() override { RegisterDocCommands(); }
 };
 
-TEST_F(DocTableActions, CellWidthsComeFromTheGridAndStopAt31680) {
+// A definition's cell count and boundaries (from the row's left edge).
+std::vector<int> Definition(const Bytes& grpprl) {
+  const std::vector<Modifier> found = All(grpprl, 0xD608);
+  EXPECT_EQ(found.size(), 1u);
+  if (found.size() != 1) return {};
+  const Bytes& operand = found[0].operand;
+  std::vector<int> values{operand.at(0)};
+  EXPECT_EQ(operand.size(), 1 + 2 * (operand[0] + 1u));
+  for (size_t at = 1; at + 1 < operand.size(); at += 2) values.push_back(Short(operand, at));
+  return values;
+}
+
+TEST_F(DocTableActions, RowsDefineTheirCellBoundariesFromTheGridAndInsertTheCellsPast31680) {
   // Three columns of 12000 twips, then one cell over all three.
   const auto model = ReadRtfDocument("{\\rtf1 \\trowd" + Cells(3, 12000) +
                                      "\\row\\trowd\\cellx36000\\intbl y\\cell\\row\\par}");
   Table& table = FirstTable(*model);
-  const std::vector<Modifier> first = All(RowModifiers(table, 0), 0x7621);
-  ASSERT_EQ(first.size(), 3u);
-  for (size_t i = 0; i < first.size(); ++i) {
-    EXPECT_EQ(first[i].operand[0], i);
-    EXPECT_EQ(first[i].operand[1], 1);
-    EXPECT_EQ(Short(first[i].operand, 2), 12000);
-  }
-  const std::vector<Modifier> spanning = All(RowModifiers(table, 1), 0x7621);
-  ASSERT_EQ(spanning.size(), 1u);
-  EXPECT_EQ(Short(spanning[0].operand, 2), 31680);
+  const Bytes first = RowModifiers(table, 0);
+  EXPECT_EQ(Definition(first), (std::vector<int>{2, 0, 12000, 24000}));
+  const std::vector<Modifier> inserted = All(first, 0x7621);
+  ASSERT_EQ(inserted.size(), 1u);
+  EXPECT_EQ(inserted[0].operand, (Bytes{2, 1, 0xE0, 0x2E}));  // at 2, one cell of 12000
+  const Bytes spanning = RowModifiers(table, 1);
+  EXPECT_EQ(Definition(spanning), (std::vector<int>{1, 0, 31680}));
+  EXPECT_TRUE(All(spanning, 0x7621).empty());
 }
 
 TEST_F(DocTableActions, ARowStartingAtGridColumnTwoWritesTheColumnsBeforeIt) {
@@ -127,6 +143,13 @@ TEST_F(DocTableActions, ARowStartingAtGridColumnTwoWritesTheColumnsBeforeIt) {
   EXPECT_EQ(actions.GetWidthBefore(), 2000);
   EXPECT_EQ(Short(left[0].operand),
             actions.GetTableIndent() + actions.GetWidthBefore() - actions.GetCellSpacing());
+  // The definition starts where the left edge says, its two cells one column each.
+  const std::vector<int> definition = Definition(grpprl);
+  ASSERT_EQ(definition.size(), 4u);
+  EXPECT_EQ(definition[0], 2);
+  EXPECT_EQ(definition[1], Short(left[0].operand));
+  EXPECT_EQ(definition[2] - definition[1], actions.GetCellWidth(0));
+  EXPECT_EQ(definition[3] - definition[2], actions.GetCellWidth(1));
   const std::vector<Modifier> before = All(grpprl, 0xF617);
   ASSERT_EQ(before.size(), 1u);
   EXPECT_EQ(before[0].operand, (Bytes{3, 0xD0, 0x07}));  // model units, 2000
