@@ -248,6 +248,8 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   void DispatchDeferredEvents(DocumentModelChangeActions change_actions) override;
   void ApplyFontAndForeColorCore(CharacterProperties& properties) override;
   void RecreateMeasurementAndDrawingStrategy() override;
+  // A new options object with the merge defaults.
+  std::shared_ptr<IRichEditMailMergeOptions> CreateMailMergeOptions() override;
   void OnOptionsChanged(RichEditOptionsActions actions) override;
   void SetMeasurementUnitCore(RichEditDocumentUnit value) override;
   void SetLayoutUnitCore(DocumentLayoutUnit value) override;

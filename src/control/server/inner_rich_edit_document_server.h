@@ -16,6 +16,7 @@
 
 #include "base/multicast_event.h"
 #include "control/server/document_deferred_changes.h"
+#include "control/server/document_server_event_args.h"
 #include "model/core/api_enums.h"
 #include "model/core/batch_update_helper.h"
 #include "model/core/control_event_args.h"
@@ -43,8 +44,10 @@ class DocumentSaveOptions;
 class DocumentServerLayoutService;
 class DocumentUpdateCompleteEventArgs;
 class IRichEditDocument;
+class IRichEditMailMergeOptions;
 class MeasurementAndDrawingStrategy;
 class NativeDocument;
+class NativeSubDocument;
 class PieceTable;
 class RichEditControlOptionsBase;
 class Stream;
@@ -79,6 +82,8 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   void SetIsDisposed(bool value) { is_disposed_ = value; }
   DocumentModel* GetDocumentModelOrNull() const { return document_model_; }
   DocumentModel& GetDocumentModel() const override { return *document_model_; }
+  // The holder of the model reference; null before BeginInitialize.
+  DocumentModelAccessor* Model() const { return document_model_accessor_.get(); }
   // A second model of the server's own, made on first read with the default lists; never the
   // server's document, so that reading it cannot clear the user's text.
   DocumentModel& DocumentModelTemplate();
@@ -168,6 +173,7 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   // False when the document was modified, DocumentClosing was asked and refused.
   bool CreateNewDocument(bool raise_document_closing = true);
   bool CanCloseExistingDocument();
+  bool IsExistingDocumentUnmodified() const { return !Modified(); }
   // Loads the stream; Undefined tries what the content suggests, then every candidate. Raises
   // "File format is not supported" when no format read it.
   void LoadDocument(Stream& stream, RichEditDocumentFormat format);
@@ -185,6 +191,21 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   void SaveDocument(const std::u16string& file_name, RichEditDocumentFormat format);
   void SaveDocumentCore(const std::u16string& file_name, RichEditDocumentFormat format,
                         DocumentSaveOptions& options);
+
+  // ---- Mail merge into a new document, through the document API's merge
+  // Null here; the control gives options of its own.
+  virtual std::shared_ptr<IRichEditMailMergeOptions> CreateMailMergeOptions() { return nullptr; }
+  // The forms without options take CreateMailMergeOptions, else the model's own merge settings.
+  void MailMerge(const std::shared_ptr<IRichEditDocument>& target);
+  void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
+                 const std::shared_ptr<IRichEditDocument>& target);
+  void MailMerge(const std::u16string& file_name, RichEditDocumentFormat format);
+  void MailMerge(Stream& stream, RichEditDocumentFormat format);
+  // The merged document is written to the file only when complete.
+  void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
+                 const std::u16string& file_name, RichEditDocumentFormat format);
+  void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options, Stream& stream,
+                 RichEditDocumentFormat format);
   // Raises "Could not find service: IDocumentExportManagerService" without an export manager.
   static void SaveDocumentCore(DocumentModel& document_model, Stream& stream,
                                RichEditDocumentFormat format, const std::u16string& target_uri);
@@ -199,8 +220,8 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   ServerEvent& UnitChanging() { return unit_changing_; }
   ServerEvent& UnitChanged() { return unit_changed_; }
   ServerEvent& SelectionChanged() { return selection_changed_; }
-  ServerEvent& StartHeaderFooterEditing() { return start_header_footer_editing_; }
-  ServerEvent& FinishHeaderFooterEditing() { return finish_header_footer_editing_; }
+  HeaderFooterEditingEvent& StartHeaderFooterEditing() { return start_header_footer_editing_; }
+  HeaderFooterEditingEvent& FinishHeaderFooterEditing() { return finish_header_footer_editing_; }
   ServerEvent& DocumentProtectionChanged() { return document_protection_changed_; }
   ServerEvent& ActiveViewChanged() { return active_view_changed_; }
   ServerEvent& DocumentLoaded() { return document_loaded_; }
@@ -217,6 +238,17 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   DocumentLayoutInvalidatedEvent& DocumentLayoutInvalidated() {
     return document_layout_invalidated_;
   }
+  // A page of the model layout was formatted; then, once the whole document is, DocumentFormatted.
+  PageFormattedEvent& PageFormatted() { return page_formatted_; }
+  ServerEvent& DocumentFormatted() { return document_formatted_; }
+  void RaiseDocumentLayoutInvalidated(const PageFormattedEventArgs& args) {
+    if (!document_layout_invalidated_.IsEmpty())
+      document_layout_invalidated_.Invoke(owner_->GetControl(), args);
+  }
+  void RaisePageFormatted(const PageFormattedEventArgs& args) {
+    if (!page_formatted_.IsEmpty()) page_formatted_.Invoke(owner_->GetControl(), args);
+  }
+  void RaiseDocumentFormatted() { Raise(document_formatted_); }
 
   // True with no handler; each handler sees what the one before left.
   bool RaiseDocumentClosing();
@@ -258,10 +290,29 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   }
   virtual void DispatchDeferredEvents(DocumentModelChangeActions change_actions);
   virtual void ApplyFontAndForeColorCore(CharacterProperties&) {}
+  // The model's default character properties; null without a model.
+  virtual CharacterProperties* GetDefaultCharacterProperties() const;
   // Over the main story, with the owner's control (none for a server without one).
   virtual std::shared_ptr<NativeDocument> CreateNativeDocument();
+  // A story's document API object; none in a server without a control.
+  virtual std::shared_ptr<NativeSubDocument> CreateNativeSubDocument(PieceTable& /*piece_table*/) {
+    return nullptr;
+  }
+  // Read-only as the commands see it; a server without a control is never read-only.
+  virtual bool GetActualReadOnly() const { return false; }
+  // The model the server works on: the one handed in, else CreateDocumentModelCore's.
+  virtual DocumentModel* CreateDocumentModel();
+  // A new model with the format and field services.
+  virtual std::unique_ptr<DocumentModel> CreateDocumentModelCore();
+  // A second model, never the server's document.
+  virtual std::unique_ptr<DocumentModel> CreateDocumentModelTemplate();
   virtual void SetMeasurementUnitCore(RichEditDocumentUnit value);
+  // Inside the server's update: ChangeLayoutUnit, which inside the model's update applies the
+  // unit, recreates the strategy and tells the new strategy.
   virtual void SetLayoutUnitCore(DocumentLayoutUnit value);
+  virtual void ChangeLayoutUnit(DocumentLayoutUnit value) { ChangeLayoutUnitCore(value); }
+  virtual void ChangeLayoutUnitCore(DocumentLayoutUnit value);
+  virtual void ApplyLayoutUnit(DocumentLayoutUnit value);
   virtual void RecreateMeasurementAndDrawingStrategy();
   void OnMeasurementAndDrawingStrategyChanged();
   // Inside the server's and the model's update: the actions for the main story, runs 0 to the
@@ -273,7 +324,28 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   void Raise(const ServerEvent& event) {
     if (!event.IsEmpty()) event.Invoke(owner_->GetControl(), EventArgs::Empty());
   }
+  // ContentChanged carries whether the bindings' notifications are left out.
+  virtual void RaiseContentChanged(bool suppress_binding_notifications);
+  virtual void RaisePlainTextChanged() { Raise(plain_text_changed_); }
+  virtual void RaiseRtfTextChanged() { Raise(rtf_text_changed_); }
+  virtual void RaiseHtmlTextChanged() { Raise(html_text_changed_); }
+  virtual void RaiseOpenXmlBytesChanged() { Raise(open_xml_bytes_changed_); }
+  virtual void RaiseModifiedChanged() { Raise(modified_changed_); }
+  virtual void RaiseUnitChanging() { Raise(unit_changing_); }
+  virtual void RaiseUnitChanged() { Raise(unit_changed_); }
+  virtual void RaiseInitializeDocument() { Raise(initialize_document_); }
+  virtual void RaiseSelectionChanged() { Raise(selection_changed_); }
+  // Each with arguments of its own.
+  virtual void RaiseStartHeaderFooterEditing();
+  virtual void RaiseFinishHeaderFooterEditing();
+  // RTF, HTML and OpenXML text changed, then the plain text.
+  virtual void RaiseBindingNotifications();
   void OnContentChangedCore(bool suppress_binding_notifications, bool suppress_update_ui);
+  // The model's events: content (the inner one is not looked at), modification, clearing.
+  virtual void OnInnerContentChanged() {}
+  virtual void OnContentChanged() { OnContentChangedCore(false, false); }
+  virtual void OnModifiedChanged();
+  virtual void OnDocumentCleared() { RaiseInitializeDocument(); }
   void OnEmptyDocumentCreated();
   void OnDocumentLoaded();
   void OnActivePieceTableChanged();
@@ -307,6 +379,7 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   DocumentModel* existing_document_model_ = nullptr;  // not owned
   std::unique_ptr<DocumentModel> own_document_model_;
   DocumentModel* document_model_ = nullptr;
+  std::unique_ptr<DocumentModelAccessor> document_model_accessor_;
   std::unique_ptr<DocumentModel> document_model_template_;
   std::unique_ptr<RichEditControlOptionsBase> options_;
   std::unique_ptr<MeasurementAndDrawingStrategy> measurement_and_drawing_strategy_;
@@ -329,19 +402,21 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   bool password_declined_ = false;
 
   std::optional<EventToken> begin_update_token_, end_update_token_, selection_changed_token_,
-      content_changed_token_, modified_changed_token_, document_cleared_token_,
-      inner_document_cleared_token_, before_export_token_, after_export_token_,
-      page_background_token_, options_changed_token_;
+      inner_content_changed_token_, content_changed_token_, modified_changed_token_,
+      document_cleared_token_, inner_document_cleared_token_, before_export_token_,
+      after_export_token_, page_background_token_, options_changed_token_;
 
   ServerEvent content_changed_, plain_text_changed_, rtf_text_changed_, html_text_changed_,
       open_xml_bytes_changed_, modified_changed_, unit_changing_, unit_changed_, selection_changed_,
-      start_header_footer_editing_, finish_header_footer_editing_, document_protection_changed_,
-      active_view_changed_, document_loaded_, empty_document_created_, update_ui_, after_export_,
-      initialize_document_, page_background_changed_;
+      document_protection_changed_, active_view_changed_, document_loaded_, empty_document_created_,
+      update_ui_, after_export_, initialize_document_, page_background_changed_;
+  HeaderFooterEditingEvent start_header_footer_editing_, finish_header_footer_editing_;
   DocumentClosingEvent document_closing_;
   UnhandledExceptionEvent unhandled_exception_;
   ServerBeforeExportEvent before_export_;
   DocumentLayoutInvalidatedEvent document_layout_invalidated_;
+  PageFormattedEvent page_formatted_;
+  ServerEvent document_formatted_;
 };
 
 }  // namespace qw

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "api/mail_merge_options.h"
 #include "base/exception.h"
 #include "base/stream.h"
 #include "base/utf.h"
@@ -23,7 +26,10 @@
 #include "model/document/piece_table.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_updater.h"
+#include "model/fields/mail_merge_data_service.h"
+#include "model/fields/outside_tool.h"
 #include "model/story/field.h"
+#include "support/run_tool.h"
 
 namespace qw {
 namespace {
@@ -56,7 +62,7 @@ class ServerTest : public ::testing::Test {
   DocumentSaveOptions& SaveOptions() { return Model().Options().DocumentSaveOptions(); }
   // Records every event of the dispatch table by name.
   void RecordEvents() {
-    auto add = [this](InnerRichEditDocumentServer::ServerEvent& event, const char* name) {
+    auto add = [this](auto& event, const char* name) {
       event.Add([this, name](IRichEditControl*, const EventArgs&) {
         events_ += name;
         events_ += ' ';
@@ -174,6 +180,40 @@ TEST_F(ServerTest, ADispatchOfEveryRaiseActionKeepsTheFixedOrder) {
        Action::ActivePieceTableChanged, Action::RaiseModifiedChanged, Action::RaiseContentChanged,
        Action::RaiseDocumentLoaded, Action::RaiseEmptyDocumentCreated});
   EXPECT_EQ(events_, "empty loaded content modified finish-hf selection protection ");
+}
+
+// ContentChanged says whether the bindings hear of the change; the header and footer events carry
+// arguments of their own.
+TEST_F(ServerTest, ContentChangedSaysWhetherTheBindingsAreToldAndTheyFollowIt) {
+  std::string seen;
+  server_->ContentChanged().Add([&seen](IRichEditControl*, const EventArgs& args) {
+    const auto* content = dynamic_cast<const DocumentContentChangedEventArgs*>(&args);
+    seen += content == nullptr                        ? "content:? "
+            : content->SuppressBindingNotifications() ? "content:suppressed "
+                                                      : "content:told ";
+  });
+  auto add = [&seen](InnerRichEditDocumentServer::ServerEvent& event, const char* name) {
+    event.Add([&seen, name](IRichEditControl*, const EventArgs&) { seen += name; });
+  };
+  add(server_->RtfTextChanged(), "rtf ");
+  add(server_->HtmlTextChanged(), "html ");
+  add(server_->OpenXmlBytesChanged(), "openxml ");
+  add(server_->PlainTextChanged(), "plain ");
+  server_->FinishHeaderFooterEditing().Add(
+      [&seen](IRichEditControl*, const HeaderFooterEditingEventArgs&) { seen += "finish-hf"; });
+  const struct {
+    DocumentModelChangeActions actions;
+    const char* expected;
+  } cases[] = {
+      {{Action::RaiseContentChanged}, "content:told rtf html openxml plain "},
+      {{Action::RaiseContentChanged, Action::SuppressBindingsNotifications}, "content:suppressed "},
+      {{Action::ActivePieceTableChanged}, "finish-hf"},
+  };
+  for (const auto& c : cases) {
+    seen.clear();
+    server_->RaiseDeferredEventsCore(c.actions);
+    EXPECT_EQ(seen, c.expected);
+  }
 }
 
 TEST_F(ServerTest, ADisposedServerDispatchesNothing) {
@@ -334,6 +374,81 @@ TEST_F(ServerTest, SavedDocxLoadsBackWithItsText) {
   server_->CreateNewDocument(false);
   server_->LoadDocument(U16(target));
   EXPECT_EQ(server_->Text(), u"saved through the server");
+}
+
+// The paragraphs of a DOCX as python3-docx reads them, one a line; nullopt without python3-docx.
+std::optional<std::string> DocxParagraphsByPythonDocx(const std::filesystem::path& path) {
+  if (qw::testing::RunTool({testing_support::kPython, "-c", "import docx"}).exit_code != 0)
+    return std::nullopt;
+  const qw::testing::ToolResult read = qw::testing::RunTool(
+      {testing_support::kPython, "-c",
+       "import sys, docx\nfor p in docx.Document(sys.argv[1]).paragraphs: print(p.text)",
+       path.string()});
+  if (read.exit_code != 0) return "failed: " + read.output;
+  return read.output;
+}
+
+TEST_F(ServerTest, ASavedDocxOpensWithPythonDocx) {
+  server_->SetText(u"saved through the server\nsecond paragraph");
+  const std::filesystem::path target = dir_ / "out.docx";
+  server_->SaveDocument(U16(target), RichEditDocumentFormat::OpenXml);
+  const std::optional<std::string> read = DocxParagraphsByPythonDocx(target);
+  if (!read) GTEST_SKIP() << "python3-docx is not installed";
+  EXPECT_EQ(*read, "saved through the server\nsecond paragraph\n");
+}
+
+// "Dear «Name» of «City»": two merge fields over a three-record source.
+void WriteLetter(DocumentModel& model) {
+  PieceTable& story = *model.MainPieceTable();
+  auto field = [&story](std::u16string_view code) {
+    const int32_t at = story.DocumentEndLogPosition();
+    story.InsertText(at, code);
+    story.CreateField(at, static_cast<int32_t>(code.size()));
+  };
+  story.InsertText(0, u"Dear ");
+  field(u"MERGEFIELD Name");
+  story.InsertText(story.DocumentEndLogPosition(), u" of ");
+  field(u"MERGEFIELD City");
+  model.History().Clear();
+}
+
+TEST_F(ServerTest, MailMergeWritesEveryRecordInOrderIntoOneDocumentAndLeavesTheSource) {
+  WriteLetter(Model());
+  SaveOptions().SetCurrentFileName(u"letter.docx");
+  const std::u16string source_text = server_->Text();
+  const bool source_modified = server_->Modified();
+  const auto records =
+      InMemoryMailMergeDataSource::FromCsv(u"Name,City\nAnn,Oslo\nBob,Rome\nCid,Lima\n");
+  const auto options = std::make_shared<NativeMailMergeOptions>();
+  options->SetDataSource(records.get());
+  const std::string merged = "Dear Ann of Oslo\nDear Bob of Rome\nDear Cid of Lima\n";
+
+  const std::filesystem::path out = dir_ / "out.docx";
+  server_->MailMerge(options, U16(out), RichEditDocumentFormat::OpenXml);
+  ASSERT_TRUE(std::filesystem::exists(out));
+  EXPECT_EQ(server_->Text(), source_text);
+  EXPECT_EQ(server_->Modified(), source_modified);
+  EXPECT_EQ(SaveOptions().CurrentFileName(), u"letter.docx");
+  if (const std::optional<std::string> read = DocxParagraphsByPythonDocx(out)) {
+    EXPECT_EQ(*read, merged);
+  }
+
+  // Into a document of another server: while the records go in, it carries the source's name,
+  // and none afterwards.
+  RecordingOwner target_owner;
+  InnerRichEditDocumentServer target(target_owner);
+  target.BeginInitialize();
+  target.EndInitialize();
+  std::vector<std::u16string> names;
+  DocumentModel& target_model = target.GetDocumentModel();
+  target_model.Events().InnerContentChanged().Add([&](DocumentModel*, const EventArgs&) {
+    names.push_back(target_model.Options().DocumentSaveOptions().CurrentFileName());
+  });
+  server_->MailMerge(options, target.Document());
+  EXPECT_EQ(target.Text(), u"Dear Ann of Oslo\r\nDear Bob of Rome\r\nDear Cid of Lima");
+  EXPECT_NE(std::find(names.begin(), names.end(), u"letter.docx"), names.end());
+  EXPECT_EQ(target_model.Options().DocumentSaveOptions().CurrentFileName(), u"");
+  EXPECT_EQ(server_->Text(), source_text);
 }
 
 // Enough paragraphs for several printed pages.
