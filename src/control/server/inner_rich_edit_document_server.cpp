@@ -22,6 +22,8 @@
 #include "formats/core/internal_api.h"
 #include "layout/boxes/box_lists.h"
 #include "layout/boxes/document_layout.h"
+#include "layout/boxes/row.h"
+#include "layout/formatter/document_formatter.h"
 #include "model/core/display_options.h"
 #include "model/core/rich_edit_notification_options.h"
 #include "model/core/service_manager.h"
@@ -34,6 +36,10 @@
 #include "model/export/custom_document_model_exporter.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/marks/document_protection.h"
+#include "printing/link/document_printer.h"
+#include "view/core/background_formatter.h"
+#include "view/core/formatter_layout_engine.h"
+#include "view/core/print_layout.h"
 #include "view/options/rich_edit_control_options_base.h"
 
 namespace qw {
@@ -83,6 +89,7 @@ InnerRichEditDocumentServer::~InnerRichEditDocumentServer() {
   if (native_document_) native_document_->Finalize();
   native_document_.reset();
   is_disposed_ = true;
+  DestroyModelDocumentLayout();
   RemoveServices();
   UnsubscribeOptionsEvents();
   options_.reset();
@@ -126,6 +133,7 @@ void InnerRichEditDocumentServer::EndInitialize() {
   SubscribeOptionsEvents();
   RecreateMeasurementAndDrawingStrategy();
   AddServices();
+  if (layout_calculation_mode_ == CalculationModeType::Automatic) CreateModelDocumentLayout();
 }
 
 void InnerRichEditDocumentServer::AddServices() {
@@ -285,7 +293,14 @@ DocumentModelChangeActions InnerRichEditDocumentServer::ProcessEndDocumentUpdate
 void InnerRichEditDocumentServer::OnEndDocumentUpdateCore(
     const DocumentUpdateCompleteEventArgs& args) {
   const DocumentModelChangeActions actions = ProcessEndDocumentUpdateCore(args);
-  ResetModelDocumentLayout(args);
+  {
+    // The worker goes on once the layout knows what changed, also when that fails.
+    Finally resume([this] {
+      if (model_layout_update_begun_ && formatter_) formatter_->EndDocumentUpdate();
+      model_layout_update_begun_ = false;
+    });
+    ResetModelDocumentLayout(args);
+  }
   RaiseDeferredEvents(actions);
 }
 
@@ -551,6 +566,60 @@ void InnerRichEditDocumentServer::OnMeasurementAndDrawingStrategyChanged() {
       DocumentModelChangeActions{ChangeAction::Redraw, ChangeAction::ResetAllPrimaryLayout,
                                  ChangeAction::ResetSelectionLayout},
       0, kWholeStoryEndRunIndex);
+}
+
+void InnerRichEditDocumentServer::OnLayoutCalculationModeChanged() {
+  if (layout_calculation_mode_ == CalculationModeType::Automatic)
+    CreateModelDocumentLayout();
+  else
+    DestroyModelDocumentLayout();
+}
+
+void InnerRichEditDocumentServer::CreateModelDocumentLayout() {
+  if (document_model_ == nullptr || model_document_layout_) return;
+  // Layout keeps its boxes in the paragraphs' caches.
+  RegisterParagraphBoxCollections();
+  model_layout_device_ = std::make_unique<MeasureDevicePainter>();
+  model_layout_graphics_ = std::make_unique<painting::Graphics>(*model_layout_device_);
+  model_layout_measurer_ = std::make_unique<BoxMeasurer>(document_model_);
+  model_document_layout_ = std::make_unique<DocumentLayout>(
+      document_model_, std::make_shared<ExplicitBoxMeasurerProvider>(*model_layout_measurer_));
+  formatting_controller_ =
+      DocumentFormattingController::Create<PrintLayoutViewDocumentFormattingController>(
+          *model_document_layout_, *document_model_->MainPieceTable());
+  document_formatter_ = std::make_unique<DocumentFormatter>(*formatting_controller_);
+  layout_engine_ = std::make_unique<DocumentFormatterLayoutEngine>(*document_formatter_,
+                                                                   *model_document_layout_);
+  formatter_ = std::make_unique<BackgroundFormatter>(*layout_engine_);
+  formatter_->PageFormattingComplete().Add(
+      [this](BackgroundFormatter&, const PageFormattingCompleteEventArgs& args) {
+        OnPageFormatted(args);
+      });
+  formatter_->Start();
+}
+
+void InnerRichEditDocumentServer::DestroyModelDocumentLayout() {
+  // The worker stops before what it lays out goes.
+  formatter_.reset();
+  layout_engine_.reset();
+  document_formatter_.reset();
+  formatting_controller_.reset();
+  model_document_layout_.reset();
+  model_layout_measurer_.reset();
+  model_layout_graphics_.reset();
+  model_layout_device_.reset();
+}
+
+void InnerRichEditDocumentServer::OnPageFormatted(const PageFormattingCompleteEventArgs& args) {
+  if (args.page != nullptr && model_document_layout_)
+    RaisePageFormatted(PageFormattedEventArgs(model_document_layout_->Pages().IndexOf(args.page)));
+  if (args.document_formatting_complete) RaiseDocumentFormatted();
+}
+
+void InnerRichEditDocumentServer::OnBeginDocumentUpdateCore() {
+  if (formatter_ == nullptr) return;
+  formatter_->BeginDocumentUpdate();
+  model_layout_update_begun_ = true;
 }
 
 void InnerRichEditDocumentServer::SetLayoutCalculationMode(CalculationModeType value) {

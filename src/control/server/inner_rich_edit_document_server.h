@@ -35,6 +35,14 @@
 namespace qw {
 
 class BackgroundFormatter;
+class BoxMeasurer;
+class DocumentFormatter;
+class DocumentFormatterLayoutEngine;
+class MeasureDevicePainter;
+struct PageFormattingCompleteEventArgs;
+namespace painting {
+class Graphics;
+}
 class CharacterProperties;
 class DocumentLayout;
 class DocumentFormattingController;
@@ -132,7 +140,7 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   CalculationModeType LayoutCalculationMode() const { return layout_calculation_mode_; }
   void SetLayoutCalculationMode(CalculationModeType value);
   // The laid-out document of Automatic mode; null in Manual mode.
-  virtual DocumentLayout* ModelDocumentLayout() const { return nullptr; }
+  virtual DocumentLayout* ModelDocumentLayout() const { return model_document_layout_.get(); }
   // Raises "Not implemented" without a model layout.
   DocumentLayout& CalculatePrintDocumentLayout();
 
@@ -149,8 +157,10 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
 
   // ---- Change handling
   // The controller and background formatter that lay out the model layout; null without one.
-  virtual DocumentFormattingController* FormattingController() const { return nullptr; }
-  virtual BackgroundFormatter* ModelLayoutFormatter() const { return nullptr; }
+  virtual DocumentFormattingController* FormattingController() const {
+    return formatting_controller_.get();
+  }
+  virtual BackgroundFormatter* ModelLayoutFormatter() const { return formatter_.get(); }
   static DocumentLayoutResetType CalculateDocumentLayoutResetType(
       DocumentModelChangeActions actions) {
     return qw::CalculateDocumentLayoutResetType(actions);
@@ -271,8 +281,13 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   virtual CalculationModeType DefaultLayoutCalculationMode() const {
     return CalculationModeType::Manual;
   }
-  virtual void OnLayoutCalculationModeChanged() {}
-  virtual void OnBeginDocumentUpdateCore() {}
+  // Automatic mode lays the model out in the background: a print layout over a measurer of the
+  // server's own; Manual frees all of it.
+  virtual void OnLayoutCalculationModeChanged();
+  virtual void CreateModelDocumentLayout();
+  virtual void DestroyModelDocumentLayout();
+  // The model layout's worker keeps off the model while it is updated.
+  virtual void OnBeginDocumentUpdateCore();
   virtual void OnEndDocumentUpdateCore(const DocumentUpdateCompleteEventArgs& args);
   // The actions handled now; a set for the idle step is moved aside.
   DocumentModelChangeActions ProcessEndDocumentUpdateCore(
@@ -362,6 +377,8 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   void OnEndDocumentUpdate(const DocumentUpdateCompleteEventArgs& args);
   // Raises the event under an empty history, switched back also when a handler throws.
   void RaiseUnderEmptyHistory(const ServerEvent& event);
+  // From the background formatter's worker: the page, then whether the document is complete.
+  void OnPageFormatted(const PageFormattingCompleteEventArgs& args);
   void LoadDocumentFromFile(const std::u16string& file_name, RichEditDocumentFormat format,
                             bool is_template);
   [[nodiscard]] bool LoadDocumentCore(Stream& stream, RichEditDocumentFormat format,
@@ -385,6 +402,16 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   std::unique_ptr<MeasurementAndDrawingStrategy> measurement_and_drawing_strategy_;
   std::shared_ptr<DocumentServerLayoutService> layout_service_;
   std::unique_ptr<DocumentDeferredChanges> document_deferred_changes_;
+  // The model layout of Automatic mode, in the order it is made; freed in reverse.
+  std::unique_ptr<MeasureDevicePainter> model_layout_device_;
+  std::unique_ptr<painting::Graphics> model_layout_graphics_;
+  std::unique_ptr<BoxMeasurer> model_layout_measurer_;
+  std::unique_ptr<DocumentLayout> model_document_layout_;
+  std::unique_ptr<DocumentFormattingController> formatting_controller_;
+  std::unique_ptr<DocumentFormatter> document_formatter_;
+  std::unique_ptr<DocumentFormatterLayoutEngine> layout_engine_;
+  std::unique_ptr<BackgroundFormatter> formatter_;
+  bool model_layout_update_begun_ = false;
   std::unique_ptr<DocumentDeferredChanges> document_deferred_changes_on_idle_;
   std::shared_ptr<NativeDocument> native_document_;  // made on first request
   RichEditDocumentUnit measurement_unit_ = RichEditDocumentUnit::Document;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "model/fields/outside_tool.h"
 #include "model/story/field.h"
 #include "support/run_tool.h"
+#include "view/core/background_formatter.h"
 
 namespace qw {
 namespace {
@@ -457,6 +459,35 @@ std::u16string ManyParagraphs() {
   for (int i = 0; i < 200; ++i)
     text += u"Paragraph number " + Utf8ToUtf16(std::to_string(i)) + u"\n";
   return text;
+}
+
+// Automatic mode lays the model out in the background with a layout of the server's own, which
+// follows edits; the current mode again changes nothing, and Manual frees it all.
+TEST_F(ServerTest, AutomaticModeLaysTheModelOutInTheBackgroundAndManualFreesIt) {
+  server_->SetText(ManyParagraphs());
+  std::atomic<int> pages_formatted = 0;
+  server_->PageFormatted().Add(
+      [&pages_formatted](IRichEditControl*, const PageFormattedEventArgs&) { ++pages_formatted; });
+  server_->SetLayoutCalculationMode(CalculationModeType::Automatic);
+  DocumentLayout* layout = server_->ModelDocumentLayout();
+  ASSERT_NE(layout, nullptr);
+  ASSERT_NE(server_->ModelLayoutFormatter(), nullptr);
+  EXPECT_EQ(&server_->CalculatePrintDocumentLayout(), layout);
+  server_->ModelLayoutFormatter()->WaitForPrimaryLayoutComplete();
+  EXPECT_GT(layout->Pages().Count(), 1);
+  EXPECT_GT(pages_formatted.load(), 0);
+
+  server_->SetText(u"short");
+  server_->ModelLayoutFormatter()->WaitForPrimaryLayoutComplete();
+  EXPECT_EQ(layout->Pages().Count(), 1);
+
+  server_->SetLayoutCalculationMode(CalculationModeType::Automatic);
+  EXPECT_EQ(server_->ModelDocumentLayout(), layout);
+  server_->SetLayoutCalculationMode(CalculationModeType::Manual);
+  EXPECT_EQ(server_->ModelDocumentLayout(), nullptr);
+  EXPECT_EQ(server_->ModelLayoutFormatter(), nullptr);
+  EXPECT_EQ(server_->FormattingController(), nullptr);
+  EXPECT_THROW(server_->CalculatePrintDocumentLayout(), NotImplemented);
 }
 
 // The printable layout the fields' page numbers come from: one layout until an update changes
