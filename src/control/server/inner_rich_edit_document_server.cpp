@@ -240,7 +240,11 @@ void InnerRichEditDocumentServer::UnsubscribeOptionsEvents() {
 void InnerRichEditDocumentServer::OnOptionsChanged(RichEditOptionsActions actions) {
   const RichEditOptionsActions mail_merge{RichEditOptionsAction::DataSource,
                                           RichEditOptionsAction::ViewMergedData};
-  if (!actions.ContainsAny(mail_merge) || !document_model_) return;
+  if (actions.ContainsAny(mail_merge)) ApplyMailMergeOptions();
+}
+
+void InnerRichEditDocumentServer::ApplyMailMergeOptions() {
+  if (!document_model_) return;
   UpdateScope server(*this);
   UpdateScope model(*document_model_);
   RichEditMailMergeOptions& target = document_model_->Options().MailMergeOptions();
@@ -818,7 +822,13 @@ void InnerRichEditDocumentServer::SaveDocumentCore(DocumentModel& document_model
 }
 
 void InnerRichEditDocumentServer::SaveDocument(Stream& stream, RichEditDocumentFormat format) {
-  SaveDocumentCore(*document_model_, stream, format, {});
+  SaveDocumentToStream(stream, format, {});
+}
+
+void InnerRichEditDocumentServer::SaveDocumentToStream(Stream& stream,
+                                                       RichEditDocumentFormat format,
+                                                       const std::u16string& target_uri) {
+  SaveDocumentCore(*document_model_, stream, format, target_uri);
 }
 
 void InnerRichEditDocumentServer::SaveDocument(const std::u16string& file_name,

@@ -196,6 +196,9 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   void LoadDocumentTemplate(const std::u16string& file_name,
                             RichEditDocumentFormat format = RichEditDocumentFormat::Undefined);
   void SaveDocument(Stream& stream, RichEditDocumentFormat format);
+  // The model's export into the stream, for the target address (none for a plain stream).
+  virtual void SaveDocumentToStream(Stream& stream, RichEditDocumentFormat format,
+                                    const std::u16string& target_uri);
   // Writes a temporary file beside the target and renames it over the target; the options take
   // the name and format only after the rename.
   void SaveDocument(const std::u16string& file_name, RichEditDocumentFormat format);
@@ -334,6 +337,9 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   // last.
   void ApplyChangesToMainStory(DocumentModelChangeActions actions);
   virtual void OnOptionsChanged(RichEditOptionsActions actions);
+  // Inside the server's and the model's update: the options' merge view and data source go to
+  // the model.
+  virtual void ApplyMailMergeOptions();
 
   // Raises the event with the owner's control as sender; nothing without a handler.
   void Raise(const ServerEvent& event) {
