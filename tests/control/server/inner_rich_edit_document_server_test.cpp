@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "api/mail_merge_options.h"
 #include "base/exception.h"
 #include "base/stream.h"
@@ -18,6 +20,7 @@
 #include "control/server/document_server_layout_service.h"
 #include "control/server/recording_owner.h"
 #include "formats/core/document_content.h"
+#include "formats/core/import_export_helpers.h"
 #include "formats/core/internal_api.h"
 #include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/document_layout.h"
@@ -316,6 +319,41 @@ TEST_F(ServerTest, RefusedFilesLeaveTheOpenDocumentAsItWas) {
   }
   EXPECT_EQ(server_->Text(), u"open document");
   EXPECT_EQ(SaveOptions().CurrentFileName(), u"open.rtf");
+}
+
+// Neither a FIFO (which would block) nor a file above the import limit (a sparse one here) is
+// read; the open document stays.
+TEST_F(ServerTest, AFifoAndAFileAboveTheLimitAreRefusedBeforeReading) {
+  server_->SetText(u"open document");
+  const std::filesystem::path fifo = dir_ / "pipe.rtf";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_THROW(server_->LoadDocument(U16(fifo)), Exception);
+  const std::filesystem::path big = dir_ / "big.rtf";
+  { std::ofstream(big) << "{\\rtf1 big}"; }
+  std::filesystem::resize_file(big, uintmax_t{kMaxImportFileSize} + 1);
+  EXPECT_THROW(server_->LoadDocument(U16(big)), Exception);
+  EXPECT_EQ(server_->Text(), u"open document");
+}
+
+// A stream the given format cannot read goes back to where it was for the next candidate.
+TEST_F(ServerTest, AStreamRefusedByItsFirstFormatIsReadFromItsStartByTheNext) {
+  FileStream file(Corpus("docx/pandoc-golden-tables.docx"), FileStream::Mode::Read);
+  MemoryStream stream(file.ReadToEnd());
+  server_->LoadDocument(stream, RichEditDocumentFormat::Rtf);
+  EXPECT_FALSE(server_->Text().empty());
+  EXPECT_EQ(SaveOptions().CurrentFormat(), RichEditDocumentFormat::OpenXml);
+}
+
+// Before BeginInitialize there is no model: the texts are empty and writing them does nothing.
+TEST(ServerWithoutModel, TextsAreEmptyAndWritingThemDoesNothing) {
+  RecordingOwner owner;
+  InnerRichEditDocumentServer server(owner);
+  EXPECT_EQ(server.Text(), u"");
+  server.SetText(u"lost");
+  server.SetRtfText(u"{\\rtf1 lost}");
+  EXPECT_EQ(server.Text(), u"");
+  EXPECT_EQ(server.RtfText(), u"");
+  EXPECT_FALSE(server.Modified());
 }
 
 // A file no reader takes fails with the reason of the reader its name chose, not a generic one.
