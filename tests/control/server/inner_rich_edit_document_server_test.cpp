@@ -221,6 +221,36 @@ TEST_F(ServerTest, ContentChangedSaysWhetherTheBindingsAreToldAndTheyFollowIt) {
   }
 }
 
+// A server that counts the interface updates it is asked for.
+class UpdateUICountingServer final : public InnerRichEditDocumentServer {
+ public:
+  using InnerRichEditDocumentServer::InnerRichEditDocumentServer;
+  void OnUpdateUI() override { ++update_ui; }
+  int update_ui = 0;
+};
+
+// The selection's update of the interface stands for the content's too.
+TEST(ServerUpdateUI, SelectionChangedTakesThePlaceOfTheContentsUpdateUI) {
+  RecordingOwner owner;
+  UpdateUICountingServer server(owner);
+  server.BeginInitialize();
+  server.EndInitialize();
+  const struct {
+    DocumentModelChangeActions actions;
+    int update_ui;
+  } cases[] = {
+      {{Action::RaiseContentChanged}, 1},
+      {{Action::RaiseSelectionChanged}, 1},
+      {{Action::RaiseContentChanged, Action::RaiseSelectionChanged}, 1},
+      {{Action::RaiseContentChanged, Action::RaiseModifiedChanged}, 2},
+  };
+  for (const auto& c : cases) {
+    server.update_ui = 0;
+    server.RaiseDeferredEventsCore(c.actions);
+    EXPECT_EQ(server.update_ui, c.update_ui);
+  }
+}
+
 TEST_F(ServerTest, ADisposedServerDispatchesNothing) {
   RecordEvents();
   server_->SetIsDisposed(true);
