@@ -346,6 +346,14 @@ void InternalRichEditDocumentServer::RemoveDocumentFormattedHandler(EventToken t
   if (inner_server_) inner_server_->DocumentFormatted().Remove(token);
 }
 
+bool InternalRichEditDocumentServer::FormatRestOnCallingThread() {
+  BackgroundFormatter* formatter = inner_server_ ? inner_server_->ModelLayoutFormatter() : nullptr;
+  if (formatter == nullptr) return true;
+  if (formatter->IsStarted()) return false;
+  formatter->WaitForPrimaryLayoutComplete();
+  return true;
+}
+
 void InternalRichEditDocumentServer::PerformPageSecondaryFormatting(Page& page) {
   BackgroundFormatter* formatter = inner_server_ ? inner_server_->ModelLayoutFormatter() : nullptr;
   if (formatter != nullptr) formatter->PerformPageSecondaryFormatting(page);

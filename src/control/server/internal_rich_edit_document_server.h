@@ -122,7 +122,8 @@ class InternalRichEditDocumentServer
   void RemovePageFormattedHandler(EventToken token) override;
   void RemoveDocumentFormattedHandler(EventToken token) override;
   void PerformPageSecondaryFormatting(Page& page) override;
-  bool FormatRestOnCallingThread() override { return true; }
+  // Nothing to do without a model layout; a worker that runs may be waited for.
+  bool FormatRestOnCallingThread() override;
 
  protected:
   InternalRichEditDocumentServer() = default;

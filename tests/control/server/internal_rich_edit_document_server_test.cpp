@@ -8,7 +8,9 @@
 #include "formats/core/document_content.h"
 #include "formats/core/internal_api.h"
 #include "formats/startup/document_engine_startup.h"
+#include "model/core/exceptions.h"
 #include "model/document/document_model.h"
+#include "view/core/background_formatter.h"
 #include "view/layout_api/rich_edit_document_layout.h"
 
 namespace qw {
@@ -67,6 +69,18 @@ TEST_F(InternalServerTest, ALayoutObjectHearsDocumentFormattedOnlyUntilItGoes) {
   EXPECT_TRUE(inner.DocumentLayoutInvalidated().IsEmpty());
   inner.RaiseDocumentFormatted();
   EXPECT_EQ(formatted, 1);
+}
+
+// In Automatic mode the layout object reads the pages of the inner server's own layout.
+TEST_F(InternalServerTest, TheLayoutObjectReadsThePagesOfTheAutomaticLayout) {
+  server_->SetText(u"alpha\nbeta");
+  RichEditDocumentLayout layout(*server_);
+  EXPECT_THROW(layout.GetPage(0), NotImplemented);
+  server_->SetLayoutCalculationMode(CalculationModeType::Automatic);
+  EXPECT_FALSE(server_->FormatRestOnCallingThread()) << "its worker runs";
+  server_->InnerServer()->ModelLayoutFormatter()->WaitForPrimaryLayoutComplete();
+  EXPECT_NE(layout.GetPage(0), nullptr);
+  EXPECT_EQ(layout.GetPage(1), nullptr);
 }
 
 struct FirstService {
