@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "api/mail_merge_options.h"
 #include "base/finally.h"
 #include "commands/clipboard/clipboard_commands.h"
 #include "commands/core/history_commands.h"
@@ -255,7 +256,7 @@ Rect InnerRichEditControl::DeactivateView(RichEditView& view) {
   if (model.ActivePieceTable() != model.MainPieceTable()) {
     model.SetActivePieceTable(model.MainPieceTable());
     view.OnActivePieceTableChanged();
-    Raise(FinishHeaderFooterEditing());
+    RaiseFinishHeaderFooterEditing();
   }
   UnsubscribeActiveViewEvents();
   // The worker raises the layout's events the view lets go of: it stops first.
@@ -715,6 +716,10 @@ void InnerRichEditControl::ApplyFontAndForeColorCore(CharacterProperties& proper
 }
 
 // ---- Units and strategy
+
+std::shared_ptr<IRichEditMailMergeOptions> InnerRichEditControl::CreateMailMergeOptions() {
+  return std::make_shared<NativeMailMergeOptions>();
+}
 
 void InnerRichEditControl::RecreateMeasurementAndDrawingStrategy() {
   InnerRichEditDocumentServer::RecreateMeasurementAndDrawingStrategy();

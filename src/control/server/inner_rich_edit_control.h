@@ -235,6 +235,9 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   void OnFirstBeginUpdateCore() override;
   void OnLastEndUpdateCore() override;
   void OnBeginDocumentUpdateCore() override;
+  // The control's model layout is its active view's: the server makes none of its own.
+  void CreateModelDocumentLayout() override {}
+  void DestroyModelDocumentLayout() override {}
   void OnEndDocumentUpdateCore(const DocumentUpdateCompleteEventArgs& args) override;
   // The active view's handler tells the view and its formatter what the update changed.
   DocumentModelPosition NotifyDocumentChangesHandler(PieceTable& piece_table,
@@ -248,6 +251,8 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   void DispatchDeferredEvents(DocumentModelChangeActions change_actions) override;
   void ApplyFontAndForeColorCore(CharacterProperties& properties) override;
   void RecreateMeasurementAndDrawingStrategy() override;
+  // A new options object with the merge defaults.
+  std::shared_ptr<IRichEditMailMergeOptions> CreateMailMergeOptions() override;
   void OnOptionsChanged(RichEditOptionsActions actions) override;
   void SetMeasurementUnitCore(RichEditDocumentUnit value) override;
   void SetLayoutUnitCore(DocumentLayoutUnit value) override;

@@ -22,6 +22,8 @@
 #include "formats/core/internal_api.h"
 #include "layout/boxes/box_lists.h"
 #include "layout/boxes/document_layout.h"
+#include "layout/boxes/row.h"
+#include "layout/formatter/document_formatter.h"
 #include "model/core/display_options.h"
 #include "model/core/rich_edit_notification_options.h"
 #include "model/core/service_manager.h"
@@ -34,6 +36,10 @@
 #include "model/export/custom_document_model_exporter.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/marks/document_protection.h"
+#include "printing/link/document_printer.h"
+#include "view/core/background_formatter.h"
+#include "view/core/formatter_layout_engine.h"
+#include "view/core/print_layout.h"
 #include "view/options/rich_edit_control_options_base.h"
 
 namespace qw {
@@ -83,6 +89,7 @@ InnerRichEditDocumentServer::~InnerRichEditDocumentServer() {
   if (native_document_) native_document_->Finalize();
   native_document_.reset();
   is_disposed_ = true;
+  DestroyModelDocumentLayout();
   RemoveServices();
   UnsubscribeOptionsEvents();
   options_.reset();
@@ -94,16 +101,29 @@ InnerRichEditDocumentServer::~InnerRichEditDocumentServer() {
   own_document_model_.reset();
 }
 
+DocumentModel* InnerRichEditDocumentServer::CreateDocumentModel() {
+  if (existing_document_model_) return existing_document_model_;
+  own_document_model_ = CreateDocumentModelCore();
+  return own_document_model_.get();
+}
+
+std::unique_ptr<DocumentModel> InnerRichEditDocumentServer::CreateDocumentModelCore() {
+  std::unique_ptr<DocumentModel> model = DocumentModel::Create(dpi_x_, dpi_y_);
+  AddDocumentFormatServices(*model);
+  // Fields are calculated, merge data is read and words are hyphenated by the model's services.
+  AddFieldServices(*model);
+  return model;
+}
+
+std::unique_ptr<DocumentModel> InnerRichEditDocumentServer::CreateDocumentModelTemplate() {
+  std::unique_ptr<DocumentModel> model = DocumentModel::Create(dpi_x_, dpi_y_);
+  AddDocumentFormatServices(*model);
+  return model;
+}
+
 void InnerRichEditDocumentServer::BeginInitialize() {
-  if (existing_document_model_) {
-    document_model_ = existing_document_model_;
-  } else {
-    own_document_model_ = DocumentModel::Create(dpi_x_, dpi_y_);
-    AddDocumentFormatServices(*own_document_model_);
-    // Fields are calculated, merge data is read and words are hyphenated by the model's services.
-    AddFieldServices(*own_document_model_);
-    document_model_ = own_document_model_.get();
-  }
+  document_model_ = CreateDocumentModel();
+  document_model_accessor_ = std::make_unique<DocumentModelAccessor>(document_model_);
   SubscribeDocumentModelEvents();
   options_ = owner_->CreateOptions(*this);
 }
@@ -113,6 +133,7 @@ void InnerRichEditDocumentServer::EndInitialize() {
   SubscribeOptionsEvents();
   RecreateMeasurementAndDrawingStrategy();
   AddServices();
+  if (layout_calculation_mode_ == CalculationModeType::Automatic) CreateModelDocumentLayout();
 }
 
 void InnerRichEditDocumentServer::AddServices() {
@@ -134,10 +155,7 @@ void InnerRichEditDocumentServer::RemoveServices() {
 }
 
 DocumentModel& InnerRichEditDocumentServer::DocumentModelTemplate() {
-  if (!document_model_template_) {
-    document_model_template_ = DocumentModel::Create(dpi_x_, dpi_y_);
-    AddDocumentFormatServices(*document_model_template_);
-  }
+  if (!document_model_template_) document_model_template_ = CreateDocumentModelTemplate();
   return *document_model_template_;
 }
 
@@ -151,17 +169,17 @@ void InnerRichEditDocumentServer::SubscribeDocumentModelEvents() {
       [this](DocumentModel*, const DocumentUpdateCompleteEventArgs& a) { OnEndDocumentUpdate(a); });
   selection_changed_token_ =
       document_model_->SelectionChanged().Add([this](SimpleDocumentModel*, const EventArgs&) {
-        Raise(selection_changed_);
+        RaiseSelectionChanged();
         OnUpdateUI();
       });
-  content_changed_token_ = events.ContentChanged().Add(
-      [this](DocumentModel*, const EventArgs&) { OnContentChangedCore(false, false); });
-  modified_changed_token_ = events.ModifiedChanged().Add([this](DocumentModel*, const EventArgs&) {
-    Raise(modified_changed_);
-    OnUpdateUI();
-  });
+  inner_content_changed_token_ = events.InnerContentChanged().Add(
+      [this](DocumentModel*, const EventArgs&) { OnInnerContentChanged(); });
+  content_changed_token_ =
+      events.ContentChanged().Add([this](DocumentModel*, const EventArgs&) { OnContentChanged(); });
+  modified_changed_token_ = events.ModifiedChanged().Add(
+      [this](DocumentModel*, const EventArgs&) { OnModifiedChanged(); });
   document_cleared_token_ = events.DocumentCleared().Add(
-      [this](DocumentModel*, const EventArgs&) { Raise(initialize_document_); });
+      [this](DocumentModel*, const EventArgs&) { OnDocumentCleared(); });
   inner_document_cleared_token_ = events.InnerDocumentCleared().Add(
       [this](DocumentModel*, const EventArgs&) { content_replaced_ = true; });
   before_export_token_ =
@@ -195,6 +213,7 @@ void InnerRichEditDocumentServer::UnsubscribeDocumentModelEvents() {
   remove(events.BeginDocumentUpdate(), begin_update_token_);
   remove(events.EndDocumentUpdate(), end_update_token_);
   remove(document_model_->SelectionChanged(), selection_changed_token_);
+  remove(events.InnerContentChanged(), inner_content_changed_token_);
   remove(events.ContentChanged(), content_changed_token_);
   remove(events.ModifiedChanged(), modified_changed_token_);
   remove(events.DocumentCleared(), document_cleared_token_);
@@ -221,7 +240,11 @@ void InnerRichEditDocumentServer::UnsubscribeOptionsEvents() {
 void InnerRichEditDocumentServer::OnOptionsChanged(RichEditOptionsActions actions) {
   const RichEditOptionsActions mail_merge{RichEditOptionsAction::DataSource,
                                           RichEditOptionsAction::ViewMergedData};
-  if (!actions.ContainsAny(mail_merge) || !document_model_) return;
+  if (actions.ContainsAny(mail_merge)) ApplyMailMergeOptions();
+}
+
+void InnerRichEditDocumentServer::ApplyMailMergeOptions() {
+  if (!document_model_) return;
   UpdateScope server(*this);
   UpdateScope model(*document_model_);
   RichEditMailMergeOptions& target = document_model_->Options().MailMergeOptions();
@@ -274,7 +297,14 @@ DocumentModelChangeActions InnerRichEditDocumentServer::ProcessEndDocumentUpdate
 void InnerRichEditDocumentServer::OnEndDocumentUpdateCore(
     const DocumentUpdateCompleteEventArgs& args) {
   const DocumentModelChangeActions actions = ProcessEndDocumentUpdateCore(args);
-  ResetModelDocumentLayout(args);
+  {
+    // The worker goes on once the layout knows what changed, also when that fails.
+    Finally resume([this] {
+      if (model_layout_update_begun_ && formatter_) formatter_->EndDocumentUpdate();
+      model_layout_update_begun_ = false;
+    });
+    ResetModelDocumentLayout(args);
+  }
   RaiseDeferredEvents(actions);
 }
 
@@ -334,12 +364,12 @@ void InnerRichEditDocumentServer::DispatchDeferredEvents(DocumentModelChangeActi
     OnContentChangedCore(actions.Contains(ChangeAction::SuppressBindingsNotifications),
                          actions.Contains(ChangeAction::RaiseSelectionChanged));
   if (actions.Contains(ChangeAction::RaiseModifiedChanged)) {
-    Raise(modified_changed_);
+    RaiseModifiedChanged();
     OnUpdateUI();
   }
   if (actions.Contains(ChangeAction::ActivePieceTableChanged)) OnActivePieceTableChanged();
   if (actions.Contains(ChangeAction::RaiseSelectionChanged)) {
-    Raise(selection_changed_);
+    RaiseSelectionChanged();
     OnUpdateUI();
   }
   if (actions.Contains(ChangeAction::RaiseDocumentProtectionChanged))
@@ -362,21 +392,44 @@ void InnerRichEditDocumentServer::OnDocumentLoaded() { RaiseUnderEmptyHistory(do
 void InnerRichEditDocumentServer::OnActivePieceTableChanged() {
   CustomPieceTable* active = document_model_->ActivePieceTable();
   if (active && active->ContentType()->IsHeaderFooter())
-    Raise(start_header_footer_editing_);
+    RaiseStartHeaderFooterEditing();
   else
-    Raise(finish_header_footer_editing_);
+    RaiseFinishHeaderFooterEditing();
+  OnUpdateUI();
+}
+
+void InnerRichEditDocumentServer::RaiseStartHeaderFooterEditing() {
+  if (!start_header_footer_editing_.IsEmpty())
+    start_header_footer_editing_.Invoke(owner_->GetControl(), HeaderFooterEditingEventArgs());
+}
+
+void InnerRichEditDocumentServer::RaiseFinishHeaderFooterEditing() {
+  if (!finish_header_footer_editing_.IsEmpty())
+    finish_header_footer_editing_.Invoke(owner_->GetControl(), HeaderFooterEditingEventArgs());
+}
+
+void InnerRichEditDocumentServer::RaiseContentChanged(bool suppress_binding_notifications) {
+  if (!content_changed_.IsEmpty())
+    content_changed_.Invoke(owner_->GetControl(),
+                            DocumentContentChangedEventArgs(suppress_binding_notifications));
+}
+
+void InnerRichEditDocumentServer::RaiseBindingNotifications() {
+  RaiseRtfTextChanged();
+  RaiseHtmlTextChanged();
+  RaiseOpenXmlBytesChanged();
+  RaisePlainTextChanged();
+}
+
+void InnerRichEditDocumentServer::OnModifiedChanged() {
+  RaiseModifiedChanged();
   OnUpdateUI();
 }
 
 void InnerRichEditDocumentServer::OnContentChangedCore(bool suppress_binding_notifications,
                                                        bool suppress_update_ui) {
-  Raise(content_changed_);
-  if (!suppress_binding_notifications) {
-    Raise(rtf_text_changed_);
-    Raise(html_text_changed_);
-    Raise(open_xml_bytes_changed_);
-    Raise(plain_text_changed_);
-  }
+  RaiseContentChanged(suppress_binding_notifications);
+  if (!suppress_binding_notifications) RaiseBindingNotifications();
   if (!suppress_update_ui) OnUpdateUI();
 }
 
@@ -391,9 +444,15 @@ void InnerRichEditDocumentServer::ApplyDeferredChangesOnIdle() {
 void InnerRichEditDocumentServer::ApplyFontAndForeColor() {
   if (!document_model_) return;
   // The control's font and colour go into the default character properties without an undo step.
+  CharacterProperties* properties = GetDefaultCharacterProperties();
+  if (properties == nullptr) return;
   document_model_->History().DisableHistory();
   Finally enable([this] { document_model_->History().EnableHistory(); });
-  ApplyFontAndForeColorCore(document_model_->DefaultCharacterProperties());
+  ApplyFontAndForeColorCore(*properties);
+}
+
+CharacterProperties* InnerRichEditDocumentServer::GetDefaultCharacterProperties() const {
+  return document_model_ ? &document_model_->DefaultCharacterProperties() : nullptr;
 }
 
 void InnerRichEditDocumentServer::ApplyChangesToMainStory(DocumentModelChangeActions actions) {
@@ -462,10 +521,10 @@ DocumentLayoutUnit InnerRichEditDocumentServer::LayoutUnit() const {
 }
 
 void InnerRichEditDocumentServer::SetMeasurementUnitCore(RichEditDocumentUnit value) {
-  Raise(unit_changing_);
+  RaiseUnitChanging();
   measurement_unit_ = value;
   if (native_document_) native_document_->SetMeasurementUnit(value);
-  Raise(unit_changed_);
+  RaiseUnitChanged();
 }
 
 std::shared_ptr<IRichEditDocument> InnerRichEditDocumentServer::Document() {
@@ -482,10 +541,16 @@ std::shared_ptr<NativeDocument> InnerRichEditDocumentServer::CreateNativeDocumen
 
 void InnerRichEditDocumentServer::SetLayoutUnitCore(DocumentLayoutUnit value) {
   UpdateScope server(*this);
-  {
-    UpdateScope model(*document_model_);
-    document_model_->SetLayoutUnit(value);
-  }
+  ChangeLayoutUnit(value);
+}
+
+void InnerRichEditDocumentServer::ChangeLayoutUnitCore(DocumentLayoutUnit value) {
+  UpdateScope model(*document_model_);
+  ApplyLayoutUnit(value);
+}
+
+void InnerRichEditDocumentServer::ApplyLayoutUnit(DocumentLayoutUnit value) {
+  document_model_->SetLayoutUnit(value);
   OnMeasurementAndDrawingStrategyChanged();
   if (measurement_and_drawing_strategy_) measurement_and_drawing_strategy_->OnLayoutUnitChanged();
 }
@@ -507,6 +572,60 @@ void InnerRichEditDocumentServer::OnMeasurementAndDrawingStrategyChanged() {
       0, kWholeStoryEndRunIndex);
 }
 
+void InnerRichEditDocumentServer::OnLayoutCalculationModeChanged() {
+  if (layout_calculation_mode_ == CalculationModeType::Automatic)
+    CreateModelDocumentLayout();
+  else
+    DestroyModelDocumentLayout();
+}
+
+void InnerRichEditDocumentServer::CreateModelDocumentLayout() {
+  if (document_model_ == nullptr || model_document_layout_) return;
+  // Layout keeps its boxes in the paragraphs' caches.
+  RegisterParagraphBoxCollections();
+  model_layout_device_ = std::make_unique<MeasureDevicePainter>();
+  model_layout_graphics_ = std::make_unique<painting::Graphics>(*model_layout_device_);
+  model_layout_measurer_ = std::make_unique<BoxMeasurer>(document_model_);
+  model_document_layout_ = std::make_unique<DocumentLayout>(
+      document_model_, std::make_shared<ExplicitBoxMeasurerProvider>(*model_layout_measurer_));
+  formatting_controller_ =
+      DocumentFormattingController::Create<PrintLayoutViewDocumentFormattingController>(
+          *model_document_layout_, *document_model_->MainPieceTable());
+  document_formatter_ = std::make_unique<DocumentFormatter>(*formatting_controller_);
+  layout_engine_ = std::make_unique<DocumentFormatterLayoutEngine>(*document_formatter_,
+                                                                   *model_document_layout_);
+  formatter_ = std::make_unique<BackgroundFormatter>(*layout_engine_);
+  formatter_->PageFormattingComplete().Add(
+      [this](BackgroundFormatter&, const PageFormattingCompleteEventArgs& args) {
+        OnPageFormatted(args);
+      });
+  formatter_->Start();
+}
+
+void InnerRichEditDocumentServer::DestroyModelDocumentLayout() {
+  // The worker stops before what it lays out goes.
+  formatter_.reset();
+  layout_engine_.reset();
+  document_formatter_.reset();
+  formatting_controller_.reset();
+  model_document_layout_.reset();
+  model_layout_measurer_.reset();
+  model_layout_graphics_.reset();
+  model_layout_device_.reset();
+}
+
+void InnerRichEditDocumentServer::OnPageFormatted(const PageFormattingCompleteEventArgs& args) {
+  if (args.page != nullptr && model_document_layout_)
+    RaisePageFormatted(PageFormattedEventArgs(model_document_layout_->Pages().IndexOf(args.page)));
+  if (args.document_formatting_complete) RaiseDocumentFormatted();
+}
+
+void InnerRichEditDocumentServer::OnBeginDocumentUpdateCore() {
+  if (formatter_ == nullptr) return;
+  formatter_->BeginDocumentUpdate();
+  model_layout_update_begun_ = true;
+}
+
 void InnerRichEditDocumentServer::SetLayoutCalculationMode(CalculationModeType value) {
   if (value == layout_calculation_mode_) return;
   layout_calculation_mode_ = value;
@@ -521,8 +640,42 @@ DocumentLayout& InnerRichEditDocumentServer::CalculatePrintDocumentLayout() {
 
 // ---- Documents
 
+void InnerRichEditDocumentServer::MailMerge(const std::shared_ptr<IRichEditDocument>& target) {
+  MailMerge(CreateMailMergeOptions(), target);
+}
+
+void InnerRichEditDocumentServer::MailMerge(
+    const std::shared_ptr<IRichEditMailMergeOptions>& options,
+    const std::shared_ptr<IRichEditDocument>& target) {
+  if (std::shared_ptr<IRichEditDocument> document = Document())
+    document->MailMerge(options, target);
+}
+
+void InnerRichEditDocumentServer::MailMerge(const std::u16string& file_name,
+                                            RichEditDocumentFormat format) {
+  MailMerge(CreateMailMergeOptions(), file_name, format);
+}
+
+void InnerRichEditDocumentServer::MailMerge(Stream& stream, RichEditDocumentFormat format) {
+  MailMerge(CreateMailMergeOptions(), stream, format);
+}
+
+void InnerRichEditDocumentServer::MailMerge(
+    const std::shared_ptr<IRichEditMailMergeOptions>& options, const std::u16string& file_name,
+    RichEditDocumentFormat format) {
+  if (std::shared_ptr<IRichEditDocument> document = Document())
+    document->MailMerge(options, file_name, format);
+}
+
+void InnerRichEditDocumentServer::MailMerge(
+    const std::shared_ptr<IRichEditMailMergeOptions>& options, Stream& stream,
+    RichEditDocumentFormat format) {
+  if (std::shared_ptr<IRichEditDocument> document = Document())
+    document->MailMerge(options, stream, format);
+}
+
 bool InnerRichEditDocumentServer::CanCloseExistingDocument() {
-  return !Modified() || RaiseDocumentClosing();
+  return IsExistingDocumentUnmodified() || RaiseDocumentClosing();
 }
 
 bool InnerRichEditDocumentServer::CreateNewDocument(bool raise_document_closing) {
@@ -669,7 +822,13 @@ void InnerRichEditDocumentServer::SaveDocumentCore(DocumentModel& document_model
 }
 
 void InnerRichEditDocumentServer::SaveDocument(Stream& stream, RichEditDocumentFormat format) {
-  SaveDocumentCore(*document_model_, stream, format, {});
+  SaveDocumentToStream(stream, format, {});
+}
+
+void InnerRichEditDocumentServer::SaveDocumentToStream(Stream& stream,
+                                                       RichEditDocumentFormat format,
+                                                       const std::u16string& target_uri) {
+  SaveDocumentCore(*document_model_, stream, format, target_uri);
 }
 
 void InnerRichEditDocumentServer::SaveDocument(const std::u16string& file_name,

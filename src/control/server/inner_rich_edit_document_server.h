@@ -16,6 +16,7 @@
 
 #include "base/multicast_event.h"
 #include "control/server/document_deferred_changes.h"
+#include "control/server/document_server_event_args.h"
 #include "model/core/api_enums.h"
 #include "model/core/batch_update_helper.h"
 #include "model/core/control_event_args.h"
@@ -34,6 +35,14 @@
 namespace qw {
 
 class BackgroundFormatter;
+class BoxMeasurer;
+class DocumentFormatter;
+class DocumentFormatterLayoutEngine;
+class MeasureDevicePainter;
+struct PageFormattingCompleteEventArgs;
+namespace painting {
+class Graphics;
+}
 class CharacterProperties;
 class DocumentLayout;
 class DocumentFormattingController;
@@ -43,8 +52,10 @@ class DocumentSaveOptions;
 class DocumentServerLayoutService;
 class DocumentUpdateCompleteEventArgs;
 class IRichEditDocument;
+class IRichEditMailMergeOptions;
 class MeasurementAndDrawingStrategy;
 class NativeDocument;
+class NativeSubDocument;
 class PieceTable;
 class RichEditControlOptionsBase;
 class Stream;
@@ -79,6 +90,8 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   void SetIsDisposed(bool value) { is_disposed_ = value; }
   DocumentModel* GetDocumentModelOrNull() const { return document_model_; }
   DocumentModel& GetDocumentModel() const override { return *document_model_; }
+  // The holder of the model reference; null before BeginInitialize.
+  DocumentModelAccessor* Model() const { return document_model_accessor_.get(); }
   // A second model of the server's own, made on first read with the default lists; never the
   // server's document, so that reading it cannot clear the user's text.
   DocumentModel& DocumentModelTemplate();
@@ -127,7 +140,7 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   CalculationModeType LayoutCalculationMode() const { return layout_calculation_mode_; }
   void SetLayoutCalculationMode(CalculationModeType value);
   // The laid-out document of Automatic mode; null in Manual mode.
-  virtual DocumentLayout* ModelDocumentLayout() const { return nullptr; }
+  virtual DocumentLayout* ModelDocumentLayout() const { return model_document_layout_.get(); }
   // Raises "Not implemented" without a model layout.
   DocumentLayout& CalculatePrintDocumentLayout();
 
@@ -144,8 +157,10 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
 
   // ---- Change handling
   // The controller and background formatter that lay out the model layout; null without one.
-  virtual DocumentFormattingController* FormattingController() const { return nullptr; }
-  virtual BackgroundFormatter* ModelLayoutFormatter() const { return nullptr; }
+  virtual DocumentFormattingController* FormattingController() const {
+    return formatting_controller_.get();
+  }
+  virtual BackgroundFormatter* ModelLayoutFormatter() const { return formatter_.get(); }
   static DocumentLayoutResetType CalculateDocumentLayoutResetType(
       DocumentModelChangeActions actions) {
     return qw::CalculateDocumentLayoutResetType(actions);
@@ -168,6 +183,7 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   // False when the document was modified, DocumentClosing was asked and refused.
   bool CreateNewDocument(bool raise_document_closing = true);
   bool CanCloseExistingDocument();
+  bool IsExistingDocumentUnmodified() const { return !Modified(); }
   // Loads the stream; Undefined tries what the content suggests, then every candidate. Raises
   // "File format is not supported" when no format read it.
   void LoadDocument(Stream& stream, RichEditDocumentFormat format);
@@ -180,11 +196,29 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   void LoadDocumentTemplate(const std::u16string& file_name,
                             RichEditDocumentFormat format = RichEditDocumentFormat::Undefined);
   void SaveDocument(Stream& stream, RichEditDocumentFormat format);
+  // The model's export into the stream, for the target address (none for a plain stream).
+  virtual void SaveDocumentToStream(Stream& stream, RichEditDocumentFormat format,
+                                    const std::u16string& target_uri);
   // Writes a temporary file beside the target and renames it over the target; the options take
   // the name and format only after the rename.
   void SaveDocument(const std::u16string& file_name, RichEditDocumentFormat format);
   void SaveDocumentCore(const std::u16string& file_name, RichEditDocumentFormat format,
                         DocumentSaveOptions& options);
+
+  // ---- Mail merge into a new document, through the document API's merge
+  // Null here; the control gives options of its own.
+  virtual std::shared_ptr<IRichEditMailMergeOptions> CreateMailMergeOptions() { return nullptr; }
+  // The forms without options take CreateMailMergeOptions, else the model's own merge settings.
+  void MailMerge(const std::shared_ptr<IRichEditDocument>& target);
+  void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
+                 const std::shared_ptr<IRichEditDocument>& target);
+  void MailMerge(const std::u16string& file_name, RichEditDocumentFormat format);
+  void MailMerge(Stream& stream, RichEditDocumentFormat format);
+  // The merged document is written to the file only when complete.
+  void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
+                 const std::u16string& file_name, RichEditDocumentFormat format);
+  void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options, Stream& stream,
+                 RichEditDocumentFormat format);
   // Raises "Could not find service: IDocumentExportManagerService" without an export manager.
   static void SaveDocumentCore(DocumentModel& document_model, Stream& stream,
                                RichEditDocumentFormat format, const std::u16string& target_uri);
@@ -199,8 +233,8 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   ServerEvent& UnitChanging() { return unit_changing_; }
   ServerEvent& UnitChanged() { return unit_changed_; }
   ServerEvent& SelectionChanged() { return selection_changed_; }
-  ServerEvent& StartHeaderFooterEditing() { return start_header_footer_editing_; }
-  ServerEvent& FinishHeaderFooterEditing() { return finish_header_footer_editing_; }
+  HeaderFooterEditingEvent& StartHeaderFooterEditing() { return start_header_footer_editing_; }
+  HeaderFooterEditingEvent& FinishHeaderFooterEditing() { return finish_header_footer_editing_; }
   ServerEvent& DocumentProtectionChanged() { return document_protection_changed_; }
   ServerEvent& ActiveViewChanged() { return active_view_changed_; }
   ServerEvent& DocumentLoaded() { return document_loaded_; }
@@ -217,6 +251,17 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   DocumentLayoutInvalidatedEvent& DocumentLayoutInvalidated() {
     return document_layout_invalidated_;
   }
+  // A page of the model layout was formatted; then, once the whole document is, DocumentFormatted.
+  PageFormattedEvent& PageFormatted() { return page_formatted_; }
+  ServerEvent& DocumentFormatted() { return document_formatted_; }
+  void RaiseDocumentLayoutInvalidated(const PageFormattedEventArgs& args) {
+    if (!document_layout_invalidated_.IsEmpty())
+      document_layout_invalidated_.Invoke(owner_->GetControl(), args);
+  }
+  void RaisePageFormatted(const PageFormattedEventArgs& args) {
+    if (!page_formatted_.IsEmpty()) page_formatted_.Invoke(owner_->GetControl(), args);
+  }
+  void RaiseDocumentFormatted() { Raise(document_formatted_); }
 
   // True with no handler; each handler sees what the one before left.
   bool RaiseDocumentClosing();
@@ -239,8 +284,13 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   virtual CalculationModeType DefaultLayoutCalculationMode() const {
     return CalculationModeType::Manual;
   }
-  virtual void OnLayoutCalculationModeChanged() {}
-  virtual void OnBeginDocumentUpdateCore() {}
+  // Automatic mode lays the model out in the background: a print layout over a measurer of the
+  // server's own; Manual frees all of it.
+  virtual void OnLayoutCalculationModeChanged();
+  virtual void CreateModelDocumentLayout();
+  virtual void DestroyModelDocumentLayout();
+  // The model layout's worker keeps off the model while it is updated.
+  virtual void OnBeginDocumentUpdateCore();
   virtual void OnEndDocumentUpdateCore(const DocumentUpdateCompleteEventArgs& args);
   // The actions handled now; a set for the idle step is moved aside.
   DocumentModelChangeActions ProcessEndDocumentUpdateCore(
@@ -258,22 +308,65 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   }
   virtual void DispatchDeferredEvents(DocumentModelChangeActions change_actions);
   virtual void ApplyFontAndForeColorCore(CharacterProperties&) {}
+  // The model's default character properties; null without a model.
+  virtual CharacterProperties* GetDefaultCharacterProperties() const;
   // Over the main story, with the owner's control (none for a server without one).
   virtual std::shared_ptr<NativeDocument> CreateNativeDocument();
+  // A story's document API object; none in a server without a control.
+  virtual std::shared_ptr<NativeSubDocument> CreateNativeSubDocument(PieceTable& /*piece_table*/) {
+    return nullptr;
+  }
+  // Read-only as the commands see it; a server without a control is never read-only.
+  virtual bool GetActualReadOnly() const { return false; }
+  // The model the server works on: the one handed in, else CreateDocumentModelCore's.
+  virtual DocumentModel* CreateDocumentModel();
+  // A new model with the format and field services.
+  virtual std::unique_ptr<DocumentModel> CreateDocumentModelCore();
+  // A second model, never the server's document.
+  virtual std::unique_ptr<DocumentModel> CreateDocumentModelTemplate();
   virtual void SetMeasurementUnitCore(RichEditDocumentUnit value);
+  // Inside the server's update: ChangeLayoutUnit, which inside the model's update applies the
+  // unit, recreates the strategy and tells the new strategy.
   virtual void SetLayoutUnitCore(DocumentLayoutUnit value);
+  virtual void ChangeLayoutUnit(DocumentLayoutUnit value) { ChangeLayoutUnitCore(value); }
+  virtual void ChangeLayoutUnitCore(DocumentLayoutUnit value);
+  virtual void ApplyLayoutUnit(DocumentLayoutUnit value);
   virtual void RecreateMeasurementAndDrawingStrategy();
   void OnMeasurementAndDrawingStrategyChanged();
   // Inside the server's and the model's update: the actions for the main story, runs 0 to the
   // last.
   void ApplyChangesToMainStory(DocumentModelChangeActions actions);
   virtual void OnOptionsChanged(RichEditOptionsActions actions);
+  // Inside the server's and the model's update: the options' merge view and data source go to
+  // the model.
+  virtual void ApplyMailMergeOptions();
 
   // Raises the event with the owner's control as sender; nothing without a handler.
   void Raise(const ServerEvent& event) {
     if (!event.IsEmpty()) event.Invoke(owner_->GetControl(), EventArgs::Empty());
   }
+  // ContentChanged carries whether the bindings' notifications are left out.
+  virtual void RaiseContentChanged(bool suppress_binding_notifications);
+  virtual void RaisePlainTextChanged() { Raise(plain_text_changed_); }
+  virtual void RaiseRtfTextChanged() { Raise(rtf_text_changed_); }
+  virtual void RaiseHtmlTextChanged() { Raise(html_text_changed_); }
+  virtual void RaiseOpenXmlBytesChanged() { Raise(open_xml_bytes_changed_); }
+  virtual void RaiseModifiedChanged() { Raise(modified_changed_); }
+  virtual void RaiseUnitChanging() { Raise(unit_changing_); }
+  virtual void RaiseUnitChanged() { Raise(unit_changed_); }
+  virtual void RaiseInitializeDocument() { Raise(initialize_document_); }
+  virtual void RaiseSelectionChanged() { Raise(selection_changed_); }
+  // Each with arguments of its own.
+  virtual void RaiseStartHeaderFooterEditing();
+  virtual void RaiseFinishHeaderFooterEditing();
+  // RTF, HTML and OpenXML text changed, then the plain text.
+  virtual void RaiseBindingNotifications();
   void OnContentChangedCore(bool suppress_binding_notifications, bool suppress_update_ui);
+  // The model's events: content (the inner one is not looked at), modification, clearing.
+  virtual void OnInnerContentChanged() {}
+  virtual void OnContentChanged() { OnContentChangedCore(false, false); }
+  virtual void OnModifiedChanged();
+  virtual void OnDocumentCleared() { RaiseInitializeDocument(); }
   void OnEmptyDocumentCreated();
   void OnDocumentLoaded();
   void OnActivePieceTableChanged();
@@ -290,6 +383,8 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   void OnEndDocumentUpdate(const DocumentUpdateCompleteEventArgs& args);
   // Raises the event under an empty history, switched back also when a handler throws.
   void RaiseUnderEmptyHistory(const ServerEvent& event);
+  // From the background formatter's worker: the page, then whether the document is complete.
+  void OnPageFormatted(const PageFormattingCompleteEventArgs& args);
   void LoadDocumentFromFile(const std::u16string& file_name, RichEditDocumentFormat format,
                             bool is_template);
   [[nodiscard]] bool LoadDocumentCore(Stream& stream, RichEditDocumentFormat format,
@@ -307,11 +402,22 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   DocumentModel* existing_document_model_ = nullptr;  // not owned
   std::unique_ptr<DocumentModel> own_document_model_;
   DocumentModel* document_model_ = nullptr;
+  std::unique_ptr<DocumentModelAccessor> document_model_accessor_;
   std::unique_ptr<DocumentModel> document_model_template_;
   std::unique_ptr<RichEditControlOptionsBase> options_;
   std::unique_ptr<MeasurementAndDrawingStrategy> measurement_and_drawing_strategy_;
   std::shared_ptr<DocumentServerLayoutService> layout_service_;
   std::unique_ptr<DocumentDeferredChanges> document_deferred_changes_;
+  // The model layout of Automatic mode, in the order it is made; freed in reverse.
+  std::unique_ptr<MeasureDevicePainter> model_layout_device_;
+  std::unique_ptr<painting::Graphics> model_layout_graphics_;
+  std::unique_ptr<BoxMeasurer> model_layout_measurer_;
+  std::unique_ptr<DocumentLayout> model_document_layout_;
+  std::unique_ptr<DocumentFormattingController> formatting_controller_;
+  std::unique_ptr<DocumentFormatter> document_formatter_;
+  std::unique_ptr<DocumentFormatterLayoutEngine> layout_engine_;
+  std::unique_ptr<BackgroundFormatter> formatter_;
+  bool model_layout_update_begun_ = false;
   std::unique_ptr<DocumentDeferredChanges> document_deferred_changes_on_idle_;
   std::shared_ptr<NativeDocument> native_document_;  // made on first request
   RichEditDocumentUnit measurement_unit_ = RichEditDocumentUnit::Document;
@@ -329,19 +435,21 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   bool password_declined_ = false;
 
   std::optional<EventToken> begin_update_token_, end_update_token_, selection_changed_token_,
-      content_changed_token_, modified_changed_token_, document_cleared_token_,
-      inner_document_cleared_token_, before_export_token_, after_export_token_,
-      page_background_token_, options_changed_token_;
+      inner_content_changed_token_, content_changed_token_, modified_changed_token_,
+      document_cleared_token_, inner_document_cleared_token_, before_export_token_,
+      after_export_token_, page_background_token_, options_changed_token_;
 
   ServerEvent content_changed_, plain_text_changed_, rtf_text_changed_, html_text_changed_,
       open_xml_bytes_changed_, modified_changed_, unit_changing_, unit_changed_, selection_changed_,
-      start_header_footer_editing_, finish_header_footer_editing_, document_protection_changed_,
-      active_view_changed_, document_loaded_, empty_document_created_, update_ui_, after_export_,
-      initialize_document_, page_background_changed_;
+      document_protection_changed_, active_view_changed_, document_loaded_, empty_document_created_,
+      update_ui_, after_export_, initialize_document_, page_background_changed_;
+  HeaderFooterEditingEvent start_header_footer_editing_, finish_header_footer_editing_;
   DocumentClosingEvent document_closing_;
   UnhandledExceptionEvent unhandled_exception_;
   ServerBeforeExportEvent before_export_;
   DocumentLayoutInvalidatedEvent document_layout_invalidated_;
+  PageFormattedEvent page_formatted_;
+  ServerEvent document_formatted_;
 };
 
 }  // namespace qw

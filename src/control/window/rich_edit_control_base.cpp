@@ -138,30 +138,6 @@ RichEditControlCustomOptions* ControlOptions(const RichEditControlOptionsBase* o
       const_cast<RichEditControlOptionsBase*>(options));
 }
 
-// The screen's measuring: the shaping measurer over the model's font cache of the current layout
-// unit, which the model is given anew when the unit changes.
-class ScreenMeasurementAndDrawingStrategy final : public MeasurementAndDrawingStrategy {
- public:
-  using MeasurementAndDrawingStrategy::MeasurementAndDrawingStrategy;
-  void Initialize() override {
-    UseCurrentFontCache();
-    MeasurementAndDrawingStrategy::Initialize();
-  }
-  void OnLayoutUnitChanged() override { UseCurrentFontCache(); }
-
- protected:
-  std::unique_ptr<BoxMeasurer> CreateBoxMeasurer() override {
-    return std::make_unique<BoxMeasurer>(&GetDocumentModel());
-  }
-
- private:
-  void UseCurrentFontCache() {
-    DocumentModel& model = GetDocumentModel();
-    FontCache& fonts = CurrentFontCache(*model.MainPieceTable());
-    if (model.FontCache() != &fonts) model.SetFontCache(&fonts);
-  }
-};
-
 }  // namespace
 
 // What the keyboard controller asks of the control: commands through the inner control, the
@@ -842,7 +818,7 @@ bool RichEditControlBase::OpenExternalTarget(std::u16string_view target) {
 
 std::unique_ptr<MeasurementAndDrawingStrategy>
 RichEditControlBase::CreateMeasurementAndDrawingStrategy(DocumentModel& document_model) {
-  return std::make_unique<ScreenMeasurementAndDrawingStrategy>(document_model);
+  return std::make_unique<GdiMeasurementAndDrawingStrategy>(document_model);
 }
 
 void RichEditControlBase::RaiseDeferredEvents(DocumentModelChangeActions change_actions) {

@@ -186,7 +186,11 @@ class ResetPositionTest : public ChangeHandlingTest,
 TEST_P(ResetPositionTest, StartsAtTheFirstParagraphOfTheChangedBlock) {
   const ResetCase& c = GetParam();
   Open(c.text);
-  if (c.prepare) c.prepare(Story());
+  if (c.prepare) {
+    // Inside the model's update, as every edit: the layout worker keeps off the story meanwhile.
+    UpdateScope update(Model());
+    c.prepare(Story());
+  }
   Settle();
   const DocumentModelPosition change_start = DocumentModelPosition::FromLogPosition(
       &Story(), Story().Paragraphs()[c.changed_paragraph]->LogPosition() + 1);

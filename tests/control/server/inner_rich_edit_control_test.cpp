@@ -19,13 +19,16 @@
 #include "control/server/inner_rich_edit_control.h"
 #include "control/server/server_control_options.h"
 #include "formats/core/document_content.h"
+#include "formats/core/file_dialogs.h"
 #include "formats/html/import/html_importer_options.h"
 #include "formats/startup/document_engine_startup.h"
 #include "formats/startup/document_format_options.h"
 #include "model/controllers/background_task_controller.h"
+#include "model/core/display_options.h"
 #include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
+#include "model/document/document_options.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/fields/uri_stream_service.h"
@@ -236,6 +239,43 @@ TEST_F(InnerControlTest, SwitchingViewsRaisesActiveViewChangedOnlyForAnotherType
   EXPECT_EQ(control_->log.rfind("hide caret begin horizontal begin vertical ", 0), 0U)
       << control_->log;
   EXPECT_NE(control_->log.find("end vertical end horizontal "), std::string::npos);
+}
+
+// A type the repository has no view of leaves the active view as it is and raises nothing.
+TEST_F(InnerControlTest, AViewTypeWithoutAViewIsIgnored) {
+  RichEditView* before = Inner().ActiveView();
+  int changed = 0;
+  Inner().ActiveViewChanged().Add([&changed](IRichEditControl*, const EventArgs&) { ++changed; });
+  Inner().SetActiveViewType(static_cast<RichEditViewType>(7));
+  EXPECT_EQ(Inner().ActiveView(), before);
+  EXPECT_EQ(Inner().ActiveViewType(), RichEditViewType::PrintLayout);
+  EXPECT_EQ(changed, 0);
+}
+
+// Asked for nothing but counts how often it was asked to save.
+class CountingFileDialogs final : public IFileDialogs {
+ public:
+  std::optional<FileDialogChoice> ShowOpenFileDialog(const OpenFileDialogSettings&) override {
+    return std::nullopt;
+  }
+  std::optional<FileDialogChoice> ShowSaveFileDialog(const SaveFileDialogSettings&) override {
+    ++save_dialogs;
+    return std::nullopt;
+  }
+  bool ConfirmWarning(const std::u16string&) override { return false; }
+  int save_dialogs = 0;
+};
+
+// A name without a format cannot be written to: saving asks where, as Save As does.
+TEST_F(InnerControlTest, SavingANameWithoutAFormatAsksForTheTarget) {
+  auto dialogs = std::make_shared<CountingFileDialogs>();
+  Model().Services()->AddService<IFileDialogs>(dialogs);
+  DocumentSaveOptions& save = Model().Options().DocumentSaveOptions();
+  save.SetCurrentFileName(u"letter.rtf");
+  save.SetCurrentFormat(RichEditDocumentFormat::Undefined);
+  EXPECT_FALSE(Inner().SaveDocument());
+  EXPECT_EQ(dialogs->save_dialogs, 1);
+  EXPECT_EQ(save.CurrentFileName(), u"letter.rtf");
 }
 
 TEST_F(InnerControlTest, ReleasingTheViewKeepsItsTypeAndFreesTheFormatter) {

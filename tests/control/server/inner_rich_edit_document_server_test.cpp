@@ -2,18 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include "api/mail_merge_options.h"
 #include "base/exception.h"
 #include "base/stream.h"
 #include "base/utf.h"
 #include "control/server/document_server_layout_service.h"
 #include "control/server/recording_owner.h"
 #include "formats/core/document_content.h"
+#include "formats/core/import_export_helpers.h"
 #include "formats/core/internal_api.h"
 #include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/document_layout.h"
@@ -23,7 +30,11 @@
 #include "model/document/piece_table.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_updater.h"
+#include "model/fields/mail_merge_data_service.h"
+#include "model/fields/outside_tool.h"
 #include "model/story/field.h"
+#include "support/run_tool.h"
+#include "view/core/background_formatter.h"
 
 namespace qw {
 namespace {
@@ -56,7 +67,7 @@ class ServerTest : public ::testing::Test {
   DocumentSaveOptions& SaveOptions() { return Model().Options().DocumentSaveOptions(); }
   // Records every event of the dispatch table by name.
   void RecordEvents() {
-    auto add = [this](InnerRichEditDocumentServer::ServerEvent& event, const char* name) {
+    auto add = [this](auto& event, const char* name) {
       event.Add([this, name](IRichEditControl*, const EventArgs&) {
         events_ += name;
         events_ += ' ';
@@ -176,6 +187,70 @@ TEST_F(ServerTest, ADispatchOfEveryRaiseActionKeepsTheFixedOrder) {
   EXPECT_EQ(events_, "empty loaded content modified finish-hf selection protection ");
 }
 
+// ContentChanged says whether the bindings hear of the change; the header and footer events carry
+// arguments of their own.
+TEST_F(ServerTest, ContentChangedSaysWhetherTheBindingsAreToldAndTheyFollowIt) {
+  std::string seen;
+  server_->ContentChanged().Add([&seen](IRichEditControl*, const EventArgs& args) {
+    const auto* content = dynamic_cast<const DocumentContentChangedEventArgs*>(&args);
+    seen += content == nullptr                        ? "content:? "
+            : content->SuppressBindingNotifications() ? "content:suppressed "
+                                                      : "content:told ";
+  });
+  auto add = [&seen](InnerRichEditDocumentServer::ServerEvent& event, const char* name) {
+    event.Add([&seen, name](IRichEditControl*, const EventArgs&) { seen += name; });
+  };
+  add(server_->RtfTextChanged(), "rtf ");
+  add(server_->HtmlTextChanged(), "html ");
+  add(server_->OpenXmlBytesChanged(), "openxml ");
+  add(server_->PlainTextChanged(), "plain ");
+  server_->FinishHeaderFooterEditing().Add(
+      [&seen](IRichEditControl*, const HeaderFooterEditingEventArgs&) { seen += "finish-hf"; });
+  const struct {
+    DocumentModelChangeActions actions;
+    const char* expected;
+  } cases[] = {
+      {{Action::RaiseContentChanged}, "content:told rtf html openxml plain "},
+      {{Action::RaiseContentChanged, Action::SuppressBindingsNotifications}, "content:suppressed "},
+      {{Action::ActivePieceTableChanged}, "finish-hf"},
+  };
+  for (const auto& c : cases) {
+    seen.clear();
+    server_->RaiseDeferredEventsCore(c.actions);
+    EXPECT_EQ(seen, c.expected);
+  }
+}
+
+// A server that counts the interface updates it is asked for.
+class UpdateUICountingServer final : public InnerRichEditDocumentServer {
+ public:
+  using InnerRichEditDocumentServer::InnerRichEditDocumentServer;
+  void OnUpdateUI() override { ++update_ui; }
+  int update_ui = 0;
+};
+
+// The selection's update of the interface stands for the content's too.
+TEST(ServerUpdateUI, SelectionChangedTakesThePlaceOfTheContentsUpdateUI) {
+  RecordingOwner owner;
+  UpdateUICountingServer server(owner);
+  server.BeginInitialize();
+  server.EndInitialize();
+  const struct {
+    DocumentModelChangeActions actions;
+    int update_ui;
+  } cases[] = {
+      {{Action::RaiseContentChanged}, 1},
+      {{Action::RaiseSelectionChanged}, 1},
+      {{Action::RaiseContentChanged, Action::RaiseSelectionChanged}, 1},
+      {{Action::RaiseContentChanged, Action::RaiseModifiedChanged}, 2},
+  };
+  for (const auto& c : cases) {
+    server.update_ui = 0;
+    server.RaiseDeferredEventsCore(c.actions);
+    EXPECT_EQ(server.update_ui, c.update_ui);
+  }
+}
+
 TEST_F(ServerTest, ADisposedServerDispatchesNothing) {
   RecordEvents();
   server_->SetIsDisposed(true);
@@ -276,6 +351,41 @@ TEST_F(ServerTest, RefusedFilesLeaveTheOpenDocumentAsItWas) {
   EXPECT_EQ(SaveOptions().CurrentFileName(), u"open.rtf");
 }
 
+// Neither a FIFO (which would block) nor a file above the import limit (a sparse one here) is
+// read; the open document stays.
+TEST_F(ServerTest, AFifoAndAFileAboveTheLimitAreRefusedBeforeReading) {
+  server_->SetText(u"open document");
+  const std::filesystem::path fifo = dir_ / "pipe.rtf";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_THROW(server_->LoadDocument(U16(fifo)), Exception);
+  const std::filesystem::path big = dir_ / "big.rtf";
+  { std::ofstream(big) << "{\\rtf1 big}"; }
+  std::filesystem::resize_file(big, uintmax_t{kMaxImportFileSize} + 1);
+  EXPECT_THROW(server_->LoadDocument(U16(big)), Exception);
+  EXPECT_EQ(server_->Text(), u"open document");
+}
+
+// A stream the given format cannot read goes back to where it was for the next candidate.
+TEST_F(ServerTest, AStreamRefusedByItsFirstFormatIsReadFromItsStartByTheNext) {
+  FileStream file(Corpus("docx/pandoc-golden-tables.docx"), FileStream::Mode::Read);
+  MemoryStream stream(file.ReadToEnd());
+  server_->LoadDocument(stream, RichEditDocumentFormat::Rtf);
+  EXPECT_FALSE(server_->Text().empty());
+  EXPECT_EQ(SaveOptions().CurrentFormat(), RichEditDocumentFormat::OpenXml);
+}
+
+// Before BeginInitialize there is no model: the texts are empty and writing them does nothing.
+TEST(ServerWithoutModel, TextsAreEmptyAndWritingThemDoesNothing) {
+  RecordingOwner owner;
+  InnerRichEditDocumentServer server(owner);
+  EXPECT_EQ(server.Text(), u"");
+  server.SetText(u"lost");
+  server.SetRtfText(u"{\\rtf1 lost}");
+  EXPECT_EQ(server.Text(), u"");
+  EXPECT_EQ(server.RtfText(), u"");
+  EXPECT_FALSE(server.Modified());
+}
+
 // A file no reader takes fails with the reason of the reader its name chose, not a generic one.
 TEST_F(ServerTest, ARefusedFileNamesTheReadersReason) {
   try {
@@ -336,12 +446,116 @@ TEST_F(ServerTest, SavedDocxLoadsBackWithItsText) {
   EXPECT_EQ(server_->Text(), u"saved through the server");
 }
 
+// The paragraphs of a DOCX as python3-docx reads them, one a line; nullopt without python3-docx.
+std::optional<std::string> DocxParagraphsByPythonDocx(const std::filesystem::path& path) {
+  if (qw::testing::RunTool({testing_support::kPython, "-c", "import docx"}).exit_code != 0)
+    return std::nullopt;
+  const qw::testing::ToolResult read = qw::testing::RunTool(
+      {testing_support::kPython, "-c",
+       "import sys, docx\nfor p in docx.Document(sys.argv[1]).paragraphs: print(p.text)",
+       path.string()});
+  if (read.exit_code != 0) return "failed: " + read.output;
+  return read.output;
+}
+
+TEST_F(ServerTest, ASavedDocxOpensWithPythonDocx) {
+  server_->SetText(u"saved through the server\nsecond paragraph");
+  const std::filesystem::path target = dir_ / "out.docx";
+  server_->SaveDocument(U16(target), RichEditDocumentFormat::OpenXml);
+  const std::optional<std::string> read = DocxParagraphsByPythonDocx(target);
+  if (!read) GTEST_SKIP() << "python3-docx is not installed";
+  EXPECT_EQ(*read, "saved through the server\nsecond paragraph\n");
+}
+
+// "Dear «Name» of «City»": two merge fields over a three-record source.
+void WriteLetter(DocumentModel& model) {
+  PieceTable& story = *model.MainPieceTable();
+  auto field = [&story](std::u16string_view code) {
+    const int32_t at = story.DocumentEndLogPosition();
+    story.InsertText(at, code);
+    story.CreateField(at, static_cast<int32_t>(code.size()));
+  };
+  story.InsertText(0, u"Dear ");
+  field(u"MERGEFIELD Name");
+  story.InsertText(story.DocumentEndLogPosition(), u" of ");
+  field(u"MERGEFIELD City");
+  model.History().Clear();
+}
+
+TEST_F(ServerTest, MailMergeWritesEveryRecordInOrderIntoOneDocumentAndLeavesTheSource) {
+  WriteLetter(Model());
+  SaveOptions().SetCurrentFileName(u"letter.docx");
+  const std::u16string source_text = server_->Text();
+  const bool source_modified = server_->Modified();
+  const auto records =
+      InMemoryMailMergeDataSource::FromCsv(u"Name,City\nAnn,Oslo\nBob,Rome\nCid,Lima\n");
+  const auto options = std::make_shared<NativeMailMergeOptions>();
+  options->SetDataSource(records.get());
+  const std::string merged = "Dear Ann of Oslo\nDear Bob of Rome\nDear Cid of Lima\n";
+
+  const std::filesystem::path out = dir_ / "out.docx";
+  server_->MailMerge(options, U16(out), RichEditDocumentFormat::OpenXml);
+  ASSERT_TRUE(std::filesystem::exists(out));
+  EXPECT_EQ(server_->Text(), source_text);
+  EXPECT_EQ(server_->Modified(), source_modified);
+  EXPECT_EQ(SaveOptions().CurrentFileName(), u"letter.docx");
+  if (const std::optional<std::string> read = DocxParagraphsByPythonDocx(out)) {
+    EXPECT_EQ(*read, merged);
+  }
+
+  // Into a document of another server: while the records go in, it carries the source's name,
+  // and none afterwards.
+  RecordingOwner target_owner;
+  InnerRichEditDocumentServer target(target_owner);
+  target.BeginInitialize();
+  target.EndInitialize();
+  std::vector<std::u16string> names;
+  DocumentModel& target_model = target.GetDocumentModel();
+  target_model.Events().InnerContentChanged().Add([&](DocumentModel*, const EventArgs&) {
+    names.push_back(target_model.Options().DocumentSaveOptions().CurrentFileName());
+  });
+  server_->MailMerge(options, target.Document());
+  EXPECT_EQ(target.Text(), u"Dear Ann of Oslo\r\nDear Bob of Rome\r\nDear Cid of Lima");
+  EXPECT_NE(std::find(names.begin(), names.end(), u"letter.docx"), names.end());
+  EXPECT_EQ(target_model.Options().DocumentSaveOptions().CurrentFileName(), u"");
+  EXPECT_EQ(server_->Text(), source_text);
+}
+
 // Enough paragraphs for several printed pages.
 std::u16string ManyParagraphs() {
   std::u16string text;
   for (int i = 0; i < 200; ++i)
     text += u"Paragraph number " + Utf8ToUtf16(std::to_string(i)) + u"\n";
   return text;
+}
+
+// Automatic mode lays the model out in the background with a layout of the server's own, which
+// follows edits; the current mode again changes nothing, and Manual frees it all.
+TEST_F(ServerTest, AutomaticModeLaysTheModelOutInTheBackgroundAndManualFreesIt) {
+  server_->SetText(ManyParagraphs());
+  std::atomic<int> pages_formatted = 0;
+  server_->PageFormatted().Add(
+      [&pages_formatted](IRichEditControl*, const PageFormattedEventArgs&) { ++pages_formatted; });
+  server_->SetLayoutCalculationMode(CalculationModeType::Automatic);
+  DocumentLayout* layout = server_->ModelDocumentLayout();
+  ASSERT_NE(layout, nullptr);
+  ASSERT_NE(server_->ModelLayoutFormatter(), nullptr);
+  EXPECT_EQ(&server_->CalculatePrintDocumentLayout(), layout);
+  server_->ModelLayoutFormatter()->WaitForPrimaryLayoutComplete();
+  EXPECT_GT(layout->Pages().Count(), 1);
+  EXPECT_GT(pages_formatted.load(), 0);
+
+  server_->SetText(u"short");
+  server_->ModelLayoutFormatter()->WaitForPrimaryLayoutComplete();
+  EXPECT_EQ(layout->Pages().Count(), 1);
+
+  server_->SetLayoutCalculationMode(CalculationModeType::Automatic);
+  EXPECT_EQ(server_->ModelDocumentLayout(), layout);
+  server_->SetLayoutCalculationMode(CalculationModeType::Manual);
+  EXPECT_EQ(server_->ModelDocumentLayout(), nullptr);
+  EXPECT_EQ(server_->ModelLayoutFormatter(), nullptr);
+  EXPECT_EQ(server_->FormattingController(), nullptr);
+  EXPECT_THROW(server_->CalculatePrintDocumentLayout(), NotImplemented);
 }
 
 // The printable layout the fields' page numbers come from: one layout until an update changes

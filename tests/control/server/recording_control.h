@@ -119,7 +119,7 @@ class RecordingControl : public IInnerRichEditControlOwner,
   std::unique_ptr<MeasurementAndDrawingStrategy> CreateMeasurementAndDrawingStrategy(
       DocumentModel& document_model) override {
     log += "strategy ";
-    return std::make_unique<ServerMeasurementAndDrawingStrategy>(document_model);
+    return std::make_unique<ServerGdiMeasurementAndDrawingStrategy>(document_model);
   }
   std::unique_ptr<RichEditControlOptionsBase> CreateOptions(
       IRichEditDocumentServer& document_server) override {

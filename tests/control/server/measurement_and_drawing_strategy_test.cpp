@@ -1,0 +1,95 @@
+#include "control/server/measurement_and_drawing_strategy.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "control/server/recording_owner.h"
+#include "formats/startup/document_engine_startup.h"
+#include "layout/boxes/box.h"
+#include "layout/fonts/font_cache.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/formatting/character_properties.h"
+#include "model/story/text_runs.h"
+#include "platform/painting/recording_canvas.h"
+
+namespace qw {
+namespace {
+
+using painting::PageUnit;
+
+// "office" in Carlito in the main story, measured by the strategy's measurer in the font of its
+// first run.
+int32_t MeasureOffice(MeasurementAndDrawingStrategy& strategy) {
+  BoxMeasurer& measurer = *strategy.Measurer();
+  const FontInfo& font = measurer.GetFontInfo(FormatterPosition(0, 0, 0));
+  return measurer.CustomBoxMeasurer::MeasureText(u"office", font).cx;
+}
+
+std::unique_ptr<DocumentModel> OfficeModel(DocumentLayoutUnit unit) {
+  std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  model->SetLayoutUnit(unit);
+  model->MainPieceTable()->InsertText(0, u"office");
+  model->MainPieceTable()->Run(0)->CharacterProperties().SetFontName(u"Carlito");
+  return model;
+}
+
+PageUnit PageUnitOf(const DocumentModel& model) {
+  return static_cast<PageUnit>(model.LayoutUnitConverter().GetGraphicsPageUnit());
+}
+
+TEST(DrawingStrategyTest, TheServersStrategyPaintsNothingAndMeasuresAsTheControls) {
+  for (DocumentLayoutUnit unit :
+       {DocumentLayoutUnit::Document, DocumentLayoutUnit::Twip, DocumentLayoutUnit::Pixel}) {
+    SCOPED_TRACE(static_cast<int>(unit));
+    std::unique_ptr<DocumentModel> model = OfficeModel(unit);
+    ServerGdiMeasurementAndDrawingStrategy server(*model);
+    GdiMeasurementAndDrawingStrategy control(*model);
+    server.Initialize();
+    control.Initialize();
+    EXPECT_EQ(model->FontCache(), &CurrentFontCache(*model->MainPieceTable()));
+    const int32_t width = MeasureOffice(server);
+    EXPECT_GT(width, 0);
+    EXPECT_EQ(MeasureOffice(control), width);
+    EXPECT_EQ(server.MeasureGraphics()->Painter().GetPageUnit(), PageUnitOf(*model));
+
+    painting::RecordingCanvas server_canvas;
+    painting::RecordingCanvas control_canvas;
+    const Rect bounds{10, 10, 100, 50};
+    server.CreateDocumentPainter(server_canvas, {})->FillRectangle(0xff0000ffU, bounds);
+    control.CreateDocumentPainter(control_canvas, {})->FillRectangle(0xff0000ffU, bounds);
+    EXPECT_TRUE(server_canvas.Drawn().empty());
+    EXPECT_FALSE(control_canvas.Drawn().empty());
+  }
+}
+
+TEST(DrawingStrategyTest, ALayoutUnitChangeSetsUpBothMeasureGraphicsBeforeTheNextMeasurement) {
+  InitializeDocumentEngine();
+  testing::RecordingOwner owner;
+  InnerRichEditDocumentServer server(owner);
+  server.BeginInitialize();
+  server.EndInitialize();
+  DocumentModel& model = server.GetDocumentModel();
+  model.MainPieceTable()->InsertText(0, u"office");
+  model.MainPieceTable()->Run(0)->CharacterProperties().SetFontName(u"Carlito");
+  for (DocumentLayoutUnit unit :
+       {DocumentLayoutUnit::Pixel, DocumentLayoutUnit::Twip, DocumentLayoutUnit::Document}) {
+    SCOPED_TRACE(static_cast<int>(unit));
+    server.SetLayoutUnit(unit);
+    auto* strategy = dynamic_cast<GdiMeasurementAndDrawingStrategyBase*>(
+        server.GetMeasurementAndDrawingStrategy());
+    ASSERT_NE(strategy, nullptr);
+    EXPECT_EQ(strategy->MeasureGraphics()->Painter().GetPageUnit(), PageUnitOf(model));
+    EXPECT_EQ(strategy->HdcMeasureGraphics()->Painter().GetPageUnit(), PageUnitOf(model));
+    EXPECT_EQ(strategy->HdcMeasureGraphics()->DpiX(), 96.0F);
+    EXPECT_EQ(model.FontCache(), &CurrentFontCache(*model.MainPieceTable()));
+    std::unique_ptr<DocumentModel> fresh = OfficeModel(unit);
+    ServerGdiMeasurementAndDrawingStrategy reference(*fresh);
+    reference.Initialize();
+    EXPECT_EQ(MeasureOffice(*strategy), MeasureOffice(reference));
+  }
+}
+
+}  // namespace
+}  // namespace qw
