@@ -35,13 +35,17 @@ RunBase* RunCollection::GetItem(int32_t index) const {
 
 RunBase* RunCollection::Add(std::unique_ptr<RunBase> run) {
   ForgetStartsFrom(Count());
-  return runs_.push_back(std::move(run)).get();
+  RunBase* added = runs_.push_back(std::move(run)).get();
+  MakeRoomForStarts();
+  return added;
 }
 
 RunBase* RunCollection::Insert(int32_t index, std::unique_ptr<RunBase> run) {
   CheckIndex(index, Count() + 1);
   ForgetStartsFrom(index);
-  return runs_.insert(static_cast<size_t>(index), std::move(run)).get();
+  RunBase* inserted = runs_.insert(static_cast<size_t>(index), std::move(run)).get();
+  MakeRoomForStarts();
+  return inserted;
 }
 
 void RunCollection::Delete(int32_t index) {
@@ -80,12 +84,13 @@ int32_t RunCollection::IndexOf(const RunBase* run) const {
 }
 
 int64_t RunCollection::LengthBefore(int32_t index) const {
-  if (index >= valid_starts_) {
-    if (starts_.size() < runs_.size() + 1) starts_.resize(runs_.size() + 1);
-    for (int32_t i = valid_starts_; i <= index; ++i)
+  if (index >= valid_starts_.load(std::memory_order_acquire)) {
+    const std::lock_guard lock(counting_);
+    const int32_t valid = valid_starts_.load(std::memory_order_relaxed);
+    for (int32_t i = valid; i <= index; ++i)
       starts_[static_cast<size_t>(i)] =
           starts_[static_cast<size_t>(i) - 1] + runs_[static_cast<size_t>(i) - 1]->Length();
-    valid_starts_ = index + 1;
+    if (index >= valid) valid_starts_.store(index + 1, std::memory_order_release);
   }
   return starts_[static_cast<size_t>(index)];
 }
@@ -99,7 +104,8 @@ int32_t RunCollection::LengthBetween(int32_t first, int32_t index) const {
   // near its start is one paragraph's runs away, but the whole story away in sums. At equal cost
   // the sums are counted on, so that they are kept: else text appended to a story's first
   // paragraph would add up all its runs again at every run.
-  if (index >= valid_starts_ && index - first < index - valid_starts_ + 1) {
+  const int32_t valid = valid_starts_.load(std::memory_order_acquire);
+  if (index >= valid && index - first < index - valid + 1) {
     int64_t sum = 0;
     for (int32_t i = first; i < index; ++i) sum += runs_[static_cast<size_t>(i)]->Length();
     return static_cast<int32_t>(sum);
@@ -122,8 +128,8 @@ int32_t RunCollection::FindRunAtOffset(int32_t first, int32_t last, int32_t offs
   const int64_t target = LengthBefore(first) + offset;
   // Counts on only as far as the run that holds the offset, then searches the sums kept.
   int32_t end = last + 1;
-  if (valid_starts_ <= end) {
-    int32_t i = std::max(valid_starts_ - 1, first);
+  if (const int32_t valid = valid_starts_.load(std::memory_order_acquire); valid <= end) {
+    int32_t i = std::max(valid - 1, first);
     while (i < end && LengthBefore(i + 1) <= target) ++i;
     end = std::min(end, i + 1);
   }

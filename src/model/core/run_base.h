@@ -6,8 +6,10 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "base/exception.h"
@@ -137,8 +139,14 @@ class RunCollection {
   void CheckIndex(int32_t index, int32_t count) const;
   // The characters of the runs before `index`, from the kept sums, which grow up to it.
   int64_t LengthBefore(int32_t index) const;
+  // Under an edit, which no reader runs beside.
   void ForgetStartsFrom(int32_t index) {
-    if (index < valid_starts_) valid_starts_ = std::max(index, int32_t{1});
+    if (index < valid_starts_.load(std::memory_order_relaxed))
+      valid_starts_.store(std::max(index, int32_t{1}), std::memory_order_relaxed);
+  }
+  // Under an edit: the sums get room for every run, so that readers only fill slots.
+  void MakeRoomForStarts() {
+    if (starts_.size() < runs_.size() + 1) starts_.resize(runs_.size() + 1);
   }
 
   // Grows on demand: a story that holds no text costs a few bytes, not a preallocated array.
@@ -149,9 +157,12 @@ class RunCollection {
   // are looked up by position far more often than they change, and changes come in story order
   // when fields or paragraphs are updated one after another: the sums are kept up to the first
   // run changed and counted on from there on demand, not summed from a paragraph's first run on
-  // every lookup.
+  // every lookup. Reads run side by side (the layout worker and the window's thread between
+  // edits): the sums are counted on under `counting_`, and a sum below `valid_starts_` is never
+  // written again until the next edit, so reading it needs no lock.
   mutable std::vector<int64_t> starts_{0};
-  mutable int32_t valid_starts_ = 1;
+  mutable std::atomic<int32_t> valid_starts_ = 1;
+  mutable std::mutex counting_;
 };
 
 // An ascending set of distinct run indexes (the runs waiting to be split by font coverage) that

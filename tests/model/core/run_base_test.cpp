@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "model/core/document_model_change_actions.h"
@@ -97,6 +98,37 @@ TEST(RunCollection, RunStartsFollowEveryChange) {
       }
       EXPECT_EQ(runs.FindRunAtOffset(first, count - 1, -1), -1);
     }
+  }
+}
+
+// The layout worker and the window's thread read run starts side by side between edits; the
+// starts they count on must agree and a reader must never see the sums moved under it (a thread
+// checker run shows any overlap of a write with a read).
+TEST(RunCollection, ReadersSideBySideAgreeOnTheStartsAfterEachEdit) {
+  RunCollection runs;
+  for (int32_t i = 0; i < 2'000; ++i) runs.Add(std::make_unique<LengthRun>(1 + i % 3));
+  for (int32_t edit = 0; edit < 20; ++edit) {
+    runs.Insert(edit * 50, std::make_unique<LengthRun>(2));
+    const int32_t count = runs.Count();
+    int32_t total = 0;
+    for (int32_t i = 0; i < count; ++i) total += runs[i]->Length();
+    std::vector<std::thread> readers;
+    std::vector<int> wrong(4, 0);
+    for (size_t t = 0; t < wrong.size(); ++t) {
+      readers.emplace_back([&runs, &wrong, t, count, total] {
+        // Each reader counts on from its own place, so that the sums grow from several sides.
+        for (int32_t step = 0; step < 200; ++step) {
+          const auto index =
+              static_cast<int32_t>((step * 37 + static_cast<int32_t>(t) * 501) % count);
+          const int32_t before = runs.LengthBetween(0, index);
+          const int32_t run = runs.FindRunAtOffset(0, count - 1, before);
+          if (runs.LengthBetween(0, count) != total || (runs[index]->Length() > 0 && run != index))
+            ++wrong[t];
+        }
+      });
+    }
+    for (std::thread& reader : readers) reader.join();
+    for (size_t t = 0; t < wrong.size(); ++t) EXPECT_EQ(wrong[t], 0) << edit << " " << t;
   }
 }
 
