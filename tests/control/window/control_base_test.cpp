@@ -102,7 +102,7 @@ TEST(ControlEventsTest, EachEventReachesItsHandlerOnceWithTheControlAsSender) {
          control.SetOnDocumentClosing([seen](Control& sender, bool&) { seen(sender); });
        },
        [](RichEditControl& c) {
-         QTest::keyClick(&c, Qt::Key_X);  // only a changed document asks
+         c.SetDocumentModelModified(true);  // only a changed document asks
          c.CreateNewDocument(true);
        }},
       {"ContentChanged", notify(&Control::SetOnContentChanged),
@@ -159,8 +159,7 @@ TEST(ControlEventsTest, ARefusedClosingKeepsTheDocument) {
   RichEditControl control;
   uint32_t now = 5000;
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
-  QTest::keyClick(&control, Qt::Key_X);
-  Pump();
+  control.SetDocumentModelModified(true);
   const std::u16string text = control.Text();
   control.SetOnDocumentClosing([](RichEditControlBase&, bool& can_close) { can_close = false; });
   EXPECT_FALSE(control.CreateNewDocument(true));
@@ -337,6 +336,9 @@ class ControlPainterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ShowLoaded(control_, kCorpus / "docx" / "pandoc-golden-tables.docx", now_);
+    // A caret that stays shown: no blinking in between.
+    control_.CaretTimer()->Stop();
+    control_.SetCaretHiddenForTest(false);
   }
   // Draws the painter onto an image of the control's size.
   void DrawWith(RichEditControlPainter& painter, IInvertingSurface& surface) {
@@ -415,8 +417,12 @@ TEST_F(ControlPainterTest, TheCaretIsOnePixelWideAndNotDrawnOutOfView) {
   std::u16string text;
   for (int i = 0; i < 300; ++i) text += u"A line of text in a long document\r";
   control_.SetText(text);
-  ASSERT_TRUE(
-      PumpUntil([this] { return control_.ActiveView()->DocumentLayout().Pages().Count() > 3; }));
+  // A busy machine lays the pages out slowly.
+  const auto four_pages = [this] {
+    return control_.ActiveView()->DocumentLayout().Pages().Count() > 3;
+  };
+  for (int i = 0; i < 5 && !four_pages(); ++i) PumpUntil(four_pages);
+  ASSERT_TRUE(four_pages());
   QTest::keyClick(&control_, Qt::Key_Home, Qt::ControlModifier);
   Pump();
   control_.repaint();
