@@ -42,6 +42,7 @@
 #include "model/tables/table.h"
 #include "plain_controllers.h"
 #include "platform/qt/qt_canvas.h"
+#include "synthetic_document.h"
 #include "view/core/print_layout.h"
 #include "view/painting/graphics_exporter.h"
 #include "view/painting/page_painter.h"
@@ -58,61 +59,6 @@ long PeakRssKb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
-}
-
-// The synthetic document: paragraphs of varied length, about 36 rows a page, with tables and
-// floating objects the text wraps around.
-void FillSynthetic(qw::DocumentModel& model, int32_t pages) {
-  const std::u16string sentence =
-      u"The quick brown fox jumps over the lazy dog; pack my box with five dozen jugs. ";
-  std::u16string text;
-  const int32_t paragraphs = pages * 9;
-  for (int32_t i = 0; i < paragraphs; ++i) {
-    if (i > 0) text += u'\r';
-    for (int32_t s = 0; s < 3 + i % 3; ++s) text += sentence;
-  }
-  qw::PieceTable& story = *model.MainPieceTable();
-  int32_t position = 0;
-  size_t start = 0;
-  for (;;) {
-    const size_t end = text.find(u'\r', start);
-    const std::u16string_view segment = std::u16string_view(text).substr(
-        start, end == std::u16string::npos ? std::u16string::npos : end - start);
-    story.InsertText(position, segment);
-    position += static_cast<int32_t>(segment.size());
-    if (end == std::u16string::npos) break;
-    story.InsertParagraph(position);
-    ++position;
-    start = end + 1;
-  }
-  // A table of 3 rows by 3 cells, the middle column merged down two rows, every 18 paragraphs
-  // (about every other page), from the end so that paragraph indexes stay valid.
-  for (int32_t first = (paragraphs - 10) / 18 * 18; first >= 0; first -= 18) {
-    if (first + 9 >= story.Paragraphs().Count()) continue;
-    qw::Table* table = qw::ConvertParagraphsToTable(story, first, 3, 3);
-    if (!table) continue;
-    table->Rows().GetItem(0)->GetCell(1)->SetVerticalMerging(qw::MergingState::Restart);
-    table->Rows().GetItem(1)->GetCell(1)->SetVerticalMerging(qw::MergingState::Continue);
-  }
-  // A square-wrapped object of 1.5 by 1 inch at the start of every 12th paragraph that is not in
-  // a table, alternately at the column's left and right, placed in its paragraph; every other
-  // one stands a little above its paragraph, so that text already laid out is laid out again.
-  using HPos = qw::RichEditShapeRelativeHorizontalPosition;
-  using VPos = qw::RichEditShapeRelativeVerticalPosition;
-  int32_t objects = 0;
-  for (int32_t p = story.Paragraphs().Count() - 1; p > 0; --p) {
-    if (p % 12 != 5 || story.Paragraphs()[p]->GetCellCore()) continue;
-    qw::FloatingObjectAnchorRun* run =
-        qw::InsertFloatingObjectAnchor(story, story.Paragraphs()[p]->LogPosition());
-    if (!run) continue;
-    qw::FloatingObjectProperties& properties = run->FloatingObjectProperties();
-    properties.SetActualSize({2160, 1440});
-    properties.SetTextWrapType(qw::DrawingObjectTextWrapType::Square);
-    properties.SetHorizontalPositionType(HPos::Column);
-    properties.SetVerticalPositionType(VPos::Paragraph);
-    properties.SetOffset({objects % 2 == 0 ? 0 : 7200, objects % 2 == 0 ? 0 : -360});
-    ++objects;
-  }
 }
 
 int32_t CountBoxes(qw::PageCollection& pages) {
@@ -260,7 +206,7 @@ int main(int argc, char** argv) {
   try {
     auto model = qw::DocumentModel::Create();
     if (synthetic_pages > 0) {
-      FillSynthetic(*model, synthetic_pages);
+      qw::bench::FillSynthetic(*model, synthetic_pages);
       if (continuous) MakeContinuous(*model);
     } else {
       qw::AddDocumentFormatServices(*model);

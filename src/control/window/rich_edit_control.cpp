@@ -38,6 +38,12 @@ SimpleView& RichEditViewRepository::Simple() const { return static_cast<SimpleVi
 
 DraftView& RichEditViewRepository::Draft() const { return static_cast<DraftView&>(*Views(2)); }
 
+void RichEditViewRepository::SetSimple(const SimpleView& value) { Simple().Assign(value); }
+
+void RichEditViewRepository::SetDraft(const DraftView& value) {
+  Draft().SetPadding(value.Padding().Value());
+}
+
 RichEditControl::RichEditControl(QWidget* parent)
     : RichEditControlBase(parent),
       dialog_forms_(std::make_unique<QtDialogForms>(this)),
@@ -72,6 +78,7 @@ const std::vector<RichEditCommandClass>& RichEditControl::ControlCommandClasses(
       RichEditCommandClass::Of<ShowFontFormCommand>(Id::ShowFontForm, "ShowFontFormCommand"),
       RichEditCommandClass::Of<ShowParagraphFormCommand>(Id::ShowParagraphForm,
                                                          "ShowParagraphFormCommand"),
+      RichEditCommandClass::Of<ShowSymbolFormCommand>(Id::ShowSymbolForm, "ShowSymbolFormCommand"),
       RichEditCommandClass::Of<ShowNumberingListFormCommand>(Id::ShowNumberingListForm,
                                                              "ShowNumberingListFormCommand"),
       RichEditCommandClass::Of<SetPortraitPageOrientationCommand>(

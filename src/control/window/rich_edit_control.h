@@ -33,6 +33,10 @@ class RichEditViewRepository final : public RichEditCustomViewRepository {
   PrintLayoutView& PrintLayout() const;
   SimpleView& Simple() const;
   DraftView& Draft() const;
+  // Copy the settings of the given view into the repository's own: the simple view's padding and
+  // word wrap, the draft view's padding.
+  void SetSimple(const SimpleView& value);
+  void SetDraft(const DraftView& value);
 
  protected:
   void CreateViews() override;

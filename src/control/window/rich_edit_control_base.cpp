@@ -21,6 +21,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include "base/exception.h"
@@ -59,7 +60,9 @@
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/piece_table.h"
 #include "model/export/custom_document_model_exporter.h"
+#include "model/story/selection.h"
 #include "model/tables/table_column_width_calculators.h"
+#include "model/tables/table_selection.h"
 #include "platform/qt/clipboard_data_object.h"
 #include "platform/qt/input_events.h"
 #include "platform/qt/office_scroll_bar.h"
@@ -82,6 +85,7 @@ constexpr int32_t kFlushInterval = 100;  // milliseconds
 constexpr int32_t kVerticalScrollBarUpdateInterval = 3000;
 constexpr int32_t kSteadyCaretCheckInterval = 1000;
 constexpr int32_t kMaxLayoutPasses = 3;
+constexpr int32_t kMiddleButtonScrollInterval = 20;
 constexpr float kZoomDeltaPerUnit = 400.0F;
 
 Rect Shrink(const Rect& r, int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -377,6 +381,7 @@ RichEditControlBase::~RichEditControlBase() {
   caret_timer_.reset();
   flush_timer_.reset();
   vertical_scroll_bar_timer_.reset();
+  middle_button_scroll_timer_.reset();
   DestroyInnerControl();
 }
 
@@ -435,6 +440,7 @@ void RichEditControlBase::DestroyInnerControl() {
   inner_control_->ReleaseActiveView();
   inner_control_->StopFormatting();
   sync_service_->Unsubscribe(inner_control_.get());
+  UnsubscribeInnerControlEvents();
   drag_caret_.reset();
   view_painter_.reset();
   background_painter_.reset();
@@ -456,8 +462,54 @@ std::unique_ptr<RichEditControlPainter> RichEditControlBase::CreatePainter() {
   return std::make_unique<RichEditControlPainter>(*this);
 }
 
+template <typename EventType, typename Handler>
+void RichEditControlBase::Subscribe(EventType& event, Handler handler) {
+  const EventToken token = event.Add(std::move(handler));
+  inner_event_removers_.push_back([&event, token] { event.Remove(token); });
+}
+
+void RichEditControlBase::UnsubscribeInnerControlEvents() {
+  for (const std::function<void()>& remove : inner_event_removers_) remove();
+  inner_event_removers_.clear();
+}
+
+void RichEditControlBase::RaiseDocumentClosing(bool& can_close) {
+  if (on_document_closing_) on_document_closing_(*this, can_close);
+}
+
+void RichEditControlBase::RaiseHyperlinkClick(RichEditHyperlinkClickEventArgs& args) {
+  if (on_hyperlink_click_) on_hyperlink_click_(*this, args);
+}
+
 void RichEditControlBase::SubscribeInnerControlEvents() {
-  inner_control_->ReadOnlyChanged().Add([this](IRichEditControl*) { UpdateCaret(); });
+  // The application's events, raised with this control as the sender.
+  InnerRichEditControl& inner = *inner_control_;
+  const auto notify = [this](void (RichEditControlBase::*raise)()) {
+    return [this, raise](IRichEditControl*, const EventArgs&) { (this->*raise)(); };
+  };
+  Subscribe(inner.AfterExport(), notify(&RichEditControlBase::RaiseAfterExport));
+  Subscribe(inner.PlainTextChanged(), notify(&RichEditControlBase::RaisePlainTextChanged));
+  Subscribe(inner.DocumentClosing(),
+            [this](IRichEditControl*, bool& can_close) { RaiseDocumentClosing(can_close); });
+  Subscribe(inner.ContentChanged(), notify(&RichEditControlBase::RaiseContentChanged));
+  Subscribe(inner.ModifiedChanged(), notify(&RichEditControlBase::RaiseModifiedChanged));
+  Subscribe(inner.HyperlinkClick(),
+            [this](IRichEditControl*, RichEditHyperlinkClickEventArgs& args) {
+              RaiseHyperlinkClick(args);
+            });
+  Subscribe(inner.ReadOnlyChanged(), [this](IRichEditControl*) {
+    RaiseReadOnlyChanged();
+    UpdateCaret();
+  });
+  Subscribe(inner.ActiveViewChanged(), notify(&RichEditControlBase::RaiseActiveViewChanged));
+  Subscribe(inner.PageBackgroundChanged(),
+            notify(&RichEditControlBase::RaisePageBackgroundChanged));
+  Subscribe(inner.EmptyDocumentCreated(), notify(&RichEditControlBase::RaiseEmptyDocumentCreated));
+  Subscribe(inner.DocumentLoaded(), notify(&RichEditControlBase::RaiseDocumentLoaded));
+  Subscribe(inner.DocumentProtectionChanged(),
+            notify(&RichEditControlBase::RaiseDocumentProtectionChanged));
+  Subscribe(inner.SelectionChanged(), notify(&RichEditControlBase::RaiseSelectionChanged));
+  Subscribe(inner.ZoomChanged(), [this](IRichEditControl*) { RaiseZoomChanged(); });
   inner_control_->BeforeExport().Add([this](IRichEditControl*, const BeforeExportEventArgs& args) {
     std::u16string target = args.Options().TargetUri();
     RaiseBeforeExport(args.Format(), target);
@@ -649,6 +701,42 @@ void RichEditControlBase::Paste() {
 void RichEditControlBase::SelectAll() {
   if (inner_control_) inner_control_->SelectAll();
 }
+bool RichEditControlBase::IsSelectionInTable() const {
+  DocumentModel* model = GetDocumentModelOrNull();
+  const Selection* selection = model != nullptr ? model->FullSelection() : nullptr;
+  return selection != nullptr && IsWholeSelectionInOneTable(*selection);
+}
+
+namespace {
+
+// The kind of the story the selection is in; null without a model.
+const ContentTypeBase* SelectionStoryKind(DocumentModel* model) {
+  if (model == nullptr || model->ActivePieceTable() == nullptr) return nullptr;
+  return model->ActivePieceTable()->ContentType();
+}
+
+}  // namespace
+
+bool RichEditControlBase::IsSelectionInHeader() const {
+  const ContentTypeBase* kind = SelectionStoryKind(GetDocumentModelOrNull());
+  return kind != nullptr && kind->IsHeader();
+}
+
+bool RichEditControlBase::IsSelectionInFooter() const {
+  const ContentTypeBase* kind = SelectionStoryKind(GetDocumentModelOrNull());
+  return kind != nullptr && kind->IsFooter();
+}
+
+bool RichEditControlBase::IsSelectionInHeaderOrFooter() const {
+  const ContentTypeBase* kind = SelectionStoryKind(GetDocumentModelOrNull());
+  return kind != nullptr && kind->IsHeaderFooter();
+}
+
+bool RichEditControlBase::IsSelectionInTextBox() const {
+  const ContentTypeBase* kind = SelectionStoryKind(GetDocumentModelOrNull());
+  return kind != nullptr && kind->IsTextBox();
+}
+
 void RichEditControlBase::DeselectAll() {
   if (inner_control_) inner_control_->DeselectAll();
 }
@@ -1052,6 +1140,7 @@ Rect RichEditControlBase::BaseRectangle() {
 bool RichEditControlBase::PerformLayout(const Rect& r, bool ensure_caret_visible_on_resize) {
   client_bounds_ = r;
   const int32_t extent = ScrollBarExtent();
+  laid_out_bar_extent_ = extent;
   const int32_t w = IsVerticalScrollBarVisible() ? extent : 0;
   const int32_t h = IsHorizontalScrollBarVisible() ? extent : 0;
   const bool overlap = style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this) != 0;
@@ -1380,6 +1469,10 @@ bool RichEditControlBase::event(QEvent* event) {
   }
   // The pointer left the control: no hint stays behind it.
   if (event->type() == QEvent::Leave && hint_helper_ != nullptr) hint_helper_->CancelHint();
+  // A new style may draw thicker or thinner scroll bars: they are laid out again.
+  if (event->type() == QEvent::StyleChange && handle_created_ && inner_control_ != nullptr &&
+      ScrollBarExtent() != laid_out_bar_extent_)
+    BoundsChanged();
   return VCLControl::event(event);
 }
 
@@ -1468,7 +1561,11 @@ QVariant RichEditControlBase::inputMethodQuery(Qt::InputMethodQuery query) const
 void RichEditControlBase::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                                     int32_t x, int32_t y, bool double_click) {
   VCLControl::MouseDown(button, modifiers, x, y, double_click);
-  if (inner_control_ == nullptr || button == Qt::MiddleButton) return;
+  if (inner_control_ == nullptr) return;
+  if (button == Qt::MiddleButton) {
+    StartMiddleButtonScrolling({x, y});
+    return;
+  }
   const MouseButton engine_button =
       button == Qt::RightButton ? MouseButton::Right : MouseButton::Left;
   // The controller counts clicks itself: a double click arrives as a plain press.
@@ -1479,6 +1576,10 @@ void RichEditControlBase::MouseDown(Qt::MouseButton button, Qt::KeyboardModifier
 void RichEditControlBase::mouseMoveEvent(QMouseEvent* event) {
   if (inner_control_ == nullptr) return;
   const QPoint p = event->position().toPoint();
+  if (middle_button_scroll_anchor_) {
+    middle_button_scroll_pointer_ = {p.x(), p.y()};
+    return;
+  }
   inner_control_->MouseController().MouseMove(
       qt::ShiftStateFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
   // The controller has found what lies under the mouse by now.
@@ -1487,12 +1588,48 @@ void RichEditControlBase::mouseMoveEvent(QMouseEvent* event) {
 
 void RichEditControlBase::mouseReleaseEvent(QMouseEvent* event) {
   VCLControl::mouseReleaseEvent(event);
+  if (event->button() == Qt::MiddleButton) {
+    // The middle button never reached the mouse controller: nothing to release there.
+    StopMiddleButtonScrolling();
+    return;
+  }
   if (inner_control_ == nullptr) return;
   const QPoint p = event->position().toPoint();
   const MouseButton button =
       event->button() == Qt::RightButton ? MouseButton::Right : MouseButton::Left;
   inner_control_->MouseController().MouseUp(
       button, qt::ShiftStateFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
+}
+
+void RichEditControlBase::StartMiddleButtonScrolling(Point at) {
+  if (middle_button_scroll_timer_ == nullptr) {
+    middle_button_scroll_timer_ =
+        std::make_unique<ControlTimer>([this] { OnMiddleButtonScrollStep(); });
+    middle_button_scroll_timer_->SetInterval(kMiddleButtonScrollInterval);
+  }
+  middle_button_scroll_anchor_ = at;
+  middle_button_scroll_pointer_ = at;
+  middle_button_scroll_timer_->Start();
+}
+
+void RichEditControlBase::StopMiddleButtonScrolling() {
+  middle_button_scroll_anchor_.reset();
+  if (middle_button_scroll_timer_ != nullptr) middle_button_scroll_timer_->Stop();
+}
+
+void RichEditControlBase::OnMiddleButtonScrollStep() {
+  RichEditView* view = ActiveView();
+  if (view == nullptr || !middle_button_scroll_anchor_) return;
+  // Only the vertical distance from where the button went down counts: one line a step, up or
+  // down, outside a small dead zone.
+  const int32_t dy = middle_button_scroll_pointer_.y - middle_button_scroll_anchor_->y;
+  const int32_t dead_zone = std::max(1, QGuiApplication::styleHints()->startDragDistance());
+  if (std::abs(dy) < dead_zone) return;
+  if (dy > 0)
+    view->VerticalScrollController().ScrollLineDown();
+  else
+    view->VerticalScrollController().ScrollLineUp();
+  view->OnVerticalScroll();
 }
 
 void RichEditControlBase::wheelEvent(QWheelEvent* event) {
@@ -1507,12 +1644,17 @@ void RichEditControlBase::wheelEvent(QWheelEvent* event) {
 }
 
 void RichEditControlBase::dragEnterEvent(QDragEnterEvent* event) {
-  if (inner_control_ == nullptr) return event->ignore();
+  if (inner_control_ == nullptr || !isEnabled()) return event->ignore();
   SendDragEnter(inner_control_->MouseController(), *this, *event);
 }
 
 void RichEditControlBase::dragMoveEvent(QDragMoveEvent* event) {
   if (inner_control_ == nullptr) return event->ignore();
+  if (!isEnabled()) {
+    event->ignore();
+    inner_control_->MouseController().DoDragLeave();
+    return;
+  }
   SendDragMove(inner_control_->MouseController(), *this, *event);
 }
 
@@ -1523,6 +1665,12 @@ void RichEditControlBase::dragLeaveEvent(QDragLeaveEvent* event) {
 
 void RichEditControlBase::dropEvent(QDropEvent* event) {
   if (inner_control_ == nullptr) return event->ignore();
+  // A control disabled while the drag was over it takes nothing and lets the drag's data go.
+  if (!isEnabled()) {
+    event->ignore();
+    inner_control_->MouseController().DoDragLeave();
+    return;
+  }
   SendDrop(inner_control_->MouseController(), *this, *event);
 }
 

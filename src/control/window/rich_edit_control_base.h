@@ -134,6 +134,12 @@ class RichEditControlBase : public VCLControl,
   void Paste();
   void SelectAll();
   void DeselectAll();
+  // Where the selection is: in one table; in the story of a header, a footer or a text box.
+  bool IsSelectionInTable() const;
+  bool IsSelectionInHeader() const;
+  bool IsSelectionInFooter() const;
+  bool IsSelectionInHeaderOrFooter() const;
+  bool IsSelectionInTextBox() const;
 
   // ---- Properties of the window
   RichEditAutoSizeMode AutoSizeMode() const { return auto_size_mode_; }
@@ -166,6 +172,65 @@ class RichEditControlBase : public VCLControl,
   MulticastEvent<IRichEditControl*, RichEditShortCutEventArgs&>& ShortCutEvent() {
     return short_cut_;
   }
+
+  // The application's events, each raised with this control as the sender when the inner
+  // control raises its event of the same name; one handler each, none by default.
+  using ControlNotifyHandler = std::function<void(RichEditControlBase& sender)>;
+  using ControlClosingHandler = std::function<void(RichEditControlBase& sender, bool& can_close)>;
+  using ControlHyperlinkClickHandler =
+      std::function<void(RichEditControlBase& sender, RichEditHyperlinkClickEventArgs& args)>;
+  const ControlNotifyHandler& OnAfterExport() const { return on_after_export_; }
+  void SetOnAfterExport(ControlNotifyHandler value) { on_after_export_ = std::move(value); }
+  const ControlNotifyHandler& OnActiveViewChanged() const { return on_active_view_changed_; }
+  void SetOnActiveViewChanged(ControlNotifyHandler value) {
+    on_active_view_changed_ = std::move(value);
+  }
+  // The handler may refuse by clearing `can_close`.
+  const ControlClosingHandler& OnDocumentClosing() const { return on_document_closing_; }
+  void SetOnDocumentClosing(ControlClosingHandler value) {
+    on_document_closing_ = std::move(value);
+  }
+  const ControlNotifyHandler& OnContentChanged() const { return on_content_changed_; }
+  void SetOnContentChanged(ControlNotifyHandler value) { on_content_changed_ = std::move(value); }
+  const ControlNotifyHandler& OnDocumentLoaded() const { return on_document_loaded_; }
+  void SetOnDocumentLoaded(ControlNotifyHandler value) { on_document_loaded_ = std::move(value); }
+  const ControlNotifyHandler& OnDocumentProtectionChanged() const {
+    return on_document_protection_changed_;
+  }
+  void SetOnDocumentProtectionChanged(ControlNotifyHandler value) {
+    on_document_protection_changed_ = std::move(value);
+  }
+  const ControlNotifyHandler& OnEmptyDocumentCreated() const { return on_empty_document_created_; }
+  void SetOnEmptyDocumentCreated(ControlNotifyHandler value) {
+    on_empty_document_created_ = std::move(value);
+  }
+  // A handler that sets `Handled` keeps the link from being followed.
+  const ControlHyperlinkClickHandler& OnHyperlinkClick() const { return on_hyperlink_click_; }
+  void SetOnHyperlinkClick(ControlHyperlinkClickHandler value) {
+    on_hyperlink_click_ = std::move(value);
+  }
+  const ControlNotifyHandler& OnModifiedChanged() const { return on_modified_changed_; }
+  void SetOnModifiedChanged(ControlNotifyHandler value) { on_modified_changed_ = std::move(value); }
+  const ControlNotifyHandler& OnPageBackgroundChanged() const {
+    return on_page_background_changed_;
+  }
+  void SetOnPageBackgroundChanged(ControlNotifyHandler value) {
+    on_page_background_changed_ = std::move(value);
+  }
+  const ControlNotifyHandler& OnPlainTextChanged() const { return on_plain_text_changed_; }
+  void SetOnPlainTextChanged(ControlNotifyHandler value) {
+    on_plain_text_changed_ = std::move(value);
+  }
+  const ControlNotifyHandler& OnReadOnlyChanged() const { return on_read_only_changed_; }
+  void SetOnReadOnlyChanged(ControlNotifyHandler value) {
+    on_read_only_changed_ = std::move(value);
+  }
+  const ControlNotifyHandler& OnSelectionChanged() const { return on_selection_changed_; }
+  void SetOnSelectionChanged(ControlNotifyHandler value) {
+    on_selection_changed_ = std::move(value);
+  }
+  const ControlNotifyHandler& OnZoomChanged() const { return on_zoom_changed_; }
+  void SetOnZoomChanged(ControlNotifyHandler value) { on_zoom_changed_ = std::move(value); }
 
   // The keyboard controller's default handler while it is the top handler, else null.
   RichEditKeyboardDefaultHandler* ActiveDefaultKeyboardHandler() const;
@@ -201,6 +266,9 @@ class RichEditControlBase : public VCLControl,
   ControlTimer* CaretTimer() const { return caret_timer_.get(); }
   ControlTimer* FlushPendingTextInputTimer() const { return flush_timer_.get(); }
   ControlTimer* VerticalScrollBarUpdateTimer() const { return vertical_scroll_bar_timer_.get(); }
+  // Runs while the middle button is held: each step scrolls a line towards the pointer. Null
+  // before the first middle-button press.
+  ControlTimer* MiddleButtonScrollTimer() const { return middle_button_scroll_timer_.get(); }
   // Whether the caret can be shown now: enabled, focused, and editable or showing a read-only
   // caret.
   bool CanShowCaret() const;
@@ -324,6 +392,20 @@ class RichEditControlBase : public VCLControl,
   virtual std::unique_ptr<RichEditControlPainter> CreatePainter();
   virtual void DestroyInnerControl();
   virtual void RaiseBeforeExport(RichEditDocumentFormat /*format*/, std::u16string& /*target*/) {}
+  virtual void RaiseAfterExport() { Raise(on_after_export_); }
+  virtual void RaisePlainTextChanged() { Raise(on_plain_text_changed_); }
+  virtual void RaiseDocumentClosing(bool& can_close);
+  virtual void RaiseContentChanged() { Raise(on_content_changed_); }
+  virtual void RaiseHyperlinkClick(RichEditHyperlinkClickEventArgs& args);
+  virtual void RaiseModifiedChanged() { Raise(on_modified_changed_); }
+  virtual void RaiseReadOnlyChanged() { Raise(on_read_only_changed_); }
+  virtual void RaiseActiveViewChanged() { Raise(on_active_view_changed_); }
+  virtual void RaisePageBackgroundChanged() { Raise(on_page_background_changed_); }
+  virtual void RaiseEmptyDocumentCreated() { Raise(on_empty_document_created_); }
+  virtual void RaiseDocumentLoaded() { Raise(on_document_loaded_); }
+  virtual void RaiseDocumentProtectionChanged() { Raise(on_document_protection_changed_); }
+  virtual void RaiseSelectionChanged() { Raise(on_selection_changed_); }
+  virtual void RaiseZoomChanged() { Raise(on_zoom_changed_); }
   virtual int32_t GetVerticalRulerWidth() const { return 0; }
   virtual int32_t GetHorizontalRulerHeight() const { return 0; }
   // Places the rulers and takes their room from the client bounds.
@@ -396,12 +478,22 @@ class RichEditControlBase : public VCLControl,
   void ShowContextMenuAt(std::optional<QPoint> local);
 
   void SubscribeInnerControlEvents();
+  // Removes every handler SubscribeInnerControlEvents added to the inner control's events.
+  void UnsubscribeInnerControlEvents();
+  template <typename EventType, typename Handler>
+  void Subscribe(EventType& event, Handler handler);
+  void Raise(const ControlNotifyHandler& handler) {
+    if (handler) handler(*this);
+  }
   // True when an update's changes make the view lay its story out again (the inner control has
   // reset it from the first changed paragraph by then).
   static bool LayoutFollows(DocumentModelChangeActions actions);
   void WaitForCaretLayout();
   // Typed characters (key text, input-method commits) as key presses, as one batch.
   void TypeText(const QString& text, bool control_held);
+  void StartMiddleButtonScrolling(Point at);
+  void StopMiddleButtonScrolling();
+  void OnMiddleButtonScrollStep();
 
   std::unique_ptr<InnerRichEditControl> inner_control_;
   std::unique_ptr<KeyboardOwner> keyboard_owner_;
@@ -428,12 +520,32 @@ class RichEditControlBase : public VCLControl,
   std::unique_ptr<ControlTimer> caret_timer_;
   std::unique_ptr<ControlTimer> flush_timer_;
   std::unique_ptr<ControlTimer> vertical_scroll_bar_timer_;
+  std::unique_ptr<ControlTimer> middle_button_scroll_timer_;
+  // Where the middle button went down while it scrolls, and where the pointer is now.
+  std::optional<Point> middle_button_scroll_anchor_;
+  Point middle_button_scroll_pointer_;
   MulticastEvent<IRichEditControl*, RichEditShortCutEventArgs&> short_cut_;
   KeyHandler on_key_down_;
   KeyHandler on_key_up_;
   TickSource tick_source_;
   EncryptionPasswordHandler on_document_encryption_query_password_;
   PasswordDialog password_dialog_;
+  ControlNotifyHandler on_after_export_;
+  ControlNotifyHandler on_active_view_changed_;
+  ControlClosingHandler on_document_closing_;
+  ControlNotifyHandler on_content_changed_;
+  ControlNotifyHandler on_document_loaded_;
+  ControlNotifyHandler on_document_protection_changed_;
+  ControlNotifyHandler on_empty_document_created_;
+  ControlHyperlinkClickHandler on_hyperlink_click_;
+  ControlNotifyHandler on_modified_changed_;
+  ControlNotifyHandler on_page_background_changed_;
+  ControlNotifyHandler on_plain_text_changed_;
+  ControlNotifyHandler on_read_only_changed_;
+  ControlNotifyHandler on_selection_changed_;
+  ControlNotifyHandler on_zoom_changed_;
+  // Each removes one handler this control added to an event of the inner control.
+  std::vector<std::function<void()>> inner_event_removers_;
 
   RichEditAutoSizeMode auto_size_mode_ = RichEditAutoSizeMode::None;
   bool want_tabs_ = true;
@@ -459,6 +571,8 @@ class RichEditControlBase : public VCLControl,
   Size content_size_;
   Size last_size_;
   int32_t paint_count_ = 0;
+  // The scroll-bar thickness of the last layout.
+  int32_t laid_out_bar_extent_ = 0;
 };
 
 }  // namespace qw

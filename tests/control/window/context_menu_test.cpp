@@ -770,6 +770,11 @@ TEST_F(ContextMenuTest, ARightClickAndTheMenuKeyOpenTheMenu) {
   QApplication::sendEvent(&control_, &key);
   EXPECT_EQ(adapter_->Popups().size(), 2U);
   EXPECT_FALSE(adapter_->Items().empty());
+  // The menu key opens it at the caret's top-left corner.
+  const Rect caret = control_.GetCaret().Bounds();
+  ASSERT_GT(caret.Height(), 0);
+  const QPoint corner = control_.mapToGlobal(QPoint(caret.left, caret.top));
+  EXPECT_EQ(adapter_->Popups().back(), (Point{corner.x(), corner.y()}));
 }
 
 TEST_F(ContextMenuTest, TheImageTableHas48EntriesAndUnknownIdentifiersNone) {

@@ -1,6 +1,6 @@
-// The published control on a real X display (run under xvfb-run): a corpus document in print
-// layout with the first line selected, then with the caret at its end. The grabs are written to
-// the test's output folder as PNG files.
+// The published control on a real X display (run under xvfb-run), both rulers hidden: a corpus
+// document in print layout with the first line selected, then with the caret at its end. The grabs
+// are written to the test's output folder as PNG files.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,8 +18,11 @@
 #include "control/window/screen/screen_support.h"
 #include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/document_layout.h"
+#include "layout/boxes/selection_layout_items.h"
+#include "model/core/ruler_options.h"
 #include "model/document/document_model.h"
 #include "model/story/selection.h"
+#include "view/core/page_view_info_generator.h"
 
 namespace qw {
 namespace {
@@ -52,6 +55,8 @@ TEST(ControlOnScreen, ShowsTheDocumentWithItsSelectionAndCaret) {
   InitializeDocumentEngine();
   RichEditControl control;
   control.resize(900, 700);
+  control.Options()->HorizontalRuler().SetVisibility(RichEditRulerVisibility::Hidden);
+  control.Options()->VerticalRuler().SetVisibility(RichEditRulerVisibility::Hidden);
   control.LoadDocument(Utf8ToUtf16(
       (std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-tables.docx").string()));
   control.show();
@@ -73,6 +78,40 @@ TEST(ControlOnScreen, ShowsTheDocumentWithItsSelectionAndCaret) {
   const QRgb page = qRgb(255, 255, 255);
   EXPECT_GT(CountNear(selected, Blended(page)), 100) << "the selected line shows the blue";
   EXPECT_GT(CountNear(selected, page), 10000) << "the page shows";
+  // Inside each rectangle of the selection layout every pixel without glyph ink is the blend,
+  // none is the bare page; just beside the rectangle the page shows unblended.
+  RichEditView& view = *control.ActiveView();
+  const PageViewInfo& first = *view.PageViewInfos().GetItem(0);
+  std::unique_ptr<SelectionLayoutItemList> items =
+      view.SelectionLayout().GetPageSelection(*first.GetPage());
+  ASSERT_NE(items, nullptr);
+  int rows = 0;
+  for (int32_t i = 0; i < items->Count(); ++i) {
+    const auto* row = dynamic_cast<const RowSelectionLayoutBase*>(&items->GetItem(i));
+    if (row == nullptr) continue;
+    ++rows;
+    const Rect r = control.GetPixelPhysicalBounds(&first, row->Bounds());
+    ASSERT_GT(r.Width(), 2);
+    ASSERT_GT(r.Height(), 2);
+    int blended = 0;
+    int bare = 0;
+    // One pixel in from each edge: the rounding of the edges may go either way.
+    for (int y = r.top + 1; y < r.bottom - 1; ++y)
+      for (int x = r.left + 1; x < r.right - 1; ++x) {
+        if (Near(selected.pixel(x, y), Blended(page))) ++blended;
+        if (Near(selected.pixel(x, y), page)) ++bare;
+      }
+    EXPECT_GT(blended, (r.Width() - 2) * (r.Height() - 2) / 3) << "row " << i;
+    EXPECT_EQ(bare, 0) << "row " << i;
+    int outside_page = 0;
+    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+      EXPECT_FALSE(Near(selected.pixel(r.right + 1, y), Blended(page)))
+          << "row " << i << " y " << y;
+      if (Near(selected.pixel(r.right + 1, y), page)) ++outside_page;
+    }
+    EXPECT_GT(outside_page, 0) << "row " << i;
+  }
+  EXPECT_GT(rows, 0);
 
   QTest::keyClick(&control, Qt::Key_End);
   Settle();

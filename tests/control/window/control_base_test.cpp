@@ -1,0 +1,578 @@
+// The editing control's own behaviour around the inner control: the application's events, the
+// facade without an inner control, UI updates asked before the window exists, the deferred
+// events and the caret scrolled into view after typing. Offscreen, synthetic Qt events, the
+// control's clock injected.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QStyleHints>
+#include <QTest>
+#include <QWheelEvent>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/utf.h"
+#include "control/window/rich_edit_control.h"
+#include "formats/startup/document_engine_startup.h"
+#include "layout/boxes/document_layout.h"
+#include "model/core/rich_edit_options.h"
+#include "model/document/document_events.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/formatting/document_protection_properties.h"
+#include "model/formatting/document_settings.h"
+#include "model/marks/document_protection.h"
+#include "model/story/field.h"
+#include "model/story/selection.h"
+#include "platform/qt/qt_canvas.h"
+#include "qt_application_environment.h"
+#include "view/options/rich_edit_control_options_base.h"
+#include "view/painters/view_painter.h"
+
+namespace qw {
+namespace {
+
+using testing::Pump;
+using testing::PumpUntil;
+
+const std::filesystem::path kCorpus = std::filesystem::path(QW_CORPUS_DIR);
+
+std::filesystem::path Temp(const std::string& name) {
+  return std::filesystem::temp_directory_path() /
+         ("qw_control_base_" + std::to_string(::getpid()) + "_" + name);
+}
+
+// Shows the control with the document loaded and laid out, focused, its clock at `now`.
+void ShowLoaded(RichEditControl& control, const std::filesystem::path& file, uint32_t& now) {
+  InitializeDocumentEngine();
+  control.resize(900, 700);
+  control.SetTickSource([&now] { return now; });
+  control.LoadDocument(Utf8ToUtf16(file.string()));
+  control.show();
+  control.activateWindow();
+  control.setFocus();
+  ASSERT_TRUE(PumpUntil([&control] {
+    RichEditView* view = control.ActiveView();
+    return view != nullptr && view->DocumentLayout().Pages().Count() > 0 &&
+           view->PageViewInfos().Count() > 0;
+  }));
+  Pump();
+}
+
+void MoveCaretTo(RichEditControl& control, int32_t log_position) {
+  Selection& selection = *control.GetDocumentModelOrNull()->FullSelection();
+  selection.BeginUpdate();
+  selection.SetStart(log_position);
+  selection.SetEnd(log_position);
+  selection.EndUpdate();
+}
+
+// Every event of the application's table reaches its handler once per change, with the control
+// as the sender.
+TEST(ControlEventsTest, EachEventReachesItsHandlerOnceWithTheControlAsSender) {
+  InitializeDocumentEngine();
+  using Control = RichEditControlBase;
+  struct Case {
+    const char* name;
+    std::function<void(Control&, std::function<void(Control&)>)> listen;
+    std::function<void(RichEditControl&)> act;
+  };
+  const std::filesystem::path saved = Temp("events.rtf");
+  const auto notify = [](void (Control::*set)(Control::ControlNotifyHandler)) {
+    return [set](Control& control, std::function<void(Control&)> seen) {
+      (control.*set)([seen](Control& sender) { seen(sender); });
+    };
+  };
+  const std::vector<Case> cases = {
+      {"AfterExport", notify(&Control::SetOnAfterExport),
+       [&saved](RichEditControl& c) { c.SaveDocument(Utf8ToUtf16(saved.string())); }},
+      {"ActiveViewChanged", notify(&Control::SetOnActiveViewChanged),
+       [](RichEditControl& c) { c.SetActiveViewTypeValue(RichEditViewType::Draft); }},
+      {"DocumentClosing",
+       [](Control& control, std::function<void(Control&)> seen) {
+         control.SetOnDocumentClosing([seen](Control& sender, bool&) { seen(sender); });
+       },
+       [](RichEditControl& c) {
+         c.SetDocumentModelModified(true);  // only a changed document asks
+         c.CreateNewDocument(true);
+       }},
+      {"ContentChanged", notify(&Control::SetOnContentChanged),
+       [](RichEditControl& c) { QTest::keyClick(&c, Qt::Key_X); }},
+      {"DocumentLoaded", notify(&Control::SetOnDocumentLoaded),
+       [](RichEditControl& c) {
+         c.LoadDocument(Utf8ToUtf16((kCorpus / "docx" / "pandoc-golden-tables.docx").string()));
+       }},
+      {"DocumentProtectionChanged", notify(&Control::SetOnDocumentProtectionChanged),
+       [](RichEditControl& c) {
+         DocumentModel& model = *c.GetDocumentModelOrNull();
+         model.BeginUpdate();
+         model.Protection().ProtectionProperties().SetEnforceProtection(true);
+         model.EndUpdate();
+       }},
+      {"EmptyDocumentCreated", notify(&Control::SetOnEmptyDocumentCreated),
+       [](RichEditControl& c) { c.CreateNewDocument(false); }},
+      {"ModifiedChanged", notify(&Control::SetOnModifiedChanged),
+       [](RichEditControl& c) { QTest::keyClick(&c, Qt::Key_X); }},
+      {"PageBackgroundChanged", notify(&Control::SetOnPageBackgroundChanged),
+       [](RichEditControl& c) {
+         DocumentModel& model = *c.GetDocumentModelOrNull();
+         model.BeginUpdate();
+         model.DocumentSettings().SetPageBackColor(0xFFFFEE00U);
+         model.EndUpdate();
+       }},
+      {"PlainTextChanged", notify(&Control::SetOnPlainTextChanged),
+       [](RichEditControl& c) { QTest::keyClick(&c, Qt::Key_X); }},
+      {"ReadOnlyChanged", notify(&Control::SetOnReadOnlyChanged),
+       [](RichEditControl& c) { c.SetReadOnly(true); }},
+      {"SelectionChanged", notify(&Control::SetOnSelectionChanged),
+       [](RichEditControl& c) { MoveCaretTo(c, 3); }},
+      {"ZoomChanged", notify(&Control::SetOnZoomChanged),
+       [](RichEditControl& c) { c.ActiveView()->SetZoomFactor(1.5F); }},
+  };
+  for (const Case& c : cases) {
+    RichEditControl control;
+    uint32_t now = 5000;
+    ASSERT_NO_THROW(ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-links.docx", now))
+        << c.name;
+    std::vector<Control*> senders;
+    c.listen(control, [&senders](Control& sender) { senders.push_back(&sender); });
+    now += 1000;  // a typed key is inserted at once
+    ASSERT_NO_THROW(c.act(control)) << c.name;
+    ASSERT_NO_THROW(Pump()) << c.name;
+    EXPECT_EQ(senders, std::vector<Control*>{&control}) << c.name;
+  }
+  std::filesystem::remove(saved);
+}
+
+// The application may keep a changed document from being closed.
+TEST(ControlEventsTest, ARefusedClosingKeepsTheDocument) {
+  InitializeDocumentEngine();
+  RichEditControl control;
+  uint32_t now = 5000;
+  ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
+  control.SetDocumentModelModified(true);
+  const std::u16string text = control.Text();
+  control.SetOnDocumentClosing([](RichEditControlBase&, bool& can_close) { can_close = false; });
+  EXPECT_FALSE(control.CreateNewDocument(true));
+  EXPECT_EQ(control.Text(), text);
+  control.SetOnDocumentClosing(nullptr);
+  EXPECT_TRUE(control.CreateNewDocument(true));
+  EXPECT_EQ(control.Text(), u"");
+}
+
+// The application's hyperlink handler sees the click first; handled, the link is not followed.
+TEST(ControlEventsTest, AHandledHyperlinkClickIsNotFollowed) {
+  InitializeDocumentEngine();
+  RichEditControl control;
+  uint32_t now = 5000;
+  ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-links.docx", now);
+  PieceTable& story = *control.GetDocumentModelOrNull()->MainPieceTable();
+  const Field* link = nullptr;
+  for (int32_t i = 0; i < story.Fields().Count() && link == nullptr; ++i)
+    if (story.IsHyperlinkField(*story.Fields()[i])) link = story.Fields()[i];
+  ASSERT_NE(link, nullptr);
+  std::vector<RichEditControlBase*> senders;
+  control.SetOnHyperlinkClick(
+      [&senders](RichEditControlBase& sender, RichEditHyperlinkClickEventArgs& args) {
+        senders.push_back(&sender);
+        args.SetHandled(true);
+      });
+  EXPECT_TRUE(control.GetInnerControl()->OnHyperlinkClick(*link, false));
+  EXPECT_EQ(senders, std::vector<RichEditControlBase*>{&control});
+}
+
+// A control whose inner control is gone, as during its destruction.
+class ControlWithoutInner final : public RichEditControl {
+ public:
+  void DropInnerControl() { DestroyInnerControl(); }
+};
+
+TEST(ControlWithoutInnerControlTest, TheFacadeAnswersItsDefaultsAndPaintsNothing) {
+  InitializeDocumentEngine();
+  ControlWithoutInner control;
+  control.resize(300, 200);
+  control.show();
+  Pump();
+  control.DropInnerControl();
+  ASSERT_EQ(control.GetInnerControl(), nullptr);
+  EXPECT_EQ(control.GetDocumentModelOrNull(), nullptr);
+  EXPECT_EQ(control.GetOptions(), nullptr);
+  EXPECT_EQ(control.ActiveView(), nullptr);
+  EXPECT_TRUE(control.IsReadOnly());
+  EXPECT_EQ(control.LayoutUnit(), DocumentLayoutUnit::Pixel);
+  EXPECT_EQ(control.MeasurementUnit(), RichEditDocumentUnit::Document);
+  EXPECT_FALSE(control.DocumentModelModified());
+  EXPECT_EQ(control.Text(), u"");
+  EXPECT_TRUE(control.CreateNewDocument());
+  EXPECT_FALSE(control.SaveDocument());
+  EXPECT_FALSE(control.CanUndo());
+  EXPECT_FALSE(control.CanRedo());
+  EXPECT_FALSE(control.IsSelectionInTable());
+  EXPECT_FALSE(control.IsSelectionInHeaderOrFooter());
+  EXPECT_FALSE(control.IsSelectionInTextBox());
+  const std::filesystem::path target = Temp("nothing.rtf");
+  EXPECT_NO_THROW(control.SaveDocument(Utf8ToUtf16(target.string())));
+  EXPECT_FALSE(std::filesystem::exists(target));
+  for (const auto& operation : std::vector<std::function<void()>>{
+           [&] { control.Undo(); }, [&] { control.Redo(); }, [&] { control.ClearUndo(); },
+           [&] { control.Cut(); }, [&] { control.Copy(); }, [&] { control.Paste(); },
+           [&] { control.SelectAll(); }, [&] { control.DeselectAll(); },
+           [&] { control.SetText(u"lost"); }, [&] { control.LoadDocument(target.u16string()); }})
+    EXPECT_NO_THROW(operation());
+  // Keys, a wheel notch and a paint reach nothing.
+  QTest::keyClicks(&control, "ab");
+  const QPointF at(50, 50);
+  QWheelEvent wheel(at, control.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&control, &wheel);
+  const int32_t paints = control.PaintCount();
+  control.repaint();
+  EXPECT_EQ(control.PaintCount(), paints + 1);
+  EXPECT_EQ(control.Text(), u"");
+}
+
+// UI updates asked for while no window exists are kept and run, in the order asked, once it is
+// shown.
+TEST(ControlBaseTest, UIUpdatesAskedBeforeTheWindowRunInOrderOnceItIsShown) {
+  InitializeDocumentEngine();
+  InitializeDocumentEngine();
+  RichEditControl control;
+  std::vector<int> ran;
+  BackgroundThreadUIUpdater& early = control.GetInnerControl()->GetBackgroundThreadUIUpdater();
+  for (int i = 1; i <= 3; ++i)
+    early.UpdateUI(&control, MakeProcedure([&ran, i] { ran.push_back(i); }));
+  Pump();
+  EXPECT_TRUE(ran.empty());
+  control.show();
+  Pump();
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+  Pump();
+  EXPECT_EQ(ran.size(), 3U) << "each once";
+}
+
+// A loaded document is painted at once; its event waits for the message loop.
+TEST(ControlBaseTest, DeferredEventsOfALoadRepaintAtOnceAndRaiseTheRestLater) {
+  InitializeDocumentEngine();
+  RichEditControl control;
+  uint32_t now = 5000;
+  ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
+  int loaded = 0;
+  control.SetOnDocumentLoaded([&loaded](RichEditControlBase&) { ++loaded; });
+  const int32_t paints = control.PaintCount();
+  control.RaiseDeferredEvents({DocumentModelChangeAction::RaiseDocumentLoaded});
+  EXPECT_EQ(control.PaintCount(), paints + 1) << "painted before returning";
+  EXPECT_EQ(loaded, 0);
+  Pump();
+  EXPECT_EQ(loaded, 1);
+  // Nothing else asks for the immediate paint.
+  const int32_t before = control.PaintCount();
+  control.RaiseDeferredEvents({DocumentModelChangeAction::RaiseSelectionChanged});
+  EXPECT_EQ(control.PaintCount(), before);
+}
+
+// A character typed where the caret is out of sight brings the caret's row into view.
+TEST(ControlBaseTest, ACharacterTypedAtAnOffScreenCaretScrollsItsRowIntoView) {
+  InitializeDocumentEngine();
+  RichEditControl control;
+  uint32_t now = 5000;
+  ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
+  QTest::keyClick(&control, Qt::Key_Home, Qt::ControlModifier);
+  Pump();
+  QScrollBar& bar = control.VerticalScrollBarWidget();
+  ASSERT_GT(bar.maximum(), bar.minimum());
+  // The view scrolled to its end with the wheel: the caret at the start is far above it.
+  for (int i = 0; i < 200 && bar.value() < bar.maximum(); ++i) {
+    const QPointF at(400, 300);
+    QWheelEvent wheel(at, control.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&control, &wheel);
+    Pump();
+  }
+  ASSERT_GT(bar.value(), bar.minimum());
+  const int32_t scrolled = bar.value();
+  now += 1000;
+  QTest::keyClick(&control, Qt::Key_Q);
+  Pump();
+  ASSERT_EQ(control.Text().substr(0, 1), u"q");
+  EXPECT_LT(bar.value(), scrolled);
+  const Rect caret = control.GetCaret().Bounds();
+  const Rect client = control.ClientBoundsValue();
+  EXPECT_GE(caret.top, client.top);
+  EXPECT_LE(caret.bottom, client.bottom);
+}
+
+// The rectangles a painter inverts (the carets).
+class RecordingSurface final : public IInvertingSurface {
+ public:
+  void InvertRect(const Rect& pixels) override { inverted.push_back(pixels); }
+  std::vector<Rect> inverted;
+};
+
+// A control that logs the document rendering brackets and its paints.
+class BracketedControl final : public RichEditControl {
+ public:
+  void BeginDocumentRendering() override {
+    log.push_back("begin");
+    RichEditControl::BeginDocumentRendering();
+  }
+  void EndDocumentRendering() override {
+    RichEditControl::EndDocumentRendering();
+    log.push_back("end");
+  }
+  void DropInnerControl() { DestroyInnerControl(); }
+  std::vector<std::string> log;
+};
+
+class ControlPainterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ShowLoaded(control_, kCorpus / "docx" / "pandoc-golden-tables.docx", now_);
+    // A caret that stays shown: no blinking in between.
+    control_.CaretTimer()->Stop();
+    control_.SetCaretHiddenForTest(false);
+  }
+  // Draws the painter onto an image of the control's size.
+  void DrawWith(RichEditControlPainter& painter, IInvertingSurface& surface) {
+    QImage image(control_.size(), QImage::Format_RGB32);
+    QPainter painter_on_image(&image);
+    qt::QtCanvas canvas(painter_on_image);
+    painter.Draw(canvas, surface);
+  }
+  const PageViewInfo& FirstPage() { return *control_.ActiveView()->PageViewInfos().GetItem(0); }
+
+  uint32_t now_ = 5000;
+  BracketedControl control_;
+};
+
+// Every paint reads the layout between the rendering brackets, and only there.
+TEST_F(ControlPainterTest, EveryPaintIsBracketedByTheDocumentRendering) {
+  control_.log.clear();
+  control_.repaint();
+  control_.repaint();
+  EXPECT_EQ(control_.log, (std::vector<std::string>{"begin", "end", "begin", "end"}));
+}
+
+// Without inner control a paint draws nothing and the registered jobs wait for a later paint.
+TEST_F(ControlPainterTest, WithoutInnerControlAPaintDrawsNothingAndKeepsTheDeferredJobs) {
+  int ran = 0;
+  control_.Painter().RegisterDeferredDraw([&ran](painting::ICanvas&) { ++ran; });
+  control_.DropInnerControl();
+  control_.log.clear();
+  RecordingSurface surface;
+  DrawWith(control_.Painter(), surface);
+  EXPECT_EQ(ran, 0);
+  EXPECT_EQ(control_.Painter().DeferredDrawCount(), 1U);
+  EXPECT_TRUE(surface.inverted.empty());
+  EXPECT_TRUE(control_.log.empty());
+}
+
+// A frame registered twice for one paint is drawn and taken away again: nothing is left.
+TEST_F(ControlPainterTest, AFrameRegisteredTwiceInOnePaintEndsInvisible) {
+  RichEditViewPainter& view_painter = *control_.ViewPainter();
+  const Rect frame{100, 100, 800, 600};
+  for (const int times : {1, 2}) {
+    const size_t before = view_painter.Overlays().size();
+    for (int i = 0; i < times; ++i)
+      control_.Painter().DeferredDrawReversibleFrame(frame, FirstPage());
+    control_.repaint();
+    EXPECT_EQ(control_.Painter().DeferredDrawCount(), 0U);
+    EXPECT_EQ(view_painter.Overlays().size(), times == 1 ? before + 1 : before) << times;
+  }
+}
+
+// The painter of a resize draws neither the content nor the caret; the reversible lines still
+// toggle.
+TEST_F(ControlPainterTest, TheResizePainterIgnoresDrawingButNotTheReversibleLines) {
+  ASSERT_FALSE(control_.GetCaret().IsHidden());
+  RecordingSurface real;
+  DrawWith(control_.Painter(), real);
+  ASSERT_EQ(real.inverted.size(), 1U) << "the caret";
+  EmptyRichEditControlPainter empty(control_);
+  RecordingSurface surface;
+  control_.log.clear();
+  DrawWith(empty, surface);
+  empty.DrawCaret();
+  EXPECT_TRUE(surface.inverted.empty());
+  EXPECT_TRUE(control_.log.empty()) << "no rendering";
+  RichEditViewPainter& view_painter = *control_.ViewPainter();
+  const size_t before = view_painter.Overlays().size();
+  empty.DrawReversibleHorizontalLine(500, FirstPage());
+  EXPECT_EQ(view_painter.Overlays().size(), before + 1);
+  empty.DrawReversibleHorizontalLine(500, FirstPage());
+  EXPECT_EQ(view_painter.Overlays().size(), before);
+}
+
+// A caret is at least one pixel wide; one whose page is out of view is not drawn and keeps
+// the bounds it had.
+TEST_F(ControlPainterTest, TheCaretIsOnePixelWideAndNotDrawnOutOfView) {
+  std::u16string text;
+  for (int i = 0; i < 300; ++i) text += u"A line of text in a long document\r";
+  control_.SetText(text);
+  // A busy machine lays the pages out slowly.
+  const auto four_pages = [this] {
+    return control_.ActiveView()->DocumentLayout().Pages().Count() > 3;
+  };
+  for (int i = 0; i < 5 && !four_pages(); ++i) PumpUntil(four_pages);
+  ASSERT_TRUE(four_pages());
+  QTest::keyClick(&control_, Qt::Key_Home, Qt::ControlModifier);
+  Pump();
+  control_.repaint();
+  const Rect shown = control_.GetCaret().Bounds();
+  EXPECT_EQ(shown.Width(), 1);
+  EXPECT_GT(shown.Height(), 0);
+  QScrollBar& bar = control_.VerticalScrollBarWidget();
+  for (int i = 0; i < 200 && bar.value() < bar.maximum(); ++i) {
+    const QPointF at(400, 300);
+    QWheelEvent wheel(at, control_.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&control_, &wheel);
+    Pump();
+  }
+  ASSERT_GT(FirstPage().GetPage()->PageIndex(), 0) << "the caret's page scrolled away";
+  const Rect last = control_.GetCaret().Bounds();
+  RecordingSurface surface;
+  control_.Painter().DrawCaretCore(control_.GetCaret(), surface);
+  EXPECT_TRUE(surface.inverted.empty());
+  EXPECT_EQ(control_.GetCaret().Bounds(), last);
+}
+
+// With WantTabs the Tab key types a tab into the text.
+TEST(ControlInputTest, WithWantTabsTabInsertsATab) {
+  InitializeDocumentEngine();
+  RichEditControl control;
+  uint32_t now = 5000;
+  ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
+  ASSERT_TRUE(control.WantTabs());
+  // After the first character: at a paragraph's start the key indents instead.
+  QTest::keyClick(&control, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(&control, Qt::Key_Right);
+  const std::u16string before = control.Text();
+  QTest::keyClick(&control, Qt::Key_Tab);
+  Pump();
+  EXPECT_TRUE(control.hasFocus());
+  EXPECT_EQ(control.Text(), before.substr(0, 1) + u"\t" + before.substr(1));
+}
+
+// A platform without blinking: a hidden caret comes back at the next millisecond's tick, and the
+// timer then only checks once a second.
+TEST(ControlInputTest, WithoutBlinkingAHiddenCaretComesBackAtOnce) {
+  InitializeDocumentEngine();
+  QStyleHints& hints = *QGuiApplication::styleHints();
+  const int flash = hints.cursorFlashTime();
+  hints.setCursorFlashTime(0);
+  RichEditControl control;
+  uint32_t now = 5000;
+  ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
+  control.clearFocus();
+  control.setFocus();
+  Pump();
+  ControlTimer& timer = *control.CaretTimer();
+  EXPECT_FALSE(control.GetCaret().IsBlinking());
+  control.HideCaret();
+  EXPECT_TRUE(control.GetCaret().IsHidden());
+  EXPECT_EQ(timer.Interval(), 1);
+  timer.Tick();
+  EXPECT_FALSE(control.GetCaret().IsHidden());
+  EXPECT_EQ(timer.Interval(), 1000);
+  timer.Tick();
+  EXPECT_FALSE(control.GetCaret().IsHidden()) << "steady";
+  hints.setCursorFlashTime(flash);
+}
+
+// A zoom gesture adds its delta over 400 to the zoom factor, up to the options' maximum.
+TEST(ControlInputTest, AZoomRequestOf120AtOneGivesOnePointThreeWithinTheMaximum) {
+  InitializeDocumentEngine();
+  RichEditControl control;
+  uint32_t now = 5000;
+  ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
+  const QPointingDevice pad(u"pad"_qs, 1, QInputDevice::DeviceType::TouchPad,
+                            QPointingDevice::PointerType::Finger,
+                            QInputDevice::Capability::Position, 2, 0);
+  const auto zoom_by = [&](double scale) {
+    QNativeGestureEvent gesture(Qt::ZoomNativeGesture, &pad, 2, QPointF(10, 10), QPointF(10, 10),
+                                QPointF(10, 10), scale, QPointF());
+    QApplication::sendEvent(&control, &gesture);
+  };
+  RichEditView& view = *control.ActiveView();
+  ASSERT_FLOAT_EQ(view.ZoomFactor(), 1.0F);
+  zoom_by(0.3);  // a delta of 120
+  EXPECT_FLOAT_EQ(view.ZoomFactor(), 1.3F);
+  const float maximum = control.GetOptions()->Behavior()->MaxZoomFactor();
+  view.SetZoomFactor(maximum - 0.1F);
+  zoom_by(0.3);
+  EXPECT_FLOAT_EQ(view.ZoomFactor(), maximum);
+}
+
+// A disabled control takes no drop: the text stays as it was.
+TEST(ControlInputTest, ADisabledControlRefusesADrop) {
+  InitializeDocumentEngine();
+  RichEditControl control;
+  uint32_t now = 5000;
+  ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
+  const std::u16string before = control.Text();
+  QMimeData data;
+  data.setText(QStringLiteral("dropped"));
+  const QPointF at(200, 150);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&control, &enter);
+  EXPECT_TRUE(enter.isAccepted()) << "enabled, text is welcome";
+  control.setEnabled(false);
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  drop.setAccepted(false);
+  QApplication::sendEvent(&control, &drop);
+  EXPECT_FALSE(drop.isAccepted());
+  Pump();
+  EXPECT_EQ(control.Text(), before);
+  // Enabled again, the next drag starts afresh and drops.
+  control.setEnabled(true);
+  QDragEnterEvent again(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&control, &again);
+  QDropEvent second(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&control, &second);
+  Pump();
+  EXPECT_NE(control.Text().find(u"dropped"), std::u16string::npos);
+}
+
+// Platform text goes the way typed characters go: control characters below 32 are not
+// inserted, a long commit lands in word-sized insertions and a surrogate pair stays whole.
+TEST(ControlInputTest, ACommitStringIsTypedInWordsWithoutControlCharacters) {
+  InitializeDocumentEngine();
+  RichEditControl control;
+  uint32_t now = 5000;
+  ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
+  QTest::keyClick(&control, Qt::Key_Home, Qt::ControlModifier);
+  Pump();
+  const std::u16string before = control.Text();
+  // What each update had inserted by its end.
+  std::vector<std::u16string> typed;
+  control.GetDocumentModelOrNull()->Events().EndDocumentUpdate().Add(
+      [&](DocumentModel*, const DocumentUpdateCompleteEventArgs&) {
+        const std::u16string text = control.Text();
+        const std::u16string inserted = text.substr(0, text.size() - before.size());
+        if (typed.empty() || typed.back() != inserted) typed.push_back(inserted);
+      });
+  now += 1000;
+  QInputMethodEvent event;
+  event.setCommitString(QString::fromStdU16String(u"alpha\x01 beta\x1B gamma \U0001F600!"));
+  QApplication::sendEvent(&control, &event);
+  now += 1000;
+  control.FlushPendingTextInputTimer()->Tick();
+  Pump();
+  EXPECT_EQ(control.Text(), u"alpha beta gamma \U0001F600!" + before);
+  // Escape runs its key's command between "beta" and the space.
+  EXPECT_EQ(typed,
+            (std::vector<std::u16string>{u"alpha ", u"alpha beta", u"alpha beta ",
+                                         u"alpha beta gamma ", u"alpha beta gamma \U0001F600!"}));
+}
+
+}  // namespace
+}  // namespace qw

@@ -1,0 +1,225 @@
+// How the published control divides its window: the scroll bars as their options and the page
+// width say, the size grip, overlay scroll bars, a minimized window, a new style's bar
+// thickness, the middle-button scrolling and the periodic refresh of the vertical bar.
+// Offscreen, synthetic Qt events, the control's timers ticked by hand.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QProxyStyle>
+#include <filesystem>
+#include <string>
+
+#include "base/utf.h"
+#include "control/window/rich_edit_control.h"
+#include "formats/startup/document_engine_startup.h"
+#include "layout/boxes/document_layout.h"
+#include "model/core/ruler_options.h"
+#include "qt_application_environment.h"
+
+namespace qw {
+namespace {
+
+using testing::Pump;
+using testing::PumpUntil;
+
+const std::filesystem::path kTables =
+    std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-tables.docx";
+
+// A style whose scroll bars are `extent` thick and, when `transient`, float over the content.
+class BarStyle final : public QProxyStyle {
+ public:
+  BarStyle(int extent, bool transient) : extent_(extent), transient_(transient) {}
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    if (metric == PM_ScrollBarExtent) return extent_;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_ScrollBar_Transient) return transient_ ? 1 : 0;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+
+ private:
+  int extent_;
+  bool transient_;
+};
+
+class ControlLayoutTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitializeDocumentEngine(); }
+
+  void Show(int width, int height, const std::u16string& text = {}) {
+    control_.resize(width, height);
+    if (text.empty())
+      control_.LoadDocument(Utf8ToUtf16(kTables.string()));
+    else
+      control_.SetText(text);
+    control_.show();
+    ASSERT_TRUE(PumpUntil([this] {
+      RichEditView* view = control_.ActiveView();
+      return view != nullptr && view->DocumentLayout().Pages().Count() > 0 &&
+             view->PageViewInfos().Count() > 0;
+    }));
+    Pump();
+  }
+  RichEditControlCustomOptions& Options() { return *control_.Options(); }
+  void Resize(int width, int height) {
+    control_.resize(width, height);
+    Pump();
+  }
+  // The horizontal bar shown and the size grip there, or both absent.
+  void ExpectHorizontalBar(bool shown, const char* where) {
+    EXPECT_EQ(control_.HorizontalScrollBarWidget().isVisible(), shown) << where;
+    EXPECT_EQ(control_.SizeGripBounds().Width() > 0, shown) << where;
+  }
+
+  RichEditControl control_;
+};
+
+TEST_F(ControlLayoutTest, WithVerticalAutoTheBarShowsForOneLine) {
+  Show(600, 400, u"One line");
+  ASSERT_EQ(Options().VerticalScrollbar().Visibility(), RichEditScrollbarVisibility::Auto);
+  EXPECT_TRUE(control_.VerticalScrollBarWidget().isVisible());
+  Options().VerticalScrollbar().SetVisibility(RichEditScrollbarVisibility::Hidden);
+  Pump();
+  EXPECT_FALSE(control_.VerticalScrollBarWidget().isVisible());
+}
+
+// Horizontal Auto: no bar and no size grip while the page fits the view; both once the view is
+// narrower than the page, the grip in the corner between the bars.
+TEST_F(ControlLayoutTest, HorizontalAutoShowsTheBarAndTheGripOnlyForAPageWiderThanTheView) {
+  Show(1200, 600);
+  ExpectHorizontalBar(false, "a page narrower than the view");
+  Resize(400, 600);
+  ExpectHorizontalBar(true, "a page wider than the view");
+  const Rect grip = control_.SizeGripBounds();
+  const Rect client = control_.ClientBoundsValue();
+  EXPECT_EQ(grip.left, client.right);
+  EXPECT_EQ(grip.top, client.bottom);
+  Options().HorizontalScrollbar().SetVisibility(RichEditScrollbarVisibility::Hidden);
+  Pump();
+  ExpectHorizontalBar(false, "hidden by the option");
+}
+
+// Overlay scroll bars float over the view: the client keeps the whole window, no size grip.
+TEST_F(ControlLayoutTest, OverlayScrollBarsKeepTheClientBoundsAndHaveNoSizeGrip) {
+  BarStyle overlay(12, true);
+  control_.setStyle(&overlay);
+  Show(500, 400);
+  Options().HorizontalRuler().SetVisibility(RichEditRulerVisibility::Hidden);
+  Options().VerticalRuler().SetVisibility(RichEditRulerVisibility::Hidden);
+  Options().HorizontalScrollbar().SetVisibility(RichEditScrollbarVisibility::Visible);
+  Pump();
+  ASSERT_TRUE(control_.HorizontalScrollBarWidget().isVisible());
+  ASSERT_TRUE(control_.VerticalScrollBarWidget().isVisible());
+  // The whole window less its one-pixel border.
+  EXPECT_EQ(control_.ClientBoundsValue(), (Rect{1, 1, 499, 399}));
+  EXPECT_EQ(control_.SizeGripBounds(), Rect{});
+  control_.setStyle(nullptr);
+}
+
+// A new style with thicker bars lays the control out again with them.
+TEST_F(ControlLayoutTest, AStyleWithAnotherBarThicknessRelaysTheControlOut) {
+  BarStyle thin(10, false);
+  control_.setStyle(&thin);
+  Show(500, 400);
+  EXPECT_EQ(control_.VerticalScrollBarWidget().width(), 10);
+  const int32_t right = control_.ClientBoundsValue().right;
+  BarStyle thick(30, false);
+  control_.setStyle(&thick);
+  Pump();
+  EXPECT_EQ(control_.VerticalScrollBarWidget().width(), 30);
+  EXPECT_EQ(control_.ClientBoundsValue().right, right - 20);
+  control_.setStyle(nullptr);
+}
+
+// While the window is minimized the control keeps the layout of before.
+TEST_F(ControlLayoutTest, WhileTheWindowIsMinimizedTheLastClientRectangleIsUsed) {
+  QWidget window;
+  control_.setParent(&window);
+  window.resize(700, 500);
+  control_.setGeometry(0, 0, 600, 400);
+  window.show();
+  Show(600, 400);
+  const Rect before = control_.ClientBoundsValue();
+  window.setWindowState(Qt::WindowMinimized);
+  Pump();
+  if (!window.isMinimized()) {
+    control_.setParent(nullptr);
+    GTEST_SKIP() << "the platform does not minimize";
+  }
+  Resize(300, 200);
+  EXPECT_EQ(control_.ClientBoundsValue(), before);
+  window.setWindowState(Qt::WindowNoState);
+  Pump();
+  control_.resize(301, 201);
+  Pump();
+  EXPECT_NE(control_.ClientBoundsValue(), before);
+  control_.setParent(nullptr);
+}
+
+TEST_F(ControlLayoutTest, WithoutAutoSizeTheRequestedSizeStands) {
+  Show(500, 400);
+  ASSERT_EQ(control_.AutoSizeMode(), RichEditAutoSizeMode::None);
+  control_.SetControlBounds(0, 0, 333, 222);
+  EXPECT_EQ(control_.size(), QSize(333, 222));
+}
+
+// The middle button held scrolls a line a step towards the pointer, up or down only.
+TEST_F(ControlLayoutTest, AMiddleButtonDragScrollsOnlyVerticallyOneLineAStep) {
+  std::u16string text;
+  for (int i = 0; i < 300; ++i) text += u"A line of text in a long document\r";
+  Show(500, 400, text);
+  Options().HorizontalScrollbar().SetVisibility(RichEditScrollbarVisibility::Visible);
+  Pump();
+  QScrollBar& vertical = control_.VerticalScrollBarWidget();
+  QScrollBar& horizontal = control_.HorizontalScrollBarWidget();
+  const QPointF anchor(200, 100);
+  QMouseEvent press(QEvent::MouseButtonPress, anchor, control_.mapToGlobal(anchor),
+                    Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
+  QApplication::sendEvent(&control_, &press);
+  ControlTimer* timer = control_.MiddleButtonScrollTimer();
+  ASSERT_NE(timer, nullptr);
+  EXPECT_TRUE(timer->IsActive());
+  EXPECT_EQ(timer->Interval(), 20);
+  const auto move_to = [this](QPointF p) {
+    QMouseEvent move(QEvent::MouseMove, p, control_.mapToGlobal(p), Qt::NoButton, Qt::MiddleButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&control_, &move);
+  };
+  const int h_before = horizontal.value();
+  const int v_before = vertical.value();
+  // Down and to the right: the document moves down a line a step, never sideways.
+  move_to(anchor + QPointF(150, 120));
+  std::vector<int> values{vertical.value()};
+  for (int i = 0; i < 3; ++i) {
+    timer->Tick();
+    Pump();
+    values.push_back(vertical.value());
+  }
+  const int line = values[1] - values[0];
+  EXPECT_GT(line, 0);
+  EXPECT_EQ(values[2] - values[1], line);
+  EXPECT_EQ(values[3] - values[2], line);
+  EXPECT_EQ(horizontal.value(), h_before);
+  // Above the anchor it goes back up; beside it nothing moves.
+  move_to(anchor + QPointF(0, -60));
+  timer->Tick();
+  Pump();
+  EXPECT_EQ(vertical.value(), values[3] - line);
+  move_to(anchor + QPointF(200, 0));
+  timer->Tick();
+  Pump();
+  EXPECT_EQ(vertical.value(), values[3] - line);
+  EXPECT_EQ(horizontal.value(), h_before);
+  QMouseEvent release(QEvent::MouseButtonRelease, anchor, control_.mapToGlobal(anchor),
+                      Qt::MiddleButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&control_, &release);
+  EXPECT_FALSE(timer->IsActive());
+  EXPECT_GT(vertical.value(), v_before);
+}
+
+}  // namespace
+}  // namespace qw

@@ -1,0 +1,183 @@
+// The published control's own choices: the rulers it hosts and their room, the gaps around the
+// pages, the views of its repository, its extra commands and its file, search and dialog
+// shortcuts. Offscreen, synthetic Qt events.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <filesystem>
+#include <vector>
+
+#include "base/utf.h"
+#include "commands/search/find_replace_commands.h"
+#include "commands/structure/style_dialog_commands.h"
+#include "control/input/rich_edit_keyboard_controller.h"
+#include "control/window/rich_edit_control.h"
+#include "control/window/ruler_controls.h"
+#include "formats/startup/document_engine_startup.h"
+#include "layout/boxes/document_layout.h"
+#include "model/core/ruler_options.h"
+#include "qt_application_environment.h"
+#include "view/draft/draft_view.h"
+#include "view/simple/simple_view.h"
+
+namespace qw {
+namespace {
+
+using Id = RichEditCommandId;
+using testing::Pump;
+using testing::PumpUntil;
+
+const std::filesystem::path kTables =
+    std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-tables.docx";
+
+class PublishedControlTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitializeDocumentEngine(); }
+
+  void Show() {
+    control_.resize(900, 700);
+    control_.LoadDocument(Utf8ToUtf16(kTables.string()));
+    control_.show();
+    control_.activateWindow();
+    control_.setFocus();
+    ASSERT_TRUE(PumpUntil([this] {
+      RichEditView* view = control_.ActiveView();
+      return view != nullptr && view->DocumentLayout().Pages().Count() > 0 &&
+             view->PageViewInfos().Count() > 0;
+    }));
+    Pump();
+  }
+  bool HorizontalShown() { return control_.GetHorizontalRuler()->isVisible(); }
+  bool VerticalShown() { return control_.GetVerticalRuler()->isVisible(); }
+
+  RichEditControl control_;
+};
+
+// Auto rulers follow the view: the print layout shows both, the simple view none, and the
+// document gets their room back.
+TEST_F(PublishedControlTest, AutoRulersFollowTheViewAndGiveTheirRoomBack) {
+  Show();
+  RichEditControlOptions& options = *control_.Options();
+  ASSERT_EQ(options.HorizontalRuler().Visibility(), RichEditRulerVisibility::Auto);
+  ASSERT_EQ(options.VerticalRuler().Visibility(), RichEditRulerVisibility::Auto);
+  EXPECT_TRUE(HorizontalShown());
+  EXPECT_TRUE(VerticalShown());
+  const Rect with_rulers = control_.ClientBoundsValue();
+  const int h = control_.GetHorizontalRuler()->height();
+  const int w = control_.GetVerticalRuler()->width();
+  ASSERT_GT(h, 0);
+  ASSERT_GT(w, 0);
+  control_.SetActiveViewTypeValue(RichEditViewType::Simple);
+  Pump();
+  EXPECT_FALSE(HorizontalShown());
+  EXPECT_FALSE(VerticalShown());
+  const Rect without = control_.ClientBoundsValue();
+  EXPECT_EQ(without.top, with_rulers.top - h);
+  EXPECT_EQ(without.left, with_rulers.left - w);
+  control_.SetActiveViewTypeValue(RichEditViewType::PrintLayout);
+  Pump();
+  EXPECT_EQ(control_.ClientBoundsValue(), with_rulers);
+}
+
+// Without the horizontal ruler the vertical one reaches up to the client area's top.
+TEST_F(PublishedControlTest, WithTheHorizontalRulerHiddenTheVerticalOneStartsAtTheTop) {
+  Show();
+  const int top_with = control_.GetVerticalRuler()->geometry().top();
+  control_.Options()->HorizontalRuler().SetVisibility(RichEditRulerVisibility::Hidden);
+  Pump();
+  ASSERT_FALSE(HorizontalShown());
+  ASSERT_TRUE(VerticalShown());
+  EXPECT_EQ(control_.GetVerticalRuler()->geometry().top(), top_with);
+  EXPECT_EQ(control_.ClientBoundsValue().top, top_with);
+  EXPECT_EQ(control_.GetVerticalRuler()->geometry().left(),
+            control_.ClientBoundsValue().left - control_.GetVerticalRuler()->width());
+}
+
+// Assigning a view of the repository copies the given view's settings into it.
+TEST_F(PublishedControlTest, AssigningTheDraftOrSimpleViewCopiesItsSettings) {
+  RichEditViewRepository& views = *control_.ViewRepository();
+  RichEditControl other;
+  SimpleView& simple = other.ViewRepository()->Simple();
+  simple.SetPadding({7, 8, 9, 10});
+  simple.SetWordWrap(false);
+  views.SetSimple(simple);
+  EXPECT_EQ(views.Simple().Padding().Value(), (Rect{7, 8, 9, 10}));
+  EXPECT_FALSE(views.Simple().WordWrap());
+  DraftView& draft = other.ViewRepository()->Draft();
+  draft.SetPadding({3, 4, 5, 6});
+  views.SetDraft(draft);
+  EXPECT_EQ(views.Draft().Padding().Value(), (Rect{3, 4, 5, 6}));
+  EXPECT_NE(&views.Draft(), &draft) << "a copy, not the other control's view";
+}
+
+// The control's 26 commands come after the inner control's own; the last, under the
+// edit-style identifier, makes the table-style form command.
+TEST_F(PublishedControlTest, TheExtraCommandsAreRegisteredInOrderAndTheTableStyleFormWins) {
+  const std::vector<RichEditCommandClass>& extra = RichEditControl::ControlCommandClasses();
+  ASSERT_EQ(extra.size(), 26U);
+  EXPECT_EQ(extra.front().id, Id::ReplaceForward);
+  EXPECT_EQ(extra.back().id, Id::ShowEditStyleForm);
+  InnerRichEditControl& inner = *control_.GetInnerControl();
+  for (size_t i = 0; i + 1 < extra.size(); ++i) {
+    EXPECT_TRUE(inner.CommandTable().ContainsKey(extra[i].id)) << i;
+    EXPECT_NE(inner.CreateCommand(extra[i].id), nullptr) << i;
+  }
+  std::unique_ptr<RichEditCommand> style = inner.CreateCommand(Id::ShowEditStyleForm);
+  EXPECT_NE(dynamic_cast<ShowTableStyleFormCommand*>(style.get()), nullptr);
+}
+
+// The ten shortcuts the control adds: each names its command to the application, which may
+// stop it; one that exists cannot be added again.
+TEST_F(PublishedControlTest, TheTenExtraShortcutsNameTheirCommandsAndMayBeStopped) {
+  Show();
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    Id command;
+  };
+  const std::vector<Case> cases = {
+      {Qt::Key_D, Qt::ControlModifier, Id::ShowFontForm},
+      {Qt::Key_S, Qt::ControlModifier, Id::FileSave},
+      {Qt::Key_F12, Qt::NoModifier, Id::FileSaveAs},
+      {Qt::Key_K, Qt::ControlModifier, Id::ShowHyperlinkForm},
+      {Qt::Key_O, Qt::ControlModifier, Id::FileOpen},
+      {Qt::Key_N, Qt::ControlModifier, Id::FileNew},
+      {Qt::Key_F3, Qt::NoModifier, Id::FindForward},
+      {Qt::Key_F3, Qt::ShiftModifier, Id::FindBackward},
+      {Qt::Key_F, Qt::ControlModifier, Id::Find},
+      {Qt::Key_H, Qt::ControlModifier, Id::Replace},
+  };
+  std::vector<Id> seen;
+  control_.ShortCutEvent().Add([&seen](IRichEditControl*, RichEditShortCutEventArgs& args) {
+    seen.push_back(args.Command());
+    args.SetAllow(false);  // nothing runs: no dialog, no new document
+  });
+  const std::u16string text = control_.Text();
+  for (const Case& c : cases) {
+    seen.clear();
+    QTest::keyClick(&control_, c.key, c.modifiers);
+    Pump();
+    // A stopped shortcut lets its key through: Ctrl+H's character then asks for Backspace.
+    ASSERT_FALSE(seen.empty()) << static_cast<int>(c.command);
+    EXPECT_EQ(seen.front(), c.command) << static_cast<int>(c.command);
+  }
+  EXPECT_EQ(control_.Text(), text) << "no command ran";
+  EXPECT_FALSE(control_.DocumentModelModified());
+  // F3 searches forward, Shift+F3 backward.
+  EXPECT_NE(dynamic_cast<FindAndSelectForwardCommand*>(
+                control_.GetInnerControl()->CreateCommand(Id::FindForward).get()),
+            nullptr);
+  EXPECT_NE(dynamic_cast<FindAndSelectBackwardCommand*>(
+                control_.GetInnerControl()->CreateCommand(Id::FindBackward).get()),
+            nullptr);
+  // Ten more than the plain default handler's table: none of them replaced a shortcut there
+  // (adding one that exists raises, as the keyboard tests show).
+  RichEditKeyboardDefaultHandler& handler = *control_.ActiveDefaultKeyboardHandler();
+  RichEditKeyboardDefaultHandler plain(handler.Controller());
+  plain.Initialize();
+  EXPECT_EQ(handler.ShortCutCount(), plain.ShortCutCount() + 10);
+}
+
+}  // namespace
+}  // namespace qw
