@@ -151,6 +151,11 @@ SpellCheckerController::SpellCheckerController(InnerRichEditControl& control,
     services->RemoveService<ISpellCheckedEditorService>();
     services->AddService<ISpellCheckedEditorService>(
         std::shared_ptr<ISpellCheckedEditorService>(std::shared_ptr<void>(), &control_key_));
+    // Without it the menu over a misspelling offers no suggestions and the spelling commands
+    // stay disabled.
+    checker_service_ = std::shared_ptr<ISpellChecker3>(std::make_shared<char>(), &spell_checker_);
+    services->RemoveService<ISpellChecker3>();
+    services->AddService<ISpellChecker3>(checker_service_);
   }
 }
 
@@ -161,6 +166,10 @@ SpellCheckerController::~SpellCheckerController() {
       services->RemoveService<IAutoCorrectService>();
     if (services->GetService<ISpellCheckedEditorService>().get() == &control_key_)
       services->RemoveService<ISpellCheckedEditorService>();
+    if (const std::shared_ptr<ISpellChecker3> checker = services->GetService<ISpellChecker3>();
+        checker_service_ && !checker.owner_before(checker_service_) &&
+        !checker_service_.owner_before(checker))
+      services->RemoveService<ISpellChecker3>();
   }
   UnsubscribeToEvents();
   spell_checker_.UnregisterIgnoreList(&control_key_);

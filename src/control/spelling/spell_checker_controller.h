@@ -147,6 +147,9 @@ class SpellCheckerController final : public SpellCheckerCustomController {
   SpellingControlKey control_key_;
   // Registered in the model's services while the controller lives.
   std::shared_ptr<AutoCorrectService> auto_correct_service_;
+  // The checker as the context menu and the spelling commands find it; an owner of its own tells
+  // this controller's entry from the next controller's, which shares the checker.
+  std::shared_ptr<ISpellChecker3> checker_service_;
   SpellCheckerIgnoreListPtr ignore_list_manager_;
   std::shared_ptr<CheckAsYouTypeTextController> text_controller_;
   EventToken spelling_options_token_ = 0;

@@ -323,6 +323,7 @@ void DocumentLayoutExporter::ExportRowContent() {
   ExportRowBoxes();
   ExportRowUnderlineBoxes();
   ExportRowStrikeoutBoxes();
+  ExportRowErrorBoxes();
   AfterExportRow();
 }
 
@@ -346,6 +347,14 @@ void DocumentLayoutExporter::ExportRowStrikeoutBoxes() {
   if (!row || !row->InnerStrikeouts()) return;
   UnderlineBoxCollection& boxes = *row->InnerStrikeouts();
   for (int32_t i = 0; i < boxes.Count(); ++i) ExportStrikeoutBox(*row, *boxes.GetItem(i));
+}
+
+// The spell checker's marks lie over the text; only the screen draws them.
+void DocumentLayoutExporter::ExportRowErrorBoxes() {
+  Row* row = CurrentRow();
+  if (!row || !row->InnerErrors()) return;
+  ErrorBoxCollection& boxes = *row->InnerErrors();
+  for (int32_t i = 0; i < boxes.Count(); ++i) ExportErrorBox(*boxes.GetItem(i));
 }
 
 void DocumentLayoutExporter::ExportFloatingObjectBox(FloatingObjectBox& box) {

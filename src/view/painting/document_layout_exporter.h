@@ -144,6 +144,7 @@ class DocumentLayoutExporter : public IDocumentLayoutExporter {
   virtual void ExportRowBoxes();
   virtual void ExportRowUnderlineBoxes();
   virtual void ExportRowStrikeoutBoxes();
+  virtual void ExportRowErrorBoxes();
   virtual RectF ApplyAreaClipBounds(const RectF& bounds) {
     return IntersectAndApplyClipBounds(bounds);
   }

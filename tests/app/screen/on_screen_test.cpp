@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPixmap>
 #include <QScreen>
 #include <QTabBar>
@@ -213,6 +214,17 @@ class ShownControl {
     }
     return -1;
   }
+  // The window rectangle of the page's first box showing exactly the word; empty when none does.
+  QRect WordBox(const PageViewInfo& page, std::u16string_view word) const {
+    for (const auto& [row, text] : Rows(page)) {
+      const BoxCollection& boxes = row->Boxes();
+      for (int32_t i = 0; i < boxes.Count(); ++i) {
+        if (boxes.GetItem(i)->GetText(Story()) == word)
+          return ToWindow(page, boxes.GetItem(i)->Bounds());
+      }
+    }
+    return {};
+  }
   QPoint FromWindow(const QPoint& point) const {
     return point - control_.mapTo(&window_, QPoint(0, 0));
   }
@@ -233,6 +245,47 @@ class ShownControl {
   MainWindow& window_;
   RichEditControl& control_;
 };
+
+// Whether the band under a word's box, where a spelling mark runs, holds a clearly red pixel.
+bool RedUnder(const QImage& image, const QRect& box) {
+  if (box.isEmpty()) return false;
+  const QRect band =
+      QRect(QPoint(box.left(), box.center().y()), QPoint(box.right(), box.bottom() + 3))
+          .intersected(image.rect());
+  for (int y = band.top(); y <= band.bottom(); ++y) {
+    for (int x = band.left(); x <= band.right(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      if (qRed(pixel) >= 200 && qGreen(pixel) <= 90 && qBlue(pixel) <= 90) return true;
+    }
+  }
+  return false;
+}
+
+// Opens the control's context menu at the point (a right click, as the mouse does it) and
+// chooses the item whose text, without its mnemonic, is `choice`; answers every item's text.
+QStringList ChooseFromContextMenu(RichEditControl& control, const QPoint& point,
+                                  const QString& choice) {
+  QStringList shown;
+  QTest::mousePress(&control, Qt::RightButton, {}, point);
+  QTest::mouseRelease(&control, Qt::RightButton, {}, point);
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator()) continue;
+      QString text = action->text();
+      text.remove(QLatin1Char('&'));
+      shown << text;
+      if (text == choice && chosen == nullptr) chosen = action;
+    }
+    menu->close();
+    if (chosen != nullptr) chosen->trigger();
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, point, control.mapToGlobal(point));
+  QApplication::sendEvent(&control, &event);
+  return shown;
+}
 
 bool HasText(const std::u16string& text) {
   return std::any_of(text.begin(), text.end(),
@@ -473,6 +526,110 @@ TEST_F(OnScreenTest, SpellingMarksTheUnknownWordsOfTheShownPagesAndOfTypedText) 
   EXPECT_TRUE(marked);
   EXPECT_EQ(after_scrolling,
             (std::vector<std::u16string>{u"Calibri", std::u16string(kWord), u"Arial"}));
+}
+
+// Typed words as the user sees them: a misspelling gets the red wavy line under its box once the
+// checker has passed, a correct word none; the context menu over it offers the suggestions and
+// "Add to Dictionary", and either choice takes the line away at the next check.
+TEST_F(OnScreenTest, ATypedMisspellingIsUnderlinedInRedAndItsMenuMendsIt) {
+  WriteSettings("[Settings]\nUsageReport=0\nSelectedRadio=en\nLanguage=en\n");
+  constexpr std::u16string_view kTypo = u"wrold";
+  constexpr std::u16string_view kUnknown = u"Quobrantish";
+  constexpr std::u16string_view kCorrect = u"house";
+  bool typed = false;
+  bool typo_red = false;
+  bool unknown_red = false;
+  bool correct_red = true;
+  bool correct_shown = false;
+  QStringList typo_menu;
+  QStringList unknown_menu;
+  bool replaced = false;
+  bool added = false;
+  bool typo_red_after = true;
+  bool unknown_red_after = true;
+  const int code = RunMainWindow(kSampleDoc.u16string(), Options(), [&](MainWindow& window) {
+    ShownControl shown(window);
+    RichEditControl& control = shown.Control();
+    if (!PumpUntil([&] { return shown.ShownPage(0) != nullptr; })) {
+      ADD_FAILURE() << "page 1 is not shown";
+      window.close();
+      return;
+    }
+    const int32_t page_end = shown.PageEnd(*shown.ShownPage(0));
+    PumpUntil([&] { return !shown.MisspelledWords(page_end).empty(); });
+    control.SetCaretHiddenForTest(true);
+    QRect row_rect;
+    for (const auto& [row, text] : shown.Rows(*shown.ShownPage(0))) {
+      if (text.find(u"font size") != std::u16string::npos)
+        row_rect = shown.ToWindow(*shown.ShownPage(0), row->Bounds());
+    }
+    window.activateWindow();
+    control.setFocus();
+    Pump();
+    QTest::mouseClick(&control, Qt::LeftButton, {},
+                      shown.FromWindow(QPoint(row_rect.right() - 2, row_rect.center().y())));
+    Pump();
+    const std::u16string words = u" " + std::u16string(kTypo) + u" " + std::u16string(kCorrect) +
+                                 u" " + std::u16string(kUnknown) + u" ";
+    QTest::keyClicks(&control, QString::fromStdU16String(words));
+    typed = PumpUntil(
+        [&] {
+          return shown.MisspellingStart(std::u16string(kTypo)) >= 0 &&
+                 shown.MisspellingStart(std::u16string(kUnknown)) >= 0;
+        },
+        5000);
+    const auto box = [&](std::u16string_view word) {
+      const PageViewInfo* page = shown.ShownPage(0);
+      return page != nullptr ? shown.WordBox(*page, word) : QRect();
+    };
+    // The painted page, not the layout's record of it.
+    PumpUntil([&] {
+      const QImage picture = window.grab().toImage();
+      typo_red = RedUnder(picture, box(kTypo));
+      unknown_red = RedUnder(picture, box(kUnknown));
+      correct_red = RedUnder(picture, box(kCorrect));
+      correct_shown = !box(kCorrect).isEmpty();
+      return typo_red && unknown_red;
+    });
+    if (!typo_red || !unknown_red) {
+      window.grab().save(
+          QString::fromStdString(std::string(QW_OUTPUT_DIR) + "/typed_misspelling.png"));
+    }
+
+    typo_menu = ChooseFromContextMenu(control, shown.FromWindow(box(kTypo).center()),
+                                      QStringLiteral("world"));
+    replaced = PumpUntil([&] {
+      PieceTable& story = shown.Story();
+      const std::u16string text = story.GetPlainText(0, story.DocumentEndLogPosition());
+      return shown.MisspellingStart(std::u16string(kTypo)) < 0 &&
+             text.find(u" world house ") != std::u16string::npos;
+    });
+    unknown_menu = ChooseFromContextMenu(control, shown.FromWindow(box(kUnknown).center()),
+                                         QStringLiteral("Add to Dictionary"));
+    added = PumpUntil([&] { return shown.MisspellingStart(std::u16string(kUnknown)) < 0; });
+    PumpUntil([&] {
+      const QImage picture = window.grab().toImage();
+      typo_red_after = box(u"world").isEmpty() || RedUnder(picture, box(u"world"));
+      unknown_red_after = box(kUnknown).isEmpty() || RedUnder(picture, box(kUnknown));
+      return !typo_red_after && !unknown_red_after;
+    });
+    window.close();
+  });
+  EXPECT_EQ(code, 0);
+  for (const std::u16string& message : prompts_.messages)
+    ADD_FAILURE() << QString::fromStdU16String(message).toStdString();
+  EXPECT_TRUE(typed);
+  EXPECT_TRUE(typo_red) << "no red line under the misspelling";
+  EXPECT_TRUE(unknown_red) << "no red line under the unknown word";
+  EXPECT_TRUE(correct_shown);
+  EXPECT_FALSE(correct_red) << "a red line under a correct word";
+  EXPECT_TRUE(typo_menu.contains("world")) << typo_menu.join('|').toStdString();
+  EXPECT_TRUE(typo_menu.contains("Add to Dictionary")) << typo_menu.join('|').toStdString();
+  EXPECT_TRUE(unknown_menu.contains("Add to Dictionary")) << unknown_menu.join('|').toStdString();
+  EXPECT_TRUE(replaced) << "the suggestion did not replace the misspelling";
+  EXPECT_TRUE(added) << "the added word is still marked";
+  EXPECT_FALSE(typo_red_after);
+  EXPECT_FALSE(unknown_red_after);
 }
 
 TEST_F(OnScreenTest, AMaximizedWindowClosesWithItsStateAndKeepsThePlacement) {
