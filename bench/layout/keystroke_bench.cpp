@@ -110,6 +110,68 @@ void BM_KeystrokeInLongParagraph(benchmark::State& state) {
 }
 BENCHMARK(BM_KeystrokeInLongParagraph)->Arg(2 << 20)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// Keys typed one after another at a caret in the middle of the long paragraph, reset as the
+// window's change handler resets them: told the start of the run the model records the change
+// in (the typed run), it restarted at the paragraph's start (range(1) 0) and now restarts at the
+// row before that run's start (1).
+void BM_KeystrokeInLongParagraphAsTheWindowResets(benchmark::State& state) {
+  const auto bytes = static_cast<size_t>(state.range(0));
+  const bool from_row = state.range(1) == 1;
+  std::u16string text;
+  while (text.size() < bytes / 2) text += u"lorem ipsum dolor sit amet ";
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  SetStoryText(*model, text);
+  PieceTable& story = *model->MainPieceTable();
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  int32_t at = static_cast<int32_t>(text.size() / 2);
+  int32_t key_page = 0;
+  while (key_page + 1 < layout.Pages().Count() &&
+         layout.Pages().GetItem(key_page + 1)->GetFirstPosition(story).LogPosition() <= at)
+    ++key_page;
+  // The first key splits the run it falls in; the keys after it go into the typed run.
+  int64_t pages_laid_out = 0;
+  layout.Controller().PageFormattingComplete().Add(
+      [&](DocumentFormattingController*, const PageFormattingCompleteEventArgs&) {
+        ++pages_laid_out;
+      });
+  story.InsertText(at++, u"x");
+  layout.InvalidateParagraph(0);
+  layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, 0),
+                   DocumentModelPosition::FromParagraphEnd(&story, 0));
+  layout.FormatToEnd();
+  pages_laid_out = 0;
+  int64_t key_pages = 0;
+  for (auto _ : state) {
+    story.InsertText(at, u"x");
+    const DocumentModelPosition change = DocumentModelPosition::FromRunStart(
+        &story, DocumentModelPosition::FromLogPosition(&story, at).RunIndex());
+    ++at;
+    layout.InvalidateParagraph(0);
+    if (from_row)
+      layout.ResetFromChange(change, DocumentModelPosition::FromParagraphEnd(&story, 0));
+    else
+      layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, 0),
+                       DocumentModelPosition::FromParagraphEnd(&story, 0));
+    layout.FormatUntilPageComplete(key_page);
+    state.PauseTiming();
+    key_pages += pages_laid_out;
+    layout.FormatToEnd();
+    pages_laid_out = 0;
+    state.ResumeTiming();
+  }
+  state.counters["pages"] = layout.Pages().Count();
+  state.counters["key_page"] = key_page;
+  // The pages laid out until the key's page is complete.
+  state.counters["pages_per_key"] =
+      static_cast<double>(key_pages) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_KeystrokeInLongParagraphAsTheWindowResets)
+    ->Args({2 << 20, 0})
+    ->Args({2 << 20, 1})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
 // One paragraph of `range(0)` characters: a single word (split by width into rows) or words.
 void LayOutOneParagraph(benchmark::State& state, bool one_word) {
   const auto length = static_cast<size_t>(state.range(0));

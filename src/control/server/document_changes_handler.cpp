@@ -1,6 +1,7 @@
 #include "control/server/document_changes_handler.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/finally.h"
 #include "layout/formatter/document_formatting_controller.h"
@@ -17,6 +18,24 @@
 namespace qw {
 
 using ChangeAction = DocumentModelChangeAction;
+
+namespace {
+
+// The restart at the row before a change inside one paragraph of several pages, or empty where
+// layout must restart at `from`, the start of the changed block.
+std::optional<DocumentFormattingController::RowRestart> ResetFromTheRowBeforeChange(
+    DocumentFormattingController& controller, const DocumentModelPosition& change_start,
+    const DocumentModelPosition& from, const DocumentModelPosition& to) {
+  // Only where nothing before the change's own paragraph is laid out again (no contextual
+  // spacing, hidden mark, table or frame took the restart back) and the change stays in it.
+  const int32_t paragraph = change_start.ParagraphIndex();
+  if (change_start.PieceTable() != from.PieceTable() || from.ParagraphIndex() != paragraph ||
+      to.ParagraphIndex() != paragraph || change_start.LogPosition() <= from.LogPosition())
+    return std::nullopt;
+  return controller.ResetFromTheRowBeforeChange(change_start, to, false);
+}
+
+}  // namespace
 
 DocumentModelPosition DocumentChangesHandler::NotifyDocumentChanged(
     PieceTable& piece_table, const DocumentModelDeferredChanges& changes,
@@ -51,10 +70,18 @@ DocumentModelPosition DocumentChangesHandler::NotifyDocumentChanged(
     {
       // The view hears of formatted pages again also when clearing the layout fails.
       Finally subscribe([this] { SubscribePageFormattingComplete(); });
-      // The controller may go back further than `from`; `from` becomes the paragraph start the
-      // primary pass restarts from. Told where the change ends, it keeps the pages after it for
-      // layout to take back once the pages come out as before.
-      reset_position = formatting_controller_.ResetFrom(from, to, false);
+      // A change inside one paragraph that began on an earlier page restarts at the row before
+      // it where the controller finds that sound; `from` becomes that row's start.
+      if (const auto row =
+              ResetFromTheRowBeforeChange(formatting_controller_, change_start, from, to)) {
+        from = row->from;
+        reset_position = row->secondary;
+      } else {
+        // The controller may go back further than `from`; `from` becomes the paragraph start
+        // the primary pass restarts from. Told where the change ends, it keeps the pages after
+        // it for layout to take back once the pages come out as before.
+        reset_position = formatting_controller_.ResetFrom(from, to, false);
+      }
     }
     formatter_.UpdateSecondaryPositions(reset_position, to);
     formatter_.NotifyDocumentChanged(from, to, reset_type);

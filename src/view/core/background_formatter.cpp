@@ -263,8 +263,16 @@ void BackgroundFormatter::ResetPrimaryLayout() {
 
 void BackgroundFormatter::ResetPrimaryLayoutFromParagraph(const DocumentModelPosition& from,
                                                           const DocumentModelPosition& /*to*/) {
-  engine_.RestartFromParagraph(from.ParagraphIndex() - 1);
-  current_position_ = engine_.ParagraphStartPosition(from.ParagraphIndex());
+  const DocumentModelPosition paragraph_start =
+      engine_.ParagraphStartPosition(from.ParagraphIndex());
+  if (from.LogPosition() > paragraph_start.LogPosition()) {
+    // The change handler restarts inside the paragraph, at the start of a row.
+    engine_.RestartFromTheStartOfRow(from);
+    current_position_ = from;
+  } else {
+    engine_.RestartFromParagraph(from.ParagraphIndex() - 1);
+    current_position_ = paragraph_start;
+  }
   primary_layout_complete_ = false;
   SetEventIfAssigned(CommandEvent(Command::PerformPrimaryLayout));
 }

@@ -47,6 +47,11 @@ class IBackgroundLayoutEngine {
   virtual DocumentModelPosition CalculateCurrentPosition(const FormattingProcessResult& result) = 0;
   // Restarts primary layout with the paragraph after `paragraph_index` (-1: the document start).
   virtual void RestartFromParagraph(int32_t paragraph_index) = 0;
+  // Restarts primary layout at the start of a row inside a paragraph, where the controller has
+  // cleared the layout from that row on; an engine without rows restarts at the paragraph.
+  virtual void RestartFromTheStartOfRow(const DocumentModelPosition& row_start) {
+    RestartFromParagraph(row_start.ParagraphIndex() - 1);
+  }
   virtual DocumentModelPosition ParagraphStartPosition(int32_t paragraph_index) const = 0;
   // True while the primary formatter is in the middle of a table.
   virtual bool IsInsideTable() const = 0;

@@ -75,6 +75,11 @@ void DocumentFormatterLayoutEngine::RestartFromParagraph(int32_t paragraph_index
   formatter_.ChangeState(DocumentFormatterStateType::BeginParagraphFormatting);
 }
 
+void DocumentFormatterLayoutEngine::RestartFromTheStartOfRow(
+    const DocumentModelPosition& row_start) {
+  formatter_.BeginAtTheStartOfRow(row_start);
+}
+
 DocumentModelPosition DocumentFormatterLayoutEngine::ParagraphStartPosition(
     int32_t paragraph_index) const {
   return DocumentModelPosition::FromParagraphStart(&formatter_.GetPieceTable(), paragraph_index);

@@ -24,6 +24,7 @@ class DocumentFormatterLayoutEngine final : public IBackgroundLayoutEngine {
   FormattingProcessResult FormatNextRow() override;
   DocumentModelPosition CalculateCurrentPosition(const FormattingProcessResult& result) override;
   void RestartFromParagraph(int32_t paragraph_index) override;
+  void RestartFromTheStartOfRow(const DocumentModelPosition& row_start) override;
   DocumentModelPosition ParagraphStartPosition(int32_t paragraph_index) const override;
   bool IsInsideTable() const override;
   DocumentModelPosition GetPageFirstPosition(Page& page) override;
