@@ -18,12 +18,10 @@
 #include "control/server/inner_rich_edit_document_server.h"
 #include "control/server/recording_owner.h"
 #include "formats/startup/document_engine_startup.h"
+#include "layout/synthetic_document.h"
 #include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
-#include "model/drawing/floating_object_anchor_run.h"
-#include "model/tables/piece_table_tables.h"
-#include "model/tables/table.h"
 
 namespace {
 
@@ -55,49 +53,6 @@ double ServiceLookupNs() {
   return ns;
 }
 
-// layoutstat's synthetic document: paragraphs of varied length, about 36 rows a page, with tables
-// and floating objects the text wraps around.
-void FillSynthetic(qw::DocumentModel& model, int32_t pages) {
-  const std::u16string sentence =
-      u"The quick brown fox jumps over the lazy dog; pack my box with five dozen jugs. ";
-  qw::PieceTable& story = *model.MainPieceTable();
-  const int32_t paragraphs = pages * 9;
-  int32_t position = 0;
-  for (int32_t i = 0; i < paragraphs; ++i) {
-    if (i > 0) {
-      story.InsertParagraph(position);
-      ++position;
-    }
-    std::u16string text;
-    for (int32_t s = 0; s < 3 + i % 3; ++s) text += sentence;
-    story.InsertText(position, text);
-    position += static_cast<int32_t>(text.size());
-  }
-  for (int32_t first = (paragraphs - 10) / 18 * 18; first >= 0; first -= 18) {
-    if (first + 9 >= story.Paragraphs().Count()) continue;
-    qw::Table* table = qw::ConvertParagraphsToTable(story, first, 3, 3);
-    if (!table) continue;
-    table->Rows().GetItem(0)->GetCell(1)->SetVerticalMerging(qw::MergingState::Restart);
-    table->Rows().GetItem(1)->GetCell(1)->SetVerticalMerging(qw::MergingState::Continue);
-  }
-  using HPos = qw::RichEditShapeRelativeHorizontalPosition;
-  using VPos = qw::RichEditShapeRelativeVerticalPosition;
-  int32_t objects = 0;
-  for (int32_t p = story.Paragraphs().Count() - 1; p > 0; --p) {
-    if (p % 12 != 5 || story.Paragraphs()[p]->GetCellCore()) continue;
-    qw::FloatingObjectAnchorRun* run =
-        qw::InsertFloatingObjectAnchor(story, story.Paragraphs()[p]->LogPosition());
-    if (!run) continue;
-    qw::FloatingObjectProperties& properties = run->FloatingObjectProperties();
-    properties.SetActualSize({2160, 1440});
-    properties.SetTextWrapType(qw::DrawingObjectTextWrapType::Square);
-    properties.SetHorizontalPositionType(HPos::Column);
-    properties.SetVerticalPositionType(VPos::Paragraph);
-    properties.SetOffset({objects % 2 == 0 ? 0 : 7200, objects % 2 == 0 ? 0 : -360});
-    ++objects;
-  }
-}
-
 double EndUpdateUs() {
   qw::testing::RecordingOwner owner;
   qw::InnerRichEditDocumentServer server(owner);
@@ -106,7 +61,7 @@ double EndUpdateUs() {
   qw::DocumentModel& model = server.GetDocumentModel();
   {
     qw::UpdateScope update(model);
-    FillSynthetic(model, 500);
+    qw::bench::FillSynthetic(model, 500);
   }
   owner.Pump(server);
   qw::PieceTable& story = *model.MainPieceTable();

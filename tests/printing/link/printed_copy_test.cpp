@@ -8,49 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "formats/core/document_content.h"
-#include "formats/startup/document_engine_startup.h"
-#include "model/document/document_model.h"
-#include "model/fields/field_calculator_service.h"
-#include "printing/link/rich_edit_printer.h"
-#include "printing/link/rich_edit_report_link.h"
-#include "printing/pdf/document.h"
-#include "printing/pdf/export/export_flow.h"
-#include "printing/pdf/pdf_test_support.h"
-#include "printing/pdf/pdf_true_type_font.h"
+#include "printed_pages.h"
 
 namespace qw {
 namespace {
 
-// The document printed to a PDF, read back with pdftotext (one string per page, runs of white
-// space as one space); `copy` prints the export copy as the editing control does.
-std::vector<std::string> PrintedPages(const std::filesystem::path& file, bool copy,
-                                      const pdf::testing::TempDir& dir) {
-  InitializeDocumentEngine();
-  std::unique_ptr<DocumentModel> model = DocumentModel::Create();
-  AddDocumentFormatServices(*model);
-  AddFieldServices(*model);
-  LoadDocument(*model, file, RichEditDocumentFormat::Undefined);
-  DocumentModelPrintingControl control(*model, copy);
-  RichEditControlReportLink link(control);
-  const auto pdf = dir.File(file.stem().string() + (copy ? "-copy.pdf" : ".pdf"));
-  pdf::ExportEnvironment env;
-  env.configure_file = [](pdf::File& f) { f.SetFontFactory(pdf::PDFFontFactory()); };
-  EXPECT_TRUE(pdf::ExportToPDF(link, pdf, false, nullptr, env));
-  const std::string text = pdf::testing::RunTool({"pdftotext", pdf.string(), "-"}).output;
-  std::vector<std::string> pages(1);
-  for (char c : text) {
-    if (c == '\f') {
-      pages.emplace_back();
-    } else if (c != ' ' && c != '\n') {
-      pages.back() += c;
-    } else if (!pages.back().empty() && pages.back().back() != ' ') {
-      pages.back() += ' ';
-    }
-  }
-  if (pages.size() > 1 && pages.back().empty()) pages.pop_back();
-  return pages;
-}
+using testing::PrintedPages;
 
 // Page fields of a footer: the copy's footer had the field's code and its marks as plain text.
 TEST(PrintedCopy, FooterPageNumbersOfTheCopyAreTheirResults) {
