@@ -364,8 +364,9 @@ TEST_F(ChangeHandlingTest, LayoutInvalidatedNamesThePageLaidOutAgain) {
 // A key typed near the start of a long document: the worker lays out the pages up to where they
 // come out as before and takes the rest back, and the view shows the new text.
 TEST_F(ChangeHandlingTest, AKeyTypedNearTheStartLaysOutOnlyAFewPages) {
+  // About 50 lines a page with the control's measurer.
   std::u16string text;
-  for (int i = 0; i < 800; ++i) text += i ? u"\nline of text" : u"first";
+  for (int i = 0; i < 1200; ++i) text += i ? u"\nline of text" : u"first";
   Open(text);
   const int32_t pages = View().DocumentLayout().Pages().Count();
   ASSERT_GE(pages, 20);
@@ -532,6 +533,37 @@ TEST_F(ChangeHandlingTest, KeysInALongParagraphRestartAtTheirRowAndLayOutAsAFres
   }
   View().FormattingController().PageFormattingStarted().Remove(token);
   EXPECT_GE(late_keys, 8);
+}
+
+// Undoing the words typed at the very end of a long paragraph, before its mark, as the undo and
+// redo commands do (the history item alone leaves the layout with the removed run: the commands
+// invalidate the whole layout).
+TEST_F(ChangeHandlingTest, UndoAndRedoOfWordsTypedAtAParagraphsEndLayOutWhatTheyChanged) {
+  std::u16string text = u"title\n";
+  for (int32_t i = 0; i < 400; ++i) text += u"word ";
+  text += u"end\nlast line";
+  Open(text);
+  const Paragraph& paragraph = *Story().Paragraphs()[1];
+  int32_t at = paragraph.LogPosition() + paragraph.Length() - 1;
+  for (const char16_t* typed : {u"x", u"y", u" "}) {
+    Select(at, at);
+    std::unique_ptr<RichEditCommand> command = Inner().CreateCommand(Id::InsertText);
+    static_cast<InsertTextCommand&>(*command).SetText(typed);
+    command->Execute();
+    Settle();
+    ++at;
+  }
+  ASSERT_EQ(LaidOutText(), ModelText());
+  DocumentModel& model = Inner().GetDocumentModel();
+  for (const bool undo : {true, false}) {
+    {
+      DocumentModelUpdateScope update(model);
+      undo ? model.History().Undo() : model.History().Redo();
+      model.InvalidateDocumentLayout();
+    }
+    Settle();
+    EXPECT_EQ(LaidOutText(), ModelText()) << undo;
+  }
 }
 
 // ---- Deferred events of the control
