@@ -171,6 +171,8 @@ TEST(ControlOptionsTest, ScrollbarVisibilityReportsOnlyChangesAndCopiesAcrossDir
 
 class InnerControlTest : public ::testing::Test {
  protected:
+  // The control's document offers the engine's formats (Save As lists their writers).
+  static void SetUpTestSuite() { InitializeDocumentEngine(); }
   void SetUp() override { control_ = std::make_unique<RecordingControl>(); }
   InnerRichEditControl& Inner() { return *control_->inner; }
   DocumentModel& Model() { return Inner().GetDocumentModel(); }

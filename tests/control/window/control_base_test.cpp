@@ -334,6 +334,8 @@ class BracketedControl final : public RichEditControl {
 
 class ControlPainterTest : public ::testing::Test {
  protected:
+  // The control is made with the fixture: the formats must be there before it.
+  static void SetUpTestSuite() { InitializeDocumentEngine(); }
   void SetUp() override {
     ShowLoaded(control_, kCorpus / "docx" / "pandoc-golden-tables.docx", now_);
     // A caret that stays shown: no blinking in between.
