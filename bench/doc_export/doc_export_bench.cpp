@@ -26,6 +26,7 @@
 #include "formats/doc/structures/command_factory.h"
 #include "formats/rtf/import/importer.h"
 #include "model/document/document_model.h"
+#include "peak_rss.h"
 
 // Heap bytes in use and their peak, counted by the allocation operators below: the peak of a save
 // alone, which the process's peak resident size cannot tell apart from the model's.
@@ -98,11 +99,7 @@ std::unique_ptr<qw::DocumentModel> Read(const std::string& rtf) {
   return model;
 }
 
-long PeakRssKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+using qw::bench::PeakRssKb;
 
 // The save alone at N and 2N, with the heap it needs beyond the model as the output's multiple.
 void BM_Save(benchmark::State& state) {

@@ -28,6 +28,7 @@
 #include "formats/doc/structures/file_information_block.h"
 
 #include "../../tests/formats/doc/import/small_doc_file.h"
+#include "peak_rss.h"
 
 namespace {
 
@@ -175,11 +176,7 @@ std::vector<uint8_t> ParagraphsSectionsAndToggles(int64_t scale) {
   return file.Build();
 }
 
-long PeakRssKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+using qw::bench::PeakRssKb;
 
 void BM_ReadParagraphsSectionsAndToggles(benchmark::State& state) {
   Load(state, ParagraphsSectionsAndToggles(state.range(0)));

@@ -20,15 +20,12 @@
 #include "model/formatting/styles.h"
 #include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
+#include "peak_rss.h"
 #include "platform/images/picture.h"
 
 namespace {
 
-long PeakRssKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+using qw::bench::PeakRssKb;
 
 enum class Grow { Paragraphs, Bookmarks, Pictures, Styles };
 

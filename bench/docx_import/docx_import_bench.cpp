@@ -14,6 +14,7 @@
 #include "formats/docx/import/docx_test_package.h"
 #include "formats/docx/import/open_xml_format.h"
 #include "model/document/document_model.h"
+#include "peak_rss.h"
 #include "platform/images/picture.h"
 
 namespace {
@@ -29,11 +30,7 @@ std::string Body(int64_t paragraphs) {
   return body;
 }
 
-long PeakRssKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+using qw::bench::PeakRssKb;
 
 void BM_DocxImport(benchmark::State& state) {
   qw::RegisterOpenXmlImportFormat();

@@ -40,6 +40,7 @@
 #include "model/formatting/paragraph_properties.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"
+#include "peak_rss.h"
 #include "plain_controllers.h"
 #include "platform/qt/qt_canvas.h"
 #include "synthetic_document.h"
@@ -55,11 +56,7 @@ double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-long PeakRssKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+using qw::bench::PeakRssKb;
 
 int32_t CountBoxes(qw::PageCollection& pages) {
   int32_t boxes = 0;

@@ -4,6 +4,7 @@
 // write the same samples with another set of fonts (for example only OpenType fonts with CFF
 // outlines as fallbacks).
 #include "pdfgen.h"
+#include "peak_rss.h"
 
 #include <sys/resource.h>
 
@@ -31,11 +32,7 @@ constexpr Output kOutputs[] = {
     {"big.pdf", qw::pdf::pdfgen::WriteBigPdf},
 };
 
-long PeakRssKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+using qw::bench::PeakRssKb;
 
 }  // namespace
 

@@ -39,6 +39,7 @@
 #include "formats/startup/document_engine_startup.h"
 #include "model/document/document_model.h"
 #include "model/fields/field_calculator_service.h"
+#include "peak_rss.h"
 #include "platform/qt/printing/print_job.h"
 #include "platform/qt/printing/rotated_object_image.h"
 #include "printing/link/rich_edit_printer.h"
@@ -54,11 +55,7 @@ double Ms(Clock::time_point since) {
   return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
 }
 
-long PeakRssKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+using qw::bench::PeakRssKb;
 
 // A line "Key:   N kB" of /proc/self/status; -1 when missing.
 long StatusKb(const char* key) {

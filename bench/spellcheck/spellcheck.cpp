@@ -20,6 +20,7 @@
 
 #include "base/utf.h"
 #include "component_figures.h"
+#include "peak_rss.h"
 #include "spelling/dictionaries/suggestions.h"
 #include "spelling/hunspell/hunspell_dictionary.h"
 
@@ -38,11 +39,7 @@ double Percentile(const std::vector<double>& sorted, double q) {
   return sorted[std::min(index, sorted.size() - 1)];
 }
 
-long PeakRssKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+using qw::bench::PeakRssKb;
 
 // The dictionary with its suggestion budget open to the command line.
 class BudgetedDictionaryBase : public qw::hunspell::HunspellDictionary {

@@ -18,6 +18,7 @@
 #include "base/utf.h"
 #include "layout/fonts/font_cache.h"
 #include "layout/fonts/text_measurer.h"
+#include "peak_rss.h"
 #include "platform/fonts/font_catalog.h"
 
 namespace {
@@ -65,11 +66,7 @@ bool Parse(int argc, char** argv, Options& options) {
   return options.size > 0 && !options.texts.empty();
 }
 
-long PeakRssKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+using qw::bench::PeakRssKb;
 
 template <typename T>
 std::string Joined(const std::vector<T>& values) {

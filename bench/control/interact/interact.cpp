@@ -31,6 +31,7 @@
 #include "layout/boxes/document_layout.h"
 #include "model/document/document_model.h"
 #include "model/story/selection.h"
+#include "peak_rss.h"
 #include "synthetic_document.h"
 #include "view/core/page_view_info_generator.h"
 
@@ -43,11 +44,7 @@ double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-long PeakRssKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+using qw::bench::PeakRssKb;
 
 double Percentile(std::vector<double> values, double fraction) {
   if (values.empty()) return 0;
