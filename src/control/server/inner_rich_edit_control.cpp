@@ -259,6 +259,7 @@ Rect InnerRichEditControl::DeactivateView(RichEditView& view) {
     RaiseFinishHeaderFooterEditing();
   }
   UnsubscribeActiveViewEvents();
+  OnDeactivateView(view);
   // The worker raises the layout's events the view lets go of: it stops first.
   DestroyBackgroundFormatter();
   view.Deactivate();
@@ -401,7 +402,7 @@ void InnerRichEditControl::OnLastEndUpdateCore() {
   if (changes && changes->resize) control_owner_->OnResize();
   if (changes && changes->redraw) {
     if (changes->redraw_action == RefreshAction::Selection)
-      control_owner_->RedrawForAction(RefreshAction::Selection);
+      control_owner_->RefreshNow(RefreshAction::Selection);
     else
       control_owner_->RedrawAfterEndUpdate();
   }
@@ -700,8 +701,12 @@ void InnerRichEditControl::OnOptionsChanged(RichEditOptionsActions actions) {
         break;
     }
   }
-  control_owner_->OnResize();
+  NotifyOwnerOptionsChanged(actions);
   OnUpdateUI();
+}
+
+void InnerRichEditControl::NotifyOwnerOptionsChanged(RichEditOptionsActions /*actions*/) {
+  control_owner_->OnResize();
 }
 
 void InnerRichEditControl::ApplyChangeActions(DocumentModelChangeActions actions) {
@@ -825,7 +830,7 @@ bool InnerRichEditControl::CanRedo() { return CanExecuteNew<RedoCommand>(RichEdi
 
 // ---- Documents
 
-void InnerRichEditControl::LoadDocument() {
+void InnerRichEditControl::LoadDocumentWithDialog() {
   ServiceManager* services = Services();
   std::shared_ptr<IFileDialogs> dialogs = services ? services->GetService<IFileDialogs>() : nullptr;
   if (!dialogs) return;

@@ -87,9 +87,8 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   bool CanCloseExistingDocument() override {
     return InnerRichEditDocumentServer::CanCloseExistingDocument();
   }
-  // The open dialog of the model's file dialogs service, then that file; nothing without the
-  // service or when cancelled.
-  void LoadDocument() override;
+  // LoadDocumentWithDialog.
+  void LoadDocument() override { LoadDocumentWithDialog(); }
   void LoadDocumentFromFile(std::u16string_view file_name, RichEditDocumentFormat format) override;
   bool SaveDocument() override;
   bool SaveDocumentAs() override;
@@ -216,9 +215,10 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   ControlEvent& VisiblePagesChanged() { return visible_pages_changed_; }
   HyperlinkClickEvent& HyperlinkClick() { return hyperlink_click_; }
   // One handler, called between two search intervals with this control as sender.
-  using SearchCompleteHandler =
+  using SearchCompleteEvent =
       std::function<void(InnerRichEditControl& sender, SearchCompleteEventArgs& args)>;
-  void SetSearchComplete(SearchCompleteHandler handler) { search_complete_ = std::move(handler); }
+  const SearchCompleteEvent& SearchComplete() const { return search_complete_; }
+  void SetSearchComplete(SearchCompleteEvent handler) { search_complete_ = std::move(handler); }
   void RaiseSearchComplete(SearchCompleteEventArgs& args) {
     if (search_complete_) search_complete_(*this, args);
   }
@@ -254,6 +254,11 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   // A new options object with the merge defaults.
   std::shared_ptr<IRichEditMailMergeOptions> CreateMailMergeOptions() override;
   void OnOptionsChanged(RichEditOptionsActions actions) override;
+  // After the option reactions: the owner lays out again.
+  virtual void NotifyOwnerOptionsChanged(RichEditOptionsActions actions);
+  // The open dialog of the model's file dialogs service, then that file; nothing without the
+  // service, when cancelled, or when the open document may not be closed.
+  virtual void LoadDocumentWithDialog();
   void SetMeasurementUnitCore(RichEditDocumentUnit value) override;
   void SetLayoutUnitCore(DocumentLayoutUnit value) override;
 
@@ -281,6 +286,8 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   // Returns to the main story first when another story is edited; frees the formatter; the
   // view's bounds.
   Rect DeactivateView(RichEditView& view);
+  // Called while the view is still active, after its events were let go; nothing here.
+  virtual void OnDeactivateView(RichEditView& /*view*/) {}
   void ActivateView(RichEditView& view, const Rect& bounds);
   void CreateBackgroundFormatter(RichEditView& view);
   void DestroyBackgroundFormatter();
@@ -336,7 +343,7 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   ControlEvent read_only_changed_, overtype_changed_, zoom_changed_, layout_unit_changed_,
       visible_pages_changed_;
   HyperlinkClickEvent hyperlink_click_;
-  SearchCompleteHandler search_complete_;
+  SearchCompleteEvent search_complete_;
   // Last: it goes first, so the checker no longer calls a control being torn down.
   std::unique_ptr<SpellCheckerHookup> spell_checker_hookup_;
   std::shared_ptr<IUriStreamService> uri_stream_service_;

@@ -79,7 +79,8 @@ class IInnerRichEditControlOwner : public IInnerRichEditDocumentServerOwner {
   virtual void PerformResize() = 0;
   // Redraws at once unless updating.
   virtual void RedrawNow() = 0;
-  // The redraw of the last EndUpdate.
+  // The redraws of the last EndUpdate: at once for a selection redraw, else the deferred one.
+  virtual void RefreshNow(RefreshAction action) = 0;
   virtual void RedrawAfterEndUpdate() = 0;
   // Redraws when the actions hold Redraw.
   virtual void RedrawOnChangeActions(DocumentModelChangeActions actions) = 0;

@@ -41,6 +41,7 @@
 #include "view/core/formatter_layout_engine.h"
 #include "view/core/print_layout.h"
 #include "view/options/rich_edit_control_options_base.h"
+#include "view/painting/page_painter.h"
 
 namespace qw {
 
@@ -75,6 +76,7 @@ InnerRichEditDocumentServer::InnerRichEditDocumentServer(IInnerRichEditDocumentS
                                                          float dpi_x, float dpi_y)
     : owner_(&owner), dpi_x_(dpi_x), dpi_y_(dpi_y) {
   layout_calculation_mode_ = DefaultLayoutCalculationMode();
+  ForwardPagePainting();
 }
 
 InnerRichEditDocumentServer::InnerRichEditDocumentServer(IInnerRichEditDocumentServerOwner& owner,
@@ -82,7 +84,13 @@ InnerRichEditDocumentServer::InnerRichEditDocumentServer(IInnerRichEditDocumentS
     : owner_(&owner),
       existing_document_model_(&document_model),
       dpi_x_(document_model.ScreenDpiX()),
-      dpi_y_(document_model.ScreenDpiY()) {}
+      dpi_y_(document_model.ScreenDpiY()) {
+  ForwardPagePainting();
+}
+
+void InnerRichEditDocumentServer::ForwardPagePainting() {
+  page_painting_.Add([this](RichEditBeforePagePaintEventArgs& args) { RaiseBeforePagePaint(args); });
+}
 
 InnerRichEditDocumentServer::~InnerRichEditDocumentServer() {
   // Clients may hold the document object longer: it lets go of the model while that lives.
@@ -463,6 +471,16 @@ void InnerRichEditDocumentServer::ApplyChangesToMainStory(DocumentModelChangeAct
 }
 
 // ---- Events
+
+MergeFieldNameList InnerRichEditDocumentServer::RaiseCustomizeMergeFields(
+    CustomizeMergeFieldsEventArgs& args) {
+  if (!customize_merge_fields_.IsEmpty()) customize_merge_fields_.Invoke(owner_->GetControl(), args);
+  return args.MergeFieldsNames();
+}
+
+void InnerRichEditDocumentServer::RaiseBeforePagePaint(RichEditBeforePagePaintEventArgs& args) {
+  if (!before_page_paint_.IsEmpty()) before_page_paint_.Invoke(owner_->GetControl(), args);
+}
 
 bool InnerRichEditDocumentServer::RaiseDocumentClosing() {
   bool can_close = true;

@@ -57,6 +57,7 @@ class MeasurementAndDrawingStrategy;
 class NativeDocument;
 class NativeSubDocument;
 class PieceTable;
+class RichEditBeforePagePaintEventArgs;
 class RichEditControlOptionsBase;
 class Stream;
 
@@ -70,6 +71,11 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   using UnhandledExceptionEvent = RichEditUnhandledExceptionEvent<IRichEditControl>;
   // The exporter's options, target included, as the document hands them over before writing.
   using ServerBeforeExportEvent = BeforeExportEvent<IRichEditControl>;
+  // A handler may put in a painter of its own for the page, or none to leave it blank.
+  using ServerBeforePagePaintEvent =
+      MulticastEvent<IRichEditControl*, RichEditBeforePagePaintEventArgs&>;
+  // What the view painter offers each page to before drawing it.
+  using PagePaintEvent = MulticastEvent<RichEditBeforePagePaintEventArgs&>;
 
   // A server that makes its own model, at the screen's resolution.
   explicit InnerRichEditDocumentServer(IInnerRichEditDocumentServerOwner& owner);
@@ -246,6 +252,11 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   ServerEvent& InitializeDocument() { return initialize_document_; }
   ServerEvent& PageBackgroundChanged() { return page_background_changed_; }
   DocumentClosingEvent& DocumentClosing() { return document_closing_; }
+  // The list of merge fields offered to the user; a handler may replace it.
+  CustomizeMergeFieldsEvent& CustomizeMergeFields() { return customize_merge_fields_; }
+  ServerBeforePagePaintEvent& BeforePagePaint() { return before_page_paint_; }
+  // For the active view's painter: raises BeforePagePaint for every page painted.
+  const PagePaintEvent& PagePainting() const { return page_painting_; }
   UnhandledExceptionEvent& UnhandledException() { return unhandled_exception_; }
   // After an update that reset layout: the page from which the model layout is laid out again.
   DocumentLayoutInvalidatedEvent& DocumentLayoutInvalidated() {
@@ -269,6 +280,9 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   bool RaiseUnhandledException(const std::exception& exception);
   void RaiseUpdateUI() { Raise(update_ui_); }
   void RaiseActiveViewChanged() { Raise(active_view_changed_); }
+  // The arguments' list after the handlers, also when none ran.
+  virtual MergeFieldNameList RaiseCustomizeMergeFields(CustomizeMergeFieldsEventArgs& args);
+  virtual void RaiseBeforePagePaint(RichEditBeforePagePaintEventArgs& args);
 
  protected:
   // IBatchUpdateHandler: the first begin and the last end of the server's own update.
@@ -374,6 +388,8 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
  private:
   void SubscribeDocumentModelEvents();
   void UnsubscribeDocumentModelEvents();
+  // PagePainting raises BeforePagePaint.
+  void ForwardPagePainting();
   // Registers the layout service with the model, and takes it away again.
   void AddServices();
   void RemoveServices();
@@ -445,6 +461,9 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
       update_ui_, after_export_, initialize_document_, page_background_changed_;
   HeaderFooterEditingEvent start_header_footer_editing_, finish_header_footer_editing_;
   DocumentClosingEvent document_closing_;
+  CustomizeMergeFieldsEvent customize_merge_fields_;
+  ServerBeforePagePaintEvent before_page_paint_;
+  PagePaintEvent page_painting_;
   UnhandledExceptionEvent unhandled_exception_;
   ServerBeforeExportEvent before_export_;
   DocumentLayoutInvalidatedEvent document_layout_invalidated_;

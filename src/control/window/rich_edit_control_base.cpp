@@ -965,6 +965,7 @@ void RichEditControlBase::UpdateViewPainters(RichEditView& view) {
   background_painter_ = painted->CreateBackgroundPainter(LookAndFeel());
   view_painter_ = painted->CreatePainter(LookAndFeel());
   view_painter_->SetBackgroundPainter(background_painter_.get());
+  if (inner_control_ != nullptr) view_painter_->SetBeforePagePaint(&inner_control_->PagePainting());
 }
 
 bool RichEditControlBase::IsUpdateLocked() const {

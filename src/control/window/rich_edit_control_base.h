@@ -355,6 +355,7 @@ class RichEditControlBase : public VCLControl,
   void UpdateVerticalRuler() override {}
   void PerformResize() override { BoundsChanged(); }
   void RedrawNow() override { Redraw(false); }
+  void RefreshNow(RefreshAction /*action*/) override { Redraw(false); }
   void RedrawAfterEndUpdate() override { Redraw(true); }
   void RedrawOnChangeActions(DocumentModelChangeActions actions) override;
   void OnZoomChanging() override {}

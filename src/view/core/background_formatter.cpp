@@ -185,7 +185,7 @@ void BackgroundFormatter::PerformPrimaryLayoutCore() {
   ResetCommand(Command::PerformPrimaryLayout);
   primary_layout_complete_ = true;
   if (Page* last = engine_.Pages().Last())
-    UpdateSecondaryPositions(secondary_layout_start_, engine_.GetPageLastPosition(*last));
+    UpdateSecondaryPositions(SecondaryLayoutStart(), engine_.GetPageLastPosition(*last));
 }
 
 int32_t BackgroundFormatter::FindPageIndex(const PageCollection& pages, int32_t log_position) {
@@ -201,9 +201,10 @@ int32_t BackgroundFormatter::FindPageIndex(const PageCollection& pages, int32_t 
 
 void BackgroundFormatter::PerformSecondaryLayoutCore() {
   PageCollection& pages = engine_.Pages();
-  int32_t first = FindPageIndex(pages, secondary_layout_start_.LogPosition());
+  const auto [start, end] = SecondaryPositions();
+  int32_t first = FindPageIndex(pages, start.LogPosition());
   if (first < 0) first = 0;
-  int32_t last = FindPageIndex(pages, secondary_layout_end_.LogPosition());
+  int32_t last = FindPageIndex(pages, end.LogPosition());
   if (last < 0) last = pages.Count() - 1;
   for (int32_t i = first; i <= last; ++i) {
     Page& page = *pages.GetItem(i);
@@ -241,8 +242,8 @@ bool BackgroundFormatter::ShouldResetPrimaryLayout(const DocumentModelPosition& 
 
 bool BackgroundFormatter::IntersectsSecondaryLayout(const DocumentModelPosition& from,
                                                     const DocumentModelPosition& to) const {
-  return from.LogPosition() <= secondary_layout_end_.LogPosition() &&
-         to.LogPosition() >= secondary_layout_start_.LogPosition();
+  const auto [start, end] = SecondaryPositions();
+  return from.LogPosition() <= end.LogPosition() && to.LogPosition() >= start.LogPosition();
 }
 
 // Resets.
@@ -309,8 +310,25 @@ void BackgroundFormatter::NotifyDocumentChanged(const DocumentModelPosition& fro
 
 void BackgroundFormatter::UpdateSecondaryPositions(const DocumentModelPosition& from,
                                                    const DocumentModelPosition& to) {
+  std::lock_guard guard(secondary_positions_lock_);
   secondary_layout_start_ = from;
   secondary_layout_end_ = to;
+}
+
+std::pair<DocumentModelPosition, DocumentModelPosition> BackgroundFormatter::SecondaryPositions()
+    const {
+  std::lock_guard guard(secondary_positions_lock_);
+  return {secondary_layout_start_, secondary_layout_end_};
+}
+
+DocumentModelPosition BackgroundFormatter::SecondaryLayoutStart() const {
+  std::lock_guard guard(secondary_positions_lock_);
+  return secondary_layout_start_;
+}
+
+DocumentModelPosition BackgroundFormatter::SecondaryLayoutEnd() const {
+  std::lock_guard guard(secondary_positions_lock_);
+  return secondary_layout_end_;
 }
 
 void BackgroundFormatter::ResetSecondaryFormattingForPage(Page* /*page*/, int32_t page_index) {
@@ -420,8 +438,9 @@ void BackgroundFormatter::WaitForPrimaryLayoutReachesPreferredPage(int32_t prefe
 }
 
 void BackgroundFormatter::WaitForSecondaryLayoutReachesPosition(const DocumentModelPosition& pos) {
-  const DocumentModelPosition kept_start = secondary_layout_start_;
-  const DocumentModelPosition kept_end = secondary_layout_end_;
+  const std::pair<DocumentModelPosition, DocumentModelPosition> kept = SecondaryPositions();
+  const DocumentModelPosition& kept_start = kept.first;
+  const DocumentModelPosition& kept_end = kept.second;
   {
     BeginDocumentUpdate();
     Finally end_update([this] { EndDocumentUpdate(); });

@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "base/multicast_event.h"
 #include "base/waitable_event.h"
@@ -135,8 +136,10 @@ class BackgroundFormatter {
   void SetSpellCheckerController(std::unique_ptr<SpellCheckerControllerBase> value);
 
   const DocumentModelPosition& CurrentPosition() const { return current_position_; }
-  const DocumentModelPosition& SecondaryLayoutStart() const { return secondary_layout_start_; }
-  const DocumentModelPosition& SecondaryLayoutEnd() const { return secondary_layout_end_; }
+  // The secondary range is set from either thread (the view's scrolling, the page handler on the
+  // worker): readers get copies taken under its own lock.
+  DocumentModelPosition SecondaryLayoutStart() const;
+  DocumentModelPosition SecondaryLayoutEnd() const;
   bool PrimaryLayoutComplete() const { return primary_layout_complete_; }
   int32_t ResetSecondaryLayoutFromPage() const { return reset_secondary_layout_from_page_; }
   int32_t ThreadSuspendCount() const { return thread_suspend_count_; }
@@ -189,6 +192,8 @@ class BackgroundFormatter {
   void PerformPrimaryLayoutWhile(const std::function<bool()>& condition);
   int32_t FindPageIndex(const PageCollection& pages, int32_t log_position);
   void OnPageFormattingComplete(const PageFormattingCompleteEventArgs& args);
+  // Both ends of the secondary range, copied together.
+  std::pair<DocumentModelPosition, DocumentModelPosition> SecondaryPositions() const;
 
   // The worker's side.
   void Execute();
@@ -206,6 +211,7 @@ class BackgroundFormatter {
   std::unique_ptr<WaitableEvent> secondary_layout_complete_;
   std::array<std::unique_ptr<WaitableEvent>, 4> commands_;
   DocumentModelPosition current_position_;
+  mutable std::mutex secondary_positions_lock_;  // guards the two positions below
   DocumentModelPosition secondary_layout_start_;
   DocumentModelPosition secondary_layout_end_;
   std::unique_ptr<SpellCheckerControllerBase> spell_checker_controller_;

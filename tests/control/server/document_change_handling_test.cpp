@@ -618,7 +618,7 @@ TEST_F(ChangeHandlingTest, AnEditAsksTheOwnerToRedrawForItsActions) {
   EXPECT_TRUE(content_changed);
 }
 
-TEST_F(ChangeHandlingTest, TheLastEndUpdateLaysOutAndRedrawsAsTheControlMarked) {
+TEST_F(ChangeHandlingTest, TheLastEndUpdateLaysOutAndRedrawsAsMarkedASelectionRedrawAtOnce) {
   struct Case {
     bool resize, redraw;
     RefreshAction action;
@@ -628,7 +628,7 @@ TEST_F(ChangeHandlingTest, TheLastEndUpdateLaysOutAndRedrawsAsTheControlMarked) 
       {false, false, RefreshAction::AllDocument, "show caret "},
       {true, false, RefreshAction::AllDocument, "resize show caret "},
       {false, true, RefreshAction::AllDocument, "redraw after update show caret "},
-      {true, true, RefreshAction::Selection, "resize redraw for action show caret "},
+      {true, true, RefreshAction::Selection, "resize refresh now show caret "},
   };
   for (const Case& c : cases) {
     Inner().BeginUpdate();

@@ -25,11 +25,13 @@
 #include "formats/startup/document_format_options.h"
 #include "model/controllers/background_task_controller.h"
 #include "model/core/display_options.h"
+#include "model/core/mail_merge.h"
 #include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_options.h"
 #include "model/document/piece_table.h"
+#include "model/document/search_context.h"
 #include "model/document/section.h"
 #include "model/fields/uri_stream_service.h"
 #include "model/formatting/character_properties.h"
@@ -37,6 +39,7 @@
 #include "model/story/inline_picture_run.h"
 #include "recording_control.h"
 #include "view/core/background_formatter.h"
+#include "view/painting/page_painter.h"
 
 namespace qw {
 namespace {
@@ -278,6 +281,103 @@ TEST_F(InnerControlTest, SavingANameWithoutAFormatAsksForTheTarget) {
   EXPECT_FALSE(Inner().SaveDocument());
   EXPECT_EQ(dialogs->save_dialogs, 1);
   EXPECT_EQ(save.CurrentFileName(), u"letter.rtf");
+}
+
+// Opens the file it was given; records the documents it was asked to close.
+class OpeningFileDialogs final : public IFileDialogs {
+ public:
+  explicit OpeningFileDialogs(std::u16string file_name) : file_name_(std::move(file_name)) {}
+  std::optional<FileDialogChoice> ShowOpenFileDialog(const OpenFileDialogSettings&) override {
+    ++open_dialogs;
+    FileDialogChoice choice;
+    choice.file_name = file_name_;
+    return choice;
+  }
+  std::optional<FileDialogChoice> ShowSaveFileDialog(const SaveFileDialogSettings&) override {
+    return std::nullopt;
+  }
+  bool ConfirmWarning(const std::u16string&) override { return false; }
+  int open_dialogs = 0;
+
+ private:
+  std::u16string file_name_;
+};
+
+TEST_F(InnerControlTest, OpeningWithTheDialogLoadsTheChosenFileUnlessClosingIsRefused) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("qw_open_" + std::to_string(getpid()) + ".txt");
+  std::ofstream(file) << "opened text";
+  auto dialogs = std::make_shared<OpeningFileDialogs>(Utf8ToUtf16(file.string()));
+  Model().Services()->AddService<IFileDialogs>(dialogs);
+  Inner().SetText(u"kept");
+  Inner().SetModified(true);
+  Inner().DocumentClosing().Add([](IRichEditControl*, bool& can_close) { can_close = false; });
+  Inner().LoadDocument();
+  EXPECT_EQ(dialogs->open_dialogs, 1);
+  EXPECT_EQ(Inner().Text(), u"kept");
+  Inner().SetModified(false);
+  Inner().LoadDocument();
+  EXPECT_EQ(Inner().Text(), u"opened text");
+  EXPECT_EQ(Model().Options().DocumentSaveOptions().CurrentFileName(), Utf8ToUtf16(file.string()));
+  std::filesystem::remove(file);
+}
+
+TEST_F(InnerControlTest, SearchCompleteCallsItsOneHandlerWithTheInnerControl) {
+  SearchCompleteEventArgs args(SearchAction::Find, RichEditSearchDirection::Forward,
+                               SearchScope::None);
+  Inner().RaiseSearchComplete(args);  // no handler: nothing
+  EXPECT_FALSE(Inner().SearchComplete());
+  InnerRichEditControl* sender = nullptr;
+  Inner().SetSearchComplete([&sender](InnerRichEditControl& control, SearchCompleteEventArgs& e) {
+    sender = &control;
+    e.SetCancel(true);
+  });
+  ASSERT_TRUE(Inner().SearchComplete());
+  Inner().RaiseSearchComplete(args);
+  EXPECT_EQ(sender, &Inner());
+  EXPECT_TRUE(args.Cancel());
+}
+
+// The merge-field list answers what the handlers left, and the list given when none is attached.
+TEST_F(InnerControlTest, CustomizeMergeFieldsAnswersTheListTheHandlersLeft) {
+  const auto given = std::make_shared<MergeFieldName>(u"Name");
+  CustomizeMergeFieldsEventArgs args({given});
+  EXPECT_EQ(Inner().RaiseCustomizeMergeFields(args), MergeFieldNameList{given});
+  const auto replaced = std::make_shared<MergeFieldName>(u"City", u"Town");
+  IRichEditControl* sender = nullptr;
+  Inner().CustomizeMergeFields().Add(
+      [&](IRichEditControl* control, CustomizeMergeFieldsEventArgs& e) {
+        sender = control;
+        EXPECT_EQ(e.MergeFieldsNames(), MergeFieldNameList{given});
+        e.SetMergeFieldsNames({replaced, given});
+      });
+  EXPECT_EQ(Inner().RaiseCustomizeMergeFields(args), (MergeFieldNameList{replaced, given}));
+  EXPECT_EQ(sender, control_.get());
+}
+
+// The view painter offers each page to PagePainting, which raises BeforePagePaint with the
+// control as sender: a handler may take the painter away or put in its own.
+TEST_F(InnerControlTest, PagePaintingRaisesBeforePagePaintWithTheControl) {
+  RichEditPagePainter painter;
+  RichEditBeforePagePaintEventArgs untouched(&painter, 3);
+  Inner().PagePainting().Invoke(untouched);  // no handler: the painter stays
+  EXPECT_EQ(untouched.Painter(), &painter);
+  RichEditPagePainter own;
+  std::vector<int32_t> pages;
+  IRichEditControl* sender = nullptr;
+  Inner().BeforePagePaint().Add([&](IRichEditControl* control, RichEditBeforePagePaintEventArgs& e) {
+    sender = control;
+    pages.push_back(e.PageIndex());
+    e.SetPainter(e.PageIndex() == 0 ? nullptr : &own);
+  });
+  RichEditBeforePagePaintEventArgs first(&painter, 0);
+  RichEditBeforePagePaintEventArgs second(&painter, 1);
+  Inner().PagePainting().Invoke(first);
+  Inner().PagePainting().Invoke(second);
+  EXPECT_EQ(sender, control_.get());
+  EXPECT_EQ(pages, (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(first.Painter(), nullptr);
+  EXPECT_EQ(second.Painter(), &own);
 }
 
 TEST_F(InnerControlTest, ReleasingTheViewKeepsItsTypeAndFreesTheFormatter) {

@@ -184,6 +184,7 @@ class RecordingControl : public IInnerRichEditControlOwner,
   void UpdateVerticalRuler() override { log += "vertical ruler update "; }
   void PerformResize() override { log += "perform resize "; }
   void RedrawNow() override { log += "redraw now "; }
+  void RefreshNow(RefreshAction) override { log += "refresh now "; }
   void RedrawAfterEndUpdate() override { log += "redraw after update "; }
   void RedrawOnChangeActions(DocumentModelChangeActions) override { log += "redraw on change "; }
   void OnZoomChanging() override { log += "zoom changing "; }
