@@ -89,7 +89,8 @@ InnerRichEditDocumentServer::InnerRichEditDocumentServer(IInnerRichEditDocumentS
 }
 
 void InnerRichEditDocumentServer::ForwardPagePainting() {
-  page_painting_.Add([this](RichEditBeforePagePaintEventArgs& args) { RaiseBeforePagePaint(args); });
+  page_painting_.Add(
+      [this](RichEditBeforePagePaintEventArgs& args) { RaiseBeforePagePaint(args); });
 }
 
 InnerRichEditDocumentServer::~InnerRichEditDocumentServer() {
@@ -474,7 +475,8 @@ void InnerRichEditDocumentServer::ApplyChangesToMainStory(DocumentModelChangeAct
 
 MergeFieldNameList InnerRichEditDocumentServer::RaiseCustomizeMergeFields(
     CustomizeMergeFieldsEventArgs& args) {
-  if (!customize_merge_fields_.IsEmpty()) customize_merge_fields_.Invoke(owner_->GetControl(), args);
+  if (!customize_merge_fields_.IsEmpty())
+    customize_merge_fields_.Invoke(owner_->GetControl(), args);
   return args.MergeFieldsNames();
 }
 

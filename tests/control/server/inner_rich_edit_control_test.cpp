@@ -23,6 +23,7 @@
 #include "formats/html/import/html_importer_options.h"
 #include "formats/startup/document_engine_startup.h"
 #include "formats/startup/document_format_options.h"
+#include "layout/boxes/document_layout.h"
 #include "model/controllers/background_task_controller.h"
 #include "model/core/display_options.h"
 #include "model/core/mail_merge.h"
@@ -39,6 +40,7 @@
 #include "model/story/inline_picture_run.h"
 #include "recording_control.h"
 #include "view/core/background_formatter.h"
+#include "view/core/rich_edit_view.h"
 #include "view/painting/page_painter.h"
 
 namespace qw {
@@ -233,13 +235,18 @@ TEST_F(InnerControlTest, SwitchingViewsRaisesActiveViewChangedOnlyForAnotherType
   changed.Attach(Inner().ActiveViewChanged());
   Inner().SetActiveViewType(RichEditViewType::PrintLayout);
   EXPECT_EQ(changed.count, 0);
-  const BackgroundFormatter* before = Inner().Formatter();
+  ASSERT_NE(Inner().Formatter(), nullptr);
+  // The views stay in the repository: their pages are compared, not the freed formatter.
+  const PageCollection* print_layout_pages = &Inner().Formatter()->Engine().Pages();
   control_->log.clear();
   Inner().SetActiveViewType(RichEditViewType::Simple);
   EXPECT_EQ(changed.count, 1);
   EXPECT_EQ(Inner().ActiveViewType(), RichEditViewType::Simple);
   ASSERT_NE(Inner().Formatter(), nullptr);
-  EXPECT_NE(Inner().Formatter(), before);
+  // A new formatter lays out the new view.
+  EXPECT_EQ(&Inner().Formatter()->Engine().Pages(),
+            &Inner().ActiveView()->DocumentLayout().Pages());
+  EXPECT_NE(&Inner().Formatter()->Engine().Pages(), print_layout_pages);
   // The switch runs inside the control's update: caret and scroll bars bracket it.
   EXPECT_EQ(control_->log.rfind("hide caret begin horizontal begin vertical ", 0), 0U)
       << control_->log;
@@ -365,11 +372,12 @@ TEST_F(InnerControlTest, PagePaintingRaisesBeforePagePaintWithTheControl) {
   RichEditPagePainter own;
   std::vector<int32_t> pages;
   IRichEditControl* sender = nullptr;
-  Inner().BeforePagePaint().Add([&](IRichEditControl* control, RichEditBeforePagePaintEventArgs& e) {
-    sender = control;
-    pages.push_back(e.PageIndex());
-    e.SetPainter(e.PageIndex() == 0 ? nullptr : &own);
-  });
+  Inner().BeforePagePaint().Add(
+      [&](IRichEditControl* control, RichEditBeforePagePaintEventArgs& e) {
+        sender = control;
+        pages.push_back(e.PageIndex());
+        e.SetPainter(e.PageIndex() == 0 ? nullptr : &own);
+      });
   RichEditBeforePagePaintEventArgs first(&painter, 0);
   RichEditBeforePagePaintEventArgs second(&painter, 1);
   Inner().PagePainting().Invoke(first);

@@ -123,12 +123,13 @@ TEST_F(ServerTest, ALayoutUnitChangeRecreatesTheStrategyAndResetsTheWholeMainSto
     const auto* changes = static_cast<const DocumentModelDeferredChanges*>(args.DeferredChanges());
     seen.push_back(changes->ChangeActions());
   });
-  const MeasurementAndDrawingStrategy* before = server_->GetMeasurementAndDrawingStrategy();
   owner_.log.clear();
   server_->SetLayoutUnit(DocumentLayoutUnit::Pixel);
   EXPECT_EQ(Model().LayoutUnit(), DocumentLayoutUnit::Pixel);
+  // The owner made a new strategy and the server holds that one (the old one is freed: its
+  // address may come back for the new one).
   EXPECT_EQ(owner_.log, "strategy ");
-  EXPECT_NE(server_->GetMeasurementAndDrawingStrategy(), before);
+  EXPECT_EQ(server_->GetMeasurementAndDrawingStrategy(), owner_.last_strategy);
   ASSERT_FALSE(seen.empty());
   EXPECT_TRUE(seen.back().ContainsAll(
       {Action::Redraw, Action::ResetAllPrimaryLayout, Action::ResetSelectionLayout}));

@@ -20,7 +20,9 @@ class RecordingOwner : public IInnerRichEditDocumentServerOwner {
   std::unique_ptr<MeasurementAndDrawingStrategy> CreateMeasurementAndDrawingStrategy(
       DocumentModel& document_model) override {
     log += "strategy ";
-    return std::make_unique<ServerGdiMeasurementAndDrawingStrategy>(document_model);
+    auto strategy = std::make_unique<ServerGdiMeasurementAndDrawingStrategy>(document_model);
+    last_strategy = strategy.get();
+    return strategy;
   }
   std::unique_ptr<RichEditControlOptionsBase> CreateOptions(
       IRichEditDocumentServer& document_server) override {
@@ -43,6 +45,8 @@ class RecordingOwner : public IInnerRichEditDocumentServerOwner {
 
   std::string log;
   std::vector<DocumentModelChangeActions> posted;
+  // The strategy made last (the server frees it).
+  const MeasurementAndDrawingStrategy* last_strategy = nullptr;
 };
 
 }  // namespace qw::testing
