@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/finally.h"
 #include "commands/editing/insert_commands.h"
 #include "commands/editing/keyboard_commands.h"
 #include "control/server/document_changes_handler.h"
@@ -37,6 +38,16 @@ namespace {
 using testing::RecordingControl;
 using Action = DocumentModelChangeAction;
 using Id = RichEditCommandId;
+
+// Reads the control's pages as a paint does: once its secondary layout is done, with the layout
+// token, so that the worker keeps off the boxes being read.
+template <typename Read>
+auto ReadRendered(InnerRichEditControl& inner, Read read) {
+  BackgroundFormatter& formatter = *inner.Formatter();
+  formatter.BeginDocumentRendering(nullptr);
+  Finally end_rendering([&formatter] { formatter.EndDocumentRendering(); });
+  return read();
+}
 
 class ChangeHandlingTest : public ::testing::Test {
  protected:
@@ -73,6 +84,9 @@ class ChangeHandlingTest : public ::testing::Test {
 
   // What the view's pages show, row by row, a paragraph mark as '|'.
   std::u16string LaidOutText() {
+    return ReadRendered(Inner(), [this] { return LaidOutTextNow(); });
+  }
+  std::u16string LaidOutTextNow() {
     std::u16string out;
     PageCollection& pages = View().DocumentLayout().Pages();
     for (int32_t p = 0; p < pages.Count(); ++p) {
@@ -478,8 +492,9 @@ TEST_F(ChangeHandlingTest, KeysInALongParagraphRestartAtTheirRowAndLayOutAsAFres
     }
     settle_fresh();
     ASSERT_EQ(LaidOutText(), ModelText());
-    const std::vector<std::string> got = DumpPages(View());
-    const std::vector<std::string> want = DumpPages(*fresh.inner->ActiveView());
+    const std::vector<std::string> got = ReadRendered(Inner(), [&] { return DumpPages(View()); });
+    const std::vector<std::string> want =
+        ReadRendered(*fresh.inner, [&] { return DumpPages(*fresh.inner->ActiveView()); });
     size_t line = 0;
     while (line < got.size() && line < want.size() && got[line] == want[line]) ++line;
     ASSERT_TRUE(line == got.size() && line == want.size())
@@ -501,12 +516,14 @@ TEST_F(ChangeHandlingTest, KeysInALongParagraphRestartAtTheirRowAndLayOutAsAFres
       SCOPED_TRACE(at);
       PageCollection& pages = View().DocumentLayout().Pages();
       int32_t key_page = 0;
-      while (key_page + 1 < pages.Count() &&
-             pages.GetItem(key_page + 1)->GetFirstPosition(Story()).LogPosition() <= at)
-        ++key_page;
       // The pages before the one before the key's.
       std::vector<const Page*> before;
-      for (int32_t p = 0; p + 1 < key_page; ++p) before.push_back(pages.GetItem(p));
+      ReadRendered(Inner(), [&] {
+        while (key_page + 1 < pages.Count() &&
+               pages.GetItem(key_page + 1)->GetFirstPosition(Story()).LogPosition() <= at)
+          ++key_page;
+        for (int32_t p = 0; p + 1 < key_page; ++p) before.push_back(pages.GetItem(p));
+      });
       step([at, typed](InnerRichEditControl& inner) {
         inner.GetDocumentModel().Selection().SetStart(at);
         inner.GetDocumentModel().Selection().SetEnd(at);
