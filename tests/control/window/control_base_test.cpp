@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "control/server/inner_rich_edit_control.h"
 #include "control/window/rich_edit_control.h"
 #include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/document_layout.h"
@@ -37,6 +38,7 @@
 #include "qt_application_environment.h"
 #include "view/options/rich_edit_control_options_base.h"
 #include "view/painters/view_painter.h"
+#include "view/painting/page_painter.h"
 
 namespace qw {
 namespace {
@@ -361,6 +363,21 @@ TEST_F(ControlPainterTest, EveryPaintIsBracketedByTheDocumentRendering) {
   control_.repaint();
   control_.repaint();
   EXPECT_EQ(control_.log, (std::vector<std::string>{"begin", "end", "begin", "end"}));
+}
+
+// A paint offers each page it shows to the control's BeforePagePaint first, the control as sender.
+TEST_F(ControlPainterTest, APaintOffersEveryShownPageToBeforePagePaint) {
+  std::vector<int32_t> pages;
+  IRichEditControl* sender = nullptr;
+  control_.GetInnerControl()->BeforePagePaint().Add(
+      [&](IRichEditControl* control, RichEditBeforePagePaintEventArgs& args) {
+        sender = control;
+        pages.push_back(args.PageIndex());
+      });
+  control_.repaint();
+  ASSERT_FALSE(pages.empty());
+  EXPECT_EQ(pages.front(), 0);
+  EXPECT_EQ(sender, static_cast<IRichEditControl*>(&control_));
 }
 
 // Without inner control a paint draws nothing and the registered jobs wait for a later paint.
