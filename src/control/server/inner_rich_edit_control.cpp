@@ -292,7 +292,8 @@ void InnerRichEditControl::CreateBackgroundFormatter(RichEditView& view) {
   layout_engine_ =
       std::make_unique<DocumentFormatterLayoutEngine>(*document_formatter_, view.DocumentLayout());
   formatter_ = std::make_unique<BackgroundFormatter>(*layout_engine_,
-                                                     RichEditControl().BackgroundThreadUIUpdater());
+                                                     RichEditControl().BackgroundThreadUIUpdater(),
+                                                     control_owner_->GetCommentPadding());
 }
 
 void InnerRichEditControl::DestroyBackgroundFormatter() {

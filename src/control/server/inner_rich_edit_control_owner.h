@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "layout/boxes/document_layout.h"
 #include "model/core/document_model_change_actions.h"
 #include "model/core/geometry.h"
 #include "model/core/utils_types.h"
@@ -38,6 +39,9 @@ class IInnerRichEditControlOwner : public IInnerRichEditDocumentServerOwner {
   virtual bool GetEnabled() const = 0;
   // The control every command of the inner control is made on.
   virtual IRichEditControl& GetRichEditControl() = 0;
+  // The comment area's padding, handed to each new background formatter; a control without a
+  // comment area gives the all-zero record.
+  virtual CommentPadding GetCommentPadding() const { return {}; }
   // Asked once each, at the end of the inner control's initialization; null for none.
   virtual IOfficeScrollbar* CreateVerticalScrollBar() = 0;
   virtual IOfficeScrollbar* CreateHorizontalScrollBar() = 0;

@@ -614,7 +614,9 @@ void InnerRichEditDocumentServer::CreateModelDocumentLayout() {
   document_formatter_ = std::make_unique<DocumentFormatter>(*formatting_controller_);
   layout_engine_ = std::make_unique<DocumentFormatterLayoutEngine>(*document_formatter_,
                                                                    *model_document_layout_);
-  formatter_ = std::make_unique<BackgroundFormatter>(*layout_engine_);
+  formatter_ = std::make_unique<BackgroundFormatter>(
+      *layout_engine_, nullptr,
+      CommentPadding::GetDefaultCommentPadding(document_model_->LayoutUnitConverter()));
   formatter_->PageFormattingComplete().Add(
       [this](BackgroundFormatter&, const PageFormattingCompleteEventArgs& args) {
         OnPageFormatted(args);

@@ -32,9 +32,11 @@ void LowerCurrentThreadPriority() {
 }  // namespace
 
 BackgroundFormatter::BackgroundFormatter(IBackgroundLayoutEngine& engine,
-                                         IUiDispatcher* model_write_dispatcher)
+                                         IUiDispatcher* model_write_dispatcher,
+                                         const CommentPadding& comment_padding)
     : engine_(engine),
       model_write_dispatcher_(model_write_dispatcher),
+      comment_padding_(comment_padding),
       current_position_(engine.PieceTable()),
       secondary_layout_start_(engine.PieceTable()),
       secondary_layout_end_(engine.PieceTable()),

@@ -22,6 +22,7 @@
 
 #include "base/multicast_event.h"
 #include "base/waitable_event.h"
+#include "layout/boxes/document_layout.h"
 #include "layout/formatter/formatter_types.h"
 #include "layout/formatter/page_controllers.h"
 #include "model/core/document_model_position.h"
@@ -93,15 +94,18 @@ class BackgroundFormatter {
   using Predicate = std::function<bool(const DocumentModelPosition&)>;
 
   // The worker is not running until Start. While it runs, layout posts its model writes through
-  // `model_write_dispatcher` (the interface thread's) when one is given.
+  // `model_write_dispatcher` (the interface thread's) when one is given. `comment_padding` is the
+  // comment area's padding the owner of the view gives (all zero for a control without one).
   explicit BackgroundFormatter(IBackgroundLayoutEngine& engine,
-                               IUiDispatcher* model_write_dispatcher = nullptr);
+                               IUiDispatcher* model_write_dispatcher = nullptr,
+                               const CommentPadding& comment_padding = {});
   virtual ~BackgroundFormatter();
   BackgroundFormatter(const BackgroundFormatter&) = delete;
   BackgroundFormatter& operator=(const BackgroundFormatter&) = delete;
 
   void Start();
   bool IsStarted() const { return work_thread_.joinable(); }
+  const CommentPadding& GetCommentPadding() const { return comment_padding_; }
 
   // Takes the token from the worker; counted, true only for the outermost call.
   bool SuspendWorkThread();
@@ -204,6 +208,7 @@ class BackgroundFormatter {
 
   IBackgroundLayoutEngine& engine_;
   IUiDispatcher* model_write_dispatcher_;  // not owned
+  const CommentPadding comment_padding_;
   std::mutex lock_;                        // serialises PerformPageSecondaryFormatting
   std::thread work_thread_;
   std::atomic<bool> terminated_{false};

@@ -212,6 +212,8 @@ TEST(InnerControlLifeTest, CreationAndInitializationRunInOrderAndDestructionRele
   EXPECT_EQ(inner.ActiveViewType(), RichEditViewType::PrintLayout);
   ASSERT_NE(inner.Formatter(), nullptr);
   EXPECT_TRUE(inner.Formatter()->IsStarted());
+  EXPECT_EQ(inner.Formatter()->GetCommentPadding().comment_left, 7);
+  EXPECT_EQ(inner.Formatter()->GetCommentPadding().distance_between_comments, 3);
   EXPECT_EQ(inner.ModelDocumentLayout(), &inner.ActiveView()->DocumentLayout());
   EXPECT_EQ(inner.VerticalScrollbar(), &control->vertical_bar);
   EXPECT_EQ(inner.HorizontalRuler(), &control->horizontal_ruler);

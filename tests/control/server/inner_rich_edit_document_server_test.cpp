@@ -541,6 +541,12 @@ TEST_F(ServerTest, AutomaticModeLaysTheModelOutInTheBackgroundAndManualFreesIt) 
   DocumentLayout* layout = server_->ModelDocumentLayout();
   ASSERT_NE(layout, nullptr);
   ASSERT_NE(server_->ModelLayoutFormatter(), nullptr);
+  // Without a control, the formatter takes the model's default comment padding.
+  const CommentPadding expected =
+      CommentPadding::GetDefaultCommentPadding(Model().LayoutUnitConverter());
+  EXPECT_EQ(server_->ModelLayoutFormatter()->GetCommentPadding().comment_left,
+            expected.comment_left);
+  EXPECT_GT(expected.comment_left, 0);
   EXPECT_EQ(&server_->CalculatePrintDocumentLayout(), layout);
   server_->ModelLayoutFormatter()->WaitForPrimaryLayoutComplete();
   EXPECT_GT(layout->Pages().Count(), 1);

@@ -137,6 +137,7 @@ class RecordingControl : public IInnerRichEditControlOwner,
   // IInnerRichEditControlOwner
   bool GetEnabled() const override { return enabled; }
   IRichEditControl& GetRichEditControl() override { return *this; }
+  CommentPadding GetCommentPadding() const override { return comment_padding; }
   IOfficeScrollbar* CreateVerticalScrollBar() override {
     log += "vertical bar ";
     return &vertical_bar;
@@ -253,6 +254,8 @@ class RecordingControl : public IInnerRichEditControlOwner,
   RecordingScrollbar horizontal_bar{log, "horizontal"};
   NullRuler vertical_ruler, horizontal_ruler;
   bool enabled = true;
+  // Set apart from the zero record, so that the formatter is seen to take the owner's.
+  CommentPadding comment_padding{.comment_left = 7, .distance_between_comments = 3};
   bool fore_color_from_control = false;
   bool font_from_control = false;
   KeyboardFactory keyboard_factory;
