@@ -239,9 +239,11 @@ TEST_F(DocCorpus, TextBoxesHoldTheirTextOnceInTheirOwnStory) {
   // The text boxes of a file with their text, which the story they are anchored in does not
   // repeat. The boxes of a group (the organisation chart of poi-saved-by-table.doc, the two boxes
   // of poi-Bug41898.doc) are boxes of their own; the chart's boxes name bodies the article names
-  // too, so their text is not looked for in the story. Known gaps: the text boxes of
-  // poi-Bug50075.doc, poi-o_kurs.doc and the header one of poi-hpsf-TestSectionDictionary.doc
-  // do not open yet (anchors the reader does not reach).
+  // too, so their text is not looked for in the story. poi-Bug50075.doc and poi-o_kurs.doc have
+  // no text box to show: every entry of their text-box story table is a freed slot (fReusable,
+  // one paragraph mark each) and no shape names a text; Bug50075's shape table is empty and
+  // o_kurs's one shape is a filled rectangle without text, which leaves nothing. Known gap: the
+  // header text box of poi-hpsf-TestSectionDictionary.doc.
   struct File {
     const char* name;
     int boxes;
@@ -249,7 +251,9 @@ TEST_F(DocCorpus, TextBoxesHoldTheirTextOnceInTheirOwnStory) {
   };
   const File kFiles[] = {{"tika-testWORD_2006ml.doc", 7, true},
                          {"poi-saved-by-table.doc", 16, false},
-                         {"poi-Bug41898.doc", 2, true}};
+                         {"poi-Bug41898.doc", 2, true},
+                         {"poi-Bug50075.doc", 0, true},
+                         {"poi-o_kurs.doc", 0, true}};
   for (const auto& [name, expected, text_only_in_the_box] : kFiles) {
     std::unique_ptr<DocumentModel> model;
     ASSERT_NO_THROW(model = Load(kCorpus / "doc" / name)) << name;
