@@ -242,8 +242,9 @@ TEST_F(DocCorpus, TextBoxesHoldTheirTextOnceInTheirOwnStory) {
   // too, so their text is not looked for in the story. poi-Bug50075.doc and poi-o_kurs.doc have
   // no text box to show: every entry of their text-box story table is a freed slot (fReusable,
   // one paragraph mark each) and no shape names a text; Bug50075's shape table is empty and
-  // o_kurs's one shape is a filled rectangle without text, which leaves nothing. Known gap: the
-  // header text box of poi-hpsf-TestSectionDictionary.doc.
+  // o_kurs's one shape is a filled rectangle without text, which leaves nothing. The two header
+  // groups of poi-hpsf-TestSectionDictionary.doc each show their box with text; their other box
+  // holds only an embedded clip-art object, which gives no picture.
   struct File {
     const char* name;
     int boxes;
@@ -253,7 +254,8 @@ TEST_F(DocCorpus, TextBoxesHoldTheirTextOnceInTheirOwnStory) {
                          {"poi-saved-by-table.doc", 16, false},
                          {"poi-Bug41898.doc", 2, true},
                          {"poi-Bug50075.doc", 0, true},
-                         {"poi-o_kurs.doc", 0, true}};
+                         {"poi-o_kurs.doc", 0, true},
+                         {"poi-hpsf-TestSectionDictionary.doc", 2, true}};
   for (const auto& [name, expected, text_only_in_the_box] : kFiles) {
     std::unique_ptr<DocumentModel> model;
     ASSERT_NO_THROW(model = Load(kCorpus / "doc" / name)) << name;
