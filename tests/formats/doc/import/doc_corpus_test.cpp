@@ -192,13 +192,11 @@ TEST_F(DocCorpus, PicturesAsLibreOfficeCountsThem) {
   // Known differences, with why. An embedded object shows the picture its character carries,
   // as LibreOffice does; the two equations of poi-poifs-20 whose pictures lie only in the object
   // pool show none. The inline picture of poi-two_images.doc carries two blips (a JPEG and a
-  // PNG), and every blip of a picture becomes a picture. The one picture LibreOffice finds in
-  // poi-hpsf-TestSectionDictionary.doc belongs to a header shape that is neither a picture nor a
-  // text box.
+  // PNG), and every blip of a picture becomes a picture. A picture inside a group is a floating
+  // picture of its own (the one of poi-hpsf-TestSectionDictionary.doc lies in a header group).
   const std::map<std::string, int> kDifferences = {
       {"poi-poifs-20-Force-on-a-current-S00.doc", 3},
       {"poi-two_images.doc", 2},
-      {"poi-hpsf-TestSectionDictionary.doc", 0},
   };
   std::istringstream manifest(ReadText(kCorpus / "MANIFEST.md"));
   const std::regex row(R"(^\| doc/([^ |]+\.doc) \|)");
