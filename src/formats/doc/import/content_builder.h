@@ -118,7 +118,7 @@ class DocContentBuilder {
   // page: the model keeps no groups, so a group's shapes with a picture or with text become
   // floating objects of their own. False when the address names no group with such shapes.
   bool AddGroupShapes(const DocObjectInfo& info, PropertyContainer& container,
-                         const FileShapeAddress& address, const BlipsWithProperties& lookup);
+                      const FileShapeAddress& address, const BlipsWithProperties& lookup);
 
   qw::DocumentModel& model_;
   bool ignore_deleted_text_;

@@ -248,12 +248,10 @@ TEST_F(DocCorpus, TextBoxesHoldTheirTextOnceInTheirOwnStory) {
     int boxes;
     bool text_only_in_the_box;
   };
-  const File kFiles[] = {{"tika-testWORD_2006ml.doc", 7, true},
-                         {"poi-saved-by-table.doc", 16, false},
-                         {"poi-Bug41898.doc", 2, true},
-                         {"poi-Bug50075.doc", 0, true},
-                         {"poi-o_kurs.doc", 0, true},
-                         {"poi-hpsf-TestSectionDictionary.doc", 2, true}};
+  const File kFiles[] = {
+      {"tika-testWORD_2006ml.doc", 7, true}, {"poi-saved-by-table.doc", 16, false},
+      {"poi-Bug41898.doc", 2, true},         {"poi-Bug50075.doc", 0, true},
+      {"poi-o_kurs.doc", 0, true},           {"poi-hpsf-TestSectionDictionary.doc", 2, true}};
   for (const auto& [name, expected, text_only_in_the_box] : kFiles) {
     std::unique_ptr<DocumentModel> model;
     ASSERT_NO_THROW(model = Load(kCorpus / "doc" / name)) << name;

@@ -223,8 +223,8 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
         {"^[-+] main:   t \"(\\x13 ?SHAPE \\x15)?(\\r\\n)?\"", kShapeField}}},
       {"lo-poi-bug65738.doc",
        {Property("^main: p style=Heading [1-9] ", "OutlineLevel", kHeadingOutlineLevels),
-        Property("^main: p style=Heading [1-9] ", "(LeftIndent|FirstLineIndent|FirstLineIndentType)",
-                 kListLevelIndents),
+        Property("^main: p style=Heading [1-9] ",
+                 "(LeftIndent|FirstLineIndent|FirstLineIndentType)", kListLevelIndents),
         {"^list \\d\\.\\d format=\"\" ", "type=(45|0)", "type=*", kNoNumber}},
        {{"^- (story )?section 0 (header|footer) 0", kFirstAndEvenStories},
         {"^[-+] main:   t \"[^\"]*(HYPERLINK|\\x13|\\x15)", kFieldPieces},
@@ -249,8 +249,9 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
         {"^[-+] (main|note 0):   t \" ?#", kNoteMark},
         {"^[-+] note 0:   t \" testdoc ", kNoteMark}}},
       {"lo-tika-testWORD_embedded_pics.doc",
-       {Property("^(section 0 (header|footer) [0-2]|note 0): p style=(Header|Footer|Footnote|Endnote) ",
-                 "SuppressHyphenation", kHyphenationOfStyles),
+       {Property(
+            "^(section 0 (header|footer) [0-2]|note 0): p style=(Header|Footer|Footnote|Endnote) ",
+            "SuppressHyphenation", kHyphenationOfStyles),
         {"^[^:]+: +t \"", "\\x13 SHAPE ", "\x13SHAPE ", kShapeField},
         {"^main:   t \"\\x13 FORMTEXT ", "\\x0b\\r\\n\"", "\r\n\"", kFormTextMark},
         Property("^section 0 (header|footer) [01]:   t ", "DoubleFontSize", kStyleCharacters)},
@@ -276,15 +277,15 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
     std::vector<std::string> rtf;
     ASSERT_NO_THROW(doc = StoryLines(entry.path(), RichEditDocumentFormat::Doc)) << name;
     ASSERT_NO_THROW(rtf = StoryLines(twin, RichEditDocumentFormat::Rtf)) << twin;
-    const auto known = std::find_if(twins.begin(), twins.end(),
-                                    [&](const Twin& t) { return name == t.file; });
+    const auto known =
+        std::find_if(twins.begin(), twins.end(), [&](const Twin& t) { return name == t.file; });
     const Twin none{};
     const Twin& listed = known == twins.end() ? none : *known;
     const size_t kNoneSkipped = listed.masked.size();
     const MaskedLines doc_lines(std::move(doc), listed.masked);
     const MaskedLines rtf_lines(std::move(rtf), listed.masked);
-    const std::vector<std::string> differing = corpus::DifferingDumpLines(
-        doc_lines.Apply(kNoneSkipped), rtf_lines.Apply(kNoneSkipped));
+    const std::vector<std::string> differing =
+        corpus::DifferingDumpLines(doc_lines.Apply(kNoneSkipped), rtf_lines.Apply(kNoneSkipped));
     std::vector<std::regex> patterns;
     for (const Differing& d : listed.differing) patterns.emplace_back(d.lines);
     std::vector<int> used(listed.differing.size(), 0);

@@ -184,7 +184,8 @@ TEST_F(DocSmallFilesImport, AToggledRunIsTheOppositeOfItsStyle) {
 // A bold inline picture between two plain letters: where the document takes inline pictures it
 // stands there, bold as its character; where they are disabled it leaves neither a character nor
 // its bold behind.
-TEST_F(DocSmallFilesImport, AnInlinePictureKeepsItsRunFormattingAndWhereNoneIsAllowedLeavesNothing) {
+TEST_F(DocSmallFilesImport,
+       AnInlinePictureKeepsItsRunFormattingAndWhereNoneIsAllowedLeavesNothing) {
   SmallDocFile file;
   file.text =
       u"a\x01"
