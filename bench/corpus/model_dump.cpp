@@ -278,6 +278,20 @@ class Dumper {
 
 std::vector<std::string> ModelDumpLines(DocumentModel& model) { return Dumper(model).Run(); }
 
+std::vector<std::string> StoryNamedDumpLines(std::vector<std::string> lines) {
+  std::string story;
+  for (std::string& line : lines) {
+    if (line.starts_with("story ")) {
+      story = line.substr(6);
+    } else if (line.starts_with("section ") || line.starts_with("list ")) {
+      continue;  // a section's line comes before its stories, the list levels after all stories
+    } else if (!story.empty()) {
+      line = story + ": " + line;
+    }
+  }
+  return lines;
+}
+
 std::vector<std::string> DifferingDumpLines(std::vector<std::string> a,
                                             std::vector<std::string> b) {
   std::sort(a.begin(), a.end());

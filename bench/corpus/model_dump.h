@@ -19,6 +19,11 @@ namespace qw::corpus {
 // and property indexes and other storage details are left out.
 std::vector<std::string> ModelDumpLines(DocumentModel& model);
 
+// The dump lines with each line inside a story (paragraphs, text pieces, tables, fields, marks,
+// ...) led by the name of its story ("main: p style=…", "section 0 footer 1:   t …"),
+// so that two dumps compared line by line say where a difference is.
+std::vector<std::string> StoryNamedDumpLines(std::vector<std::string> lines);
+
 // The lines of each dump that the other lacks, counted as a multiset ("- " then a's, "+ " then
 // b's, each sorted): what one reading has that the other does not, whatever the order.
 std::vector<std::string> DifferingDumpLines(std::vector<std::string> a, std::vector<std::string> b);

@@ -14,11 +14,13 @@
 // 1 GiB of memory and 60 seconds, so that a crash, a hang or a runaway allocation is reported as
 // such.
 //
+// docconv --dump A: loads A (format detected) and prints its model dump lines in document order.
+//
 // docconv --compare A B: loads both files (formats detected) and prints the lines of their model
 // dumps (corpus/model_dump.h: paragraphs with style, list and properties, runs, tables, fields,
-// list levels, ...) that the other lacks, "- " for A's and "+ " for B's; exits 0 when the dumps
-// are equal, 1 when they differ, 2 when a file does not load. Twins of one document written in two
-// formats are checked this way.
+// list levels, ...) that the other lacks, "- " for A's and "+ " for B's, each line of a story led
+// by the story's name; exits 0 when the dumps are equal, 1 when they differ, 2 when a file does not
+// load. Twins of one document written in two formats are checked this way.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -233,27 +235,40 @@ int SaveFolderAs(const std::filesystem::path& folder, std::string_view extension
   return failed == 0 ? 0 : 1;
 }
 
-int CompareFiles(const std::filesystem::path& first, const std::filesystem::path& second) {
-  std::vector<std::vector<std::string>> dumps;
-  for (const auto& file : {first, second}) {
-    try {
-      auto model = qw::DocumentModel::Create();
-      qw::AddDocumentFormatServices(*model);
-      qw::LoadDocument(*model, file, qw::RichEditDocumentFormat::Undefined);
-      dumps.push_back(qw::corpus::ModelDumpLines(*model));
-    } catch (const qw::Exception& e) {
-      std::fprintf(stderr, "file=%s error=%s\n", file.c_str(),
-                   qw::Utf16ToUtf8(e.Message()).c_str());
-      return 2;
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "file=%s error=%s\n", file.c_str(), e.what());
-      return 2;
-    }
+// The model dump of a file, or false (with the error printed) when it does not load.
+bool DumpFile(const std::filesystem::path& file, std::vector<std::string>& dump) {
+  try {
+    auto model = qw::DocumentModel::Create();
+    qw::AddDocumentFormatServices(*model);
+    qw::LoadDocument(*model, file, qw::RichEditDocumentFormat::Undefined);
+    dump = qw::corpus::ModelDumpLines(*model);
+    return true;
+  } catch (const qw::Exception& e) {
+    std::fprintf(stderr, "file=%s error=%s\n", file.c_str(), qw::Utf16ToUtf8(e.Message()).c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "file=%s error=%s\n", file.c_str(), e.what());
   }
-  const std::vector<std::string> differing = qw::corpus::DifferingDumpLines(dumps[0], dumps[1]);
+  return false;
+}
+
+int DumpOne(const std::filesystem::path& file) {
+  std::vector<std::string> dump;
+  if (!DumpFile(file, dump)) return 2;
+  for (const std::string& line : dump) std::printf("%s\n", line.c_str());
+  return 0;
+}
+
+int CompareFiles(const std::filesystem::path& first, const std::filesystem::path& second) {
+  std::vector<std::vector<std::string>> dumps(2);
+  if (!DumpFile(first, dumps[0]) || !DumpFile(second, dumps[1])) return 2;
+  const size_t lines_a = dumps[0].size();
+  const size_t lines_b = dumps[1].size();
+  const std::vector<std::string> differing =
+      qw::corpus::DifferingDumpLines(qw::corpus::StoryNamedDumpLines(std::move(dumps[0])),
+                                     qw::corpus::StoryNamedDumpLines(std::move(dumps[1])));
   for (const std::string& line : differing) std::printf("%s\n", line.c_str());
-  std::fprintf(stderr, "lines_a=%zu\nlines_b=%zu\ndiffering=%zu\n", dumps[0].size(),
-               dumps[1].size(), differing.size());
+  std::fprintf(stderr, "lines_a=%zu\nlines_b=%zu\ndiffering=%zu\n", lines_a, lines_b,
+               differing.size());
   return differing.empty() ? 0 : 1;
 }
 
@@ -277,6 +292,10 @@ int main(int argc, char** argv) {
     argv += 2;
     argc -= 2;
   }
+  if (argc == 3 && std::strcmp(argv[1], "--dump") == 0) {
+    RegisterFormats();
+    return DumpOne(argv[2]);
+  }
   if (argc == 4 && std::strcmp(argv[1], "--compare") == 0) {
     RegisterFormats();
     return CompareFiles(argv[2], argv[3]);
@@ -299,7 +318,7 @@ int main(int argc, char** argv) {
   if (argc < 2 || (argc > 3 && !as_utf8)) {
     std::fprintf(stderr,
                  "usage: docconv IN [OUT [--encoding utf-8]] | docconv --dir FOLDER [--isolate] | "
-                 "docconv --dir FOLDER --to FORMAT | docconv --compare A B\n");
+                 "docconv --dir FOLDER --to FORMAT | docconv --dump A | docconv --compare A B\n");
     return 2;
   }
   RegisterFormats();

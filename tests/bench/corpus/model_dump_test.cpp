@@ -70,5 +70,28 @@ TEST(ModelDump, DifferingLinesCountRepeatsButNotOrder) {
   for (const Case& c : cases) EXPECT_EQ(DifferingDumpLines(c.a, c.b), c.differing);
 }
 
+// Lines inside a story are led by its name; section and list-level lines stand alone.
+TEST(ModelDump, StoryNamedLinesSayWhichStoryTheyAreIn) {
+  const std::vector<std::string> lines = {"section 0 page 12240x15840",
+                                          "story section 0 header 1",
+                                          "p style=Header",
+                                          "  t \"a\"",
+                                          "section 1 page 12240x15840",
+                                          "story main",
+                                          "p style=Normal",
+                                          "table 1",
+                                          "list 0.0 format=\"%1.\""};
+  const std::vector<std::string> expected = {"section 0 page 12240x15840",
+                                             "story section 0 header 1",
+                                             "section 0 header 1: p style=Header",
+                                             "section 0 header 1:   t \"a\"",
+                                             "section 1 page 12240x15840",
+                                             "story main",
+                                             "main: p style=Normal",
+                                             "main: table 1",
+                                             "list 0.0 format=\"%1.\""};
+  EXPECT_EQ(StoryNamedDumpLines(lines), expected);
+}
+
 }  // namespace
 }  // namespace qw::corpus

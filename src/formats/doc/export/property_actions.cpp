@@ -171,8 +171,11 @@ void ParagraphPropertiesActions::WriteProperties(ByteWriter& writer) {
   if (list == -2) {
     WriteCommandValue<CommandListInfoIndex>(writer, 0);
   } else if (list >= 0) {
-    WriteCommandValue<CommandListInfoIndex>(writer, list + 1);
+    // The level before the list, as Word writes them: LibreOffice takes the level a paragraph
+    // had when it reads the list reference, so a level written after it leaves every paragraph
+    // of the list at level 0.
     WriteCommandValue<CommandListLevel>(writer, static_cast<uint8_t>(source_.list_level_index));
+    WriteCommandValue<CommandListInfoIndex>(writer, list + 1);
   }
   if (source_.tabs != nullptr && source_.tabs->Count() > 0) {
     CommandChangeParagraphTabs command;

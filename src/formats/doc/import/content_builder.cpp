@@ -464,7 +464,7 @@ std::unique_ptr<DocObject> DocContentBuilder::CreateFloatingObject(const DocObje
     object = std::make_unique<DocFloatingObject>(info, &container, blip->second->image, shape_id);
   } else if (shape->second->properties.text_index != 0) {
     object = std::make_unique<DocFloatingObject>(info, &container, nullptr, shape_id);
-  } else if (AddGroupTextBoxes(info, container, *address->second, lookup)) {
+  } else if (AddGroupShapes(info, container, *address->second, lookup)) {
     return nullptr;
   } else {
     // Shapes that are neither pictures nor text boxes are not shown.
@@ -477,16 +477,20 @@ std::unique_ptr<DocObject> DocContentBuilder::CreateFloatingObject(const DocObje
   return object;
 }
 
-bool DocContentBuilder::AddGroupTextBoxes(const DocObjectInfo& info, PropertyContainer& container,
-                                          const FileShapeAddress& address,
-                                          const BlipsWithProperties& lookup) {
+bool DocContentBuilder::AddGroupShapes(const DocObjectInfo& info, PropertyContainer& container,
+                                       const FileShapeAddress& address,
+                                       const BlipsWithProperties& lookup) {
   const auto top = lookup.shapes.find(address.shape_identifier);
   if (top == lookup.shapes.end() || !top->second->group_coordinates) return false;
   const OfficeArtRectangle top_place{address.left, address.top, address.right, address.bottom};
   const DocumentModelUnitConverter& converter = model_.UnitConverter();
   bool added = false;
   for (const auto& [id, shape] : lookup.shapes) {
-    if (shape->properties.text_index == 0 || shape == top->second) continue;
+    if (shape == top->second) continue;
+    const auto blip = lookup.blips.find(id);
+    const std::shared_ptr<OfficeImage> image =
+        blip != lookup.blips.end() && blip->second->image ? blip->second->image : nullptr;
+    if (!image && shape->properties.text_index == 0) continue;
     const std::optional<OfficeArtRectangle> place = PlaceInGroup(*shape, *top->second, top_place);
     if (!place) continue;
     FileShapeAddress child = address;
@@ -495,7 +499,7 @@ bool DocContentBuilder::AddGroupTextBoxes(const DocObjectInfo& info, PropertyCon
     child.top = place->top;
     child.right = place->right;
     child.bottom = place->bottom;
-    auto object = std::make_unique<DocFloatingObject>(info, &container, nullptr, id);
+    auto object = std::make_unique<DocFloatingObject>(info, &container, image, id);
     object->ApplyFileShapeAddress(child, converter);
     object->SetOfficeArtProperties(shape->properties, converter);
     object->SetOfficeArtTertiaryProperties(shape->tertiary_properties);

@@ -114,11 +114,11 @@ class DocContentBuilder {
   // boxes were added one by one.
   std::unique_ptr<DocObject> CreateFloatingObject(const DocObjectInfo& info,
                                                   PropertyContainer& container);
-  // The text boxes of a group anchored at one character, each at its place on the page: the
-  // model keeps no groups, so a group's shapes with text become text boxes of their own. False
-  // when the address names no group with such shapes.
-  bool AddGroupTextBoxes(const DocObjectInfo& info, PropertyContainer& container,
-                         const FileShapeAddress& address, const BlipsWithProperties& lookup);
+  // The pictures and text boxes of a group anchored at one character, each at its place on the
+  // page: the model keeps no groups, so a group's shapes with a picture or with text become
+  // floating objects of their own. False when the address names no group with such shapes.
+  bool AddGroupShapes(const DocObjectInfo& info, PropertyContainer& container,
+                      const FileShapeAddress& address, const BlipsWithProperties& lookup);
 
   qw::DocumentModel& model_;
   bool ignore_deleted_text_;

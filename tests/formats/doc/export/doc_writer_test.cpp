@@ -303,12 +303,12 @@ TEST(DocWriter, ParagraphModifiers) {
       {"no own list",
        [](ParagraphModifierSource& s, ParagraphFormattingInfo&) { s.numbering_list_index = -1; },
        {}},
-      {"list 0 level 2",
+      {"list 0 level 2, the level before the list",
        [](ParagraphModifierSource& s, ParagraphFormattingInfo&) {
          s.numbering_list_index = 0;
          s.list_level_index = 2;
        },
-       {0x0B, 0x46, 1, 0, 0x0A, 0x26, 2}},
+       {0x0A, 0x26, 2, 0x0B, 0x46, 1, 0}},
       {"hanging 360",
        [](ParagraphModifierSource& s, ParagraphFormattingInfo& i) {
          i.first_line_indent_type = ParagraphFirstLineIndent::Hanging;

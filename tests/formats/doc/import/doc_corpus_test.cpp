@@ -192,13 +192,11 @@ TEST_F(DocCorpus, PicturesAsLibreOfficeCountsThem) {
   // Known differences, with why. An embedded object shows the picture its character carries,
   // as LibreOffice does; the two equations of poi-poifs-20 whose pictures lie only in the object
   // pool show none. The inline picture of poi-two_images.doc carries two blips (a JPEG and a
-  // PNG), and every blip of a picture becomes a picture. The one picture LibreOffice finds in
-  // poi-hpsf-TestSectionDictionary.doc belongs to a header shape that is neither a picture nor a
-  // text box.
+  // PNG), and every blip of a picture becomes a picture. A picture inside a group is a floating
+  // picture of its own (the one of poi-hpsf-TestSectionDictionary.doc lies in a header group).
   const std::map<std::string, int> kDifferences = {
       {"poi-poifs-20-Force-on-a-current-S00.doc", 3},
       {"poi-two_images.doc", 2},
-      {"poi-hpsf-TestSectionDictionary.doc", 0},
   };
   std::istringstream manifest(ReadText(kCorpus / "MANIFEST.md"));
   const std::regex row(R"(^\| doc/([^ |]+\.doc) \|)");
@@ -239,17 +237,21 @@ TEST_F(DocCorpus, TextBoxesHoldTheirTextOnceInTheirOwnStory) {
   // The text boxes of a file with their text, which the story they are anchored in does not
   // repeat. The boxes of a group (the organisation chart of poi-saved-by-table.doc, the two boxes
   // of poi-Bug41898.doc) are boxes of their own; the chart's boxes name bodies the article names
-  // too, so their text is not looked for in the story. Known gaps: the text boxes of
-  // poi-Bug50075.doc, poi-o_kurs.doc and the header one of poi-hpsf-TestSectionDictionary.doc
-  // do not open yet (anchors the reader does not reach).
+  // too, so their text is not looked for in the story. poi-Bug50075.doc and poi-o_kurs.doc have
+  // no text box to show: every entry of their text-box story table is a freed slot (fReusable,
+  // one paragraph mark each) and no shape names a text; Bug50075's shape table is empty and
+  // o_kurs's one shape is a filled rectangle without text, which leaves nothing. The two header
+  // groups of poi-hpsf-TestSectionDictionary.doc each show their box with text; their other box
+  // holds only an embedded clip-art object, which gives no picture.
   struct File {
     const char* name;
     int boxes;
     bool text_only_in_the_box;
   };
-  const File kFiles[] = {{"tika-testWORD_2006ml.doc", 7, true},
-                         {"poi-saved-by-table.doc", 16, false},
-                         {"poi-Bug41898.doc", 2, true}};
+  const File kFiles[] = {
+      {"tika-testWORD_2006ml.doc", 7, true}, {"poi-saved-by-table.doc", 16, false},
+      {"poi-Bug41898.doc", 2, true},         {"poi-Bug50075.doc", 0, true},
+      {"poi-o_kurs.doc", 0, true},           {"poi-hpsf-TestSectionDictionary.doc", 2, true}};
   for (const auto& [name, expected, text_only_in_the_box] : kFiles) {
     std::unique_ptr<DocumentModel> model;
     ASSERT_NO_THROW(model = Load(kCorpus / "doc" / name)) << name;

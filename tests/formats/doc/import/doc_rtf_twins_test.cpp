@@ -1,12 +1,14 @@
 // The lo-*.doc files of the corpus against their lo-*.rtf twins (LibreOffice saved both from one
-// source): read by our two readers, their paragraphs, text pieces, paragraph styles and list
-// levels come out the same, except where a difference is listed below with its reason.
+// source): read by our two readers, their stories, paragraphs (style, list and properties), text
+// pieces and list levels come out line for line the same, except the lines listed below, each
+// with its reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <map>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "corpus/model_dump.h"
@@ -21,62 +23,246 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kCorpus = QW_CORPUS_DIR;
 
-// The dump lines of stories, paragraphs (style, list and properties), text pieces and list
-// levels; tables, fields, marks and pictures are compared elsewhere.
-std::vector<std::string> ParagraphsRunsStylesAndLists(const fs::path& file,
-                                                      RichEditDocumentFormat format) {
+// The dump lines of stories, paragraphs, text pieces and list levels, each paragraph and piece
+// line led by the name of its story ("main: p style=…", "section 0 footer 1:   t …"), so that a
+// difference names where it is. Tables, fields, marks and pictures are compared elsewhere.
+std::vector<std::string> StoryLines(const fs::path& file, RichEditDocumentFormat format) {
   auto model = DocumentModel::Create();
   AddDocumentFormatServices(*model);
   LoadDocument(*model, file, format);
   std::vector<std::string> kept;
-  for (std::string& line : corpus::ModelDumpLines(*model)) {
-    if (line.starts_with("story ") || line.starts_with("p ") || line.starts_with("  t ") ||
-        line.starts_with("list "))
+  for (std::string& line : corpus::StoryNamedDumpLines(corpus::ModelDumpLines(*model))) {
+    const size_t story_end = line.find(": ");
+    const std::string_view rest = story_end == std::string::npos
+                                      ? std::string_view()
+                                      : std::string_view(line).substr(story_end + 2);
+    if (line.starts_with("story ") || line.starts_with("list ") || rest.starts_with("p ") ||
+        rest.starts_with("  t "))
       kept.push_back(std::move(line));
   }
   return kept;
 }
 
-// A known difference: the lines it explains ("- " the DOC file's, "+ " the RTF file's) and why.
-struct Difference {
+// A part of the lines named (a pattern over the line) that differs for the reason given: on both
+// sides, `part` (a pattern) becomes `as` before the lines are compared. Masked(lines, property)
+// masks one property's value.
+struct Masked {
+  std::string lines;
+  std::string part;
+  std::string as;
+  const char* reason;
+};
+
+Masked Property(const std::string& lines, const std::string& property, const char* reason) {
+  return {lines, " (" + property + ")=(\"([^\"\\\\]|\\\\.)*\"|\\S+)", " $1=*", reason};
+}
+
+// Differing lines ("- " the DOC file's, "+ " the RTF file's) that the pattern names, and why.
+struct Differing {
   const char* lines;
   const char* reason;
 };
 
-TEST(DocRtfTwins, ParagraphsRunsStylesAndListsAgreeExceptTheListedDifferences) {
-  // Not yet sorted into faults of one reader and true differences of the files, line by line:
-  // each entry names the kind of line that differs and what is known of it. A new kind of
-  // difference fails the test.
-  const char* const kHeaderStories =
-      "the DOC file keeps header and footer stories that the RTF reader leaves out (LibreOffice "
-      "writes some of them only in its own page-style group, which readers skip)";
-  const char* const kParagraphs =
-      "paragraph properties: the DOC headings carry outline levels 1-3 from their fixed style "
-      "indexes (the RTF file has no \\outlinelevel), their indents are 0 where the RTF reader "
-      "takes the list level's hanging indents, and the hyphenation flag differs; not sorted";
-  const char* const kText =
-      "text pieces: character formatting differs between the readers, and the paragraphs split "
-      "differently around tables, fields and drawings (other issues); not sorted";
-  const char* const kLists =
-      "list levels: the DOC file's level formats and number types differ from the RTF file's "
-      "(LibreOffice writes its outline list into the DOC as a list of its own); not sorted";
-  const Difference kStyleLines = {"^[-+] p style=", kParagraphs};
-  const Difference kTextLines = {"^[-+]   t ", kText};
-  const Difference kListLines = {"^[-+] list ", kLists};
-  const Difference kDocStories = {"^- story section ", kHeaderStories};
-  const std::map<std::string, std::vector<Difference>> kDifferences = {
-      {"lo-pandoc-nested_anchors_in_header.doc", {kStyleLines, kTextLines}},
-      {"lo-poi-Bug54849.doc", {kStyleLines, kTextLines, kDocStories}},
-      {"lo-poi-bug57031.doc", {kStyleLines, kTextLines, kDocStories}},
-      {"lo-poi-bug65738.doc", {kStyleLines, kTextLines, kListLines, kDocStories}},
-      {"lo-poi-form_footnotes.doc", {kStyleLines, kTextLines, kListLines, kDocStories}},
-      {"lo-python-docx-hdr-header-footer.doc", {kStyleLines, kTextLines, kDocStories}},
+struct Twin {
+  const char* file;
+  std::vector<Masked> masked;
+  std::vector<Differing> differing;
+};
+
+// Every pattern naming lines starts with "^": matched from the line's start only.
+bool Names(const std::regex& pattern, const std::string& line) {
+  return std::regex_search(line, pattern, std::regex_constants::match_continuous);
+}
+
+// The lines of one side with the masks applied, all of them or all but one (to tell that each
+// mask still hides a difference). Which lines a mask names is found once, on the lines as read.
+class MaskedLines {
+ public:
+  MaskedLines(std::vector<std::string> lines, const std::vector<Masked>& masks)
+      : lines_(std::move(lines)), masks_(masks) {
+    for (const Masked& mask : masks_) {
+      const std::regex named(mask.lines);
+      parts_.emplace_back(mask.part);
+      std::vector<size_t>& indexes = named_.emplace_back();
+      for (size_t i = 0; i < lines_.size(); ++i)
+        if (Names(named, lines_[i])) indexes.push_back(i);
+    }
+  }
+
+  std::vector<std::string> Apply(size_t skipped) const {
+    std::vector<std::string> lines = lines_;
+    for (size_t m = 0; m < masks_.size(); ++m) {
+      if (m == skipped) continue;
+      for (size_t i : named_[m]) lines[i] = std::regex_replace(lines[i], parts_[m], masks_[m].as);
+    }
+    return lines;
+  }
+
+ private:
+  std::vector<std::string> lines_;
+  const std::vector<Masked>& masks_;
+  std::vector<std::regex> parts_;
+  std::vector<std::vector<size_t>> named_;
+};
+
+// Reasons shared by several twins.
+const char* const kFirstAndEvenStories =
+    "LibreOffice writes all six header and footer stories of a section into the DOC file, the "
+    "first-page and even-page ones holding an empty paragraph (or a copy of the odd-page one) "
+    "though the section has no title page and the document no facing pages; the RTF file has "
+    "only the odd-page \\header and \\footer";
+const char* const kHyphenationOfStyles =
+    "the paragraphs' styles are based on one with hyphenation off (\\hyphpar0 in the RTF file); "
+    "the DOC reader takes the flag from the style, the RTF reader takes \\pard's default when a "
+    "paragraph names the style without repeating \\hyphpar0: a difference of the readers' rules "
+    "for style properties";
+const char* const kHeadingOutlineLevels =
+    "the DOC reader gives the fixed heading style indexes 1-9 their outline levels; the RTF file "
+    "writes no \\outlinelevel, so its headings have none";
+const char* const kSectionEndParagraph =
+    "LibreOffice ends a section's last paragraph with \\par before \\sect in the RTF file, and the "
+    "RTF reader makes the \\sect an empty paragraph of its own; in the DOC file the section mark "
+    "ends the last paragraph";
+const char* const kTableOfContentsEnd =
+    "the paragraph after the table of contents: in the DOC file the field ends in a Normal "
+    "paragraph, in the RTF file in one more \"Contents 1\" paragraph";
+const char* const kDropDown =
+    "LibreOffice writes a drop-down form field into the DOC file as a FORMDROPDOWN field without "
+    "a result (its entries are in the field's form data) and into the RTF file as the text of its "
+    "chosen entry";
+const char* const kNoteMark =
+    "a note's own reference mark: the DOC file gives it superscript 10 pt; the RTF file writes "
+    "\\chftn before the note's \\pard\\plain, inheriting the enclosing group's \\super, but the "
+    "RTF reader starts the note story with the default character formatting (12 pt, no script)";
+const char* const kStyleCharacters =
+    "the RTF file names the paragraph style after \\plain without repeating the style's character "
+    "properties: the RTF reader gives the runs the document's defaults, the DOC reader the "
+    "style's";
+const char* const kAutoSpacing =
+    "automatic spacing before and after: the RTF file has \\sbauto1\\saauto1, the DOC file only "
+    "the 14 pt LibreOffice computed for them (0x0118 in 0xA413 and 0xA414, no 0x245B or 0x245C)";
+const char* const kShapeField =
+    "pictures in SHAPE fields: LibreOffice writes the code as \" SHAPE \" into the DOC file, as "
+    "\"SHAPE \" into the RTF file, and the RTF reader joins the paragraph mark to the field's "
+    "piece (the pictures themselves are compared with the DOC pictures)";
+const char* const kMathFont =
+    "mathematical letters (U+1D400 on): the DOC file's runs name \"Cambria Math\", the RTF "
+    "file's \\f of Calibri";
+const char* const kFooterBorder =
+    "the footer paragraph's top border: the DOC file's BRC holds line style 10, the RTF file "
+    "\\brdrth (11), and colour 0 of the other borders against \\brdrcf of auto";
+const char* const kListLevelIndents =
+    "the heading paragraphs' indents: the RTF file repeats the list level's \\li432\\fi-432 on "
+    "each paragraph, the DOC file keeps them in the level (0x845E and 0x8460 only in its LVL)";
+const char* const kNoNumber =
+    "levels without a number (nfc 255, \\levelnfc255): the DOC reader reads them as None, the "
+    "RTF reader has no format for code 255 and keeps Decimal";
+const char* const kLinkMark =
+    "a paragraph ending in a link or a note reference: the DOC file gives the paragraph mark the "
+    "last run's formatting, the RTF file writes \\par outside that run's group";
+const char* const kSymbolText =
+    "Symbol-font text and bullets: the DOC file stores them as U+F0xx, the RTF file as \\'xx in "
+    "the Symbol font, which the RTF reader reads as U+00xx";
+const char* const kCheckBox =
+    "FORMCHECKBOX and SHAPE \\* MERGEFORMAT fields: the DOC reader gives way to their results "
+    "(kept for older programs), the RTF reader keeps the fields";
+const char* const kFormTextMark =
+    "a text form field's result ends with a paragraph mark inside the field: the DOC reader "
+    "keeps it as a line break, the RTF file holds it as \\u13, which the RTF reader drops";
+const char* const kFirstPageSection =
+    "LibreOffice writes the first page's own page style into the RTF file as a section of its own "
+    "(\\sect\\sbkpage, the later headers and footers in section 1); the DOC file holds one "
+    "section with its six stories";
+const char* const kDeletedText =
+    "text and paragraph marks marked deleted: the DOC reader leaves them out (deleted text is "
+    "ignored by default), the RTF reader keeps the \\deleted runs and paragraphs";
+const char* const kTableEndParagraph =
+    "one empty paragraph more in the RTF reading of the form (where a table ends); not traced "
+    "yet";
+const char* const kFieldPieces =
+    "field codes: LibreOffice writes HYPERLINK codes as \\l \"anchor\" into the DOC file and as "
+    "\"#anchor\" into the RTF file, and the RTF reader gives the field marks and codes pieces of "
+    "their own formatting (empty Calibri pieces) where the DOC reader joins them to the text "
+    "around them";
+
+TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLines) {
+  const std::vector<Twin> twins = {
+      {"lo-python-docx-hdr-header-footer.doc",
+       {Property("^section [01] (header|footer) 1: p style=(Header|Footer) ", "SuppressHyphenation",
+                 kHyphenationOfStyles)},
+       {{"^- (story )?section [01] (header|footer) [02]", kFirstAndEvenStories},
+        {"^\\+ main: (p style=Normal |  t \"\\r\\n\")", kSectionEndParagraph}}},
+      {"lo-pandoc-nested_anchors_in_header.doc",
+       {Property("^main: p ", "SuppressHyphenation", kHyphenationOfStyles),
+        Property("^main: p style=Heading [1-9] ", "OutlineLevel", kHeadingOutlineLevels)},
+       {{"^[-+] main:   t \"[^\"]*(HYPERLINK|TOC )", kFieldPieces},
+        {"^\\+ main:   t \"\\x15\" .*FontName=\"Calibri\"", kFieldPieces},
+        {"^\\+ main:   t \"[^\"]*\\t[12](\\r\\n)?\"", kFieldPieces},
+        {"^[-+] main:   t \"\\r\\n\"", kFieldPieces},
+        {"^[-+] main: p style=(Contents 1|Normal) ", kTableOfContentsEnd}}},
+      {"lo-poi-Bug54849.doc",
+       {Property("^(section 0 (header|footer) 1|note 0): p style=(Header|Footer|Footnote|Endnote) ",
+                 "SuppressHyphenation", kHyphenationOfStyles),
+        {"^(main|section 0 footer 1):   t \"\\x0b?\\x13 FORMTEXT ", "\\x0b\\r\\n\"", "\r\n\"",
+         kFormTextMark},
+        Property("^note 0:   t \" ", "FontName", kStyleCharacters),
+        Property("^section 0 (header|footer) 1:   t ", "DoubleFontSize", kStyleCharacters)},
+       {{"^- (story )?section 0 (header|footer) 0", kFirstAndEvenStories},
+        {"^- main:   t \"\\x13 FORMDROPDOWN \\x15\\r\\n\"", kDropDown},
+        {"^\\+ main:   t \"(Watermelon|Dirt)\\r\\n\"", kDropDown},
+        {"^[-+] note 0:   t \"#\" ", kNoteMark}}},
+      {"lo-poi-bug57031.doc",
+       {Property("^section 0 (header|footer) 1: p style=(Header|Footer) ", "SuppressHyphenation",
+                 kHyphenationOfStyles),
+        Property("^main: p style=HTML Preformatted ", "SuppressHyphenation", kHyphenationOfStyles),
+        Property("^main: p style=Normal .*(AfterAutoSpacing=1|SpacingAfter=280) ",
+                 "(After|Before)AutoSpacing|Spacing(After|Before)", kAutoSpacing),
+        Property("^main:   t \"\\xF0\\x9D", "FontName", kMathFont)},
+       {{"^- (story )?section 0 (header|footer) [02]", kFirstAndEvenStories},
+        {"^[-+] section 0 footer 1: p style=Footer .*TopBorder=1[01]/", kFooterBorder},
+        {"^[-+] main:   t \"(\\x13 ?SHAPE \\x15)?(\\r\\n)?\"", kShapeField}}},
+      {"lo-poi-bug65738.doc",
+       {Property("^main: p style=Heading [1-9] ", "OutlineLevel", kHeadingOutlineLevels),
+        Property("^main: p style=Heading [1-9] ",
+                 "(LeftIndent|FirstLineIndent|FirstLineIndentType)", kListLevelIndents),
+        {"^list \\d\\.\\d format=\"\" ", "type=(45|0)", "type=*", kNoNumber}},
+       {{"^- (story )?section 0 (header|footer) 0", kFirstAndEvenStories},
+        {"^[-+] main:   t \"[^\"]*(HYPERLINK|\\x13|\\x15)", kFieldPieces},
+        {"^\\+ main:   t \"(Apache Tika: |Apache POI: |This links to | and | )\" ", kFieldPieces},
+        {"^[-+] main:   t \"(Tika|POI)(\\r\\n)?\"", kLinkMark},
+        {"^[-+] main:   t \"\\r\\n\"", kLinkMark}}},
+      {"lo-poi-form_footnotes.doc",
+       {Property("^(main|note 0|section 0 footer 1):   t ", "DoubleFontSize", kStyleCharacters),
+        Property("^note 0: p style=Footnote ", "WidowOrphanControl",
+                 "the note paragraph's widow control: the RTF file has \\widctlpar on it, the DOC "
+                 "reader gives 0; not traced to the file's records yet"),
+        Property("^main: p style=Heading [1-9] ", "OutlineLevel", kHeadingOutlineLevels),
+        {"^((main|note 0): p|list) ", "\xEF\x82", "\xC2", kSymbolText},
+        {"^main:   t \"", "\xEF\x82", "\xC2", kSymbolText},
+        {"^main:   t \"", "\\x13 FORMCHECKBOX \\x15", "", kCheckBox},
+        {"^main:   t \"", "\\x13SHAPE \\x15", "", kCheckBox},
+        {"^list \\d\\.\\d format=\"\" ", "type=(45|0)", "type=*", kNoNumber}},
+       {{"^- (story )?section 0 footer 0", kFirstAndEvenStories},
+        {"^[-+] main:   t \"[^\"]*(FORMTEXT|\\x13)", kFieldPieces},
+        {"^- main:   t \" {5}\\t\" ", kFieldPieces},
+        {"^\\+ main:   t \"\\r\\n\"", kTableEndParagraph},
+        {"^[-+] (main|note 0):   t \" ?#", kNoteMark},
+        {"^[-+] note 0:   t \" testdoc ", kNoteMark}}},
       {"lo-tika-testWORD_embedded_pics.doc",
-       {kStyleLines,
-        kTextLines,
-        kDocStories,
-        {"^\\+ story section ",
-         "the RTF reader gives header stories the DOC reader does not find; not sorted"}}},
+       {Property(
+            "^(section 0 (header|footer) [0-2]|note 0): p style=(Header|Footer|Footnote|Endnote) ",
+            "SuppressHyphenation", kHyphenationOfStyles),
+        {"^[^:]+: +t \"", "\\x13 SHAPE ", "\x13SHAPE ", kShapeField},
+        {"^main:   t \"\\x13 FORMTEXT ", "\\x0b\\r\\n\"", "\r\n\"", kFormTextMark},
+        Property("^section 0 (header|footer) [01]:   t ", "DoubleFontSize", kStyleCharacters)},
+       {{"^- (story )?section 0 (header|footer) 2", kFirstPageSection},
+        {"^\\+ (story )?section 1 ", kFirstPageSection},
+        {"^[-+] note 0:   t \" ?(\\x13)?( ?SHAPE \\x15\\r\\n)?\"", kShapeField},
+        {"^[-+] note 0:   t \"#\" ", kNoteMark},
+        {"^- main:   t \"#?\\r\\n\" .*Script=2 ", kLinkMark},
+        {"^\\+ main:   t \"(#|\\r\\n)\"", kLinkMark},
+        {"^\\+ main: p style=Normal ", kDeletedText},
+        {"^\\+ main:   t \"This is a deleted pic \\r\\n\"", kDeletedText}}},
   };
   RegisterDocImportFormat();
   RegisterRtfImportFileFormat();
@@ -89,26 +275,42 @@ TEST(DocRtfTwins, ParagraphsRunsStylesAndListsAgreeExceptTheListedDifferences) {
     ++pairs;
     std::vector<std::string> doc;
     std::vector<std::string> rtf;
-    ASSERT_NO_THROW(doc = ParagraphsRunsStylesAndLists(entry.path(), RichEditDocumentFormat::Doc))
-        << name;
-    ASSERT_NO_THROW(rtf = ParagraphsRunsStylesAndLists(twin, RichEditDocumentFormat::Rtf)) << twin;
-    const auto known = kDifferences.find(name);
-    const std::vector<Difference> none;
-    const std::vector<Difference>& listed = known == kDifferences.end() ? none : known->second;
-    std::vector<int> used(listed.size(), 0);
-    for (const std::string& line : corpus::DifferingDumpLines(doc, rtf)) {
+    ASSERT_NO_THROW(doc = StoryLines(entry.path(), RichEditDocumentFormat::Doc)) << name;
+    ASSERT_NO_THROW(rtf = StoryLines(twin, RichEditDocumentFormat::Rtf)) << twin;
+    const auto known =
+        std::find_if(twins.begin(), twins.end(), [&](const Twin& t) { return name == t.file; });
+    const Twin none{};
+    const Twin& listed = known == twins.end() ? none : *known;
+    const size_t kNoneSkipped = listed.masked.size();
+    const MaskedLines doc_lines(std::move(doc), listed.masked);
+    const MaskedLines rtf_lines(std::move(rtf), listed.masked);
+    const std::vector<std::string> differing =
+        corpus::DifferingDumpLines(doc_lines.Apply(kNoneSkipped), rtf_lines.Apply(kNoneSkipped));
+    std::vector<std::regex> patterns;
+    for (const Differing& d : listed.differing) patterns.emplace_back(d.lines);
+    std::vector<int> used(listed.differing.size(), 0);
+    for (const std::string& line : differing) {
       bool explained = false;
-      for (size_t i = 0; i < listed.size() && !explained; ++i) {
-        if (std::regex_search(line, std::regex(listed[i].lines))) {
+      for (size_t i = 0; i < patterns.size() && !explained; ++i) {
+        if (Names(patterns[i], line)) {
           explained = true;
           ++used[i];
         }
       }
       EXPECT_TRUE(explained) << name << ": " << line;
     }
-    // Every listed difference is still there: one that went away is taken off the list.
-    for (size_t i = 0; i < listed.size(); ++i)
-      EXPECT_GT(used[i], 0) << name << ": " << listed[i].lines << " (" << listed[i].reason << ")";
+    // Every listed line and every masked part still differs: one that went away is taken off
+    // the list.
+    for (size_t i = 0; i < listed.differing.size(); ++i)
+      EXPECT_GT(used[i], 0) << name << ": " << listed.differing[i].lines << " ("
+                            << listed.differing[i].reason << ")";
+    for (size_t m = 0; m < listed.masked.size(); ++m) {
+      const size_t unmasked =
+          corpus::DifferingDumpLines(doc_lines.Apply(m), rtf_lines.Apply(m)).size();
+      EXPECT_GT(unmasked, differing.size())
+          << name << ": " << listed.masked[m].part << " on " << listed.masked[m].lines << " ("
+          << listed.masked[m].reason << ")";
+    }
   }
   EXPECT_EQ(pairs, 7);
 }
