@@ -221,8 +221,7 @@ struct CacheList {
   std::vector<std::unique_ptr<FontCache>> caches;
 };
 
-FontCache& FindCacheIn(CacheList& list, DocumentLayoutUnit unit, float dpi,
-                       bool use_office_fonts);
+FontCache& FindCacheIn(CacheList& list, DocumentLayoutUnit unit, float dpi, bool use_office_fonts);
 
 FontCache& GetCacheFrom(CacheList& list, DocumentLayoutUnit unit, float dpi,
                         bool use_office_fonts) {
@@ -241,8 +240,7 @@ FontCache& GetCacheFrom(CacheList& list, DocumentLayoutUnit unit, float dpi,
   return cache;
 }
 
-FontCache& FindCacheIn(CacheList& list, DocumentLayoutUnit unit, float dpi,
-                       bool use_office_fonts) {
+FontCache& FindCacheIn(CacheList& list, DocumentLayoutUnit unit, float dpi, bool use_office_fonts) {
   const auto wanted = DocumentLayoutUnitConverter::CreateConverter(unit, dpi);
   std::lock_guard lock(list.mutex);
   for (const auto& cache : list.caches) {

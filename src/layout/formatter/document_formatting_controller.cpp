@@ -157,7 +157,8 @@ void DocumentFormattingController::CheckTableSetups(const DocumentModelPosition&
     tables.ForgetTableSetups();
     return;
   }
-  tables.CheckTableSetups(piece_table_, std::min(from.ParagraphIndex(), change_end.ParagraphIndex()),
+  tables.CheckTableSetups(piece_table_,
+                          std::min(from.ParagraphIndex(), change_end.ParagraphIndex()),
                           std::max(from.ParagraphIndex(), change_end.ParagraphIndex()));
 }
 

@@ -197,10 +197,9 @@ bool HoldsFrameOrFloatingObject(const PieceTable& story, const Paragraph& paragr
 }  // namespace
 
 TableSetup* TablesController::FindTableSetup(const Table& table) {
-  auto it = std::find_if(table_setups_.begin(), table_setups_.end(),
-                         [&](const std::unique_ptr<TableSetup>& setup) {
-                           return setup->table == &table;
-                         });
+  auto it = std::find_if(
+      table_setups_.begin(), table_setups_.end(),
+      [&](const std::unique_ptr<TableSetup>& setup) { return setup->table == &table; });
   if (it == table_setups_.end()) return nullptr;
   std::rotate(it, it + 1, table_setups_.end());
   return table_setups_.back().get();

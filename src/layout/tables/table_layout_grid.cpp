@@ -133,8 +133,7 @@ bool TableLayoutGrid::RowsUnchanged(int32_t first_row, int32_t last_row) const {
   for (int32_t r = 0; r < row_count; ++r) {
     const TableRow& row = *table_.Rows().GetItem(r);
     const auto index = static_cast<size_t>(r);
-    if (&row != rows_[index].row ||
-        row.CellCount() != row_starts_[index + 1] - row_starts_[index])
+    if (&row != rows_[index].row || row.CellCount() != row_starts_[index + 1] - row_starts_[index])
       return false;
   }
   for (int32_t r = std::max(first_row, 0); r <= std::min(last_row, row_count - 1); ++r) {

@@ -640,8 +640,7 @@ TEST(Relayout, EditsOfCellsAndRowsWithUndoAndRedoKeepTheTableSetupOnlyWhileTheRo
   Table* merged = ConvertParagraphsToTable(story, 110, 8, 3);
   MergeTableCellsVertically(story, *merged->Rows().GetItem(3)->GetCell(1), 3);
   Table* long_table = ConvertParagraphsToTable(story, 10, 30, 3);
-  Table* nested =
-      InsertTable(story, story.Paragraphs()[10 + 3 * 12 + 1]->LogPosition(), 2, 2);
+  Table* nested = InsertTable(story, story.Paragraphs()[10 + 3 * 12 + 1]->LogPosition(), 2, 2);
   const std::array<Table*, 3> tables{long_table, nested, merged};
   model->History().Clear();
   PlainLayout layout(*model);
@@ -679,8 +678,7 @@ TEST(Relayout, EditsOfCellsAndRowsWithUndoAndRedoKeepTheTableSetupOnlyWhileTheRo
       rows_changed = true;
     } else if (kind == 7) {
       // An edit of the long table's rows, away from its last rows.
-      const int32_t row_index =
-          static_cast<int32_t>(random() % (long_table->Rows().Count() - 4));
+      const int32_t row_index = static_cast<int32_t>(random() % (long_table->Rows().Count() - 4));
       TableRow& row = *long_table->Rows().GetItem(row_index);
       change = {long_table, row_index, row_index + 1};
       switch (random() % 5) {

@@ -282,9 +282,9 @@ TEST_F(TableTest, MergeHeadsFoundOnceAnswerWhatTheWalkUpTheRowsFinds) {
       TableRow& row = *table->Rows().GetItem(r);
       if (random() % 4 == 0) row.SetGridBefore(static_cast<int32_t>(random() % 3));
       for (int32_t c = 0; c < row.CellCount(); ++c)
-        row.GetCell(c)->SetVerticalMerging(
-            std::array{MergingState::None, MergingState::Restart, MergingState::Continue,
-                       MergingState::Continue}[random() % 4]);
+        row.GetCell(c)->SetVerticalMerging(std::array{MergingState::None, MergingState::Restart,
+                                                      MergingState::Continue,
+                                                      MergingState::Continue}[random() % 4]);
     }
     const VerticalMergeHeads heads(*table);
     table->ForEachCell([&](TableCell& cell) {
