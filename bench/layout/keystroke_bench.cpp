@@ -86,18 +86,25 @@ BENCHMARK(BM_KeystrokeInPlainDocument)
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
-// A key in the second row of a table of 4,000 rows of four cells.
+// A key in row `range(1)` (from 0) of a table of `range(0)` rows of four cells: the second row,
+// and the middle row of 4,000, which a restart from the table's start lays out page by page up
+// to it.
 void BM_KeystrokeInLongTable(benchmark::State& state) {
   const auto rows = static_cast<int32_t>(state.range(0));
+  const auto row = static_cast<int32_t>(state.range(1));
   constexpr int32_t kCells = 4;
   std::unique_ptr<DocumentModel> model = MakeLayoutModel();
   std::u16string text;
   for (int32_t i = 0; i < rows * kCells + 1; ++i) text += i ? u"\rcell text" : u"cell text";
   SetStoryText(*model, text);
   ConvertParagraphsToTable(*model->MainPieceTable(), 0, rows, kCells);
-  TypeKeys(state, *model, kCells + 1, 2);
+  TypeKeys(state, *model, row * kCells + 1, 2);
 }
-BENCHMARK(BM_KeystrokeInLongTable)->Arg(4000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeInLongTable)
+    ->Args({4000, 1})
+    ->Args({4000, 2000})
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 // A key in the middle of one paragraph of `range(0)` bytes of words without a break.
 void BM_KeystrokeInLongParagraph(benchmark::State& state) {

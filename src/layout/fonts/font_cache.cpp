@@ -221,8 +221,26 @@ struct CacheList {
   std::vector<std::unique_ptr<FontCache>> caches;
 };
 
+FontCache& FindCacheIn(CacheList& list, DocumentLayoutUnit unit, float dpi, bool use_office_fonts);
+
 FontCache& GetCacheFrom(CacheList& list, DocumentLayoutUnit unit, float dpi,
                         bool use_office_fonts) {
+  // Asked for every box laid out, nearly always for the cache this thread found last: the caches
+  // live as long as the program, and the first that fits a unit and resolution stays the first.
+  struct Found {
+    const CacheList* list = nullptr;
+    DocumentLayoutUnit unit{};
+    float dpi = 0;
+    FontCache* cache = nullptr;
+  };
+  thread_local Found last;
+  if (last.list == &list && last.unit == unit && last.dpi == dpi) return *last.cache;
+  FontCache& cache = FindCacheIn(list, unit, dpi, use_office_fonts);
+  last = {&list, unit, dpi, &cache};
+  return cache;
+}
+
+FontCache& FindCacheIn(CacheList& list, DocumentLayoutUnit unit, float dpi, bool use_office_fonts) {
   const auto wanted = DocumentLayoutUnitConverter::CreateConverter(unit, dpi);
   std::lock_guard lock(list.mutex);
   for (const auto& cache : list.caches) {

@@ -135,6 +135,12 @@ void DocumentFormattingController::RememberLaidOutCounts() {
 }
 
 void DocumentFormattingController::Reset(bool keep_floating_objects) {
+  // Told nothing of what changed: the tables are set up again.
+  rows_controller_->GetTablesController().ForgetTableSetups();
+  ResetCore(keep_floating_objects);
+}
+
+void DocumentFormattingController::ResetCore(bool keep_floating_objects) {
   RememberLaidOutCounts();
   document_layout_.GetCounters().Reset();
   page_controller_->Reset(keep_floating_objects);
@@ -142,6 +148,18 @@ void DocumentFormattingController::Reset(bool keep_floating_objects) {
   page_area_controller_->Reset(section);
   column_controller_->Reset(section);
   rows_controller_->Reset(section, keep_floating_objects);
+}
+
+void DocumentFormattingController::CheckTableSetups(const DocumentModelPosition& from,
+                                                    const DocumentModelPosition& change_end) {
+  TablesController& tables = rows_controller_->GetTablesController();
+  if (from.PieceTable() != &piece_table_ || change_end.PieceTable() != &piece_table_) {
+    tables.ForgetTableSetups();
+    return;
+  }
+  tables.CheckTableSetups(piece_table_,
+                          std::min(from.ParagraphIndex(), change_end.ParagraphIndex()),
+                          std::max(from.ParagraphIndex(), change_end.ParagraphIndex()));
 }
 
 void DocumentFormattingController::KeepPagesAfterChange(const DocumentModelPosition& from,
@@ -157,6 +175,7 @@ void DocumentFormattingController::KeepPagesAfterChange(const DocumentModelPosit
 DocumentModelPosition DocumentFormattingController::ResetFrom(
     DocumentModelPosition& from, const DocumentModelPosition& change_end,
     bool keep_floating_objects) {
+  CheckTableSetups(from, change_end);
   KeepPagesAfterChange(from, change_end);
   const DocumentModelPosition restart = ResetFromCore(from, keep_floating_objects);
   // No page was released: nothing to keep.
@@ -239,6 +258,7 @@ DocumentFormattingController::ResetFromTheRowBeforeChange(const DocumentModelPos
   RowRestart restart{DocumentModelPosition::FromRunStart(&piece_table_, first.run_index), {}};
   restart.from.SetLogPosition(restart.from.RunStartLogPosition() + first.offset);
   if (restart.from.ParagraphIndex() != paragraph_index) return std::nullopt;
+  CheckTableSetups(change_start, change_end);
   KeepPagesAfterChange(change_start, change_end);
   restart.secondary = ResetFromCore(restart.from, keep_floating_objects, true);
   if (page_controller_->KeptPageCount() == 0) page_controller_->DropKeptPages();
@@ -248,6 +268,7 @@ DocumentFormattingController::ResetFromTheRowBeforeChange(const DocumentModelPos
 DocumentModelPosition DocumentFormattingController::ResetFrom(DocumentModelPosition& from,
                                                               bool keep_floating_objects) {
   page_controller_->DropKeptPages();
+  rows_controller_->GetTablesController().ForgetTableSetups();
   return ResetFromCore(from, keep_floating_objects);
 }
 
@@ -260,7 +281,7 @@ DocumentModelPosition DocumentFormattingController::ResetFromCore(DocumentModelP
   if (!inside_paragraph && from.ParagraphIndex() <= 0) {
     // The kept pages' note numbers would go with the counters.
     if (document_layout_.GetCounters().HasItemsFrom(INT32_MIN)) page_controller_->DropKeptPages();
-    Reset(keep_floating_objects);
+    ResetCore(keep_floating_objects);
     return from;
   }
   rows_controller_->SaveCurrentInfo();
@@ -275,7 +296,7 @@ DocumentModelPosition DocumentFormattingController::ResetFromCore(DocumentModelP
   if (PageCount() != pages_before) page_controller_->ClearFloatingObjectsLayout();
   PageCollection& pages = page_controller_->Pages();
   if (pages.IsEmpty()) {
-    Reset(keep_floating_objects);
+    ResetCore(keep_floating_objects);
     from = DocumentModelPosition::FromParagraphStart(&piece_table_, 0);
     return from;
   }

@@ -152,6 +152,10 @@ class DocumentFormattingController {
   void RestartFormatting(bool from_the_start_of_section);
   void RememberLaidOutCounts();
   // `inside_paragraph`: `from` is the start of a row inside its paragraph, the restart is there.
+  // Reset without forgetting the tables' setups: the callers checked them against the change.
+  void ResetCore(bool keep_floating_objects);
+  // The tables' setups against a change from `from` to `change_end`.
+  void CheckTableSetups(const DocumentModelPosition& from, const DocumentModelPosition& change_end);
   DocumentModelPosition ResetFromCore(DocumentModelPosition& from, bool keep_floating_objects,
                                       bool inside_paragraph = false);
   // The page whose first row is laid out again for a change at `change` in the paragraph; -1

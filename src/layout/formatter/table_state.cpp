@@ -37,7 +37,6 @@ TablesControllerTableState::TablesControllerTableState(TablesController& control
                                                        bool first_content_in_parent_cell,
                                                        bool simple_view)
     : TablesControllerStateBase(controller),
-      grid_(*start_cell.Table()),
       converter_(start_cell.Table()->DocumentModel()->ToDocumentLayoutUnitConverter()),
       current_cell_(&start_cell),
       table_(*start_cell.Table()) {
@@ -126,7 +125,8 @@ void TablesControllerTableState::PrepareTableLayout(bool first_content_in_parent
   if (rows.GetRowsTablesController().MatchHorizontalTableIndentsToTextEdge() && first_row &&
       first_row->LastCell()) {
     const TableBorderCalculator borders;
-    edge = Layout(grid_.VerticalBorders().GetRightBorderWidth(borders, *first_row->LastCell()));
+    edge = Layout(TableCellVerticalBorderCalculator(table_).GetRightBorderWidth(
+        borders, *first_row->LastCell()));
   }
   int32_t top = rows.CurrentRow()->Bounds().top;
   const WidthUnitType width_type = table_.GetActualPreferredWidth().type;
@@ -152,8 +152,23 @@ void TablesControllerTableState::PrepareTableLayout(bool first_content_in_parent
   options.simple_view = simple_view;
   if (table_.NestedLevel() <= 0)
     options.right_alignment_margin = Layout(GetActualCellLeftMargin(first_cell));
-  piece->SetVerticalBorderPositions(
-      grid_.CreateVerticalBorderPositions(manager_->GridColumnWidths(), options));
+  // The grid and positions made when the table was laid out before, for the same grid of the
+  // model: the edits since were checked against them (TablesController::CheckTableSetups).
+  const std::shared_ptr<const TableGrid>& model_grid = manager_->SharedTableGrid();
+  TableSetup* setup = Controller().FindTableSetup(table_);
+  if (!setup || !model_grid || setup->columns != model_grid || !(setup->options == options) ||
+      setup->grid->RowCount() != table_.Rows().Count()) {
+    auto made = std::make_unique<TableSetup>();
+    made->table = &table_;
+    made->columns = model_grid;
+    made->options = options;
+    made->grid = std::make_shared<TableLayoutGrid>(table_);
+    made->positions =
+        made->grid->CreateVerticalBorderPositions(manager_->GridColumnWidths(), options);
+    setup = &Controller().KeepTableSetup(std::move(made));
+  }
+  grid_ = setup->grid;
+  piece->SetVerticalBorderPositions(setup->positions);
   piece->SetLeftOffset(left_offset);
   piece->SetModelRelativeIndent(relative_indent);
 
@@ -163,7 +178,7 @@ void TablesControllerTableState::PrepareTableLayout(bool first_content_in_parent
   const int32_t start_row = std::max(0, cell.RowIndex());
   manager_->SetRowSeparator(start_row, CreateSeparatorAnchor(start_row, top));
 
-  const LayoutGridRectangle* rectangle = grid_.Find(cell);
+  const LayoutGridRectangle* rectangle = grid_->Find(cell);
   const Rect cell_bounds = CalculateCellBounds(cell);
   const Rect text_bounds = CalculateCellTextBounds(cell, cell_bounds);
   const int32_t text_left = ClampLayoutCoordinate(int64_t{text_bounds.left} - column_bounds.left);
@@ -183,7 +198,7 @@ void TablesControllerTableState::PrepareTableLayout(bool first_content_in_parent
 
 // Absolute bounds: the grid rectangles are relative to the column the row starts in.
 Rect TablesControllerTableState::CalculateCellBounds(const TableCell& cell) const {
-  const LayoutGridRectangle* rectangle = grid_.Find(cell);
+  const LayoutGridRectangle* rectangle = grid_->Find(cell);
   if (!rectangle) return {};
   const TableCellVerticalAnchor* anchor = manager_->GetRowStartAnchor(rectangle->row_index);
   const int32_t text_top =
@@ -193,14 +208,14 @@ Rect TablesControllerTableState::CalculateCellBounds(const TableCell& cell) cons
   Column* column = manager_->GetRowStartColumn(rectangle->row_index);
   if (!column) column = Rows().CurrentColumn();
   return Shifted(TableLayoutGrid::CalculateCellBounds(cell, *rectangle, text_top, converter_,
-                                                      &grid_.VerticalBorders()),
+                                                      &grid_->VerticalBorders()),
                  column ? column->Bounds().left : 0);
 }
 
 Rect TablesControllerTableState::CalculateCellTextBounds(const TableCell& cell,
                                                          const Rect& cell_bounds) const {
   return TableLayoutGrid::CalculateCellTextBounds(cell, cell_bounds, converter_,
-                                                  &grid_.VerticalBorders());
+                                                  &grid_->VerticalBorders());
 }
 
 void TablesControllerTableState::MoveCurrentRowTo(int32_t top) {
@@ -279,7 +294,7 @@ void TablesControllerTableState::ChangeCurrentCell(TableCell& cell) {
   const int32_t row_index = cell.RowIndex();
   if (!manager_->GetRowStartAnchor(row_index)) CreateCurrentRowStartAnchor();
   if (new_row) CompletePagesBeforeLast();
-  const LayoutGridRectangle* rectangle = grid_.Find(cell);
+  const LayoutGridRectangle* rectangle = grid_->Find(cell);
   if (!rectangle) return;
   manager_->BeforeStartNextCell(cell, *rectangle);
   const Rect cell_bounds = CalculateCellBounds(cell);
@@ -303,7 +318,7 @@ void TablesControllerTableState::ChangeCurrentCell(TableCell& cell) {
 void TablesControllerTableState::FinishCurrentCell() {
   if (!current_cell_ || !manager_->CurrentTableViewInfo()) return;
   const TableCell& cell = *current_cell_;
-  const LayoutGridRectangle* rectangle = grid_.Find(cell);
+  const LayoutGridRectangle* rectangle = grid_->Find(cell);
   const int32_t row_span = rectangle ? rectangle->row_span : 1;
   // A cell that continues a vertical merge lies inside the merged cell above: it sets no
   // separator of its own.
@@ -369,7 +384,18 @@ void TablesControllerTableState::FinishCurrentTable() {
 
 bool TablesControllerTableState::RowsStayOnTheirPages() {
   if (rows_stay_on_their_pages_ >= 0) return rows_stay_on_their_pages_ != 0;
-  rows_stay_on_their_pages_ = 0;
+  TableSetup* setup = Controller().FindTableSetup(table_);
+  if (setup && setup->grid != grid_) setup = nullptr;
+  if (setup && setup->rows_stay_on_their_pages >= 0) {
+    rows_stay_on_their_pages_ = setup->rows_stay_on_their_pages;
+    return rows_stay_on_their_pages_ != 0;
+  }
+  rows_stay_on_their_pages_ = RowsStayOnTheirPagesCore() ? 1 : 0;
+  if (setup) setup->rows_stay_on_their_pages = rows_stay_on_their_pages_;
+  return rows_stay_on_their_pages_ != 0;
+}
+
+bool TablesControllerTableState::RowsStayOnTheirPagesCore() const {
   for (int32_t r = 0; r < table_.Rows().Count(); ++r) {
     const TableRow& row = *table_.Rows().GetItem(r);
     for (int32_t c = 0; c < row.CellCount(); ++c)
@@ -386,7 +412,6 @@ bool TablesControllerTableState::RowsStayOnTheirPages() {
     for (int32_t run = paragraph.FirstRunIndex(); run <= paragraph.LastRunIndex(); ++run)
       if (RunIs<FloatingObjectAnchorRun>(piece_table.Runs()[run])) return false;
   }
-  rows_stay_on_their_pages_ = 1;
   return true;
 }
 

@@ -21,6 +21,19 @@ class TableRow;
 
 enum class TableRestartFrom : uint8_t { NoRestart, CellStart, TableStart };
 
+// What a table's state sets up before the table's first row, kept by the tables controller for
+// the next layout of the table while the table and its grid in the model stay the same.
+struct TableSetup {
+  const Table* table = nullptr;              // not owned
+  std::shared_ptr<const TableGrid> columns;  // the model's grid the positions were made from
+  TableLayoutGrid::Options options;
+  std::shared_ptr<TableLayoutGrid> grid;
+  VerticalBorderPositions positions{{}, {}};
+  // Whether the rows stay on their pages (TablesControllerTableState::RowsStayOnTheirPages):
+  // -1 not found yet, else 0 or 1.
+  int8_t rows_stay_on_their_pages = -1;
+};
+
 class TablesControllerTableState : public TablesControllerStateBase {
  public:
   TablesControllerTableState(TablesController& controller, TableCell& start_cell,
@@ -98,9 +111,11 @@ class TablesControllerTableState : public TablesControllerStateBase {
   // No roll-back reaches rows before the current one: no vertical merge, no floating object or
   // frame in the table. Found once per table.
   bool RowsStayOnTheirPages();
+  bool RowsStayOnTheirPagesCore() const;
 
   std::unique_ptr<TableViewInfoManager> manager_;
-  TableLayoutGrid grid_;
+  // Shared with the controller's setup of the table, which may go while this state lives.
+  std::shared_ptr<TableLayoutGrid> grid_;
   const DocumentModelUnitToLayoutUnitConverter& converter_;
   TableRow* current_row_ = nullptr;    // not owned
   TableCell* current_cell_ = nullptr;  // not owned; null once the table was left
@@ -108,7 +123,7 @@ class TablesControllerTableState : public TablesControllerStateBase {
   TableRestartFrom restart_from_ = TableRestartFrom::NoRestart;
   Rect row_bounds_before_table_start_;
   int32_t max_table_width_ = 0;
-  // RowsStayOnTheirPages once found: -1 not yet, else 0 or 1.
+  // RowsStayOnTheirPages once found for this layout of the table: -1 not yet, else 0 or 1.
   int8_t rows_stay_on_their_pages_ = -1;
   // The pieces, from the first, completed before the table was left.
   int32_t completed_piece_count_ = 0;

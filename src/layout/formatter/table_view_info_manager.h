@@ -44,6 +44,7 @@ class TableViewInfoManager {
   // Raises "Can't change ColumnController" once one is set.
   void SetColumnController(TableCellColumnController* value);
   const TableGrid* GetTableGrid() const { return table_grid_.get(); }
+  const std::shared_ptr<const TableGrid>& SharedTableGrid() const { return table_grid_; }
 
   // --- virtual operations, as the views override them ---
   virtual void RestoreFloatingObjectsLayout(TableViewInfo& table_view_info);

@@ -1,5 +1,7 @@
 #include "layout/formatter/tables_controller.h"
 
+#include <algorithm>
+
 #include "layout/boxes/document_layout.h"
 #include "layout/formatter/column_controller.h"
 #include "layout/formatter/rows_controller.h"
@@ -7,6 +9,8 @@
 #include "layout/formatter/table_view_info_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/story/story_tables_base.h"
 #include "model/tables/table.h"
 
 namespace qw {
@@ -176,6 +180,91 @@ std::unique_ptr<TableViewInfoManager> TablesController::CreateTableViewInfoManag
 }
 
 void TablesController::Reset() { ClearInvalidatedContent(); }
+
+namespace {
+
+// Setups kept at most: a document of many tables keeps those laid out last.
+constexpr size_t kMaxTableSetups = 32;
+
+// Whether the paragraph holds what keeps a table's rows from completing pages early.
+bool HoldsFrameOrFloatingObject(const PieceTable& story, const Paragraph& paragraph) {
+  if (paragraph.HasFrameProperties()) return true;
+  for (int32_t run = paragraph.FirstRunIndex(); run <= paragraph.LastRunIndex(); ++run)
+    if (RunIs<FloatingObjectAnchorRun>(story.Runs()[run])) return true;
+  return false;
+}
+
+}  // namespace
+
+TableSetup* TablesController::FindTableSetup(const Table& table) {
+  auto it = std::find_if(
+      table_setups_.begin(), table_setups_.end(),
+      [&](const std::unique_ptr<TableSetup>& setup) { return setup->table == &table; });
+  if (it == table_setups_.end()) return nullptr;
+  std::rotate(it, it + 1, table_setups_.end());
+  return table_setups_.back().get();
+}
+
+TableSetup& TablesController::KeepTableSetup(std::unique_ptr<TableSetup> setup) {
+  std::erase_if(table_setups_, [&](const std::unique_ptr<TableSetup>& kept) {
+    return kept->table == setup->table;
+  });
+  if (table_setups_.size() >= kMaxTableSetups) table_setups_.erase(table_setups_.begin());
+  table_setups_.push_back(std::move(setup));
+  return *table_setups_.back();
+}
+
+void TablesController::ForgetTableSetups() { table_setups_.clear(); }
+
+void TablesController::CheckTableSetups(const PieceTable& story, int32_t first, int32_t last) {
+  if (table_setups_.empty()) return;
+  const StoryTablesBase* tables = story.StoryTables();
+  const int32_t count = story.Paragraphs().Count();
+  if (!tables || count <= 0) {
+    ForgetTableSetups();
+    return;
+  }
+  first = std::clamp(first, 0, count - 1);
+  last = std::clamp(last, first, count - 1);
+  // The rows of each table the edit reaches, through the tables that hold them.
+  struct Reached {
+    const Table* table;
+    int32_t first_row;
+    int32_t last_row;
+  };
+  std::vector<Reached> reached;
+  bool holds_floating = false;
+  for (int32_t p = first; p <= last; ++p) {
+    holds_floating = holds_floating || HoldsFrameOrFloatingObject(story, *story.Paragraphs()[p]);
+    const TableCell* cell = AsTableCell(tables->GetCell(p));
+    // Each step climbs one level of nesting.
+    for (int32_t guard = 0; cell && cell->Table() && guard < 1 << 20; ++guard) {
+      const Table* table = cell->Table();
+      const int32_t row = cell->RowIndex();
+      auto it = std::find_if(reached.begin(), reached.end(),
+                             [&](const Reached& r) { return r.table == table; });
+      if (it == reached.end()) {
+        reached.push_back({table, row, row});
+      } else {
+        it->first_row = std::min(it->first_row, row);
+        it->last_row = std::max(it->last_row, row);
+      }
+      cell = table->ParentCell();
+    }
+  }
+  std::erase_if(table_setups_, [&](const std::unique_ptr<TableSetup>& setup) {
+    auto it = std::find_if(reached.begin(), reached.end(),
+                           [&](const Reached& r) { return r.table == setup->table; });
+    if (it == reached.end()) return false;
+    // A row taken out before the first row reached leaves no paragraph of its own: the row
+    // before is checked too.
+    if (!setup->grid->RowsUnchanged(it->first_row - 1, it->last_row)) return true;
+    // What the edit added or took away may change whether the rows stay on their pages.
+    if (holds_floating || setup->rows_stay_on_their_pages == 0)
+      setup->rows_stay_on_their_pages = -1;
+    return false;
+  });
+}
 
 void TablesController::ClearInvalidatedContent() {
   while (states_.size() > 1) states_.pop_back();

@@ -16,6 +16,7 @@ namespace qw {
 class Column;
 class PageController;
 class Paragraph;
+class PieceTable;
 class Row;
 class RowsController;
 class CustomTableCell;
@@ -24,6 +25,7 @@ class Table;
 class TablesController;
 class TableCell;
 class TableViewInfoManager;
+struct TableSetup;
 
 class TablesControllerStateBase {
  public:
@@ -158,6 +160,19 @@ class TablesController {
     return table_breaks_.IsInfinityHeight(table_view_info_index);
   }
 
+  // What a table's state sets up before its first row (the layout grid, the border positions)
+  // is kept for the next time the table is laid out, across roll-backs and restarts, while the
+  // table does not change: a restart inside a long table does not measure the whole table again.
+  // The setup made for the table, or null. The caller checks it against the model's grid.
+  TableSetup* FindTableSetup(const Table& table);
+  TableSetup& KeepTableSetup(std::unique_ptr<TableSetup> setup);
+  // An edit changed the story from paragraph `first` to `last`: the setups of the tables there
+  // go unless the rows of the edit hold what they did (the same cells, spans, merges, grid before
+  // and alignment) and every row of the table as many cells.
+  void CheckTableSetups(const PieceTable& story, int32_t first, int32_t last);
+  // A change the layout is not told the end of: every setup goes.
+  void ForgetTableSetups();
+
  protected:
   void Push(std::unique_ptr<TablesControllerStateBase> state) {
     states_.push_back(std::move(state));
@@ -172,6 +187,10 @@ class TablesController {
   RowsController& rows_controller_;
   std::vector<std::unique_ptr<TablesControllerStateBase>> states_;  // [0] is the no-table state
   TableBreaks table_breaks_;
+  // The setups, the one used last at the end. The tables are not owned: a setup's table is
+  // touched only once the table's own grid in the model is found to be the setup's (a table
+  // freed since cannot have it, as the setup holds that grid).
+  std::vector<std::unique_ptr<TableSetup>> table_setups_;
 };
 
 }  // namespace qw

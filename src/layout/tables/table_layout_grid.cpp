@@ -88,39 +88,69 @@ Rect TableLayoutGrid::CalculateCellTextBounds(
 
 TableLayoutGrid::TableLayoutGrid(Table& table) : table_(table), vertical_borders_(table) {
   const int32_t row_count = table.Rows().Count();
+  rows_.reserve(static_cast<size_t>(std::max(row_count, 0)));
+  row_starts_.reserve(static_cast<size_t>(std::max(row_count, 0)) + 1);
   for (int32_t r = 0; r < row_count; ++r) {
     const TableRow& row = *table.Rows().GetItem(r);
-    int64_t column = row.GridBefore();
+    const int32_t grid_before = row.GridBefore();
+    rows_.push_back({&row, grid_before, row.TableRowAlignment()});
+    int64_t column = grid_before;
     for (int32_t c = 0; c < row.CellCount(); ++c) {
       const TableCell& cell = *row.GetCell(c);
+      const int32_t span = cell.ColumnSpan();
+      const MergingState merging = cell.VerticalMerging();
+      cells_.push_back({&cell, ClampToInt32(column), span, merging});
       LayoutGridRectangle& rectangle = cells_bounds_[&cell];
       rectangle.row_index = r;
       rectangle.column_index = ClampToInt32(column);
-      rectangle.column_span = cell.ColumnSpan();
-      column += cell.ColumnSpan();
+      rectangle.column_span = span;
+      rectangle.row_span = merging == MergingState::Continue ? 0 : 1;
+      column += span;
     }
+    row_starts_.push_back(static_cast<int32_t>(cells_.size()));
   }
   // Per row, where its cells that continue a merge lie: a merge goes on down while a row has one
   // on the same grid columns. Looked up by halving, so a wide row is not walked per merge.
   std::vector<GridPlaces> continues(static_cast<size_t>(std::max(row_count, 0)));
-  for (const auto& [cell, rectangle] : cells_bounds_)
-    if (cell->VerticalMerging() == MergingState::Continue)
-      continues[static_cast<size_t>(rectangle.row_index)].push_back(
-          {rectangle.column_index, rectangle.column_span});
+  for (size_t r = 0; r + 1 < row_starts_.size(); ++r)
+    for (auto i = static_cast<size_t>(row_starts_[r]); i < static_cast<size_t>(row_starts_[r + 1]);
+         ++i) {
+      const CellShape& shape = cells_[i];
+      if (shape.merging == MergingState::Continue)
+        continues[r].push_back({shape.column_index, shape.column_span});
+    }
   for (GridPlaces& places : continues) std::sort(places.begin(), places.end());
-  for (auto& [cell, rectangle] : cells_bounds_) {
-    switch (cell->VerticalMerging()) {
-      case MergingState::None:
-        rectangle.row_span = 1;
-        break;
-      case MergingState::Continue:
-        rectangle.row_span = 0;
-        break;
-      case MergingState::Restart:
-        rectangle.row_span = CalculateRowSpan(rectangle, continues);
-        break;
+  for (const CellShape& shape : cells_) {
+    if (shape.merging != MergingState::Restart) continue;
+    LayoutGridRectangle& rectangle = cells_bounds_[shape.cell];
+    rectangle.row_span = CalculateRowSpan(rectangle, continues);
+  }
+}
+
+bool TableLayoutGrid::RowsUnchanged(int32_t first_row, int32_t last_row) const {
+  const int32_t row_count = RowCount();
+  if (table_.Rows().Count() != row_count) return false;
+  for (int32_t r = 0; r < row_count; ++r) {
+    const TableRow& row = *table_.Rows().GetItem(r);
+    const auto index = static_cast<size_t>(r);
+    if (&row != rows_[index].row || row.CellCount() != row_starts_[index + 1] - row_starts_[index])
+      return false;
+  }
+  for (int32_t r = std::max(first_row, 0); r <= std::min(last_row, row_count - 1); ++r) {
+    const TableRow& row = *table_.Rows().GetItem(r);
+    const RowShape& shape = rows_[static_cast<size_t>(r)];
+    if (row.GridBefore() != shape.grid_before || row.TableRowAlignment() != shape.alignment)
+      return false;
+    const int32_t first_cell = row_starts_[static_cast<size_t>(r)];
+    for (int32_t c = 0; c < row.CellCount(); ++c) {
+      const TableCell& cell = *row.GetCell(c);
+      const CellShape& was = cells_[static_cast<size_t>(first_cell + c)];
+      if (&cell != was.cell || cell.ColumnSpan() != was.column_span ||
+          cell.VerticalMerging() != was.merging)
+        return false;
     }
   }
+  return true;
 }
 
 int32_t TableLayoutGrid::CalculateRowSpan(const LayoutGridRectangle& rectangle,

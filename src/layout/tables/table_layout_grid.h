@@ -12,6 +12,7 @@
 
 #include "layout/tables/table_cell_vertical_border_calculator.h"
 #include "model/core/geometry.h"
+#include "model/formatting/table_infos.h"
 #include "model/tables/table_grid.h"
 
 namespace qw {
@@ -48,6 +49,7 @@ class TableLayoutGrid {
     bool simple_view = false;
     // Added to the room of right-aligned rows of a top-level table: the first cell's left margin.
     int32_t right_alignment_margin = 0;
+    bool operator==(const Options&) const = default;
   };
   // `column_widths` are the layout widths of the table's grid columns (each counts at least 1).
   VerticalBorderPositions CreateVerticalBorderPositions(const std::vector<int32_t>& column_widths,
@@ -69,7 +71,27 @@ class TableLayoutGrid {
   // when the table is too wide, except in the simple view), right-aligned rows by all of it.
   int32_t CalculateRowOffset(const TableRow& row, const Options& options) const;
 
+  // The rows the grid was made for.
+  int32_t RowCount() const { return static_cast<int32_t>(row_starts_.size()) - 1; }
+  // Whether the table still has as many rows, each with as many cells, and the rows from
+  // `first_row` to `last_row` the cells, spans, merges, grid before and alignment the grid was
+  // made from.
+  bool RowsUnchanged(int32_t first_row, int32_t last_row) const;
+
  private:
+  // What the grid read of a cell; per row, its cells from row_starts_[r] to row_starts_[r + 1].
+  struct CellShape {
+    const TableCell* cell = nullptr;
+    int32_t column_index = 0;
+    int32_t column_span = 0;
+    MergingState merging = MergingState::None;
+  };
+  struct RowShape {
+    const TableRow* row = nullptr;
+    int32_t grid_before = 0;
+    RichEditTableRowAlignment alignment = RichEditTableRowAlignment::Left;
+  };
+
   // A grid column and span; a row's places sorted.
   using GridPlace = std::pair<int32_t, int32_t>;
   using GridPlaces = std::vector<GridPlace>;
@@ -81,6 +103,9 @@ class TableLayoutGrid {
   Table& table_;
   TableCellVerticalBorderCalculator vertical_borders_;
   std::unordered_map<const TableCell*, LayoutGridRectangle> cells_bounds_;
+  std::vector<RowShape> rows_;
+  std::vector<CellShape> cells_;
+  std::vector<int32_t> row_starts_{0};
   int32_t table_right_ = 0;
 };
 

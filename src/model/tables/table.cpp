@@ -1,6 +1,7 @@
 #include "model/tables/table.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/exception.h"
 #include "model/document/document_model.h"
@@ -119,22 +120,30 @@ qw::PieceTable* TableCell::PieceTable() const { return row_->PieceTable(); }
 
 // Layout walks a row's cells in order and asks each for its index and its neighbours: looking
 // next to this thread's last answer first keeps a walk over a row of n cells from costing n*n
-// (a row of 10,000 cells took seconds). The answer is checked, so a stale guess costs nothing.
+// (a row of 10,000 cells took seconds). Two rows are remembered: a walk over a row whose cells
+// continue merges asks for the cells of the row above in turn. The answer is checked, so a stale
+// guess costs nothing.
 int32_t TableCell::IndexInRow() const {
-  thread_local const TableRow* last_row = nullptr;
-  thread_local int32_t last_index = -1;
-  if (last_row == row_) {
+  struct Guess {
+    const TableRow* row = nullptr;
+    int32_t index = -1;
+  };
+  thread_local std::array<Guess, 2> last;  // the row asked for last first
+  for (size_t slot = 0; slot < last.size(); ++slot) {
+    Guess& guess = last[slot];
+    if (guess.row != row_) continue;
     const int32_t count = row_->CellCount();
-    for (const int32_t guess : {last_index + 1, last_index, last_index - 1}) {
-      if (guess >= 0 && guess < count && row_->GetCell(guess) == this) {
-        last_index = guess;
-        return guess;
+    for (const int32_t index : {guess.index + 1, guess.index, guess.index - 1}) {
+      if (index >= 0 && index < count && row_->GetCell(index) == this) {
+        guess.index = index;
+        if (slot > 0) std::swap(last[0], last[slot]);
+        return index;
       }
     }
   }
   const int32_t index = row_->IndexOf(this);
-  last_row = row_;
-  last_index = index;
+  if (last[0].row != row_) last[1] = last[0];
+  last[0] = {row_, index};
   return index;
 }
 

@@ -636,6 +636,7 @@ std::shared_ptr<const TableGrid> TableGridCalculator::CalculateTableGrid(
       cached->CanUseTableGrid(max_table_width_, options_.allow_tables_to_extend_into_margins,
                               options_.simple_view, percent_base_width))
     return cached->table_grid;
+  const TableWidthsCalculatorBase::MergeHeadsScope merge_heads(*table_widths_calculator_);
   TableGridIntervalList intervals = CalculateGridIntervals(table, percent_base_width);
   int32_t percent_base = percent_base_width;
   if (table.GetActualPreferredWidth().type == WidthUnitType::Auto)

@@ -35,7 +35,78 @@ WidthsContentInfo Larger(const WidthsContentInfo& a, const WidthsContentInfo& b)
   return WidthsContentInfo::Max(a, b);
 }
 
+int32_t ClampColumn(int64_t column) {
+  return static_cast<int32_t>(std::clamp<int64_t>(column, INT32_MIN, INT32_MAX));
+}
+
 }  // namespace
+
+VerticalMergeHeads::VerticalMergeHeads(const Table& table) {
+  const int32_t row_count = table.Rows().Count();
+  std::vector<RowCells> rows(static_cast<size_t>(std::max(row_count, 0)));
+  for (int32_t r = 0; r < row_count; ++r) {
+    const TableRow& row = *table.Rows().GetItem(r);
+    RowCells& own = rows[static_cast<size_t>(r)];
+    own.starts.reserve(static_cast<size_t>(row.CellCount()));
+    own.cells.reserve(static_cast<size_t>(row.CellCount()));
+    int64_t start = row.GridBefore();
+    for (int32_t i = 0; i < row.CellCount(); ++i) {
+      TableCell* cell = row.GetCell(i);
+      own.starts.push_back(start);
+      own.cells.push_back(cell);
+      start += cell->ColumnSpan();
+    }
+    // The rows above are done: a merge reaching this row finds its head there.
+    for (size_t i = 0; i < own.cells.size(); ++i)
+      if (own.cells[i]->IsContinueVerticalMerging())
+        heads_[own.cells[i]] = WalkUp(rows, r - 1, ClampColumn(own.starts[i]));
+  }
+}
+
+TableCell* VerticalMergeHeads::WalkUp(const std::vector<RowCells>& rows, int32_t row,
+                                      int32_t column) const {
+  // Each step goes one row up.
+  for (; row >= 0; --row) {
+    const RowCells& cells = rows[static_cast<size_t>(row)];
+    // The first cell of the row starting at or after the column.
+    const auto index = static_cast<size_t>(
+        std::lower_bound(cells.starts.begin(), cells.starts.end(), int64_t{column}) -
+        cells.starts.begin());
+    if (index >= cells.cells.size()) continue;
+    TableCell* found = cells.cells[index];
+    if (!found->IsContinueVerticalMerging() || row == 0) return found;
+    // A cell above that continues a merge from the same column has the same head.
+    if (ClampColumn(cells.starts[index]) == column) {
+      auto it = heads_.find(found);
+      return it == heads_.end() ? nullptr : it->second;
+    }
+  }
+  return nullptr;
+}
+
+TableCell* VerticalMergeHeads::Find(TableCell& cell) const {
+  if (!cell.IsContinueVerticalMerging()) return &cell;
+  auto it = heads_.find(&cell);
+  return it == heads_.end() ? nullptr : it->second;
+}
+
+TableWidthsCalculatorBase::MergeHeadsScope::MergeHeadsScope(TableWidthsCalculatorBase& calculator)
+    : calculator_(calculator) {
+  ++calculator_.merge_heads_scopes_;
+}
+
+TableWidthsCalculatorBase::MergeHeadsScope::~MergeHeadsScope() {
+  if (--calculator_.merge_heads_scopes_ == 0) calculator_.merge_heads_.clear();
+}
+
+TableCell* TableWidthsCalculatorBase::FirstCellOfMerge(TableCell& cell) {
+  if (!cell.IsContinueVerticalMerging()) return &cell;
+  Table& table = *cell.Table();
+  if (merge_heads_scopes_ == 0) return table.GetFirstCellInVerticalMergingGroup(&cell);
+  std::unique_ptr<VerticalMergeHeads>& heads = merge_heads_[&table];
+  if (!heads) heads = std::make_unique<VerticalMergeHeads>(table);
+  return heads->Find(cell);
+}
 
 int32_t TableWidthsCalculatorBase::ToLayoutUnits(int64_t model_units) const {
   return converter_->ToLayoutUnits(ClampToInt32(model_units));
@@ -71,7 +142,7 @@ int32_t TableWidthsCalculatorBase::CalculateMinWidth(const WidthsContentInfo& co
 
 WidthsInfo TableWidthsCalculatorBase::CalculateCellWidths(TableCell& measured_cell,
                                                           int32_t percent_base, bool simple_view) {
-  TableCell* first = measured_cell.Table()->GetFirstCellInVerticalMergingGroup(&measured_cell);
+  TableCell* first = FirstCellOfMerge(measured_cell);
   TableCell& cell = first ? *first : measured_cell;
   const int32_t preferred = ToLayoutWidth(cell.PreferredWidth().Info(), percent_base);
   const int64_t margins = int64_t{cell.GetActualMargin(CellMarginSide::Left).Value()} +

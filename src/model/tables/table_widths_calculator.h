@@ -6,7 +6,9 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "model/core/unit_converters.h"
 #include "model/core/widths_info.h"
@@ -41,6 +43,30 @@ class IParagraphContentBoxes {
   ~IParagraphContentBoxes() = default;
 };
 
+// The cell that heads the vertical merge each cell of one table continues, for all its cells
+// at once: what Table::GetFirstCellInVerticalMergingGroup answers, found in one pass down the
+// rows. A merge that goes on down its column reuses the head found for the cell above, so a
+// table of many merged cells costs a look-up per cell, not a walk over the rows and cells
+// before it. Valid while the table is not edited.
+class VerticalMergeHeads {
+ public:
+  explicit VerticalMergeHeads(const Table& table);
+  // The head of the merge `cell` (a cell of the table) continues; the cell itself when it
+  // continues none; null when no row above holds a cell at its column.
+  TableCell* Find(TableCell& cell) const;
+
+ private:
+  struct RowCells {
+    // The grid column each cell starts at: rising, as the model holds no span below 1.
+    std::vector<int64_t> starts;
+    std::vector<TableCell*> cells;
+  };
+  // The walk up from row `row` for a cell starting at `column`.
+  TableCell* WalkUp(const std::vector<RowCells>& rows, int32_t row, int32_t column) const;
+
+  std::unordered_map<const TableCell*, TableCell*> heads_;  // the cells that continue a merge
+};
+
 class TableWidthsCalculatorBase {
  public:
   static constexpr int32_t kMaxCellWidth = 32767;
@@ -72,6 +98,18 @@ class TableWidthsCalculatorBase {
       bool simple_view, int32_t percent_base) const = 0;
 
   WidthsInfo CalculateCellWidths(TableCell& cell, int32_t percent_base, bool simple_view);
+  // While a scope lives, the heads of vertical merges are looked up in an index built once per
+  // table (the tables must not change meanwhile); else each is found by a walk up the rows.
+  class MergeHeadsScope {
+   public:
+    explicit MergeHeadsScope(TableWidthsCalculatorBase& calculator);
+    ~MergeHeadsScope();
+    MergeHeadsScope(const MergeHeadsScope&) = delete;
+    MergeHeadsScope& operator=(const MergeHeadsScope&) = delete;
+
+   private:
+    TableWidthsCalculatorBase& calculator_;
+  };
   // A width unit in layout units: percentages of `percent_base`, nothing for Nil and Auto.
   int32_t ToLayoutWidth(const WidthUnitInfo& width, int32_t percent_base) const;
   int32_t ToLayoutUnits(int64_t model_units) const;
@@ -82,11 +120,14 @@ class TableWidthsCalculatorBase {
  private:
   WidthsContentInfo CalculateNestedTableWidths(Table& table, int32_t percent_base,
                                                bool simple_view);
+  TableCell* FirstCellOfMerge(TableCell& cell);
 
   const DocumentModelUnitToLayoutUnitConverter* converter_;  // not owned
   int32_t percent_base_width_;
   IParagraphContentBoxes* boxes_;  // not owned; null: no content is known
   int32_t nesting_depth_ = 0;      // nested tables being measured
+  int32_t merge_heads_scopes_ = 0;
+  std::unordered_map<const Table*, std::unique_ptr<VerticalMergeHeads>> merge_heads_;
 };
 
 // Layout's calculator: formats paragraphs whose boxes are not valid; its grids are cached.

@@ -12,6 +12,7 @@
 #include "base/exception.h"
 #include "base/format.h"
 #include "formatter_support.h"
+#include "layout/formatter/table_state.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
@@ -624,6 +625,130 @@ TEST(Relayout, AfterRandomEditsInTableCellsTheLayoutEqualsAFreshOne) {
     for (size_t i = 1; i < order.size(); ++i) ASSERT_LT(order[i - 1], order[i]);
     ExpectLayoutOfAFreshOne(layout, *model, true);
   }
+}
+
+// A seeded walk of edits in table cells (typed and deleted text), of edits of the tables' rows
+// (a row inserted or deleted, cells merged down or across, a row's alignment) and of undo and
+// redo, each reset over the rows it changed as the editing control resets it: after each step
+// the layout equals a fresh one. The long table's grid and border positions are set up once and
+// kept through the edits of its text, and set up again after an edit of its rows.
+TEST(Relayout, EditsOfCellsAndRowsWithUndoAndRedoKeepTheTableSetupOnlyWhileTheRowsStay) {
+  std::mt19937 random(9072);
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  SetStoryText(*model, RandomStory(random, 140));
+  PieceTable& story = *model->MainPieceTable();
+  Table* merged = ConvertParagraphsToTable(story, 110, 8, 3);
+  MergeTableCellsVertically(story, *merged->Rows().GetItem(3)->GetCell(1), 3);
+  Table* long_table = ConvertParagraphsToTable(story, 10, 30, 3);
+  Table* nested = InsertTable(story, story.Paragraphs()[10 + 3 * 12 + 1]->LogPosition(), 2, 2);
+  const std::array<Table*, 3> tables{long_table, nested, merged};
+  model->History().Clear();
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  TablesController& controller = layout.Controller().GetRowsController().GetTablesController();
+
+  // What a step changed: the rows `first_row` to `last_row` of the table.
+  struct Change {
+    Table* table;
+    int32_t first_row;
+    int32_t last_row;
+  };
+  std::vector<Change> done;
+  std::vector<Change> undone;
+  int32_t kept = 0;
+  int32_t made_again = 0;
+  for (int32_t step = 0; step < 36; ++step) {
+    SCOPED_TRACE(step);
+    const TableSetup* setup = controller.FindTableSetup(*long_table);
+    const std::shared_ptr<TableLayoutGrid> grid_before = setup ? setup->grid : nullptr;
+    const int32_t kind = static_cast<int32_t>(random() % 8);
+    Change change{long_table, 0, 0};
+    bool rows_changed = false;
+    if (kind == 5 && !done.empty()) {
+      change = done.back();
+      done.pop_back();
+      model->Undo();
+      undone.push_back(change);
+      rows_changed = true;
+    } else if (kind == 6 && !undone.empty()) {
+      change = undone.back();
+      undone.pop_back();
+      model->Redo();
+      done.push_back(change);
+      rows_changed = true;
+    } else if (kind == 7) {
+      // An edit of the long table's rows, away from its last rows.
+      const int32_t row_index = static_cast<int32_t>(random() % (long_table->Rows().Count() - 4));
+      TableRow& row = *long_table->Rows().GetItem(row_index);
+      change = {long_table, row_index, row_index + 1};
+      switch (random() % 5) {
+        case 0:
+          InsertTableRowBelow(story, row, false);
+          break;
+        case 1:
+          MergeTableCellsVertically(story, *row.LastCell(), 2);
+          break;
+        case 2:
+          if (row.CellCount() < 2) continue;
+          MergeTableCellsHorizontally(story, *row.FirstCell(), 2);
+          change.last_row = row_index;
+          break;
+        case 3:
+          DeleteTableRowWithContent(story, row);
+          change.last_row = row_index;
+          break;
+        default:
+          row.Properties().SetTableRowAlignment(random() % 2 == 0
+                                                    ? RichEditTableRowAlignment::Center
+                                                    : RichEditTableRowAlignment::Right);
+          change.last_row = row_index;
+          break;
+      }
+      done.push_back(change);
+      undone.clear();
+      rows_changed = true;
+    } else {
+      // Text typed or deleted in a cell.
+      Table& table = *tables[random() % tables.size()];
+      const int32_t row_index = static_cast<int32_t>(random() % table.Rows().Count());
+      const TableRow& row = *table.Rows().GetItem(row_index);
+      const TableCell& cell = *row.GetCell(static_cast<int32_t>(random() % row.CellCount()));
+      const int32_t paragraph = cell.EndParagraphIndex();
+      const int32_t start = story.Paragraphs()[paragraph]->LogPosition();
+      const int32_t length = story.Paragraphs()[paragraph]->Length();
+      const int32_t at = start + static_cast<int32_t>(random() % std::max(1, length - 1));
+      if (kind == 4 && length > 6)
+        story.DeleteContent(at, std::min(5, start + length - 1 - at));
+      else
+        story.InsertText(at, kind == 3 ? Words(random, 120) : u"typed words ");
+      change = {&table, row_index, row_index};
+      done.push_back(change);
+      undone.clear();
+    }
+    // The paragraphs of the rows changed, as the model reports them.
+    Table& table = *change.table;
+    const int32_t last_row = std::min(change.last_row, table.Rows().Count() - 1);
+    const int32_t first_row = std::min(change.first_row, last_row);
+    const int32_t first = table.Rows().GetItem(first_row)->FirstCell()->StartParagraphIndex();
+    const int32_t last = table.Rows().GetItem(last_row)->LastCell()->EndParagraphIndex();
+    for (int32_t p = first; p <= last; ++p) layout.InvalidateParagraph(p);
+    layout.ResetFromChange(DocumentModelPosition::FromParagraphStart(&story, first),
+                           DocumentModelPosition::FromParagraphEnd(&story, last));
+    layout.FormatToEnd();
+    ASSERT_TRUE(layout.Finished());
+    ExpectLayoutOfAFreshOne(layout, *model, true);
+    setup = controller.FindTableSetup(*long_table);
+    ASSERT_NE(setup, nullptr);
+    if (!grid_before) continue;
+    if (!rows_changed) {
+      EXPECT_EQ(setup->grid, grid_before);
+      ++kept;
+    } else if (setup->grid != grid_before) {
+      ++made_again;
+    }
+  }
+  EXPECT_GE(kept, 10) << made_again;
+  EXPECT_GE(made_again, 3) << kept;
 }
 
 // The model refuses some values outright; a file can give only what it accepts.

@@ -41,6 +41,61 @@ TEST_F(TableLayoutGridTest, RowsOfDifferentGridBeforeShareOneAlignedGrid) {
   EXPECT_EQ(narrow.TableRight(), 4);
 }
 
+// The grid tells whether rows still hold what it was made from: each kind of change is seen in
+// the rows asked about, a cell added or taken in any row is seen whatever rows are asked about,
+// and a change in another row is not.
+TEST_F(TableLayoutGridTest, RowsUnchangedSeesEachChangeOfTheRowsAskedAbout) {
+  struct Case {
+    const char* name;
+    void (*change)(Table& table);
+    bool seen_in_row_1;
+    bool seen_in_row_0;
+  };
+  const Case cases[] = {
+      {"nothing", [](Table&) {}, false, false},
+      {"a span", [](Table& table) { table.Rows().GetItem(1)->GetCell(0)->SetColumnSpan(2); }, true,
+       false},
+      {"a merge",
+       [](Table& table) {
+         table.Rows().GetItem(1)->GetCell(1)->SetVerticalMerging(MergingState::Restart);
+       },
+       true, false},
+      {"grid before", [](Table& table) { table.Rows().GetItem(1)->SetGridBefore(1); }, true, false},
+      {"alignment",
+       [](Table& table) {
+         table.Rows().GetItem(1)->Properties().SetTableRowAlignment(
+             RichEditTableRowAlignment::Center);
+       },
+       true, false},
+      {"a cell added to row 1",
+       [](Table& table) {
+         TableRow& row = *table.Rows().GetItem(1);
+         row.AddCell(std::make_unique<TableCell>(&row));
+       },
+       true, true},
+      {"a cell taken from row 2",
+       [](Table& table) {
+         TableRow& row = *table.Rows().GetItem(2);
+         row.DeleteCell(row.LastCell());
+       },
+       true, true},
+      {"a row added",
+       [](Table& table) { table.Rows().AddInternal(std::make_unique<TableRow>(&table, 0)); }, true,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto table = MakeTable({{1, 1}, {1, 1}, {1, 1}});
+    const TableLayoutGrid grid(*table);
+    EXPECT_EQ(grid.RowCount(), 3);
+    c.change(*table);
+    EXPECT_EQ(grid.RowsUnchanged(1, 1), !c.seen_in_row_1);
+    EXPECT_EQ(grid.RowsUnchanged(0, 0), !c.seen_in_row_0);
+    // Rows outside the table are not asked about.
+    EXPECT_EQ(grid.RowsUnchanged(-1, 0), !c.seen_in_row_0);
+  }
+}
+
 TEST_F(TableLayoutGridTest, AlignedRowsShiftByTheFreeRoom) {
   struct Case {
     RichEditTableRowAlignment alignment;

@@ -2,10 +2,14 @@
 // the table collection.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
+
 #include "base/exception.h"
 #include "model/document/document_table_defaults.h"
 #include "model/tables/table_grid.h"
 #include "model/tables/table_history_items.h"
+#include "model/tables/table_widths_calculator.h"
 #include "table_fixture.h"
 
 namespace qw {
@@ -258,6 +262,38 @@ TEST_F(TableTest, VerticalMergeGroups) {
             (std::vector<TableCell*>{cell(0, 1), cell(1, 1), cell(2, 1)}));
   EXPECT_EQ(table->GetFirstCellInVerticalMergingGroup(cell(2, 1)), cell(0, 1));
   EXPECT_EQ(table->GetFirstCellInVerticalMergingGroup(cell(2, 0)), cell(2, 0));
+}
+
+// The index of merge heads answers what the walk up the rows answers, for every cell of seeded
+// tables with merges on shifted columns, grid before, wide spans, short and empty rows and
+// continued cells in the first row.
+TEST_F(TableTest, MergeHeadsFoundOnceAnswerWhatTheWalkUpTheRowsFinds) {
+  std::mt19937 random(3072);
+  int32_t continued = 0;
+  for (int32_t trial = 0; trial < 300; ++trial) {
+    SCOPED_TRACE(trial);
+    std::vector<std::vector<int32_t>> spans(1 + random() % 9);
+    for (auto& row : spans) {
+      row.resize(random() % 7);
+      for (int32_t& span : row) span = std::array{1, 1, 1, 2, 3}[random() % 5];
+    }
+    auto table = MakeTable(spans);
+    for (int32_t r = 0; r < table->Rows().Count(); ++r) {
+      TableRow& row = *table->Rows().GetItem(r);
+      if (random() % 4 == 0) row.SetGridBefore(static_cast<int32_t>(random() % 3));
+      for (int32_t c = 0; c < row.CellCount(); ++c)
+        row.GetCell(c)->SetVerticalMerging(std::array{MergingState::None, MergingState::Restart,
+                                                      MergingState::Continue,
+                                                      MergingState::Continue}[random() % 4]);
+    }
+    const VerticalMergeHeads heads(*table);
+    table->ForEachCell([&](TableCell& cell) {
+      if (cell.IsContinueVerticalMerging()) ++continued;
+      EXPECT_EQ(heads.Find(cell), table->GetFirstCellInVerticalMergingGroup(&cell))
+          << "row " << cell.RowIndex() << ", cell " << cell.IndexInRow();
+    });
+  }
+  EXPECT_GE(continued, 500);
 }
 
 TEST_F(TableTest, RowReadsComeFromOwnPropertiesThenDefaults) {
