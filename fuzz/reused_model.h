@@ -84,20 +84,20 @@ inline int ReadIntoReusedModel(const uint8_t* data, size_t size, MakeModel make,
   }();
   (void)kRegistered;
 #endif
-  static const std::unique_ptr<DocumentModel> reused = make();
+  static const std::unique_ptr<DocumentModel> kReused = make();
 #ifndef QW_FUZZ_REPLAY
   if (policy.bytes_read != 0) size = std::min(size, policy.bytes_read);
 #endif
-  read(*reused, data, size);
+  read(*kReused, data, size);
 #ifdef QW_FUZZ_REPLAY
   const std::unique_ptr<DocumentModel> fresh = make();
   read(*fresh, data, size);
-  if (WrittenAsRtf(*reused) != WrittenAsRtf(*fresh)) {
+  if (WrittenAsRtf(*kReused) != WrittenAsRtf(*fresh)) {
     std::fprintf(stderr, "a reused model read this input unlike a fresh one\n");
     std::abort();
   }
 #endif
-  if (policy.empty_after) SetContent(*reused, DocumentModelChangeType::LoadNewDocument, [] {});
+  if (policy.empty_after) SetContent(*kReused, DocumentModelChangeType::LoadNewDocument, [] {});
   return 0;
 }
 

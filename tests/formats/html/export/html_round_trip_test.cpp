@@ -139,8 +139,9 @@ TEST(HtmlRoundTrip, ABookmarkOverALinkNamesTheLinksAnchor) {
     const size_t name = written.find(" name=\"" + Utf16ToUtf8(c.name) + "\"");
     ASSERT_NE(name, std::string::npos) << written;
     const size_t tag = written.rfind("<a ", name);
-    EXPECT_EQ(written.substr(tag, written.find('>', name) - tag).find(" href=") != std::string::npos,
-              c.on_link)
+    EXPECT_EQ(
+        written.substr(tag, written.find('>', name) - tag).find(" href=") != std::string::npos,
+        c.on_link)
         << written;
     const HtmlRead second = ReadHtml(written);
     const Bookmark* after = second.model->MainPieceTable()->Marks().Bookmarks().FindByName(c.name);
