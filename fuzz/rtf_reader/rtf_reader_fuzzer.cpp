@@ -1,10 +1,12 @@
-// Reads arbitrary bytes as an RTF file into a fresh document with every destination built so far,
-// then checks that the stories it filled are sound. The format's own errors are expected.
+// Reads arbitrary bytes as an RTF file with every destination built so far, then checks that the
+// stories it filled are sound. The format's own errors are expected. One model serves every input
+// (see reused_model.h).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
+#include "../reused_model.h"
 #include "base/code_page.h"
 #include "base/exception.h"
 #include "base/stream.h"
@@ -12,11 +14,16 @@
 #include "formats/rtf/import/importer.h"
 #include "model/document/document_model.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+std::unique_ptr<qw::DocumentModel> MakeModel() {
   qw::SetSystemAnsiCodePageOverride(1252);
-  auto model = qw::DocumentModel::Create();
+  return qw::DocumentModel::Create();
+}
+
+void ReadRtf(qw::DocumentModel& model, const uint8_t* data, size_t size) {
   {
-    qw::rtf::Importer importer(*model, std::make_shared<qw::RtfDocumentImporterOptions>());
+    qw::rtf::Importer importer(model, std::make_shared<qw::RtfDocumentImporterOptions>());
     qw::MemoryStream stream(std::string_view(reinterpret_cast<const char*>(data), size));
     try {
       importer.Import(&stream);
@@ -24,7 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // "Invalid RTF file", "Unexpected end of file": the reader's answers to bad input.
     }
   }
-  for (qw::CustomPieceTable* story : model->GetPieceTables(true))
+  for (qw::CustomPieceTable* story : model.GetPieceTables(true))
     static_cast<qw::SimplePieceTable*>(story)->CheckInvariants();
-  return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // 4 KB, the fuzzer's own bound for inputs it makes up, hold a few groups of every kind.
+  return qw::fuzzing::ReadIntoReusedModel(data, size, MakeModel, ReadRtf,
+                                          {.bytes_read = 4096, .empty_after = true});
 }

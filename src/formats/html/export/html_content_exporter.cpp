@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/utf.h"
+#include "model/core/document_model_position.h"
 #include "model/core/measurement_units.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
@@ -452,6 +453,32 @@ void ContentExporter::ExportFieldCodeEndRun(const FieldCodeEndRun& run) {
     return;
   }
   StartHyperlink(*info, properties);
+  if (const Field* field = PieceTable().FindFieldByRunIndex(run.GetRunIndex()))
+    NameAnchorByBookmarkOfWholeLink(*field);
+}
+
+void ContentExporter::NameAnchorByBookmarkOfWholeLink(const Field& hyperlink) {
+  for (int32_t i = hyperlink.Code().Start(); i <= hyperlink.Result().End(); ++i) {
+    const RunKind kind = PieceTable().Runs().GetItem(i)->Kind();
+    if (kind == RunKind::Paragraph || kind == RunKind::Section) return;
+  }
+  const int32_t start =
+      DocumentModelPosition::FromRunStart(&PieceTable(), hyperlink.Code().Start()).LogPosition();
+  const int32_t result_end =
+      DocumentModelPosition::FromRunStart(&PieceTable(), hyperlink.Result().End()).LogPosition();
+  const int32_t end =
+      DocumentModelPosition::FromRunEnd(&PieceTable(), hyperlink.Result().End()).LogPosition();
+  const auto whole = std::find_if(
+      deferred_bookmarks_.begin(), deferred_bookmarks_.end(), [&](const DeferredBookmark& d) {
+        const int32_t bookmark_end = d.bookmark->Interval().End().LogPosition();
+        return d.hyperlink == &hyperlink && d.bookmark->Interval().Start().LogPosition() == start &&
+               bookmark_end >= result_end && bookmark_end <= end;
+      });
+  if (whole == deferred_bookmarks_.end()) return;
+  // The anchor StartHyperlink has just opened.
+  static_cast<HtmlAnchor&>(Top()).SetAttribute(options_->UseHtml5() ? u"id" : u"name",
+                                               whole->bookmark->Name());
+  deferred_bookmarks_.erase(whole);
 }
 
 bool ContentExporter::OnlyFieldMarksToParagraphEnd(int32_t run_index) {

@@ -150,6 +150,10 @@ class ContentExporter : public DocumentModelExporter {
   OfficeHtmlImageHelper image_helper_;
   std::vector<WebControlBase*> control_stack_;  // not owned: every element is in the tree
   std::map<const Bookmark*, WebControlBase*> exported_bookmarks_;
+  // A bookmark over exactly a link within one paragraph names the link's own anchor, as pages
+  // that hold such a bookmark write it (<a name="fnref1" href="#fn1">); written after the link,
+  // it would come back covering nothing.
+  void NameAnchorByBookmarkOfWholeLink(const Field& hyperlink);
   // An a element cannot hold another, so a bookmark that starts inside a hyperlink waits for
   // the end of its field; `ended` when its end came first (it is then written empty).
   struct DeferredBookmark {

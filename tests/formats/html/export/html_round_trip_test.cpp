@@ -16,6 +16,7 @@
 #include "formats/html/export/html_exporter.h"
 #include "formats/html/import/html_read.h"
 #include "model/document/document_model.h"
+#include "model/marks/bookmark.h"
 #include "model/tables/story_tables.h"
 
 namespace qw::html {
@@ -111,6 +112,44 @@ TEST(HtmlRoundTrip, LinkSpansWriteAgainAlike) {
   const std::string written = Write(*ReadHtml(pages[0]).model);
   EXPECT_NE(written.find("font-size:11pt"), std::string::npos);
   EXPECT_EQ(written.find("font-size:12pt"), std::string::npos) << written;
+}
+
+// A bookmark over exactly a link (a note reference's <a name="fnref1" href="#fn1">) is written on
+// the link's own anchor; written empty after the link, it came back covering nothing. A bookmark
+// over more than the link, or a link across paragraphs, keeps an anchor of its own.
+TEST(HtmlRoundTrip, ABookmarkOverALinkNamesTheLinksAnchor) {
+  struct Case {
+    std::string page;
+    std::u16string name;
+    bool on_link;  // written on the link's anchor
+  };
+  const Case cases[] = {
+      {"<html><body><p>text<a name='fnref1' href='#fn1'><sup>1</sup></a> more</p></body></html>",
+       u"fnref1", true},
+      {"<html><body><p><a id='sdfootnote1anc' href='#sdfootnote1sym'>1</a></p></body></html>",
+       u"sdfootnote1anc", true},
+      {"<html><body><p><a name='wide'>a <a href='#x'>link</a> b</a></p></body></html>", u"wide",
+       false},
+  };
+  for (const Case& c : cases) {
+    const HtmlRead first = ReadHtml(c.page);
+    const Bookmark* before = first.model->MainPieceTable()->Marks().Bookmarks().FindByName(c.name);
+    ASSERT_NE(before, nullptr) << c.page;
+    const std::string written = Write(*first.model);
+    const size_t name = written.find(" name=\"" + Utf16ToUtf8(c.name) + "\"");
+    ASSERT_NE(name, std::string::npos) << written;
+    const size_t tag = written.rfind("<a ", name);
+    EXPECT_EQ(
+        written.substr(tag, written.find('>', name) - tag).find(" href=") != std::string::npos,
+        c.on_link)
+        << written;
+    const HtmlRead second = ReadHtml(written);
+    const Bookmark* after = second.model->MainPieceTable()->Marks().Bookmarks().FindByName(c.name);
+    ASSERT_NE(after, nullptr) << written;
+    EXPECT_EQ(after->Length(), before->Length()) << written;
+    EXPECT_EQ(after->Start(), before->Start()) << written;
+    EXPECT_EQ(Write(*second.model), written) << c.page;
+  }
 }
 
 // The cell that holds a run's paragraph; null outside tables.
