@@ -25,10 +25,15 @@ struct ServerValueOwner {
 std::shared_ptr<InternalRichEditDocumentServer> InternalRichEditDocumentServer::Create(
     DocumentModel* document_model) {
   std::shared_ptr<InternalRichEditDocumentServer> server(new InternalRichEditDocumentServer());
-  server->inner_server_ = server->CreateInnerServer(document_model);
-  server->BeginInitialize();
-  server->EndInitialize();
+  Start(*server, document_model);
   return server;
+}
+
+void InternalRichEditDocumentServer::Start(InternalRichEditDocumentServer& server,
+                                           DocumentModel* document_model) {
+  server.inner_server_ = server.CreateInnerServer(document_model);
+  server.BeginInitialize();
+  server.EndInitialize();
 }
 
 InternalRichEditDocumentServer::~InternalRichEditDocumentServer() { inner_server_.reset(); }

@@ -127,6 +127,9 @@ class InternalRichEditDocumentServer
 
  protected:
   InternalRichEditDocumentServer() = default;
+  // Gives a server just made its inner server and starts it: Create, and the Create of a derived
+  // server, which makes the object itself.
+  static void Start(InternalRichEditDocumentServer& server, DocumentModel* document_model);
   // A new inner server owned by this object, over the model when one is given.
   virtual std::unique_ptr<InnerRichEditDocumentServer> CreateInnerServer(
       DocumentModel* document_model);

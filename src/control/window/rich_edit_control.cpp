@@ -10,9 +10,11 @@
 #include "control/ruler/ruler_view_info.h"
 #include "control/server/inner_rich_edit_control.h"
 #include "control/window/control_dialogs.h"
+#include "control/window/control_document_servers.h"
 #include "control/window/merge_records_command.h"
 #include "control/window/ruler_controls.h"
 #include "control/window/show_form_commands.h"
+#include "model/core/ruler_options.h"
 #include "view/draft/draft_view.h"
 #include "view/print_layout/print_layout_view.h"
 #include "view/simple/simple_view.h"
@@ -143,6 +145,10 @@ std::unique_ptr<RichEditCustomViewRepository> RichEditControl::CreateViewReposit
   return std::make_unique<RichEditViewRepository>(*this);
 }
 
+std::shared_ptr<InternalRichEditDocumentServer> RichEditControl::CreateInternalDocumentServer() {
+  return RichEditInternalDocumentServer::Create();
+}
+
 // ---- Rulers
 
 IRulerControl* RichEditControl::CreateHorizontalRuler() {
@@ -178,9 +184,43 @@ void RichEditControl::LayoutRulers() {
   client.left += w;
 }
 
-void RichEditControl::UpdateHorizontalRuler() {
+namespace {
+
+bool RulerVisibility(RichEditRulerVisibility visibility, const RichEditView* view,
+                     bool (RichEditView::*shown_by_default)() const) {
+  switch (visibility) {
+    case RichEditRulerVisibility::Visible:
+      return true;
+    case RichEditRulerVisibility::Hidden:
+      return false;
+    case RichEditRulerVisibility::Auto:
+      break;
+  }
+  return view != nullptr && (view->*shown_by_default)();
+}
+
+}  // namespace
+
+bool RichEditControl::CalculateHorizontalRulerVisibility() const {
+  const RichEditControlOptions* options = Options();
+  return options != nullptr &&
+         RulerVisibility(options->HorizontalRuler().Visibility(), ActiveView(),
+                         &RichEditView::ShowHorizontalRulerByDefault);
+}
+
+bool RichEditControl::CalculateVerticalRulerVisibility() const {
+  const RichEditControlOptions* options = Options();
+  return options != nullptr && RulerVisibility(options->VerticalRuler().Visibility(), ActiveView(),
+                                               &RichEditView::ShowVerticalRulerByDefault);
+}
+
+void RichEditControl::UpdateHorizontalRuler() { UpdateHorizontalRulerVisibility(); }
+
+void RichEditControl::UpdateVerticalRuler() { UpdateVerticalRulerVisibility(); }
+
+void RichEditControl::UpdateHorizontalRulerVisibility() {
   if (!horizontal_ruler_) return;
-  const bool visible = horizontal_ruler_->IsVisible();
+  const bool visible = CalculateHorizontalRulerVisibility();
   horizontal_ruler_->setVisible(visible);
   if (!visible) return;
   const int32_t thickness = horizontal_ruler_->GetRulerSizeInPixels();
@@ -189,9 +229,9 @@ void RichEditControl::UpdateHorizontalRuler() {
   if (thickness != horizontal_ruler_->GetRulerSizeInPixels()) RelayoutForRulers();
 }
 
-void RichEditControl::UpdateVerticalRuler() {
+void RichEditControl::UpdateVerticalRulerVisibility() {
   if (!vertical_ruler_) return;
-  const bool visible = vertical_ruler_->IsVisible();
+  const bool visible = CalculateVerticalRulerVisibility();
   vertical_ruler_->setVisible(visible);
   if (!visible) return;
   const int32_t thickness = vertical_ruler_->GetRulerSizeInPixels();

@@ -85,8 +85,15 @@ class RichEditControl : public RichEditControlBase {
   void UpdateRulers() override;
   void UpdateHorizontalRuler() override;
   void UpdateVerticalRuler() override;
+  // Whether each ruler is to be shown: Visible and Hidden say so, Auto asks the active view.
+  virtual bool CalculateHorizontalRulerVisibility() const;
+  virtual bool CalculateVerticalRulerVisibility() const;
+  // Shows or hides the ruler as calculated; a shown one is rebuilt from the caret's layout.
+  virtual void UpdateHorizontalRulerVisibility();
+  virtual void UpdateVerticalRulerVisibility();
   void RedrawForAction(RefreshAction action) override;
   void UpdateViewPainters(RichEditView& view) override;
+  const RichEditControlBeforeExportEvent& OnBeforeExport() const { return on_before_export_; }
   void SetOnBeforeExport(RichEditControlBeforeExportEvent value) {
     on_before_export_ = std::move(value);
   }
@@ -96,6 +103,9 @@ class RichEditControl : public RichEditControlBase {
   std::unique_ptr<RichEditControlOptionsBase> CreateOptions(
       IRichEditDocumentServer& document_server) override;
   std::unique_ptr<RichEditCustomViewRepository> CreateViewRepository() override;
+  // A RichEditInternalDocumentServer: its documents ask for a password with the dialog and
+  // merge with the document API's options, as this control does.
+  std::shared_ptr<InternalRichEditDocumentServer> CreateInternalDocumentServer() override;
   std::unique_ptr<RichEditKeyboardController> NewKeyboardController(
       IKeyboardControllerOwner& owner) override;
   int32_t GetVerticalRulerWidth() const override;

@@ -8,10 +8,8 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "api/mail_merge_options.h"
 #include "base/exception.h"
 #include "base/finally.h"
 #include "base/messages.h"
@@ -34,8 +33,10 @@
 #include "commands/navigation/caret_visibility_commands.h"
 #include "control/input/rich_edit_mouse_controller.h"
 #include "control/input/rich_edit_popup_menu.h"
+#include "control/server/internal_rich_edit_document_server.h"
 #include "control/server/measurement_and_drawing_strategy.h"
 #include "control/server/server_control_options.h"
+#include "control/window/control_document_servers.h"
 #include "control/window/control_drag_events.h"
 #include "control/window/mouse_cursors.h"
 #include "control/window/qt_file_dialogs.h"
@@ -51,14 +52,17 @@
 #include "layout/boxes/row.h"
 #include "layout/fonts/font_cache.h"
 #include "layout/formatter/document_formatting_controller.h"
+#include "layout/formatter/page_controllers.h"
 #include "model/controllers/mouse_controller.h"
 #include "model/controllers/ui_thread_sync_service.h"
 #include "model/core/display_options.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_events.h"
+#include "model/document/document_mail_merge.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/piece_table.h"
+#include "model/document/section_collection.h"
 #include "model/export/custom_document_model_exporter.h"
 #include "model/story/selection.h"
 #include "model/tables/table_column_width_calculators.h"
@@ -379,8 +383,8 @@ RichEditControlBase::~RichEditControlBase() {
   destroying_ = true;
   built_in_popup_menu_.reset();
   caret_timer_.reset();
-  flush_timer_.reset();
-  vertical_scroll_bar_timer_.reset();
+  DestroyFlushPendingTextInputTimer();
+  DestroyVerticalScrollBarUpdateTimer();
   middle_button_scroll_timer_.reset();
   DestroyInnerControl();
 }
@@ -515,6 +519,24 @@ void RichEditControlBase::SubscribeInnerControlEvents() {
     RaiseBeforeExport(args.Format(), target);
     if (target != args.Options().TargetUri()) args.Options().SetTargetUri(std::move(target));
   });
+  // The merge's steps and the document variables, as the model raises them.
+  DocumentModel& model = inner.GetDocumentModel();
+  const auto forward = [this]<class Args>(ControlArgsHandler<Args> RichEditControlBase::*handler) {
+    return [this, handler](DocumentModel*, Args& args) {
+      if (this->*handler) (this->*handler)(*this, args);
+    };
+  };
+  DocumentMailMerge& merge = model.MailMerge();
+  Subscribe(merge.MailMergeStarted(), forward(&RichEditControlBase::on_mail_merge_started_));
+  Subscribe(merge.MailMergeRecordStarted(),
+            forward(&RichEditControlBase::on_mail_merge_record_started_));
+  Subscribe(merge.MailMergeRecordFinished(),
+            forward(&RichEditControlBase::on_mail_merge_record_finished_));
+  Subscribe(merge.MailMergeFinished(), forward(&RichEditControlBase::on_mail_merge_finished_));
+  Subscribe(merge.MailMergeGetTargetDocument(),
+            forward(&RichEditControlBase::on_mail_merge_get_target_document_));
+  Subscribe(model.Events().CalculateDocumentVariable(),
+            forward(&RichEditControlBase::on_calculate_document_variable_));
   // Each model update holds the active view's formatting until the inner control has reset the
   // layout from what changed, so that the worker never lays out from rows of the text before it.
   DocumentEvents& events = inner_control_->GetDocumentModel().Events();
@@ -556,6 +578,51 @@ void RichEditControlBase::WaitForCaretLayout() {
 }
 
 // ---- Facade
+
+std::shared_ptr<IRichEditMailMergeOptions> RichEditControlBase::CreateMailMergeOptions() const {
+  // The inner control's choice, made public by the server it derives from.
+  if (inner_control_)
+    return static_cast<InnerRichEditDocumentServer&>(*inner_control_).CreateMailMergeOptions();
+  return std::make_shared<NativeMailMergeOptions>();
+}
+
+void RichEditControlBase::MailMerge(const std::shared_ptr<IRichEditDocument>& target) {
+  if (inner_control_) inner_control_->MailMerge(target);
+}
+
+void RichEditControlBase::MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
+                                    const std::shared_ptr<IRichEditDocument>& target) {
+  if (inner_control_) inner_control_->MailMerge(options, target);
+}
+
+void RichEditControlBase::MailMerge(const std::u16string& file_name,
+                                    RichEditDocumentFormat format) {
+  if (inner_control_) inner_control_->MailMerge(file_name, format);
+}
+
+void RichEditControlBase::MailMerge(Stream& stream, RichEditDocumentFormat format) {
+  if (inner_control_) inner_control_->MailMerge(stream, format);
+}
+
+void RichEditControlBase::MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
+                                    const std::u16string& file_name,
+                                    RichEditDocumentFormat format) {
+  if (inner_control_) inner_control_->MailMerge(options, file_name, format);
+}
+
+void RichEditControlBase::MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
+                                    Stream& stream, RichEditDocumentFormat format) {
+  if (inner_control_) inner_control_->MailMerge(options, stream, format);
+}
+
+std::shared_ptr<IRichEditDocumentServer> RichEditControlBase::CreateDocumentServer() {
+  return CreateInternalDocumentServer();
+}
+
+std::shared_ptr<InternalRichEditDocumentServer>
+RichEditControlBase::CreateInternalDocumentServer() {
+  return InternalRichEditDocumentServer::Create();
+}
 
 DocumentModel* RichEditControlBase::GetDocumentModelOrNull() const {
   return inner_control_ ? inner_control_->GetDocumentModelOrNull() : nullptr;
@@ -857,28 +924,10 @@ bool RichEditControlBase::RaiseDocumentEncryptionQueryPassword(std::u16string& p
   return handled;
 }
 
-namespace {
-
-// The password dialog in query mode, without an owner: the document is not shown yet.
-std::optional<std::u16string> AskPassword() {
-  QInputDialog dialog;
-  dialog.setWindowTitle(QStringLiteral("Password"));
-  dialog.setLabelText(QStringLiteral("The document is encrypted. Enter its password:"));
-  dialog.setTextEchoMode(QLineEdit::Password);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  QString text = dialog.textValue();
-  std::u16string password = text.toStdU16String();
-  // The dialog's copies are overwritten before they are freed.
-  text.fill(QChar(u'\0'));
-  dialog.setTextValue(text);
-  return password;
-}
-
-}  // namespace
-
 bool RichEditControlBase::QueryEncryptionPassword(std::u16string& password) {
   if (RaiseDocumentEncryptionQueryPassword(password)) return true;
-  std::optional<std::u16string> answer = password_dialog_ ? password_dialog_() : AskPassword();
+  std::optional<std::u16string> answer =
+      password_dialog_ ? password_dialog_() : AskDocumentPassword();
   if (!answer) return false;
   password = *answer;
   WipeMemory(answer->data(), answer->size() * sizeof(char16_t));
@@ -928,14 +977,19 @@ RichEditControlBase::CreateTableColumnWidthCalculator(Table& /*table*/) {
 
 IOfficeScrollbar* RichEditControlBase::CreateVerticalScrollBar() {
   vertical_bar_ = std::make_unique<qt::OfficeScrollbar>(*vertical_bar_widget_);
-  vertical_bar_->SetEnabled(false);
+  InitializeScrollBar(*vertical_bar_);
   return vertical_bar_.get();
 }
 
 IOfficeScrollbar* RichEditControlBase::CreateHorizontalScrollBar() {
   horizontal_bar_ = std::make_unique<qt::OfficeScrollbar>(*horizontal_bar_widget_);
-  horizontal_bar_->SetEnabled(false);
+  InitializeScrollBar(*horizontal_bar_);
   return horizontal_bar_.get();
+}
+
+void RichEditControlBase::InitializeScrollBar(IOfficeScrollbar& scroll_bar) {
+  // Enabled once its view can scroll.
+  scroll_bar.SetEnabled(false);
 }
 
 std::unique_ptr<RichEditKeyboardController> RichEditControlBase::NewKeyboardController(
@@ -962,10 +1016,19 @@ void RichEditControlBase::UpdateViewPainters(RichEditView& view) {
   background_painter_.reset();
   auto* painted = dynamic_cast<IPaintedView*>(&view);
   if (painted == nullptr) return;
-  background_painter_ = painted->CreateBackgroundPainter(LookAndFeel());
-  view_painter_ = painted->CreatePainter(LookAndFeel());
+  background_painter_ = CreateViewBackgroundPainter(*painted);
+  view_painter_ = CreateViewPainter(*painted);
   view_painter_->SetBackgroundPainter(background_painter_.get());
   if (inner_control_ != nullptr) view_painter_->SetBeforePagePaint(&inner_control_->PagePainting());
+}
+
+std::unique_ptr<RichEditViewPainter> RichEditControlBase::CreateViewPainter(IPaintedView& view) {
+  return view.CreatePainter(LookAndFeel());
+}
+
+std::unique_ptr<RichEditViewBackgroundPainter> RichEditControlBase::CreateViewBackgroundPainter(
+    IPaintedView& view) {
+  return view.CreateBackgroundPainter(LookAndFeel());
 }
 
 bool RichEditControlBase::IsUpdateLocked() const {
@@ -1109,7 +1172,17 @@ bool RichEditControlBase::IsHorizontalScrollBarVisible() const {
   RichEditView* view = ActiveView();
   if (view == nullptr) return false;
   if (view->HorizontalScrollController().IsScrollPossible()) return true;
-  const PageViewInfoGenerator& generator = view->PageViewInfoGenerator();
+  PageViewInfoGenerator& generator = view->PageViewInfoGenerator();
+  {
+    // The widest page of any section, laid out or not; the page bounds the worker's controller
+    // gives are read with the worker held.
+    view->SuspendFormatting();
+    Finally resume([view] { view->ResumeFormatting(); });
+    const DocumentPageController& pages = view->FormattingController().PageController();
+    generator.CalculateMaxPageWidth(
+        view->DocumentModel().Sections(),
+        [&pages](const Section& section) { return pages.CalculatePageBounds(section); });
+  }
   const double page_width =
       static_cast<double>(generator.MaxPageWidth()) * static_cast<double>(generator.ScaleFactor());
   return page_width > static_cast<double>(generator.ViewPortBounds().Width()) + 1.0;
@@ -1138,6 +1211,11 @@ Rect RichEditControlBase::BaseRectangle() {
   return Shrink(last_valid_client_rectangle_, border, border, border, border);
 }
 
+Rect RichEditControlBase::CalculateVerticalScrollBarBounds(const Rect& r, int32_t width,
+                                                           int32_t horizontal_height) const {
+  return {r.right - width, r.top, r.right, r.bottom - horizontal_height};
+}
+
 bool RichEditControlBase::PerformLayout(const Rect& r, bool ensure_caret_visible_on_resize) {
   client_bounds_ = r;
   const int32_t extent = ScrollBarExtent();
@@ -1145,7 +1223,9 @@ bool RichEditControlBase::PerformLayout(const Rect& r, bool ensure_caret_visible
   const int32_t w = IsVerticalScrollBarVisible() ? extent : 0;
   const int32_t h = IsHorizontalScrollBarVisible() ? extent : 0;
   const bool overlap = style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this) != 0;
-  vertical_bar_widget_->setGeometry(r.right - w, r.top, w, r.Height() - (overlap ? 0 : h));
+  const Rect vertical = CalculateVerticalScrollBarBounds(r, w, overlap ? 0 : h);
+  vertical_bar_widget_->setGeometry(vertical.left, vertical.top, vertical.Width(),
+                                    vertical.Height());
   horizontal_bar_widget_->setGeometry(r.left, r.bottom - h, r.Width() - w, h);
   if (overlap) {
     size_grip_bounds_ = {};
@@ -1161,15 +1241,19 @@ bool RichEditControlBase::PerformLayout(const Rect& r, bool ensure_caret_visible
   return h_now != h;
 }
 
+Rect RichEditControlBase::GetViewPixelBounds() const {
+  RichEditView* view = ActiveView();
+  const Rect padding = view != nullptr ? view->ActualPadding() : Rect{};
+  return Shrink(client_bounds_, padding.left, padding.top, padding.right, padding.bottom);
+}
+
 void RichEditControlBase::UpdateViewBounds(bool ensure_caret_visible_on_resize,
                                            bool ensure_optimal_horizontal) {
   RichEditView* view = ActiveView();
   DocumentModel* model = GetDocumentModelOrNull();
   if (view == nullptr || model == nullptr) return;
-  const Rect padding = view->ActualPadding();
-  const Rect pixels =
-      Shrink(client_bounds_, padding.left, padding.top, padding.right, padding.bottom);
-  view_bounds_ = model->LayoutUnitConverter().PixelsToLayoutUnits(pixels, DpiX(), DpiY());
+  view_bounds_ =
+      model->LayoutUnitConverter().PixelsToLayoutUnits(GetViewPixelBounds(), DpiX(), DpiY());
   view->OnResize({0, 0, view_bounds_.Width(), view_bounds_.Height()},
                  ensure_caret_visible_on_resize, ensure_optimal_horizontal);
 }
@@ -1285,12 +1369,8 @@ void RichEditControlBase::HandleCreated() {
   inner_control_->BeginUpdate();
   Finally end([this] { inner_control_->EndUpdate(); });
   inner_control_->ApplyFontAndForeColor();
-  flush_timer_ = std::make_unique<ControlTimer>([this] { OnFlushPendingTextInputTimer(); });
-  flush_timer_->SetInterval(kFlushInterval);
-  vertical_scroll_bar_timer_ =
-      std::make_unique<ControlTimer>([this] { OnVerticalScrollBarUpdateTimer(); });
-  vertical_scroll_bar_timer_->SetInterval(kVerticalScrollBarUpdateInterval);
-  vertical_scroll_bar_timer_->Start();
+  CreateFlushPendingTextInputTimer();
+  CreateVerticalScrollBarUpdateTimer();
   // What was asked for before the window existed runs now, in the order asked.
   std::vector<OwnedProcedure> queued;
   if (auto* deferred = dynamic_cast<DeferredBackgroundThreadUIUpdater*>(
@@ -1299,13 +1379,43 @@ void RichEditControlBase::HandleCreated() {
   }
   inner_control_->SetBackgroundThreadUIUpdater(
       std::make_unique<BeginInvokeBackgroundThreadUIUpdater>(*sync_service_));
-  for (const OwnedProcedure& update : queued)
-    inner_control_->GetBackgroundThreadUIUpdater().UpdateUI(update);
+  ReplayUIUpdates(queued);
   inner_control_->SetUpdateUIOnIdle(true);
   RecalculateLayout(true);
   inner_control_->SetUpdateUIOnIdle(false);
   inner_control_->OnUpdateUI();
   UpdateAutoSize();
+}
+
+void RichEditControlBase::ReplayUIUpdates(const std::vector<OwnedProcedure>& updates) {
+  for (const OwnedProcedure& update : updates)
+    inner_control_->GetBackgroundThreadUIUpdater().UpdateUI(update);
+}
+
+void RichEditControlBase::CreateFlushPendingTextInputTimer() {
+  flush_timer_ = std::make_unique<ControlTimer>([this] { OnFlushPendingTextInputTimer(); });
+  flush_timer_->SetInterval(kFlushInterval);
+}
+
+void RichEditControlBase::DestroyFlushPendingTextInputTimer() { flush_timer_.reset(); }
+
+void RichEditControlBase::StartFlushPendingTextInputTimer() {
+  if (flush_timer_) flush_timer_->Start();
+}
+
+void RichEditControlBase::StopFlushPendingTextInputTimer() {
+  if (flush_timer_) flush_timer_->Stop();
+}
+
+void RichEditControlBase::CreateVerticalScrollBarUpdateTimer() {
+  vertical_scroll_bar_timer_ =
+      std::make_unique<ControlTimer>([this] { OnVerticalScrollBarUpdateTimer(); });
+  vertical_scroll_bar_timer_->SetInterval(kVerticalScrollBarUpdateInterval);
+  vertical_scroll_bar_timer_->Start();
+}
+
+void RichEditControlBase::DestroyVerticalScrollBarUpdateTimer() {
+  vertical_scroll_bar_timer_.reset();
 }
 
 void RichEditControlBase::DrawBackground(painting::ICanvas& canvas) {
@@ -1412,14 +1522,14 @@ void RichEditControlBase::HideCaret() {
 
 void RichEditControlBase::FocusReceived() {
   if (CanShowCaret()) ActivateCaret();
-  if (flush_timer_) flush_timer_->Start();
+  StartFlushPendingTextInputTimer();
   if (inner_control_) inner_control_->OnUpdateUI();
 }
 
 void RichEditControlBase::FocusLost() {
   if (destroying_) return;
   if (!CanShowCaret()) DeactivateCaret();
-  if (flush_timer_) flush_timer_->Stop();
+  StopFlushPendingTextInputTimer();
   if (inner_control_) inner_control_->OnUpdateUI();
 }
 
@@ -1427,10 +1537,10 @@ void RichEditControlBase::EnabledChanged() {
   if (inner_control_) inner_control_->ResetSpellChecker();
   if (isEnabled() && hasFocus()) {
     if (CanShowCaret()) ActivateCaret();
-    if (flush_timer_) flush_timer_->Start();
+    StartFlushPendingTextInputTimer();
   } else {
     if (!CanShowCaret()) DeactivateCaret();
-    if (flush_timer_) flush_timer_->Stop();
+    StopFlushPendingTextInputTimer();
   }
   vertical_bar_widget_->setEnabled(isEnabled());
   horizontal_bar_widget_->setEnabled(isEnabled());
@@ -1455,7 +1565,9 @@ void RichEditControlBase::OnVerticalScrollBarUpdateTimer() {
 
 // ---- Keys
 
-void RichEditControlBase::DoShortCut(RichEditShortCutEventArgs& args) {
+void RichEditControlBase::DoShortCut(RichEditShortCutEventArgs& args) { RaiseShortCut(args); }
+
+void RichEditControlBase::RaiseShortCut(RichEditShortCutEventArgs& args) {
   if (!short_cut_.IsEmpty()) short_cut_.Invoke(this, args);
 }
 

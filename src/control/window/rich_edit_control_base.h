@@ -50,8 +50,19 @@ namespace qw {
 namespace qt {
 class OfficeScrollbar;
 }
+class CalculateDocumentVariableEventArgs;
 class DocumentModelDeferredChanges;
 class IAIAssistant;
+class IPaintedView;
+class IRichEditDocument;
+class IRichEditDocumentServer;
+class IRichEditMailMergeOptions;
+class InternalRichEditDocumentServer;
+class MailMergeFinishedEventArgs;
+class MailMergeGetTargetDocumentEventArgs;
+class MailMergeRecordFinishedEventArgs;
+class MailMergeRecordStartedEventArgs;
+class MailMergeStartedEventArgs;
 class PopupMenuAdapter;
 class RichEditAITextControl;
 class RichEditContentPopupMenu;
@@ -124,6 +135,21 @@ class RichEditControlBase : public VCLControl,
   void SaveDocument(const std::u16string& file_name, RichEditDocumentFormat format);
   void SaveDocument(Stream& stream, RichEditDocumentFormat format);
 
+  // ---- Mail merge of this document into a new one; the forms without options take
+  // CreateMailMergeOptions. Nothing happens without an inner control.
+  std::shared_ptr<IRichEditMailMergeOptions> CreateMailMergeOptions() const;
+  void MailMerge(const std::shared_ptr<IRichEditDocument>& target);
+  void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
+                 const std::shared_ptr<IRichEditDocument>& target);
+  void MailMerge(const std::u16string& file_name, RichEditDocumentFormat format);
+  void MailMerge(Stream& stream, RichEditDocumentFormat format);
+  void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
+                 const std::u16string& file_name, RichEditDocumentFormat format);
+  void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options, Stream& stream,
+                 RichEditDocumentFormat format);
+  // A new document server without a window, of this control's kind (CreateInternalDocumentServer).
+  std::shared_ptr<IRichEditDocumentServer> CreateDocumentServer();
+
   bool CanUndo() const;
   void Undo();
   bool CanRedo() const;
@@ -169,9 +195,9 @@ class RichEditControlBase : public VCLControl,
   // The application's key hooks, run before the keyboard controller sees the key.
   void SetOnKeyDown(KeyHandler value) { on_key_down_ = std::move(value); }
   void SetOnKeyUp(KeyHandler value) { on_key_up_ = std::move(value); }
-  MulticastEvent<IRichEditControl*, RichEditShortCutEventArgs&>& ShortCutEvent() {
-    return short_cut_;
-  }
+  // Raised for each shortcut the keyboard finds a command for, after the inner control's own
+  // say: a handler may refuse the command (Allow) or take it over (Handled).
+  MulticastEvent<IRichEditControl*, RichEditShortCutEventArgs&>& OnShortCut() { return short_cut_; }
 
   // The application's events, each raised with this control as the sender when the inner
   // control raises its event of the same name; one handler each, none by default.
@@ -231,6 +257,52 @@ class RichEditControlBase : public VCLControl,
   }
   const ControlNotifyHandler& OnZoomChanged() const { return on_zoom_changed_; }
   void SetOnZoomChanged(ControlNotifyHandler value) { on_zoom_changed_ = std::move(value); }
+
+  // The mail merge's steps, with this document as the merge's template, and the values the
+  // document's variables ask for: raised with this control as the sender and the arguments as
+  // the merge gives them. One handler each, none by default.
+  template <class Args>
+  using ControlArgsHandler = std::function<void(RichEditControlBase& sender, Args& args)>;
+  const ControlArgsHandler<MailMergeStartedEventArgs>& OnMailMergeStarted() const {
+    return on_mail_merge_started_;
+  }
+  void SetOnMailMergeStarted(ControlArgsHandler<MailMergeStartedEventArgs> value) {
+    on_mail_merge_started_ = std::move(value);
+  }
+  const ControlArgsHandler<MailMergeRecordStartedEventArgs>& OnMailMergeRecordStarted() const {
+    return on_mail_merge_record_started_;
+  }
+  void SetOnMailMergeRecordStarted(ControlArgsHandler<MailMergeRecordStartedEventArgs> value) {
+    on_mail_merge_record_started_ = std::move(value);
+  }
+  const ControlArgsHandler<MailMergeRecordFinishedEventArgs>& OnMailMergeRecordFinished() const {
+    return on_mail_merge_record_finished_;
+  }
+  void SetOnMailMergeRecordFinished(ControlArgsHandler<MailMergeRecordFinishedEventArgs> value) {
+    on_mail_merge_record_finished_ = std::move(value);
+  }
+  const ControlArgsHandler<MailMergeFinishedEventArgs>& OnMailMergeFinished() const {
+    return on_mail_merge_finished_;
+  }
+  void SetOnMailMergeFinished(ControlArgsHandler<MailMergeFinishedEventArgs> value) {
+    on_mail_merge_finished_ = std::move(value);
+  }
+  const ControlArgsHandler<MailMergeGetTargetDocumentEventArgs>& OnMailMergeGetTargetDocument()
+      const {
+    return on_mail_merge_get_target_document_;
+  }
+  void SetOnMailMergeGetTargetDocument(
+      ControlArgsHandler<MailMergeGetTargetDocumentEventArgs> value) {
+    on_mail_merge_get_target_document_ = std::move(value);
+  }
+  const ControlArgsHandler<CalculateDocumentVariableEventArgs>& OnCalculateDocumentVariable()
+      const {
+    return on_calculate_document_variable_;
+  }
+  void SetOnCalculateDocumentVariable(
+      ControlArgsHandler<CalculateDocumentVariableEventArgs> value) {
+    on_calculate_document_variable_ = std::move(value);
+  }
 
   // The keyboard controller's default handler while it is the top handler, else null.
   RichEditKeyboardDefaultHandler* ActiveDefaultKeyboardHandler() const;
@@ -292,6 +364,9 @@ class RichEditControlBase : public VCLControl,
   float DpiScaleFactor() const override { return 1.0F / InternalScaleFactor(); }
   uint32_t SystemWindowColor() const override;
   int32_t PageGapPixels() const override { return GetPageBorderLeft(); }
+  PageGaps PageGapsInPixels() const override {
+    return {GetPageBorderLeft(), GetPageBorderRight(), GetPageBorderTop(), GetPageBorderBottom()};
+  }
   void Refresh(RefreshAction action) override { RedrawForAction(action); }
   void RequestResize() override { OnResize(); }
   void UpdateControlAutoSize() override { UpdateAutoSize(); }
@@ -385,6 +460,8 @@ class RichEditControlBase : public VCLControl,
   // calls it once.
   void Initialize();
   virtual std::unique_ptr<InnerRichEditControl> CreateInnerControl() = 0;
+  // The document server CreateDocumentServer gives: a plain internal server here.
+  virtual std::shared_ptr<InternalRichEditDocumentServer> CreateInternalDocumentServer();
   std::unique_ptr<RichEditControlOptionsBase> CreateOptions(
       IRichEditDocumentServer& document_server) override = 0;
   std::unique_ptr<RichEditCustomViewRepository> CreateViewRepository() override = 0;
@@ -415,6 +492,8 @@ class RichEditControlBase : public VCLControl,
   // The client bounds the layout is placing things in; the rulers take their room from them.
   Rect& LayoutClientBounds() { return client_bounds_; }
   virtual void DoShortCut(RichEditShortCutEventArgs& args);
+  // OnShortCut with the shortcut's arguments.
+  virtual void RaiseShortCut(RichEditShortCutEventArgs& args);
 
   void Redraw(bool after_end_update);
   bool IsUpdateLocked() const;
@@ -425,6 +504,16 @@ class RichEditControlBase : public VCLControl,
   void ShowCaretNow();
   void HideCaretNow();
   void OnCaretTimer();
+  // The typed-text flush timer (100 ms, runs while focused) and the vertical bar's refresh
+  // timer (3000 ms, from the window's creation on).
+  void CreateFlushPendingTextInputTimer();
+  void DestroyFlushPendingTextInputTimer();
+  void StartFlushPendingTextInputTimer();
+  void StopFlushPendingTextInputTimer();
+  void CreateVerticalScrollBarUpdateTimer();
+  void DestroyVerticalScrollBarUpdateTimer();
+  // Hands the updates asked for before the window existed to the window's updater, in order.
+  virtual void ReplayUIUpdates(const std::vector<OwnedProcedure>& updates);
   void OnFlushPendingTextInputTimer();
   void OnVerticalScrollBarUpdateTimer();
   void UpdateScrollBarsVisibility();
@@ -432,6 +521,17 @@ class RichEditControlBase : public VCLControl,
   // Places the bars, the size grip and the rulers in R; true when the horizontal bar's thickness
   // changed meanwhile.
   bool PerformLayout(const Rect& r, bool ensure_caret_visible_on_resize);
+  // The vertical bar `width` wide along the right of `r`, above a horizontal bar of that height.
+  virtual Rect CalculateVerticalScrollBarBounds(const Rect& r, int32_t width,
+                                                int32_t horizontal_height) const;
+  // The client bounds less the active view's padding, window pixels.
+  virtual Rect GetViewPixelBounds() const;
+  // A new bar starts disabled.
+  virtual void InitializeScrollBar(IOfficeScrollbar& scroll_bar);
+  // The active view's painters, in the control's look.
+  virtual std::unique_ptr<RichEditViewPainter> CreateViewPainter(IPaintedView& view);
+  virtual std::unique_ptr<RichEditViewBackgroundPainter> CreateViewBackgroundPainter(
+      IPaintedView& view);
   void UpdateViewBounds(bool ensure_caret_visible_on_resize, bool ensure_optimal_horizontal);
   Rect BaseRectangle();
   Size CalculateAutoSize(int32_t width, int32_t height, bool fixed_width);
@@ -545,6 +645,12 @@ class RichEditControlBase : public VCLControl,
   ControlNotifyHandler on_read_only_changed_;
   ControlNotifyHandler on_selection_changed_;
   ControlNotifyHandler on_zoom_changed_;
+  ControlArgsHandler<MailMergeStartedEventArgs> on_mail_merge_started_;
+  ControlArgsHandler<MailMergeRecordStartedEventArgs> on_mail_merge_record_started_;
+  ControlArgsHandler<MailMergeRecordFinishedEventArgs> on_mail_merge_record_finished_;
+  ControlArgsHandler<MailMergeFinishedEventArgs> on_mail_merge_finished_;
+  ControlArgsHandler<MailMergeGetTargetDocumentEventArgs> on_mail_merge_get_target_document_;
+  ControlArgsHandler<CalculateDocumentVariableEventArgs> on_calculate_document_variable_;
   // Each removes one handler this control added to an event of the inner control.
   std::vector<std::function<void()>> inner_event_removers_;
 

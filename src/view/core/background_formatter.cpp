@@ -60,6 +60,7 @@ BackgroundFormatter::Predicate BackgroundFormatter::DefaultPredicate() {
 
 void BackgroundFormatter::CreateEventsAndThread() {
   continue_layout_ = std::make_unique<WaitableEvent>(EventResetMode::Auto, true);
+  token_taken_ = std::make_unique<WaitableEvent>(EventResetMode::Manual, false);
   secondary_layout_complete_ = std::make_unique<WaitableEvent>(EventResetMode::Manual, false);
   for (auto& command : commands_)
     command = std::make_unique<WaitableEvent>(EventResetMode::Manual, false);
@@ -83,6 +84,7 @@ void BackgroundFormatter::DestroyEventsAndThread() {
   engine_.PageFormattingComplete().Remove(page_formatting_complete_token_);
   page_formatting_complete_token_ = kNoEventToken;
   continue_layout_.reset();
+  token_taken_.reset();
   secondary_layout_complete_.reset();
   for (auto& command : commands_) command.reset();
 }
@@ -115,6 +117,13 @@ void BackgroundFormatter::Execute() {
 
 bool BackgroundFormatter::WaitForContinueLayout() {
   if (terminated_) return false;
+  // The interface thread waits for the token: it gets it before the worker takes it again, or
+  // a key would wait for as many rows as the worker wins the race for the token.
+  while (token_requests_.load() > 0) {
+    const int32_t signalled =
+        WaitAny({token_taken_.get(), CommandEvent(Command::Shutdown)}, kWorkerWaitStep);
+    if (terminated_ || signalled == 1) return false;
+  }
   for (;;) {
     const int32_t signalled =
         WaitAny({continue_layout_.get(), CommandEvent(Command::Shutdown)}, kWorkerWaitStep);
@@ -346,9 +355,13 @@ bool BackgroundFormatter::SuspendWorkThread() {
   // A worker that holds the token while it waits for a command finds this one and hands the
   // token back; it stays signalled until this thread has the token, as the worker may win the
   // token again first.
+  token_taken_->Reset();
+  ++token_requests_;
   SetCommand(Command::None);
   continue_layout_->Wait();
   ResetCommand(Command::None);
+  --token_requests_;
+  token_taken_->Set();
   return true;
 }
 
@@ -371,9 +384,14 @@ void BackgroundFormatter::WaitForSecondaryLayoutComplete() {
     RunPendingLayoutHere();
     return;
   }
-  ResumeWorkThread();
-  secondary_layout_complete_->Wait();
-  SuspendWorkThread();
+  // With the token held the rows the paint waits for are laid out here, as the worker would:
+  // handing the token to the worker and back costs two thread switches, each of which may wait
+  // for a time slice on a busy machine. A failing step is reported as the worker reports it.
+  try {
+    RunPendingLayoutHere();
+  } catch (...) {
+    ReportLayoutError(std::current_exception());
+  }
 }
 
 // Without a worker nobody would ever finish the pending commands: run them here, in the order

@@ -213,6 +213,10 @@ class BackgroundFormatter {
   std::thread work_thread_;
   std::atomic<bool> terminated_{false};
   std::unique_ptr<WaitableEvent> continue_layout_;
+  // Set once the interface thread has the token it asked for; the worker waits for it while
+  // a request is pending.
+  std::unique_ptr<WaitableEvent> token_taken_;
+  std::atomic<int32_t> token_requests_{0};
   std::unique_ptr<WaitableEvent> secondary_layout_complete_;
   std::array<std::unique_ptr<WaitableEvent>, 4> commands_;
   DocumentModelPosition current_position_;

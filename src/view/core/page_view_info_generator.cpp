@@ -6,6 +6,7 @@
 
 #include "base/rounding.h"
 #include "layout/boxes/document_layout.h"
+#include "model/document/section_collection.h"
 
 namespace qw {
 
@@ -814,6 +815,16 @@ void PageViewInfoGenerator::CalculateWidthParameters() {
   }
   total_width_ = any ? total : 100;
   visible_width_ = any ? visible : 100;
+}
+
+void PageViewInfoGenerator::CalculateMaxPageWidth(
+    const SectionCollection& sections, const std::function<Rect(const Section&)>& page_bounds) {
+  int64_t widest = INT64_MIN;
+  for (int32_t i = 0; i < sections.Count(); ++i) {
+    const Rect bounds = page_bounds(*sections.GetItem(i));
+    widest = std::max<int64_t>(widest, int64_t{bounds.Width()} + HorizontalPageGap());
+  }
+  max_page_width_ = widest;
 }
 
 void PageViewInfoGenerator::ResetAnchors() {

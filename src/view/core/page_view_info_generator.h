@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,6 +23,8 @@ namespace qw {
 class DocumentLayout;
 class Page;
 class PageCollection;
+class Section;
+class SectionCollection;
 
 class PageViewInfo : public RefCounted {
  public:
@@ -402,6 +405,10 @@ class PageViewInfoGenerator : public PageGeneratorLayoutManager {
   void SetLeftInvisibleWidth(int64_t value) { left_invisible_width_ = value; }
   int64_t MaxPageWidth() const { return max_page_width_; }
   void SetMaxPageWidth(int64_t value) { max_page_width_ = value; }
+  // MaxPageWidth := the widest logical page width any section asks for, whether laid out yet or
+  // not; INT64_MIN without sections. `page_bounds` gives a section's page bounds.
+  void CalculateMaxPageWidth(const SectionCollection& sections,
+                             const std::function<Rect(const Section&)>& page_bounds);
 
  protected:
   void SetTotalWidth(int64_t value) { total_width_ = value; }

@@ -56,7 +56,19 @@ class IRichEditControl {
   // The window background, opaque ARGB.
   virtual uint32_t SystemWindowColor() const = 0;
   // Each of the two horizontal and the two vertical page gaps, pixels.
-  virtual int32_t PageGapPixels() const = 0;
+  virtual int32_t PageGapPixels() const { return 19; }
+  // The four gaps apart, pixels: the horizontal gap between pages is left + right, the vertical
+  // one top + bottom. All four are PageGapPixels unless a control says otherwise.
+  struct PageGaps {
+    int32_t left = 0;
+    int32_t right = 0;
+    int32_t top = 0;
+    int32_t bottom = 0;
+  };
+  virtual PageGaps PageGapsInPixels() const {
+    const int32_t gap = PageGapPixels();
+    return {gap, gap, gap, gap};
+  }
   virtual void Refresh(RefreshAction action) = 0;
   // Recomputes the control's layout for its size and redraws.
   virtual void RequestResize() = 0;

@@ -383,12 +383,14 @@ void RichEditView::UpdatePageGaps() {
   const int32_t minimum_gap = static_cast<int32_t>(std::ceil(
       static_cast<float>(DocumentModel().LayoutUnitConverter().DocumentsToLayoutUnits(30)) /
       scale));
-  const int32_t pixels = control_.PageGapPixels() * 2;
-  const int32_t gap = std::max(
-      minimum_gap,
-      static_cast<int32_t>(std::ceil(static_cast<float>(LayoutUnitsOfPixels(pixels)) / scale)));
-  page_view_info_generator_->SetHorizontalPageGap(gap);
-  page_view_info_generator_->SetVerticalPageGap(gap);
+  const IRichEditControl::PageGaps pixels = control_.PageGapsInPixels();
+  const auto gap = [&](int32_t a, int32_t b) {
+    return std::max(
+        minimum_gap,
+        static_cast<int32_t>(std::ceil(static_cast<float>(LayoutUnitsOfPixels(a + b)) / scale)));
+  };
+  page_view_info_generator_->SetHorizontalPageGap(gap(pixels.left, pixels.right));
+  page_view_info_generator_->SetVerticalPageGap(gap(pixels.top, pixels.bottom));
 }
 
 void RichEditView::EndDocumentRendering() {

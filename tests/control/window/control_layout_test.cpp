@@ -10,12 +10,15 @@
 #include <filesystem>
 #include <string>
 
+#include "base/stream.h"
 #include "base/utf.h"
 #include "control/window/rich_edit_control.h"
 #include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/document_layout.h"
 #include "model/core/ruler_options.h"
 #include "qt_application_environment.h"
+#include "view/core/background_formatter.h"
+#include "view/core/page_view_info_generator.h"
 
 namespace qw {
 namespace {
@@ -103,6 +106,45 @@ TEST_F(ControlLayoutTest, HorizontalAutoShowsTheBarAndTheGripOnlyForAPageWiderTh
   ExpectHorizontalBar(false, "hidden by the option");
 }
 
+// The widest page counts before it is laid out or shown: three portrait pages, then a landscape
+// section below the window. The bar shows once that page, gaps included, is more than one unit
+// wider than the viewport, and not at exactly one.
+TEST_F(ControlLayoutTest, HorizontalAutoShowsTheBarForAWiderSectionPastTheThresholdOfOne) {
+  MemoryStream rtf(
+      "{\\rtf1\\ansi\\paperw12240\\paperh15840 one\\page two\\page three\\sect\\sectd"
+      "\\lndscpsxn\\pgwsxn15840\\pghsxn12240 wide\\par}");
+  control_.resize(1300, 400);
+  control_.LoadDocument(rtf, RichEditDocumentFormat::Rtf);
+  control_.show();
+  ASSERT_TRUE(PumpUntil([this] {
+    RichEditView* view = control_.ActiveView();
+    return view != nullptr && view->DocumentLayout().Pages().Count() == 4 &&
+           view->PageViewInfos().Count() > 0;
+  }));
+  Pump();
+  Options().HorizontalRuler().SetVisibility(RichEditRulerVisibility::Hidden);
+  Options().VerticalRuler().SetVisibility(RichEditRulerVisibility::Hidden);
+  Pump();
+  RichEditView& view = *control_.ActiveView();
+  ASSERT_EQ(view.PageViewInfos().Last()->GetPage()->PageIndex(), 0) << "only the first page shows";
+  const PageViewInfoGenerator& generator = view.PageViewInfoGenerator();
+  ASSERT_EQ(generator.ScaleFactor(), 1.0F);
+  // 11 inches at 96 dpi and the 19 + 19 pixels between pages.
+  const int64_t widest = 1056 + generator.HorizontalPageGap();
+  ExpectHorizontalBar(false, "a window wider than the widest page");
+  EXPECT_EQ(generator.MaxPageWidth(), widest);
+  // Sizes the window so that the viewport is `width` wide.
+  const auto viewport = [&](int64_t width) {
+    for (int i = 0; i < 3 && generator.ViewPortBounds().Width() != width; ++i)
+      Resize(control_.width() + static_cast<int>(width - generator.ViewPortBounds().Width()), 400);
+    ASSERT_EQ(generator.ViewPortBounds().Width(), width);
+  };
+  viewport(widest - 1);
+  ExpectHorizontalBar(false, "the widest page exactly one unit wider than the viewport");
+  viewport(widest - 2);
+  ExpectHorizontalBar(true, "the widest page two units wider than the viewport");
+}
+
 // Overlay scroll bars float over the view: the client keeps the whole window, no size grip.
 TEST_F(ControlLayoutTest, OverlayScrollBarsKeepTheClientBoundsAndHaveNoSizeGrip) {
   BarStyle overlay(12, true);
@@ -172,6 +214,9 @@ TEST_F(ControlLayoutTest, AMiddleButtonDragScrollsOnlyVerticallyOneLineAStep) {
   std::u16string text;
   for (int i = 0; i < 300; ++i) text += u"A line of text in a long document\r";
   Show(500, 400, text);
+  // The whole document laid out first: while pages are still added the bar's range grows, and a
+  // line would move the bar by another amount at each step.
+  control_.ActiveView()->Formatter()->WaitForPrimaryLayoutComplete();
   Options().HorizontalScrollbar().SetVisibility(RichEditScrollbarVisibility::Visible);
   Pump();
   QScrollBar& vertical = control_.VerticalScrollBarWidget();
@@ -189,6 +234,8 @@ TEST_F(ControlLayoutTest, AMiddleButtonDragScrollsOnlyVerticallyOneLineAStep) {
                      Qt::NoModifier);
     QApplication::sendEvent(&control_, &move);
   };
+  // The steps are ticked by hand, without running the event loop, where the live timer would
+  // add steps of its own as often as 20 ms pass.
   const int h_before = horizontal.value();
   const int v_before = vertical.value();
   // Down and to the right: the document moves down a line a step, never sideways.
@@ -196,7 +243,6 @@ TEST_F(ControlLayoutTest, AMiddleButtonDragScrollsOnlyVerticallyOneLineAStep) {
   std::vector<int> values{vertical.value()};
   for (int i = 0; i < 3; ++i) {
     timer->Tick();
-    Pump();
     values.push_back(vertical.value());
   }
   const int line = values[1] - values[0];
@@ -207,11 +253,9 @@ TEST_F(ControlLayoutTest, AMiddleButtonDragScrollsOnlyVerticallyOneLineAStep) {
   // Above the anchor it goes back up; beside it nothing moves.
   move_to(anchor + QPointF(0, -60));
   timer->Tick();
-  Pump();
   EXPECT_EQ(vertical.value(), values[3] - line);
   move_to(anchor + QPointF(200, 0));
   timer->Tick();
-  Pump();
   EXPECT_EQ(vertical.value(), values[3] - line);
   EXPECT_EQ(horizontal.value(), h_before);
   QMouseEvent release(QEvent::MouseButtonRelease, anchor, control_.mapToGlobal(anchor),

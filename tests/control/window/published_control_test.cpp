@@ -18,6 +18,7 @@
 #include "layout/boxes/document_layout.h"
 #include "model/core/ruler_options.h"
 #include "qt_application_environment.h"
+#include "view/core/page_view_info_generator.h"
 #include "view/draft/draft_view.h"
 #include "view/simple/simple_view.h"
 
@@ -94,6 +95,46 @@ TEST_F(PublishedControlTest, WithTheHorizontalRulerHiddenTheVerticalOneStartsAtT
             control_.ClientBoundsValue().left - control_.GetVerticalRuler()->width());
 }
 
+// The print layout's pages are 19 pixels apart left and right, 17 above and 21 below: the
+// horizontal gap is left + right, the vertical one top + bottom, each at least 38 pixels on
+// screen. A control with a taller top gap separates its page rows by that much more.
+TEST_F(PublishedControlTest, PagesAreSeparatedByTheFourBorderGaps) {
+  const IRichEditControl::PageGaps gaps = control_.PageGapsInPixels();
+  EXPECT_EQ(std::vector<int32_t>({gaps.left, gaps.right, gaps.top, gaps.bottom}),
+            std::vector<int32_t>({19, 19, 17, 21}));
+  class TallTopGapControl final : public RichEditControl {
+   public:
+    int32_t GetPageBorderTop() const override { return 47; }
+  };
+  TallTopGapControl tall;
+  for (RichEditControl* control : {&control_, static_cast<RichEditControl*>(&tall)}) {
+    control->resize(900, 3000);
+    std::u16string text;
+    for (int i = 0; i < 120; ++i) text += u"A line of text to fill the pages\r\n";
+    control->SetText(text);
+    control->show();
+    ASSERT_TRUE(PumpUntil([control] {
+      RichEditView* view = control->ActiveView();
+      return view != nullptr && view->PageViewInfos().Count() >= 2;
+    }));
+    Pump();
+  }
+  const auto row_step = [](RichEditControl& control) {
+    const PageViewInfoCollection& pages = control.ActiveView()->PageViewInfos();
+    return pages.GetItem(1)->Bounds().top - pages.GetItem(0)->Bounds().top -
+           pages.GetItem(0)->GetPage()->Bounds().Height();
+  };
+  const PageViewInfoGenerator& generator = control_.ActiveView()->PageViewInfoGenerator();
+  ASSERT_EQ(generator.ScaleFactor(), 1.0F);
+  EXPECT_EQ(generator.HorizontalPageGap(), 38);
+  EXPECT_EQ(generator.VerticalPageGap(), 38);
+  EXPECT_EQ(row_step(control_), 38);
+  const PageViewInfoGenerator& taller = tall.ActiveView()->PageViewInfoGenerator();
+  EXPECT_EQ(taller.HorizontalPageGap(), 38);
+  EXPECT_EQ(taller.VerticalPageGap(), 68);
+  EXPECT_EQ(row_step(tall), 68);
+}
+
 // Assigning a view of the repository copies the given view's settings into it.
 TEST_F(PublishedControlTest, AssigningTheDraftOrSimpleViewCopiesItsSettings) {
   RichEditViewRepository& views = *control_.ViewRepository();
@@ -149,7 +190,7 @@ TEST_F(PublishedControlTest, TheTenExtraShortcutsNameTheirCommandsAndMayBeStoppe
       {Qt::Key_H, Qt::ControlModifier, Id::Replace},
   };
   std::vector<Id> seen;
-  control_.ShortCutEvent().Add([&seen](IRichEditControl*, RichEditShortCutEventArgs& args) {
+  control_.OnShortCut().Add([&seen](IRichEditControl*, RichEditShortCutEventArgs& args) {
     seen.push_back(args.Command());
     args.SetAllow(false);  // nothing runs: no dialog, no new document
   });

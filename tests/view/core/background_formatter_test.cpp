@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -118,6 +119,54 @@ TEST(BackgroundFormatter, WaitsForSecondaryLayoutOnTheCallingThreadWhenTheWorker
   RenderAll(formatter);
   EXPECT_TRUE(formatter.PrimaryLayoutComplete());
   EXPECT_TRUE(engine.PageAt(1).SecondaryFormattingComplete());
+}
+
+// With the worker running, the rows a paint waits for are laid out by the painting thread itself
+// (with the token held) rather than by the worker while the painting thread waits.
+TEST(BackgroundFormatter, ThePaintsLayoutRunsOnThePaintingThreadWhileTheWorkerRuns) {
+  class ThreadRecordingFormatter final : public BackgroundFormatter {
+   public:
+    using BackgroundFormatter::BackgroundFormatter;
+    ~ThreadRecordingFormatter() override { DestroyEventsAndThread(); }
+    std::atomic<int32_t> rows_here{0};
+    std::thread::id here = std::this_thread::get_id();
+
+   protected:
+    void PerformPrimaryLayout() override {
+      if (std::this_thread::get_id() == here) ++rows_here;
+      BackgroundFormatter::PerformPrimaryLayout();
+    }
+  };
+  ScriptedLayoutEngine engine(4000, 40);
+  ThreadRecordingFormatter formatter(engine);
+  formatter.Start();
+  RenderAll(formatter);
+  EXPECT_TRUE(formatter.PrimaryLayoutComplete());
+  // The worker may lay out a row or two before the paint has the token; the paint does the rest.
+  EXPECT_GT(formatter.rows_here.load(), 3000);
+}
+
+// A thread that asks for the token gets it once the worker's current row is done: the worker,
+// which is running and would win the race for the token, does not take it again first.
+TEST(BackgroundFormatter, ASuspensionWaitsForTheWorkersCurrentRowOnly) {
+  ScriptedLayoutEngine engine(2000, 40);
+  BackgroundFormatter formatter(engine);
+  engine.BlockAtRow(100);
+  formatter.Start();
+  ASSERT_TRUE(engine.WaitUntilBlocked());
+  std::atomic<int32_t> rows_when_taken{-1};
+  std::thread asker([&] {
+    formatter.SuspendWorkThread();
+    rows_when_taken = engine.RowsFormatted();
+    formatter.ResumeWorkThread();
+  });
+  // The asker waits for the token the worker holds in row 100; then the row goes on.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  engine.Release();
+  asker.join();
+  EXPECT_EQ(rows_when_taken.load(), 101);
+  RenderAll(formatter);
+  EXPECT_TRUE(formatter.PrimaryLayoutComplete());
 }
 
 TEST(BackgroundFormatter, ResetSecondaryFormattingForPageKeepsTheLowestIndex) {
