@@ -90,6 +90,15 @@ bool CanExecuteNew(IRichEditControl& control) {
 
 }  // namespace
 
+void ApplyControlFont(const ControlFont& font, CharacterProperties& target) {
+  target.SetFontName(font.name);
+  if (font.double_size > 0) target.SetDoubleFontSize(font.double_size);
+  target.SetFontBold(font.bold);
+  target.SetFontItalic(font.italic);
+  target.SetFontUnderlineType(font.underline ? UnderlineType::Single : UnderlineType::None);
+  target.SetFontStrikeoutType(font.strikeout ? StrikeoutType::Single : StrikeoutType::None);
+}
+
 std::unique_ptr<CustomKeyboardController> IInnerRichEditControlOwner::CreateKeyboardController(
     InnerRichEditControl& /*inner_control*/) {
   return std::make_unique<CustomKeyboardController>();
@@ -718,7 +727,8 @@ void InnerRichEditControl::ApplyChangeActions(DocumentModelChangeActions actions
 void InnerRichEditControl::ApplyFontAndForeColorCore(CharacterProperties& properties) {
   if (control_owner_->IsForeColorFromControl())
     properties.SetForeColor(control_owner_->FontColor());
-  if (control_owner_->IsFontFromControl()) control_owner_->ApplyFont(properties);
+  if (control_owner_->IsFontFromControl())
+    control_owner_->ApplyFont(properties, control_owner_->GetFont());
 }
 
 // ---- Units and strategy

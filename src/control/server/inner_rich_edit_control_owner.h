@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "layout/boxes/document_layout.h"
 #include "model/core/document_model_change_actions.h"
@@ -27,6 +28,19 @@ class IOfficeScrollbar;
 class RichEditCustomViewRepository;
 class RichEditView;
 
+// The control's own font, as the document's character properties take it.
+struct ControlFont {
+  std::u16string name;
+  int32_t double_size = 0;  // in half points
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikeout = false;
+};
+
+// Copies the font's name, size, weight, slant, underline and strikeout into `target`.
+void ApplyControlFont(const ControlFont& font, CharacterProperties& target);
+
 // A ruler beside the view, as the inner control holds it.
 class IRulerControl {
  public:
@@ -37,6 +51,7 @@ class IRulerControl {
 class IInnerRichEditControlOwner : public IInnerRichEditDocumentServerOwner {
  public:
   virtual bool GetEnabled() const = 0;
+  virtual ControlFont GetFont() const = 0;
   // The control every command of the inner control is made on.
   virtual IRichEditControl& GetRichEditControl() = 0;
   // The comment area's padding, handed to each new background formatter; a control without a
@@ -75,8 +90,9 @@ class IInnerRichEditControlOwner : public IInnerRichEditDocumentServerOwner {
   virtual bool IsFontFromControl() const = 0;
   // The colour of the control's font.
   virtual AlphaColor FontColor() const = 0;
-  // Puts the control's font into the character properties.
-  virtual void ApplyFont(CharacterProperties& properties) = 0;
+  // Puts `font` into the character properties as the behaviour options' font source says: Auto
+  // applies `font`, Control the control's own font, Document nothing.
+  virtual void ApplyFont(CharacterProperties& target, const ControlFont& font) = 0;
   virtual void UpdateRulers() = 0;
   virtual void UpdateHorizontalRuler() = 0;
   virtual void UpdateVerticalRuler() = 0;

@@ -1,5 +1,7 @@
 #include "control/window/rich_edit_control_base.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
@@ -1113,9 +1115,33 @@ AlphaColor RichEditControlBase::FontColor() const {
   return AlphaColor(static_cast<uint32_t>(palette().color(QPalette::Text).rgba()));
 }
 
-void RichEditControlBase::ApplyFont(CharacterProperties& /*properties*/) {
-  // The control's font goes into the document only where the options ask for it; the desktop
-  // control keeps the document's fonts.
+ControlFont RichEditControlBase::GetFont() const {
+  const QFont& own = font();
+  ControlFont result;
+  result.name = own.family().toStdU16String();
+  // A font given in pixels has no point size; the screen's 96 pixels an inch convert it.
+  const double points = own.pointSizeF() > 0 ? own.pointSizeF() : own.pixelSize() * 72.0 / 96.0;
+  result.double_size = static_cast<int32_t>(std::lround(points * 2));
+  result.bold = own.bold();
+  result.italic = own.italic();
+  result.underline = own.underline();
+  result.strikeout = own.strikeOut();
+  return result;
+}
+
+void RichEditControlBase::ApplyFont(CharacterProperties& target, const ControlFont& font) {
+  const RichEditControlOptionsBase* options = GetOptions();
+  if (options == nullptr || options->Behavior() == nullptr) return;
+  switch (options->Behavior()->FontSource()) {
+    case RichEditBaseValueSource::Auto:
+      ApplyControlFont(font, target);
+      break;
+    case RichEditBaseValueSource::Control:
+      ApplyControlFont(GetFont(), target);
+      break;
+    case RichEditBaseValueSource::Document:
+      break;
+  }
 }
 
 void RichEditControlBase::OnViewBoundsChanged(bool ensure_caret_visible_on_resize) {

@@ -424,7 +424,8 @@ class RichEditControlBase : public VCLControl,
   bool IsForeColorFromControl() const override;
   bool IsFontFromControl() const override;
   AlphaColor FontColor() const override;
-  void ApplyFont(CharacterProperties& properties) override;
+  ControlFont GetFont() const override;
+  void ApplyFont(CharacterProperties& target, const ControlFont& font) override;
   void UpdateRulers() override {}
   void UpdateHorizontalRuler() override {}
   void UpdateVerticalRuler() override {}

@@ -527,6 +527,7 @@ TEST_F(InnerControlTest, EachOptionRowRunsItsReactionThenResizeAndUpdateUIOnce) 
     if (changes != nullptr) applied.push_back(changes->ChangeActions());
   });
   control_->fore_color_from_control = true;
+  control_->font_from_control = true;
   Counter update_ui;
   update_ui.Attach(Inner().UpdateUI());
   for (const OptionChangeReaction& row : InnerRichEditControl::OptionChangeReactions()) {
@@ -547,6 +548,10 @@ TEST_F(InnerControlTest, EachOptionRowRunsItsReactionThenResizeAndUpdateUIOnce) 
           break;
         case OptionChangeReaction::Kind::ApplyFontAndForeColor:
           EXPECT_EQ(Model().DefaultCharacterProperties().ForeColor(), 0xFF112233U) << where;
+          // The owner's font, asked of the owner, reaches the document's defaults.
+          EXPECT_EQ(Model().DefaultCharacterProperties().FontName(), u"Carlito") << where;
+          EXPECT_EQ(Model().DefaultCharacterProperties().DoubleFontSize(), 21) << where;
+          EXPECT_TRUE(Model().DefaultCharacterProperties().FontBold()) << where;
           break;
         case OptionChangeReaction::Kind::ResetSpellCheckOfEveryStory:
           EXPECT_EQ(Model().DefaultCharacterProperties().ForeColor(), 0U) << where;

@@ -179,7 +179,11 @@ class RecordingControl : public IInnerRichEditControlOwner,
   bool IsForeColorFromControl() const override { return fore_color_from_control; }
   bool IsFontFromControl() const override { return font_from_control; }
   AlphaColor FontColor() const override { return 0xFF112233; }
-  void ApplyFont(CharacterProperties&) override { log += "apply font "; }
+  ControlFont GetFont() const override { return control_font; }
+  void ApplyFont(CharacterProperties& target, const ControlFont& font) override {
+    log += "apply font ";
+    ApplyControlFont(font, target);
+  }
   void UpdateRulers() override { log += "rulers "; }
   void UpdateHorizontalRuler() override { log += "horizontal ruler update "; }
   void UpdateVerticalRuler() override { log += "vertical ruler update "; }
@@ -258,6 +262,7 @@ class RecordingControl : public IInnerRichEditControlOwner,
   CommentPadding comment_padding{.comment_left = 7, .distance_between_comments = 3};
   bool fore_color_from_control = false;
   bool font_from_control = false;
+  ControlFont control_font{.name = u"Carlito", .double_size = 21, .bold = true};
   KeyboardFactory keyboard_factory;
   std::unique_ptr<TestInnerControl> inner;
 };

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QFont>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -30,6 +31,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/document_protection_properties.h"
+#include "model/formatting/character_properties.h"
 #include "model/formatting/document_settings.h"
 #include "model/marks/document_protection.h"
 #include "model/story/field.h"
@@ -240,6 +242,36 @@ TEST(ControlWithoutInnerControlTest, TheFacadeAnswersItsDefaultsAndPaintsNothing
   control.repaint();
   EXPECT_EQ(control.PaintCount(), paints + 1);
   EXPECT_EQ(control.Text(), u"");
+}
+
+// With the font source set to the control, the control's own font becomes the document's
+// default character formatting; the document source leaves the defaults alone.
+TEST(ControlBaseTest, TheControlsFontReachesTheDefaultsOnlyWhenTheOptionsSaySo) {
+  InitializeDocumentEngine();
+  RichEditControl control;
+  QFont font(QStringLiteral("Carlito"));
+  font.setPointSizeF(13.5);
+  font.setItalic(true);
+  font.setStrikeOut(true);
+  control.setFont(font);
+  const ControlFont own = control.GetFont();
+  EXPECT_EQ(own.name, u"Carlito");
+  EXPECT_EQ(own.double_size, 27);
+  EXPECT_TRUE(own.italic);
+  EXPECT_TRUE(own.strikeout);
+  EXPECT_FALSE(own.bold);
+
+  CharacterProperties& defaults = control.GetDocumentModelOrNull()->DefaultCharacterProperties();
+  const std::u16string before = defaults.FontName();
+  control.GetOptions()->Behavior()->SetFontSource(RichEditBaseValueSource::Document);
+  Pump();
+  EXPECT_EQ(defaults.FontName(), before);
+  control.GetOptions()->Behavior()->SetFontSource(RichEditBaseValueSource::Control);
+  Pump();
+  EXPECT_EQ(defaults.FontName(), u"Carlito");
+  EXPECT_EQ(defaults.DoubleFontSize(), 27);
+  EXPECT_TRUE(defaults.FontItalic());
+  EXPECT_EQ(defaults.FontStrikeoutType(), StrikeoutType::Single);
 }
 
 // UI updates asked for while no window exists are kept and run, in the order asked, once it is
