@@ -42,8 +42,7 @@ inline std::filesystem::path PrintedPdf(const std::filesystem::path& file, bool 
 inline std::string PrintedWordBoxes(const std::filesystem::path& file, bool copy,
                                     const pdf::testing::TempDir& dir) {
   const std::filesystem::path pdf = PrintedPdf(file, copy, dir);
-  const std::string html =
-      pdf::testing::RunTool({"pdftotext", "-bbox", pdf.string(), "-"}).output;
+  const std::string html = pdf::testing::RunTool({"pdftotext", "-bbox", pdf.string(), "-"}).output;
   std::string words;
   for (size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1))
     words += html.substr(at, html.find('\n', at) - at) + '\n';
