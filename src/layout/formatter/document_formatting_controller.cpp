@@ -599,8 +599,12 @@ void DocumentFormattingController::OnPageFormattingComplete(Page& page) {
 void DocumentFormattingController::NotifyDocumentFormattingComplete() {
   PageCollection& pages = page_controller_->Pages();
   if (pages.IsEmpty()) return;
+  page_controller_->FinalizePagePrimaryFormatting(*pages.Last(), true);
+  // Notes the last page could not hold go on to pages of their own; each page before the last
+  // is completed as the next one begins.
+  while (page_controller_->AddPageForNotesLeft()) {
+  }
   Page& page = *pages.Last();
-  page_controller_->FinalizePagePrimaryFormatting(page, true);
   rows_controller_->OnPageFormattingComplete(*page_controller_->CurrentSection(), page);
   OnPageLineNumberingComplete(*rows_controller_, *page_controller_->CurrentSection(), page);
   page.SetPrimaryFormattingComplete(true);

@@ -969,6 +969,39 @@ void DocumentPageController::ArrangeFootNotes(Page& page, int32_t text_bottom) {
                                      ClampLayoutCoordinate(int64_t{line_top} + thickness)});
 }
 
+namespace {
+
+// Leaves out the first `skip` rows of a note's area, the rest moved up to the area's top; false
+// when no row is left.
+bool DropLeadingRows(FootNotePageArea& area, int32_t skip) {
+  Column& column = *area.Columns().First();
+  RowCollection& rows = column.Rows();
+  if (skip >= rows.Count()) return false;
+  for (int32_t r = 0; r < skip; ++r) rows.Delete(0);
+  const int32_t top = area.Bounds().top;
+  rows.MoveVertically(ClampLayoutCoordinate(int64_t{top} - rows.First()->Bounds().top));
+  Rect bounds = area.Bounds();
+  bounds.bottom = rows.Last()->Bounds().bottom;
+  area.SetBounds(bounds);
+  Rect column_bounds = column.Bounds();
+  column_bounds.top = top;
+  column_bounds.bottom = bounds.bottom;
+  column.SetBounds(column_bounds);
+  area.SetFirstRowIndex(skip);
+  return true;
+}
+
+bool HasFootNoteLeft(const Page& page) {
+  const FootNotePageAreaList* notes = page.InnerFootNotes();
+  for (int32_t i = 0; notes && i < notes->Count(); ++i) {
+    const FootNotePageArea& area = *notes->GetItem(i);
+    if (!IsEndNoteArea(area) && area.Continues()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void DocumentPageController::ContinueFootNotes(const Page& previous, Page& page) {
   const FootNotePageAreaList* notes = previous.InnerFootNotes();
   if (!notes) return;
@@ -980,26 +1013,12 @@ void DocumentPageController::ContinueFootNotes(const Page& previous, Page& page)
       continue;
     auto& note = static_cast<FootNoteBase&>(*part.ContentType());
     Ref<FootNotePageArea> area = LayOutNoteAt(note, part.ReferenceRunIndex());
-    if (!area) continue;
-    Column& column = *area->Columns().First();
-    RowCollection& rows = column.Rows();
-    const int32_t skip = part.FirstRowIndex() + part.RowCount();
-    if (skip >= rows.Count()) continue;
-    for (int32_t r = 0; r < skip; ++r) rows.Delete(0);
-    const int32_t top = area->Bounds().top;
-    rows.MoveVertically(ClampLayoutCoordinate(int64_t{top} - rows.First()->Bounds().top));
-    Rect bounds = area->Bounds();
-    bounds.bottom = rows.Last()->Bounds().bottom;
-    area->SetBounds(bounds);
-    Rect column_bounds = column.Bounds();
-    column_bounds.top = top;
-    column_bounds.bottom = bounds.bottom;
-    column.SetBounds(column_bounds);
-    area->SetFirstRowIndex(skip);
-    // The rest of a note takes at most half the page, so that the text goes on; each page
-    // shows at least one row of it.
-    const int32_t half = page.ClientBounds().Height() / 2;
-    if (area->CutRowsBelow(ClampLayoutCoordinate(int64_t{top} + half), 1)) area->SetContinues(true);
+    if (!area || !DropLeadingRows(*area, part.FirstRowIndex() + part.RowCount())) continue;
+    // The rest of a note takes at most half the page, so that the text goes on (all of a page
+    // of notes alone); each page shows at least one row of it.
+    const int32_t room = page.ClientBounds().Height() / (adding_page_for_notes_left_ ? 1 : 2);
+    if (area->CutRowsBelow(ClampLayoutCoordinate(int64_t{area->Bounds().top} + room), 1))
+      area->SetContinues(true);
     page.FootNotes().Add(area.Get());
     any = true;
   }
@@ -1007,29 +1026,54 @@ void DocumentPageController::ContinueFootNotes(const Page& previous, Page& page)
 }
 
 void DocumentPageController::PlaceEndNotes(Page& page) {
+  end_notes_left_run_ = -1;
+  end_notes_left_rows_shown_ = 0;
   if (GetDocumentModel().EndNotes().Count() == 0) return;
   if (FootNotePageAreaList* notes = page.InnerFootNotes()) {
     for (int32_t i = notes->Count() - 1; i >= 0; --i)
       if (IsEndNoteArea(*notes->GetItem(i))) notes->Delete(i);
   }
+  end_notes_left_run_ = 0;
+  PlaceEndNotesFrom(page);
+}
+
+void DocumentPageController::PlaceEndNotesFrom(Page& page) {
+  const int32_t start = end_notes_left_run_;
+  const int32_t shown = end_notes_left_rows_shown_;
+  end_notes_left_run_ = -1;
+  end_notes_left_rows_shown_ = 0;
+  if (start < 0) return;
   PieceTable& story = GetPieceTable();
   const int32_t last_run = story.Runs().Count() - 1;
   const int32_t space = FootNoteSeparatorSpace();
   const int32_t limit = FootNotesTop();
+  // A page of notes alone shows at least one row, however tall.
+  const bool notes_only = page.Areas().IsEmpty();
   int64_t y = int64_t{TextBottom(page)} + space;
   FootNotePageArea* first = nullptr;
-  for (int32_t r = 0; r <= last_run && y < limit; ++r) {
+  for (int32_t r = start; r <= last_run; ++r) {
     FootNoteBase* note = FootNoteAt(r, true);
     if (!note) continue;
+    if (y >= limit) {
+      end_notes_left_run_ = r;
+      break;
+    }
     // Endnotes stay with the end of the text: a restart anywhere before it lays them out again.
     Ref<FootNotePageArea> area = LayOutNoteAt(*note, last_run);
     if (!area) continue;
+    const int32_t skip = r == start ? shown : 0;
+    if (skip > 0 && !DropLeadingRows(*area, skip)) continue;
     area->MoveVertically(ClampLayoutCoordinate(y - area->Bounds().top));
-    if (area->CutRowsBelow(limit, 0)) area->SetContinues(true);
+    if (area->CutRowsBelow(limit, notes_only && !first ? 1 : 0)) {
+      area->SetContinues(true);
+      end_notes_left_run_ = r;
+      end_notes_left_rows_shown_ = skip + area->RowCount();
+    }
     if (area->RowCount() == 0) break;
     y = area->Bounds().bottom;
     page.FootNotes().Add(area.Get());
     if (!first) first = area.Get();
+    if (end_notes_left_run_ >= 0) break;
   }
   if (!first) return;
   const DocumentModelUnitToLayoutUnitConverter& converter =
@@ -1041,6 +1085,17 @@ void DocumentPageController::PlaceEndNotes(Page& page) {
   first->SetSeparatorBounds({bounds.left, line_top,
                              ClampLayoutCoordinate(int64_t{bounds.left} + length),
                              ClampLayoutCoordinate(int64_t{line_top} + thickness)});
+}
+
+Page* DocumentPageController::AddPageForNotesLeft() {
+  if (!AddsPagesForNotesLeft() || Pages().IsEmpty()) return nullptr;
+  if (end_notes_left_run_ < 0 && !HasFootNoteLeft(*Pages().Last())) return nullptr;
+  // The new page shows first the footnote rows left, then the endnotes.
+  adding_page_for_notes_left_ = true;
+  Page* page = GetNextPage(false);
+  adding_page_for_notes_left_ = false;
+  PlaceEndNotesFrom(*page);
+  return page;
 }
 
 // --- page area controller and its states ---

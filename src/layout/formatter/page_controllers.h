@@ -108,6 +108,13 @@ class DocumentPageController : public PageController {
   // Where the text of the page being laid out ends above its footnotes: the top of their
   // separator, or the bottom of the page's client area without notes.
   int32_t FootNotesTop() const;
+  // Whether the notes the last page could not hold go on to pages of their own after it (the
+  // printed layout); elsewhere they stop at the last page (the default).
+  virtual bool AddsPagesForNotesLeft() const { return false; }
+  // Once the document's text is laid out: a page of its own after the last one for the endnotes
+  // and footnote rows the last page could not hold, which it shows; null when none are left or
+  // this layout adds no pages for them.
+  Page* AddPageForNotesLeft();
 
   // --- virtual operations, as the views override them ---
   virtual void FormatHeader(Page& /*page*/, bool /*first_page_of_section*/) {}
@@ -228,6 +235,9 @@ class DocumentPageController : public PageController {
   void ContinueFootNotes(const Page& previous, Page& page);
   // After the text of the document's last page, its endnotes.
   void PlaceEndNotes(Page& page);
+  // From the endnote end_notes_left_run_ names on (the rows of it shown already left out), as
+  // many endnotes as the page holds below its text; records where the next page goes on.
+  void PlaceEndNotesFrom(Page& page);
   // Called when the last page is complete and the next one begins: sets settled_page_index_
   // when the kept pages can follow it.
   void CheckSettled();
@@ -268,6 +278,12 @@ class DocumentPageController : public PageController {
   std::vector<Ref<FootNotePageArea>> reserved_foot_notes_;
   // The bottom columns were last ended at above notes; INT32_MAX when none was.
   int32_t foot_notes_column_bottom_ = INT32_MAX;
+  // The reference run of the first endnote the last page could not show (or show whole), and
+  // how many of its rows it showed; -1 when every endnote was placed.
+  int32_t end_notes_left_run_ = -1;
+  int32_t end_notes_left_rows_shown_ = 0;
+  // Set while the page for the notes left is made: a footnote continued there may fill it.
+  bool adding_page_for_notes_left_ = false;
   std::unique_ptr<ParagraphFramesLayout> owned_paragraph_frames_layout_;
   std::unique_ptr<FloatingObjectsLayout> owned_floating_objects_layout_;
   // Pages cleared after an edit, not freed yet; each new page frees a few, more while many wait

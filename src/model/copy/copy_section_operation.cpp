@@ -409,6 +409,17 @@ void InstallStoryCopier() {
     operation.SetSuppressFieldsUpdate(true);
     // Up to, not including, the source's last paragraph mark.
     operation.Execute(0, source.DocumentEndLogPosition(), false);
+    // The target's last paragraph mark is its own: it takes the source's last paragraph's style,
+    // look and tab stops, and its mark the source mark's formatting. A footer or note of one
+    // paragraph printed in the target's default style without its tab stops and font.
+    const int32_t source_count = source.Paragraphs().Count();
+    const int32_t target_count = target.Paragraphs().Count();
+    if (source_count == 0 || target_count == 0) return;
+    const Paragraph& last = ParagraphOf(source, source_count - 1);
+    Paragraph& into = *target.Paragraphs().GetItem(target_count - 1);
+    DocumentModelUpdateScope update(*target.DocumentModel());
+    CopyParagraphFormatting(last, into);
+    source.Run(last.LastRunIndex())->CopyFormattingCore(*target.Run(into.LastRunIndex()));
   });
 }
 

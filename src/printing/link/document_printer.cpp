@@ -180,6 +180,8 @@ namespace {
 class PrintLayoutPageController final : public PrintLayoutViewPageController {
  public:
   using PrintLayoutViewPageController::PrintLayoutViewPageController;
+  // On paper the notes the last page cannot hold go on to pages of their own.
+  bool AddsPagesForNotesLeft() const override { return true; }
 };
 
 class PrintLayoutColumnController final : public ColumnController {

@@ -14,6 +14,7 @@ namespace qw {
 namespace {
 
 using testing::PrintedPages;
+using testing::PrintedWordBoxes;
 
 // Page fields of a footer: the copy's footer had the field's code and its marks as plain text.
 TEST(PrintedCopy, FooterPageNumbersOfTheCopyAreTheirResults) {
@@ -28,6 +29,29 @@ TEST(PrintedCopy, FooterPageNumbersOfTheCopyAreTheirResults) {
   for (size_t i = 0; i < pages.size(); ++i)
     EXPECT_NE(pages[i].find("Page " + std::to_string(i + 1) + " of 3"), std::string::npos)
         << pages[i];
+}
+
+// A story's last paragraph in the copy is the copy's own: it printed in the copy's default style,
+// so a one-paragraph footer lost its style's tab stops and font, and notes and text boxes their
+// text's size and spacing (the 118 pages of a file with 182 notes printed as 123). The copy's
+// words stand where the document's own do, as large.
+TEST(PrintedCopy, LastParagraphsOfFootersNotesAndTextBoxesKeepTheirStyles) {
+  pdf::testing::TempDir dir;
+  const auto footer = dir.File("footer-style.rtf");
+  std::ofstream(footer) << R"({\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}})"
+                        << R"({\stylesheet{\s0 Normal;}{\s15\tqc\tx4680\tqr\tx9360 footer;}})"
+                        << R"({\footer\pard\plain\s15 left\tab centre\tab right\par})"
+                        << R"(\pard\plain\s0 Body.\par})";
+  const std::filesystem::path corpus(QW_CORPUS_DIR);
+  for (const std::filesystem::path& file :
+       {footer, corpus / "docx/mammoth-footnotes.docx", corpus / "docx/poi-endnotes.docx",
+        corpus / "docx/poi-DiffFirstPageHeadFoot.docx",
+        corpus / "docx/pandoc-text_in_shape_format.docx"}) {
+    SCOPED_TRACE(file.filename().string());
+    const std::string own = PrintedWordBoxes(file, false, dir);
+    EXPECT_NE(own.find("<word "), std::string::npos);
+    EXPECT_EQ(PrintedWordBoxes(file, true, dir), own);
+  }
 }
 
 // The copy takes the document's default formatting (a plain-text file's paragraphs have no

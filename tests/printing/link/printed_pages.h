@@ -19,10 +19,10 @@
 
 namespace qw::testing {
 
-// The document printed to a PDF, read back with pdftotext (one string per page, runs of white
-// space as one space); `copy` prints the export copy as the editing control does.
-inline std::vector<std::string> PrintedPages(const std::filesystem::path& file, bool copy,
-                                             const pdf::testing::TempDir& dir) {
+// The document printed to a PDF in `dir`; `copy` prints the export copy as the editing control
+// does.
+inline std::filesystem::path PrintedPdf(const std::filesystem::path& file, bool copy,
+                                        const pdf::testing::TempDir& dir) {
   InitializeDocumentEngine();
   std::unique_ptr<DocumentModel> model = DocumentModel::Create();
   AddDocumentFormatServices(*model);
@@ -34,6 +34,26 @@ inline std::vector<std::string> PrintedPages(const std::filesystem::path& file, 
   pdf::ExportEnvironment env;
   env.configure_file = [](pdf::File& f) { f.SetFontFactory(pdf::PDFFontFactory()); };
   EXPECT_TRUE(pdf::ExportToPDF(link, pdf, false, nullptr, env));
+  return pdf;
+}
+
+// The printed document's words with their boxes (pdftotext -bbox), one line a word: where the
+// words stand and how large they print.
+inline std::string PrintedWordBoxes(const std::filesystem::path& file, bool copy,
+                                    const pdf::testing::TempDir& dir) {
+  const std::filesystem::path pdf = PrintedPdf(file, copy, dir);
+  const std::string html = pdf::testing::RunTool({"pdftotext", "-bbox", pdf.string(), "-"}).output;
+  std::string words;
+  for (size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1))
+    words += html.substr(at, html.find('\n', at) - at) + '\n';
+  return words;
+}
+
+// The document printed to a PDF, read back with pdftotext (one string per page, runs of white
+// space as one space); `copy` prints the export copy as the editing control does.
+inline std::vector<std::string> PrintedPages(const std::filesystem::path& file, bool copy,
+                                             const pdf::testing::TempDir& dir) {
+  const std::filesystem::path pdf = PrintedPdf(file, copy, dir);
   const std::string text = pdf::testing::RunTool({"pdftotext", pdf.string(), "-"}).output;
   std::vector<std::string> pages(1);
   for (char c : text) {
