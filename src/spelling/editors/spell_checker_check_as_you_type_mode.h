@@ -162,6 +162,7 @@ class SpellCheckerCheckAsYouTypeMode final : public SpellCheckerCustomCheckMode 
   SpellCheckerSpelledWordList& CorrectWords() { return correct_words_; }
   SpellCheckerCheckAsYouTypeViewInfo& ViewInfo() { return view_info_; }
   SpellCheckerCheckAsYouTypeCurrentWordInfo CurrentWordInfo();
+  SpellCheckerCheckAsYouTypeThread* CheckThread() const { return check_thread_.get(); }
   // No pass is wanted or running.
   bool Idle() const { return check_thread_ == nullptr || check_thread_->Idle(); }
   // The passes that ran to their end and published their words.
