@@ -10,12 +10,12 @@
 
 #include "app/actions/action_catalog.h"
 #include "app/gallery_actions.h"
-#include "app/rich_edit_control_host.h"
 #include "app/ribbon.h"
+#include "app/rich_edit_control_host.h"
+#include "base/utf.h"
 #include "control/window/rich_edit_control.h"
 #include "formats/startup/document_engine_startup.h"
 #include "model/document/document_model.h"
-#include "base/utf.h"
 #include "model/formatting/styles.h"
 
 namespace {
@@ -26,8 +26,8 @@ struct Setup {
     host.Widget()->resize(900, 700);
     qw::DocumentModel& model = *host.Control().GetDocumentModelOrNull();
     for (int i = 0; i < 500; ++i) {
-      auto style = std::make_unique<qw::ParagraphStyle>(&model, nullptr,
-                                                        u"Bench style " + qw::Utf8ToUtf16(std::to_string(i)));
+      auto style = std::make_unique<qw::ParagraphStyle>(
+          &model, nullptr, u"Bench style " + qw::Utf8ToUtf16(std::to_string(i)));
       style->SetPrimary(true);
       model.ParagraphStyles().Add(std::move(style));
     }

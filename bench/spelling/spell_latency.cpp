@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < repetitions; ++i) {
     const int32_t published = manager.AsYouTypeMode()->PublishedPassCount();
     const auto start = Clock::now();
-    line->setText(QString("The quick brown fox jumps over the lazy dog and then wrold%1 ").arg(i % 2 ? "" : "x"));
+    line->setText(QString("The quick brown fox jumps over the lazy dog and then wrold%1 ")
+                      .arg(i % 2 ? "" : "x"));
     settle(published);
     keystroke.push_back(Ms(Clock::now() - start));
   }
@@ -150,8 +151,9 @@ int main(int argc, char** argv) {
     pass.push_back(Ms(Clock::now() - start));
   }
   const Percentiles passes = Of(pass);
-  std::printf("pass over a 10,000-word QPlainTextEdit (text set to underlines): p50 %.2f ms  p99 %.2f ms\n",
-              passes.p50, passes.p99);
+  std::printf(
+      "pass over a 10,000-word QPlainTextEdit (text set to underlines): p50 %.2f ms  p99 %.2f ms\n",
+      passes.p50, passes.p99);
   std::printf("underlined in the box's view: %d words\n",
               manager.AsYouTypeMode()->MisspelledWords().Count());
   checker.CheckFinish();

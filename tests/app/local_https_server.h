@@ -3,8 +3,8 @@
 // Clients trust the certificate through CertificateFile() and nothing else.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -31,8 +31,9 @@ class LocalHttpsServer {
                                            "signing_key\nencryption_key\ncert_signing_key\n";
     if (!Run({"certtool", "--generate-privkey", "--key-type=ecdsa", "--outfile",
               (folder_ / "key.pem").string()}) ||
-        !Run({"certtool", "--generate-self-signed", "--load-privkey", (folder_ / "key.pem").string(),
-              "--template", (folder_ / "cert.cfg").string(), "--outfile", CertificateFile()})) {
+        !Run({"certtool", "--generate-self-signed", "--load-privkey",
+              (folder_ / "key.pem").string(), "--template", (folder_ / "cert.cfg").string(),
+              "--outfile", CertificateFile()})) {
       return;
     }
     const std::string script = std::string(QW_SOURCE_DIR) + "/tests/app/https_test_server.py";

@@ -342,7 +342,9 @@ TEST_F(WindowFunctionsTest, UpdateCheckAnswers) {
 TEST_F(WindowFunctionsTest, TheHelpTabAsksALocalHttpsServerWhoseCertificateAloneIsTrusted) {
   testing::LocalHttpsServer server(folder_ / "https");
   ASSERT_TRUE(server.Running());
-  server.Put("version.txt", "\xEF\xBB\xBF" "99.0.0\r\n");
+  server.Put("version.txt",
+             "\xEF\xBB\xBF"
+             "99.0.0\r\n");
   struct Case {
     std::string path;
     bool trusted;        // the client trusts the server's certificate
@@ -350,8 +352,8 @@ TEST_F(WindowFunctionsTest, TheHelpTabAsksALocalHttpsServerWhoseCertificateAlone
   };
   const Case cases[] = {
       {"/version.txt", true, true},
-      {"/version.txt", false, false},  // the system's certificates do not know it
-      {"/missing.txt", true, false},   // 404
+      {"/version.txt", false, false},          // the system's certificates do not know it
+      {"/missing.txt", true, false},           // 404
       {"/redirect/version.txt", true, false},  // to http: no redirect is followed
   };
   for (const Case& c : cases) {
@@ -366,9 +368,8 @@ TEST_F(WindowFunctionsTest, TheHelpTabAsksALocalHttpsServerWhoseCertificateAlone
     window_->RunHandler("bNapovedaKontrolaNoveVerzeClick");
     if (c.newer_version) {
       ASSERT_EQ(prompts_.yes_no_questions.size(), 1U);
-      EXPECT_EQ(prompts_.yes_no_questions[0].rfind(Message(MessageId::NovaVerzeBylaNalezena) +
-                                                       u" 99.0.0",
-                                                   0),
+      EXPECT_EQ(prompts_.yes_no_questions[0].rfind(
+                    Message(MessageId::NovaVerzeBylaNalezena) + u" 99.0.0", 0),
                 0U);
       EXPECT_TRUE(prompts_.messages.empty());
     } else {
@@ -377,8 +378,8 @@ TEST_F(WindowFunctionsTest, TheHelpTabAsksALocalHttpsServerWhoseCertificateAlone
     }
   }
   // The untrusted client never got as far as a request.
-  EXPECT_EQ(server.Requests(), (std::vector<std::string>{"/version.txt", "/missing.txt",
-                                                         "/redirect/version.txt"}));
+  EXPECT_EQ(server.Requests(),
+            (std::vector<std::string>{"/version.txt", "/missing.txt", "/redirect/version.txt"}));
 
   // The usage report with consent reaches the server with the version query.
   WriteSettings("[Settings]\nUsageReport=1\n[Server]\nUsageReport=" +

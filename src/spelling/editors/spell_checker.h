@@ -71,9 +71,8 @@ struct SpellCheckerUi {
   // when the menu closed without a choice. `control_menu` is the box's own menu to put the
   // entries in front of, or null for a menu of their own; with no entries, `control_menu` as
   // it is.
-  std::function<std::optional<int32_t>(PopupMenu* control_menu,
-                                       const std::vector<SpellCheckerMenuEntry>& entries,
-                                       ScreenPoint at)>
+  std::function<std::optional<int32_t>(
+      PopupMenu* control_menu, const std::vector<SpellCheckerMenuEntry>& entries, ScreenPoint at)>
       show_popup_menu;
 };
 

@@ -1,13 +1,13 @@
 #include "spelling/editors/spell_checker_managers.h"
 
+#include "base/format.h"
 #include "spelling/core/spell_checker_registries.h"
+#include "spelling/core/spell_checker_strings.h"
 #include "spelling/editors/spell_checker.h"
 #include "spelling/editors/spell_checker_adapters.h"
 #include "spelling/editors/spell_checker_check_as_you_type_mode.h"
 #include "spelling/editors/spell_checker_check_modes.h"
 #include "spelling/editors/spell_checker_painter.h"
-#include "base/format.h"
-#include "spelling/core/spell_checker_strings.h"
 
 namespace qw {
 namespace {
@@ -228,7 +228,7 @@ void SpellCheckerCheckAsYouTypeManager::Refresh(ChangeType change_type) {
 }
 
 void SpellCheckerCheckAsYouTypeManager::DrawMisspellingsOn(Control* control,
-                                                          ISpellCheckerUnderlineCanvas& canvas) {
+                                                           ISpellCheckerUnderlineCanvas& canvas) {
   EnsureEdit();
   SpellCheckerCheckAsYouTypeMode* mode = AsYouTypeMode();
   if (mode != nullptr && control != nullptr && control == Edit() && control->HandleAllocated()) {
@@ -358,9 +358,10 @@ void SpellCheckerCheckAsYouTypeManager::MenuItemClick(int32_t tag) {
         SpellChecker().AutoCorrectOptions().Replacements();
     bool add = true;
     if (replacements.FindReplacement(word) != nullptr) {
-      add = SpellChecker().Confirm(Format(
-          SpellCheckerStr(SpellCheckerStringId::SpellCheckerAutoCorrectReplacementExistMessageFormat),
-          word));
+      add = SpellChecker().Confirm(
+          Format(SpellCheckerStr(
+                     SpellCheckerStringId::SpellCheckerAutoCorrectReplacementExistMessageFormat),
+                 word));
     }
     if (add) replacements.Add(word, suggestion);
   }

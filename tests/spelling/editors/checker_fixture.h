@@ -134,8 +134,7 @@ class TestBoxAdapter final : public SpellCheckerCustomEditAdapter,
     return index == 0 || found == std::u16string::npos ? 0 : static_cast<int32_t>(found) + 1;
   }
   int32_t LineOf(int32_t index) const {
-    return static_cast<int32_t>(
-        std::count(box_.text.begin(), box_.text.begin() + index, u'\n'));
+    return static_cast<int32_t>(std::count(box_.text.begin(), box_.text.begin() + index, u'\n'));
   }
 
   TestBox& box_;

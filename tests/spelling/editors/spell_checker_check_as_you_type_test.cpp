@@ -105,7 +105,8 @@ class CheckAsYouType : public CheckerTest {
     const SpellCheckerMisspelledWordList& list = Mode().MisspelledWords();
     if (!list.Valid()) return words;
     for (int32_t i = 0; i < list.Count(); ++i) {
-      if (list.At(i).ShowSquiggle()) words.emplace_back(list.At(i).Word(), list.At(i).SpellingCode());
+      if (list.At(i).ShowSquiggle())
+        words.emplace_back(list.At(i).Word(), list.At(i).SpellingCode());
     }
     return words;
   }
@@ -177,7 +178,11 @@ TEST_F(CheckAsYouType, ABoxThatMayNotBeCheckedLosesItsUnderlines) {
     std::function<void()> allow;
   };
   const Case cases[] = {
-      {"read-only", [this] { box_.read_only = true; checker_->LayoutChanged(&box_); },
+      {"read-only",
+       [this] {
+         box_.read_only = true;
+         checker_->LayoutChanged(&box_);
+       },
        [this] { box_.read_only = false; }},
       {"a spelling dialog runs", [this] { Manager().BeginManualCheck(); },
        [this] { Manager().EndManualCheck(); }},
@@ -201,7 +206,8 @@ TEST_F(CheckAsYouType, ABoxThatMayNotBeCheckedLosesItsUnderlines) {
   }
 
   // A box inside a parent that turns spelling off is never connected.
-  class Disabled final : public IDisabledSpellChecking {} disabled;
+  class Disabled final : public IDisabledSpellChecking {
+  } disabled;
   TestControl parent;
   parent.SetInterfaces(&disabled);
   TestBox inner(&parent);
@@ -294,7 +300,8 @@ TEST_F(CheckAsYouType, MenuChoicesChangeTheBoxAndTheUnderlines) {
   menu_choice_ = spell_menu_tag::kFirstAutoCorrectSuggestion;
   ASSERT_TRUE(checker_->QueryPopup(nullptr, {1, 5}));
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], u"An AutoCorrect entry for Ths already exists. Do you want to redefine it?");
+  EXPECT_EQ(messages_[0],
+            u"An AutoCorrect entry for Ths already exists. Do you want to redefine it?");
   EXPECT_EQ(checker_->AutoCorrectOptions().Replacements().FindReplacement(u"Ths")->Replacement(),
             u"Tis");
   EXPECT_EQ(box_.text, suggestions[0] + u" Quobrantish ");

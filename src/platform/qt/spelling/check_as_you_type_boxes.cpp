@@ -85,7 +85,8 @@ class UnderlineOverlay final : public QWidget {
 
 class BoxWatcher final : public QObject {
  public:
-  explicit BoxWatcher(QWidget& box) : QObject(&box), box_(&box), overlay_(new UnderlineOverlay(box)) {
+  explicit BoxWatcher(QWidget& box)
+      : QObject(&box), box_(&box), overlay_(new UnderlineOverlay(box)) {
     setObjectName(QLatin1String(kWatcherName));
     box.installEventFilter(this);
     auto text = [this] { Report(&SpellCheckerInstance::TextChanged); };

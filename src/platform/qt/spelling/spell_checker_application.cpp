@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include "platform/qt/input_events.h"
-#include "platform/qt/spelling/check_as_you_type_boxes.h"
 #include "platform/qt/spelling/caps_lock.h"
+#include "platform/qt/spelling/check_as_you_type_boxes.h"
 #include "platform/qt/spelling/qt_spelling_control.h"
 #include "platform/qt/spelling/qt_strings.h"
 #include "platform/qt/spelling/spell_checker_dialogs.h"

@@ -17,9 +17,9 @@
 
 #include "base/clock_random.h"
 #include "platform/qt/spelling/qt_spelling_fixture.h"
+#include "spelling/core/spell_checker_registries.h"
 #include "spelling/editors/spell_checker_check_as_you_type_mode.h"
 #include "spelling/editors/spell_checker_managers.h"
-#include "spelling/core/spell_checker_registries.h"
 #include "spelling/editors/spell_checker_painter.h"
 
 namespace qw::testing {
