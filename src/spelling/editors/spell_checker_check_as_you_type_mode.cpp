@@ -381,11 +381,9 @@ bool SpellCheckerCheckAsYouTypeMode::CheckAndTrimWord(std::u16string& word) {
 
 bool SpellCheckerCheckAsYouTypeMode::ShouldSkipWord(const std::u16string& word) {
   if (!IsIgnoredWord(word)) return false;
-  {
-    auto lock = Lock();
-    misspelled_word_ = word;
-    correct_words_.AddWord(word, misspelling_start_, misspelling_finish_);
-  }
+  auto lock = Lock();
+  misspelled_word_ = word;
+  correct_words_.AddWord(word, misspelling_start_, misspelling_finish_);
   Skip();
   return true;
 }

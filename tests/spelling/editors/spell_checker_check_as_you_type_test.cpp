@@ -280,13 +280,17 @@ TEST_F(CheckAsYouType, TheMenuOfAMisspelledWordListsItsSuggestionsAndItsActions)
 }
 
 TEST_F(CheckAsYouType, MenuChoicesChangeTheBoxAndTheUnderlines) {
-  Type(u"Ths Quobrantish ");
+  Type(u"Ths Quobrantish Zorbly ");
   Settle();
-  ASSERT_EQ(UnderlinedWords(), (Words{u"Ths", u"Quobrantish"}));
+  ASSERT_EQ(UnderlinedWords(), (Words{u"Ths", u"Quobrantish", u"Zorbly"}));
 
-  // Add to the dictionary: the word is no longer underlined.
+  // Add to the dictionary, and ignore all: neither word is underlined any more.
   menu_choice_ = spell_menu_tag::kAdd;
   ASSERT_TRUE(checker_->QueryPopup(nullptr, {4 * TestBox::kCharWidth + 1, 5}));
+  Settle();
+  EXPECT_EQ(UnderlinedWords(), (Words{u"Ths", u"Zorbly"}));
+  menu_choice_ = spell_menu_tag::kIgnoreAll;
+  ASSERT_TRUE(checker_->QueryPopup(nullptr, {16 * TestBox::kCharWidth + 1, 5}));
   Settle();
   EXPECT_EQ(UnderlinedWords(), Words{u"Ths"});
 
@@ -304,7 +308,7 @@ TEST_F(CheckAsYouType, MenuChoicesChangeTheBoxAndTheUnderlines) {
             u"An AutoCorrect entry for Ths already exists. Do you want to redefine it?");
   EXPECT_EQ(checker_->AutoCorrectOptions().Replacements().FindReplacement(u"Ths")->Replacement(),
             u"Tis");
-  EXPECT_EQ(box_.text, suggestions[0] + u" Quobrantish ");
+  EXPECT_EQ(box_.text, suggestions[0] + u" Quobrantish Zorbly ");
   Settle();
   EXPECT_EQ(UnderlinedWords(), Words{});
 }
