@@ -212,12 +212,6 @@ void SpellCheckerCheckAsYouTypeManager::EditDisconnected() {
   SpellCheckerCustomCheckAsYouTypeManager::EditDisconnected();
 }
 
-void SpellCheckerCheckAsYouTypeManager::EnsureEdit() {
-  // The program's compound boxes are connected through their inner edit by the adapter
-  // registry already (the inner edit answers its container).
-  SpellCheckerCustomCheckAsYouTypeManager::EnsureEdit();
-}
-
 void SpellCheckerCheckAsYouTypeManager::ManualCheckChanged() {
   SpellCheckerCustomCheckAsYouTypeManager::ManualCheckChanged();
   if (SpellCheckerCheckAsYouTypeMode* mode = AsYouTypeMode()) mode->Refresh(ChangeType::Medium);

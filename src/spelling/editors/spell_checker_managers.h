@@ -147,7 +147,6 @@ class SpellCheckerCheckAsYouTypeManager final : public SpellCheckerCustomCheckAs
 
   void ActiveChanged() override;
   void OptionsChanged() override;
-  void EnsureEdit() override;
   void Refresh(ChangeType change_type) override;
   // The document's painter is not the boxes': boxes draw through DrawMisspellingsOn.
   void DrawMisspellings(Control*, qw::Painter&) override {}
