@@ -4,6 +4,7 @@
 #include "control/window/qt_ui_dispatcher.h"
 #include "platform/qt/spelling/spell_checker_application.h"
 #include "platform/qt/spelling/spell_checker_edit_adapters.h"
+#include "spelling/core/spell_checker_registries.h"
 #include "spelling/editors/spell_checker.h"
 #include "spelling/hunspell/hunspell_dictionary.h"
 
@@ -18,11 +19,14 @@ ProgramSpellChecker::ProgramSpellChecker() : dispatcher_(std::make_unique<QtUiDi
   // follow the focus and autocorrect as the user types.
   qt::InstallSpellCheckerUi(*checker_);
   hook_ = std::make_unique<qt::SpellCheckerApplicationHook>();
+  // A right click on an underlined word of a box shows the checker's spelling menu.
+  InstallSpellCheckerContextPopupHook();
   checker_->CheckAsYouTypeOptions().SetActive(true);
 }
 
 ProgramSpellChecker::~ProgramSpellChecker() {
   // The hook calls the registered checker: it goes first.
+  SetContextPopupHook(nullptr);
   hook_.reset();
   checker_.reset();
   qt::UnregisterEditAdapters();

@@ -77,8 +77,8 @@ int32_t CompareVersions(std::u16string_view a, std::u16string_view b) {
   return 0;
 }
 
-HttpGet SystemHttpGet() {
-  return [](const HttpRequest& request) -> std::optional<HttpAnswer> {
+HttpGet SystemHttpGet(std::string ca_file) {
+  return [ca_file = std::move(ca_file)](const HttpRequest& request) -> std::optional<HttpAnswer> {
     if (!IsHttpsUrl(request.url)) return std::nullopt;
     HttpFetchOptions options;
     options.connect_timeout_milliseconds = request.connect_timeout_milliseconds;
@@ -86,6 +86,7 @@ HttpGet SystemHttpGet() {
         request.connect_timeout_milliseconds + request.response_timeout_milliseconds;
     options.max_bytes = request.max_bytes;
     options.max_redirects = 0;
+    options.ca_file = ca_file;
     std::optional<std::vector<uint8_t>> body = FetchHttp(request.url, options);
     // The fetcher answers only a success; every other status reads as no answer.
     if (!body) return std::nullopt;

@@ -34,7 +34,8 @@ struct HttpRequest {
 // Nothing when no answer came (no connection, a time-out, a body past the cap).
 using HttpGet = std::function<std::optional<HttpAnswer>(const HttpRequest& request)>;
 // libcurl, https only and no redirects, so an answer never comes from another scheme or host.
-HttpGet SystemHttpGet();
+// `ca_file` names the certificates (PEM) trusted instead of the system's; empty: the system's.
+HttpGet SystemHttpGet(std::string ca_file = {});
 
 // An address of the https scheme (letter case of the scheme ignored) with something after it.
 bool IsHttpsUrl(std::string_view url);

@@ -1,6 +1,7 @@
 // The window's own functions against the fake control: ready-made characters, date and time,
 // zoom presets, the Help tab with its update check and usage report, and e-mail. The desktop's
-// programs, the HTTP answers and the clock are doubles; nothing reaches the network.
+// programs, the HTTP answers and the clock are doubles; the real HTTPS client asks only a server
+// on 127.0.0.1 that the test starts.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -21,6 +22,7 @@
 #include "base/culture.h"
 #include "base/utf.h"
 #include "fake_editing_control.h"
+#include "local_https_server.h"
 
 namespace qw {
 namespace {
@@ -83,7 +85,7 @@ class WindowFunctionsTest : public ::testing::Test {
     options.data_folder = std::filesystem::path(QW_SOURCE_DIR) / "data";
     options.prompts = &prompts_;
     options.opener = &opener_;
-    options.http = server_.Get();
+    options.http = http_ ? http_ : server_.Get();
     options.clock = [] { return LocalDateTime{2027, 3, 5, 14, 7, 9}; };
     options.program_folder = folder_;
     window_ = std::make_unique<MainWindow>(std::move(options));
@@ -105,6 +107,7 @@ class WindowFunctionsTest : public ::testing::Test {
   RecordingPrompts prompts_;
   RecordingOpener opener_;
   FakeServer server_;
+  HttpGet http_;  // the real client when set
   std::unique_ptr<MainWindow> window_;
   FakeEditingControl* control_ = nullptr;
 };
@@ -334,6 +337,59 @@ TEST_F(WindowFunctionsTest, UpdateCheckAnswers) {
   EXPECT_EQ(opener_.started,
             (std::vector<std::vector<std::string>>{{"xdg-open", "https://www.example/"}}));
   EXPECT_TRUE(prompts_.messages.empty());
+}
+
+TEST_F(WindowFunctionsTest, TheHelpTabAsksALocalHttpsServerWhoseCertificateAloneIsTrusted) {
+  testing::LocalHttpsServer server(folder_ / "https");
+  ASSERT_TRUE(server.Running());
+  server.Put("version.txt",
+             "\xEF\xBB\xBF"
+             "99.0.0\r\n");
+  struct Case {
+    std::string path;
+    bool trusted;        // the client trusts the server's certificate
+    bool newer_version;  // else the failure message
+  };
+  const Case cases[] = {
+      {"/version.txt", true, true},
+      {"/version.txt", false, false},          // the system's certificates do not know it
+      {"/missing.txt", true, false},           // 404
+      {"/redirect/version.txt", true, false},  // to http: no redirect is followed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + (c.trusted ? " trusted" : " untrusted"));
+    WriteSettings("[Settings]\nUsageReport=0\n[Server]\nVersionFile=" + server.Url(c.path) +
+                  "\nWeb=https://www.example/\n");
+    http_ = SystemHttpGet(c.trusted ? server.CertificateFile() : std::string());
+    Make();
+    const std::u16string failed = Message(MessageId::MsgUpdateCheckFailed);
+    prompts_.messages.clear();
+    prompts_.yes_no_questions.clear();
+    window_->RunHandler("bNapovedaKontrolaNoveVerzeClick");
+    if (c.newer_version) {
+      ASSERT_EQ(prompts_.yes_no_questions.size(), 1U);
+      EXPECT_EQ(prompts_.yes_no_questions[0].rfind(
+                    Message(MessageId::NovaVerzeBylaNalezena) + u" 99.0.0", 0),
+                0U);
+      EXPECT_TRUE(prompts_.messages.empty());
+    } else {
+      EXPECT_EQ(prompts_.messages, std::vector<std::u16string>{failed});
+      EXPECT_TRUE(prompts_.yes_no_questions.empty());
+    }
+  }
+  // The untrusted client never got as far as a request.
+  EXPECT_EQ(server.Requests(),
+            (std::vector<std::string>{"/version.txt", "/missing.txt", "/redirect/version.txt"}));
+
+  // The usage report with consent reaches the server with the version query.
+  WriteSettings("[Settings]\nUsageReport=1\n[Server]\nUsageReport=" +
+                server.Url("/statistika/statistika.php") + "\n");
+  http_ = SystemHttpGet(server.CertificateFile());
+  Make();
+  Show();
+  window_.reset();
+  EXPECT_EQ(server.Requests().back(),
+            "/statistika/statistika.php?app=voku&verze=" + Utf16ToUtf8(GetAppVersion()));
 }
 
 TEST_F(WindowFunctionsTest, WithoutServerAddressesNothingIsAsked) {

@@ -22,6 +22,7 @@
 #include "spelling/core/spell_checker_options.h"
 #include "spelling/core/spell_checker_registries.h"
 #include "view/core/rich_edit_view.h"
+#include "view/painting/spelling_underline_settings.h"
 
 namespace qw {
 
@@ -469,6 +470,18 @@ std::unique_ptr<SpellCheckerControllerBase> CreateSpellCheckerControllerFor(
 void RegisterSpellCheckerControllers() {
   InnerRichEditControl::SetSpellCheckerControllerFactory(CreateSpellCheckerControllerFor);
   RegisterSpellCheckerRichEditControlAdapter();
+  // The screen draws misspellings in the registered checker's colour and style.
+  SetSpellingUnderlineSettingsSource([]() -> std::optional<SpellingUnderlineSettings> {
+    ISpellChecker3* checker = SpellCheckerInstance::SpellChecker3();
+    SpellCheckerCheckAsYouTypeOptions* options =
+        checker != nullptr ? checker->GetCheckAsYouTypeOptions() : nullptr;
+    if (options == nullptr) return std::nullopt;
+    // The options hold 0x00BBGGRR; the screen's pens take 0xAARRGGBB, made opaque.
+    const uint32_t bgr = options->UnderlineColor();
+    return SpellingUnderlineSettings{
+        0xFF000000U | ((bgr & 0xFFU) << 16) | (bgr & 0xFF00U) | ((bgr >> 16) & 0xFFU),
+        options->UnderlineStyle() == SpellCheckerUnderlineStyle::Line};
+  });
 }
 
 }  // namespace qw

@@ -75,6 +75,10 @@ std::optional<std::vector<uint8_t>> FetchHttp(const std::string& url,
   curl_easy_setopt(e, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(e, CURLOPT_USERAGENT, "Quobrant Writer");
+  if (!options.ca_file.empty()) {
+    curl_easy_setopt(e, CURLOPT_CAINFO, options.ca_file.c_str());
+    curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+  }
   if (curl_easy_perform(e) != CURLE_OK) return std::nullopt;
   long status = 0;
   curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);

@@ -18,6 +18,8 @@ struct HttpFetchOptions {
   int32_t connect_timeout_milliseconds = 10000;
   int64_t max_bytes = 64LL * 1024 * 1024;
   int32_t max_redirects = 5;
+  // The certificates (PEM) trusted for https instead of the system's; empty: the system's.
+  std::string ca_file;
   // Asked while the transfer runs; true ends it without a result.
   std::function<bool()> cancel;
 };

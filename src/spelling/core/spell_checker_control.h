@@ -11,6 +11,7 @@
 
 #include "base/multicast_event.h"
 #include "model/core/spell_check_interfaces.h"
+#include "spelling/core/spell_checker_core.h"
 
 namespace qw {
 
@@ -38,6 +39,10 @@ class Control {
   virtual ISpellCheckerObject* SpellingInterfaces() { return nullptr; }
   // Repaint, so that underlines appear or go.
   virtual void Invalidate() {}
+  // Between screen coordinates and the control's client area (the same for a control that is
+  // not on a screen).
+  virtual ScreenPoint ScreenToClient(ScreenPoint point) const { return point; }
+  virtual ScreenPoint ClientToScreen(ScreenPoint point) const { return point; }
 
   // Called with the control while it is being destroyed, before its parts go.
   EventToken AddFreeNotification(std::function<void(Control&)> handler) {

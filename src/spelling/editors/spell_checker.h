@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,9 @@
 #include "spelling/dictionaries/suggestions.h"
 #include "spelling/dictionaries/word_list.h"
 #include "spelling/dictionaries/word_list_dictionary.h"
+#include "spelling/editors/spell_checker_check_as_you_type_mode.h"
 #include "spelling/editors/spell_checker_ignore_list.h"
+#include "spelling/editors/spell_checker_painter.h"
 #include "spelling/text/check_rules.h"
 #include "spelling/text/similarity.h"
 
@@ -61,6 +64,16 @@ struct SpellCheckerUi {
   std::function<int32_t(SpellCheckerAutoCorrectOptions& options)>
       show_auto_correct_exceptions_dialog;
   std::function<int32_t(UserSpellCheckerDictionary& dictionary)> show_custom_dictionary_dialog;
+  // The delay timer of checking as you type; without a factory the timer only keeps its state
+  // and its handler runs when called.
+  SpellCheckerTimerFactory create_timer;
+  // Shows the spelling menu at the screen point and answers the tag of the entry chosen, none
+  // when the menu closed without a choice. `control_menu` is the box's own menu to put the
+  // entries in front of, or null for a menu of their own; with no entries, `control_menu` as
+  // it is.
+  std::function<std::optional<int32_t>(
+      PopupMenu* control_menu, const std::vector<SpellCheckerMenuEntry>& entries, ScreenPoint at)>
+      show_popup_menu;
 };
 
 inline constexpr int32_t kModalResultOk = 1;

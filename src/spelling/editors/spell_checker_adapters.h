@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "spelling/core/spell_checker_control.h"
 #include "spelling/core/spell_checker_core.h"
+#include "spelling/editors/spell_checker_check_as_you_type_words.h"
 
 namespace qw {
 
@@ -19,6 +21,22 @@ class ISpellCheckerAutoCorrectAdapter : public virtual ISpellCheckerAdapter {
   virtual bool IgnoreCaretReturn() = 0;
   // Replaces the word the correction names; false when the box refused.
   virtual bool ApplyCorrection(const SpellCheckerAutoCorrectWordInfo& info) = 0;
+};
+
+// An adapter whose edit box can show underlines: where a range of its text is drawn, which part
+// of the text is visible, and whether its lines leave room for a wavy line.
+class ISpellCheckerCheckAsYouTypeAdapter : public virtual ISpellCheckerAdapter {
+ public:
+  using RectConsumer = std::function<void(const SpellCheckerRect& rect)>;
+  // One rectangle per line of the range start .. finish, in the box's client coordinates.
+  virtual void GetWordRects(const SpellCheckerPositionPtr& start,
+                            const SpellCheckerPositionPtr& finish,
+                            const RectConsumer& consumer) = 0;
+  virtual bool IsLineDrawStyleNeeded() = 0;
+  virtual bool IsMultiLine() = 0;
+  virtual void GetVisibleRange(SpellCheckerPositionPtr& first, SpellCheckerPositionPtr& last) = 0;
+  // Measures the box's font again; true when a straight line is needed.
+  virtual bool UpdateMetrics() = 0;
 };
 
 class SpellCheckerCustomEditAdapter : public virtual ISpellCheckerAdapter {

@@ -1,12 +1,13 @@
 // The managers that follow the keyboard focus: each connects to the focused edit control when an
 // adapter can be made for it, creates a check mode for it and lets it go when the focus leaves.
 // The autocorrect manager applies the autocorrect rules to typed words; the check-as-you-type
-// manager here keeps the manual-check count and the connection (underlining in edit boxes is the
-// check-as-you-type mode's, which this program does not draw).
+// manager keeps the manual-check count and the connection, and underlines the focused box's
+// misspelled words through its check-as-you-type mode.
 #pragma once
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "spelling/core/spell_checker_control.h"
 #include "spelling/core/spell_checker_core.h"
@@ -17,6 +18,15 @@ class CustomSpellChecker;
 class SpellCheckerCustomCheckMode;
 class SpellCheckerCheckAsYouTypeOptions;
 class SpellCheckerAutoCorrectCustomRule;
+class SpellCheckerCheckAsYouTypeMode;
+class SpellCheckerMisspelledWord;
+class SpellCheckerPainter;
+class ISpellCheckerCheckAsYouTypeAdapter;
+class ISpellCheckerUnderlineCanvas;
+struct SpellCheckerMenuEntry;
+
+// The point a context menu asked for from the keyboard has.
+inline constexpr ScreenPoint kSpellCheckerKeyboardPoint{-1, -1};
 
 class SpellCheckerCustomManager {
  public:
@@ -112,20 +122,50 @@ class SpellCheckerCustomCheckAsYouTypeManager : public SpellCheckerCustomManager
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
-// The checker's own check-as-you-type manager: it follows the focus and the manual checks;
-// edit boxes are not underlined, so drawing, layout and text changes need nothing.
+// The checker's own check-as-you-type manager: it connects a check-as-you-type mode to the
+// focused box, forwards the box's changes to it, draws its underlines with the painter and
+// builds and answers the spelling context menu of an underlined word.
 class SpellCheckerCheckAsYouTypeManager final : public SpellCheckerCustomCheckAsYouTypeManager {
  public:
-  using SpellCheckerCustomCheckAsYouTypeManager::SpellCheckerCustomCheckAsYouTypeManager;
+  explicit SpellCheckerCheckAsYouTypeManager(CustomSpellChecker& spell_checker);
+  ~SpellCheckerCheckAsYouTypeManager() override;
+
+  ISpellCheckerCheckAsYouTypeAdapter* CheckAsYouTypeAdapter() const;
+  SpellCheckerCheckAsYouTypeMode* AsYouTypeMode() const;
+  SpellCheckerPainter& Painter() const { return *painter_; }
+
+  // The copy of the word the context menu was asked for; none when it was not on a word.
+  const SpellCheckerMisspelledWord* MisspelledItem() const { return misspelled_item_.get(); }
+  void SetMisspelledItem(const SpellCheckerMisspelledWord* value);
+  // The underlined word at the point (client coordinates; kSpellCheckerKeyboardPoint for the
+  // word at the caret) becomes the misspelled item; true when there is one.
+  bool FindMisspelledItem(ScreenPoint client_point);
+  // The menu entries for the misspelled item.
+  std::vector<SpellCheckerMenuEntry> CreateInternalPopupMenu();
+  // What a menu entry does, by its tag.
+  void MenuItemClick(int32_t tag);
 
   void ActiveChanged() override;
-  void OptionsChanged() override {}
-  void Refresh(ChangeType) override {}
-  void DrawMisspellings(Control*, Painter&) override {}
-  void LayoutChanged(Control*) override {}
+  void OptionsChanged() override;
+  void Refresh(ChangeType change_type) override;
+  // The document's painter is not the boxes': boxes draw through DrawMisspellingsOn.
+  void DrawMisspellings(Control*, qw::Painter&) override {}
+  void DrawMisspellingsOn(Control* control, ISpellCheckerUnderlineCanvas& canvas);
+  void LayoutChanged(Control* control) override;
+  // `point` is in screen coordinates, kSpellCheckerKeyboardPoint from the keyboard.
   bool QueryPopup(PopupMenu* popup, ScreenPoint point) override;
-  void SelectionChanged(Control*) override {}
-  void TextChanged(Control*) override {}
+  void SelectionChanged(Control* control) override;
+  void TextChanged(Control* control) override;
+
+ protected:
+  [[nodiscard]] SpellCheckerAdapterPtr CreateAdapter(Control* control) override;
+  std::unique_ptr<SpellCheckerCustomCheckMode> CreateCheckMode() override;
+  void EditDisconnected() override;
+  void ManualCheckChanged() override;
+
+ private:
+  std::unique_ptr<SpellCheckerMisspelledWord> misspelled_item_;
+  std::unique_ptr<SpellCheckerPainter> painter_;
 };
 
 }  // namespace qw

@@ -516,7 +516,8 @@ ScreenOptimizedGraphicsDocumentLayoutExporter::ScreenOptimizedGraphicsDocumentLa
           static_cast<int32_t>(std::ceil(document_model.LayoutUnitConverter().PixelsToLayoutUnitsF(
               2.0F, static_cast<float>(painter.DpiY()))))),
       scale_factor_(scale_factor),
-      error_wavy_line_pen_(painter.GetPen(0xFFFF0000)) {}
+      error_settings_(CurrentSpellingUnderlineSettings()),
+      error_wavy_line_pen_(painter.GetPen(error_settings_.color)) {}
 
 ScreenOptimizedGraphicsDocumentLayoutExporter::~ScreenOptimizedGraphicsDocumentLayoutExporter() {
   GetPainter().ReleasePen(error_wavy_line_pen_);
@@ -559,6 +560,15 @@ void ScreenOptimizedGraphicsDocumentLayoutExporter::ExportParagraphMarkBox(Box& 
 
 void ScreenOptimizedGraphicsDocumentLayoutExporter::ExportErrorBox(ErrorBox& error_box) {
   const Rect bounds = GetDrawingBounds(error_box.ClipBounds());
+  if (error_settings_.straight) {
+    // One pen width across the middle of the error's band.
+    RectF line = ToRectF(bounds);
+    const float width = std::max(1.0F, error_wavy_line_pen_.width);
+    line.y += (line.height - width) / 2;
+    line.height = width;
+    HorizontalLinePainter().DrawSolidLine(line, error_wavy_line_pen_.color);
+    return;
+  }
   HorizontalLinePainter().DrawWaveUnderline(ToRectF(bounds), error_wavy_line_pen_.color,
                                             error_wavy_line_pen_.width);
 }

@@ -12,6 +12,7 @@
 
 #include "view/painting/document_layout_exporter.h"
 #include "view/painting/formatting_marks.h"
+#include "view/painting/spelling_underline_settings.h"
 
 namespace qw {
 
@@ -163,6 +164,7 @@ class ScreenOptimizedGraphicsDocumentLayoutExporter : public GraphicsDocumentLay
  private:
   int32_t pixel_;
   float scale_factor_;
+  SpellingUnderlineSettings error_settings_;  // read once, with the pen
   Pen error_wavy_line_pen_;
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -46,6 +47,97 @@ class TestControl : public Control {
   std::vector<std::string> chain_;
   std::vector<Control*> children_;
   ISpellCheckerObject* interfaces_ = nullptr;
+};
+
+// A box of fixed metrics that the tests type into: characters 8 pixels wide, lines 16 high (a
+// line per '\n'), `visible_lines` lines shown from `first_visible_line`.
+class TestBox final : public TestControl {
+ public:
+  static constexpr int32_t kCharWidth = 8;
+  static constexpr int32_t kLineHeight = 16;
+
+  explicit TestBox(Control* parent = nullptr) : TestControl(parent, {"TestBox"}) {}
+  bool Focused() const override { return focused; }
+  void Invalidate() override { ++invalidations; }
+
+  std::u16string text;
+  int32_t sel_start = 0;
+  int32_t sel_length = 0;
+  bool read_only = false;
+  bool focused = true;
+  int32_t first_visible_line = 0;
+  int32_t visible_lines = 1;
+  int32_t height = kLineHeight;  // of the formatting rectangle
+  int32_t invalidations = 0;
+};
+
+class TestBoxAdapter final : public SpellCheckerCustomEditAdapter,
+                             public ISpellCheckerCheckAsYouTypeAdapter {
+ public:
+  explicit TestBoxAdapter(TestBox& box) : SpellCheckerCustomEditAdapter(&box), box_(box) {}
+
+  bool GetReadOnly() override { return box_.read_only; }
+  int32_t SelStart() override { return box_.sel_start; }
+  void SetSelStart(int32_t value) override { box_.sel_start = value; }
+  int32_t SelLength() override { return box_.sel_length; }
+  void SetSelLength(int32_t value) override { box_.sel_length = value; }
+  void SetSelText(const std::u16string& value) override {
+    const std::u16string before = box_.text;
+    box_.text = before.substr(0, static_cast<size_t>(box_.sel_start)) + value +
+                before.substr(static_cast<size_t>(box_.sel_start + box_.sel_length));
+    box_.sel_length = 0;
+    SpellCheckerInstance::TextChanged(&box_);  // as a box reports its change
+  }
+
+  void GetWordRects(const SpellCheckerPositionPtr& start, const SpellCheckerPositionPtr& finish,
+                    const RectConsumer& consumer) override {
+    for (int32_t i = start->ToInteger(); i < finish->ToInteger();) {
+      const int32_t line = LineOf(i);
+      int32_t end = i;
+      while (end < finish->ToInteger() && box_.text[static_cast<size_t>(end)] != u'\n') ++end;
+      const int32_t column = i - LineStart(i);
+      const int32_t top = (line - box_.first_visible_line) * TestBox::kLineHeight;
+      consumer({column * TestBox::kCharWidth, top, (column + end - i) * TestBox::kCharWidth,
+                top + TestBox::kLineHeight});
+      i = end + 1;
+    }
+  }
+  bool IsLineDrawStyleNeeded() override { return TestBox::kLineHeight >= box_.height; }
+  bool IsMultiLine() override { return box_.text.find(u'\n') != std::u16string::npos; }
+  void GetVisibleRange(SpellCheckerPositionPtr& first, SpellCheckerPositionPtr& last) override {
+    int32_t line = 0;
+    int32_t first_index = -1;
+    int32_t last_index = static_cast<int32_t>(box_.text.size());
+    for (int32_t i = 0; i <= static_cast<int32_t>(box_.text.size()); ++i) {
+      if (line == box_.first_visible_line && first_index < 0) first_index = i;
+      if (i == static_cast<int32_t>(box_.text.size())) break;
+      if (box_.text[static_cast<size_t>(i)] == u'\n') {
+        if (line == box_.first_visible_line + box_.visible_lines - 1) {
+          last_index = i;
+          break;
+        }
+        ++line;
+      }
+    }
+    first = SpellCheckerIntegerPosition::Make(std::max(0, first_index));
+    last = SpellCheckerIntegerPosition::Make(last_index);
+  }
+  bool UpdateMetrics() override { return IsLineDrawStyleNeeded(); }
+
+ protected:
+  std::u16string GetText() override { return box_.text; }
+  int32_t GetTextLength() override { return static_cast<int32_t>(box_.text.size()); }
+
+ private:
+  int32_t LineStart(int32_t index) const {
+    const size_t found = box_.text.rfind(u'\n', static_cast<size_t>(std::max(0, index - 1)));
+    return index == 0 || found == std::u16string::npos ? 0 : static_cast<int32_t>(found) + 1;
+  }
+  int32_t LineOf(int32_t index) const {
+    return static_cast<int32_t>(std::count(box_.text.begin(), box_.text.begin() + index, u'\n'));
+  }
+
+  TestBox& box_;
 };
 
 class CheckerTest : public ::testing::Test {

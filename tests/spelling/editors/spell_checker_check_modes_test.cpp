@@ -162,22 +162,22 @@ class SpellCheckerManagers : public CheckerTest {
   void SetUp() override {
     CheckerTest::SetUp();
     AddHunspell("en_US");
-    SpellCheckerAdapters::Register("TestEdit", [](Control&) -> SpellCheckerAdapterPtr {
-      return std::make_shared<SpellCheckerTextAdapter>(u"text");
+    SpellCheckerAdapters::Register("TestBox", [this](Control&) -> SpellCheckerAdapterPtr {
+      return std::make_shared<TestBoxAdapter>(edit_);
     });
     checker_->CheckAsYouTypeOptions().SetActive(true);
     checker_->Ui().focused_control = [this] { return &edit_; };
   }
   void TearDown() override {
     checker_->CheckAsYouTypeManager().CheckFinish();
-    SpellCheckerAdapters::Unregister("TestEdit");
+    SpellCheckerAdapters::Unregister("TestBox");
     CheckerTest::TearDown();
   }
 
-  TestControl edit_;
+  TestBox edit_;
 };
 
-TEST_F(SpellCheckerManagers, ARefusingStartHandlerLeavesNoAdapter) {
+TEST_F(SpellCheckerManagers, ARefusingStartHandlerLeavesNoAdapterAndAnAllowingOneConnectsTheBox) {
   bool allow = false;
   std::vector<Control*> started;
   checker_->GetEvents().on_check_as_you_type_start = [&](Control* control, bool& result) {
@@ -193,7 +193,7 @@ TEST_F(SpellCheckerManagers, ARefusingStartHandlerLeavesNoAdapter) {
   allow = true;
   manager.CheckStart(&edit_);
   EXPECT_NE(manager.Adapter(), nullptr);
-  EXPECT_EQ(manager.Edit(), nullptr);  // the string adapter names no control
+  EXPECT_EQ(manager.Edit(), &edit_);
   EXPECT_EQ(manager.Container(), &edit_);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,41 @@ TEST_F(PageFixture, UnreadablySmallTextBecomesAHatchedBarAtTheOffset) {
   exporter.SetMinReadableTextHeight(10);
   page_->ExportTo(exporter);
   EXPECT_EQ(canvas_.Runs().size(), 1U);
+}
+
+TEST_F(PageFixture, MisspellingsTakeTheCheckersColourAndAStraightLineOnlyWhenItAsksForOne) {
+  struct Case {
+    std::optional<SpellingUnderlineSettings> settings;
+    const char* drawn;
+  };
+  const char* const kWave =
+      "DrawLines 0,30 6.25,36 12.5,30 18.75,36 25,30 31.25,36 37.5,30 43.75,36 pen 1 ";
+  const Case cases[] = {
+      {std::nullopt, "#ffff0000"},  // no checker: a red wave
+      {SpellingUnderlineSettings{0xFF00FF00, false}, "#ff00ff00"},
+      // Straight across the band's middle.
+      {SpellingUnderlineSettings{0xFF0000FF, true}, "DrawLines 0,32.5 50,32.5 pen 1 #ff0000ff"},
+  };
+  Row& row = AddRow({0, 0, 200, 40}, 40);
+  auto error = MakeRef<ErrorBox>();
+  error->SetClipBounds({0, 30, 50, 36});
+  row.Errors().Add(error.Get());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drawn);
+    const std::optional<SpellingUnderlineSettings> settings = c.settings;
+    SetSpellingUnderlineSettingsSource([settings] { return settings; });
+    canvas_.ClearLog();
+    {
+      ScreenOptimizedGraphicsDocumentLayoutExporter exporter(
+          *model_, painter_, Rect{0, 0, 1000, 1000}, DefaultTextColors(), 1);
+      page_->ExportTo(exporter);
+    }
+    const std::vector<std::string> drawn = canvas_.Drawn();
+    ASSERT_FALSE(drawn.empty());
+    const std::string expected = c.drawn[0] == '#' ? kWave + std::string(c.drawn) : c.drawn;
+    EXPECT_EQ(drawn.back(), expected);
+  }
+  SetSpellingUnderlineSettingsSource(nullptr);
 }
 
 TEST_F(PageFixture, RowsOutsideTheVisibleBandAreSkippedBeforeTheirBoxes) {

@@ -123,7 +123,24 @@ ISpellCheckerObject* QtSpellingControl::SpellingInterfaces() {
 }
 
 void QtSpellingControl::Invalidate() {
-  if (widget_ != nullptr) widget_->update();
+  if (widget_ == nullptr) return;
+  widget_->update();
+  // The underlines are drawn by a child over the box; it repaints with the box.
+  for (QWidget* child : widget_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->objectName() == QLatin1String(kUnderlineOverlayName)) child->update();
+  }
+}
+
+ScreenPoint QtSpellingControl::ScreenToClient(ScreenPoint point) const {
+  if (widget_ == nullptr) return point;
+  const QPoint client = widget_->mapFromGlobal(QPoint(point.x, point.y));
+  return {client.x(), client.y()};
+}
+
+ScreenPoint QtSpellingControl::ClientToScreen(ScreenPoint point) const {
+  if (widget_ == nullptr) return point;
+  const QPoint screen = widget_->mapToGlobal(QPoint(point.x, point.y));
+  return {screen.x(), screen.y()};
 }
 
 }  // namespace qw::qt

@@ -23,6 +23,8 @@ inline constexpr char kEditBoxKindText[] = "text";
 inline constexpr char kEditBoxKindRich[] = "rich";
 inline constexpr char kTextEditBoxClass[] = "qw::TextEditBox";
 inline constexpr char kRichEditBoxClass[] = "qw::RichEditBox";
+// The child that draws check-as-you-type underlines over a box.
+inline constexpr char kUnderlineOverlayName[] = "qwSpellingUnderlines";
 // A widget with this property set to false turns spelling off for itself and everything in it.
 inline constexpr char kSpellCheckingProperty[] = "qwSpellChecking";
 
@@ -53,6 +55,8 @@ class QtSpellingControl final : public Control {
   std::vector<std::string> ClassChain() const override;
   ISpellCheckerObject* SpellingInterfaces() override;
   void Invalidate() override;
+  ScreenPoint ScreenToClient(ScreenPoint point) const override;
+  ScreenPoint ClientToScreen(ScreenPoint point) const override;
 
  private:
   class Owner;

@@ -9,11 +9,13 @@
 
 #include "platform/qt/input_events.h"
 #include "platform/qt/spelling/caps_lock.h"
+#include "platform/qt/spelling/check_as_you_type_boxes.h"
 #include "platform/qt/spelling/qt_spelling_control.h"
 #include "platform/qt/spelling/qt_strings.h"
 #include "platform/qt/spelling/spell_checker_dialogs.h"
 #include "spelling/core/spell_checker_registries.h"
 #include "spelling/editors/spell_checker.h"
+#include "spelling/editors/spell_checker_managers.h"
 
 namespace qw::qt {
 namespace {
@@ -79,10 +81,16 @@ bool SpellCheckerApplicationHook::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     }
+    case QEvent::FocusIn:
+      // A box is watched for check as you type from its first focus on.
+      if (widget != nullptr) WatchEditBoxForSpelling(*widget);
+      break;
     case QEvent::ContextMenu: {
       if (widget == nullptr) break;
       const auto& menu = static_cast<const QContextMenuEvent&>(*event);
-      const ScreenPoint point{menu.globalPos().x(), menu.globalPos().y()};
+      const ScreenPoint point = menu.reason() == QContextMenuEvent::Keyboard
+                                    ? kSpellCheckerKeyboardPoint
+                                    : ScreenPoint{menu.globalPos().x(), menu.globalPos().y()};
       // The checker's menu replaces the widget's own.
       if (CallContextPopupHook(QtSpellingControl::For(widget), nullptr, point)) return true;
       break;
@@ -107,6 +115,8 @@ void InstallSpellCheckerUi(CustomSpellChecker& checker) {
   ui.focused_control = []() -> Control* {
     return QtSpellingControl::For(QApplication::focusWidget());
   };
+  ui.create_timer = MakeQtSpellCheckerTimer;
+  ui.show_popup_menu = ShowQtSpellingMenu;
   ui.caps_lock_on = [] { return CapsLockOn(); };
   ui.toggle_caps_lock = [] { ToggleCapsLock(); };
   // Through the current forms at the time of the call, so that replacing one later counts.

@@ -308,6 +308,26 @@ void SpellCheckerCxTextEditAdapter::GetVisibleRange(int32_t& first, int32_t& las
   last = CharFromPoint(area.bottomRight());
 }
 
+void SpellCheckerCxTextEditAdapter::GetWordRects(
+    const SpellCheckerPositionPtr& start, const SpellCheckerPositionPtr& finish,
+    const ISpellCheckerCheckAsYouTypeAdapter::RectConsumer& consumer) {
+  if (!start || !finish) return;
+  GetWordRects(start->ToInteger(), finish->ToInteger(), [&consumer](const QRect& rect) {
+    consumer({rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()});
+  });
+}
+
+void SpellCheckerCxTextEditAdapter::GetVisibleRange(SpellCheckerPositionPtr& first,
+                                                    SpellCheckerPositionPtr& last) {
+  int32_t first_index = 0;
+  int32_t last_index = 0;
+  GetVisibleRange(first_index, last_index);
+  // A box too small to show a character shows none.
+  if (last_index < 0) last_index = first_index;
+  first = SpellCheckerIntegerPosition::Make(first_index);
+  last = SpellCheckerIntegerPosition::Make(last_index);
+}
+
 int32_t SpellCheckerCxTextEditAdapter::GetLineHeight(int32_t /*line*/) {
   QWidget* box = Box();
   if (box == nullptr) return -1;

@@ -53,7 +53,8 @@ class SpellCheckerRichEditAdapter : public SpellCheckerEditAdapter {
 
 // A box of the program's edit-box factory.
 class SpellCheckerCxTextEditAdapter : public SpellCheckerEditAdapter,
-                                      public ISpellCheckerAutoCorrectAdapter {
+                                      public ISpellCheckerAutoCorrectAdapter,
+                                      public ISpellCheckerCheckAsYouTypeAdapter {
  public:
   using RectConsumer = std::function<void(const QRect& rect)>;
 
@@ -75,10 +76,15 @@ class SpellCheckerCxTextEditAdapter : public SpellCheckerEditAdapter,
   // The height of "Zq" in the box's font; -1 without a box.
   virtual int32_t GetLineHeight(int32_t line);
   bool IgnoreCaretReturn() override { return false; }
-  virtual bool IsLineDrawStyleNeeded() { return line_draw_style_; }
-  virtual bool IsMultiLine();
+  bool IsLineDrawStyleNeeded() override { return line_draw_style_; }
+  bool IsMultiLine() override;
   // Takes the box's font; true when a line is as high as the box (a straight underline then).
-  virtual bool UpdateMetrics();
+  bool UpdateMetrics() override;
+
+  // ISpellCheckerCheckAsYouTypeAdapter, over the index forms above.
+  void GetWordRects(const SpellCheckerPositionPtr& start, const SpellCheckerPositionPtr& finish,
+                    const ISpellCheckerCheckAsYouTypeAdapter::RectConsumer& consumer) override;
+  void GetVisibleRange(SpellCheckerPositionPtr& first, SpellCheckerPositionPtr& last) override;
 
   // ISpellCheckerAutoCorrectAdapter.
   SpellCheckerPositionPtr GetCaretPosition() override;
