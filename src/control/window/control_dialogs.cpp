@@ -60,6 +60,7 @@
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/table.h"
 #include "model/tables/table_styles.h"
+#include "platform/qt/spelling/qt_spelling_control.h"
 #include "view/core/rich_edit_control.h"
 
 namespace qw {
@@ -1742,6 +1743,9 @@ class RichEditHyperlinkDialogForm final : public FormDialog {
     address_ = AddText(Rows(), "address", Str(DialogStringId::DialogAddress), info.navigate_uri);
     anchor_ = AddText(Rows(), "bookmark", Str(DialogStringId::DialogPlaceInDocument), info.anchor);
     tip_ = AddText(Rows(), "screenTip", Str(DialogStringId::DialogScreenTip), info.tool_tip);
+    // The text shown and the tip are prose: spelling is checked as they are typed.
+    qt::MarkEditBox(*text_, qt::kEditBoxKindText);
+    qt::MarkEditBox(*tip_, qt::kEditBoxKindText);
     target_ = AddText(Rows(), "targetFrame", Str(DialogStringId::DialogTargetFrame), info.target);
     if (!title.empty()) setWindowTitle(Q(title));
   }
@@ -2614,6 +2618,9 @@ std::unique_ptr<IModelessForm> QtDialogForms::CreateSearchForm(
   QObject::connect(find_on_replace, &QLineEdit::textChanged, find, &QLineEdit::setText);
   auto* replace = new QLineEdit;
   replace->setObjectName("replaceWith");
+  // The search and replacement texts are checked as they are typed, as prose boxes are.
+  for (QLineEdit* box : {find, find_on_replace, replace})
+    qt::MarkEditBox(*box, qt::kEditBoxKindText);
   replace_rows->addRow(Q(DialogStringId::DialogReplaceWith), replace);
   pages->addTab(find_page, Q(DialogStringId::DialogFind));
   pages->addTab(replace_page, Q(DialogStringId::DialogReplace));

@@ -55,6 +55,7 @@
 #include "model/tables/table.h"
 #include "model/tables/table_styles.h"
 #include "platform/data/tabular_data_source.h"
+#include "platform/qt/spelling/qt_spelling_control.h"
 #include "qt_application_environment.h"
 #include "recording_dialog_requests.h"
 #include "support/rtf_document.h"
@@ -1539,6 +1540,11 @@ TEST_F(ControlDialogsTest, TheReplacePageShowsAndChangesTheSearchText) {
   EXPECT_EQ(find_on_replace.text(), "alpha");
   find_on_replace.setText("beta");
   EXPECT_EQ(Child<QLineEdit>(*dialog, "findWhat").text(), "beta");
+  // All three are boxes the spell checker watches as the user types.
+  for (const char* name : {"findWhat", "findWhatOnReplacePage", "replaceWith"})
+    EXPECT_EQ(Child<QLineEdit>(*dialog, name).property(qt::kEditBoxKindProperty).toByteArray(),
+              qt::kEditBoxKindText)
+        << name;
 }
 
 // The commands the ribbon and the keys run: each asks for its dialog, and is hidden without
