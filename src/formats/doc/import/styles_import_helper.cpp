@@ -12,6 +12,9 @@
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/styles.h"
 #include "model/formatting/tab_properties.h"
+#include "model/formatting/table_cell_properties.h"
+#include "model/formatting/table_properties.h"
+#include "model/formatting/table_row_properties.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list_styles.h"
 #include "model/tables/table_styles.h"
@@ -324,8 +327,8 @@ void DocStylesImportHelper::AddTableStyle(TableStyleDescription& description) {
 
 void DocStylesImportHelper::SetTableStyleProperties(const TableStyleDescription& description,
                                                     TableStyle& style) {
-  PropertyContainer& container =
-      ParseGroups({&description.character_upx, &description.paragraph_upx});
+  PropertyContainer& container = ParseGroups(
+      {&description.character_upx, &description.paragraph_upx, &description.table_upx});
   SetFontNames(container);
   if (container.character_info) {
     style.CharacterProperties().CopyFrom(
@@ -338,6 +341,13 @@ void DocStylesImportHelper::SetTableStyleProperties(const TableStyleDescription&
         MergedParagraphProperties(info.formatting_info, info.formatting_options));
     style.Tabs().SetTabs(info.tabs);
   }
+  // The table look itself: what the writer puts in the style's table group.
+  if (container.table_info && container.table_info->table_properties)
+    style.TableProperties().CopyFrom(*container.table_info->table_properties);
+  if (container.table_row_info && container.table_row_info->table_row_properties)
+    style.TableRowProperties().CopyFrom(*container.table_row_info->table_row_properties);
+  if (container.table_cell_info && container.table_cell_info->table_cell_properties)
+    style.TableCellProperties().CopyFrom(*container.table_cell_info->table_cell_properties);
 }
 
 qw::CharacterFormattingInfo DocStylesImportHelper::GetTableStyleFormattingInfo(
