@@ -239,9 +239,8 @@ TStyle* DocStylesImportHelper::TakeStyle(StyleCollectionBase& styles,
 }
 
 void DocStylesImportHelper::AddParagraphStyle(ParagraphStyleDescription& description) {
-  SetParagraphStyleProperties(description,
-                              *TakeStyle<ParagraphStyle>(document_model_.ParagraphStyles(),
-                                                         description));
+  SetParagraphStyleProperties(
+      description, *TakeStyle<ParagraphStyle>(document_model_.ParagraphStyles(), description));
 }
 
 void DocStylesImportHelper::SetParagraphStyleProperties(
@@ -297,9 +296,8 @@ qw::CharacterFormattingInfo DocStylesImportHelper::GetParagraphStyleFormattingIn
 }
 
 void DocStylesImportHelper::AddCharacterStyle(CharacterStyleDescription& description) {
-  SetCharacterStyleProperties(description,
-                              *TakeStyle<CharacterStyle>(document_model_.CharacterStyles(),
-                                                         description));
+  SetCharacterStyleProperties(
+      description, *TakeStyle<CharacterStyle>(document_model_.CharacterStyles(), description));
 }
 
 void DocStylesImportHelper::SetCharacterStyleProperties(
@@ -327,8 +325,8 @@ void DocStylesImportHelper::AddTableStyle(TableStyleDescription& description) {
 
 void DocStylesImportHelper::SetTableStyleProperties(const TableStyleDescription& description,
                                                     TableStyle& style) {
-  PropertyContainer& container = ParseGroups(
-      {&description.character_upx, &description.paragraph_upx, &description.table_upx});
+  PropertyContainer& container =
+      ParseGroups({&description.character_upx, &description.paragraph_upx, &description.table_upx});
   SetFontNames(container);
   if (container.character_info) {
     style.CharacterProperties().CopyFrom(
@@ -355,10 +353,9 @@ qw::CharacterFormattingInfo DocStylesImportHelper::GetTableStyleFormattingInfo(
   if (description.base_style_index == kNoStyleIndex)
     return GetFormattingInfoCore(container,
                                  document_model_.DefaultCharacterProperties().Info().Info());
-  auto* base = static_cast<TableStyle*>(TableStylesOf(document_model_)
-                                                        .GetItemBase(GetStyleIndex(
-                                                            description.base_style_index,
-                                                            StyleType::TableStyle)));
+  auto* base = static_cast<TableStyle*>(
+      TableStylesOf(document_model_)
+          .GetItemBase(GetStyleIndex(description.base_style_index, StyleType::TableStyle)));
   return GetFormattingInfoCore(container, base->CharacterProperties().Info().Info());
 }
 

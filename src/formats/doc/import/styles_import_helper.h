@@ -88,8 +88,8 @@ class DocStylesImportHelper {
       const ParagraphStyleDescription& description, const PropertyContainer& container) const;
   qw::CharacterFormattingInfo GetCharacterStyleFormattingInfo(
       const CharacterStyleDescription& description, const PropertyContainer& container) const;
-  qw::CharacterFormattingInfo GetTableStyleFormattingInfo(
-      const TableStyleDescription& description, const PropertyContainer& container) const;
+  qw::CharacterFormattingInfo GetTableStyleFormattingInfo(const TableStyleDescription& description,
+                                                          const PropertyContainer& container) const;
   void AddListStyle(ListStyleDescription& description);
   void SetNextParagraphStyles();
   void CreateStyleLinks();

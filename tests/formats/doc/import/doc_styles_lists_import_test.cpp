@@ -23,11 +23,11 @@
 #include "formats/doc/structures/style_sheet.h"
 #include "model/document/document_model.h"
 #include "model/formatting/styles.h"
+#include "model/formatting/table_properties.h"
+#include "model/formatting/table_row_properties.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
-#include "model/formatting/table_properties.h"
-#include "model/formatting/table_row_properties.h"
 #include "model/tables/table_styles.h"
 #include "platform/cfb/compound_file.h"
 

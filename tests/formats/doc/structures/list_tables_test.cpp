@@ -107,8 +107,9 @@ TEST(DocListTables, PlaceholderBoundsKeepOnlyUsablePositions) {
 
 TEST(DocListTables, SeparatorCodesBothWays) {
   for (const uint8_t code : {uint8_t{0}, uint8_t{1}, uint8_t{2}})
-    EXPECT_EQ(DocListLevelProperties::CalcSeparatorCode(DocListLevelProperties::CalcSeparator(code)),
-              code);
+    EXPECT_EQ(
+        DocListLevelProperties::CalcSeparatorCode(DocListLevelProperties::CalcSeparator(code)),
+        code);
   EXPECT_EQ(DocListLevelProperties::CalcSeparator(7), 0);
   EXPECT_EQ(DocListLevelProperties::CalcSeparatorCode(u'-'), 2);
 }
