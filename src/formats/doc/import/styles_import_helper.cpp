@@ -12,6 +12,9 @@
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/styles.h"
 #include "model/formatting/tab_properties.h"
+#include "model/formatting/table_cell_properties.h"
+#include "model/formatting/table_properties.h"
+#include "model/formatting/table_row_properties.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list_styles.h"
 #include "model/tables/table_styles.h"
@@ -236,85 +239,124 @@ TStyle* DocStylesImportHelper::TakeStyle(StyleCollectionBase& styles,
 }
 
 void DocStylesImportHelper::AddParagraphStyle(ParagraphStyleDescription& description) {
-  ParagraphStyleCollection& styles = document_model_.ParagraphStyles();
-  ParagraphStyle* style = TakeStyle<ParagraphStyle>(styles, description);
+  SetParagraphStyleProperties(
+      description, *TakeStyle<ParagraphStyle>(document_model_.ParagraphStyles(), description));
+}
 
+void DocStylesImportHelper::SetParagraphStyleProperties(
+    const ParagraphStyleDescription& description, ParagraphStyle& style) {
   PropertyContainer& container =
       ParseGroups({&description.paragraph_upx, &description.character_upx});
-  // The built-in headings sit at indexes 1 to 9.
-  if (container.paragraph_info && description.style_index >= 1 &&
-      description.style_index <= kHeadingStyleCount) {
-    container.paragraph_info->formatting_info.SetOutlineLevel(description.style_index);
-    container.paragraph_info->formatting_options.SetValue(
-        UsedParagraphFormattingOption::UseOutlineLevel, true);
-  }
+  SetParagraphStyleOutlineLevel(description, container);
   SetFontNames(container);
   if (container.character_info) {
-    const qw::CharacterFormattingInfo base =
-        description.base_style_index == kNoStyleIndex
-            ? document_model_.DefaultCharacterProperties().Info().Info()
-            : styles
-                  .GetItem(GetStyleIndex(description.base_style_index, StyleType::ParagraphStyle))
-                  ->CharacterProperties()
-                  .Info()
-                  .Info();
-    style->CharacterProperties().CopyFrom(MergedCharacterProperties(
-        container.character_info->formatting_info.MergeWithCharacterFormattingInfo(base),
-        container.character_info->formatting_options));
+    style.CharacterProperties().CopyFrom(
+        MergedCharacterProperties(GetParagraphStyleFormattingInfo(description, container),
+                                  container.character_info->formatting_options));
   }
-  ApplyParagraphValues(container, *style);
-  if (container.paragraph_info) {
-    const ParagraphInfo& info = *container.paragraph_info;
-    style->SetNumberingListLevelIndex(info.list_level < kListLevelCount ? info.list_level : 0);
-    const int32_t ilfo = info.list_info_index;
-    const int32_t list = lists_ ? lists_->ModelListIndex(ilfo) : -1;
-    if (ilfo == 0)
-      style->SetNumberingListIndex(kRemovedNumbering);
-    else if (list >= 0)
-      style->SetNumberingListIndex(list);
-  }
+  ApplyParagraphValues(container, style);
+  if (container.paragraph_info) ProcessParagraphListInfoIndex(*container.paragraph_info, style);
+}
+
+void DocStylesImportHelper::SetParagraphStyleOutlineLevel(
+    const ParagraphStyleDescription& description, PropertyContainer& container) {
+  // The built-in headings sit at indexes 1 to 9.
+  if (!container.paragraph_info || description.style_index < 1 ||
+      description.style_index > kHeadingStyleCount)
+    return;
+  container.paragraph_info->formatting_info.SetOutlineLevel(description.style_index);
+  container.paragraph_info->formatting_options.SetValue(
+      UsedParagraphFormattingOption::UseOutlineLevel, true);
+}
+
+void DocStylesImportHelper::ProcessParagraphListInfoIndex(const ParagraphInfo& info,
+                                                          ParagraphStyle& style) const {
+  style.SetNumberingListLevelIndex(info.list_level < kListLevelCount ? info.list_level : 0);
+  const int32_t ilfo = info.list_info_index;
+  const int32_t list = lists_ ? lists_->ModelListIndex(ilfo) : -1;
+  if (ilfo == 0)
+    style.SetNumberingListIndex(kRemovedNumbering);
+  else if (list >= 0)
+    style.SetNumberingListIndex(list);
+}
+
+qw::CharacterFormattingInfo DocStylesImportHelper::GetFormattingInfoCore(
+    const PropertyContainer& container, const qw::CharacterFormattingInfo& start) {
+  return container.character_info->formatting_info.MergeWithCharacterFormattingInfo(start);
+}
+
+qw::CharacterFormattingInfo DocStylesImportHelper::GetParagraphStyleFormattingInfo(
+    const ParagraphStyleDescription& description, const PropertyContainer& container) const {
+  if (description.base_style_index == kNoStyleIndex)
+    return GetFormattingInfoCore(container,
+                                 document_model_.DefaultCharacterProperties().Info().Info());
+  const ParagraphStyle* base = document_model_.ParagraphStyles().GetItem(
+      GetStyleIndex(description.base_style_index, StyleType::ParagraphStyle));
+  return GetFormattingInfoCore(container, base->CharacterProperties().Info().Info());
 }
 
 void DocStylesImportHelper::AddCharacterStyle(CharacterStyleDescription& description) {
-  CharacterStyleCollection& styles = document_model_.CharacterStyles();
-  CharacterStyle* style = TakeStyle<CharacterStyle>(styles, description);
+  SetCharacterStyleProperties(
+      description, *TakeStyle<CharacterStyle>(document_model_.CharacterStyles(), description));
+}
+
+void DocStylesImportHelper::SetCharacterStyleProperties(
+    const CharacterStyleDescription& description, CharacterStyle& style) {
   PropertyContainer& container = ParseGroups({&description.character_upx});
   SetFontNames(container);
   if (!container.character_info) return;
+  style.CharacterProperties().CopyFrom(
+      MergedCharacterProperties(GetCharacterStyleFormattingInfo(description, container),
+                                container.character_info->formatting_options));
+}
+
+qw::CharacterFormattingInfo DocStylesImportHelper::GetCharacterStyleFormattingInfo(
+    const CharacterStyleDescription& description, const PropertyContainer& container) const {
   // Without a base (or with one the sheet lacks) a character style starts from style 0.
-  const int32_t base = GetStyleIndex(description.base_style_index, StyleType::CharacterStyle);
-  const qw::CharacterFormattingInfo start =
-      styles.GetItem(base)->CharacterProperties().Info().Info();
-  style->CharacterProperties().CopyFrom(MergedCharacterProperties(
-      container.character_info->formatting_info.MergeWithCharacterFormattingInfo(start),
-      container.character_info->formatting_options));
+  const CharacterStyle* base = document_model_.CharacterStyles().GetItem(
+      GetStyleIndex(description.base_style_index, StyleType::CharacterStyle));
+  return GetFormattingInfoCore(container, base->CharacterProperties().Info().Info());
 }
 
 void DocStylesImportHelper::AddTableStyle(TableStyleDescription& description) {
-  TableStyleCollection& styles = TableStylesOf(document_model_);
-  TableStyle* style = TakeStyle<TableStyle>(styles, description);
+  SetTableStyleProperties(description,
+                          *TakeStyle<TableStyle>(TableStylesOf(document_model_), description));
+}
+
+void DocStylesImportHelper::SetTableStyleProperties(const TableStyleDescription& description,
+                                                    TableStyle& style) {
   PropertyContainer& container =
-      ParseGroups({&description.character_upx, &description.paragraph_upx});
+      ParseGroups({&description.character_upx, &description.paragraph_upx, &description.table_upx});
   SetFontNames(container);
   if (container.character_info) {
-    const qw::CharacterFormattingInfo base =
-        description.base_style_index == kNoStyleIndex
-            ? document_model_.DefaultCharacterProperties().Info().Info()
-            : static_cast<TableStyle*>(styles.GetItemBase(GetStyleIndex(
-                                           description.base_style_index, StyleType::TableStyle)))
-                  ->CharacterProperties()
-                  .Info()
-                  .Info();
-    style->CharacterProperties().CopyFrom(MergedCharacterProperties(
-        container.character_info->formatting_info.MergeWithCharacterFormattingInfo(base),
-        container.character_info->formatting_options));
+    style.CharacterProperties().CopyFrom(
+        MergedCharacterProperties(GetTableStyleFormattingInfo(description, container),
+                                  container.character_info->formatting_options));
   }
   if (container.paragraph_info) {
     const ParagraphInfo& info = *container.paragraph_info;
-    style->ParagraphProperties().CopyFrom(
+    style.ParagraphProperties().CopyFrom(
         MergedParagraphProperties(info.formatting_info, info.formatting_options));
-    style->Tabs().SetTabs(info.tabs);
+    style.Tabs().SetTabs(info.tabs);
   }
+  // The table look itself: what the writer puts in the style's table group.
+  if (container.table_info && container.table_info->table_properties)
+    style.TableProperties().CopyFrom(*container.table_info->table_properties);
+  if (container.table_row_info && container.table_row_info->table_row_properties)
+    style.TableRowProperties().CopyFrom(*container.table_row_info->table_row_properties);
+  if (container.table_cell_info && container.table_cell_info->table_cell_properties)
+    style.TableCellProperties().CopyFrom(*container.table_cell_info->table_cell_properties);
+}
+
+qw::CharacterFormattingInfo DocStylesImportHelper::GetTableStyleFormattingInfo(
+    const TableStyleDescription& description, const PropertyContainer& container) const {
+  if (description.base_style_index == kNoStyleIndex)
+    return GetFormattingInfoCore(container,
+                                 document_model_.DefaultCharacterProperties().Info().Info());
+  auto* base = static_cast<TableStyle*>(
+      TableStylesOf(document_model_)
+          .GetItemBase(GetStyleIndex(description.base_style_index, StyleType::TableStyle)));
+  return GetFormattingInfoCore(container, base->CharacterProperties().Info().Info());
 }
 
 void DocStylesImportHelper::AddListStyle(ListStyleDescription& description) {
@@ -400,7 +442,7 @@ void DocStylesImportHelper::BuildIndexCache() {
   character_style_formatting_.clear();
 }
 
-int32_t DocStylesImportHelper::GetStyleIndex(int32_t doc_style_index, StyleType type) const {
+int32_t DocStylesImportHelper::GetStyleIndexCore(int32_t doc_style_index, StyleType type) const {
   const std::vector<int32_t>* indexes = nullptr;
   switch (type) {
     case StyleType::ParagraphStyle:
@@ -412,24 +454,29 @@ int32_t DocStylesImportHelper::GetStyleIndex(int32_t doc_style_index, StyleType 
     case StyleType::TableStyle:
       indexes = &table_indexes_;
       break;
+    case StyleType::NumberingListStyle:
+      indexes = &list_indexes_;
+      break;
     default:
       return 0;
   }
+  const int32_t unmapped = type == StyleType::NumberingListStyle ? -1 : 0;
   if (doc_style_index >= 0 && static_cast<size_t>(doc_style_index) < indexes->size())
-    return std::max((*indexes)[static_cast<size_t>(doc_style_index)], 0);
+    return (*indexes)[static_cast<size_t>(doc_style_index)];
   // Before the cache exists (while the styles are being made): by name.
   if (indexes->empty()) {
     const std::u16string* name = MappedName(doc_style_index);
-    if (!name) return 0;
-    return std::max(FindStyleIndex(type, *name), 0);
+    return name ? FindStyleIndex(type, *name) : unmapped;
   }
-  return 0;
+  return unmapped;
+}
+
+int32_t DocStylesImportHelper::GetStyleIndex(int32_t doc_style_index, StyleType type) const {
+  return std::max(GetStyleIndexCore(doc_style_index, type), 0);
 }
 
 int32_t DocStylesImportHelper::GetNumberingStyleIndex(int32_t doc_style_index) const {
-  if (doc_style_index < 0 || static_cast<size_t>(doc_style_index) >= list_indexes_.size())
-    return -1;
-  return list_indexes_[static_cast<size_t>(doc_style_index)];
+  return GetStyleIndexCore(doc_style_index, StyleType::NumberingListStyle);
 }
 
 qw::CharacterFormattingInfo DocStylesImportHelper::GetCharacterFormattingInfo(

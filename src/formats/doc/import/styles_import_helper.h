@@ -16,9 +16,12 @@
 
 namespace qw {
 class DocumentModel;
+class CharacterStyle;
 class ParagraphPropertiesBasedStyle;
+class ParagraphStyle;
 class StyleBase;
 class StyleCollectionBase;
+class TableStyle;
 }  // namespace qw
 
 namespace qw::doc {
@@ -44,6 +47,9 @@ class DocStylesImportHelper {
 
   // The model style an istd became; 0 when it became none.
   int32_t GetStyleIndex(int32_t doc_style_index, StyleType type) const;
+  // The model style an istd became in the collection of that kind; -1 when none has its name.
+  // An unmapped istd gives 0 (-1 for list styles).
+  int32_t GetStyleIndexCore(int32_t doc_style_index, StyleType type) const;
   // -1 when the istd became no list style.
   int32_t GetNumberingStyleIndex(int32_t doc_style_index) const;
   // A run's formatting: its character style's values with the run's own over them. The style's
@@ -62,8 +68,28 @@ class DocStylesImportHelper {
   template <typename TStyle>
   TStyle* TakeStyle(StyleCollectionBase& styles, const StyleDescriptionBase& description);
   void AddParagraphStyle(ParagraphStyleDescription& description);
+  void SetParagraphStyleProperties(const ParagraphStyleDescription& description,
+                                   ParagraphStyle& style);
+  // Headings 1 to 9 take their outline level from their index.
+  static void SetParagraphStyleOutlineLevel(const ParagraphStyleDescription& description,
+                                            PropertyContainer& container);
+  // The style's list level and list; ilfo 0 switches numbering off for the style.
+  void ProcessParagraphListInfoIndex(const ParagraphInfo& info, ParagraphStyle& style) const;
   void AddCharacterStyle(CharacterStyleDescription& description);
+  void SetCharacterStyleProperties(const CharacterStyleDescription& description,
+                                   CharacterStyle& style);
   void AddTableStyle(TableStyleDescription& description);
+  void SetTableStyleProperties(const TableStyleDescription& description, TableStyle& style);
+  // The container's character values over a style's starting formatting.
+  static qw::CharacterFormattingInfo GetFormattingInfoCore(
+      const PropertyContainer& container, const qw::CharacterFormattingInfo& start);
+  // A paragraph or table style without a base starts from the model's default formatting.
+  qw::CharacterFormattingInfo GetParagraphStyleFormattingInfo(
+      const ParagraphStyleDescription& description, const PropertyContainer& container) const;
+  qw::CharacterFormattingInfo GetCharacterStyleFormattingInfo(
+      const CharacterStyleDescription& description, const PropertyContainer& container) const;
+  qw::CharacterFormattingInfo GetTableStyleFormattingInfo(const TableStyleDescription& description,
+                                                          const PropertyContainer& container) const;
   void AddListStyle(ListStyleDescription& description);
   void SetNextParagraphStyles();
   void CreateStyleLinks();

@@ -43,6 +43,12 @@ char16_t DocListLevelProperties::CalcSeparator(uint8_t code) {
   return 0;
 }
 
+uint8_t DocListLevelProperties::CalcSeparatorCode(char16_t separator) {
+  if (separator == u'\t') return 0;
+  if (separator == u' ') return 1;
+  return 2;
+}
+
 DocListLevelProperties DocListLevelProperties::FromStream(ByteReader& reader) {
   DocListLevelProperties properties;
   properties.start = std::max(reader.I32(), 0);
@@ -80,7 +86,7 @@ DocListLevel DocListLevel::FromStream(ByteReader& reader) {
   return level;
 }
 
-std::u16string DocListLevel::GetDisplayFormatString() const {
+std::vector<int32_t> DocListLevel::GetPlaceHolderIndices() const {
   const std::u16string& text = display_text_place_holder;
   const auto length = static_cast<int32_t>(text.size());
   std::vector<int32_t> positions{0};
@@ -92,7 +98,12 @@ std::u16string DocListLevel::GetDisplayFormatString() const {
     positions.push_back(index);
   }
   positions.push_back(length);
-  std::u16string result = BuildListLevelDisplayFormatString(positions, text);
+  return positions;
+}
+
+std::u16string DocListLevel::GetDisplayFormatString() const {
+  std::u16string result =
+      BuildListLevelDisplayFormatString(GetPlaceHolderIndices(), display_text_place_holder);
   std::erase_if(result, [](char16_t c) {
     return (c < 32 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFF;
   });
@@ -178,7 +189,7 @@ void DocListLevelProperties::Write(ByteWriter& writer) const {
                                          (restart_after_level_limit ? 0x08 : 0) |
                                          (legacy ? 0x40 : 0)));
   writer.WriteBytes(placeholder_indices);
-  writer.WriteUInt8(separator == u'\t' ? 0 : separator == u' ' ? 1 : 2);
+  writer.WriteUInt8(CalcSeparatorCode(separator));
   writer.WriteUInt32Le(static_cast<uint32_t>(legacy_space));
   writer.WriteUInt32Le(static_cast<uint32_t>(legacy_indent));
   writer.WriteUInt8(character_upx_size);

@@ -41,6 +41,8 @@ struct DocListLevelProperties {
   void Write(ByteWriter& writer) const;
   // 0 tab, 1 space, anything else none.
   static char16_t CalcSeparator(uint8_t code);
+  // Tab 0, space 1, anything else 2.
+  static uint8_t CalcSeparatorCode(char16_t separator);
 
   int32_t start = 0;
   NumberingFormat numbering_format = NumberingFormat::Decimal;
@@ -64,6 +66,8 @@ struct DocListLevel {
   // The model's display format: "%N:s" for each placeholder, "%" doubled, control characters
   // dropped; placeholders beyond the ninth stay literal text.
   std::u16string GetDisplayFormatString() const;
+  // The bounds of the number text's segments: 0, the usable placeholder positions, the length.
+  std::vector<int32_t> GetPlaceHolderIndices() const;
   // The number text and placeholder positions of a model display format ("%N:s" a level's
   // number, "%%" a percent sign); at most 255 characters. Placeholders beyond the ninth stay as
   // their text.

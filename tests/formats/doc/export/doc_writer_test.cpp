@@ -901,6 +901,10 @@ TEST(DocWriter, TableStylesAreInTheStyleSheetAndNamedByTheirRows) {
   EXPECT_TRUE(
       TableStylesOf(*again).GetItem(table.StyleIndex())->CharacterProperties().FontItalic());
   EXPECT_TRUE(again->MainPieceTable()->Run(cell.FirstRunIndex())->FontItalic());
+  EXPECT_EQ(static_cast<TableStyle*>(TableStylesOf(*again).GetItemBase(table.StyleIndex()))
+                ->TableProperties()
+                .TableAlignment(),
+            RichEditTableRowAlignment::Center);
 }
 
 TEST(DocWriter, ListsGoInIdOrderWithTheirRestartLimits) {

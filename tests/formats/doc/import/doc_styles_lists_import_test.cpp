@@ -23,9 +23,12 @@
 #include "formats/doc/structures/style_sheet.h"
 #include "model/document/document_model.h"
 #include "model/formatting/styles.h"
+#include "model/formatting/table_properties.h"
+#include "model/formatting/table_row_properties.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
+#include "model/tables/table_styles.h"
 #include "platform/cfb/compound_file.h"
 
 namespace qw::doc {
@@ -132,6 +135,11 @@ class SheetBuilder {
     style->character_upx = std::move(character);
     style->linked_style_index = link;
     return Put(index, std::move(name), base, std::move(style));
+  }
+  SheetBuilder& Table(int32_t index, std::u16string name, Bytes table) {
+    auto style = std::make_unique<TableStyleDescription>();
+    style->table_upx = std::move(table);
+    return Put(index, std::move(name), kNoStyleIndex, std::move(style));
   }
   SheetBuilder& List(int32_t index, std::u16string name, int32_t ilfo) {
     auto style = ListStyleDescription::Create(ilfo - 1);
@@ -307,6 +315,27 @@ TEST(DocStylesImport, FirstStyleGetsTenPointsUnlessItHasASize) {
                   .double_font_size,
               c.double_size);
   }
+}
+
+// The table group of a table style gives the style's table and row properties.
+TEST(DocStylesImport, TableStylesTakeTheirTableGroup) {
+  Bytes centred_group = Modifier(0x548A, Word(1));
+  const Bytes height = Modifier(0x9407, Word(400));
+  centred_group.insert(centred_group.end(), height.begin(), height.end());
+  SheetBuilder builder;
+  builder.Paragraph(0, u"Normal", kNoStyleIndex)
+      .Table(15, u"Centred grid", centred_group)
+      .Table(16, u"Plain grid", {});
+  const auto model = Load({builder.Sheet()});
+  const TableStyleCollection& styles = TableStylesOf(*model);
+  auto* centred = static_cast<TableStyle*>(styles.GetStyleByNameBase(u"Centred grid"));
+  auto* plain = static_cast<TableStyle*>(styles.GetStyleByNameBase(u"Plain grid"));
+  ASSERT_TRUE(centred && plain);
+  EXPECT_EQ(centred->TableProperties().TableAlignment(), RichEditTableRowAlignment::Center);
+  EXPECT_TRUE(centred->TableRowProperties().UseHeight());
+  EXPECT_EQ(centred->TableRowProperties().Height().Type(), HeightUnitType::Minimum);
+  EXPECT_EQ(plain->TableProperties().TableAlignment(), RichEditTableRowAlignment::Left);
+  EXPECT_FALSE(plain->TableRowProperties().UseHeight());
 }
 
 TEST(DocListsImport, DefinitionsAndOverridesBecomeModelLists) {

@@ -85,6 +85,35 @@ TEST(DocListTables, LevelsAndTheirDisplayFormats) {
   EXPECT_TRUE(ReadLevel(Level(1, 0, 0, {}, u"")).display_text_place_holder.empty());
 }
 
+// The segment bounds behind the display format: a position that does not grow, lies past the
+// text or holds no level number (0 to 8) bounds no segment.
+TEST(DocListTables, PlaceholderBoundsKeepOnlyUsablePositions) {
+  struct Case {
+    Bytes placeholders;
+    std::u16string text;
+    std::vector<int32_t> bounds;
+  };
+  const Case cases[] = {
+      {{2, 4}, std::u16string(u"(\u0000)\u0001", 4), {0, 2, 4, 5}},
+      {{}, u"\u00B7", {0, 2}},
+      {{3, 2, 9}, std::u16string(u"a\u0000\u0001", 3), {0, 3, 4}},
+      {{1, 2}, std::u16string(u"\u0000\u0009", 2), {0, 1, 3}},
+  };
+  for (const Case& c : cases) {
+    const DocListLevel level = ReadLevel(Level(1, 0, 0, c.placeholders, c.text) + Bytes{0, 0});
+    EXPECT_EQ(level.GetPlaceHolderIndices(), c.bounds) << Utf16ToUtf8(c.text);
+  }
+}
+
+TEST(DocListTables, SeparatorCodesBothWays) {
+  for (const uint8_t code : {uint8_t{0}, uint8_t{1}, uint8_t{2}})
+    EXPECT_EQ(
+        DocListLevelProperties::CalcSeparatorCode(DocListLevelProperties::CalcSeparator(code)),
+        code);
+  EXPECT_EQ(DocListLevelProperties::CalcSeparator(7), 0);
+  EXPECT_EQ(DocListLevelProperties::CalcSeparatorCode(u'-'), 2);
+}
+
 TEST(DocListTables, SimpleListsHaveOneLevel) {
   Bytes table;
   Put(table, 2, 2);
