@@ -5,7 +5,6 @@
 #include "layout/formatter/rows_controller.h"
 #include "layout/formatter/table_state.h"
 #include "layout/formatter/table_view_info_manager.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/tables/table.h"
 
