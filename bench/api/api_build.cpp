@@ -24,7 +24,6 @@
 #include "api/character_properties.h"
 #include "api/paragraph_properties.h"
 #include "api_test_support.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/editing/paragraph_property_modifiers.h"
 #include "model/editing/run_property_modifiers.h"

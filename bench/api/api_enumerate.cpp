@@ -10,7 +10,6 @@
 #include "api/paragraphs.h"
 #include "api/tables.h"
 #include "api_test_support.h"
-#include "model/document/document_model.h"
 #include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
 #include "model/tables/piece_table_tables.h"

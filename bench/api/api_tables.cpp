@@ -7,7 +7,6 @@
 #include "api/table_properties.h"
 #include "api/tables.h"
 #include "api_test_support.h"
-#include "model/document/document_model.h"
 
 namespace {
 

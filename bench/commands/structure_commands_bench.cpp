@@ -9,7 +9,6 @@
 #include "commands/structure/floating_object_commands.h"
 #include "commands/structure/toc_commands.h"
 #include "fake_control.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/drawing/floating_object_anchor_run.h"

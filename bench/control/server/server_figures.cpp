@@ -20,7 +20,6 @@
 #include "formats/startup/document_engine_startup.h"
 #include "layout/synthetic_document.h"
 #include "model/core/service_manager.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/editing/section_property_modifiers.h"
 #include "model/story/selection.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/field.h"
 #include "model/story/selection.h"

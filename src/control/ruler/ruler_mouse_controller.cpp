@@ -8,7 +8,6 @@
 #include "control/ruler/ruler_hot_zones.h"
 #include "control/ruler/ruler_orientation.h"
 #include "control/ruler/ruler_view_info.h"
-#include "model/document/document_model.h"
 #include "view/core/page_view_info_generator.h"
 
 namespace qw {

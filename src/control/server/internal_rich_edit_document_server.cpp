@@ -4,7 +4,6 @@
 
 #include "control/server/measurement_and_drawing_strategy.h"
 #include "formats/core/internal_api.h"
-#include "model/document/document_model.h"
 #include "model/tables/table_column_width_calculators.h"
 #include "view/core/background_formatter.h"
 #include "view/options/rich_edit_control_options_base.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "formats/import/import_records.h"
-#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink.h"
 #include "model/story/input_position.h"

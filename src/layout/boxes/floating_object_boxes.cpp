@@ -10,7 +10,7 @@
 #include "model/core/run_base.h"
 #include "model/core/unit_converters.h"
 #include "model/core/utils_types.h"
-#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/frame_properties.h"
 #include "model/story/simple_paragraph.h"

@@ -9,7 +9,7 @@
 #include "layout/boxes/row.h"
 #include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/story/simple_paragraph.h"
 
 namespace qw {

@@ -7,7 +7,6 @@
 #include "layout/boxes/layout_coordinates.h"
 #include "layout/boxes/row.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/drawing/floating_object_anchor_run.h"
 
 namespace qw {

@@ -4,7 +4,7 @@
 
 #include "layout/boxes/row.h"
 #include "layout/formatter/paragraph_character_formatter.h"
-#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/tables/table.h"
 
 namespace qw {

@@ -2,7 +2,6 @@
 
 #include "layout/boxes/row.h"
 #include "model/core/chunked_string_builder.h"
-#include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/frame_properties.h"

@@ -4,7 +4,7 @@
 
 #include "base/rounding.h"
 #include "model/core/history.h"
-#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_piece_table.h"
 

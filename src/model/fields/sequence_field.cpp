@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "base/utf.h"
-#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/fields/field_calculator_service.h"
 
 namespace qw {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "base/exception.h"
-#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 

@@ -1,6 +1,6 @@
 // The story's tables meet the document's table styles here: the story files themselves know no
 // document root.
-#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_styles.h"
 

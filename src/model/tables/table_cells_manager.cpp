@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/tables/table.h"
 
 namespace qw {

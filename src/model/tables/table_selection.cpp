@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"

@@ -8,7 +8,6 @@
 
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/document_layout.h"
-#include "model/document/document_model.h"
 #include "printing/link/printing_document_exporter.h"
 #include "printing/link/rich_edit_report_link.h"
 

@@ -2,7 +2,6 @@
 
 #include "formats/doc/export/exporter.h"
 #include "formats/doc/import/doc_format.h"
-#include "model/document/document_model.h"
 
 namespace qw {
 

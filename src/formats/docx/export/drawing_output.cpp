@@ -7,7 +7,6 @@
 #include "formats/core/importer_options.h"
 #include "formats/docx/export/exporter.h"
 #include "formats/docx/export/value_forms.h"
-#include "model/document/document_model.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/floating_object_properties.h"
 #include "model/formatting/inline_object_properties.h"

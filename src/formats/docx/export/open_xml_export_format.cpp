@@ -4,7 +4,6 @@
 #include "formats/core/importer_options.h"
 #include "formats/docx/export/exporter.h"
 #include "formats/docx/import/open_xml_format.h"
-#include "model/document/document_model.h"
 
 namespace qw {
 

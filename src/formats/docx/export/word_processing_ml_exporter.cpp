@@ -7,7 +7,6 @@
 #include "formats/docx/export/exporter.h"
 #include "formats/docx/export/value_forms.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/layout_dependent_runs.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"

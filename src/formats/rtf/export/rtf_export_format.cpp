@@ -4,7 +4,6 @@
 #include "formats/core/importer_options.h"
 #include "formats/rtf/export/exporter.h"
 #include "formats/rtf/import/rtf_format.h"
-#include "model/document/document_model.h"
 
 namespace qw {
 

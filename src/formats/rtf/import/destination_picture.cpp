@@ -11,7 +11,6 @@
 #include "formats/rtf/import/image_info.h"
 #include "formats/rtf/import/importer.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/images/office_image.h"
 
 namespace qw::rtf {

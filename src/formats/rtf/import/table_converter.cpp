@@ -7,7 +7,6 @@
 #include "base/exception.h"
 #include "formats/rtf/import/importer.h"
 #include "formats/rtf/import/table_reader.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/simple_paragraph.h"
 #include "model/tables/story_tables.h"

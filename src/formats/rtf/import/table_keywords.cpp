@@ -8,7 +8,6 @@
 #include "formats/rtf/import/importer.h"
 #include "formats/rtf/import/table_reader.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/formatting/border_properties.h"
 #include "model/formatting/table_borders.h"
 
