@@ -455,6 +455,8 @@ void InnerRichEditDocumentServer::ApplyFontAndForeColor() {
   // The control's font and colour go into the default character properties without an undo step.
   CharacterProperties* properties = GetDefaultCharacterProperties();
   if (properties == nullptr) return;
+  // Inside a model update, so that a layout worker reading the formatting waits for the change.
+  UpdateScope model(*document_model_);
   document_model_->History().DisableHistory();
   Finally enable([this] { document_model_->History().EnableHistory(); });
   ApplyFontAndForeColorCore(*properties);

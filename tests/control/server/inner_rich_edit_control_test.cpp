@@ -25,6 +25,7 @@
 #include "formats/startup/document_format_options.h"
 #include "layout/boxes/document_layout.h"
 #include "model/controllers/background_task_controller.h"
+#include "model/core/batch_update_helper.h"
 #include "model/core/display_options.h"
 #include "model/core/mail_merge.h"
 #include "model/core/service_manager.h"
@@ -535,7 +536,11 @@ TEST_F(InnerControlTest, EachOptionRowRunsItsReactionThenResizeAndUpdateUIOnce) 
       applied.clear();
       control_->log.clear();
       update_ui.count = 0;
-      Model().DefaultCharacterProperties().SetForeColor(0);
+      {
+        // Inside an update, as every change the layout worker may be reading beside.
+        UpdateScope update(Model());
+        Model().DefaultCharacterProperties().SetForeColor(0);
+      }
       control_->inner->OnOptionsChanged(RichEditOptionsActions{option});
       const std::string where = "option " + std::to_string(static_cast<int>(option));
       EXPECT_EQ(update_ui.count, 1) << where;
