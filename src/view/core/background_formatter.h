@@ -209,7 +209,7 @@ class BackgroundFormatter {
   IBackgroundLayoutEngine& engine_;
   IUiDispatcher* model_write_dispatcher_;  // not owned
   const CommentPadding comment_padding_;
-  std::mutex lock_;                        // serialises PerformPageSecondaryFormatting
+  std::mutex lock_;  // serialises PerformPageSecondaryFormatting
   std::thread work_thread_;
   std::atomic<bool> terminated_{false};
   std::unique_ptr<WaitableEvent> continue_layout_;
