@@ -36,13 +36,16 @@ std::shared_ptr<IRichEditMailMergeOptions> RichEditInnerDocumentServer::CreateMa
   return std::make_shared<NativeMailMergeOptions>();
 }
 
-bool RichEditInnerDocumentServer::OnEncryptionPasswordQuery(std::u16string& password) {
-  std::optional<std::u16string> answer =
-      password_dialog_ ? password_dialog_() : AskDocumentPassword();
+bool QueryDocumentPassword(const DocumentPasswordDialog& dialog, std::u16string& password) {
+  std::optional<std::u16string> answer = dialog ? dialog() : AskDocumentPassword();
   if (!answer) return false;
   password = *answer;
   WipeMemory(answer->data(), answer->size() * sizeof(char16_t));
   return true;
+}
+
+bool RichEditInnerDocumentServer::OnEncryptionPasswordQuery(std::u16string& password) {
+  return QueryDocumentPassword(password_dialog_, password);
 }
 
 std::shared_ptr<RichEditInternalDocumentServer> RichEditInternalDocumentServer::Create(

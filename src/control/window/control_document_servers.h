@@ -24,6 +24,10 @@ std::optional<std::u16string> AskDocumentPassword();
 
 using DocumentPasswordDialog = std::function<std::optional<std::u16string>()>;
 
+// Asks `dialog` (AskDocumentPassword when it is null) into `password`: true when a password was
+// given; the dialog's answer is wiped once copied.
+bool QueryDocumentPassword(const DocumentPasswordDialog& dialog, std::u16string& password);
+
 class RichEditInnerDocumentServer final : public InnerRichEditDocumentServer {
  public:
   // `password_dialog` null asks with AskDocumentPassword.

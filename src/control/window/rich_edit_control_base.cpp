@@ -28,7 +28,6 @@
 #include "base/exception.h"
 #include "base/finally.h"
 #include "base/messages.h"
-#include "base/secret_text.h"
 #include "base/utf.h"
 #include "commands/core/view_commands.h"
 #include "commands/editing/insert_commands.h"
@@ -928,12 +927,7 @@ bool RichEditControlBase::RaiseDocumentEncryptionQueryPassword(std::u16string& p
 
 bool RichEditControlBase::QueryEncryptionPassword(std::u16string& password) {
   if (RaiseDocumentEncryptionQueryPassword(password)) return true;
-  std::optional<std::u16string> answer =
-      password_dialog_ ? password_dialog_() : AskDocumentPassword();
-  if (!answer) return false;
-  password = *answer;
-  WipeMemory(answer->data(), answer->size() * sizeof(char16_t));
-  return true;
+  return QueryDocumentPassword(password_dialog_, password);
 }
 
 // ---- IUserPrompts
