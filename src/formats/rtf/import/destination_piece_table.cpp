@@ -140,6 +140,9 @@ void PlainHandler(Importer& i, int32_t, bool) {
   formatting.SetStrikeoutColor(defaults.strikeout_color);
   formatting.SetUnderlineColor(defaults.underline_color);
   formatting.SetScript(defaults.script);
+  // Nothing counts as set yet: what the paragraph's style gives shows through until a word after
+  // \plain sets a value of its own.
+  formatting.ResetUse(CharacterFormattingOptions::kAll);
   i.SetCodePage(properties.DefaultCodePage());
 }
 

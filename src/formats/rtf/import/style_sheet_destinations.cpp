@@ -122,8 +122,12 @@ std::u16string StyleNameOf(const std::u16string& text) {
 // ---------------------------------------------------------------------------------------------
 // Paragraph styles
 
+// A style keeps as its own only the character values its group sets: the others come from the
+// style it is based on.
 StyleSheetDestination::StyleSheetDestination(Importer& importer)
-    : DestinationPieceTable(importer, importer.PieceTable()) {}
+    : DestinationPieceTable(importer, importer.PieceTable()) {
+  importer.Position().CharacterFormatting().ResetUse(CharacterFormattingOptions::kAll);
+}
 
 std::unique_ptr<DestinationBase> StyleSheetDestination::CreateClone() {
   auto clone = std::make_unique<StyleSheetDestination>(GetImporter());
@@ -164,9 +168,10 @@ void StyleSheetDestination::DefineParagraphStyle(const StyleSheetDestination& st
   const MergedCharacterProperties parent_character =
       importer.GetStyleMergedParagraphCharacterProperties(0, info.ParentStyleIndex());
   importer.ApplyParagraphProperties(style->ParagraphProperties(), info.ParentStyleIndex(), info);
+  const CharacterFormattingOptions set = position.CharacterFormatting().Options();
   importer.ApplyCharacterProperties(style->CharacterProperties(),
                                     position.CharacterFormatting().Info(), parent_character.Info(),
-                                    true);
+                                    true, &set);
   importer.ApplyTabs(style->Tabs(), info.ParentStyleIndex(), info.Tabs());
   if (const auto* frame = position.ParagraphFrameFormattingInfo())
     importer.ApplyParagraphFrameFormatting(style->CreateFrameProperties(), *frame);
@@ -242,7 +247,8 @@ void DestinationCharacterStyle::BeforePopRtfState() {
   if (name != kDefaultParagraphFont) {
     const MergedCharacterProperties parent =
         importer.GetStyleMergedCharacterProperties(parent_number);
-    importer.ApplyCharacterProperties(style.CharacterProperties(), own, parent.Info(), true);
+    const CharacterFormattingOptions set = position.CharacterFormatting().Options();
+    importer.ApplyCharacterProperties(style.CharacterProperties(), own, parent.Info(), true, &set);
   } else if (model.ShouldApplyAppearanceProperties()) {
     qw::CharacterProperties& properties = style.CharacterProperties();
     properties.BeginUpdate();

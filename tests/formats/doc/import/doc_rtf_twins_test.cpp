@@ -154,9 +154,6 @@ const char* const kFooterBorder =
 const char* const kListLevelIndents =
     "the heading paragraphs' indents: the RTF file repeats the list level's \\li432\\fi-432 on "
     "each paragraph, the DOC file keeps them in the level (0x845E and 0x8460 only in its LVL)";
-const char* const kNoNumber =
-    "levels without a number (nfc 255, \\levelnfc255): the DOC reader reads them as None, the "
-    "RTF reader has no format for code 255 and keeps Decimal";
 const char* const kLinkMark =
     "a paragraph ending in a link or a note reference: the DOC file gives the paragraph mark the "
     "last run's formatting, the RTF file writes \\par outside that run's group";
@@ -205,8 +202,7 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
                  "SuppressHyphenation", kHyphenationOfStyles),
         {"^(main|section 0 footer 1):   t \"\\x0b?\\x13 FORMTEXT ", "\\x0b\\r\\n\"", "\r\n\"",
          kFormTextMark},
-        Property("^note 0:   t \" ", "FontName", kStyleCharacters),
-        Property("^section 0 (header|footer) 1:   t ", "DoubleFontSize", kStyleCharacters)},
+        Property("^note 0:   t \" ", "FontName", kStyleCharacters)},
        {{"^- (story )?section 0 (header|footer) 0", kFirstAndEvenStories},
         {"^- main:   t \"\\x13 FORMDROPDOWN \\x15\\r\\n\"", kDropDown},
         {"^\\+ main:   t \"(Watermelon|Dirt)\\r\\n\"", kDropDown},
@@ -224,37 +220,32 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
       {"lo-poi-bug65738.doc",
        {Property("^main: p style=Heading [1-9] ", "OutlineLevel", kHeadingOutlineLevels),
         Property("^main: p style=Heading [1-9] ",
-                 "(LeftIndent|FirstLineIndent|FirstLineIndentType)", kListLevelIndents),
-        {"^list \\d\\.\\d format=\"\" ", "type=(45|0)", "type=*", kNoNumber}},
+                 "(LeftIndent|FirstLineIndent|FirstLineIndentType)", kListLevelIndents)},
        {{"^- (story )?section 0 (header|footer) 0", kFirstAndEvenStories},
         {"^[-+] main:   t \"[^\"]*(HYPERLINK|\\x13|\\x15)", kFieldPieces},
         {"^\\+ main:   t \"(Apache Tika: |Apache POI: |This links to | and | )\" ", kFieldPieces},
         {"^[-+] main:   t \"(Tika|POI)(\\r\\n)?\"", kLinkMark},
         {"^[-+] main:   t \"\\r\\n\"", kLinkMark}}},
       {"lo-poi-form_footnotes.doc",
-       {Property("^(main|note 0|section 0 footer 1):   t ", "DoubleFontSize", kStyleCharacters),
-        Property("^note 0: p style=Footnote ", "WidowOrphanControl",
+       {Property("^note 0: p style=Footnote ", "WidowOrphanControl",
                  "the note paragraph's widow control: the RTF file has \\widctlpar on it, the DOC "
                  "reader gives 0; not traced to the file's records yet"),
         Property("^main: p style=Heading [1-9] ", "OutlineLevel", kHeadingOutlineLevels),
         {"^((main|note 0): p|list) ", "\xEF\x82", "\xC2", kSymbolText},
         {"^main:   t \"", "\xEF\x82", "\xC2", kSymbolText},
         {"^main:   t \"", "\\x13 FORMCHECKBOX \\x15", "", kCheckBox},
-        {"^main:   t \"", "\\x13SHAPE \\x15", "", kCheckBox},
-        {"^list \\d\\.\\d format=\"\" ", "type=(45|0)", "type=*", kNoNumber}},
+        {"^main:   t \"", "\\x13SHAPE \\x15", "", kCheckBox}},
        {{"^- (story )?section 0 footer 0", kFirstAndEvenStories},
         {"^[-+] main:   t \"[^\"]*(FORMTEXT|\\x13)", kFieldPieces},
         {"^- main:   t \" {5}\\t\" ", kFieldPieces},
         {"^\\+ main:   t \"\\r\\n\"", kTableEndParagraph},
-        {"^[-+] (main|note 0):   t \" ?#", kNoteMark},
-        {"^[-+] note 0:   t \" testdoc ", kNoteMark}}},
+        {"^[-+] (main|note 0):   t \" ?#", kNoteMark}}},
       {"lo-tika-testWORD_embedded_pics.doc",
        {Property(
             "^(section 0 (header|footer) [0-2]|note 0): p style=(Header|Footer|Footnote|Endnote) ",
             "SuppressHyphenation", kHyphenationOfStyles),
         {"^[^:]+: +t \"", "\\x13 SHAPE ", "\x13SHAPE ", kShapeField},
-        {"^main:   t \"\\x13 FORMTEXT ", "\\x0b\\r\\n\"", "\r\n\"", kFormTextMark},
-        Property("^section 0 (header|footer) [01]:   t ", "DoubleFontSize", kStyleCharacters)},
+        {"^main:   t \"\\x13 FORMTEXT ", "\\x0b\\r\\n\"", "\r\n\"", kFormTextMark}},
        {{"^- (story )?section 0 (header|footer) 2", kFirstPageSection},
         {"^\\+ (story )?section 1 ", kFirstPageSection},
         {"^[-+] note 0:   t \" ?(\\x13)?( ?SHAPE \\x15\\r\\n)?\"", kShapeField},

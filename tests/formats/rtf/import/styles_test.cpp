@@ -237,5 +237,42 @@ TEST(RtfStyles, CellParagraphsKeepOnlyWhatDiffersFromTheTableStyle) {
   EXPECT_EQ(story.Paragraphs()[1]->Alignment(), ParagraphAlignment::Left);
 }
 
+// After \plain a paragraph's text shows its style's character values until the file sets its own;
+// only a value set that differs from the style's is the run's own. A style based on another takes
+// the values its group does not set from its parent.
+TEST(RtfStyles, TextAfterPlainShowsItsStylesCharacterValues) {
+  struct Case {
+    const char* body;
+    int32_t size;
+    const char16_t* font;
+    bool own_size;
+  };
+  const Case cases[] = {
+      {"\\pard\\plain \\s1 x\\par", 20, u"Courier New", false},
+      {"\\pard\\plain \\s2 x\\par", 20, u"Courier New", false},  // from its parent style 1
+      {"\\pard\\plain \\s1\\fs20\\f1 x\\par", 20, u"Courier New", false},
+      {"\\pard\\plain \\s1\\fs28 x\\par", 28, u"Courier New", true},
+      {"\\pard\\plain \\s1\\fs24 x\\par", 24, u"Courier New", true},  // the default, set again
+      {"\\pard\\plain x\\par", 24, u"Arial", false},                 // Normal gives nothing
+      {"\\pard\\s1 x\\par", 24, u"Arial", true},    // no \plain: the story's start values
+  };
+  for (const Case& c : cases) {
+    const RtfRead read = ReadStyles(
+        "{\\s0 Normal;}{\\s1\\sbasedon0\\f1\\fs20 Footnote;}{\\s2\\sbasedon1\\qr Footer;}", c.body);
+    ASSERT_EQ(read.error, u"") << c.body;
+    const auto& run = *static_cast<const TextRunBase*>(read.model->MainPieceTable()->Runs()[0]);
+    EXPECT_EQ(run.MergedCharacterFormatting().double_font_size, c.size) << c.body;
+    EXPECT_EQ(run.MergedCharacterFormatting().font_name, c.font) << c.body;
+    EXPECT_EQ(run.CharacterProperties().Uses(character_value::kDoubleFontSize), c.own_size)
+        << c.body;
+  }
+  // The style based on another keeps no size of its own.
+  const RtfRead read = ReadStyles("{\\s1\\f1\\fs20 Footnote;}{\\s2\\sbasedon1\\qr Footer;}");
+  const ParagraphStyle* footer = ParagraphStyleNamed(read, u"Footer");
+  ASSERT_NE(footer, nullptr);
+  EXPECT_FALSE(footer->CharacterProperties().Uses(character_value::kDoubleFontSize));
+  EXPECT_EQ(footer->GetMergedCharacterProperties().Info().double_font_size, 20);
+}
+
 }  // namespace
 }  // namespace qw::rtf
