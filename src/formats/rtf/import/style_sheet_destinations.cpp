@@ -122,8 +122,8 @@ std::u16string StyleNameOf(const std::u16string& text) {
 // ---------------------------------------------------------------------------------------------
 // Paragraph styles
 
-// A style keeps as its own only the character values its group sets: the others come from the
-// style it is based on.
+// A style based on another keeps as its own only the character values its group sets: the others
+// come from its parent. A style of its own takes the reader's values (the \deff font, 12 pt).
 StyleSheetDestination::StyleSheetDestination(Importer& importer)
     : DestinationPieceTable(importer, importer.PieceTable()) {
   importer.Position().CharacterFormatting().ResetUse(CharacterFormattingOptions::kAll);
@@ -169,9 +169,11 @@ void StyleSheetDestination::DefineParagraphStyle(const StyleSheetDestination& st
       importer.GetStyleMergedParagraphCharacterProperties(0, info.ParentStyleIndex());
   importer.ApplyParagraphProperties(style->ParagraphProperties(), info.ParentStyleIndex(), info);
   const CharacterFormattingOptions set = position.CharacterFormatting().Options();
+  const bool based_on = rtf_index != 0 && info.ParentStyleIndex() != rtf_index &&
+                        importer.ParagraphStyleCollectionIndex().contains(info.ParentStyleIndex());
   importer.ApplyCharacterProperties(style->CharacterProperties(),
                                     position.CharacterFormatting().Info(), parent_character.Info(),
-                                    true, &set);
+                                    true, based_on ? &set : nullptr);
   importer.ApplyTabs(style->Tabs(), info.ParentStyleIndex(), info.Tabs());
   if (const auto* frame = position.ParagraphFrameFormattingInfo())
     importer.ApplyParagraphFrameFormatting(style->CreateFrameProperties(), *frame);
@@ -248,7 +250,9 @@ void DestinationCharacterStyle::BeforePopRtfState() {
     const MergedCharacterProperties parent =
         importer.GetStyleMergedCharacterProperties(parent_number);
     const CharacterFormattingOptions set = position.CharacterFormatting().Options();
-    importer.ApplyCharacterProperties(style.CharacterProperties(), own, parent.Info(), true, &set);
+    const bool based_on = parent_number != rtf_index && map.contains(parent_number);
+    importer.ApplyCharacterProperties(style.CharacterProperties(), own, parent.Info(), true,
+                                      based_on ? &set : nullptr);
   } else if (model.ShouldApplyAppearanceProperties()) {
     qw::CharacterProperties& properties = style.CharacterProperties();
     properties.BeginUpdate();
