@@ -253,8 +253,8 @@ TEST(RtfStyles, TextAfterPlainShowsItsStylesCharacterValues) {
       {"\\pard\\plain \\s1\\fs20\\f1 x\\par", 20, u"Courier New", false},
       {"\\pard\\plain \\s1\\fs28 x\\par", 28, u"Courier New", true},
       {"\\pard\\plain \\s1\\fs24 x\\par", 24, u"Courier New", true},  // the default, set again
-      {"\\pard\\plain x\\par", 24, u"Arial", false},                 // Normal gives nothing
-      {"\\pard\\s1 x\\par", 24, u"Arial", true},    // no \plain: the story's start values
+      {"\\pard\\plain x\\par", 24, u"Arial", false},                  // Normal gives nothing
+      {"\\pard\\s1 x\\par", 24, u"Arial", true},  // no \plain: the story's start values
   };
   for (const Case& c : cases) {
     const RtfRead read = ReadStyles(
