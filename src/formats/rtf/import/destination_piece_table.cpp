@@ -232,7 +232,10 @@ void AfterAutoSpacingHandler(Importer& i, int32_t v, bool) {
   });
 }
 void HyphenationHandler(Importer& i, int32_t v, bool h) {
-  Gated(i, [&](ParagraphFormattingInfo& p) { p.suppress_hyphenation = h && v == 0; });
+  Gated(i, [&](ParagraphFormattingInfo& p) {
+    p.suppress_hyphenation = h && v == 0;
+    p.SetHyphenationSet(true);
+  });
 }
 // A word that sets a paragraph flag to a fixed value, and a switch word (rule Z).
 template <bool qw::ParagraphFormattingInfo::*kFlag, bool kValue>

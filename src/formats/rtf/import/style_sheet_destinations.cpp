@@ -167,10 +167,17 @@ void StyleSheetDestination::DefineParagraphStyle(const StyleSheetDestination& st
 
   const MergedCharacterProperties parent_character =
       importer.GetStyleMergedParagraphCharacterProperties(0, info.ParentStyleIndex());
-  importer.ApplyParagraphProperties(style->ParagraphProperties(), info.ParentStyleIndex(), info);
-  const CharacterFormattingOptions set = position.CharacterFormatting().Options();
   const bool based_on = rtf_index != 0 && info.ParentStyleIndex() != rtf_index &&
                         importer.ParagraphStyleCollectionIndex().contains(info.ParentStyleIndex());
+  // A style based on another that says nothing of hyphenation hyphenates as its parent.
+  if (based_on && !info.HyphenationSet())
+    info.suppress_hyphenation =
+        styles.GetItem(importer.GetParagraphStyleIndex(info.ParentStyleIndex()))
+            ->GetMergedWithDefaultParagraphProperties()
+            .Info()
+            .suppress_hyphenation;
+  importer.ApplyParagraphProperties(style->ParagraphProperties(), info.ParentStyleIndex(), info);
+  const CharacterFormattingOptions set = position.CharacterFormatting().Options();
   importer.ApplyCharacterProperties(style->CharacterProperties(),
                                     position.CharacterFormatting().Info(), parent_character.Info(),
                                     true, based_on ? &set : nullptr);

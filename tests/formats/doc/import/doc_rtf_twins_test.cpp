@@ -111,11 +111,6 @@ const char* const kFirstAndEvenStories =
     "first-page and even-page ones holding an empty paragraph (or a copy of the odd-page one) "
     "though the section has no title page and the document no facing pages; the RTF file has "
     "only the odd-page \\header and \\footer";
-const char* const kHyphenationOfStyles =
-    "the paragraphs' styles are based on one with hyphenation off (\\hyphpar0 in the RTF file); "
-    "the DOC reader takes the flag from the style, the RTF reader takes \\pard's default when a "
-    "paragraph names the style without repeating \\hyphpar0: a difference of the readers' rules "
-    "for style properties";
 const char* const kHeadingOutlineLevels =
     "the DOC reader gives the fixed heading style indexes 1-9 their outline levels; the RTF file "
     "writes no \\outlinelevel, so its headings have none";
@@ -185,22 +180,18 @@ const char* const kFieldPieces =
 TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLines) {
   const std::vector<Twin> twins = {
       {"lo-python-docx-hdr-header-footer.doc",
-       {Property("^section [01] (header|footer) 1: p style=(Header|Footer) ", "SuppressHyphenation",
-                 kHyphenationOfStyles)},
+       {},
        {{"^- (story )?section [01] (header|footer) [02]", kFirstAndEvenStories},
         {"^\\+ main: (p style=Normal |  t \"\\r\\n\")", kSectionEndParagraph}}},
       {"lo-pandoc-nested_anchors_in_header.doc",
-       {Property("^main: p ", "SuppressHyphenation", kHyphenationOfStyles),
-        Property("^main: p style=Heading [1-9] ", "OutlineLevel", kHeadingOutlineLevels)},
+       {Property("^main: p style=Heading [1-9] ", "OutlineLevel", kHeadingOutlineLevels)},
        {{"^[-+] main:   t \"[^\"]*(HYPERLINK|TOC )", kFieldPieces},
         {"^\\+ main:   t \"\\x15\" .*FontName=\"Calibri\"", kFieldPieces},
         {"^\\+ main:   t \"[^\"]*\\t[12](\\r\\n)?\"", kFieldPieces},
         {"^[-+] main:   t \"\\r\\n\"", kFieldPieces},
         {"^[-+] main: p style=(Contents 1|Normal) ", kTableOfContentsEnd}}},
       {"lo-poi-Bug54849.doc",
-       {Property("^(section 0 (header|footer) 1|note 0): p style=(Header|Footer|Footnote|Endnote) ",
-                 "SuppressHyphenation", kHyphenationOfStyles),
-        {"^(main|section 0 footer 1):   t \"\\x0b?\\x13 FORMTEXT ", "\\x0b\\r\\n\"", "\r\n\"",
+       {{"^(main|section 0 footer 1):   t \"\\x0b?\\x13 FORMTEXT ", "\\x0b\\r\\n\"", "\r\n\"",
          kFormTextMark},
         Property("^note 0:   t \" ", "FontName", kStyleCharacters)},
        {{"^- (story )?section 0 (header|footer) 0", kFirstAndEvenStories},
@@ -208,10 +199,7 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
         {"^\\+ main:   t \"(Watermelon|Dirt)\\r\\n\"", kDropDown},
         {"^[-+] note 0:   t \"#\" ", kNoteMark}}},
       {"lo-poi-bug57031.doc",
-       {Property("^section 0 (header|footer) 1: p style=(Header|Footer) ", "SuppressHyphenation",
-                 kHyphenationOfStyles),
-        Property("^main: p style=HTML Preformatted ", "SuppressHyphenation", kHyphenationOfStyles),
-        Property("^main: p style=Normal .*(AfterAutoSpacing=1|SpacingAfter=280) ",
+       {Property("^main: p style=Normal .*(AfterAutoSpacing=1|SpacingAfter=280) ",
                  "(After|Before)AutoSpacing|Spacing(After|Before)", kAutoSpacing),
         Property("^main:   t \"\\xF0\\x9D", "FontName", kMathFont)},
        {{"^- (story )?section 0 (header|footer) [02]", kFirstAndEvenStories},
@@ -241,10 +229,7 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
         {"^\\+ main:   t \"\\r\\n\"", kTableEndParagraph},
         {"^[-+] (main|note 0):   t \" ?#", kNoteMark}}},
       {"lo-tika-testWORD_embedded_pics.doc",
-       {Property(
-            "^(section 0 (header|footer) [0-2]|note 0): p style=(Header|Footer|Footnote|Endnote) ",
-            "SuppressHyphenation", kHyphenationOfStyles),
-        {"^[^:]+: +t \"", "\\x13 SHAPE ", "\x13SHAPE ", kShapeField},
+       {{"^[^:]+: +t \"", "\\x13 SHAPE ", "\x13SHAPE ", kShapeField},
         {"^main:   t \"\\x13 FORMTEXT ", "\\x0b\\r\\n\"", "\r\n\"", kFormTextMark}},
        {{"^- (story )?section 0 (header|footer) 2", kFirstPageSection},
         {"^\\+ (story )?section 1 ", kFirstPageSection},

@@ -274,5 +274,26 @@ TEST(RtfStyles, TextAfterPlainShowsItsStylesCharacterValues) {
   EXPECT_EQ(footer->GetMergedCharacterProperties().Info().double_font_size, 20);
 }
 
+// Hyphenation goes with the style: a style based on one with \hyphpar0 inherits it, and a paragraph
+// naming the style without \hyphpar since \pard hyphenates as the style says.
+TEST(RtfStyles, HyphenationComesFromTheStyleUnlessTheParagraphSetsIt) {
+  const RtfRead read = ReadStyles(
+      "{\\s0\\hyphpar0 Normal;}{\\s1\\sbasedon0\\qr Header;}{\\s2\\sbasedon0\\hyphpar1 Free;}",
+      "\\pard\\plain \\s1 a\\par\\pard\\plain \\s1\\hyphpar1 b\\par\\pard\\plain \\s2 c\\par"
+      "\\pard\\plain \\s0 d\\par");
+  ASSERT_EQ(read.error, u"");
+  const ParagraphStyle* header = ParagraphStyleNamed(read, u"Header");
+  ASSERT_NE(header, nullptr);
+  EXPECT_TRUE(header->GetMergedParagraphProperties().Info().suppress_hyphenation);
+  const PieceTable& main = *read.model->MainPieceTable();
+  const bool expected[] = {true, false, false, true};
+  for (int32_t i = 0; i < 4; ++i)
+    EXPECT_EQ(main.Paragraphs()[i]->GetMergedParagraphProperties().Info().suppress_hyphenation,
+              expected[i])
+        << i;
+  EXPECT_FALSE(main.Paragraphs()[0]->ParagraphPropertiesInfo().Options().GetValue(
+      UsedParagraphFormattingOption::UseSuppressHyphenation));
+}
+
 }  // namespace
 }  // namespace qw::rtf
