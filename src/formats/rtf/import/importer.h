@@ -130,10 +130,12 @@ class Importer : public DocumentModelImporter {
   void ApplyStyleSheetLinks();
 
   // Formatting against a parent: each value that differs from the parent's is set on the target
-  // (its use flags cleared first when asked), so a style or run inherits the rest.
+  // (its use flags cleared first when asked), so a style or run inherits the rest. Given the
+  // values the file set, only those count: the others are the parent's.
   void ApplyCharacterProperties(qw::CharacterProperties& target,
                                 const CharacterFormattingInfo& values,
-                                const CharacterFormattingInfo& parent, bool reset_use);
+                                const CharacterFormattingInfo& parent, bool reset_use,
+                                const CharacterFormattingOptions* set = nullptr);
   void ApplyParagraphProperties(qw::ParagraphProperties& target,
                                 const qw::ParagraphFormattingInfo& values,
                                 const qw::ParagraphFormattingInfo& parent, bool reset_use);

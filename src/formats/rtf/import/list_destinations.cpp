@@ -232,6 +232,8 @@ bool IsRemovedControlChar(char16_t ch) {
 }  // namespace
 
 std::optional<NumberingFormat> NumberingFormatOfCode(int32_t code) {
+  // 255 is the code of a level without a number.
+  if (code == 255) return NumberingFormat::None;
   if (code < 0 || code >= static_cast<int32_t>(kNumberingFormatCodeCount)) return std::nullopt;
   return kFormatTable[static_cast<size_t>(code)];
 }

@@ -21,6 +21,17 @@ std::unique_ptr<DestinationBase> SectionPageFooterDestination::CreateClone() {
 
 namespace {
 
+// A note's story goes on with the character formatting of the group that opened it: a writer puts
+// the note's own \chftn before the note's \plain, inside the superscript of the reference.
+template <typename TDestination>
+void OpenNoteStory(Importer& importer, std::unique_ptr<TDestination> destination) {
+  const CharacterFormattingBase enclosing(importer.Position().CharacterFormatting());
+  const int32_t style = importer.Position().CharacterStyleIndex();
+  importer.SetDestination(std::move(destination));
+  importer.Position().CharacterFormatting().CopyFrom(enclosing);
+  importer.Position().SetCharacterStyleIndex(style);
+}
+
 void EndNoteHandler(Importer& importer, int32_t, bool) {
   auto* footnote = dynamic_cast<FootNoteDestinationBase*>(&importer.Destination());
   if (!footnote || dynamic_cast<EndNoteDestination*>(footnote)) return;
@@ -28,7 +39,7 @@ void EndNoteHandler(Importer& importer, int32_t, bool) {
   auto state = std::make_shared<NoteReadState>();
   state->note = note;
   state->referencing_story = footnote->State()->referencing_story;
-  importer.SetDestination(std::make_unique<EndNoteDestination>(importer, *note, std::move(state)));
+  OpenNoteStory(importer, std::make_unique<EndNoteDestination>(importer, *note, std::move(state)));
 }
 
 void SelfReferenceHandler(Importer& importer, int32_t, bool) {
@@ -147,7 +158,7 @@ void OpenFootNoteHandler(Importer& importer, int32_t, bool) {
   auto state = std::make_shared<NoteReadState>();
   state->note = note;
   state->referencing_story = &importer.GetPieceTableInfo();
-  importer.SetDestination(std::make_unique<FootNoteDestination>(importer, *note, std::move(state)));
+  OpenNoteStory(importer, std::make_unique<FootNoteDestination>(importer, *note, std::move(state)));
 }
 
 DefaultCharacterPropertiesDestination::DefaultCharacterPropertiesDestination(Importer& importer)

@@ -412,6 +412,22 @@ TEST(RtfStories, NotesGetReferencesInTheTextAndTheirOwnMarks) {
             std::vector<std::string>{"e0^"});
 }
 
+// Writers put the note's own \chftn in the note before its \pard\plain, inside the superscript
+// group of the reference: the note's story goes on with that group's look.
+TEST(RtfStories, NoteMarkBeforePlainKeepsTheEnclosingSuperscript) {
+  const RtfRead read = ReadRtf(
+      "{\\rtf1 a{\\super \\chftn{\\*\\footnote \\chftn\\pard\\plain  one}}"
+      "{\\super \\chftn{\\*\\footnote\\ftnalt \\chftn\\pard\\plain  end}}}");
+  ASSERT_EQ(read.error, u"");
+  const PieceTable& note = DocumentModel::PieceTableOf(*read.model->FootNotes().GetItem(0));
+  EXPECT_EQ(NoteReferences(note), std::vector<std::string>{"f0^"});
+  EXPECT_EQ(NoteReferences(DocumentModel::PieceTableOf(*read.model->EndNotes().GetItem(0))),
+            std::vector<std::string>{"e0^"});
+  // The note's text after \plain is not raised.
+  const auto& text = *static_cast<const TextRunBase*>(note.Runs()[1]);
+  EXPECT_EQ(text.MergedCharacterFormatting().script, CharacterFormattingScript::Normal);
+}
+
 TEST(RtfParagraphKeywords, FramesReachTheirParagraphs) {
   const RtfRead read = ReadRtf("{\\rtf1\\posx720\\absw2000 framed\\par\\pard plain\\par}");
   ASSERT_EQ(read.error, u"");

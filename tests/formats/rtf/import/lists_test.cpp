@@ -94,7 +94,7 @@ TEST(RtfLists, LevelWordsFormatTheLevel) {
       NumberingListHelper::IsHybridList(*read.model->Numbering().AbstractNumberingLists()[0]));
 
   // A code outside the table keeps the format; \levelfollow1 is a space.
-  const RtfRead other = ReadLevel("\\levelnfc255\\levelfollow1");
+  const RtfRead other = ReadLevel("\\levelnfc300\\levelfollow1");
   EXPECT_EQ(FirstLevel(other).Format(), NumberingFormat::Decimal);
   EXPECT_EQ(FirstLevel(other).Separator(), u' ');
 }
@@ -105,9 +105,21 @@ TEST(RtfLists, FormatCodes) {
   EXPECT_EQ(NumberingFormatOfCode(30), NumberingFormat::None);
   EXPECT_EQ(NumberingFormatOfCode(66), std::nullopt);
   EXPECT_EQ(NumberingFormatOfCode(-1), std::nullopt);
+  EXPECT_EQ(NumberingFormatOfCode(254), std::nullopt);
+  EXPECT_EQ(NumberingFormatOfCode(256), std::nullopt);
   EXPECT_EQ(ListLevelDestination::NumberingFormatsIndexOf(NumberingFormat::None), 8);
   EXPECT_EQ(ListLevelDestination::NumberingFormatsIndexOf(NumberingFormat::Chicago), -1);
   EXPECT_EQ(ListLevelDestination::NumberingFormatsIndexOf(NumberingFormat::LowerRoman), 2);
+}
+
+// Code 255 is a level without a number, as in binary Word files.
+TEST(RtfLists, LevelOfCode255HasNoNumber) {
+  EXPECT_EQ(NumberingFormatOfCode(255), NumberingFormat::None);
+  const RtfRead read = ReadLevel("\\levelnfc255{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}",
+                                 "\\pard\\ls1 a\\par");
+  ASSERT_EQ(read.error, u"");
+  EXPECT_EQ(FirstLevel(read).Format(), NumberingFormat::None);
+  EXPECT_FALSE(read.model->MainPieceTable()->Paragraphs()[0]->IsInList());
 }
 
 TEST(RtfLists, ParagraphsJoinTheOverridesList) {

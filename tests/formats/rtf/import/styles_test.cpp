@@ -237,5 +237,63 @@ TEST(RtfStyles, CellParagraphsKeepOnlyWhatDiffersFromTheTableStyle) {
   EXPECT_EQ(story.Paragraphs()[1]->Alignment(), ParagraphAlignment::Left);
 }
 
+// After \plain a paragraph's text shows its style's character values until the file sets its own;
+// only a value set that differs from the style's is the run's own. A style based on another takes
+// the values its group does not set from its parent.
+TEST(RtfStyles, TextAfterPlainShowsItsStylesCharacterValues) {
+  struct Case {
+    const char* body;
+    int32_t size;
+    const char16_t* font;
+    bool own_size;
+  };
+  const Case cases[] = {
+      {"\\pard\\plain \\s1 x\\par", 20, u"Courier New", false},
+      {"\\pard\\plain \\s2 x\\par", 20, u"Courier New", false},  // from its parent style 1
+      {"\\pard\\plain \\s1\\fs20\\f1 x\\par", 20, u"Courier New", false},
+      {"\\pard\\plain \\s1\\fs28 x\\par", 28, u"Courier New", true},
+      {"\\pard\\plain \\s1\\fs24 x\\par", 24, u"Courier New", true},  // the default, set again
+      {"\\pard\\plain x\\par", 24, u"Arial", false},                  // Normal gives nothing
+      {"\\pard\\s1 x\\par", 24, u"Arial", true},  // no \plain: the story's start values
+  };
+  for (const Case& c : cases) {
+    const RtfRead read = ReadStyles(
+        "{\\s0 Normal;}{\\s1\\sbasedon0\\f1\\fs20 Footnote;}{\\s2\\sbasedon1\\qr Footer;}", c.body);
+    ASSERT_EQ(read.error, u"") << c.body;
+    const auto& run = *static_cast<const TextRunBase*>(read.model->MainPieceTable()->Runs()[0]);
+    EXPECT_EQ(run.MergedCharacterFormatting().double_font_size, c.size) << c.body;
+    EXPECT_EQ(run.MergedCharacterFormatting().font_name, c.font) << c.body;
+    EXPECT_EQ(run.CharacterProperties().Uses(character_value::kDoubleFontSize), c.own_size)
+        << c.body;
+  }
+  // The style based on another keeps no size of its own.
+  const RtfRead read = ReadStyles("{\\s1\\f1\\fs20 Footnote;}{\\s2\\sbasedon1\\qr Footer;}");
+  const ParagraphStyle* footer = ParagraphStyleNamed(read, u"Footer");
+  ASSERT_NE(footer, nullptr);
+  EXPECT_FALSE(footer->CharacterProperties().Uses(character_value::kDoubleFontSize));
+  EXPECT_EQ(footer->GetMergedCharacterProperties().Info().double_font_size, 20);
+}
+
+// Hyphenation goes with the style: a style based on one with \hyphpar0 inherits it, and a paragraph
+// naming the style without \hyphpar since \pard hyphenates as the style says.
+TEST(RtfStyles, HyphenationComesFromTheStyleUnlessTheParagraphSetsIt) {
+  const RtfRead read = ReadStyles(
+      "{\\s0\\hyphpar0 Normal;}{\\s1\\sbasedon0\\qr Header;}{\\s2\\sbasedon0\\hyphpar1 Free;}",
+      "\\pard\\plain \\s1 a\\par\\pard\\plain \\s1\\hyphpar1 b\\par\\pard\\plain \\s2 c\\par"
+      "\\pard\\plain \\s0 d\\par");
+  ASSERT_EQ(read.error, u"");
+  const ParagraphStyle* header = ParagraphStyleNamed(read, u"Header");
+  ASSERT_NE(header, nullptr);
+  EXPECT_TRUE(header->GetMergedParagraphProperties().Info().suppress_hyphenation);
+  const PieceTable& main = *read.model->MainPieceTable();
+  const bool expected[] = {true, false, false, true};
+  for (int32_t i = 0; i < 4; ++i)
+    EXPECT_EQ(main.Paragraphs()[i]->GetMergedParagraphProperties().Info().suppress_hyphenation,
+              expected[i])
+        << i;
+  EXPECT_FALSE(main.Paragraphs()[0]->ParagraphPropertiesInfo().Options().GetValue(
+      UsedParagraphFormattingOption::UseSuppressHyphenation));
+}
+
 }  // namespace
 }  // namespace qw::rtf
