@@ -846,10 +846,14 @@ DrawingObject TakeGroupTextBox(const DrawingObject& object, size_t box) {
   single.height = shape->height;
   single.relative_width.reset();
   single.relative_height.reset();
+  // An axis on which the group is aligned keeps the alignment: the model has no offset from an
+  // aligned place, so every box of the group stands at it on that axis.
   single.has_horizontal = true;
   single.has_vertical = true;
-  single.horizontal_offset = object.horizontal_offset + shape->left;
-  single.vertical_offset = object.vertical_offset + shape->top;
+  if (object.horizontal_alignment == RichEditShapeHorizontalAlignment::None)
+    single.horizontal_offset = object.horizontal_offset + shape->left;
+  if (object.vertical_alignment == RichEditShapeVerticalAlignment::None)
+    single.vertical_offset = object.vertical_offset + shape->top;
   single.fill_color = shape->fill_color;
   single.vml_filled = shape->filled;
   single.outline_color = shape->outline_color;

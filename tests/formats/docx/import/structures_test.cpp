@@ -1368,6 +1368,11 @@ TEST_F(DocxStructures, VmlGroupsPlaceEachTextBoxThroughTheGroupsCoordinates) {
        group("style=\"position:absolute;margin-left:0;margin-top:0;width:50pt;height:100pt\"",
              text_box("rect", "left:500;top:250;width:500;height:500", "half")),
        {{u"half", {500, 500}, {500, 1000}, 0xFFFFFFFFu}}},
+      {"an aligned axis keeps the group's alignment for every box",
+       group("style=\"position:absolute;margin-left:10pt;margin-top:5pt;width:100pt;"
+             "height:100pt;mso-position-vertical:top;mso-position-vertical-relative:margin\"",
+             text_box("rect", "left:500;top:500;width:500;height:500", "aligned")),
+       {{u"aligned", {1200, 100}, {1000, 1000}, 0xFFFFFFFFu}}},
       {"an empty coordinate space puts its shapes at the group's corner",
        group("style=\"position:absolute;margin-left:10pt;margin-top:5pt;width:50pt;height:50pt\" "
              "coordsize=\"0,0\"",
