@@ -12,8 +12,8 @@
 #include "formats/docx/import/importer.h"
 #include "formats/docx/import/value_maps.h"
 #include "formats/html/css/css_parser.h"
-#include "formats/import/group_coordinates.h"
 #include "formats/import/floating_object_import_info.h"
+#include "formats/import/group_coordinates.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
@@ -471,8 +471,8 @@ class WordProcessingShapePropertiesDestination final : public LeafElementDestina
 
 // The fill and outline attributes of a VML shape, into the fields given.
 void ReadVmlShapeLook(XmlReader& reader, std::optional<uint32_t>& fill_color, bool& filled,
-                      std::optional<uint32_t>& outline_color,
-                      std::optional<int32_t>& outline_width, bool& stroked) {
+                      std::optional<uint32_t>& outline_color, std::optional<int32_t>& outline_width,
+                      bool& stroked) {
   const std::string filled_text = reader.GetAttribute("filled").value_or("");
   filled = filled_text != "f" && filled_text != "false";
   if (!filled) {
@@ -516,9 +516,9 @@ constexpr int64_t kMaxGroupCoordinate = 1'000'000'000;
     std::string_view name = declaration.substr(0, colon);
     while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    const size_t index = name == "left"    ? 0
-                         : name == "top"   ? 1
-                         : name == "width" ? 2
+    const size_t index = name == "left"     ? 0
+                         : name == "top"    ? 1
+                         : name == "width"  ? 2
                          : name == "height" ? 3
                                             : 4;
     if (index == 4) continue;
@@ -738,8 +738,8 @@ class DrawingPartDestination final : public LeafElementDestination {
         frame.width = place[2];
         frame.height = place[3];
       }
-      const std::array<int64_t, 2> origin = ReadCoordinatePair(
-          reader.GetAttribute("coordorigin"), {frame.origin_x, frame.origin_y});
+      const std::array<int64_t, 2> origin =
+          ReadCoordinatePair(reader.GetAttribute("coordorigin"), {frame.origin_x, frame.origin_y});
       const std::array<int64_t, 2> size =
           ReadCoordinatePair(reader.GetAttribute("coordsize"), {frame.size_x, frame.size_y});
       frame.origin_x = origin[0];

@@ -1282,7 +1282,8 @@ TEST_F(DocxStructures, VmlTextBoxesAreFilledWhiteUnlessFilledIsOffAsTable) {
            "style=\"position:absolute;width:100pt;height:50pt\" " +
            attributes +
            "><v:textbox><w:txbxContent><w:p><w:r><w:t>in</w:t></w:r></w:p></w:txbxContent>"
-           "</v:textbox></v:" + element + "></w:pict></w:r></w:p>";
+           "</v:textbox></v:" +
+           element + "></w:pict></w:r></w:p>";
   };
   const std::string picture =
       "<w:p><w:r><w:t>a</w:t><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" "
@@ -1321,8 +1322,8 @@ TEST_F(DocxStructures, VmlTextBoxesAreFilledWhiteUnlessFilledIsOffAsTable) {
 // coordsize); each text box stands where its shape maps onto the group's box, nested groups
 // included, with its own size and fill.
 TEST_F(DocxStructures, VmlGroupsPlaceEachTextBoxThroughTheGroupsCoordinates) {
-  auto text_box = [](const std::string& element, const std::string& style,
-                     const std::string& text, const std::string& attributes = "") {
+  auto text_box = [](const std::string& element, const std::string& style, const std::string& text,
+                     const std::string& attributes = "") {
     return "<v:" + element + " style=\"position:absolute;" + style + "\" " + attributes +
            "><v:textbox><w:txbxContent><w:p><w:r><w:t>" + text +
            "</w:t></w:r></w:p></w:txbxContent></v:textbox></v:" + element + ">";
