@@ -8,6 +8,7 @@
 #include "base/messages.h"
 #include "formats/doc/structures/doc_errors.h"
 #include "formats/doc/structures/picture_descriptor.h"
+#include "formats/import/group_coordinates.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/images/office_image.h"
@@ -43,12 +44,7 @@ std::optional<OfficeArtRectangle> PlaceInGroup(const OfficeArtShape& shape,
   const std::optional<OfficeArtRectangle> place = PlaceInGroup(*group, top, top_place);
   if (!place) return std::nullopt;
   const OfficeArtRectangle& space = *group->group_coordinates;
-  const auto map = [](int32_t value, int32_t from, int32_t from_end, int32_t to, int32_t to_end) {
-    const int64_t extent = int64_t{from_end} - from;
-    const int64_t mapped =
-        extent == 0 ? to : to + (int64_t{value} - from) * (int64_t{to_end} - to) / extent;
-    return static_cast<int32_t>(std::clamp<int64_t>(mapped, INT32_MIN, INT32_MAX));
-  };
+  constexpr auto map = MapIntoGroupSpace;
   const OfficeArtRectangle& anchor = *shape.child_anchor;
   return OfficeArtRectangle{map(anchor.left, space.left, space.right, place->left, place->right),
                             map(anchor.top, space.top, space.bottom, place->top, place->bottom),

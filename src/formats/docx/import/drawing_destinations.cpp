@@ -13,6 +13,7 @@
 #include "formats/docx/import/value_maps.h"
 #include "formats/html/css/css_parser.h"
 #include "formats/import/floating_object_import_info.h"
+#include "formats/import/group_coordinates.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
@@ -264,6 +265,7 @@ class TextBoxContentDestination final : public BodyDestination {
     Importer& importer = GetImporter();
     TextBoxContentType* text_box = TextBoxContentType::Create(importer.Model());
     object_->text_boxes.push_back(text_box);
+    object_->text_box_places.push_back(object_->vml_group_shape);
     importer.BeginNoteStory(text_box->PieceTable(), false, -1);
     begun_ = true;
   }
@@ -467,6 +469,96 @@ class WordProcessingShapePropertiesDestination final : public LeafElementDestina
   std::optional<float> alpha_offset_;
 };
 
+// The fill and outline attributes of a VML shape, into the fields given.
+void ReadVmlShapeLook(XmlReader& reader, std::optional<uint32_t>& fill_color, bool& filled,
+                      std::optional<uint32_t>& outline_color, std::optional<int32_t>& outline_width,
+                      bool& stroked) {
+  const std::string filled_text = reader.GetAttribute("filled").value_or("");
+  filled = filled_text != "f" && filled_text != "false";
+  if (!filled) {
+    fill_color = 0;
+  } else if (const std::optional<std::string> fill = reader.GetAttribute("fillcolor")) {
+    if (const std::optional<uint32_t> color = ParseVmlColor(*fill)) fill_color = *color;
+  }
+  if (const std::optional<std::string> stroke = reader.GetAttribute("strokecolor")) {
+    if (const std::optional<uint32_t> color = ParseVmlColor(*stroke)) outline_color = *color;
+  }
+  if (const std::string stroked_text = reader.GetAttribute("stroked").value_or("");
+      stroked_text == "f" || stroked_text == "false") {
+    stroked = false;
+    outline_color = 0;
+  }
+  if (const std::optional<std::string> weight = reader.GetAttribute("strokeweight")) {
+    // Only a weight with a unit of length counts.
+    if (const std::optional<int64_t> twips = ParseVmlLength(*weight);
+        twips && weight->find_first_not_of("0123456789.-+") != std::string::npos)
+      outline_width = static_cast<int32_t>(std::max<int64_t>(0, *twips));
+  }
+}
+
+// Group coordinates are held to this size, so that mapping them cannot overflow.
+constexpr int64_t kMaxGroupCoordinate = 1'000'000'000;
+
+[[nodiscard]] int64_t ToGroupCoordinate(double value) {
+  return std::llround(std::clamp<double>(value, -kMaxGroupCoordinate, kMaxGroupCoordinate));
+}
+
+// The left, top, width and height a shape of a group gives in its style, bare numbers in the
+// group's coordinates; 0 for one missing or unreadable.
+[[nodiscard]] std::array<int64_t, 4> ReadGroupShapeRectangle(std::string_view style) {
+  std::array<int64_t, 4> rectangle = {0, 0, 0, 0};
+  while (!style.empty()) {
+    const size_t end = style.find(';');
+    const std::string_view declaration = style.substr(0, end);
+    style = end == std::string_view::npos ? std::string_view() : style.substr(end + 1);
+    const size_t colon = declaration.find(':');
+    if (colon == std::string_view::npos) continue;
+    std::string_view name = declaration.substr(0, colon);
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    const size_t index = name == "left"     ? 0
+                         : name == "top"    ? 1
+                         : name == "width"  ? 2
+                         : name == "height" ? 3
+                                            : 4;
+    if (index == 4) continue;
+    if (const std::optional<double> value = ParseNumber(declaration.substr(colon + 1)))
+      rectangle[index] = ToGroupCoordinate(*value);
+  }
+  return rectangle;
+}
+
+// A pair of numbers ("1134,1701"); `fallback` for an item missing or unreadable.
+[[nodiscard]] std::array<int64_t, 2> ReadCoordinatePair(const std::optional<std::string>& text,
+                                                        std::array<int64_t, 2> fallback) {
+  if (!text) return fallback;
+  const std::string_view pair(*text);
+  const size_t comma = pair.find(',');
+  const std::optional<double> first = ParseNumber(pair.substr(0, comma));
+  const std::optional<double> second =
+      comma == std::string_view::npos ? std::nullopt : ParseNumber(pair.substr(comma + 1));
+  return {first ? ToGroupCoordinate(*first) : fallback[0],
+          second ? ToGroupCoordinate(*second) : fallback[1]};
+}
+
+// A rectangle in the coordinates of `group` mapped onto the group's place: left, top, width and
+// height in twips from the corner of the outermost group.
+[[nodiscard]] std::array<int64_t, 4> MapThroughGroup(const VmlGroupFrame& group,
+                                                     const std::array<int64_t, 4>& rectangle) {
+  const auto x = [&](int64_t value) {
+    return MapIntoGroupSpace(value, group.origin_x, group.origin_x + group.size_x, group.left,
+                             group.left + group.width);
+  };
+  const auto y = [&](int64_t value) {
+    return MapIntoGroupSpace(value, group.origin_y, group.origin_y + group.size_y, group.top,
+                             group.top + group.height);
+  };
+  const int64_t left = x(rectangle[0]);
+  const int64_t top = y(rectangle[1]);
+  return {left, top, std::max<int64_t>(0, x(rectangle[0] + rectangle[2]) - left),
+          std::max<int64_t>(0, y(rectangle[1] + rectangle[3]) - top)};
+}
+
 // Every element inside a drawing: what it says goes into the shared description.
 class DrawingPartDestination final : public LeafElementDestination {
  public:
@@ -629,33 +721,60 @@ class DrawingPartDestination final : public LeafElementDestination {
         object.has_vertical = true;
         object.vertical_from = VerticalFrom(from);
       }
+    } else if (object.vml && name_ == "group") {
+      // The outermost group is placed like a shape; a group inside it, like the group's other
+      // shapes, in the coordinates of the group around it.
+      const std::string style = reader.GetAttribute("style").value_or("");
+      VmlGroupFrame frame;
+      if (object.vml_groups.empty()) {
+        ReadVmlStyle(GetImporter().Model(), style, object);
+        frame.width = std::max<int64_t>(0, object.width);
+        frame.height = std::max<int64_t>(0, object.height);
+      } else {
+        const std::array<int64_t, 4> place =
+            MapThroughGroup(object.vml_groups.back(), ReadGroupShapeRectangle(style));
+        frame.left = place[0];
+        frame.top = place[1];
+        frame.width = place[2];
+        frame.height = place[3];
+      }
+      const std::array<int64_t, 2> origin =
+          ReadCoordinatePair(reader.GetAttribute("coordorigin"), {frame.origin_x, frame.origin_y});
+      const std::array<int64_t, 2> size =
+          ReadCoordinatePair(reader.GetAttribute("coordsize"), {frame.size_x, frame.size_y});
+      frame.origin_x = origin[0];
+      frame.origin_y = origin[1];
+      frame.size_x = size[0];
+      frame.size_y = size[1];
+      object.vml_groups.push_back(frame);
     } else if (object.vml &&
                (name_ == "shape" || name_ == "rect" || name_ == "roundrect" || name_ == "oval")) {
-      ReadVmlStyle(GetImporter().Model(), reader.GetAttribute("style").value_or(""), object);
-      if (const std::optional<std::string> fill = reader.GetAttribute("fillcolor")) {
-        if (const std::optional<uint32_t> color = ParseVmlColor(*fill)) object.fill_color = *color;
-      }
-      if (reader.GetAttribute("filled").value_or("") == "f") object.fill_color = 0;
-      if (const std::optional<std::string> stroke = reader.GetAttribute("strokecolor")) {
-        if (const std::optional<uint32_t> color = ParseVmlColor(*stroke))
-          object.outline_color = *color;
-      }
-      if (const std::string stroked = reader.GetAttribute("stroked").value_or("");
-          stroked == "f" || stroked == "false") {
-        object.vml_stroked = false;
-        object.outline_color = 0;
-      }
-      if (const std::optional<std::string> weight = reader.GetAttribute("strokeweight")) {
-        // Only a weight with a unit of length counts.
-        if (const std::optional<int64_t> twips = ParseVmlLength(*weight);
-            twips && weight->find_first_not_of("0123456789.-+") != std::string::npos)
-          object.outline_width = static_cast<int32_t>(std::max<int64_t>(0, *twips));
+      if (object.vml_groups.empty()) {
+        ReadVmlStyle(GetImporter().Model(), reader.GetAttribute("style").value_or(""), object);
+        ReadVmlShapeLook(reader, object.fill_color, object.vml_filled, object.outline_color,
+                         object.outline_width, object.vml_stroked);
+      } else {
+        const std::array<int64_t, 4> place =
+            MapThroughGroup(object.vml_groups.back(),
+                            ReadGroupShapeRectangle(reader.GetAttribute("style").value_or("")));
+        VmlGroupShape shape{place[0], place[1], place[2], place[3]};
+        ReadVmlShapeLook(reader, shape.fill_color, shape.filled, shape.outline_color,
+                         shape.outline_width, shape.stroked);
+        object.vml_group_shape = shape;
       }
       if (reader.GetAttribute("allowincell", kVmlOfficeNamespace))
         object.layout_in_cell = IsTrue(reader.GetAttribute("allowincell", kVmlOfficeNamespace));
       if (reader.GetAttribute("allowoverlap", kVmlOfficeNamespace))
         object.allow_overlap = IsTrue(reader.GetAttribute("allowoverlap", kVmlOfficeNamespace));
     }
+  }
+
+  void ProcessElementClose(XmlReader&) override {
+    DrawingObject& object = *object_;
+    if (!object.vml) return;
+    if (name_ == "group" && !object.vml_groups.empty()) object.vml_groups.pop_back();
+    if (name_ == "shape" || name_ == "rect" || name_ == "roundrect" || name_ == "oval")
+      object.vml_group_shape.reset();
   }
 
   bool ProcessText(XmlReader& reader) override {
@@ -715,7 +834,44 @@ int32_t ToModelUnits(Importer& importer, int64_t twips) {
       static_cast<int32_t>(std::clamp<int64_t>(twips, -kMaxTwips, kMaxTwips)));
 }
 
+// The text box `box` of a VML group as an object of its own, at the place and with the look of
+// its shape of the group.
+DrawingObject TakeGroupTextBox(const DrawingObject& object, size_t box) {
+  DrawingObject single = object;
+  single.text_boxes = {object.text_boxes[box]};
+  single.text_box_places.clear();
+  const std::optional<VmlGroupShape>& shape = object.text_box_places[box];
+  if (!shape) return single;
+  single.width = shape->width;
+  single.height = shape->height;
+  single.relative_width.reset();
+  single.relative_height.reset();
+  // An axis on which the group is aligned keeps the alignment: the model has no offset from an
+  // aligned place, so every box of the group stands at it on that axis.
+  single.has_horizontal = true;
+  single.has_vertical = true;
+  if (object.horizontal_alignment == RichEditShapeHorizontalAlignment::None)
+    single.horizontal_offset = object.horizontal_offset + shape->left;
+  if (object.vertical_alignment == RichEditShapeVerticalAlignment::None)
+    single.vertical_offset = object.vertical_offset + shape->top;
+  single.fill_color = shape->fill_color;
+  single.vml_filled = shape->filled;
+  single.outline_color = shape->outline_color;
+  single.outline_width = shape->outline_width;
+  single.vml_stroked = shape->stroked;
+  return single;
+}
+
 void InsertDrawingObject(Importer& importer, const DrawingObject& object) {
+  if (object.vml && object.text_box_places.size() == object.text_boxes.size() &&
+      std::any_of(object.text_box_places.begin(), object.text_box_places.end(),
+                  [](const std::optional<VmlGroupShape>& shape) { return shape.has_value(); })) {
+    // Each text box of a group stands at its own place, in the order they always had.
+    for (size_t box = 1; box < object.text_boxes.size(); ++box)
+      InsertDrawingObject(importer, TakeGroupTextBox(object, box));
+    InsertDrawingObject(importer, TakeGroupTextBox(object, 0));
+    return;
+  }
   // Charts and diagrams are not drawn by this program: one shows the picture it carries for
   // readers that cannot draw it, or nothing.
   if (object.chart && object.picture_relation.empty()) return;
@@ -782,6 +938,7 @@ void InsertDrawingObject(Importer& importer, const DrawingObject& object) {
     if (object.relative_width) properties.SetRelativeHorizontalSize(*object.relative_width);
     if (object.relative_height) properties.SetRelativeVerticalSize(*object.relative_height);
     Shape& shape = info.Shape();
+    std::optional<uint32_t> fill_color = object.fill_color;
     std::optional<uint32_t> outline_color = object.outline_color;
     std::optional<int32_t> outline_width = object.outline_width;
     if (object.vml && object.vml_stroked && !object.text_boxes.empty()) {
@@ -789,7 +946,12 @@ void InsertDrawingObject(Importer& importer, const DrawingObject& object) {
       if (outline_color.value_or(0) == 0) outline_color = 0xFF000000;
       if (!outline_width) outline_width = 15;
     }
-    if (object.fill_color) shape.SetFillColor(*object.fill_color);
+    // A filled VML text box without a colour of its own is filled white, covering what lies
+    // under it.
+    if (object.vml && object.vml_filled && !object.text_boxes.empty() &&
+        fill_color.value_or(0) == 0)
+      fill_color = 0xFFFFFFFF;
+    if (fill_color) shape.SetFillColor(*fill_color);
     if (outline_color) shape.SetOutlineColor(*outline_color);
     if (outline_width) shape.SetOutlineWidth(ToModelUnits(importer, *outline_width));
     if (object.rotation) shape.SetRotation(*object.rotation);

@@ -20,6 +20,33 @@ class TextBoxContentType;
 
 namespace qw::docx {
 
+// A VML group being read: its coordinate space (`coordorigin`, `coordsize`) and its place, in
+// twips from the corner of the outermost group.
+struct VmlGroupFrame {
+  int64_t origin_x = 0;
+  int64_t origin_y = 0;
+  int64_t size_x = 1000;
+  int64_t size_y = 1000;
+  int64_t left = 0;
+  int64_t top = 0;
+  int64_t width = 0;
+  int64_t height = 0;
+};
+
+// One shape of a VML group: its place in twips from the corner of the outermost group, and its
+// own fill and outline.
+struct VmlGroupShape {
+  int64_t left = 0;
+  int64_t top = 0;
+  int64_t width = 0;
+  int64_t height = 0;
+  std::optional<uint32_t> fill_color;
+  std::optional<uint32_t> outline_color;
+  std::optional<int32_t> outline_width;
+  bool filled = true;
+  bool stroked = true;
+};
+
 struct DrawingObject {
   bool vml = false;
   bool floating = false;
@@ -66,8 +93,15 @@ struct DrawingObject {
   std::optional<uint32_t> fill_color;
   std::optional<uint32_t> outline_color;
   std::optional<int32_t> outline_width;
-  // A VML shape is outlined unless it says stroked="f".
+  // A VML shape is outlined unless it says stroked="f", and filled (white when it gives no
+  // colour) unless it says filled="f".
   bool vml_stroked = true;
+  bool vml_filled = true;
+  // The VML groups open around the element being read, outermost first; the group shape being
+  // read; and, for each text box, the group shape it belongs to (none outside a group).
+  std::vector<VmlGroupFrame> vml_groups;
+  std::optional<VmlGroupShape> vml_group_shape;
+  std::vector<std::optional<VmlGroupShape>> text_box_places;
   std::optional<int32_t> rotation;
   // The text box: insets in twips (left, top, right, bottom), autofit, wrapping, anchoring.
   std::array<std::optional<int32_t>, 4> insets;

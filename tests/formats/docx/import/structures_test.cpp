@@ -1273,6 +1273,138 @@ TEST_F(DocxStructures, VmlTextBoxesAreOutlinedUnlessStrokedIsOffAsTable) {
   }
 }
 
+TEST_F(DocxStructures, VmlTextBoxesAreFilledWhiteUnlessFilledIsOffAsTable) {
+  Parts parts;
+  parts.media["rIdP"] = EncodePng(Bitmap::Create(40, 20, PixelFormat::Rgb24));
+  auto box = [](const std::string& element, const std::string& attributes) {
+    return "<w:p><w:r><w:t>a</w:t><w:pict><v:" + element +
+           " xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+           "style=\"position:absolute;width:100pt;height:50pt\" " +
+           attributes +
+           "><v:textbox><w:txbxContent><w:p><w:r><w:t>in</w:t></w:r></w:p></w:txbxContent>"
+           "</v:textbox></v:" +
+           element + "></w:pict></w:r></w:p>";
+  };
+  const std::string picture =
+      "<w:p><w:r><w:t>a</w:t><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+      "style=\"position:absolute;width:100pt;height:50pt\"><v:imagedata r:id=\"rIdP\"/>"
+      "</v:shape></w:pict></w:r></w:p>";
+  struct Case {
+    const char* name;
+    std::string body;
+    std::optional<uint32_t> fill;  // none: no fill colour set
+  };
+  const Case cases[] = {
+      {"a shape without a colour is white", box("shape", ""), 0xFFFFFFFFu},
+      {"so is a rectangle", box("rect", ""), 0xFFFFFFFFu},
+      {"an unreadable colour reads as white", box("shape", "fillcolor=\"bogus\""), 0xFFFFFFFFu},
+      {"its own colour", box("shape", "fillcolor=\"#00ff00\""), 0xFF00FF00u},
+      {"filled t keeps the white", box("shape", "filled=\"t\""), 0xFFFFFFFFu},
+      {"filled f is unfilled", box("shape", "filled=\"f\" fillcolor=\"red\""), 0u},
+      {"filled false is unfilled", box("oval", "filled=\"false\""), 0u},
+      {"a picture is not filled unless it says so", picture, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    parts.body = c.body;
+    Load(parts);
+    const DrawingSeen seen = SeeDrawings(*model_->MainPieceTable());
+    ASSERT_EQ(seen.floating.size(), 1u);
+    const Shape& shape = seen.floating[0]->Shape();
+    EXPECT_EQ(shape.UseFillColor(), c.fill.has_value());
+    if (c.fill) {
+      EXPECT_EQ(shape.FillColor(), *c.fill);
+    }
+  }
+}
+
+// The shapes of a VML group give their places in the group's coordinates (coordorigin,
+// coordsize); each text box stands where its shape maps onto the group's box, nested groups
+// included, with its own size and fill.
+TEST_F(DocxStructures, VmlGroupsPlaceEachTextBoxThroughTheGroupsCoordinates) {
+  auto text_box = [](const std::string& element, const std::string& style, const std::string& text,
+                     const std::string& attributes = "") {
+    return "<v:" + element + " style=\"position:absolute;" + style + "\" " + attributes +
+           "><v:textbox><w:txbxContent><w:p><w:r><w:t>" + text +
+           "</w:t></w:r></w:p></w:txbxContent></v:textbox></v:" + element + ">";
+  };
+  auto group = [](const std::string& attributes, const std::string& content) {
+    return "<w:p><w:r><w:t>a</w:t><w:pict><v:group xmlns:v=\"urn:schemas-microsoft-com:vml\" " +
+           attributes + ">" + content + "</v:group></w:pict></w:r></w:p>";
+  };
+  struct Place {
+    std::u16string text;
+    Point offset;  // twips
+    Size size;     // twips
+    uint32_t fill;
+  };
+  struct Case {
+    const char* name;
+    std::string body;
+    std::vector<Place> places;
+    int32_t z_order = 0;
+  };
+  // 200 x 100 pt (4000 x 2000 twips) over 4000 x 2000 units from (1000, 2000): a unit a twip.
+  const std::string outer =
+      "style=\"position:absolute;margin-left:36pt;margin-top:72pt;width:200pt;height:100pt;"
+      "z-index:3\" coordorigin=\"1000,2000\" coordsize=\"4000,2000\"";
+  const Case cases[] = {
+      {"two shapes side by side",
+       group(outer, text_box("rect", "left:1000;top:2000;width:2000;height:1000", "one") +
+                        text_box("oval", "left:3000;top:3000;width:2000;height:1000", "two",
+                                 "fillcolor=\"red\"")),
+       {{u"one", {720, 1440}, {2000, 1000}, 0xFFFFFFFFu},
+        {u"two", {2720, 2440}, {2000, 1000}, 0xFFFF0000u}},
+       3},
+      {"a group inside the group maps its own space onto its place",
+       group(outer,
+             "<v:group style=\"position:absolute;left:3000;top:2000;width:2000;height:2000\" "
+             "coordsize=\"100,100\">" +
+                 text_box("shape", "left:50;top:50;width:50;height:50", "inner") + "</v:group>" +
+                 text_box("shape", "left:1000;top:2000;width:400;height:200", "after")),
+       {{u"inner", {3720, 2440}, {1000, 1000}, 0xFFFFFFFFu},
+        {u"after", {720, 1440}, {400, 200}, 0xFFFFFFFFu}},
+       3},
+      {"without coordinates a group's space is 1000 by 1000 from 0",
+       group("style=\"position:absolute;margin-left:0;margin-top:0;width:50pt;height:100pt\"",
+             text_box("rect", "left:500;top:250;width:500;height:500", "half")),
+       {{u"half", {500, 500}, {500, 1000}, 0xFFFFFFFFu}}},
+      {"an aligned axis keeps the group's alignment for every box",
+       group("style=\"position:absolute;margin-left:10pt;margin-top:5pt;width:100pt;"
+             "height:100pt;mso-position-vertical:top;mso-position-vertical-relative:margin\"",
+             text_box("rect", "left:500;top:500;width:500;height:500", "aligned")),
+       {{u"aligned", {1200, 100}, {1000, 1000}, 0xFFFFFFFFu}}},
+      {"an empty coordinate space puts its shapes at the group's corner",
+       group("style=\"position:absolute;margin-left:10pt;margin-top:5pt;width:50pt;height:50pt\" "
+             "coordsize=\"0,0\"",
+             text_box("rect", "left:500;top:250;width:500;height:500", "corner")),
+       {{u"corner", {200, 100}, {0, 0}, 0xFFFFFFFFu}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load({.body = c.body});
+    const DrawingSeen seen = SeeDrawings(*model_->MainPieceTable());
+    ASSERT_EQ(seen.floating.size(), c.places.size());
+    for (const Place& place : c.places) {
+      SCOPED_TRACE(std::string(place.text.begin(), place.text.end()));
+      const FloatingObjectAnchorRun* found = nullptr;
+      for (const FloatingObjectAnchorRun* run : seen.floating) {
+        const TextBoxContentType* content = run->Content().TextBox();
+        if (content != nullptr && SeeDrawings(content->PieceTable()).text == place.text)
+          found = run;
+      }
+      ASSERT_NE(found, nullptr);
+      const FloatingObjectProperties& p = found->FloatingObjectProperties();
+      EXPECT_EQ(p.Offset(), (Point{Twips(place.offset.x), Twips(place.offset.y)}));
+      EXPECT_EQ(p.ActualSize(), (Size{Twips(place.size.cx), Twips(place.size.cy)}));
+      EXPECT_FALSE(p.UseRelativeHorizontalSize());
+      EXPECT_EQ(found->Shape().FillColor(), place.fill);
+      // What the group says of its placement holds for every box.
+      EXPECT_EQ(p.ZOrder(), c.z_order);
+    }
+  }
+}
+
 TEST_F(DocxStructures, VmlStylesAsTable) {
   Parts parts;
   parts.media["rIdP"] = EncodePng(Bitmap::Create(40, 20, PixelFormat::Rgb24));
