@@ -13,12 +13,10 @@ namespace qw::rtf {
 
 void Importer::ApplyCharacterProperties(qw::CharacterProperties& target,
                                         const CharacterFormattingInfo& values,
-                                        const CharacterFormattingInfo& parent, bool reset_use,
-                                        const CharacterFormattingOptions* set) {
+                                        const CharacterFormattingInfo& parent, bool reset_use) {
   target.BeginUpdate();
   if (reset_use) target.ResetAllUse();
   ForEachCharacterValue([&](const auto& value) {
-    if (set && !set->GetValue(value.option)) return;
     if (!(values.*value.field == parent.*value.field)) target.Set(value, values.*value.field);
   });
   target.EndUpdate();

@@ -140,9 +140,6 @@ void PlainHandler(Importer& i, int32_t, bool) {
   formatting.SetStrikeoutColor(defaults.strikeout_color);
   formatting.SetUnderlineColor(defaults.underline_color);
   formatting.SetScript(defaults.script);
-  // Nothing counts as set yet: what the paragraph's style gives shows through until a word after
-  // \plain sets a value of its own.
-  formatting.ResetUse(CharacterFormattingOptions::kAll);
   i.SetCodePage(properties.DefaultCodePage());
 }
 
@@ -232,10 +229,7 @@ void AfterAutoSpacingHandler(Importer& i, int32_t v, bool) {
   });
 }
 void HyphenationHandler(Importer& i, int32_t v, bool h) {
-  Gated(i, [&](ParagraphFormattingInfo& p) {
-    p.suppress_hyphenation = h && v == 0;
-    p.SetHyphenationSet(true);
-  });
+  Gated(i, [&](ParagraphFormattingInfo& p) { p.suppress_hyphenation = h && v == 0; });
 }
 // A word that sets a paragraph flag to a fixed value, and a switch word (rule Z).
 template <bool qw::ParagraphFormattingInfo::*kFlag, bool kValue>

@@ -567,15 +567,9 @@ void Importer::ApplyFormattingToLastParagraph() {
 void Importer::ApplyParagraphFormatting(int32_t paragraph_index, bool section_break) {
   qw::PieceTable& piece_table = PieceTable();
   Paragraph& paragraph = *piece_table.Paragraphs()[paragraph_index];
-  ParagraphFormattingInfo& pending = Position().ParagraphFormattingInfo();
+  const ParagraphFormattingInfo& pending = Position().ParagraphFormattingInfo();
   if (pending.StyleIndex() != paragraph.ParagraphStyleIndex())
     paragraph.SetParagraphStyleIndexCore(pending.StyleIndex());
-  // Without \hyphpar since \pard the paragraph hyphenates as its style says.
-  if (!pending.HyphenationSet())
-    if (const ParagraphStyle* style =
-            document_model_->ParagraphStyles().GetItem(pending.StyleIndex()))
-      pending.suppress_hyphenation =
-          style->GetMergedWithDefaultParagraphProperties().Info().suppress_hyphenation;
   if (!last_paragraph_formatting_ || !last_paragraph_formatting_->SameFormatting(pending)) {
     ParagraphFormattingInfo info = pending;
     info.ApplyLineSpacing(UnitConverter());

@@ -130,12 +130,10 @@ class Importer : public DocumentModelImporter {
   void ApplyStyleSheetLinks();
 
   // Formatting against a parent: each value that differs from the parent's is set on the target
-  // (its use flags cleared first when asked), so a style or run inherits the rest. Given the
-  // values the file set, only those count: the others are the parent's.
+  // (its use flags cleared first when asked), so a style or run inherits the rest.
   void ApplyCharacterProperties(qw::CharacterProperties& target,
                                 const CharacterFormattingInfo& values,
-                                const CharacterFormattingInfo& parent, bool reset_use,
-                                const CharacterFormattingOptions* set = nullptr);
+                                const CharacterFormattingInfo& parent, bool reset_use);
   void ApplyParagraphProperties(qw::ParagraphProperties& target,
                                 const qw::ParagraphFormattingInfo& values,
                                 const qw::ParagraphFormattingInfo& parent, bool reset_use);

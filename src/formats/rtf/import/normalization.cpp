@@ -51,15 +51,10 @@ ParagraphFormattingOptions DifferingParagraphValues(const qw::ParagraphFormattin
   return options;
 }
 
-// A value the file did not set since \plain stays the run's own only where no style gives one:
-// otherwise the style's shows through.
 CharacterFormattingOptions DifferingCharacterValues(const CharacterFormattingInfo& own,
-                                                    CharacterFormattingOptions own_set,
-                                                    const CharacterFormattingInfo& parent,
-                                                    CharacterFormattingOptions style_given) {
+                                                    const CharacterFormattingInfo& parent) {
   CharacterFormattingOptions options;
   ForEachCharacterValue([&](const auto& value) {
-    if (!own_set.GetValue(value.option) && style_given.GetValue(value.option)) return;
     if (!(own.*value.field == parent.*value.field)) options.SetValue(value.option, true);
   });
   return options;
@@ -76,26 +71,6 @@ MergedCharacterProperties ParentCharacterProperties(const TextRunBase& run,
     merged.Merge(styles.GetItem(index)->GetMergedCharacterProperties());
   merged.Merge(paragraph.GetMergedCharacterProperties(table_style));
   return merged;
-}
-
-// The values the run's character style, its paragraph's style and its table give, without the
-// document's defaults.
-CharacterFormattingOptions StyleGivenCharacterValues(const TextRunBase& run,
-                                                     SpecialTableStyle table_style) {
-  const auto& paragraph = AsParagraph(*run.Paragraph());
-  const CharacterStyleCollection& styles = run.PieceTable()->DocumentModel()->CharacterStyles();
-  const int32_t index = run.CharacterStyleIndex();
-  MergedCharacterProperties merged;
-  if (index >= 0 && index < styles.Count())
-    merged.Merge(styles.GetItem(index)->GetMergedCharacterProperties());
-  const ParagraphStyleCollection& paragraph_styles =
-      run.PieceTable()->DocumentModel()->ParagraphStyles();
-  const int32_t paragraph_style = paragraph.ParagraphStyleIndex();
-  if (paragraph_style >= 0 && paragraph_style < paragraph_styles.Count())
-    merged.Merge(paragraph_styles.GetItem(paragraph_style)->GetMergedCharacterProperties());
-  if (const CustomTableCell* cell = paragraph.GetCellCore())
-    cell->MergeTableCharacterProperties(merged, table_style);
-  return merged.Options();
 }
 
 }  // namespace
@@ -177,10 +152,8 @@ void Importer::NormalizeProperties(qw::PieceTable& piece_table) {
           table_style_index != run_cache.table_style_index) {
         const CharacterFormattingInfo info = properties.Info().Info();
         MergedCharacterProperties parent = ParentCharacterProperties(*run, table_style);
-        const CharacterFormattingBase normal(
-            &piece_table, document_model_, &info,
-            DifferingCharacterValues(info, properties.Info().Options(), parent.Info(),
-                                     StyleGivenCharacterValues(*run, table_style)));
+        const CharacterFormattingBase normal(&piece_table, document_model_, &info,
+                                             DifferingCharacterValues(info, parent.Info()));
         run_cache = {run_index, cache.CharacterFormattingCache().GetItemIndex(normal),
                      run->CharacterStyleIndex(), style_index, table_style_index};
         ++run_merges_;

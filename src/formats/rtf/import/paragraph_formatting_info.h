@@ -81,9 +81,6 @@ class ParagraphFormattingInfo : public qw::ParagraphFormattingInfo {
   // \slmult seen after the last \sl
   bool UseLineSpacingMultiplier() const { return use_line_spacing_multiplier_; }
   void SetUseLineSpacingMultiplier(bool value) { use_line_spacing_multiplier_ = value; }
-  // \hyphpar seen since \pard: otherwise the paragraph's style gives the hyphenation.
-  bool HyphenationSet() const { return hyphenation_set_; }
-  void SetHyphenationSet(bool value) { hyphenation_set_ = value; }
   // The tab stops read so far.
   TabFormattingInfo& Tabs() { return tabs_; }
   const TabFormattingInfo& Tabs() const { return tabs_; }
@@ -104,7 +101,6 @@ class ParagraphFormattingInfo : public qw::ParagraphFormattingInfo {
   TabAlignmentType tab_alignment_ = TabAlignmentType::Left;
   TabLeaderType tab_leader_ = TabLeaderType::None;
   bool use_line_spacing_multiplier_ = false;
-  bool hyphenation_set_ = false;
   TabFormattingInfo tabs_;
 };
 

@@ -122,12 +122,8 @@ std::u16string StyleNameOf(const std::u16string& text) {
 // ---------------------------------------------------------------------------------------------
 // Paragraph styles
 
-// A style based on another keeps as its own only the character values its group sets: the others
-// come from its parent. A style of its own takes the reader's values (the \deff font, 12 pt).
 StyleSheetDestination::StyleSheetDestination(Importer& importer)
-    : DestinationPieceTable(importer, importer.PieceTable()) {
-  importer.Position().CharacterFormatting().ResetUse(CharacterFormattingOptions::kAll);
-}
+    : DestinationPieceTable(importer, importer.PieceTable()) {}
 
 std::unique_ptr<DestinationBase> StyleSheetDestination::CreateClone() {
   auto clone = std::make_unique<StyleSheetDestination>(GetImporter());
@@ -167,20 +163,10 @@ void StyleSheetDestination::DefineParagraphStyle(const StyleSheetDestination& st
 
   const MergedCharacterProperties parent_character =
       importer.GetStyleMergedParagraphCharacterProperties(0, info.ParentStyleIndex());
-  const bool based_on = rtf_index != 0 && info.ParentStyleIndex() != rtf_index &&
-                        importer.ParagraphStyleCollectionIndex().contains(info.ParentStyleIndex());
-  // A style based on another that says nothing of hyphenation hyphenates as its parent.
-  if (based_on && !info.HyphenationSet())
-    info.suppress_hyphenation =
-        styles.GetItem(importer.GetParagraphStyleIndex(info.ParentStyleIndex()))
-            ->GetMergedWithDefaultParagraphProperties()
-            .Info()
-            .suppress_hyphenation;
   importer.ApplyParagraphProperties(style->ParagraphProperties(), info.ParentStyleIndex(), info);
-  const CharacterFormattingOptions set = position.CharacterFormatting().Options();
   importer.ApplyCharacterProperties(style->CharacterProperties(),
                                     position.CharacterFormatting().Info(), parent_character.Info(),
-                                    true, based_on ? &set : nullptr);
+                                    true);
   importer.ApplyTabs(style->Tabs(), info.ParentStyleIndex(), info.Tabs());
   if (const auto* frame = position.ParagraphFrameFormattingInfo())
     importer.ApplyParagraphFrameFormatting(style->CreateFrameProperties(), *frame);
@@ -256,10 +242,7 @@ void DestinationCharacterStyle::BeforePopRtfState() {
   if (name != kDefaultParagraphFont) {
     const MergedCharacterProperties parent =
         importer.GetStyleMergedCharacterProperties(parent_number);
-    const CharacterFormattingOptions set = position.CharacterFormatting().Options();
-    const bool based_on = parent_number != rtf_index && map.contains(parent_number);
-    importer.ApplyCharacterProperties(style.CharacterProperties(), own, parent.Info(), true,
-                                      based_on ? &set : nullptr);
+    importer.ApplyCharacterProperties(style.CharacterProperties(), own, parent.Info(), true);
   } else if (model.ShouldApplyAppearanceProperties()) {
     qw::CharacterProperties& properties = style.CharacterProperties();
     properties.BeginUpdate();

@@ -111,6 +111,11 @@ const char* const kFirstAndEvenStories =
     "first-page and even-page ones holding an empty paragraph (or a copy of the odd-page one) "
     "though the section has no title page and the document no facing pages; the RTF file has "
     "only the odd-page \\header and \\footer";
+const char* const kHyphenationOfStyles =
+    "the paragraphs' styles are based on one with hyphenation off (\\hyphpar0 in the RTF file); "
+    "the DOC reader takes the flag from the style, the RTF reader takes \\pard's default when a "
+    "paragraph names the style without repeating \\hyphpar0: a difference of the readers' rules "
+    "for style properties";
 const char* const kHeadingOutlineLevels =
     "the DOC reader gives the fixed heading style indexes 1-9 their outline levels; the RTF file "
     "writes no \\outlinelevel, so its headings have none";
@@ -180,26 +185,34 @@ const char* const kFieldPieces =
 TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLines) {
   const std::vector<Twin> twins = {
       {"lo-python-docx-hdr-header-footer.doc",
-       {},
+       {Property("^section [01] (header|footer) 1: p style=(Header|Footer) ", "SuppressHyphenation",
+                 kHyphenationOfStyles)},
        {{"^- (story )?section [01] (header|footer) [02]", kFirstAndEvenStories},
         {"^\\+ main: (p style=Normal |  t \"\\r\\n\")", kSectionEndParagraph}}},
       {"lo-pandoc-nested_anchors_in_header.doc",
-       {Property("^main: p style=Heading [1-9] ", "OutlineLevel", kHeadingOutlineLevels)},
+       {Property("^main: p ", "SuppressHyphenation", kHyphenationOfStyles),
+        Property("^main: p style=Heading [1-9] ", "OutlineLevel", kHeadingOutlineLevels)},
        {{"^[-+] main:   t \"[^\"]*(HYPERLINK|TOC )", kFieldPieces},
         {"^\\+ main:   t \"\\x15\" .*FontName=\"Calibri\"", kFieldPieces},
         {"^\\+ main:   t \"[^\"]*\\t[12](\\r\\n)?\"", kFieldPieces},
         {"^[-+] main:   t \"\\r\\n\"", kFieldPieces},
         {"^[-+] main: p style=(Contents 1|Normal) ", kTableOfContentsEnd}}},
       {"lo-poi-Bug54849.doc",
-       {{"^(main|section 0 footer 1):   t \"\\x0b?\\x13 FORMTEXT ", "\\x0b\\r\\n\"", "\r\n\"",
+       {Property("^(section 0 (header|footer) 1|note 0): p style=(Header|Footer|Footnote|Endnote) ",
+                 "SuppressHyphenation", kHyphenationOfStyles),
+        {"^(main|section 0 footer 1):   t \"\\x0b?\\x13 FORMTEXT ", "\\x0b\\r\\n\"", "\r\n\"",
          kFormTextMark},
-        Property("^note 0:   t \" ", "FontName", kStyleCharacters)},
+        Property("^note 0:   t \" ", "FontName", kStyleCharacters),
+        Property("^section 0 (header|footer) 1:   t ", "DoubleFontSize", kStyleCharacters)},
        {{"^- (story )?section 0 (header|footer) 0", kFirstAndEvenStories},
         {"^- main:   t \"\\x13 FORMDROPDOWN \\x15\\r\\n\"", kDropDown},
         {"^\\+ main:   t \"(Watermelon|Dirt)\\r\\n\"", kDropDown},
         {"^[-+] note 0:   t \"#\" ", kNoteMark}}},
       {"lo-poi-bug57031.doc",
-       {Property("^main: p style=Normal .*(AfterAutoSpacing=1|SpacingAfter=280) ",
+       {Property("^section 0 (header|footer) 1: p style=(Header|Footer) ", "SuppressHyphenation",
+                 kHyphenationOfStyles),
+        Property("^main: p style=HTML Preformatted ", "SuppressHyphenation", kHyphenationOfStyles),
+        Property("^main: p style=Normal .*(AfterAutoSpacing=1|SpacingAfter=280) ",
                  "(After|Before)AutoSpacing|Spacing(After|Before)", kAutoSpacing),
         Property("^main:   t \"\\xF0\\x9D", "FontName", kMathFont)},
        {{"^- (story )?section 0 (header|footer) [02]", kFirstAndEvenStories},
@@ -215,7 +228,8 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
         {"^[-+] main:   t \"(Tika|POI)(\\r\\n)?\"", kLinkMark},
         {"^[-+] main:   t \"\\r\\n\"", kLinkMark}}},
       {"lo-poi-form_footnotes.doc",
-       {Property("^note 0: p style=Footnote ", "WidowOrphanControl",
+       {Property("^(main|note 0|section 0 footer 1):   t ", "DoubleFontSize", kStyleCharacters),
+        Property("^note 0: p style=Footnote ", "WidowOrphanControl",
                  "the note paragraph's widow control: the RTF file has \\widctlpar on it, the DOC "
                  "reader gives 0; not traced to the file's records yet"),
         Property("^main: p style=Heading [1-9] ", "OutlineLevel", kHeadingOutlineLevels),
@@ -229,8 +243,12 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
         {"^\\+ main:   t \"\\r\\n\"", kTableEndParagraph},
         {"^[-+] (main|note 0):   t \" ?#", kNoteMark}}},
       {"lo-tika-testWORD_embedded_pics.doc",
-       {{"^[^:]+: +t \"", "\\x13 SHAPE ", "\x13SHAPE ", kShapeField},
-        {"^main:   t \"\\x13 FORMTEXT ", "\\x0b\\r\\n\"", "\r\n\"", kFormTextMark}},
+       {Property(
+            "^(section 0 (header|footer) [0-2]|note 0): p style=(Header|Footer|Footnote|Endnote) ",
+            "SuppressHyphenation", kHyphenationOfStyles),
+        {"^[^:]+: +t \"", "\\x13 SHAPE ", "\x13SHAPE ", kShapeField},
+        {"^main:   t \"\\x13 FORMTEXT ", "\\x0b\\r\\n\"", "\r\n\"", kFormTextMark},
+        Property("^section 0 (header|footer) [01]:   t ", "DoubleFontSize", kStyleCharacters)},
        {{"^- (story )?section 0 (header|footer) 2", kFirstPageSection},
         {"^\\+ (story )?section 1 ", kFirstPageSection},
         {"^[-+] note 0:   t \" ?(\\x13)?( ?SHAPE \\x15\\r\\n)?\"", kShapeField},
