@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPixmap>
@@ -111,13 +112,16 @@ void Pump(int turns = 10) {
   for (int i = 0; i < turns; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-// Pumps the event loop until the condition holds; false when it still does not after the given
-// number of turns.
+// Pumps the event loop until the condition holds; false when it still does not after 30 seconds.
+// Each turn waits a little for events: on a busy machine the layout and the spell checker's
+// threads post theirs late, and turns that find the queue empty must not use up the wait.
 template <typename Condition>
-bool PumpUntil(Condition&& condition, int turns = 500) {
-  for (int i = 0; i < turns; ++i) {
+bool PumpUntil(Condition&& condition) {
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 30'000) {
     if (condition()) return true;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QTest::qWait(10);
   }
   return condition();
 }
@@ -572,12 +576,10 @@ TEST_F(OnScreenTest, ATypedMisspellingIsUnderlinedInRedAndItsMenuMendsIt) {
     const std::u16string words = u" " + std::u16string(kTypo) + u" " + std::u16string(kCorrect) +
                                  u" " + std::u16string(kUnknown) + u" ";
     QTest::keyClicks(&control, QString::fromStdU16String(words));
-    typed = PumpUntil(
-        [&] {
-          return shown.MisspellingStart(std::u16string(kTypo)) >= 0 &&
-                 shown.MisspellingStart(std::u16string(kUnknown)) >= 0;
-        },
-        5000);
+    typed = PumpUntil([&] {
+      return shown.MisspellingStart(std::u16string(kTypo)) >= 0 &&
+             shown.MisspellingStart(std::u16string(kUnknown)) >= 0;
+    });
     const auto box = [&](std::u16string_view word) {
       const PageViewInfo* page = shown.ShownPage(0);
       return page != nullptr ? shown.WordBox(*page, word) : QRect();
