@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,9 +65,12 @@
 #include "model/tables/table_styles.h"
 #include "platform/images/picture.h"
 #include "platform/zip/zip_reader.h"
+#include "support/run_tool.h"
 
 namespace qw::docx {
 namespace {
+
+namespace fs = std::filesystem;
 
 class DocxExport : public ::testing::Test {
  protected:
@@ -400,25 +407,90 @@ TEST_F(DocxExport, AParagraphFrameWritesOnlyTheAlignmentsSetOnIt) {
             "<w:r><w:t>x</w:t></w:r></w:p>");
 }
 
-TEST_F(DocxExport, SectionsCloseInTheirLastParagraphAndAtTheBodysEnd) {
+TEST_F(DocxExport, SectionsCloseInTheirLastParagraphAndAtTheBodysEndEachWithItsPageSize) {
   Load(u"abc");
   Main().InsertSectionParagraph(1);
   Main().InsertSectionParagraph(3);
   ASSERT_EQ(model_->Sections().Count(), 3);
   model_->Sections().GetItem(1)->Page().SetLandscape(true);
   const std::string document = Part(Save(), "word/document.xml");
-  const std::string plain_section = "<w:sectPr><w:type w:val=\"nextPage\"/><w:pgMar w:left=\"";
-  // Two paragraphs carry a section's end, the body one more; the second one is landscape only.
+  const std::string plain_section =
+      "<w:sectPr><w:type w:val=\"nextPage\"/><w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
+      "<w:pgMar w:left=\"";
+  // Two paragraphs carry a section's end, the body one more; the second one differs only in
+  // being landscape.
   size_t count = 0;
   for (size_t at = document.find("<w:sectPr>"); at != std::string::npos;
        at = document.find("<w:sectPr>", at + 1))
     ++count;
   EXPECT_EQ(count, 3u);
   EXPECT_NE(document.find("<w:p><w:pPr>" + plain_section), std::string::npos);
-  EXPECT_NE(document.find("<w:pgSz w:orient=\"landscape\"/>"), std::string::npos);
+  EXPECT_NE(document.find("<w:pgSz w:w=\"12240\" w:h=\"15840\" w:orient=\"landscape\"/>"),
+            std::string::npos);
   EXPECT_NE(document.find("</w:p>" + plain_section), std::string::npos);
   EXPECT_EQ(document.find("<w:pgNumType"), std::string::npos);
   EXPECT_EQ(document.find("<w:cols"), std::string::npos);
+}
+
+// Every section writes its page size, Letter too: readers that take another paper for a section
+// without one (A4, in many) would show another page. The paper code goes with a kind other than
+// the default Letter.
+TEST_F(DocxExport, EverySectionWritesItsPageSizeAndAPaperCodeOtherThanLetter) {
+  const DocumentModelUnitConverter& units = model_->UnitConverter();
+  struct Case {
+    const char* name;
+    std::function<void(SectionPage&)> set;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"Letter portrait", [](SectionPage&) {}, "<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"},
+      {"Letter landscape",
+       [&](SectionPage& page) {
+         page.SetWidth(units.TwipsToModelUnits(15840));
+         page.SetHeight(units.TwipsToModelUnits(12240));
+         page.SetLandscape(true);
+       },
+       "<w:pgSz w:w=\"15840\" w:h=\"12240\" w:orient=\"landscape\"/>"},
+      {"A4",
+       [&](SectionPage& page) {
+         page.SetWidth(units.TwipsToModelUnits(11907));
+         page.SetHeight(units.TwipsToModelUnits(16839));
+         page.SetPaperKind(RichEditPaperKind::A4);
+       },
+       "<w:pgSz w:w=\"11907\" w:h=\"16839\" w:code=\"9\"/>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model_ = DocumentModel::Create();
+    Load(u"a");
+    c.set(model_->Sections().GetItem(0)->Page());
+    const std::string document = Part(Save(), "word/document.xml");
+    EXPECT_NE(document.find("<w:type w:val=\"nextPage\"/>" + c.written + "<w:pgMar "),
+              std::string::npos)
+        << document;
+  }
+}
+
+// Another reader finds the Letter page's size (python-docx gives None for a section without one).
+TEST_F(DocxExport, AnotherReaderFindsTheSizeOfALetterPage) {
+  Load(u"a");
+  const fs::path file =
+      fs::temp_directory_path() / ("docx_page_size_" + std::to_string(getpid()) + ".docx");
+  {
+    const std::vector<uint8_t> package = Save();
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(package.data()),
+              static_cast<std::streamsize>(package.size()));
+  }
+  const qw::testing::ToolResult read = qw::testing::RunTool(
+      {"/usr/bin/python3", "-c",
+       "import sys, docx; s = docx.Document(sys.argv[1]).sections[0]; "
+       "print(s.page_width and s.page_width.twips, s.page_height and s.page_height.twips, "
+       "s.orientation)",
+       file.string()});
+  fs::remove(file);
+  EXPECT_EQ(read.exit_code, 0) << read.output;
+  EXPECT_EQ(read.output, "12240 15840 PORTRAIT (0)\n");
 }
 
 // Notes restart "eachPage" or "eachSect" in the schema, unlike line numbers.
