@@ -487,16 +487,15 @@ void WordProcessingMLBaseExporter::ExportSectionPage(Section& section) {
   SectionInfoCaches& caches = DocumentModel().Cache().SectionCaches();
   const PageInfo& page = section.Page().Info();
   const PageInfo& page_default = caches.PageInfoCache().DefaultItem();
-  if (page.width != page_default.width || page.height != page_default.height ||
-      page.paper_kind != page_default.paper_kind || page.landscape) {
-    WriteWpStartElement("pgSz");
-    if (page.width != page_default.width) WriteWpIntAttribute("w", Twips(page.width));
-    if (page.height != page_default.height) WriteWpIntAttribute("h", Twips(page.height));
-    if (page.paper_kind != page_default.paper_kind)
-      WriteWpIntAttribute("code", static_cast<int32_t>(page.paper_kind));
-    if (page.landscape) WriteWpStringAttribute("orient", "landscape");
-    WriteWpEndElement();
-  }
+  // The size is written even where it is the default: readers differ in the page they take
+  // for a section without one (many take A4), so leaving Letter out would change the page.
+  WriteWpStartElement("pgSz");
+  WriteWpIntAttribute("w", Twips(page.width));
+  WriteWpIntAttribute("h", Twips(page.height));
+  if (page.paper_kind != page_default.paper_kind)
+    WriteWpIntAttribute("code", static_cast<int32_t>(page.paper_kind));
+  if (page.landscape) WriteWpStringAttribute("orient", "landscape");
+  WriteWpEndElement();
 }
 
 void WordProcessingMLBaseExporter::ExportSectionMargins(Section& section) {

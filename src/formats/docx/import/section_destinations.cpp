@@ -170,6 +170,24 @@ RichEditHeaderFooterType HeaderFooterType(const std::string& type) {
   return RichEditHeaderFooterType::Odd;
 }
 
+// The page as the file gives it. A side it leaves out (or gives as no length) comes from the
+// paper code, Letter without one; then the paper kind is the one the size belongs to, as the
+// other readers name it, so that a Letter or A4 page read here is that paper and not Custom.
+PageInfo PageOf(Importer& importer, const SectionSettings& settings) {
+  PageInfo page;
+  page.paper_kind = RichEditPaperKind::Custom;
+  if (settings.paper_code && *settings.paper_code >= 0 &&
+      *settings.paper_code < kRichEditPaperKindCount)
+    page.paper_kind = static_cast<RichEditPaperKind>(*settings.paper_code);
+  if (settings.page_width && *settings.page_width > 0)
+    page.width = Twips(importer, AtLeastMinPageLength(*settings.page_width));
+  if (settings.page_height && *settings.page_height > 0)
+    page.height = Twips(importer, AtLeastMinPageLength(*settings.page_height));
+  page.landscape = settings.landscape;
+  page.ValidatePaperKind(importer.UnitConverter());
+  return page;
+}
+
 }  // namespace
 
 const ElementHandlerTable& SectionDestination::GetElementHandlerTable() const {
@@ -278,15 +296,7 @@ void ResetSectionToDefaults(qw::DocumentModel& model, Section& section) {
 void ApplySectionSettings(Importer& importer, Section& section, const SectionSettings& settings) {
   ApplyNoteSettings(section.FootNote(), settings.foot_notes);
   ApplyNoteSettings(section.EndNote(), settings.end_notes);
-  SectionPage& page = section.Page();
-  // A page without a size is Letter; sizes that are no size are left alone.
-  const int32_t width = settings.page_width.value_or(12240);
-  const int32_t height = settings.page_height.value_or(15840);
-  if (width > 0 && height > 0) {
-    page.SetWidth(Twips(importer, AtLeastMinPageLength(width)));
-    page.SetHeight(Twips(importer, AtLeastMinPageLength(height)));
-  }
-  page.SetLandscape(settings.landscape);
+  section.Page().CopyFrom(PageOf(importer, settings));
   SectionMargins& margins = section.Margins();
   if (settings.margin_left && *settings.margin_left >= 0) {
     margins.SetLeft(Twips(importer, *settings.margin_left));

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +28,7 @@
 #include "formats/docx/export/open_xml_export_format.h"
 #include "formats/docx/import/docx_test_package.h"
 #include "formats/docx/import/open_xml_format.h"
+#include "formats/rtf/import/rtf_format.h"
 #include "model/core/unit_converters.h"
 #include "model/core/web_settings.h"
 #include "model/document/document_model.h"
@@ -32,6 +37,7 @@
 #include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/fields/field_calculator_service.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_protection_properties.h"
@@ -52,6 +58,8 @@
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_default_lists.h"
 #include "model/numbering/numbering_list.h"
+#include "model/story/field.h"
+#include "model/story/field_hyperlink_info.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/text_runs.h"
 #include "model/table_editing/table_command_operations.h"
@@ -61,9 +69,12 @@
 #include "model/tables/table_styles.h"
 #include "platform/images/picture.h"
 #include "platform/zip/zip_reader.h"
+#include "support/run_tool.h"
 
 namespace qw::docx {
 namespace {
+
+namespace fs = std::filesystem;
 
 class DocxExport : public ::testing::Test {
  protected:
@@ -400,25 +411,171 @@ TEST_F(DocxExport, AParagraphFrameWritesOnlyTheAlignmentsSetOnIt) {
             "<w:r><w:t>x</w:t></w:r></w:p>");
 }
 
-TEST_F(DocxExport, SectionsCloseInTheirLastParagraphAndAtTheBodysEnd) {
+TEST_F(DocxExport, SectionsCloseInTheirLastParagraphAndAtTheBodysEndEachWithItsPageSize) {
   Load(u"abc");
   Main().InsertSectionParagraph(1);
   Main().InsertSectionParagraph(3);
   ASSERT_EQ(model_->Sections().Count(), 3);
   model_->Sections().GetItem(1)->Page().SetLandscape(true);
   const std::string document = Part(Save(), "word/document.xml");
-  const std::string plain_section = "<w:sectPr><w:type w:val=\"nextPage\"/><w:pgMar w:left=\"";
-  // Two paragraphs carry a section's end, the body one more; the second one is landscape only.
+  const std::string plain_section =
+      "<w:sectPr><w:type w:val=\"nextPage\"/><w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
+      "<w:pgMar w:left=\"";
+  // Two paragraphs carry a section's end, the body one more; the second one differs only in
+  // being landscape.
   size_t count = 0;
   for (size_t at = document.find("<w:sectPr>"); at != std::string::npos;
        at = document.find("<w:sectPr>", at + 1))
     ++count;
   EXPECT_EQ(count, 3u);
   EXPECT_NE(document.find("<w:p><w:pPr>" + plain_section), std::string::npos);
-  EXPECT_NE(document.find("<w:pgSz w:orient=\"landscape\"/>"), std::string::npos);
+  EXPECT_NE(document.find("<w:pgSz w:w=\"12240\" w:h=\"15840\" w:orient=\"landscape\"/>"),
+            std::string::npos);
   EXPECT_NE(document.find("</w:p>" + plain_section), std::string::npos);
   EXPECT_EQ(document.find("<w:pgNumType"), std::string::npos);
   EXPECT_EQ(document.find("<w:cols"), std::string::npos);
+}
+
+// Every section writes its page size, Letter too: readers that take another paper for a section
+// without one (A4, in many) would show another page. The paper code goes with a kind other than
+// the default Letter.
+TEST_F(DocxExport, EverySectionWritesItsPageSizeAndAPaperCodeOtherThanLetter) {
+  const DocumentModelUnitConverter& units = model_->UnitConverter();
+  struct Case {
+    const char* name;
+    std::function<void(SectionPage&)> set;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"Letter portrait", [](SectionPage&) {}, "<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"},
+      {"Letter landscape",
+       [&](SectionPage& page) {
+         page.SetWidth(units.TwipsToModelUnits(15840));
+         page.SetHeight(units.TwipsToModelUnits(12240));
+         page.SetLandscape(true);
+       },
+       "<w:pgSz w:w=\"15840\" w:h=\"12240\" w:orient=\"landscape\"/>"},
+      {"A4",
+       [&](SectionPage& page) {
+         page.SetWidth(units.TwipsToModelUnits(11907));
+         page.SetHeight(units.TwipsToModelUnits(16839));
+         page.SetPaperKind(RichEditPaperKind::A4);
+       },
+       "<w:pgSz w:w=\"11907\" w:h=\"16839\" w:code=\"9\"/>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model_ = DocumentModel::Create();
+    Load(u"a");
+    c.set(model_->Sections().GetItem(0)->Page());
+    const std::string document = Part(Save(), "word/document.xml");
+    EXPECT_NE(document.find("<w:type w:val=\"nextPage\"/>" + c.written + "<w:pgMar "),
+              std::string::npos)
+        << document;
+  }
+}
+
+// Another reader finds the Letter page's size (python-docx gives None for a section without one).
+TEST_F(DocxExport, AnotherReaderFindsTheSizeOfALetterPage) {
+  Load(u"a");
+  const fs::path file =
+      fs::temp_directory_path() / ("docx_page_size_" + std::to_string(getpid()) + ".docx");
+  {
+    const std::vector<uint8_t> package = Save();
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(package.data()),
+              static_cast<std::streamsize>(package.size()));
+  }
+  const qw::testing::ToolResult read = qw::testing::RunTool(
+      {"/usr/bin/python3", "-c",
+       "import sys, docx; s = docx.Document(sys.argv[1]).sections[0]; "
+       "print(s.page_width and s.page_width.twips, s.page_height and s.page_height.twips, "
+       "s.orientation)",
+       file.string()});
+  fs::remove(file);
+  EXPECT_EQ(read.exit_code, 0) << read.output;
+  EXPECT_EQ(read.output, "12240 15840 PORTRAIT (0)\n");
+}
+
+// A HYPERLINK field read from a file is a link once the fields are brought up to date on load,
+// as in the program; a reader alone keeps it a field. A link to a bookmark only, and one whose
+// result is empty (it then shows its address) or has no separator, stay fields with their code,
+// which is written back, and the RTF reader makes the same of them.
+TEST_F(DocxExport, HyperlinkFieldsAreLinksAfterLoadingAsInRtfAndWriteTheirCodeBack) {
+  RegisterRtfImportFileFormat();
+  struct Case {
+    const char* name;
+    std::string docx;
+    std::string rtf;
+    std::u16string code;
+    std::u16string result;
+    std::u16string uri;
+    std::u16string anchor;
+  };
+  auto run = [](const std::string& content) { return "<w:r>" + content + "</w:r>"; };
+  auto mark = [&](const char* type) {
+    return run(std::string("<w:fldChar w:fldCharType=\"") + type + "\"/>");
+  };
+  auto code = [&](const char* text) {
+    return run(std::string("<w:instrText xml:space=\"preserve\">") + text + "</w:instrText>");
+  };
+  const std::string text = run("<w:t>to here</w:t>");
+  const Case cases[] = {
+      {"a bookmark only",
+       "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"here\"/>" + mark("begin") +
+           code("HYPERLINK  \\l \"here\"") + mark("separate") + text + mark("end") +
+           "<w:bookmarkEnd w:id=\"0\"/></w:p>",
+       "{\\*\\bkmkstart here}{\\field{\\*\\fldinst HYPERLINK  \\\\l \"here\"}{\\fldrslt to "
+       "here}}{\\*\\bkmkend here}",
+       u"HYPERLINK  \\l \"here\"", u"to here", u"", u"here"},
+      {"an empty result",
+       "<w:p>" + mark("begin") + code("HYPERLINK \"http://example.com/\"") + mark("separate") +
+           mark("end") + "</w:p>",
+       "{\\field{\\*\\fldinst HYPERLINK \"http://example.com/\"}{\\fldrslt }}",
+       u"HYPERLINK \"http://example.com/\"", u"http://example.com/", u"http://example.com/", u""},
+      {"no separator",
+       "<w:p>" + mark("begin") + code("HYPERLINK \"http://example.com/\"") + mark("end") + "</w:p>",
+       "{\\field{\\*\\fldinst HYPERLINK \"http://example.com/\"}}",
+       u"HYPERLINK \"http://example.com/\"", u"http://example.com/", u"http://example.com/", u""},
+  };
+  auto load = [](const std::vector<uint8_t>& bytes, RichEditDocumentFormat format) {
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    AddFieldServices(*model);
+    MemoryStream stream(bytes);
+    LoadDocument(*model, stream, format, u"");
+    return model;
+  };
+  auto text_of = [](const PieceTable& story, int32_t first, int32_t end) {
+    std::u16string runs;
+    for (int32_t r = first; r < end; ++r) runs += story.Run(r)->GetPlainText(story.TextBuffer());
+    return runs;
+  };
+  auto check = [&](DocumentModel& model, const Case& c) {
+    const PieceTable& story = *model.MainPieceTable();
+    ASSERT_EQ(story.Fields().Count(), 1);
+    const Field& field = *story.Fields().GetItem(0);
+    EXPECT_EQ(text_of(story, field.Code().Start() + 1, field.Code().End()), c.code);
+    EXPECT_EQ(text_of(story, field.Result().Start(), field.Result().End()), c.result);
+    const HyperlinkInfo* link = story.HyperlinkInfos().TryGetHyperlinkInfo(0);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->navigate_uri, c.uri);
+    EXPECT_EQ(link->anchor, c.anchor);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto from_docx = load(testing::MakeDocx(c.docx), RichEditDocumentFormat::OpenXml);
+    check(*from_docx, c);
+    const std::string rtf = "{\\rtf1\\ansi\\pard " + c.rtf + "\\par}";
+    check(*load(std::vector<uint8_t>(rtf.begin(), rtf.end()), RichEditDocumentFormat::Rtf), c);
+
+    MemoryStream saved;
+    SaveDocument(*from_docx, saved, RichEditDocumentFormat::OpenXml, u"");
+    const std::vector<uint8_t> package = saved.TakeData();
+    EXPECT_NE(Part(package, "word/document.xml").find("<w:instrText"), std::string::npos);
+    check(*load(package, RichEditDocumentFormat::OpenXml), c);
+  }
+  UnregisterRtfImportFileFormat();
 }
 
 // Notes restart "eachPage" or "eachSect" in the schema, unlike line numbers.

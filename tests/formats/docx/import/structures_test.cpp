@@ -543,6 +543,33 @@ TEST_F(DocxStructures, SectionPropertiesAsTable) {
        [&](const Section& s) {
          EXPECT_EQ(s.Page().Width(), Twips(144));
          EXPECT_EQ(s.Page().Height(), Twips(144));
+         EXPECT_EQ(s.Page().PaperKind(), RichEditPaperKind::Custom);
+       }},
+      // The paper is the one the size belongs to, whatever code the file gives or leaves out.
+      {"an A4 size is A4 paper", "<w:pgSz w:w=\"11906\" w:h=\"16838\"/>",
+       [&](const Section& s) { EXPECT_EQ(s.Page().PaperKind(), RichEditPaperKind::A4); }},
+      {"a landscape A4 size is A4 paper",
+       "<w:pgSz w:w=\"16838\" w:h=\"11906\" w:orient=\"landscape\"/>",
+       [&](const Section& s) { EXPECT_EQ(s.Page().PaperKind(), RichEditPaperKind::A4); }},
+      {"a size of no paper is custom", "<w:pgSz w:w=\"10000\" w:h=\"10000\" w:code=\"9\"/>",
+       [&](const Section& s) { EXPECT_EQ(s.Page().PaperKind(), RichEditPaperKind::Custom); }},
+      {"a paper code alone gives its size", "<w:pgSz w:code=\"9\"/>",
+       [&](const Section& s) {
+         EXPECT_EQ(s.Page().Width(), Twips(11907));
+         EXPECT_EQ(s.Page().Height(), Twips(16839));
+         EXPECT_EQ(s.Page().PaperKind(), RichEditPaperKind::A4);
+       }},
+      {"a landscape paper code alone gives its size turned",
+       "<w:pgSz w:code=\"9\" w:orient=\"landscape\"/>",
+       [&](const Section& s) {
+         EXPECT_EQ(s.Page().Width(), Twips(16839));
+         EXPECT_EQ(s.Page().Height(), Twips(11907));
+         EXPECT_EQ(s.Page().PaperKind(), RichEditPaperKind::A4);
+       }},
+      {"an unknown paper code is Letter", "<w:pgSz w:code=\"500\"/>",
+       [&](const Section& s) {
+         EXPECT_EQ(s.Page().Width(), Twips(12240));
+         EXPECT_EQ(s.Page().PaperKind(), RichEditPaperKind::Letter);
        }},
       {"margins",
        "<w:pgMar w:top=\"1440\" w:right=\"1000\" w:bottom=\"-1200\" w:left=\"800\" "
