@@ -139,6 +139,27 @@ TEST_F(DocSmallFilesImport, ASymbolFontIsNotCarriedOn) {
   EXPECT_EQ(fonts[2], u"Arial");
 }
 
+// The fall-back after a symbol reaches only the run right after it: once a paragraph mark names
+// its font, the next paragraph's text without a font of its own keeps its style's font instead of
+// taking the font named last.
+TEST_F(DocSmallFilesImport, ARunNamingItsFontEndsTheSymbolFallBack) {
+  SmallDocFile file;
+  file.text =
+      u"ab\x28\r"
+      u"cd\r";
+  file.fonts = {u"Times New Roman", u"Arial", u"Symbol"};
+  file.runs = {{0, Modifier(0x4A4F, {1, 0})},
+               {2, Join({kSpecial, Modifier(0x6A09, {2, 0, 0xB7, 0xF0})})},
+               {3, Modifier(0x4A4F, {1, 0})},
+               {4, {}}};
+  auto model = Load(file);
+  const PieceTable& main = *model->MainPieceTable();
+  ASSERT_EQ(StoryText(main), u"ab\u00B7|cd|");
+  const Paragraph& second = *main.Paragraphs()[1];
+  EXPECT_EQ(main.Run(main.Paragraphs()[0]->LastRunIndex())->FontName(), u"Arial");
+  EXPECT_EQ(main.Run(second.FirstRunIndex())->FontName(), u"Times New Roman");
+}
+
 // A toggle (0x81: the opposite of the style) is resolved against its paragraph's style, and the
 // run it gave is not merged with the next one.
 // Without a font table every font index names the default font; an empty main text leaves the
