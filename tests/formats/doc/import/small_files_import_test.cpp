@@ -203,8 +203,10 @@ TEST_F(DocSmallFilesImport, AToggledRunIsTheOppositeOfItsStyle) {
 }
 
 // A bold inline picture between two plain letters: where the document takes inline pictures it
-// stands there; where they are disabled it leaves neither a character nor its bold behind.
-TEST_F(DocSmallFilesImport, AnInlinePictureWhereNoneIsAllowedLeavesNothing) {
+// stands there, bold as its character; where they are disabled it leaves neither a character nor
+// its bold behind.
+TEST_F(DocSmallFilesImport,
+       AnInlinePictureKeepsItsRunFormattingAndWhereNoneIsAllowedLeavesNothing) {
   SmallDocFile file;
   file.text =
       u"a\x01"
@@ -234,6 +236,7 @@ TEST_F(DocSmallFilesImport, AnInlinePictureWhereNoneIsAllowedLeavesNothing) {
       if (const auto* picture = dynamic_cast<const InlinePictureRun*>(run)) {
         ++pictures;
         EXPECT_EQ(picture->Image().SizeInPixels(), (Size{4, 2}));
+        EXPECT_TRUE(picture->FontBold());
       } else {
         text += run->GetPlainText(main.TextBuffer());
         if (run->FontBold()) ++bold_text_runs;
