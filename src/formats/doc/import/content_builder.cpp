@@ -78,9 +78,8 @@ void DocFontManager::SetFontName(PropertyContainer* container) {
     should_reset_font_ = false;
     return;
   }
-  const int32_t index = info->special ? info->special_characters_font_family_name_index
-                                      : container->font_family_name_index;
-  info->formatting_info.font_name = GetFontName(index);
+  info->formatting_info.font_name =
+      GetFontName(info->FontFamilyNameIndex(container->font_family_name_index));
   if (info->special) {
     should_reset_font_ = true;
   } else {

@@ -215,8 +215,11 @@ TEST_F(DocSmallFilesImport,
   const auto image = OfficeImage::CreateImage(EncodePng(Bitmap::Create(4, 2, PixelFormat::Rgba32)));
   doc::PictureDescriptor::Create(image, 1440, 720, 1440, 720, 100, 100, 0x1001, 1).Write(data);
   file.data = data.Data();
-  // The picture's character: special, bold, its descriptor at offset 0 of "Data".
-  file.runs = {{1, Join({kSpecial, Modifier(0x0835, {1}), Modifier(0x6A03, {0, 0, 0, 0})})},
+  // The picture's character: special, bold, in the second font (no symbol names a font of its
+  // own), its descriptor at offset 0 of "Data".
+  file.fonts = {u"Times New Roman", u"Arial"};
+  file.runs = {{1, Join({kSpecial, Modifier(0x0835, {1}), Modifier(0x4A4F, {1, 0}),
+                         Modifier(0x6A03, {0, 0, 0, 0})})},
                {2, {}}};
   for (const bool allowed : {true, false}) {
     SCOPED_TRACE(allowed);
@@ -237,6 +240,7 @@ TEST_F(DocSmallFilesImport,
         ++pictures;
         EXPECT_EQ(picture->Image().SizeInPixels(), (Size{4, 2}));
         EXPECT_TRUE(picture->FontBold());
+        EXPECT_EQ(picture->FontName(), u"Arial");
       } else {
         text += run->GetPlainText(main.TextBuffer());
         if (run->FontBold()) ++bold_text_runs;
