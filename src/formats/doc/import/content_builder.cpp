@@ -78,13 +78,16 @@ void DocFontManager::SetFontName(PropertyContainer* container) {
     should_reset_font_ = false;
     return;
   }
-  const int32_t index = info->special ? info->special_characters_font_family_name_index
-                                      : container->font_family_name_index;
-  info->formatting_info.font_name = GetFontName(index);
+  info->formatting_info.font_name =
+      GetFontName(info->FontFamilyNameIndex(container->font_family_name_index));
   if (info->special) {
     should_reset_font_ = true;
   } else {
+    // A run that names its font ends the symbol's reach: the fall-back is for the run right after
+    // the symbol, not for one further on (text after a paragraph mark that names its font would
+    // otherwise lose its style's font).
     previous_font_ = info->formatting_info.font_name;
+    should_reset_font_ = false;
   }
 }
 

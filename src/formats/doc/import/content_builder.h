@@ -38,7 +38,8 @@ namespace qw::doc {
 inline constexpr const char16_t* kDefaultDocFontName = u"Times New Roman";
 
 // Gives every object's run its font name. A run of a symbol font lends its font to no later run:
-// the next run without a font of its own gets the font in force before it.
+// the run right after it, when it has no font of its own, gets the font in force before the
+// symbol; a run that names its font ends that.
 class DocFontManager {
  public:
   explicit DocFontManager(std::vector<DocFontFamilyName> fonts) : fonts_(std::move(fonts)) {}

@@ -600,11 +600,16 @@ void Importer::InsertInlineImage(DocObject& object, qw::PieceTable& piece_table,
   // Where the document takes no inline pictures the picture is dropped, formatting and all.
   if (!model_.IsInlinePicturesAllowed()) return;
   const auto& image = static_cast<DocImage&>(object);
-  ApplyCharacterFormatting(CharacterInfoOf(object), position);
+  const CharacterInfo* info = CharacterInfoOf(object);
+  ApplyCharacterFormatting(info, position);
   const std::unique_ptr<OfficeImageReference> reference = model_.CreateImage(image.Image());
-  InsertInlineImageCore(piece_table, position.ParagraphIndex(), position.LogPosition(), *reference,
-                        static_cast<float>(image.ScaleX()), static_cast<float>(image.ScaleY()),
-                        false);
+  const int32_t run_index = InsertInlineImageCore(
+      piece_table, position.ParagraphIndex(), position.LogPosition(), *reference,
+      static_cast<float>(image.ScaleX()), static_cast<float>(image.ScaleY()), false);
+  // The picture's character carries the formatting of its run, as a text character does.
+  auto* run = static_cast<TextRunBase*>(piece_table.Runs()[run_index]);
+  run->ApplyFormatting(position, false);
+  RegisterDelayedFormatting(info, run);
   position.SetLogPosition(position.LogPosition() + 1);
 }
 

@@ -115,9 +115,8 @@ void DocListsImportHelper::SetListLevelFormatting(qw::ListLevel& level,
   UpdatePropertyContainerFromModifiers(doc_level.paragraph_upx, *container, data);
   if (CharacterInfo* info = container->character_info.get()) {
     if (info->formatting_options.GetValue(UsedCharacterFormattingOption::UseFontName)) {
-      const int32_t index = info->special ? info->special_characters_font_family_name_index
-                                          : container->font_family_name_index;
-      info->formatting_info.font_name = content_builder_.FontManager().GetFontName(index);
+      info->formatting_info.font_name = content_builder_.FontManager().GetFontName(
+          info->FontFamilyNameIndex(container->font_family_name_index));
     }
     level.OwnCharacterProperties().CopyFrom(
         MergedCharacterProperties(info->formatting_info.MergeWithCharacterFormattingInfo(

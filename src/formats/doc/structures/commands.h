@@ -135,8 +135,18 @@ struct CharacterInfo {
   bool embedded_object = false;
   bool ole2_object = false;
   char16_t symbol = 0;
-  int16_t special_characters_font_family_name_index = 0;
+  // The font the symbol modifier names; none where no symbol modifier came (a picture, a note
+  // reference or a field mark is special too, and is written in the run's own font).
+  std::optional<int16_t> special_characters_font_family_name_index;
   PictureBulletInformation picture_bullet_information;
+
+  // The font index of the run's characters: the symbol's font for a special character that names
+  // one, else the run's own.
+  int16_t FontFamilyNameIndex(int16_t run_font_family_name_index) const {
+    return special && special_characters_font_family_name_index
+               ? *special_characters_font_family_name_index
+               : run_font_family_name_index;
+  }
 };
 
 struct ParagraphInfo {

@@ -585,6 +585,32 @@ TEST(DocWriter, InlineAndFloatingPicturesReadBack) {
   EXPECT_EQ(&inline_picture->Image().Image(), &anchor->PictureContent()->Image().Image());
 }
 
+// A picture in the font of its run, the paragraph mark after it in that font too, and then
+// text in the style's font: each comes back in its own font. The picture's character is written
+// as a special one, and the fall-back the reader keeps for the run after a symbol must neither
+// give the picture another font nor reach past the paragraph mark to the text.
+TEST(DocWriter, FontsAroundAnInlinePictureReadBack) {
+  const WrittenFile written = WriteRtf(
+      "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
+      "{\\stylesheet{\\s0\\f0 Normal;}}\\f1 A{\\pict\\pngblip\\picw8\\pich4 " +
+      HexPng(8, 4) + "}\\par\\pard\\plain B\\par}");
+  const auto model = ReadBack(written);
+  const PieceTable& main = *model->MainPieceTable();
+  std::vector<std::pair<std::u16string, std::u16string>> fonts;
+  for (int32_t i = 0; i < main.Runs().Count(); ++i) {
+    const TextRunBase& run = *main.Run(i);
+    const bool picture = dynamic_cast<const InlinePictureRun*>(&run) != nullptr;
+    fonts.emplace_back(picture ? u"picture" : run.GetPlainText(main.TextBuffer()), run.FontName());
+  }
+  const std::vector<std::pair<std::u16string, std::u16string>> expected = {
+      {u"A", u"Courier New"},
+      {u"picture", u"Courier New"},
+      {u"\r\n", u"Courier New"},
+      {u"B", u"Arial"},
+      {u"\r\n", u"Arial"}};
+  EXPECT_EQ(fonts, expected);
+}
+
 // The text of a story's runs.
 std::u16string StoryText(const PieceTable& story) {
   std::u16string text;

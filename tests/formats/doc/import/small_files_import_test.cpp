@@ -139,6 +139,27 @@ TEST_F(DocSmallFilesImport, ASymbolFontIsNotCarriedOn) {
   EXPECT_EQ(fonts[2], u"Arial");
 }
 
+// The fall-back after a symbol reaches only the run right after it: once a paragraph mark names
+// its font, the next paragraph's text without a font of its own keeps its style's font instead of
+// taking the font named last.
+TEST_F(DocSmallFilesImport, ARunNamingItsFontEndsTheSymbolFallBack) {
+  SmallDocFile file;
+  file.text =
+      u"ab\x28\r"
+      u"cd\r";
+  file.fonts = {u"Times New Roman", u"Arial", u"Symbol"};
+  file.runs = {{0, Modifier(0x4A4F, {1, 0})},
+               {2, Join({kSpecial, Modifier(0x6A09, {2, 0, 0xB7, 0xF0})})},
+               {3, Modifier(0x4A4F, {1, 0})},
+               {4, {}}};
+  auto model = Load(file);
+  const PieceTable& main = *model->MainPieceTable();
+  ASSERT_EQ(StoryText(main), u"ab\u00B7|cd|");
+  const Paragraph& second = *main.Paragraphs()[1];
+  EXPECT_EQ(main.Run(main.Paragraphs()[0]->LastRunIndex())->FontName(), u"Arial");
+  EXPECT_EQ(main.Run(second.FirstRunIndex())->FontName(), u"Times New Roman");
+}
+
 // A toggle (0x81: the opposite of the style) is resolved against its paragraph's style, and the
 // run it gave is not merged with the next one.
 // Without a font table every font index names the default font; an empty main text leaves the
@@ -182,8 +203,10 @@ TEST_F(DocSmallFilesImport, AToggledRunIsTheOppositeOfItsStyle) {
 }
 
 // A bold inline picture between two plain letters: where the document takes inline pictures it
-// stands there; where they are disabled it leaves neither a character nor its bold behind.
-TEST_F(DocSmallFilesImport, AnInlinePictureWhereNoneIsAllowedLeavesNothing) {
+// stands there, bold as its character; where they are disabled it leaves neither a character nor
+// its bold behind.
+TEST_F(DocSmallFilesImport,
+       AnInlinePictureKeepsItsRunFormattingAndWhereNoneIsAllowedLeavesNothing) {
   SmallDocFile file;
   file.text =
       u"a\x01"
@@ -192,8 +215,11 @@ TEST_F(DocSmallFilesImport, AnInlinePictureWhereNoneIsAllowedLeavesNothing) {
   const auto image = OfficeImage::CreateImage(EncodePng(Bitmap::Create(4, 2, PixelFormat::Rgba32)));
   doc::PictureDescriptor::Create(image, 1440, 720, 1440, 720, 100, 100, 0x1001, 1).Write(data);
   file.data = data.Data();
-  // The picture's character: special, bold, its descriptor at offset 0 of "Data".
-  file.runs = {{1, Join({kSpecial, Modifier(0x0835, {1}), Modifier(0x6A03, {0, 0, 0, 0})})},
+  // The picture's character: special, bold, in the second font (no symbol names a font of its
+  // own), its descriptor at offset 0 of "Data".
+  file.fonts = {u"Times New Roman", u"Arial"};
+  file.runs = {{1, Join({kSpecial, Modifier(0x0835, {1}), Modifier(0x4A4F, {1, 0}),
+                         Modifier(0x6A03, {0, 0, 0, 0})})},
                {2, {}}};
   for (const bool allowed : {true, false}) {
     SCOPED_TRACE(allowed);
@@ -213,6 +239,8 @@ TEST_F(DocSmallFilesImport, AnInlinePictureWhereNoneIsAllowedLeavesNothing) {
       if (const auto* picture = dynamic_cast<const InlinePictureRun*>(run)) {
         ++pictures;
         EXPECT_EQ(picture->Image().SizeInPixels(), (Size{4, 2}));
+        EXPECT_TRUE(picture->FontBold());
+        EXPECT_EQ(picture->FontName(), u"Arial");
       } else {
         text += run->GetPlainText(main.TextBuffer());
         if (run->FontBold()) ++bold_text_runs;
