@@ -1,6 +1,8 @@
 #include "formats/html/export/html_content_exporter.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "base/utf.h"
 #include "model/core/document_model_position.h"
@@ -711,12 +713,8 @@ void ContentExporter::ExportNoteReference(const FootNoteExportInfo& info, const 
   const std::u16string id = AsciiToUtf16(std::to_string(info.id));
   const std::u16string go_back = std::u16string(prefix) + u"_GoBack" + id;
   const std::u16string note = std::u16string(prefix) + id;
-  // The reference's anchor cannot stand in another: a bookmark open here ends, and an open link
-  // goes on after the reference as a second anchor.
-  EndOpenBookmarks();
-  const bool in_hyperlink = is_hyperlink_content_exporting_ && !control_stack_.empty() &&
-                            dynamic_cast<HtmlAnchor*>(&Top()) != nullptr;
-  if (in_hyperlink) PopControl();
+  // The reference's anchor cannot stand in another.
+  CloseOpenAnchors();
   auto anchor = std::make_unique<HtmlAnchor>();
   anchor->SetHRef(u"#" + (in_main_story ? note : go_back));
   anchor->SetName(in_main_story ? go_back : note);
@@ -733,8 +731,19 @@ void ContentExporter::ExportNoteReference(const FootNoteExportInfo& info, const 
     throw;
   }
   PopTo(size);
+  ReopenHyperlinkAfter(run.GetRunIndex());
+}
+
+void ContentExporter::CloseOpenAnchors() {
+  EndOpenBookmarks();
+  if (is_hyperlink_content_exporting_ && !control_stack_.empty() &&
+      dynamic_cast<HtmlAnchor*>(&Top()) != nullptr)
+    PopControl();
+}
+
+void ContentExporter::ReopenHyperlinkAfter(int32_t run_index) {
   if (is_hyperlink_content_exporting_ && current_hyperlink_info_ &&
-      HyperlinkContentFollows(run.GetRunIndex() + 1))
+      HyperlinkContentFollows(run_index + 1))
     ReopenHyperlink();
 }
 
@@ -835,6 +844,10 @@ void ContentExporter::ExportNotes(const FootNoteExportInfoList& notes) {
 }
 
 void ContentExporter::ExportFloatingObjectAnchorRun(const FloatingObjectAnchorRun& run) {
+  // A text box's story is not part of the link or bookmark around its anchor, and its own links
+  // and bookmarks are a elements: the div stands outside them.
+  const bool text_box = run.Content().TextBox() != nullptr;
+  if (text_box) CloseOpenAnchors();
   HtmlGenericControl& div = AddToTop(std::make_unique<HtmlGenericControl>(HtmlTextWriterTag::Div));
   const size_t size = control_stack_.size();
   PushControl(div);
@@ -848,6 +861,7 @@ void ContentExporter::ExportFloatingObjectAnchorRun(const FloatingObjectAnchorRu
     throw;
   }
   PopTo(size);
+  if (text_box) ReopenHyperlinkAfter(run.GetRunIndex());
 }
 
 void ContentExporter::ApplyFloatingObjectStyle(HtmlGenericControl& div,
@@ -903,7 +917,25 @@ void ContentExporter::ExportFloatingObjectContent(const FloatingObjectAnchorRun&
   if (run.PictureContent() != nullptr) {
     AddToTop(CreatePictureFloatingObjectImageControl(run));
   } else if (TextBoxContentType* text_box = run.Content().TextBox()) {
-    PerformExportPieceTable(text_box->PieceTable(), [this] { ExportPieceTableContent(); });
+    // The box's story starts outside any link; the one around the anchor is taken up again
+    // after it.
+    auto outer =
+        std::make_tuple(std::exchange(is_hyperlink_content_exporting_, false),
+                        std::exchange(current_hyperlink_info_, std::nullopt),
+                        std::exchange(last_exported_hyperlink_text_properties_, std::nullopt),
+                        std::exchange(hyperlink_code_start_properties_, std::nullopt));
+    const auto restore = [this, &outer] {
+      std::tie(is_hyperlink_content_exporting_, current_hyperlink_info_,
+               last_exported_hyperlink_text_properties_, hyperlink_code_start_properties_) =
+          std::move(outer);
+    };
+    try {
+      PerformExportPieceTable(text_box->PieceTable(), [this] { ExportPieceTableContent(); });
+    } catch (...) {
+      restore();
+      throw;
+    }
+    restore();
   }
 }
 

@@ -145,6 +145,11 @@ class ContentExporter : public DocumentModelExporter {
   void EndOpenBookmarks();
   // Bookmarks starting inside the hyperlink start after it.
   void OpenBookmarksDeferredPast(const Field& hyperlink);
+  // Before an element that cannot stand in an a element: the bookmark open here ends, and the
+  // open link's anchor closes.
+  void CloseOpenAnchors();
+  // After it: the open link goes on in a second anchor when something of it follows the run.
+  void ReopenHyperlinkAfter(int32_t run_index);
   void ExportNoteReference(const FootNoteExportInfo& info, const TextRunBase& run,
                            std::u16string_view number_format, std::u16string_view prefix,
                            bool in_main_story);

@@ -23,6 +23,7 @@
 #include "formats/html/import/html_read.h"
 #include "model/document/document_model.h"
 #include "model/document/run_inserters.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/editing/field_hyperlink_operations.h"
 #include "model/fields/outside_tool.h"
 #include "model/marks/bookmark.h"
@@ -124,6 +125,19 @@ class Document {
   void PlainField(std::u16string_view code, int32_t result_length) {
     const auto [start, end] = Find(code);
     Main().CreateFieldWithResult(start, end, result_length);
+  }
+  // A text box anchored just before `before`, holding "BOX" and a link over it.
+  void TextBox(std::u16string_view before, std::u16string_view uri) {
+    const int32_t position = Find(before).first;
+    InModelUpdate(*model_, [&] {
+      FloatingObjectAnchorRun* run = InsertFloatingObjectAnchor(Main(), position);
+      TextBoxContentType* box = TextBoxContentType::Create(*model_);
+      box->PieceTable().InsertText(0, u"BOX");
+      run->SetContent(std::make_unique<TextBoxFloatingObjectContent>(*run, box));
+      HyperlinkInfo info;
+      info.navigate_uri = std::u16string(uri);
+      FieldHyperlinkOperations(box->PieceTable()).CreateHyperlink(0, 3, info);
+    });
   }
   // An empty bookmark when `over` is empty: just before `at`.
   void Mark(std::u16string_view name, std::u16string_view over, std::u16string_view at = u"") {
@@ -337,6 +351,12 @@ TEST(OverlappingAnchors, NoAnchorOpensInsideAnotherAndBothParsersReadTheSame) {
          d.Mark(u"deep", u"W");
        },
        {"B\tdeep\t", kLink + " THREE FOUR", kLink + "ONE ", "L\thttp://example.com/b\tTWO"}},
+      {"text box inside a link",
+       [](Document& d) {
+         d.Link(u"TWO THREE", u"http://example.com/a");
+         d.TextBox(u" THREE", u"http://example.com/b");
+       },
+       {kLink + "TWO", kLink + " THREE", "L\thttp://example.com/b\tBOX"}},
   };
   bool html5lib_missing = false;
   for (const Case& c : cases) {
