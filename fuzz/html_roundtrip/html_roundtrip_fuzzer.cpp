@@ -6,6 +6,7 @@
 // of a shaded cell have it) is written as a background colour, which the reader gives to
 // characters, cells and tables only: a page with any of these is held to its text only (a written
 // background colour other than "transparent" stands for the shading, whatever element it is on).
+// No a element of the page opens inside another: HTML parsers end the outer one there.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -46,11 +47,35 @@ std::u16string Text(const qw::DocumentModel& model) {
   return text;
 }
 
+// An a element opens while another is open. Our page escapes "<" in text and attribute values
+// and writes its tags in lower case; only the style element holds raw text.
+bool NestsAnchors(std::string_view page) {
+  int depth = 0;
+  for (size_t at = page.find('<'); at != std::string_view::npos; at = page.find('<', at + 1)) {
+    if (page.compare(at, 6, "<style") == 0) {
+      at = page.find("</style", at);
+      if (at == std::string_view::npos) break;
+      continue;
+    }
+    const bool closing = page.compare(at, 2, "</") == 0;
+    const size_t name = at + (closing ? 2 : 1);
+    if (name + 1 >= page.size() || page[name] != 'a' ||
+        (page[name + 1] != ' ' && page[name + 1] != '>'))
+      continue;
+    if (closing)
+      --depth;
+    else if (++depth > 1)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto first = Read(std::string_view(reinterpret_cast<const char*>(data), size));
   const std::string page = Write(*first);
+  if (NestsAnchors(page)) std::abort();
   auto second = Read(page);
   const std::string again = Write(*second);
   const bool alike_expected = page.find("<li") == std::string::npos &&

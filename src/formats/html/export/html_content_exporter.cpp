@@ -1,6 +1,8 @@
 #include "formats/html/export/html_content_exporter.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "base/utf.h"
 #include "model/core/document_model_position.h"
@@ -407,14 +409,17 @@ void ContentExporter::ExportEmptyParagraphText(const Paragraph& paragraph) {
 
 const HyperlinkInfo* ContentExporter::FindHyperlinkInfo(const TextRunBase& run) {
   Field* field = PieceTable().FindFieldByRunIndex(run.GetRunIndex());
-  if (field == nullptr) return nullptr;
-  if (PieceTable().IsHyperlinkField(*field)) return &PieceTable().GetHyperlinkInfo(*field);
+  return field != nullptr ? FindHyperlinkInfo(*field) : nullptr;
+}
+
+const HyperlinkInfo* ContentExporter::FindHyperlinkInfo(Field& field) {
+  if (PieceTable().IsHyperlinkField(field)) return &PieceTable().GetHyperlinkInfo(field);
   // A document whose fields were never updated keeps no info: the code says where it points.
-  const auto key = std::make_pair(&PieceTable(), field->Index());
+  const auto key = std::make_pair(&PieceTable(), field.Index());
   auto [found, inserted] = parsed_hyperlinks_.try_emplace(key);
   if (inserted) {
     const std::unique_ptr<CalculatedFieldBase> parsed =
-        FieldCalculatorService::ParseField(PieceTable(), *field);
+        FieldCalculatorService::ParseField(PieceTable(), field);
     if (const auto* hyperlink = dynamic_cast<const HyperlinkField*>(parsed.get()))
       found->second = hyperlink->CreateHyperlinkInfo();
   }
@@ -425,8 +430,7 @@ void ContentExporter::ExportFieldCodeStartRun(const FieldCodeStartRun& run) {
   DocumentModelExporter::ExportFieldCodeStartRun(run);
   if (FindHyperlinkInfo(run) == nullptr) return;
   EndHyperlink();
-  if (const Field* field = PieceTable().FindFieldByRunIndex(run.GetRunIndex()))
-    CloseBookmarksEndingIn(*field);
+  EndOpenBookmarks();
   // An empty text in the code start's formatting: the span the anchor goes into.
   hyperlink_code_start_properties_ =
       ExporterTextProperties::FromFormatting(run.MergedCharacterFormatting());
@@ -437,13 +441,7 @@ void ContentExporter::ExportFieldCodeEndRun(const FieldCodeEndRun& run) {
   DocumentModelExporter::ExportFieldCodeEndRun(run);
   const HyperlinkInfo* info = FindHyperlinkInfo(run);
   if (info == nullptr) return;
-  ExporterTextProperties properties =
-      ExporterTextProperties::FromFormatting(run.MergedCharacterFormatting());
-  if (!properties.underline && options_->UnderlineTocHyperlinks()) {
-    const Field* field = PieceTable().FindFieldByRunIndex(run.GetRunIndex());
-    const Field* parent = field != nullptr ? field->Parent() : nullptr;
-    properties.underline = parent != nullptr && IsTocField(PieceTable(), *parent);
-  }
+  const ExporterTextProperties properties = HyperlinkTextProperties(run);
   if (OnlyFieldMarksToParagraphEnd(run.GetRunIndex() + 1)) {
     // Nothing of the link is written in this paragraph: its anchor opens in the next one, as
     // an empty anchor here would be dropped on reading.
@@ -455,6 +453,17 @@ void ContentExporter::ExportFieldCodeEndRun(const FieldCodeEndRun& run) {
   StartHyperlink(*info, properties);
   if (const Field* field = PieceTable().FindFieldByRunIndex(run.GetRunIndex()))
     NameAnchorByBookmarkOfWholeLink(*field);
+}
+
+ExporterTextProperties ContentExporter::HyperlinkTextProperties(const TextRunBase& code_end) {
+  ExporterTextProperties properties =
+      ExporterTextProperties::FromFormatting(code_end.MergedCharacterFormatting());
+  if (!properties.underline && options_->UnderlineTocHyperlinks()) {
+    const Field* field = PieceTable().FindFieldByRunIndex(code_end.GetRunIndex());
+    const Field* parent = field != nullptr ? field->Parent() : nullptr;
+    properties.underline = parent != nullptr && IsTocField(PieceTable(), *parent);
+  }
+  return properties;
 }
 
 void ContentExporter::NameAnchorByBookmarkOfWholeLink(const Field& hyperlink) {
@@ -503,8 +512,62 @@ void ContentExporter::ExportFieldResultEndRun(const FieldResultEndRun& run) {
   DocumentModelExporter::ExportFieldResultEndRun(run);
   if (FindHyperlinkInfo(run) == nullptr) return;
   EndHyperlink();
-  if (const Field* field = PieceTable().FindFieldByRunIndex(run.GetRunIndex()))
-    OpenBookmarksDeferredPast(*field);
+  const Field* field = PieceTable().FindFieldByRunIndex(run.GetRunIndex());
+  if (field == nullptr) return;
+  OpenBookmarksDeferredPast(*field);
+  if (Field* outer = EnclosingHyperlinkField(*field)) ResumeHyperlink(*outer, run);
+}
+
+Field* ContentExporter::EnclosingHyperlinkField(const Field& field) {
+  for (Field* parent = field.Parent(); parent != nullptr; parent = parent->Parent())
+    if (FindHyperlinkInfo(*parent) != nullptr) return parent;
+  return nullptr;
+}
+
+void ContentExporter::ResumeHyperlink(Field& hyperlink, const TextRunBase& inner_end) {
+  const TextRunCollection& runs = PieceTable().Runs();
+  hyperlink_code_start_properties_ = ExporterTextProperties::FromFormatting(
+      runs.GetItem(hyperlink.Code().Start())->MergedCharacterFormatting());
+  last_exported_hyperlink_text_properties_ =
+      HyperlinkTextProperties(*runs.GetItem(hyperlink.Code().End()));
+  is_hyperlink_content_exporting_ = true;
+  current_hyperlink_info_ = *FindHyperlinkInfo(hyperlink);
+  if (HyperlinkContentFollows(inner_end.GetRunIndex() + 1)) ReopenHyperlink();
+}
+
+void ContentExporter::ReopenHyperlink() {
+  EndOpenBookmarks();
+  if (hyperlink_code_start_properties_) ExportTextCore(*hyperlink_code_start_properties_, u"");
+  StartHyperlink(*current_hyperlink_info_, last_exported_hyperlink_text_properties_);
+}
+
+bool ContentExporter::HyperlinkContentFollows(int32_t run_index) {
+  const int32_t count = PieceTable().Runs().Count();
+  for (int32_t i = run_index; i < count; ++i) {
+    const TextRunBase& run = *PieceTable().Runs().GetItem(i);
+    switch (run.Kind()) {
+      case RunKind::FieldCodeStart: {
+        // Another link begins, or a field whose code is not written.
+        if (FindHyperlinkInfo(run) != nullptr) return false;
+        const Field* field = PieceTable().FindFieldByRunIndex(i);
+        if (field != nullptr) i = field->Code().End();
+        break;
+      }
+      case RunKind::FieldCodeEnd:
+        break;
+      case RunKind::FieldResultEnd:
+        if (FindHyperlinkInfo(run) != nullptr) return false;
+        break;
+      case RunKind::Paragraph:
+      case RunKind::Section:
+      case RunKind::FootNote:
+      case RunKind::EndNote:
+        return false;
+      default:
+        return true;
+    }
+  }
+  return false;
 }
 
 std::unique_ptr<HtmlAnchor> ContentExporter::CreateHyperlinkAnchor(
@@ -543,8 +606,7 @@ void ContentExporter::ContinueHyperlink(const Paragraph& paragraph) {
   if (!is_hyperlink_content_exporting_ || !current_hyperlink_info_ || paragraph.Length() <= 1 ||
       HyperlinkEndsBeforeContent(paragraph))
     return;
-  if (hyperlink_code_start_properties_) ExportTextCore(*hyperlink_code_start_properties_, u"");
-  StartHyperlink(*current_hyperlink_info_, last_exported_hyperlink_text_properties_);
+  ReopenHyperlink();
 }
 
 bool ContentExporter::HyperlinkEndsBeforeContent(const Paragraph& paragraph) {
@@ -575,8 +637,9 @@ void ContentExporter::EndHyperlink() {
 
 const Field* ContentExporter::HyperlinkFieldAt(int32_t run_index) {
   if (run_index < 0 || run_index >= PieceTable().Runs().Count()) return nullptr;
-  if (FindHyperlinkInfo(*PieceTable().Runs().GetItem(run_index)) == nullptr) return nullptr;
-  return PieceTable().FindFieldByRunIndex(run_index);
+  Field* field = PieceTable().FindFieldByRunIndex(run_index);
+  if (field == nullptr || FindHyperlinkInfo(*field) != nullptr) return field;
+  return EnclosingHyperlinkField(*field);
 }
 
 void ContentExporter::ExportBookmarkStart(const Bookmark& bookmark) {
@@ -621,14 +684,14 @@ void ContentExporter::CloseBookmark(const Bookmark& bookmark) {
   if (!control_stack_.empty() && &Top() == element) PopControl();
 }
 
-void ContentExporter::CloseBookmarksEndingIn(const Field& hyperlink) {
-  std::vector<const Bookmark*> ending;
-  for (const auto& [bookmark, element] : exported_bookmarks_) {
-    const int32_t end_run = bookmark->Interval().End().RunIndex();
-    if (end_run >= hyperlink.Code().Start() && end_run <= hyperlink.Result().End())
-      ending.push_back(bookmark);
+void ContentExporter::EndOpenBookmarks() {
+  while (!control_stack_.empty()) {
+    const auto open = std::find_if(exported_bookmarks_.begin(), exported_bookmarks_.end(),
+                                   [this](const auto& item) { return item.second == &Top(); });
+    if (open == exported_bookmarks_.end()) return;
+    PopControl();
+    exported_bookmarks_.erase(open);
   }
-  for (const Bookmark* bookmark : ending) CloseBookmark(*bookmark);
 }
 
 void ContentExporter::OpenBookmarksDeferredPast(const Field& hyperlink) {
@@ -650,6 +713,8 @@ void ContentExporter::ExportNoteReference(const FootNoteExportInfo& info, const 
   const std::u16string id = AsciiToUtf16(std::to_string(info.id));
   const std::u16string go_back = std::u16string(prefix) + u"_GoBack" + id;
   const std::u16string note = std::u16string(prefix) + id;
+  // The reference's anchor cannot stand in another.
+  CloseOpenAnchors();
   auto anchor = std::make_unique<HtmlAnchor>();
   anchor->SetHRef(u"#" + (in_main_story ? note : go_back));
   anchor->SetName(in_main_story ? go_back : note);
@@ -666,6 +731,20 @@ void ContentExporter::ExportNoteReference(const FootNoteExportInfo& info, const 
     throw;
   }
   PopTo(size);
+  ReopenHyperlinkAfter(run.GetRunIndex());
+}
+
+void ContentExporter::CloseOpenAnchors() {
+  EndOpenBookmarks();
+  if (is_hyperlink_content_exporting_ && !control_stack_.empty() &&
+      dynamic_cast<HtmlAnchor*>(&Top()) != nullptr)
+    PopControl();
+}
+
+void ContentExporter::ReopenHyperlinkAfter(int32_t run_index) {
+  if (is_hyperlink_content_exporting_ && current_hyperlink_info_ &&
+      HyperlinkContentFollows(run_index + 1))
+    ReopenHyperlink();
 }
 
 std::unique_ptr<WebImageControl> ContentExporter::CreateImageControlInternal(
@@ -765,6 +844,10 @@ void ContentExporter::ExportNotes(const FootNoteExportInfoList& notes) {
 }
 
 void ContentExporter::ExportFloatingObjectAnchorRun(const FloatingObjectAnchorRun& run) {
+  // A text box's story is not part of the link or bookmark around its anchor, and its own links
+  // and bookmarks are a elements: the div stands outside them.
+  const bool text_box = run.Content().TextBox() != nullptr;
+  if (text_box) CloseOpenAnchors();
   HtmlGenericControl& div = AddToTop(std::make_unique<HtmlGenericControl>(HtmlTextWriterTag::Div));
   const size_t size = control_stack_.size();
   PushControl(div);
@@ -778,6 +861,7 @@ void ContentExporter::ExportFloatingObjectAnchorRun(const FloatingObjectAnchorRu
     throw;
   }
   PopTo(size);
+  if (text_box) ReopenHyperlinkAfter(run.GetRunIndex());
 }
 
 void ContentExporter::ApplyFloatingObjectStyle(HtmlGenericControl& div,
@@ -833,7 +917,25 @@ void ContentExporter::ExportFloatingObjectContent(const FloatingObjectAnchorRun&
   if (run.PictureContent() != nullptr) {
     AddToTop(CreatePictureFloatingObjectImageControl(run));
   } else if (TextBoxContentType* text_box = run.Content().TextBox()) {
-    PerformExportPieceTable(text_box->PieceTable(), [this] { ExportPieceTableContent(); });
+    // The box's story starts outside any link; the one around the anchor is taken up again
+    // after it.
+    auto outer =
+        std::make_tuple(std::exchange(is_hyperlink_content_exporting_, false),
+                        std::exchange(current_hyperlink_info_, std::nullopt),
+                        std::exchange(last_exported_hyperlink_text_properties_, std::nullopt),
+                        std::exchange(hyperlink_code_start_properties_, std::nullopt));
+    const auto restore = [this, &outer] {
+      std::tie(is_hyperlink_content_exporting_, current_hyperlink_info_,
+               last_exported_hyperlink_text_properties_, hyperlink_code_start_properties_) =
+          std::move(outer);
+    };
+    try {
+      PerformExportPieceTable(text_box->PieceTable(), [this] { ExportPieceTableContent(); });
+    } catch (...) {
+      restore();
+      throw;
+    }
+    restore();
   }
 }
 

@@ -109,6 +109,9 @@ class ContentExporter : public DocumentModelExporter {
   // The piece table's info of the run's hyperlink field, else the one its code gives; null when
   // the run's field is no hyperlink.
   const HyperlinkInfo* FindHyperlinkInfo(const TextRunBase& run);
+  const HyperlinkInfo* FindHyperlinkInfo(Field& field);
+  // The formatting a hyperlink's anchor gets from its code end.
+  ExporterTextProperties HyperlinkTextProperties(const TextRunBase& code_end);
   void StartHyperlink(const HyperlinkInfo& info,
                       const std::optional<ExporterTextProperties>& properties);
   void EndHyperlink();
@@ -119,17 +122,34 @@ class ContentExporter : public DocumentModelExporter {
   // The open hyperlink ends in the paragraph before anything of it is written: an anchor opened
   // there would stay empty.
   bool HyperlinkEndsBeforeContent(const Paragraph& paragraph);
+  // The current hyperlink's anchor opens again, in the span it began in.
+  void ReopenHyperlink();
+  // From the run on, the open hyperlink writes something before its end, the next link or note
+  // reference, or its paragraph's end.
+  bool HyperlinkContentFollows(int32_t run_index);
+  // A link inside a link ends the outer one's anchor (an a element cannot hold another): the
+  // outer link goes on after the inner one's end as a second anchor to the same place.
+  void ResumeHyperlink(Field& hyperlink, const TextRunBase& inner_end);
+  // The nearest hyperlink field around the field, else null.
+  Field* EnclosingHyperlinkField(const Field& field);
   // From the run to its paragraph's mark there are field marks only: nothing is written.
   bool OnlyFieldMarksToParagraphEnd(int32_t run_index);
   std::unique_ptr<HtmlAnchor> CreateHyperlinkAnchor(const HyperlinkInfo& info) const;
-  // The hyperlink field the run lies in, code or result, else null.
+  // The innermost hyperlink field the run lies in, code or result (also inside another field
+  // there), else null.
   const Field* HyperlinkFieldAt(int32_t run_index);
   void OpenBookmark(const Bookmark& bookmark);
   void CloseBookmark(const Bookmark& bookmark);
-  // Bookmarks opened before the hyperlink and ending inside it end where it starts.
-  void CloseBookmarksEndingIn(const Field& hyperlink);
+  // The bookmark whose element is open ends here, before an anchor opens: a elements never
+  // nest, so a bookmark over a link's start (or around the link) ends where the link starts.
+  void EndOpenBookmarks();
   // Bookmarks starting inside the hyperlink start after it.
   void OpenBookmarksDeferredPast(const Field& hyperlink);
+  // Before an element that cannot stand in an a element: the bookmark open here ends, and the
+  // open link's anchor closes.
+  void CloseOpenAnchors();
+  // After it: the open link goes on in a second anchor when something of it follows the run.
+  void ReopenHyperlinkAfter(int32_t run_index);
   void ExportNoteReference(const FootNoteExportInfo& info, const TextRunBase& run,
                            std::u16string_view number_format, std::u16string_view prefix,
                            bool in_main_story);

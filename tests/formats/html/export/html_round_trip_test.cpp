@@ -115,8 +115,7 @@ TEST(HtmlRoundTrip, LinkSpansWriteAgainAlike) {
 }
 
 // A bookmark over exactly a link (a note reference's <a name="fnref1" href="#fn1">) is written on
-// the link's own anchor; written empty after the link, it came back covering nothing. A bookmark
-// over more than the link, or a link across paragraphs, keeps an anchor of its own.
+// the link's own anchor; written empty after the link, it came back covering nothing.
 TEST(HtmlRoundTrip, ABookmarkOverALinkNamesTheLinksAnchor) {
   struct Case {
     std::string page;
@@ -128,8 +127,6 @@ TEST(HtmlRoundTrip, ABookmarkOverALinkNamesTheLinksAnchor) {
        u"fnref1", true},
       {"<html><body><p><a id='sdfootnote1anc' href='#sdfootnote1sym'>1</a></p></body></html>",
        u"sdfootnote1anc", true},
-      {"<html><body><p><a name='wide'>a <a href='#x'>link</a> b</a></p></body></html>", u"wide",
-       false},
   };
   for (const Case& c : cases) {
     const HtmlRead first = ReadHtml(c.page);
@@ -150,6 +147,26 @@ TEST(HtmlRoundTrip, ABookmarkOverALinkNamesTheLinksAnchor) {
     EXPECT_EQ(after->Start(), before->Start()) << written;
     EXPECT_EQ(Write(*second.model), written) << c.page;
   }
+}
+
+// A bookmark over more than a link keeps an anchor of its own, which ends where the link starts:
+// an a element cannot hold another, and HTML parsers end the bookmark's there.
+TEST(HtmlRoundTrip, ABookmarkAroundALinkEndsWhereTheLinkStarts) {
+  const std::string page =
+      "<html><body><p><a name='wide'>a <a href='#x'>link</a> b</a></p></body></html>";
+  const HtmlRead first = ReadHtml(page);
+  const Bookmark* before = first.model->MainPieceTable()->Marks().Bookmarks().FindByName(u"wide");
+  ASSERT_NE(before, nullptr);
+  const std::string written = Write(*first.model);
+  EXPECT_NE(written.find("<a name=\"wide\"><span"), std::string::npos) << written;
+  const HtmlRead second = ReadHtml(written);
+  const Bookmark* after = second.model->MainPieceTable()->Marks().Bookmarks().FindByName(u"wide");
+  ASSERT_NE(after, nullptr) << written;
+  EXPECT_EQ(after->Start(), before->Start()) << written;
+  EXPECT_EQ(after->Length(), 2) << written;
+  EXPECT_EQ(second.text, first.text);
+  EXPECT_EQ(second.model->MainPieceTable()->Fields().Count(), 1);
+  EXPECT_EQ(Write(*second.model), written);
 }
 
 // The cell that holds a run's paragraph; null outside tables.
