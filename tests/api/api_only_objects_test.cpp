@@ -401,7 +401,7 @@ TEST_F(DocumentApiOnlyObjects, WhatItSavesAsDocxAndRtfOurReadersReadBack) {
   }
 }
 
-TEST_F(DocumentApiOnlyObjects, PythonDocxReadsTheObjectsItWrote) {
+TEST_F(DocumentApiOnlyObjects, PythonDocxReadsTheObjectsItWroteAndEveryPageSize) {
   if (qw::testing::RunTool({kPython, "-c", "import docx"}).exit_code != 0)
     GTEST_SKIP() << "python3-docx is not installed";
   built_.Api().SaveDocument(File("objects.docx"), RichEditDocumentFormat::OpenXml);
@@ -409,10 +409,10 @@ TEST_F(DocumentApiOnlyObjects, PythonDocxReadsTheObjectsItWrote) {
       qw::testing::RunTool({kPython, "-c", kReadBackScript, Path("objects.docx")});
   ASSERT_EQ(read.exit_code, 0) << read.output;
   // Twips: A4 across is 16839 × 11907. A border's size is in eighths of a point: 1.5 pt is 12.
-  // Our writer leaves out the size of a Letter portrait page, the default, and writes a
-  // hyperlink as a HYPERLINK field.
+  // Every section names its size, a Letter portrait page too; a hyperlink is written as a
+  // HYPERLINK field.
   const std::vector<std::string> expected = {
-      "section pgSz=-x-/- cols=- lnNumType=- titlePg=1",
+      "section pgSz=12240x15840/- cols=- lnNumType=- titlePg=1",
       "  headerReference first",
       "  headerReference default",
       "  footerReference first",

@@ -25,6 +25,7 @@
 #include "base/utf.h"
 #include "model/document/document_model.h"
 #include "model/document/section_collection.h"
+#include "model/fields/field_calculator_service.h"
 #include "model/fields/outside_tool.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/piece_table_marks.h"
@@ -261,22 +262,7 @@ for name in sys.argv[1:]:
     print('%s %d %d %d' % (name, paragraphs, tables, links))
 )";
 
-// Files whose hyperlinks our reader counts otherwise, with the count it gives: it leaves out a
-// HYPERLINK field whose result is empty, and one that names only a place in the document.
-struct KnownHyperlinks {
-  const char* file;
-  int32_t count;
-};
-constexpr KnownHyperlinks kKnownHyperlinks[] = {
-    {"pandoc-anchor_header_after_anchor.docx", 0},  // python-docx: 1, \l only
-    {"pandoc-empty_field.docx", 1},                 // 2, one with an empty result
-    {"pandoc-instrText_hyperlink.docx", 1},         // 2, one with an empty result
-    {"pandoc-nested_instrText.docx", 1},            // 2, one with an empty result
-    {"poi-bug59058.docx", 296},                     // 306
-    {"poi-integration-stress008.docx", 3},          // 4, one with an empty result
-};
-
-TEST(DocumentApiCorpusWalk, DocxCountsAgreeWithPythonDocx) {
+TEST(DocumentApiCorpusWalk, DocxCountsAgreeWithPythonDocxEveryHyperlinkFieldALink) {
   if (qw::testing::RunTool({testing_support::kPython, "-c", "import docx"}).exit_code != 0)
     GTEST_SKIP() << "python3-docx is not installed";
   std::vector<std::string> command = {testing_support::kPython, "-c", kCountScript};
@@ -296,7 +282,10 @@ TEST(DocumentApiCorpusWalk, DocxCountsAgreeWithPythonDocx) {
     const int32_t paragraphs = std::stoi(line.substr(first + 1, middle - first - 1));
     const int32_t tables = std::stoi(line.substr(middle + 1, last - middle - 1));
     const int32_t hyperlinks = std::stoi(line.substr(last + 1));
+    // With the field services, as the program's documents have them: a HYPERLINK field becomes
+    // a link when the fields are brought up to date on load.
     ApiDocument doc;
+    AddFieldServices(doc.Model());
     IRichEditDocument& api = doc.Api();
     try {
       api.LoadDocument(Utf8ToUtf16(file), RichEditDocumentFormat::OpenXml);
@@ -314,11 +303,7 @@ TEST(DocumentApiCorpusWalk, DocxCountsAgreeWithPythonDocx) {
       top_level += all_tables->GetItem(t)->NestingLevel() == 0;
     EXPECT_EQ(outside_tables, paragraphs);
     EXPECT_EQ(top_level, tables);
-    const std::string name = fs::path(file).filename().string();
-    const auto known = std::find_if(std::begin(kKnownHyperlinks), std::end(kKnownHyperlinks),
-                                    [&](const KnownHyperlinks& k) { return name == k.file; });
-    EXPECT_EQ(api.Hyperlinks()->Count(),
-              known == std::end(kKnownHyperlinks) ? hyperlinks : known->count);
+    EXPECT_EQ(api.Hyperlinks()->Count(), hyperlinks);
     ++compared;
   }
   EXPECT_GT(compared, 100);

@@ -184,34 +184,16 @@ void RichEditControl::LayoutRulers() {
   client.left += w;
 }
 
-namespace {
-
-bool RulerVisibility(RichEditRulerVisibility visibility, const RichEditView* view,
-                     bool (RichEditView::*shown_by_default)() const) {
-  switch (visibility) {
-    case RichEditRulerVisibility::Visible:
-      return true;
-    case RichEditRulerVisibility::Hidden:
-      return false;
-    case RichEditRulerVisibility::Auto:
-      break;
-  }
-  return view != nullptr && (view->*shown_by_default)();
-}
-
-}  // namespace
-
 bool RichEditControl::CalculateHorizontalRulerVisibility() const {
   const RichEditControlOptions* options = Options();
-  return options != nullptr &&
-         RulerVisibility(options->HorizontalRuler().Visibility(), ActiveView(),
-                         &RichEditView::ShowHorizontalRulerByDefault);
+  return options != nullptr && IsRulerShown(options->HorizontalRuler().Visibility(), ActiveView(),
+                                            &RichEditView::ShowHorizontalRulerByDefault);
 }
 
 bool RichEditControl::CalculateVerticalRulerVisibility() const {
   const RichEditControlOptions* options = Options();
-  return options != nullptr && RulerVisibility(options->VerticalRuler().Visibility(), ActiveView(),
-                                               &RichEditView::ShowVerticalRulerByDefault);
+  return options != nullptr && IsRulerShown(options->VerticalRuler().Visibility(), ActiveView(),
+                                            &RichEditView::ShowVerticalRulerByDefault);
 }
 
 void RichEditControl::UpdateHorizontalRuler() { UpdateHorizontalRulerVisibility(); }

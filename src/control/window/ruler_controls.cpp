@@ -239,9 +239,9 @@ void CustomRichEditRulerControl::wheelEvent(QWheelEvent* event) {
 
 RichEditView* CustomRichEditRulerControl::ActiveView() const { return control_.ActiveView(); }
 
-bool CustomRichEditRulerControl::IsVisible() const {
-  const RichEditView* view = ActiveView();
-  switch (Options().Visibility()) {
+bool IsRulerShown(RichEditRulerVisibility visibility, const RichEditView* view,
+                  const std::function<bool(const RichEditView&)>& shown_by_default) {
+  switch (visibility) {
     case RichEditRulerVisibility::Visible:
       return true;
     case RichEditRulerVisibility::Hidden:
@@ -249,7 +249,12 @@ bool CustomRichEditRulerControl::IsVisible() const {
     case RichEditRulerVisibility::Auto:
       break;
   }
-  return view != nullptr && ShowByDefault(*view);
+  return view != nullptr && shown_by_default(*view);
+}
+
+bool CustomRichEditRulerControl::IsVisible() const {
+  return IsRulerShown(Options().Visibility(), ActiveView(),
+                      [this](const RichEditView& view) { return ShowByDefault(view); });
 }
 
 void CustomRichEditRulerControl::UpdateRuler() {

@@ -25,6 +25,12 @@ namespace qw {
 class RichEditControlBase;
 class RichEditView;
 class RulerOptions;
+enum class RichEditRulerVisibility : uint8_t;
+
+// Whether a ruler of the given visibility shows over the view: Auto as the view's kind shows it
+// by default, never without a view.
+bool IsRulerShown(RichEditRulerVisibility visibility, const RichEditView* view,
+                  const std::function<bool(const RichEditView&)>& shown_by_default);
 
 class CustomRichEditRulerControl : public VCLControl,
                                    public RulerControlBase,
