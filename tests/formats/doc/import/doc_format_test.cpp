@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -66,7 +67,11 @@ TEST(DocFormat, RegistersOnceWithItsFilter) {
   RegisterDocImportFormat();
   RegisterDocImportFormat();
   auto manager = DocumentImportManagerService::Create();
-  ASSERT_EQ(manager->GetImporters().size(), 1u);
+  // Other tests of this process may have registered other formats.
+  const auto importers = manager->GetImporters();
+  ASSERT_EQ(std::count_if(importers.begin(), importers.end(),
+                          [](const auto& i) { return i->Format() == RichEditDocumentFormat::Doc; }),
+            1);
   const auto importer = manager->GetImporter(RichEditDocumentFormat::Doc);
   ASSERT_NE(importer, nullptr);
   EXPECT_EQ(importer->Filter().Description(), u"Word 97-2003 Document");
