@@ -145,6 +145,20 @@ TEST(CopySectionOperation, ACopyEndingAtASectionMarkMakesASectionWithItsHeaders)
   EXPECT_NE(copy->Sections().GetItem(1)->Margins().Left(), 2000);
 }
 
+// The section mark's own formatting goes with it, as a paragraph mark's does.
+TEST(CopySectionOperation, ASectionMarkKeepsItsFormatting) {
+  auto source = TwoSections();
+  Main(*source).Run(1)->CharacterProperties().SetFontBold(true);
+  for (int32_t length : {4, 8}) {
+    SCOPED_TRACE(length);
+    auto copy = CopyToNewModel(*source, 0, length);
+    const TextRunBase* mark = Main(*copy).Run(1);
+    ASSERT_NE(dynamic_cast<const SectionRun*>(mark), nullptr);
+    EXPECT_TRUE(mark->FontBold());
+    EXPECT_FALSE(Main(*copy).Run(0)->FontBold());
+  }
+}
+
 // --- Tables ----------------------------------------------------------------------------------
 
 // "a¶b¶c¶d¶e¶" with a 2 x 2 table over the first four paragraphs.

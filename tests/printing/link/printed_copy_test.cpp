@@ -54,13 +54,15 @@ TEST(PrintedCopy, LastParagraphsOfFootersNotesAndTextBoxesKeepTheirStyles) {
   }
 }
 
-// A file's default table style of a name of its own (pandoc's "Table", with cell margins and a
-// first-row condition): the copy's tables took the copy's own default style, their text at the
-// cell's edge.
-TEST(PrintedCopy, TablesInTheFilesDefaultTableStyleKeepItsCellMargins) {
+// The copy's words stand where the document's own do: tables in a file's default table style of
+// a name of its own (pandoc's "Table", with cell margins and a first-row condition) took the
+// copy's default style, their text at the cell's edge; a bold section mark after a right tab's
+// page number lost its bold, the number a device unit off.
+TEST(PrintedCopy, CorpusFilesPrintTheirWordsWhereTheDocumentDoes) {
   pdf::testing::TempDir dir;
   const std::filesystem::path corpus(QW_CORPUS_DIR);
-  for (const char* name : {"docx/pandoc-golden-tables.docx", "docx/pandoc-table_gridbefore.docx"}) {
+  for (const char* name : {"docx/pandoc-golden-tables.docx", "docx/pandoc-table_gridbefore.docx",
+                           "doc/poi-watermark.doc"}) {
     SCOPED_TRACE(name);
     const std::string own = PrintedWordBoxes(corpus / name, false, dir);
     EXPECT_NE(own.find("<word "), std::string::npos);
