@@ -154,6 +154,19 @@ void CopyParagraphFormatting(const Paragraph& source, Paragraph& target) {
     target.CreateFrameProperties().CopyFrom(frame->Info());
 }
 
+// The mark's own look and its character style, mapped by name into the target document.
+void CopyMarkFormatting(const TextRunBase& source_mark, TextRunBase& target_mark) {
+  DocumentModel& target_model = *AsPieceTable(*target_mark.PieceTable()).DocumentModel();
+  DocumentModel& source_model = *AsPieceTable(*source_mark.PieceTable()).DocumentModel();
+  const CustomDocumentCapabilitiesOptions& allowed = target_model.DocumentCapabilities();
+  if (allowed.CharacterFormattingAllowed())
+    target_mark.CharacterProperties().CopyFrom(source_mark.CharacterProperties().Info());
+  if (allowed.CharacterStyleAllowed())
+    target_mark.SetCharacterStyleIndex(source_model.CharacterStyles()
+                                           .GetItem(source_mark.CharacterStyleIndex())
+                                           ->Copy(target_model));
+}
+
 // A paragraph mark at the target position when the target may hold paragraphs; the paragraph at
 // the position then takes the source paragraph's formatting.
 Paragraph& CopyParagraphToTarget(const Paragraph& source, DocumentModelCopyManager& manager) {
@@ -256,14 +269,8 @@ void CopyParagraphOperation::CopyParagraph(int32_t start_run_index, int32_t para
   Paragraph& copy = CopyParagraphToTarget(paragraph, CopyManager());
   TextRunBase& source_mark = *source.Run(paragraph.LastRunIndex());
   TextRunBase& target_mark = *TargetPieceTable()->Run(copy.LastRunIndex());
+  CopyMarkFormatting(source_mark, target_mark);
   const CustomDocumentCapabilitiesOptions& allowed = target_model.DocumentCapabilities();
-  if (allowed.CharacterFormattingAllowed())
-    target_mark.CharacterProperties().CopyFrom(source_mark.CharacterProperties().Info());
-  if (allowed.CharacterStyleAllowed())
-    target_mark.SetCharacterStyleIndex(SourceModel()
-                                           ->CharacterStyles()
-                                           .GetItem(source_mark.CharacterStyleIndex())
-                                           ->Copy(target_model));
   CopyRuns(start_run_index, paragraph.LastRunIndex() - 1);
   if (!allowed.ParagraphsAllowed()) {
     InsertSpaceInsteadOfParagraph();
@@ -548,6 +555,7 @@ void CopySectionOperation::CopySectionWithContent(const Section& section, int32_
   Section* target_section = nullptr;
   {
     DocumentModelUpdateScope update(target_model);
+    bool inserted = as_section;
     if (as_section) {
       target.InsertSectionParagraphCore(pos.ParagraphIndex(), pos.LogPosition(), false);
       target_section = target_model.Sections().GetItem(
@@ -564,8 +572,15 @@ void CopySectionOperation::CopySectionWithContent(const Section& section, int32_
       }
     } else if (target_model.DocumentCapabilities().ParagraphsAllowed()) {
       target.InsertParagraphCore(pos.ParagraphIndex(), pos.LogPosition(), false);
+      inserted = true;
     }
-    CopyParagraphFormatting(last_paragraph, *target.Paragraphs().GetItem(pos.ParagraphIndex()));
+    Paragraph& made = *target.Paragraphs().GetItem(pos.ParagraphIndex());
+    CopyParagraphFormatting(last_paragraph, made);
+    // The new mark looks as the section's own did (a bold section mark after a right tab's text
+    // moved that text by its width's difference).
+    if (inserted)
+      CopyMarkFormatting(*source.Run(last_paragraph.LastRunIndex()),
+                         *target.Run(made.LastRunIndex()));
   }
   const int32_t target_paragraph = pos.ParagraphIndex();
   if (content_end >= content_start)

@@ -111,10 +111,13 @@ Table* TableCopyHelper::CreateTable(qw::PieceTable& piece_table, TableCell* targ
   created_tables_.push_back(table);
   SetLastSourceTable(source_cell.Table());
   table->TableProperties().CopyFrom(source_cell.Table()->TableProperties());
-  // The style goes along by name, as paragraph styles do.
+  // The style goes along by name, as paragraph styles do; the default style too, which a file
+  // may name as its own (a table in the file's default style lost that style's cell margins and
+  // conditional formatting in a printed copy).
   TableStyleCollection& styles = TableStylesOf(*owner_->SourceModel());
   const int32_t style = source_cell.Table()->StyleIndex();
-  if (style > 0 && style < styles.Count()) table->SetStyleIndex(styles.GetItem(style)->Copy(model));
+  if (style >= 0 && style < styles.Count())
+    table->SetStyleIndex(styles.GetItem(style)->Copy(model));
   return table;
 }
 

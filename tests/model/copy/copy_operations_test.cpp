@@ -22,6 +22,8 @@
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/tables/story_tables.h"
+#include "model/tables/table.h"
+#include "model/tables/table_styles.h"
 
 namespace qw {
 namespace {
@@ -143,6 +145,20 @@ TEST(CopySectionOperation, ACopyEndingAtASectionMarkMakesASectionWithItsHeaders)
   EXPECT_NE(copy->Sections().GetItem(1)->Margins().Left(), 2000);
 }
 
+// The section mark's own formatting goes with it, as a paragraph mark's does.
+TEST(CopySectionOperation, ASectionMarkKeepsItsFormatting) {
+  auto source = TwoSections();
+  Main(*source).Run(1)->CharacterProperties().SetFontBold(true);
+  for (int32_t length : {4, 8}) {
+    SCOPED_TRACE(length);
+    auto copy = CopyToNewModel(*source, 0, length);
+    const TextRunBase* mark = Main(*copy).Run(1);
+    ASSERT_NE(dynamic_cast<const SectionRun*>(mark), nullptr);
+    EXPECT_TRUE(mark->FontBold());
+    EXPECT_FALSE(Main(*copy).Run(0)->FontBold());
+  }
+}
+
 // --- Tables ----------------------------------------------------------------------------------
 
 // "a¶b¶c¶d¶e¶" with a 2 x 2 table over the first four paragraphs.
@@ -211,6 +227,24 @@ TEST(CopySectionOperation, ATablePastedInsideACellIsNestedInIt) {
   const Table& pasted = *tables.Tables().GetTable(1);
   EXPECT_EQ(pasted.NestedLevel(), 1);
   EXPECT_EQ(pasted.ParentCell(), outer->FirstRow()->FirstCell());
+}
+
+// A table in the source's default table style: a file may give that style its own name and cell
+// margins ("Table", left margin 200), and the copy's table keeps them; a default style of the
+// model's own name is the target's default.
+TEST(TableCopyHelper, ATableInTheDefaultStyleKeepsThatStyleByName) {
+  for (const std::u16string name : {u"Table", TableStyleCollection::kDefaultTableStyleName}) {
+    SCOPED_TRACE(name.size());
+    auto source = TableSource();
+    TableStyle& style = *TableStylesOf(*source).GetItem(0);
+    style.SetStyleNameCore(name);
+    style.TableProperties().CellMargins().Left().SetValue(200);
+    ASSERT_EQ(TablesOf(Main(*source)).First()->StyleIndex(), 0);
+    auto copy = CopyToNewModel(*source, 0, 9);
+    const Table& table = *TablesOf(Main(*copy)).First();
+    EXPECT_EQ(TableStylesOf(*copy).GetItem(table.StyleIndex())->StyleName(), name);
+    EXPECT_EQ(table.FirstRow()->FirstCell()->GetActualLeftMargin().Value(), 200);
+  }
 }
 
 // --- Fields ----------------------------------------------------------------------------------

@@ -54,6 +54,22 @@ TEST(PrintedCopy, LastParagraphsOfFootersNotesAndTextBoxesKeepTheirStyles) {
   }
 }
 
+// The copy's words stand where the document's own do: tables in a file's default table style of
+// a name of its own (pandoc's "Table", with cell margins and a first-row condition) took the
+// copy's default style, their text at the cell's edge; a bold section mark after a right tab's
+// page number lost its bold, the number a device unit off.
+TEST(PrintedCopy, CorpusFilesPrintTheirWordsWhereTheDocumentDoes) {
+  pdf::testing::TempDir dir;
+  const std::filesystem::path corpus(QW_CORPUS_DIR);
+  for (const char* name : {"docx/pandoc-golden-tables.docx", "docx/pandoc-table_gridbefore.docx",
+                           "doc/poi-watermark.doc"}) {
+    SCOPED_TRACE(name);
+    const std::string own = PrintedWordBoxes(corpus / name, false, dir);
+    EXPECT_NE(own.find("<word "), std::string::npos);
+    EXPECT_EQ(PrintedWordBoxes(corpus / name, true, dir), own);
+  }
+}
+
 // The copy takes the document's default formatting (a plain-text file's paragraphs have no
 // spacing, a new document's have), its settings (different odd and even headers), its headers
 // and footers with their fields, and the lists of the styles it brings (numbered headings).
