@@ -10,10 +10,12 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/utf.h"
 #include "formats/core/document_content.h"
 #include "formats/doc/import/doc_format.h"
 #include "formats/docx/import/open_xml_format.h"
@@ -46,30 +48,35 @@ std::unique_ptr<DocumentModel> Load(const fs::path& file, RichEditDocumentFormat
   return model;
 }
 
-// The images of every picture of the document, inline and floating, story by story in the order
-// of their runs; a text box's story follows the story its anchor lies in, after that story's
-// own pictures.
-std::vector<const OfficeImage*> PictureImages(DocumentModel& model) {
+// A picture of the document: its image and the story it lies in.
+struct StoryPicture {
+  const PieceTable* story;
+  const OfficeImage* image;
+};
+
+// Every picture of the document, inline and floating, story by story in the order of their runs;
+// a text box's story follows the story its anchor lies in, after that story's own pictures.
+std::vector<StoryPicture> Pictures(DocumentModel& model) {
   std::vector<const PieceTable*> stories;
   for (CustomPieceTable* story : model.GetPieceTables(false))
     stories.push_back(static_cast<const PieceTable*>(story));
-  std::vector<const OfficeImage*> images;
+  std::vector<StoryPicture> pictures;
   for (size_t s = 0; s < stories.size(); ++s) {
     const RunCollection& runs = stories[s]->Runs();
     for (int32_t i = 0; i < runs.Count(); ++i) {
       if (const auto* picture = dynamic_cast<const InlinePictureRun*>(runs[i])) {
-        images.push_back(&picture->Image().Image());
+        pictures.push_back({stories[s], &picture->Image().Image()});
         continue;
       }
       const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(runs[i]);
       if (anchor == nullptr) continue;
       if (anchor->PictureContent() != nullptr)
-        images.push_back(&anchor->PictureContent()->Image().Image());
+        pictures.push_back({stories[s], &anchor->PictureContent()->Image().Image()});
       if (anchor->Content().TextBox() != nullptr)
         stories.push_back(&anchor->Content().TextBox()->PieceTable());
     }
   }
-  return images;
+  return pictures;
 }
 
 // A folder of its own under the system's temporary folder, removed with the object.
@@ -122,7 +129,8 @@ TEST_F(DocCorpusPictures, PngAndJpegPicturesHaveThePixelSizesPilReads) {
     std::unique_ptr<DocumentModel> model;
     ASSERT_NO_THROW(model = Load(entry.path(), RichEditDocumentFormat::Doc)) << name;
     std::set<const OfficeImage*> written;
-    for (const OfficeImage* image : PictureImages(*model)) {
+    for (const StoryPicture& picture : Pictures(*model)) {
+      const OfficeImage* image = picture.image;
       const OfficeImageFormat format = image->RawFormat();
       if (format != OfficeImageFormat::Png && format != OfficeImageFormat::Jpeg) continue;
       if (!written.insert(image).second) continue;
@@ -158,6 +166,82 @@ TEST_F(DocCorpusPictures, PngAndJpegPicturesHaveThePixelSizesPilReads) {
   EXPECT_EQ(compared, ours.size());
   std::printf("PNG and JPEG pictures compared: %zu in %d files\n", compared, files_with_pictures);
   EXPECT_GE(files_with_pictures, 10);
+}
+
+// The kind of story a picture lies in.
+std::string StoryKind(const PieceTable& story) {
+  const ContentTypeBase& kind = *story.ContentType();
+  if (kind.IsHeader()) return "header";
+  if (kind.IsFooter()) return "footer";
+  if (kind.IsFootNote()) return "footnote";
+  if (kind.IsEndNote()) return "endnote";
+  if (kind.IsComment()) return "comment";
+  if (kind.IsTextBox()) return "text box";
+  return kind.IsMain() ? "main" : "other";
+}
+
+// One line per picture: its story's kind, format, pixel size and the CRC-32 of the bytes we keep.
+std::vector<std::string> PictureLines(DocumentModel& model) {
+  std::vector<std::string> lines;
+  for (const auto& [story, image] : Pictures(model)) {
+    char crc[16];
+    std::snprintf(crc, sizeof crc, "%08x", image->CalculateCrc32());
+    const Size pixels = image->SizeInPixels();
+    lines.push_back(StoryKind(*story) + " " +
+                    Utf16ToUtf8(OfficeImage::GetExtension(image->RawFormat())) + " " +
+                    std::to_string(pixels.cx) + "x" + std::to_string(pixels.cy) + " crc=" + crc);
+  }
+  return lines;
+}
+
+// A picture line of one side only, at its index among that side's lines, and why.
+struct OneSided {
+  size_t index;
+  const char* line;
+  const char* reason;
+};
+
+// The lines without the one-sided ones, each of which must still be where the table says.
+std::vector<std::string> WithoutOneSided(std::vector<std::string> lines,
+                                         std::span<const OneSided> one_sided, const char* side) {
+  for (auto it = one_sided.rbegin(); it != one_sided.rend(); ++it) {
+    if (it->index >= lines.size() || lines[it->index] != it->line) {
+      ADD_FAILURE() << side << " line " << it->index << " is no longer \"" << it->line << "\" ("
+                    << it->reason << ")";
+      continue;
+    }
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(it->index));
+  }
+  return lines;
+}
+
+TEST_F(DocCorpusPictures, EmbeddedPicsHaveThePicturesOfTheirDocxSource) {
+  // LibreOffice saved the DOC file from the DOCX file. It re-encoded no picture: each one keeps
+  // the JPEG bytes of the source. The pictures of the header and footer stories, and the one in
+  // the nested table, are floating shapes in the DOC file (LibreOffice wrote each as a shape
+  // anchored in a SHAPE field), where the source has them inline; the kind of run is not
+  // compared. The picture of a deleted revision is left out by both readers. The differences in
+  // what LibreOffice wrote, with why:
+  const std::string jpeg = "jpg 100x75 crc=1afdf31d";
+  const std::string main = "main " + jpeg;
+  const OneSided kOnlyInDoc[] = {
+      {0, main.c_str(),
+       "LibreOffice put a picture in a SHAPE field at the start of the main story, where the "
+       "source's first paragraph is empty; it seems to be the comment's, which the DOC file's "
+       "comment (a mark and two paragraph marks) no longer holds"}};
+  const std::string footnote = "footnote " + jpeg;
+  const std::string endnote = "endnote " + jpeg;
+  const OneSided kOnlyInDocx[] = {
+      {10, footnote.c_str(), "LibreOffice left the footnote's SHAPE field without a result"},
+      {11, endnote.c_str(), "LibreOffice left the endnote's SHAPE field without a result"}};
+  const std::vector<std::string> doc = PictureLines(
+      *Load(kCorpus / "doc/lo-tika-testWORD_embedded_pics.doc", RichEditDocumentFormat::Doc));
+  const std::vector<std::string> docx = PictureLines(
+      *Load(kCorpus / "docx/tika-testWORD_embedded_pics.docx", RichEditDocumentFormat::OpenXml));
+  const std::vector<std::string> compared = WithoutOneSided(docx, kOnlyInDocx, "DOCX");
+  EXPECT_EQ(WithoutOneSided(doc, kOnlyInDoc, "DOC"), compared);
+  // Four in the main story and one in each of the six header and footer stories.
+  EXPECT_EQ(compared.size(), 10u);
 }
 
 }  // namespace
