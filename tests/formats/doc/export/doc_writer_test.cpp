@@ -2,10 +2,17 @@
 // stream, pages, "Data"), the modifiers it makes of model records, and what our reader reads back.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <span>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -56,6 +63,7 @@
 #include "platform/cfb/compound_file.h"
 #include "platform/images/picture.h"
 #include "support/rtf_document.h"
+#include "support/run_tool.h"
 
 namespace qw::doc {
 namespace {
@@ -583,6 +591,65 @@ TEST(DocWriter, InlineAndFloatingPicturesReadBack) {
   EXPECT_TRUE(properties.IsBehindDoc());
   // Both pictures share one image in the cache.
   EXPECT_EQ(&inline_picture->Image().Image(), &anchor->PictureContent()->Image().Image());
+}
+
+// For each file: its streams (paths joined by "/") as python3-olefile lists them, then the offset
+// of the first PNG signature in its "Data" stream (-1 for none, or no such stream).
+constexpr const char* kOleStreamsScript = R"(
+import sys, olefile
+for path in sys.argv[1:]:
+    ole = olefile.OleFileIO(path)
+    data = ole.openstream('Data').read() if ole.exists('Data') else b''
+    print(' '.join(sorted('/'.join(entry) for entry in ole.listdir())))
+    print(data.find(b'\x89PNG\r\n\x1a\n'))
+)";
+
+TEST(DocWriter, OleFileFindsTheDataStreamOfAnInlinePicture) {
+  constexpr const char* kPython = "/usr/bin/python3";
+  if (qw::testing::RunTool({kPython, "-c", "import olefile"}).exit_code != 0)
+    GTEST_SKIP() << "python3-olefile is not installed";
+  const Bytes png = EncodePng(Bitmap::Create(8, 4, PixelFormat::Rgba32));
+  const WrittenFile with_picture =
+      WriteRtf("{\\rtf1 A{\\pict\\pngblip\\picw8\\pich4 " + HexPng(8, 4) + "}B\\par}");
+  // Nothing but text needs no "Data" stream (this writer leaves it out), so none is asked for;
+  // only that no picture lies in one.
+  const WrittenFile text_only = WriteRtf("{\\rtf1 AB\\par}");
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("qw-doc-writer-ole-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::vector<std::string> arguments = {kPython, "-c", kOleStreamsScript};
+  for (const auto& [name, written] :
+       {std::pair{"picture.doc", &with_picture}, std::pair{"text.doc", &text_only}}) {
+    std::ofstream(folder / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(written->file.data()),
+               static_cast<std::streamsize>(written->file.size()));
+    arguments.push_back((folder / name).string());
+  }
+  const qw::testing::ToolResult listed = qw::testing::RunTool(arguments);
+  std::filesystem::remove_all(folder);
+  ASSERT_EQ(listed.exit_code, 0) << listed.output;
+  std::istringstream lines(listed.output);
+  std::string picture_streams, picture_png, text_streams, text_png;
+  std::getline(lines, picture_streams);
+  std::getline(lines, picture_png);
+  std::getline(lines, text_streams);
+  std::getline(lines, text_png);
+  const auto names = [](const std::string& line) {
+    std::istringstream words(line);
+    return std::set<std::string>(std::istream_iterator<std::string>(words),
+                                 std::istream_iterator<std::string>());
+  };
+  EXPECT_TRUE(names(picture_streams).contains("Data")) << picture_streams;
+  EXPECT_TRUE(names(picture_streams).contains("WordDocument")) << picture_streams;
+  EXPECT_TRUE(names(picture_streams).contains("1Table")) << picture_streams;
+  // The picture's own bytes, where olefile finds them, as our reader of compound files reads them.
+  ASSERT_TRUE(with_picture.has_data);
+  const size_t at = static_cast<size_t>(std::stoll(picture_png));
+  ASSERT_LE(at + png.size(), with_picture.data.size()) << picture_png;
+  EXPECT_TRUE(std::equal(png.begin(), png.end(), with_picture.data.begin() + at));
+  EXPECT_TRUE(names(text_streams).contains("WordDocument")) << text_streams;
+  EXPECT_TRUE(names(text_streams).contains("1Table")) << text_streams;
+  EXPECT_EQ(text_png, "-1");
 }
 
 // A picture in the font of its run, the paragraph mark after it in that font too, and then
