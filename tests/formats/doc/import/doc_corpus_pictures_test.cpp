@@ -1,7 +1,7 @@
-// The pictures of the corpus's Word 97-2003 documents, checked against outside readers: the PNG
-// and JPEG bytes we keep have the pixel size python3-pil reads from them, and the pictures of a
-// DOC file LibreOffice saved from a DOCX file are, in order, the pictures our DOCX reader reads
-// from the source.
+// The pictures of the corpus's Word 97-2003 documents, checked against outside readers: the
+// bytes we keep of each raster picture have the pixel size python3-pil reads from them, and the
+// pictures of a DOC file LibreOffice saved from a DOCX file are, in order, the pictures our DOCX
+// reader reads from the source.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -116,8 +116,12 @@ bool PythonHas(const std::string& module) {
   return qw::testing::RunTool({kPython, "-c", "import " + module}).exit_code == 0;
 }
 
-TEST_F(DocCorpusPictures, PngAndJpegPicturesHaveThePixelSizesPilReads) {
+TEST_F(DocCorpusPictures, RasterPicturesHaveThePixelSizesPilReads) {
   if (!PythonHas("PIL")) GTEST_SKIP() << "python3-pil is not installed";
+  // The corpus's files hold PNG, JPEG and one BMP picture besides their metafiles.
+  const std::set<OfficeImageFormat> kRasterFormats = {
+      OfficeImageFormat::Png, OfficeImageFormat::Jpeg, OfficeImageFormat::Bmp,
+      OfficeImageFormat::Gif, OfficeImageFormat::Tiff};
   // Differences between our size and PIL's, with why; none are known.
   const std::set<std::string> kDifferences = {};
   TemporaryFolder folder("qw-doc-corpus-pictures");
@@ -131,11 +135,10 @@ TEST_F(DocCorpusPictures, PngAndJpegPicturesHaveThePixelSizesPilReads) {
     std::set<const OfficeImage*> written;
     for (const StoryPicture& picture : Pictures(*model)) {
       const OfficeImage* image = picture.image;
-      const OfficeImageFormat format = image->RawFormat();
-      if (format != OfficeImageFormat::Png && format != OfficeImageFormat::Jpeg) continue;
+      if (!kRasterFormats.contains(image->RawFormat())) continue;
       if (!written.insert(image).second) continue;
-      const std::string file = name + "." + std::to_string(written.size()) +
-                               (format == OfficeImageFormat::Png ? ".png" : ".jpg");
+      const std::string file = name + "." + std::to_string(written.size()) + "." +
+                               Utf16ToUtf8(OfficeImage::GetExtension(image->RawFormat()));
       const std::span<const uint8_t> bytes = image->Data();
       EXPECT_FALSE(bytes.empty()) << file;
       std::ofstream(folder.Path() / file, std::ios::binary)
@@ -164,7 +167,7 @@ TEST_F(DocCorpusPictures, PngAndJpegPicturesHaveThePixelSizesPilReads) {
     EXPECT_EQ(found->second, (Size{std::stoi(width), std::stoi(height)})) << file;
   }
   EXPECT_EQ(compared, ours.size());
-  std::printf("PNG and JPEG pictures compared: %zu in %d files\n", compared, files_with_pictures);
+  std::printf("raster pictures compared: %zu in %d files\n", compared, files_with_pictures);
   EXPECT_GE(files_with_pictures, 10);
 }
 
