@@ -36,15 +36,24 @@ std::string Write(DocumentModel& model) {
   return {data.begin(), data.end()};
 }
 
-// Every p and li element html5lib reads from the page, as its text, in order; then "img in <tag>"
-// for every img, with its nearest p, li, td or body around it.
+// Every p and li element html5lib reads from the page, as its own text, in order; then
+// "img in <tag>" for every img, with its nearest p, li, td or body around it.
 constexpr const char* kScript = R"(
 import sys, html5lib
 tree = html5lib.parse(open(sys.argv[1], encoding='utf-8').read(), namespaceHTMLElements=False)
 parents = {child: parent for parent in tree.iter() for child in parent}
+blocks = ('p', 'li', 'div', 'ol', 'ul', 'table')
+def own_text(element):
+    parts = [element.text or '']
+    for child in element:
+        if child.tag not in blocks:
+            parts.append(own_text(child))
+        parts.append(child.tail or '')
+    return ''.join(parts)
 def text(element):
-    # Our reader reads a no-break space as a space, and an empty office paragraph as nothing.
-    return ''.join(element.itertext()).translate({9: None, 10: None, 13: None, 160: ' '}).strip()
+    # The element's own text, without the blocks it holds; our reader reads a no-break space as
+    # a space.
+    return own_text(element).translate({9: None, 10: None, 13: None, 160: ' '}).strip()
 for element in tree.iter():
     if element.tag in ('p', 'li'):
         print(text(element))
@@ -71,41 +80,71 @@ std::optional<std::vector<std::string>> Html5libBlocks(const std::string& page) 
   return Lines(*output);
 }
 
-// Anchored just after `before` in paragraph 0 of the main story: a box holding `paragraphs`.
-void AddTextBox(DocumentModel& model, int32_t before, const std::vector<std::u16string>& lines) {
+// A box holding `lines` as its paragraphs, anchored in the main story at `at`.
+void AddTextBox(DocumentModel& model, int32_t at, const std::vector<std::u16string>& lines) {
   InModelUpdate(model, [&] {
-    FloatingObjectAnchorRun* run = InsertFloatingObjectAnchor(*model.MainPieceTable(), before);
+    FloatingObjectAnchorRun* run = InsertFloatingObjectAnchor(*model.MainPieceTable(), at);
     run->FloatingObjectProperties().SetHorizontalPositionAlignment(
         RichEditShapeHorizontalAlignment::Left);
     TextBoxContentType* box = TextBoxContentType::Create(model);
     PieceTable& story = box->PieceTable();
-    int32_t at = 0;
+    int32_t end = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
-      if (i > 0) story.InsertParagraph(at++);
-      story.InsertText(at, lines[i]);
-      at += static_cast<int32_t>(lines[i].size());
+      if (i > 0) story.InsertParagraph(end++);
+      story.InsertText(end, lines[i]);
+      end += static_cast<int32_t>(lines[i].size());
     }
     run->SetContent(std::make_unique<TextBoxFloatingObjectContent>(*run, box));
   });
 }
 
+// The log position of `text` in the first paragraph that starts with it.
+int32_t ParagraphStarting(const PieceTable& story, std::u16string_view text) {
+  for (int32_t p = 0; p < story.Paragraphs().Count(); ++p) {
+    const Paragraph& paragraph = *story.Paragraphs()[p];
+    const TextRunBase& run = *story.Run(paragraph.FirstRunIndex());
+    if (run.GetRawText(story.TextBuffer()).starts_with(text)) return paragraph.LogPosition();
+  }
+  ADD_FAILURE() << "no paragraph starts with " << Utf16ToUtf8(text);
+  return 0;
+}
+
 // A text box's div once stood inside the p of its anchor: html5lib ended the paragraph there,
 // read the text after the box as a paragraph of its own and the p's end tag as an empty one,
-// and our reader cut the anchor's paragraph in two.
+// and our reader cut the anchor's paragraph in two. In a list item, which may hold blocks, the
+// box ends the item.
 TEST(HtmlFloatingObjects, ATextBoxFollowsItsParagraphAndBothParsersReadTheSame) {
-  auto model = DocumentModel::Create();
-  PieceTable& main = *model->MainPieceTable();
-  main.InsertText(0, u"before after");
-  main.InsertParagraph(12);
-  main.InsertText(13, u"next");
-  AddTextBox(*model, 7, {u"BOX1", u"BOX2"});
-  const std::string page = Write(*model);
-  EXPECT_EQ(page.find("<div"), page.find("</p>") + 4) << page;
-  const HtmlRead read = ReadHtml(page);
-  EXPECT_EQ(Utf16ToUtf8(read.text), "before after|BOX1|BOX2|next") << page;
-  const std::optional<std::vector<std::string>> html5lib = Html5libBlocks(page);
-  if (!html5lib) GTEST_SKIP() << "python3-html5lib is not installed";
-  EXPECT_EQ(*html5lib, (std::vector<std::string>{"before after", "BOX1", "BOX2", "next"})) << page;
+  struct Case {
+    const char* page;  // read, then given a box inside "before after", after "before "
+    const char* text;
+    std::vector<std::string> html5lib;
+  };
+  const Case cases[] = {
+      {"<p>before after</p><p>next</p>",
+       "before after|BOX1|BOX2|next",
+       {"before after", "BOX1", "BOX2", "next"}},
+      {"<ol><li>before after</li><li>two</li></ol><p>next</p>",
+       "before after|BOX1|BOX2|two|next",
+       {"before after", "BOX1", "BOX2", "two", "next"}},
+      {"<table><tr><td>before after</td><td>x</td></tr></table><p>next</p>",
+       "before after|BOX1|BOX2|x|next",
+       {"before after", "BOX1", "BOX2", "x", "next"}},
+  };
+  bool html5lib_missing = false;
+  for (const Case& c : cases) {
+    const HtmlRead first = ReadHtml(c.page);
+    PieceTable& main = *first.model->MainPieceTable();
+    AddTextBox(*first.model, ParagraphStarting(main, u"before after") + 7, {u"BOX1", u"BOX2"});
+    const std::string page = Write(*first.model);
+    const HtmlRead read = ReadHtml(page);
+    EXPECT_EQ(Utf16ToUtf8(read.text), c.text) << page;
+    const std::optional<std::vector<std::string>> html5lib = Html5libBlocks(page);
+    if (html5lib)
+      EXPECT_EQ(*html5lib, c.html5lib) << page;
+    else
+      html5lib_missing = true;
+  }
+  if (html5lib_missing) GTEST_SKIP() << "python3-html5lib is not installed";
 }
 
 // A 2 by 2 PNG.
