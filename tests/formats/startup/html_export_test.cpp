@@ -249,7 +249,7 @@ TEST_F(HtmlExport, BookmarksNeverNestInHyperlinksOrEachOther) {
   }
 }
 
-TEST_F(HtmlExport, TextBoxAsADivWithItsStory) {
+TEST_F(HtmlExport, TextBoxAsADivWithItsStoryAfterItsParagraph) {
   // 2 by 1 inch, 0.1 inch margins, a 1 pt outline, square wrapping, aligned left.
   auto model =
       Rtf("\\pard before{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2880\\shpbottom1440"
@@ -264,8 +264,11 @@ TEST_F(HtmlExport, TextBoxAsADivWithItsStory) {
                         "border-style:solid", "border-width:1pt", ">box text<", "float:left"});
   // The size less the margins and twice the outline: 2552 by 1112 twips.
   ExpectContains(html, {"width:127.599998474121pt", "height:55.5999984741211pt"});
-  EXPECT_LT(html.find("before"), html.find("box text"));
-  EXPECT_LT(html.find("box text"), html.find("after"));
+  // A p cannot hold the div: the box follows the paragraph it is anchored in.
+  EXPECT_LT(html.find("before"), html.find("after"));
+  EXPECT_LT(html.find("after"), html.find("</p>"));
+  EXPECT_LT(html.find("</p>"), html.find("<div style=\""));
+  EXPECT_LT(html.find("<div style=\""), html.find("box text"));
 }
 
 TEST_F(HtmlExport, NotesLeftOutWhenTheDocumentAllowsNone) {
@@ -921,7 +924,7 @@ TEST_F(HtmlExport, PicturesJoinTheSpanOfTextFormattedAlike) {
   EXPECT_NE(html.find("</a></span><span><img"), std::string::npos) << html;
 }
 
-TEST_F(HtmlExport, FloatingPicturesAreWrittenInTheirFloatingDiv) {
+TEST_F(HtmlExport, FloatingPicturesAreWrittenInTheirLineAndFloatAgain) {
   auto model = ReadBack("<p>a<img align=right width=96 height=48 src=\"data:image/png;base64," +
                         std::string(kPng50x40) + "\">b</p>");
   const PieceTable& story = *model->MainPieceTable();
@@ -930,16 +933,29 @@ TEST_F(HtmlExport, FloatingPicturesAreWrittenInTheirFloatingDiv) {
     anchor = dynamic_cast<const FloatingObjectAnchorRun*>(story.Run(i));
   ASSERT_NE(anchor, nullptr);
   const std::string html = Inline(*model);
-  const size_t div = html.find("float:right");
-  ASSERT_NE(div, std::string::npos) << html;
-  const std::string img = FirstImg(html.substr(div));
-  ExpectContains(img, {"src=\"data:image/png;base64,", "width=\"96\"", "height=\"48\""});
-  // The picture comes back whole (in the line: the page floats the div, not the img).
+  // A span frames the picture in its paragraph (a p cannot hold a div).
+  const size_t frame = html.find("<span style=\"float:right;display:inline-block;");
+  ASSERT_NE(frame, std::string::npos) << html;
+  EXPECT_LT(frame, html.find("</p>")) << html;
+  const std::string img = FirstImg(html.substr(frame));
+  ExpectContains(img,
+                 {"src=\"data:image/png;base64,", "width=\"96\"", "height=\"48\"", "float:right"});
+  // The picture comes back whole, floating as it did: the img floats too.
   auto back = ReadBack(html);
-  const std::vector<const InlinePictureRun*> pictures = InlinePictures(*back);
-  ASSERT_EQ(pictures.size(), 1u) << html;
-  EXPECT_EQ(pictures[0]->Image().SizeInPixels(), (Size{50, 40}));
-  EXPECT_EQ(pictures[0]->Image().Image().CalculateCrc32(),
+  EXPECT_TRUE(InlinePictures(*back).empty()) << html;
+  const PieceTable& back_story = *back->MainPieceTable();
+  const FloatingObjectAnchorRun* back_anchor = nullptr;
+  for (int32_t i = 0; i < back_story.Runs().Count() && back_anchor == nullptr; ++i)
+    back_anchor = dynamic_cast<const FloatingObjectAnchorRun*>(back_story.Run(i));
+  ASSERT_NE(back_anchor, nullptr) << html;
+  ASSERT_NE(back_anchor->PictureContent(), nullptr);
+  EXPECT_EQ(back_anchor->FloatingObjectProperties().HorizontalPositionAlignment(),
+            RichEditShapeHorizontalAlignment::Right);
+  EXPECT_EQ(back_anchor->FloatingObjectProperties().ActualSize(),
+            anchor->FloatingObjectProperties().ActualSize());
+  const OfficeImageReference& picture = back_anchor->PictureContent()->Image();
+  EXPECT_EQ(picture.SizeInPixels(), (Size{50, 40}));
+  EXPECT_EQ(picture.Image().CalculateCrc32(),
             anchor->PictureContent()->Image().Image().CalculateCrc32());
 }
 

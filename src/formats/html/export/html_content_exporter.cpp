@@ -195,6 +195,7 @@ int32_t ContentExporter::ExportParagraph(const Paragraph& paragraph) {
     // The paragraph closes what opened inside it; a hyperlink that goes on opens again in the
     // next.
     PopTo(size);
+    ExportTextBoxesAfterParagraph();
   }
   if (paragraph.Index() == PieceTable().Paragraphs().Count() - 1) CloseAllNumberingListControls();
   return paragraph.Index();
@@ -215,6 +216,9 @@ void ContentExporter::ExportListParagraph(const Paragraph& paragraph) {
   try {
     ContinueHyperlink(paragraph);
     ExportParagraphContent(paragraph);
+    // An item may hold blocks: its text boxes end it.
+    PopTo(size + 1);
+    ExportTextBoxesAfterParagraph();
   } catch (...) {
     PopTo(size);
     throw;
@@ -844,14 +848,37 @@ void ContentExporter::ExportNotes(const FootNoteExportInfoList& notes) {
 }
 
 void ContentExporter::ExportFloatingObjectAnchorRun(const FloatingObjectAnchorRun& run) {
-  // A text box's story is not part of the link or bookmark around its anchor, and its own links
-  // and bookmarks are a elements: the div stands outside them.
-  const bool text_box = run.Content().TextBox() != nullptr;
-  if (text_box) CloseOpenAnchors();
+  if (run.Content().TextBox() != nullptr) {
+    text_boxes_after_paragraph_.push_back(&run);
+    return;
+  }
+  if (run.PictureContent() == nullptr) return;
+  // A picture stays in its line, in a span that carries the frame; the img floats as well, as
+  // readers take a picture's float from the img.
+  std::unique_ptr<HtmlGenericControl> frame = CreatePictureFloatingObjectImageControl(run);
+  ApplyFloatingObjectStyle(*frame, run);
+  frame->Style().Add(u"display", u"inline-block");
+  const std::u16string side = frame->Style().GetItem(u"float");
+  if (!side.empty() && frame->HasControls()) {
+    if (auto* image = dynamic_cast<WebImageControl*>(&frame->Controls().GetItem(0)))
+      image->Style().Add(u"float", side);
+  }
+  AddToTop(std::move(frame));
+  // Text after the object starts a span of its own.
+  last_created_text_control_ = nullptr;
+}
+
+void ContentExporter::ExportTextBoxesAfterParagraph() {
+  // A box's own paragraphs write their boxes after themselves.
+  const std::vector<const FloatingObjectAnchorRun*> boxes =
+      std::exchange(text_boxes_after_paragraph_, {});
+  for (const FloatingObjectAnchorRun* run : boxes) ExportTextBox(*run);
+}
+
+void ContentExporter::ExportTextBox(const FloatingObjectAnchorRun& run) {
   HtmlGenericControl& div = AddToTop(std::make_unique<HtmlGenericControl>(HtmlTextWriterTag::Div));
   const size_t size = control_stack_.size();
   PushControl(div);
-  // Text after the object starts a span of its own.
   last_created_text_control_ = nullptr;
   try {
     ApplyFloatingObjectStyle(div, run);
@@ -861,13 +888,13 @@ void ContentExporter::ExportFloatingObjectAnchorRun(const FloatingObjectAnchorRu
     throw;
   }
   PopTo(size);
-  if (text_box) ReopenHyperlinkAfter(run.GetRunIndex());
+  last_created_text_control_ = nullptr;
 }
 
-void ContentExporter::ApplyFloatingObjectStyle(HtmlGenericControl& div,
+void ContentExporter::ApplyFloatingObjectStyle(HtmlGenericControl& element,
                                                const FloatingObjectAnchorRun& run) {
   const auto twips = [this](int32_t value) { return UnitConverter().ModelUnitsToTwips(value); };
-  CssStyleCollection& style = div.Style();
+  CssStyleCollection& style = element.Style();
   const Shape& shape = run.Shape();
   const int32_t outline = twips(shape.OutlineWidth());
   if (outline > 0 && shape.OutlineColor() != 0 && shape.OutlineColor() != 0x00FFFFFF) {
@@ -886,9 +913,11 @@ void ContentExporter::ApplyFloatingObjectStyle(HtmlGenericControl& div,
     style.Add(HtmlTextWriterStyle::Margin, FloatPoints(top) + u" " + FloatPoints(right) + u" " +
                                                FloatPoints(bottom) + u" " + FloatPoints(left));
   }
-  int32_t width = twips(properties.ActualSize().cx);
-  int32_t height = twips(properties.ActualSize().cy);
+  // A picture's img carries its size, in whole pixels as a reader takes it back; the frame
+  // around it fits it.
   if (run.Content().TextBox() != nullptr) {
+    int32_t width = twips(properties.ActualSize().cx);
+    int32_t height = twips(properties.ActualSize().cy);
     const TextBoxProperties& box =
         static_cast<const TextBoxFloatingObjectContent&>(run.Content()).TextBoxProperties();
     const int32_t box_left = twips(box.LeftMargin());
@@ -903,9 +932,9 @@ void ContentExporter::ApplyFloatingObjectStyle(HtmlGenericControl& div,
     // Margins and outline wider than the box leave no room, not a negative size.
     width = std::max(0, width - box_left - box_right - 2 * outline);
     height = std::max(0, height - box_top - box_bottom - 2 * outline);
+    style.Add(HtmlTextWriterStyle::Width, FloatPoints(width));
+    style.Add(HtmlTextWriterStyle::Height, FloatPoints(height));
   }
-  style.Add(HtmlTextWriterStyle::Width, FloatPoints(width));
-  style.Add(HtmlTextWriterStyle::Height, FloatPoints(height));
   if (properties.TextWrapType() == DrawingObjectTextWrapType::Tight) return;
   if (properties.HorizontalPositionAlignment() == RichEditShapeHorizontalAlignment::Left)
     style.Add(u"float", u"left");

@@ -162,8 +162,12 @@ class ContentExporter : public DocumentModelExporter {
                                                          Size actual_size);
   std::unique_ptr<HtmlGenericControl> CreatePictureFloatingObjectImageControl(
       const FloatingObjectAnchorRun& run);
-  void ApplyFloatingObjectStyle(HtmlGenericControl& div, const FloatingObjectAnchorRun& run);
+  void ApplyFloatingObjectStyle(HtmlGenericControl& element, const FloatingObjectAnchorRun& run);
   void ExportFloatingObjectContent(const FloatingObjectAnchorRun& run);
+  // A text box's story is block content, which a p element cannot hold (parsers end the p at
+  // the box): the boxes anchored in a paragraph are written after it, in its parent.
+  void ExportTextBoxesAfterParagraph();
+  void ExportTextBox(const FloatingObjectAnchorRun& run);
 
   std::shared_ptr<HtmlDocumentExporterOptions> options_;
   HtmlExportHelper helper_;
@@ -182,6 +186,8 @@ class ContentExporter : public DocumentModelExporter {
     bool ended;
   };
   std::vector<DeferredBookmark> deferred_bookmarks_;
+  // The text boxes anchored in the paragraph being written, in their order there.
+  std::vector<const FloatingObjectAnchorRun*> text_boxes_after_paragraph_;
   WebControlBase* last_created_text_control_ = nullptr;
   std::optional<ExporterTextProperties> last_exported_text_properties_;
   std::optional<ExporterTextProperties> last_exported_hyperlink_text_properties_;

@@ -405,6 +405,7 @@ class TableCellTag : public TableTagBase {
       without_table_ = true;
       return;
     }
+    EndEnclosingCell();
     cell_ = CreateModelCell();
     start_paragraph_index_ =
         Helper().FindStartParagraphIndexForCell(Importer().Position().ParagraphIndex());
@@ -434,6 +435,21 @@ class TableCellTag : public TableTagBase {
   virtual void AfterCellEnded() {}
 
  private:
+  // A cell tag met inside a cell of the same row (a td inside a th left open) starts the next
+  // cell: the open one ends here, or it would reach over its siblings' paragraphs.
+  void EndEnclosingCell() {
+    const auto& stack = Importer().TagsStack();
+    for (int32_t i = static_cast<int32_t>(stack.size()) - 2; i >= 0; --i) {
+      TagBase* tag = stack[static_cast<size_t>(i)].tag;
+      if (tag->Name() == HtmlTagNameId::Table || tag->Name() == HtmlTagNameId::TR) return;
+      if (auto* cell = dynamic_cast<TableCellTag*>(tag)) {
+        cell->EndCell();
+        cell->AfterCellEnded();
+        return;
+      }
+    }
+  }
+
   TableCell* cell_ = nullptr;
   int32_t start_paragraph_index_ = 0;
   bool without_table_ = false;

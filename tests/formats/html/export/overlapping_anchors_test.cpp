@@ -351,12 +351,12 @@ TEST(OverlappingAnchors, NoAnchorOpensInsideAnotherAndBothParsersReadTheSame) {
          d.Mark(u"deep", u"W");
        },
        {"B\tdeep\t", kLink + " THREE FOUR", kLink + "ONE ", "L\thttp://example.com/b\tTWO"}},
-      {"text box inside a link",
+      {"text box inside a link: the box follows its paragraph, the link stays whole",
        [](Document& d) {
          d.Link(u"TWO THREE", u"http://example.com/a");
          d.TextBox(u" THREE", u"http://example.com/b");
        },
-       {kLink + "TWO", kLink + " THREE", "L\thttp://example.com/b\tBOX"}},
+       {kLink + "TWO THREE", "L\thttp://example.com/b\tBOX"}},
   };
   bool html5lib_missing = false;
   for (const Case& c : cases) {

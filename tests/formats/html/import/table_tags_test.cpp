@@ -115,6 +115,12 @@ TEST(HtmlTableTags, BuildTablesWithSpansAndMerges) {
        "a||b||"},
       // Stray cells outside tables are text.
       {"x<td>a</td>y", {}, "xay"},
+      // A cell opening in one left open (a th ended by "</td>") starts beside it: the open
+      // one once stayed open over its sibling, which began at the story's start.
+      {"<table><tr><th>a</td><td>b</td></tr></table>", {"a,b"}, "a|b|"},
+      {"<table><tr><td>x<table><tr><th>a</td><td>b</td></tr></table>",
+       {"x/a/b/", "a,b"},
+       "x|a|b||"},
   };
   for (const Case& c : cases) {
     const HtmlRead read = ReadHtml(c.html);
