@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "api/hyperlinks.h"
 #include "api_test_support.h"
 #include "base/exception.h"
 #include "model/document/document_model.h"
@@ -130,6 +131,24 @@ TEST_F(DocumentApiFields, UpdateCalculatesEveryFieldInOneStep) {
   EXPECT_EQ(result(0), u"x");
   EXPECT_NE(result(1), u"y");
   EXPECT_FALSE(result(1).empty());
+}
+
+// A document made by code, without the field services, can calculate nothing: an update leaves
+// each result as it is, and its links stay links.
+TEST(DocumentApiFieldsWithoutServices, UpdateKeepsEveryResultAndEveryLink) {
+  ApiDocument doc(u"see the site on PAGE 7 here");
+  IRichEditDocument& api = doc.Api();
+  doc.Story().CreateFieldWithResult(16, 21, 1);  // the code "PAGE ", the result "7"
+  const HyperlinkPtr link = api.Hyperlinks()->CreateHyperlink(api.CreateRange(4, 8));
+  link->SetNavigateUri(u"https://example.com/");
+  const std::u16string text = doc.Text();
+  api.Fields()->Update();
+  EXPECT_EQ(doc.Text(), text);
+  ASSERT_EQ(api.Hyperlinks()->Count(), 1);
+  EXPECT_EQ(api.Hyperlinks()->GetItem(0)->NavigateUri(), u"https://example.com/");
+  EXPECT_EQ(api.GetText(api.Hyperlinks()->GetItem(0)->Range()), u"the site");
+  ASSERT_EQ(api.Fields()->Count(), 2);
+  EXPECT_EQ(api.GetText(api.Fields()->GetItem(1)->ResultRange()), u"7");
 }
 
 TEST_F(DocumentApiFields, CodeViewAndLockToggleOnlyOnAChange) {

@@ -54,8 +54,11 @@ std::unique_ptr<qw::CalculateFieldResult> PieceTableFields::CalculateFieldResult
       services ? services->GetService<IFieldCalculatorService>() : nullptr;
   if (calculator)
     return calculator->CalculateField(piece_table_, field, mail_merge_data_mode, update_type);
+  // Nothing can be calculated here (a document made by code has no field services): the field
+  // keeps its result, and a hyperlink stays a link.
   return std::make_unique<qw::CalculateFieldResult>(
-      &CalculatedFieldValue::Null(), UpdateFieldOperationTypes{UpdateFieldOperationType::Normal});
+      CalculatedFieldValue(CalculatedFieldValue::RawValue(), {FieldResultOption::KeepOldResult}),
+      UpdateFieldOperationTypes{UpdateFieldOperationType::Normal});
 }
 
 FieldList PieceTableFields::GetChildFields(const Field* parent) const {

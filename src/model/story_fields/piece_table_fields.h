@@ -40,7 +40,7 @@ class PieceTableFields {
   // Not supported: raises the not-implemented error.
   FieldList GetFieldsInsideInterval(int32_t first_run_index, int32_t last_run_index) const;
   // Asked of the document's field calculator, null when it leaves the field as it is this time;
-  // without a calculator, the shared null value, written only by a normal update.
+  // without a calculator, a value that keeps the old result, for a normal update.
   std::unique_ptr<qw::CalculateFieldResult> CalculateFieldResult(
       Field& field, MailMergeDataMode mail_merge_data_mode, UpdateFieldOperationType update_type);
   // Walks the fields whose parent is `parent` (the top level when null): one the function rejects

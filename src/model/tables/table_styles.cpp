@@ -397,13 +397,15 @@ bool TableStyle::HasColumnStyle(ConditionalColumnType type) const {
 
 TableConditionalStyle* TableStyle::TryGetConditionalStyle(Type type,
                                                           const MaskPredicate& predicate) const {
-  TableConditionalStyle* found = nullptr;
   for (const TableStyle* style : Chain(this)) {
     // Reading an ancestor's set makes an empty one there, as the lookup always did.
-    found = const_cast<TableStyle*>(style)->ConditionalStyleProperties().GetItem(type);
+    TableConditionalStyle* found =
+        const_cast<TableStyle*>(style)->ConditionalStyleProperties().GetItem(type);
     if (found && predicate(*found)) return found;
   }
-  return found;
+  // A region that sets none of the asked values does not answer, even at the top of the chain:
+  // a first row that only makes its text bold leaves the borders to the whole table.
+  return nullptr;
 }
 
 TableConditionalStyle* TableStyle::TryGetConditionalStyle(Type type, int32_t mask) const {

@@ -215,7 +215,7 @@ class TableStyle : public TableCellFormattingStyleBase, public ITableStyle {
                                                         ConditionalColumnType column_type,
                                                         int32_t mask, bool is_border_cell,
                                                         bool& inside_border) const;
-  // The first style up the chain that the predicate accepts; at the top, whatever is there.
+  // The first style up the chain that the predicate accepts, or none.
   TableConditionalStyle* TryGetConditionalStyle(ConditionalTableStyleType type,
                                                 const MaskPredicate& predicate) const;
   TableConditionalStyle* TryGetConditionalStyle(ConditionalTableStyleType type, int32_t mask) const;

@@ -21,6 +21,7 @@
 #include "model/story/visible_text_filter.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"
+#include "model/tables/table_styles.h"
 #include "plain_controllers.h"
 
 namespace qw {
@@ -339,6 +340,40 @@ TEST(TableLayout, CellSpacingKeepsFullSpacingOutsideAndHalfInside) {
   EXPECT_EQ(first.Left() + first.Width() - column_left, edges[1] - 50);
   EXPECT_EQ(middle.Left() - column_left, edges[1] + 50);
   EXPECT_EQ(last.Left() + last.Width() - column_left, edges[3] - 100);
+}
+
+// The style's own top border lies on the table's first separator, also when the style's first
+// row region sets only the text, and the first row's text starts below it.
+TEST(TableLayout, TheTableStylesTopBorderLiesAboveAFirstRowThatOnlySetsItsText) {
+  std::unique_ptr<DocumentModel> model = MakeModel(u"a\rb\rc\rd\rafter");
+  Table& table = *ConvertParagraphsToTable(*model->MainPieceTable(), 0, 2, 2);
+  auto owned = std::make_unique<TableStyle>(model.get(), nullptr, u"Top rule");
+  TableStyle& style = *owned;
+  TableStylesOf(*model).AddNewStyle(std::move(owned));
+  style.TableProperties().Borders().TopBorder().SetStyle(BorderLineStyle::Single);
+  style.TableProperties().Borders().TopBorder().SetWidth(40);
+  style.ConditionalStyleProperties()
+      .GetStyleSafe(ConditionalTableStyleType::FirstRow)
+      .CharacterProperties()
+      .SetFontBold(true);
+  table.SetStyleIndex(TableStylesOf(*model).IndexOf(&style));
+  table.TableProperties().SetTableLook(
+      RichEditTableLookTypes{RichEditTableLookType::ApplyFirstRow});
+  table.ResetConditionalTypes(0);
+  Laid laid = LayOut(std::move(model));
+  Column& column = ColumnOf(laid.layout->Pages(), 0);
+  const std::vector<TableViewInfo*> tables = TablesOf(column);
+  ASSERT_EQ(tables.size(), 1u);
+  const TableCellVerticalAnchor& top = *tables[0]->Anchors().GetItem(0);
+  ASSERT_TRUE(top.CellBorders().has_value());
+  ASSERT_EQ(top.CellBorders()->size(), 2u);
+  for (const HorizontalCellBordersInfo& stretch : *top.CellBorders()) {
+    EXPECT_EQ(stretch.Border().style, BorderLineStyle::Single);
+    EXPECT_EQ(stretch.Border().width, 40);
+  }
+  // No cell margin above the text: the border alone moves the first row's text down.
+  EXPECT_EQ(top.BottomTextIndent(), 40);
+  EXPECT_EQ(column.Rows().GetItem(0)->Bounds().top, top.VerticalPosition() + 40);
 }
 
 }  // namespace

@@ -13,11 +13,14 @@
 #include "base/exception.h"
 #include "base/regex.h"
 #include "base/utf.h"
+#include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/editing/field_hyperlink_operations.h"
+#include "model/fields/field_updater.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink.h"
 #include "model/story/field_hyperlink_info.h"
+#include "model/story_fields/field_calculator_service_interface.h"
 #include "outside_tool.h"
 
 namespace qw {
@@ -271,6 +274,22 @@ TEST_F(HyperlinkStoryTest, CalculatorAnswersTheSameInAnyOrder) {
               expected[static_cast<size_t>(run)])
         << run;
   }
+}
+
+// A document without the field services (one made by code) can calculate nothing: updating its
+// fields leaves every result as it is and every link a link.
+TEST_F(HyperlinkStoryTest, UpdatingWithoutACalculatorKeepsEveryResultAndLink) {
+  ASSERT_TRUE(!model_->Services() || !model_->Services()->GetService<IFieldCalculatorService>());
+  FieldHyperlinkOperations(Story()).CreateHyperlink(5, 3, Info(u"http://example.com"));
+  const std::u16string text = Text();
+  FieldUpdater(Story()).UpdateFields(UpdateFieldOperationType::Normal);
+  EXPECT_EQ(Text(), text);
+  ASSERT_EQ(Story().Fields().Count(), 1);
+  const Field& field = *Story().Fields().GetItem(0);
+  ASSERT_TRUE(Story().IsHyperlinkField(field));
+  EXPECT_EQ(Story().GetHyperlinkInfo(field).navigate_uri, u"http://example.com");
+  EXPECT_EQ(field.GetResultLength(Story()), 3);
+  Story().CheckInvariants();
 }
 
 }  // namespace

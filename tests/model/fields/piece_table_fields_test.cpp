@@ -105,14 +105,14 @@ TEST(PieceTableFieldsTest, RejectedFieldsBecomeTextAndDisabledOnesAreLeftAlone) 
   EXPECT_EQ(Text(s), u"{KEEP|r1inr2}{DIS|{BAD|q}}{BAD|{KEEP|k}}z");
 }
 
-TEST(PieceTableFieldsTest, WithoutACalculatorAResultIsTheSharedNullForNormalUpdates) {
+TEST(PieceTableFieldsTest, WithoutACalculatorAResultKeepsTheOldResultForNormalUpdates) {
   FieldStory story(u"{PAGE|1}");
   Field& field = *RegisterFields(story.Story()).front();
   const std::unique_ptr<CalculateFieldResult> result =
       story.Story().FieldOperations().CalculateFieldResult(field, MailMergeDataMode::None,
                                                            UpdateFieldOperationType::Load);
   ASSERT_NE(result, nullptr);
-  EXPECT_TRUE(result->Value().IsNull());
+  EXPECT_TRUE(result->KeepOldResult());
   EXPECT_EQ(result->UpdateType(), UpdateFieldOperationTypes{UpdateFieldOperationType::Normal});
 }
 

@@ -135,6 +135,55 @@ TEST_F(TableStylesTest, RegionsAnswerStrongestFirstAndUpTheChain) {
   EXPECT_TRUE(inside);
 }
 
+// A region that sets none of a value does not answer for it: the first row's cells of a style
+// whose first row only makes the text bold keep the whole table's borders and shading. The region
+// may sit on the style itself or on the top of its chain.
+TEST_F(TableStylesTest, ARegionThatSetsNoneOfAValueLeavesItToTheWholeTable) {
+  struct Case {
+    const char* name;
+    bool region_on_parent;
+  };
+  for (const Case& c : {Case{"region on the style", false}, Case{"region on the parent", true}}) {
+    SCOPED_TRACE(c.name);
+    TableStyle& top = NewStyle(c.region_on_parent ? u"Boxed parent" : u"Boxed", nullptr);
+    TableStyle& style = c.region_on_parent ? NewStyle(u"Boxed child", &top) : top;
+    BordersBase& borders = top.TableProperties().Borders();
+    const std::pair<BorderBase*, int32_t> widths[] = {{&borders.TopBorder(), 31},
+                                                      {&borders.LeftBorder(), 32},
+                                                      {&borders.BottomBorder(), 33},
+                                                      {&borders.InsideHorizontalBorder(), 34}};
+    for (const auto& [border, width] : widths) {
+      border->SetStyle(BorderLineStyle::Single);
+      border->SetWidth(width);
+    }
+    top.TableCellProperties().SetBackgroundColor(0xFF00FF00);
+    top.ConditionalStyleProperties()
+        .GetStyleSafe(Type::FirstRow)
+        .CharacterProperties()
+        .SetFontBold(true);
+    Table& table = NewTable(0, 2, 2);
+    table.SetStyleIndex(Styles().IndexOf(&style));
+    table.TableProperties().SetTableLook(
+        RichEditTableLookTypes{RichEditTableLookType::ApplyFirstRow});
+    table.ResetConditionalTypes(0);
+    const TableCell& first = *table.FirstRow()->FirstCell();
+    const TableCell& below = *table.LastRow()->FirstCell();
+    ASSERT_EQ(table.GetRowTypeByIndex(0), ConditionalRowType::FirstRow);
+    EXPECT_EQ(first.GetActualTopCellBorder().Width(), 31);
+    EXPECT_EQ(first.GetActualLeftCellBorder().Width(), 32);
+    EXPECT_EQ(first.GetActualBottomCellBorder().Width(), 34);
+    EXPECT_EQ(below.GetActualTopCellBorder().Width(), 34);
+    EXPECT_EQ(below.GetActualBottomCellBorder().Width(), 33);
+    EXPECT_EQ(first.BackgroundColor(), 0xFF00FF00u);
+    // The region still answers for what it sets.
+    const CharacterProperties* bold =
+        style.GetCharacterProperties(UsedCharacterFormattingOption::UseFontBold,
+                                     ConditionalRowType::FirstRow, ConditionalColumnType::Normal);
+    ASSERT_NE(bold, nullptr);
+    EXPECT_TRUE(bold->FontBold());
+  }
+}
+
 TEST_F(TableStylesTest, AddingABandStyleSetsAnUnsetBandSizeAndResetsTables) {
   TableStyle& style = NewStyle(u"Banded", nullptr);
   Table& table = NewTable(1, 2, 1);

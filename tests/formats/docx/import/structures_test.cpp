@@ -1905,6 +1905,27 @@ TEST_F(DocxStructures, TableAndTableCellStyles) {
   EXPECT_EQ(table.Rows().GetItem(0)->GetCell(0)->StyleIndex(), cell_index);
 }
 
+// A style of its own (no basedOn) whose first row only makes the text bold: the first row's cells
+// still take the style's whole-table top border.
+TEST_F(DocxStructures, AStylesFirstRowThatSetsOnlyTextKeepsTheStylesTopBorder) {
+  Parts parts;
+  parts.styles =
+      "<w:style w:type=\"table\" w:styleId=\"Ruled\"><w:name w:val=\"Ruled Table\"/>"
+      "<w:tblPr><w:tblBorders><w:top w:val=\"single\" w:sz=\"8\"/></w:tblBorders></w:tblPr>"
+      "<w:tblStylePr w:type=\"firstRow\"><w:rPr><w:b/></w:rPr></w:tblStylePr></w:style>";
+  const std::string row = "<w:tr>" + Cell("", Paragraph("", "x")) + "</w:tr>";
+  parts.body =
+      "<w:tbl><w:tblPr><w:tblStyle w:val=\"Ruled\"/><w:tblLook w:val=\"04A0\"/>"
+      "</w:tblPr>" +
+      row + row + "</w:tbl>";
+  DocumentModel& model = Load(parts);
+  Table& table = *TablesOf(*model.MainPieceTable()).GetTable(0);
+  ASSERT_EQ(table.GetRowTypeByIndex(0), ConditionalRowType::FirstRow);
+  const BorderBase& top = table.FirstRow()->FirstCell()->GetActualTopCellBorder();
+  EXPECT_EQ(top.Style(), BorderLineStyle::Single);
+  EXPECT_EQ(top.Width(), static_cast<int32_t>(model.UnitConverter().PointsToModelUnitsF(1.0F)));
+}
+
 TEST_F(DocxStructures, TableEdgeCases) {
   // A table that ends the body gets a paragraph after it; an empty table is still added.
   Load({.body = "<w:tbl></w:tbl><w:tbl><w:tr>" + Cell("", Paragraph("", "x")) + "</w:tr></w:tbl>"});
