@@ -137,8 +137,9 @@ void CopyParagraphFormatting(const Paragraph& source, Paragraph& target) {
     ParagraphStyle* copied = target_model.ParagraphStyles().GetItem(style_index);
     const int32_t list = source_style->GetOwnNumberingListIndex();
     if (new_style && copied && list >= 0 && copied->GetOwnNumberingListIndex() < 0 &&
-        target_model.IsBulletedNumberingAllowed() && target_model.IsSimpleNumberingAllowed() &&
-        target_model.IsMultiLevelNumberingAllowed())
+        target_model.DocumentCapabilities().BulletedAllowed() &&
+        target_model.DocumentCapabilities().SimpleAllowed() &&
+        target_model.DocumentCapabilities().MultiLevelAllowed())
       copied->SetNumberingListIndex(source_model.Numbering().GetNumberingListIndex(
           target_model.Numbering(), list, INT32_MAX));
   }

@@ -182,22 +182,6 @@ class DocumentModel : public SimpleDocumentModel,
   bool ShouldFormatSpecialEmptyParagraph() const;
   static bool IsSpecialEmptyParagraphAfterInnerTable(const ParagraphBase& paragraph,
                                                      const CustomTableCell* cell);
-  // What the document's capabilities allow; readers and commands ask before adding such content.
-  bool IsBulletedNumberingAllowed() const { return DocumentCapabilities().BulletedAllowed(); }
-  bool IsSimpleNumberingAllowed() const { return DocumentCapabilities().SimpleAllowed(); }
-  bool IsMultiLevelNumberingAllowed() const { return DocumentCapabilities().MultiLevelAllowed(); }
-  bool IsAnyNumberingAllowed() const {
-    return IsBulletedNumberingAllowed() || IsSimpleNumberingAllowed() ||
-           IsMultiLevelNumberingAllowed();
-  }
-  bool IsOnlyBulletedNumberingAllowed() const {
-    return IsBulletedNumberingAllowed() && !IsSimpleNumberingAllowed();
-  }
-  bool IsOnlySimpleNumberingAllowed() const {
-    return IsSimpleNumberingAllowed() && !IsBulletedNumberingAllowed();
-  }
-  bool IsHyperlinksAllowed() const { return DocumentCapabilities().HyperlinksAllowed(); }
-  bool IsInlinePicturesAllowed() const { return DocumentCapabilities().InlinePicturesAllowed(); }
   qw::FormattingMarkVisibilityOptions& FormattingMarkVisibilityOptions() const override;
   qw::WebSettings& WebSettings() const { return *web_settings_; }
   // Frees the document's objects and builds them again, as for a new document; the services
