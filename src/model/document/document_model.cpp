@@ -4,6 +4,7 @@
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_options.h"
 #include "model/document/document_structure_forwarder.h"
+#include "model/document/document_syntax_highlight.h"
 #include "model/document/document_table_defaults.h"
 #include "model/document/main_content_type.h"
 #include "model/document/model_tiers.h"
@@ -241,6 +242,7 @@ void DocumentModel::CreateLifetimeObjects() {
   web_settings_ = std::make_unique<qw::WebSettings>();
   variables_ = std::make_unique<DocumentVariableCollection>(*this);
   safe_editor_ = std::make_unique<SafeDocumentModelEditor>(*this);
+  syntax_highlight_ = std::make_unique<DocumentSyntaxHighlight>(*this);
 }
 
 void DocumentModel::Initialize() {

@@ -55,6 +55,7 @@ class DocumentSaveOptions;
 class DocumentSearchOptions;
 class DocumentSettings;
 class DocumentStructureForwarder;
+class DocumentSyntaxHighlight;
 class DocumentVariableCollection;
 class FieldOptions;
 struct FieldUpdateOnLoadOptions;
@@ -281,10 +282,9 @@ class DocumentModel : public SimpleDocumentModel,
   qw::BookmarkOptions& BookmarkOptions() const override;
   qw::RangePermissionOptions& RangePermissionOptions() const override;
   qw::AuthenticationOptions& AuthenticationOptions() const override;
-  // Syntax highlighting runs at the end of the update; this document has no highlighter, so
-  // PerformSyntaxHighlight raises the not-implemented error.
-  void ForceSyntaxHighlight();
-  virtual void PerformSyntaxHighlight();
+  // When syntax highlighting runs: suspended and forced by commands, run at the end of the
+  // update (document_syntax_highlight.h).
+  DocumentSyntaxHighlight& SyntaxHighlight() const { return *syntax_highlight_; }
   // Hooks for models with mail-merge data or a table of contents; nothing to do here.
   virtual void ClearDataSources() {}
   virtual void UpdateTableOfContents() {}
@@ -346,11 +346,6 @@ class DocumentModel : public SimpleDocumentModel,
   // Waits for the pictures of every referenced story; true when all of them are loaded.
   bool EnsureImagesLoadComplete();
   bool EnsurePieceTableImagesLoadComplete(PieceTable& piece_table);
-  void SuspendSyntaxHighlight() { ++syntax_highlight_suspend_count_; }
-  void ResumeSyntaxHighlight() {
-    if (syntax_highlight_suspend_count_ > 0) --syntax_highlight_suspend_count_;
-  }
-  bool SyntaxHighlightSuspended() const { return syntax_highlight_suspend_count_ > 0; }
 
   // The content interface that the format layer made for this model (CreateInternalAPI);
   // it hears the stories' structure notifications after the deferred changes.
@@ -465,7 +460,7 @@ class DocumentModel : public SimpleDocumentModel,
   bool should_apply_appearance_properties_ = false;
   bool disable_check_integrity_ = false;
   qw::ExtendedDocumentProperties extended_document_properties_;
-  int32_t syntax_highlight_suspend_count_ = 0;
+  std::unique_ptr<DocumentSyntaxHighlight> syntax_highlight_;
   bool suppress_fields_change_notification_ = false;
   bool is_last_selection_in_empty_special_paragraph_ = false;
   int32_t special_empty_paragraph_run_index_ = -1;

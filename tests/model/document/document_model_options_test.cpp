@@ -11,6 +11,7 @@
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
+#include "model/document/document_syntax_highlight.h"
 #include "model/document/document_table_defaults.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/document_settings.h"
@@ -128,10 +129,10 @@ TEST_F(DocumentModelOptionsTest, ForcedSyntaxHighlightRaisesNoContentChange) {
   int content_changed = 0;
   model_->Events().ContentChanged().Add(
       [&content_changed](DocumentModel*, const EventArgs&) { ++content_changed; });
-  const DocumentModelChangeActions actions = ActionsOf([&] { model_->ForceSyntaxHighlight(); });
+  const DocumentModelChangeActions actions = ActionsOf([&] { model_->SyntaxHighlight().Force(); });
   EXPECT_TRUE(actions.Contains(A::ForceSyntaxHighlight));
   EXPECT_EQ(content_changed, 0);
-  EXPECT_THROW(model_->PerformSyntaxHighlight(), NotImplemented);
+  EXPECT_THROW(model_->SyntaxHighlight().Perform(), NotImplemented);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_events.h"
 #include "model/document/document_options.h"
+#include "model/document/document_syntax_highlight.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/intervals/document_intervals.h"
@@ -830,13 +831,13 @@ TEST(DocumentModel, ClearingResetsThePageCountAndReadsTheUsersSeparators) {
   EXPECT_EQ(model->NumberDecimalSeparator(), u",");
   SetCurrentCulture(before);
 
-  model->SuspendSyntaxHighlight();
-  model->SuspendSyntaxHighlight();
-  model->ResumeSyntaxHighlight();
-  EXPECT_TRUE(model->SyntaxHighlightSuspended());
-  model->ResumeSyntaxHighlight();
-  model->ResumeSyntaxHighlight();
-  EXPECT_FALSE(model->SyntaxHighlightSuspended()) << "resuming stops at zero";
+  model->SyntaxHighlight().Suspend();
+  model->SyntaxHighlight().Suspend();
+  model->SyntaxHighlight().Resume();
+  EXPECT_TRUE(model->SyntaxHighlight().Suspended());
+  model->SyntaxHighlight().Resume();
+  model->SyntaxHighlight().Resume();
+  EXPECT_FALSE(model->SyntaxHighlight().Suspended()) << "resuming stops at zero";
 }
 
 TEST(DocumentModel, FieldsAreUpdatedOutsideSetContentModeWithTheirNotificationsSuppressed) {
