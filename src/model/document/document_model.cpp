@@ -243,6 +243,7 @@ void DocumentModel::CreateLifetimeObjects() {
   variables_ = std::make_unique<DocumentVariableCollection>(*this);
   safe_editor_ = std::make_unique<SafeDocumentModelEditor>(*this);
   syntax_highlight_ = std::make_unique<DocumentSyntaxHighlight>(*this);
+  flags_ = std::make_unique<DocumentModelFlags>();
 }
 
 void DocumentModel::Initialize() {
@@ -390,8 +391,8 @@ void DocumentModel::ClearDocumentContent() {
   numbering_->Clear();
   extended_document_properties_ = {};
   const std::shared_ptr<const Culture> culture = CurrentCulture();
-  number_decimal_separator_ = std::u16string(1, culture->DecimalSeparator());
-  number_group_separator_ = std::u16string(1, culture->GroupSeparator());
+  flags_->SetNumberDecimalSeparator(std::u16string(1, culture->DecimalSeparator()));
+  flags_->SetNumberGroupSeparator(std::u16string(1, culture->GroupSeparator()));
 }
 
 void DocumentModel::SubscribeDefaultPropertiesEvents() {

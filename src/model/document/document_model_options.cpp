@@ -37,10 +37,11 @@ std::unique_ptr<DocumentModel> DocumentModel::CreateNew() const { return Create(
 
 std::unique_ptr<DocumentModel> DocumentModel::GetFieldResultModel() const {
   std::unique_ptr<DocumentModel> result = CreateNew();
-  result->SetDisableCheckDocumentModelIntegrity(DisableCheckDocumentModelIntegrity());
+  result->Flags().SetDisableCheckDocumentModelIntegrity(
+      flags_->DisableCheckDocumentModelIntegrity());
   result->SetModelForExport(ModelForExport());
   result->Options().FieldOptions().Assign(options_->FieldOptions());
-  result->SetFieldResultModel(true);
+  result->Flags().SetFieldResultModel(true);
   return result;
 }
 

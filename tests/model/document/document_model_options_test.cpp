@@ -116,13 +116,13 @@ TEST_F(DocumentModelOptionsTest, APageBackgroundChangeIsRaisedByTheModel) {
 TEST_F(DocumentModelOptionsTest, AFieldResultModelTakesTheFieldDisplaySettings) {
   model_->Options().FieldOptions().SetHighlightMode(FieldsHighlightMode::Always);
   model_->Options().FieldOptions().SetUpdateFieldsOnPaste(false);
-  model_->SetDisableCheckDocumentModelIntegrity(true);
+  model_->Flags().SetDisableCheckDocumentModelIntegrity(true);
   const std::unique_ptr<DocumentModel> result = model_->GetFieldResultModel();
-  EXPECT_TRUE(result->FieldResultModel());
-  EXPECT_TRUE(result->DisableCheckDocumentModelIntegrity());
+  EXPECT_TRUE(result->Flags().FieldResultModel());
+  EXPECT_TRUE(result->Flags().DisableCheckDocumentModelIntegrity());
   EXPECT_EQ(result->Options().FieldOptions().HighlightMode(), FieldsHighlightMode::Always);
   EXPECT_TRUE(result->Options().FieldOptions().UpdateFieldsOnPaste());
-  EXPECT_FALSE(model_->FieldResultModel());
+  EXPECT_FALSE(model_->Flags().FieldResultModel());
 }
 
 TEST_F(DocumentModelOptionsTest, ForcedSyntaxHighlightRaisesNoContentChange) {

@@ -823,12 +823,12 @@ TEST(DocumentModel, ClearingResetsThePageCountAndReadsTheUsersSeparators) {
   const std::shared_ptr<const Culture> before = CurrentCulture();
   SetCurrentCulture(Culture::Create("cs-CZ"));
   auto model = DocumentModel::Create();
-  EXPECT_EQ(model->NumberDecimalSeparator(), u",");
+  EXPECT_EQ(model->Flags().NumberDecimalSeparator(), u",");
   model->ExtendedDocumentProperties().pages = 12;
-  model->SetNumberDecimalSeparator(u".");
+  model->Flags().SetNumberDecimalSeparator(u".");
   model->ClearDocument();
   EXPECT_EQ(model->ExtendedDocumentProperties().pages, 0);
-  EXPECT_EQ(model->NumberDecimalSeparator(), u",");
+  EXPECT_EQ(model->Flags().NumberDecimalSeparator(), u",");
   SetCurrentCulture(before);
 
   model->SyntaxHighlight().Suspend();
@@ -847,10 +847,10 @@ TEST(DocumentModel, FieldsAreUpdatedOutsideSetContentModeWithTheirNotificationsS
   EXPECT_TRUE(model->DeferredChanges()->IsSetContentMode());
   BeginFieldsUpdate(*model);
   EXPECT_FALSE(model->DeferredChanges()->IsSetContentMode());
-  EXPECT_TRUE(model->SuppressFieldsChangeNotification());
+  EXPECT_TRUE(model->Flags().SuppressFieldsChangeNotification());
   EndFieldsUpdate(*model);
   EXPECT_TRUE(model->DeferredChanges()->IsSetContentMode());
-  EXPECT_FALSE(model->SuppressFieldsChangeNotification());
+  EXPECT_FALSE(model->Flags().SuppressFieldsChangeNotification());
   EndSetContentForExport(*model, DocumentModelChangeType::LoadNewDocument);
   EXPECT_FALSE(model->IsUpdateLocked());
   EXPECT_TRUE(model->EnsureImagesLoadComplete()) << "a document without pictures has them all";
