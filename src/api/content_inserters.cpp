@@ -88,7 +88,7 @@ bool DocumentModelContentInserter::InsertContentCore(PieceTable& piece_table,
                                                      int32_t log_position) {
   std::unique_ptr<DocumentModel> source = CreateSourceModel(*piece_table.DocumentModel());
   if (!source) return false;
-  source->SetIntermediateModel(true);
+  source->Flags().SetIntermediateModel(true);
   PieceTableInsertContentConvertedToDocumentModelCommand command(piece_table, *source, log_position,
                                                                  insert_options_,
                                                                  /*force_visible=*/false);
@@ -100,7 +100,7 @@ bool DocumentModelContentInserter::InsertContentCore(PieceTable& piece_table,
 std::unique_ptr<DocumentModel> DocumentStreamContentInserter::CreateSourceModel(
     DocumentModel& target) {
   std::unique_ptr<DocumentModel> source = target.CreateNew();
-  source->SetIntermediateModel(true);
+  source->Flags().SetIntermediateModel(true);
   // The readers load through the format layer's content interface.
   AddDocumentFormatServices(*source);
   ServiceManager& services = *source->Services();

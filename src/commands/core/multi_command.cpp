@@ -4,6 +4,7 @@
 #include "model/core/batch_update_helper.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/document_syntax_highlight.h"
 #include "view/core/rich_edit_control.h"
 
 namespace qw {
@@ -80,11 +81,11 @@ void TransactedMultiCommand::ForceExecute(ICommandUIState& state) {
     DocumentModel& model = GetDocumentModel();
     HistoryTransaction transaction(&model.History());
     {
-      model.SuspendSyntaxHighlight();
-      Finally resume([&model] { model.ResumeSyntaxHighlight(); });
+      model.SyntaxHighlight().Suspend();
+      Finally resume([&model] { model.SyntaxHighlight().Resume(); });
       MultiCommand::ForceExecute(state);
     }
-    model.ForceSyntaxHighlight();
+    model.SyntaxHighlight().Force();
     transaction.SetSuppressRaiseOperationComplete(true);
   } catch (...) {
     NotifyExecutionEnd(state);

@@ -412,7 +412,7 @@ void InternalAPI::OnFieldRemoved(const qw::FieldRemoved& n) {
 
 void InternalAPI::CreateNewDocument() {
   DocumentModelUpdateScope update(*document_model_);
-  document_model_->SetDocumentFileName(u"");
+  document_model_->Flags().SetDocumentFileName(u"");
   document_model_->SetDocumentFormat(RichEditDocumentFormat::Rtf);
   document_model_->Options().DocumentSaveOptions().ResetCurrentFileName();
   document_model_->Options().DocumentSaveOptions().ResetCurrentFormat();

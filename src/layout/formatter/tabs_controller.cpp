@@ -167,11 +167,11 @@ bool TabsController::IsSeparatorAt(const std::u16string& text, size_t at,
 }
 
 bool TabsController::IsDecimalSeparator(const std::u16string& text, size_t at) const {
-  return IsSeparatorAt(text, at, document_model_->NumberDecimalSeparator());
+  return IsSeparatorAt(text, at, document_model_->Flags().NumberDecimalSeparator());
 }
 
 bool TabsController::IsGroupSeparator(const std::u16string& text, size_t at) const {
-  return IsSeparatorAt(text, at, document_model_->NumberGroupSeparator());
+  return IsSeparatorAt(text, at, document_model_->Flags().NumberGroupSeparator());
 }
 
 std::pair<int32_t, size_t> TabsController::FindDecimalSeparator(int32_t from, int32_t to) const {

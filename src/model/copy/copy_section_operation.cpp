@@ -137,8 +137,9 @@ void CopyParagraphFormatting(const Paragraph& source, Paragraph& target) {
     ParagraphStyle* copied = target_model.ParagraphStyles().GetItem(style_index);
     const int32_t list = source_style->GetOwnNumberingListIndex();
     if (new_style && copied && list >= 0 && copied->GetOwnNumberingListIndex() < 0 &&
-        target_model.IsBulletedNumberingAllowed() && target_model.IsSimpleNumberingAllowed() &&
-        target_model.IsMultiLevelNumberingAllowed())
+        target_model.DocumentCapabilities().BulletedAllowed() &&
+        target_model.DocumentCapabilities().SimpleAllowed() &&
+        target_model.DocumentCapabilities().MultiLevelAllowed())
       copied->SetNumberingListIndex(source_model.Numbering().GetNumberingListIndex(
           target_model.Numbering(), list, INT32_MAX));
   }
@@ -461,7 +462,7 @@ bool CopySectionOperation::ExecuteCore(const RunInfo& original_run_info,
   DocumentModelUpdateScope source_update(source_model);
   DocumentModelUpdateScope target_update(target_model);
   std::optional<DocumentVariablesEventRouter> router;
-  if (IsCopyBetweenModels() && !source_model.IntermediateModel())
+  if (IsCopyBetweenModels() && !source_model.Flags().IntermediateModel())
     router.emplace(source_model, target_model);
   auto fields = std::make_unique<CopyFieldsOperation>(*SourcePieceTable(), *TargetPieceTable());
   fields->SetAllowCopyWholeFieldResult(allow_copy_whole_field_result_);
@@ -523,7 +524,7 @@ bool CopySectionOperation::ShouldProcessParagraphMark(const RunInfo& run_info) c
 
 bool CopySectionOperation::ProcessSingleParagraphRange(const RunInfo& run_info,
                                                        bool document_last_paragraph_selected) {
-  if (!SourceModel()->FieldResultModel() &&
+  if (!SourceModel()->Flags().FieldResultModel() &&
       TryCopyLastSectionProperties(run_info, document_last_paragraph_selected)) {
     ProcessPartialParagraph(run_info);
     return true;

@@ -95,7 +95,7 @@ void RangePermissionCopyOperation::InsertBookmark(qw::PieceTable& target, int32_
                                                   const BookmarkBase& source) const {
   const qw::DocumentModel& target_model = *target.DocumentModel();
   const auto& source_model = *AsPieceTable(source.PieceTable())->DocumentModel();
-  if (!target_model.ModelForExport() && !target_model.IntermediateModel() &&
+  if (!target_model.ModelForExport() && !target_model.Flags().IntermediateModel() &&
       source_model.Protection().IsDocumentProtectionEnabled())
     return;
   // The permission collection holds permissions only.

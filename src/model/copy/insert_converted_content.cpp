@@ -271,7 +271,7 @@ PieceTablePasteTextContentConvertedToDocumentModelCommandBase::CreateModelFromCo
   qw::PieceTable& target = *TargetPieceTable();
   qw::DocumentModel& target_model = *target.DocumentModel();
   std::unique_ptr<qw::DocumentModel> model = target_model.CreateNew();
-  model->SetIntermediateModel(true);
+  model->Flags().SetIntermediateModel(true);
   if (&target != target_model.MainPieceTable()) {
     auto& capabilities = static_cast<DocumentCapabilitiesOptions&>(model->DocumentCapabilities());
     capabilities.Set(DocumentCapabilityOption::HeadersFooters, DocumentCapability::Disabled);

@@ -83,6 +83,12 @@ class CustomDocumentCapabilitiesOptions : public RichEditNotificationOptions {
   virtual bool BulletedAllowed() const { return false; }
   virtual bool SimpleAllowed() const { return false; }
   virtual bool MultiLevelAllowed() const { return false; }
+  // What readers and commands ask before they add a list.
+  bool AnyNumberingAllowed() const {
+    return BulletedAllowed() || SimpleAllowed() || MultiLevelAllowed();
+  }
+  bool OnlyBulletedNumberingAllowed() const { return BulletedAllowed() && !SimpleAllowed(); }
+  bool OnlySimpleNumberingAllowed() const { return SimpleAllowed() && !BulletedAllowed(); }
 
   void Assign(const CustomDocumentCapabilitiesOptions& source) { AssignOptions(source); }
 

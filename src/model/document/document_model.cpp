@@ -4,6 +4,7 @@
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_options.h"
 #include "model/document/document_structure_forwarder.h"
+#include "model/document/document_syntax_highlight.h"
 #include "model/document/document_table_defaults.h"
 #include "model/document/main_content_type.h"
 #include "model/document/model_tiers.h"
@@ -241,6 +242,8 @@ void DocumentModel::CreateLifetimeObjects() {
   web_settings_ = std::make_unique<qw::WebSettings>();
   variables_ = std::make_unique<DocumentVariableCollection>(*this);
   safe_editor_ = std::make_unique<SafeDocumentModelEditor>(*this);
+  syntax_highlight_ = std::make_unique<DocumentSyntaxHighlight>(*this);
+  flags_ = std::make_unique<DocumentModelFlags>();
 }
 
 void DocumentModel::Initialize() {
@@ -388,8 +391,8 @@ void DocumentModel::ClearDocumentContent() {
   numbering_->Clear();
   extended_document_properties_ = {};
   const std::shared_ptr<const Culture> culture = CurrentCulture();
-  number_decimal_separator_ = std::u16string(1, culture->DecimalSeparator());
-  number_group_separator_ = std::u16string(1, culture->GroupSeparator());
+  flags_->SetNumberDecimalSeparator(std::u16string(1, culture->DecimalSeparator()));
+  flags_->SetNumberGroupSeparator(std::u16string(1, culture->GroupSeparator()));
 }
 
 void DocumentModel::SubscribeDefaultPropertiesEvents() {

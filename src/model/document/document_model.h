@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "model/document/document_model_deferred_changes.h"
+#include "model/document/document_model_flags.h"
 #include "model/document/document_service_factories.h"
 #include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
@@ -55,6 +56,7 @@ class DocumentSaveOptions;
 class DocumentSearchOptions;
 class DocumentSettings;
 class DocumentStructureForwarder;
+class DocumentSyntaxHighlight;
 class DocumentVariableCollection;
 class FieldOptions;
 struct FieldUpdateOnLoadOptions;
@@ -182,22 +184,6 @@ class DocumentModel : public SimpleDocumentModel,
   bool ShouldFormatSpecialEmptyParagraph() const;
   static bool IsSpecialEmptyParagraphAfterInnerTable(const ParagraphBase& paragraph,
                                                      const CustomTableCell* cell);
-  // What the document's capabilities allow; readers and commands ask before adding such content.
-  bool IsBulletedNumberingAllowed() const { return DocumentCapabilities().BulletedAllowed(); }
-  bool IsSimpleNumberingAllowed() const { return DocumentCapabilities().SimpleAllowed(); }
-  bool IsMultiLevelNumberingAllowed() const { return DocumentCapabilities().MultiLevelAllowed(); }
-  bool IsAnyNumberingAllowed() const {
-    return IsBulletedNumberingAllowed() || IsSimpleNumberingAllowed() ||
-           IsMultiLevelNumberingAllowed();
-  }
-  bool IsOnlyBulletedNumberingAllowed() const {
-    return IsBulletedNumberingAllowed() && !IsSimpleNumberingAllowed();
-  }
-  bool IsOnlySimpleNumberingAllowed() const {
-    return IsSimpleNumberingAllowed() && !IsBulletedNumberingAllowed();
-  }
-  bool IsHyperlinksAllowed() const { return DocumentCapabilities().HyperlinksAllowed(); }
-  bool IsInlinePicturesAllowed() const { return DocumentCapabilities().InlinePicturesAllowed(); }
   qw::FormattingMarkVisibilityOptions& FormattingMarkVisibilityOptions() const override;
   qw::WebSettings& WebSettings() const { return *web_settings_; }
   // Frees the document's objects and builds them again, as for a new document; the services
@@ -297,10 +283,9 @@ class DocumentModel : public SimpleDocumentModel,
   qw::BookmarkOptions& BookmarkOptions() const override;
   qw::RangePermissionOptions& RangePermissionOptions() const override;
   qw::AuthenticationOptions& AuthenticationOptions() const override;
-  // Syntax highlighting runs at the end of the update; this document has no highlighter, so
-  // PerformSyntaxHighlight raises the not-implemented error.
-  void ForceSyntaxHighlight();
-  virtual void PerformSyntaxHighlight();
+  // When syntax highlighting runs: suspended and forced by commands, run at the end of the
+  // update (document_syntax_highlight.h).
+  DocumentSyntaxHighlight& SyntaxHighlight() const { return *syntax_highlight_; }
   // Hooks for models with mail-merge data or a table of contents; nothing to do here.
   virtual void ClearDataSources() {}
   virtual void UpdateTableOfContents() {}
@@ -326,47 +311,20 @@ class DocumentModel : public SimpleDocumentModel,
   std::unique_ptr<DocumentModel> CreateDocumentModelForExport(
       const ExportModelInitializer& initializer = {});
 
-  // The file the document was loaded from or saved to, and its format.
-  const std::u16string& DocumentFileName() const { return document_file_name_; }
-  void SetDocumentFileName(std::u16string value) { document_file_name_ = std::move(value); }
+  // The format the document was loaded from or saved to.
   RichEditDocumentFormat DocumentFormat() const override { return document_format_; }
   void SetDocumentFormat(RichEditDocumentFormat value) { document_format_ = value; }
-  // The user's number separators, read again at every clear.
-  const std::u16string& NumberDecimalSeparator() const { return number_decimal_separator_; }
-  void SetNumberDecimalSeparator(std::u16string value) {
-    number_decimal_separator_ = std::move(value);
-  }
-  const std::u16string& NumberGroupSeparator() const { return number_group_separator_; }
-  void SetNumberGroupSeparator(std::u16string value) { number_group_separator_ = std::move(value); }
-  // Flags of the short-lived models: one holding a field result, one built by a command.
-  bool FieldResultModel() const { return field_result_model_; }
-  void SetFieldResultModel(bool value) { field_result_model_ = value; }
-  bool IntermediateModel() const { return intermediate_model_; }
-  void SetIntermediateModel(bool value) { intermediate_model_ = value; }
-  bool ShouldApplyAppearanceProperties() const { return should_apply_appearance_properties_; }
-  void SetShouldApplyAppearanceProperties(bool value) {
-    should_apply_appearance_properties_ = value;
-  }
-  bool DisableCheckDocumentModelIntegrity() const { return disable_check_integrity_; }
-  void SetDisableCheckDocumentModelIntegrity(bool value) { disable_check_integrity_ = value; }
+  // Its file name, number separators and the flags of short-lived models
+  // (document_model_flags.h).
+  DocumentModelFlags& Flags() const { return *flags_; }
   // Content is exported from the model itself, never from a copy made for the document API.
   bool SeparateModelForApiExport() const { return false; }
   qw::ExtendedDocumentProperties& ExtendedDocumentProperties() {
     return extended_document_properties_;
   }
-  // True while fields are updated at the end of setting content (BeginFieldsUpdate).
-  bool SuppressFieldsChangeNotification() const { return suppress_fields_change_notification_; }
-  void SetSuppressFieldsChangeNotification(bool value) {
-    suppress_fields_change_notification_ = value;
-  }
   // Waits for the pictures of every referenced story; true when all of them are loaded.
   bool EnsureImagesLoadComplete();
   bool EnsurePieceTableImagesLoadComplete(PieceTable& piece_table);
-  void SuspendSyntaxHighlight() { ++syntax_highlight_suspend_count_; }
-  void ResumeSyntaxHighlight() {
-    if (syntax_highlight_suspend_count_ > 0) --syntax_highlight_suspend_count_;
-  }
-  bool SyntaxHighlightSuspended() const { return syntax_highlight_suspend_count_ > 0; }
 
   // The content interface that the format layer made for this model (CreateInternalAPI);
   // it hears the stories' structure notifications after the deferred changes.
@@ -472,17 +430,10 @@ class DocumentModel : public SimpleDocumentModel,
   std::unique_ptr<DocumentVariableCollection> variables_;
   DocumentEncryptionProperties encryption_properties_;
   EncryptionPasswordQueryEvent encryption_password_query_;
-  std::u16string document_file_name_;
+  std::unique_ptr<DocumentModelFlags> flags_;
   RichEditDocumentFormat document_format_ = RichEditDocumentFormat::Undefined;
-  std::u16string number_decimal_separator_;
-  std::u16string number_group_separator_;
-  bool field_result_model_ = false;
-  bool intermediate_model_ = false;
-  bool should_apply_appearance_properties_ = false;
-  bool disable_check_integrity_ = false;
   qw::ExtendedDocumentProperties extended_document_properties_;
-  int32_t syntax_highlight_suspend_count_ = 0;
-  bool suppress_fields_change_notification_ = false;
+  std::unique_ptr<DocumentSyntaxHighlight> syntax_highlight_;
   bool is_last_selection_in_empty_special_paragraph_ = false;
   int32_t special_empty_paragraph_run_index_ = -1;
   std::unique_ptr<LineNumberCommonRun> line_number_run_;

@@ -93,7 +93,8 @@ void RaiseAfterExportFromExportModel(DocumentModel& source) {
 std::unique_ptr<DocumentModel> DocumentModel::CreateDocumentModelForExport(
     const ExportModelInitializer& initializer) {
   std::unique_ptr<DocumentModel> result = CreateNew();
-  result->SetDisableCheckDocumentModelIntegrity(DisableCheckDocumentModelIntegrity());
+  result->Flags().SetDisableCheckDocumentModelIntegrity(
+      flags_->DisableCheckDocumentModelIntegrity());
   result->SetLayoutUnit(DocumentLayoutUnit::Document);
   if (initializer) initializer(*result);
   // The forwarders stay attached for the copy's life, which ends before this model's.

@@ -1,9 +1,8 @@
 // What the document answers from its settings objects, and the objects it keeps beside its
-// content: the line-number run and the syntax highlighting.
+// content: the line-number run.
 #include <cstdint>
 #include <memory>
 
-#include "base/exception.h"
 #include "model/core/display_options.h"
 #include "model/core/rich_edit_notification_options.h"
 #include "model/core/rich_edit_options.h"
@@ -34,28 +33,15 @@ qw::FormattingMarkVisibilityOptions& DocumentModel::FormattingMarkVisibilityOpti
       SimpleDocumentModel::FormattingMarkVisibilityOptions());
 }
 
-void DocumentModel::ForceSyntaxHighlight() {
-  using A = DocumentModelChangeAction;
-  DocumentModelUpdateScope update(*this);
-  DocumentModelDeferredChanges& deferred = *DeferredChanges();
-  DocumentModelChangeActions actions = deferred.ChangeActions();
-  actions.Include(A::ForceSyntaxHighlight);
-  // Highlighting changes no content: without a content change already due, none is raised.
-  if (!actions.Contains(A::RaiseContentChanged))
-    actions.Include(A::SuppressRaiseContentChangedCalculationByCurrentTransactionChanges);
-  deferred.SetChangeActions(actions);
-}
-
-void DocumentModel::PerformSyntaxHighlight() { ThrowNotImplementedException(); }
-
 std::unique_ptr<DocumentModel> DocumentModel::CreateNew() const { return Create(); }
 
 std::unique_ptr<DocumentModel> DocumentModel::GetFieldResultModel() const {
   std::unique_ptr<DocumentModel> result = CreateNew();
-  result->SetDisableCheckDocumentModelIntegrity(DisableCheckDocumentModelIntegrity());
+  result->Flags().SetDisableCheckDocumentModelIntegrity(
+      flags_->DisableCheckDocumentModelIntegrity());
   result->SetModelForExport(ModelForExport());
   result->Options().FieldOptions().Assign(options_->FieldOptions());
-  result->SetFieldResultModel(true);
+  result->Flags().SetFieldResultModel(true);
   return result;
 }
 

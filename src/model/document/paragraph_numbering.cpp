@@ -180,18 +180,19 @@ bool Paragraph::ShouldExportNumbering() const {
   if (list_index < 0 || list_index >= model.Numbering().NumberingLists().Count()) return false;
   switch (NumberingListHelper::GetListType(*model.Numbering().NumberingLists()[list_index])) {
     case NumberingType::Simple:
-      return model.IsSimpleNumberingAllowed();
+      return model.DocumentCapabilities().SimpleAllowed();
     case NumberingType::Bullet:
-      return model.IsBulletedNumberingAllowed();
+      return model.DocumentCapabilities().BulletedAllowed();
     default:
-      return model.IsMultiLevelNumberingAllowed();
+      return model.DocumentCapabilities().MultiLevelAllowed();
   }
 }
 
 void Paragraph::CopyNumberingListProperties(Paragraph& target) const {
   DocumentModel& target_model = ModelOf(target);
-  if (!target_model.IsBulletedNumberingAllowed() || !target_model.IsSimpleNumberingAllowed() ||
-      !target_model.IsMultiLevelNumberingAllowed())
+  if (!target_model.DocumentCapabilities().BulletedAllowed() ||
+      !target_model.DocumentCapabilities().SimpleAllowed() ||
+      !target_model.DocumentCapabilities().MultiLevelAllowed())
     return;
   auto& target_story = static_cast<qw::PieceTable&>(*target.PieceTable());
   if (target.IsInNonStyleList() && target.IsInList())

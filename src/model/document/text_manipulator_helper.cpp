@@ -113,11 +113,11 @@ void EndSetContentForExport(DocumentModel& document_model, DocumentModelChangeTy
 
 void BeginFieldsUpdate(DocumentModel& document_model) {
   document_model.DeferredChanges()->SetIsSetContentMode(false);
-  document_model.SetSuppressFieldsChangeNotification(true);
+  document_model.Flags().SetSuppressFieldsChangeNotification(true);
 }
 
 void EndFieldsUpdate(DocumentModel& document_model) {
-  document_model.SetSuppressFieldsChangeNotification(false);
+  document_model.Flags().SetSuppressFieldsChangeNotification(false);
   document_model.DeferredChanges()->SetIsSetContentMode(true);
 }
 

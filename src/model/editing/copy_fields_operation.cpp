@@ -121,7 +121,7 @@ void CopyFieldsOperation::Execute(const RunInfo& run_info, int32_t target_run_in
     target_piece_table_->FieldOperations().AddFieldToTable(std::move(clones[i]), index);
     parameters->fields.push_back(clone);
     if (source_piece_table_->IsHyperlinkField(*source_fields[i])) {
-      if (TargetModel().IsHyperlinksAllowed())
+      if (TargetModel().DocumentCapabilities().HyperlinksAllowed())
         target_piece_table_->InsertHyperlinkInfo(
             index, source_piece_table_->GetHyperlinkInfo(*source_fields[i]));
       else

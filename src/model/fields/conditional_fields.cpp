@@ -135,7 +135,7 @@ HyperlinkInfo HyperlinkField::CreateHyperlinkInfo() const {
 CalculatedFieldValue HyperlinkField::Update(SimplePieceTable& source_piece_table, MailMergeDataMode,
                                             Field& document_field) {
   auto& story = AsPieceTable(source_piece_table);
-  if (!story.DocumentModel()->IsHyperlinksAllowed())
+  if (!story.DocumentModel()->DocumentCapabilities().HyperlinksAllowed())
     return CalculatedFieldValue(CalculatedFieldValue::RawValue(),
                                 {FieldResultOption::KeepOldResult});
   const HyperlinkInfo info = CreateHyperlinkInfo();

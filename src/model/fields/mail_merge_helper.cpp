@@ -123,7 +123,7 @@ bool MailMergeHelperBase::MergeRecord(
     const std::shared_ptr<IUriStreamService>& uri_streams, bool first_record) {
   std::unique_ptr<DocumentModel> record_model = target_model.CreateNew();
   record_model->SetModelForExport(true);
-  record_model->SetIntermediateModel(true);
+  record_model->Flags().SetIntermediateModel(true);
   record_model->Options().FieldOptions().CopyFrom(source_model_.Options().FieldOptions());
   VariablesFromTarget variables(*record_model, target_model);
   {

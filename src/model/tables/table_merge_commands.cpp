@@ -159,7 +159,7 @@ void PieceTableMergeTableCellsCommandBase::CheckContentCanMove(const TableCell& 
 
 void PieceTableMergeTableCellsCommandBase::CopyRangeToModel(const TableCellParagraphRange& range) {
   copy_document_model_ = DocumentModel()->CreateNew();
-  copy_document_model_->SetIntermediateModel(true);
+  copy_document_model_->Flags().SetIntermediateModel(true);
   qw::PieceTable& target = *copy_document_model_->MainPieceTable();
   InModelUpdate(*copy_document_model_, [&] {
     CopyParagraphsToStoryStart(*PieceTable(), range.start_paragraph_index,

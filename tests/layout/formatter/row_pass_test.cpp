@@ -403,8 +403,8 @@ TEST_F(RowPassTest, DecimalTabsAlignOnThePointOrWhatEndsTheNumber) {
   } cases[] = {{u"12,345.67", u"12,345"}, {u"12 apples", u"12"}, {u"abc", u"abc"}};
   for (const auto& c : cases) {
     model_ = MakeLayoutModel();
-    model_->SetNumberDecimalSeparator(u".");
-    model_->SetNumberGroupSeparator(u",");
+    model_->Flags().SetNumberDecimalSeparator(u".");
+    model_->Flags().SetNumberGroupSeparator(u",");
     SetStoryText(*model_, u"\t" + c.text);
     At(0).SetOwnTabs(
         TabFormattingInfo(std::vector<TabInfo>{TabInfo(1440, TabAlignmentType::Decimal)}));

@@ -10,6 +10,7 @@
 #include "model/core/service_manager.h"
 #include "model/document/document_layout_service.h"
 #include "model/document/document_model.h"
+#include "model/document/document_syntax_highlight.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/numbering/numbering_counters.h"
@@ -228,8 +229,8 @@ TEST_F(ActiveStoryTest, SmallDocumentWideQuestions) {
   EXPECT_TRUE(DocumentModel::IsSameRunPosition({3, 4, 0}, {3, 4, 7}));
   EXPECT_FALSE(DocumentModel::IsSameRunPosition({3, 4, 0}, {3, 5, 0}));
 
-  model_->ResumeSyntaxHighlight();
-  EXPECT_FALSE(model_->SyntaxHighlightSuspended());
+  model_->SyntaxHighlight().Resume();
+  EXPECT_FALSE(model_->SyntaxHighlight().Suspended());
 
   model_->InsertSection(1);
   EXPECT_EQ(model_->Sections().Count(), 4);

@@ -11,6 +11,7 @@
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
+#include "model/document/document_syntax_highlight.h"
 #include "model/document/document_table_defaults.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/document_settings.h"
@@ -115,23 +116,23 @@ TEST_F(DocumentModelOptionsTest, APageBackgroundChangeIsRaisedByTheModel) {
 TEST_F(DocumentModelOptionsTest, AFieldResultModelTakesTheFieldDisplaySettings) {
   model_->Options().FieldOptions().SetHighlightMode(FieldsHighlightMode::Always);
   model_->Options().FieldOptions().SetUpdateFieldsOnPaste(false);
-  model_->SetDisableCheckDocumentModelIntegrity(true);
+  model_->Flags().SetDisableCheckDocumentModelIntegrity(true);
   const std::unique_ptr<DocumentModel> result = model_->GetFieldResultModel();
-  EXPECT_TRUE(result->FieldResultModel());
-  EXPECT_TRUE(result->DisableCheckDocumentModelIntegrity());
+  EXPECT_TRUE(result->Flags().FieldResultModel());
+  EXPECT_TRUE(result->Flags().DisableCheckDocumentModelIntegrity());
   EXPECT_EQ(result->Options().FieldOptions().HighlightMode(), FieldsHighlightMode::Always);
   EXPECT_TRUE(result->Options().FieldOptions().UpdateFieldsOnPaste());
-  EXPECT_FALSE(model_->FieldResultModel());
+  EXPECT_FALSE(model_->Flags().FieldResultModel());
 }
 
 TEST_F(DocumentModelOptionsTest, ForcedSyntaxHighlightRaisesNoContentChange) {
   int content_changed = 0;
   model_->Events().ContentChanged().Add(
       [&content_changed](DocumentModel*, const EventArgs&) { ++content_changed; });
-  const DocumentModelChangeActions actions = ActionsOf([&] { model_->ForceSyntaxHighlight(); });
+  const DocumentModelChangeActions actions = ActionsOf([&] { model_->SyntaxHighlight().Force(); });
   EXPECT_TRUE(actions.Contains(A::ForceSyntaxHighlight));
   EXPECT_EQ(content_changed, 0);
-  EXPECT_THROW(model_->PerformSyntaxHighlight(), NotImplemented);
+  EXPECT_THROW(model_->SyntaxHighlight().Perform(), NotImplemented);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_events.h"
 #include "model/document/document_options.h"
+#include "model/document/document_syntax_highlight.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/intervals/document_intervals.h"
@@ -822,21 +823,21 @@ TEST(DocumentModel, ClearingResetsThePageCountAndReadsTheUsersSeparators) {
   const std::shared_ptr<const Culture> before = CurrentCulture();
   SetCurrentCulture(Culture::Create("cs-CZ"));
   auto model = DocumentModel::Create();
-  EXPECT_EQ(model->NumberDecimalSeparator(), u",");
+  EXPECT_EQ(model->Flags().NumberDecimalSeparator(), u",");
   model->ExtendedDocumentProperties().pages = 12;
-  model->SetNumberDecimalSeparator(u".");
+  model->Flags().SetNumberDecimalSeparator(u".");
   model->ClearDocument();
   EXPECT_EQ(model->ExtendedDocumentProperties().pages, 0);
-  EXPECT_EQ(model->NumberDecimalSeparator(), u",");
+  EXPECT_EQ(model->Flags().NumberDecimalSeparator(), u",");
   SetCurrentCulture(before);
 
-  model->SuspendSyntaxHighlight();
-  model->SuspendSyntaxHighlight();
-  model->ResumeSyntaxHighlight();
-  EXPECT_TRUE(model->SyntaxHighlightSuspended());
-  model->ResumeSyntaxHighlight();
-  model->ResumeSyntaxHighlight();
-  EXPECT_FALSE(model->SyntaxHighlightSuspended()) << "resuming stops at zero";
+  model->SyntaxHighlight().Suspend();
+  model->SyntaxHighlight().Suspend();
+  model->SyntaxHighlight().Resume();
+  EXPECT_TRUE(model->SyntaxHighlight().Suspended());
+  model->SyntaxHighlight().Resume();
+  model->SyntaxHighlight().Resume();
+  EXPECT_FALSE(model->SyntaxHighlight().Suspended()) << "resuming stops at zero";
 }
 
 TEST(DocumentModel, FieldsAreUpdatedOutsideSetContentModeWithTheirNotificationsSuppressed) {
@@ -846,10 +847,10 @@ TEST(DocumentModel, FieldsAreUpdatedOutsideSetContentModeWithTheirNotificationsS
   EXPECT_TRUE(model->DeferredChanges()->IsSetContentMode());
   BeginFieldsUpdate(*model);
   EXPECT_FALSE(model->DeferredChanges()->IsSetContentMode());
-  EXPECT_TRUE(model->SuppressFieldsChangeNotification());
+  EXPECT_TRUE(model->Flags().SuppressFieldsChangeNotification());
   EndFieldsUpdate(*model);
   EXPECT_TRUE(model->DeferredChanges()->IsSetContentMode());
-  EXPECT_FALSE(model->SuppressFieldsChangeNotification());
+  EXPECT_FALSE(model->Flags().SuppressFieldsChangeNotification());
   EndSetContentForExport(*model, DocumentModelChangeType::LoadNewDocument);
   EXPECT_FALSE(model->IsUpdateLocked());
   EXPECT_TRUE(model->EnsureImagesLoadComplete()) << "a document without pictures has them all";

@@ -161,20 +161,20 @@ TEST(DocumentModelCapabilities, NumberingHyperlinksAndPicturesFollowTheCapabilit
     auto& capabilities = static_cast<DocumentCapabilitiesOptions&>(model->DocumentCapabilities());
     for (O option : {c.bulleted_off, c.simple_off})
       if (option != O::Undo) capabilities.Set(option, DocumentCapability::Disabled);
-    EXPECT_EQ(model->IsAnyNumberingAllowed(), c.any);
-    EXPECT_EQ(model->IsOnlyBulletedNumberingAllowed(), c.only_bulleted);
-    EXPECT_EQ(model->IsOnlySimpleNumberingAllowed(), c.only_simple);
+    EXPECT_EQ(model->DocumentCapabilities().AnyNumberingAllowed(), c.any);
+    EXPECT_EQ(model->DocumentCapabilities().OnlyBulletedNumberingAllowed(), c.only_bulleted);
+    EXPECT_EQ(model->DocumentCapabilities().OnlySimpleNumberingAllowed(), c.only_simple);
   }
   auto model = DocumentModel::Create();
   auto& capabilities = static_cast<DocumentCapabilitiesOptions&>(model->DocumentCapabilities());
   for (O option : {O::Bulleted, O::Simple, O::MultiLevel, O::Hyperlinks, O::InlinePictures})
     capabilities.Set(option, DocumentCapability::Hidden);
-  EXPECT_FALSE(model->IsAnyNumberingAllowed());
-  EXPECT_FALSE(model->IsHyperlinksAllowed());
-  EXPECT_FALSE(model->IsInlinePicturesAllowed());
+  EXPECT_FALSE(model->DocumentCapabilities().AnyNumberingAllowed());
+  EXPECT_FALSE(model->DocumentCapabilities().HyperlinksAllowed());
+  EXPECT_FALSE(model->DocumentCapabilities().InlinePicturesAllowed());
   capabilities.Set(O::MultiLevel, DocumentCapability::Enabled);
-  EXPECT_TRUE(model->IsMultiLevelNumberingAllowed());
-  EXPECT_TRUE(model->IsAnyNumberingAllowed());
+  EXPECT_TRUE(model->DocumentCapabilities().MultiLevelAllowed());
+  EXPECT_TRUE(model->DocumentCapabilities().AnyNumberingAllowed());
 }
 
 TEST(SectionColumnsDefaults, DiffersFromDefaultComparesTheFourWrittenValues) {

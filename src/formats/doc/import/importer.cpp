@@ -405,7 +405,7 @@ void Importer::ApplyParagraphNumbering(qw::PieceTable& piece_table, int32_t para
                                        const ParagraphInfo& info) {
   int32_t level = info.list_level;
   const int32_t list = info.list_info_index;
-  if (level == kNoListLevel || !model_.IsAnyNumberingAllowed()) return;
+  if (level == kNoListLevel || !model_.DocumentCapabilities().AnyNumberingAllowed()) return;
   Paragraph& paragraph = *piece_table.Paragraphs()[paragraph_index];
   if (list == 0) {
     // Explicitly unnumbered in a numbered style.
@@ -598,7 +598,7 @@ void Importer::InsertFieldEnd(DocObject& object, qw::PieceTable&, InputPosition&
 void Importer::InsertInlineImage(DocObject& object, qw::PieceTable& piece_table,
                                  InputPosition& position) {
   // Where the document takes no inline pictures the picture is dropped, formatting and all.
-  if (!model_.IsInlinePicturesAllowed()) return;
+  if (!model_.DocumentCapabilities().InlinePicturesAllowed()) return;
   const auto& image = static_cast<DocImage&>(object);
   const CharacterInfo* info = CharacterInfoOf(object);
   ApplyCharacterFormatting(info, position);
@@ -675,7 +675,7 @@ void Importer::InsertFloatingObject(DocObject& object, qw::PieceTable& piece_tab
   }
   if (info.InsertFloatingObject(position)) return;
   // Where floating objects are not allowed a picture stands in the line.
-  if (!text_box && model_.IsInlinePicturesAllowed()) {
+  if (!text_box && model_.DocumentCapabilities().InlinePicturesAllowed()) {
     const std::unique_ptr<OfficeImageReference> reference = model_.CreateImage(floating.Image());
     InsertInlineImageCore(piece_table, position.ParagraphIndex(), position.LogPosition(),
                           *reference, 100, 100, false);

@@ -979,7 +979,7 @@ void InsertDrawingObject(Importer& importer, const DrawingObject& object) {
     picture = info.Image() != nullptr ? LoadPicture(importer, object.picture_relation) : nullptr;
     if (picture == nullptr) return;
   }
-  if (!model.IsInlinePicturesAllowed()) {
+  if (!model.DocumentCapabilities().InlinePicturesAllowed()) {
     importer.InsertText(u" ");
     return;
   }

@@ -77,7 +77,7 @@ class HyperlinkDestination final : public FieldContentDestination {
   using FieldContentDestination::FieldContentDestination;
   void ProcessElementOpen(XmlReader& reader) override {
     Importer& importer = GetImporter();
-    if (!importer.Model().IsHyperlinksAllowed()) return;
+    if (!importer.Model().DocumentCapabilities().HyperlinksAllowed()) return;
     HyperlinkInfo info;
     reader.ForEachAttribute([&](std::string_view, std::string_view namespace_uri,
                                 std::string_view local_name, std::string value) {

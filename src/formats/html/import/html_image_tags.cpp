@@ -73,7 +73,7 @@ class ImageTag final : public TagBase {
   void AfterOpenTagProcess() override {
     HtmlImporter& importer = Importer();
     DocumentModel& model = importer.Model();
-    if (!model.IsInlinePicturesAllowed()) {
+    if (!model.DocumentCapabilities().InlinePicturesAllowed()) {
       importer.AppendText(u" ");
       return;
     }

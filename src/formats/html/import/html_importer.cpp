@@ -753,7 +753,7 @@ void HtmlImporter::RemoveTrailingLineBreak() {
 // Links and bookmarks
 
 void HtmlImporter::ProcessHyperlinkStart(const HyperlinkInfo& info) {
-  if (!model_->IsHyperlinksAllowed()) return;
+  if (!model_->DocumentCapabilities().HyperlinksAllowed()) return;
   // An unfinished link ends where the next begins, so that no field lacks its end.
   if (process_hyperlink_) ProcessHyperlinkEnd();
   auto field = std::make_unique<ImportFieldInfo>(&PieceTable());

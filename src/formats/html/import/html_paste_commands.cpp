@@ -53,7 +53,7 @@ void PieceTablePasteHtmlTextCommand::ImportContent(qw::DocumentModel& model,
                                       .PasteLineBreakSubstitution());
   // The whole page is read, so that the fragment keeps the styles and the tags around it.
   std::unique_ptr<qw::DocumentModel> page = model.CreateNew();
-  page->SetIntermediateModel(true);
+  page->Flags().SetIntermediateModel(true);
   int32_t start = -1;
   int32_t end = -1;
   {

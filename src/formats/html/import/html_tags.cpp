@@ -1054,7 +1054,7 @@ class NumberingListTagBase : public TagBase {
  public:
   using TagBase::TagBase;
   void ApplyTagProperties() override {
-    if (!Importer().Model().IsAnyNumberingAllowed()) return;
+    if (!Importer().Model().DocumentCapabilities().AnyNumberingAllowed()) return;
     HtmlInputPosition& position = Importer().Position();
     position.ListLevelProperties() = own_.MergeWith(position.ListLevelProperties());
   }
@@ -1066,10 +1066,11 @@ class NumberingListTagBase : public TagBase {
   }
   void AfterOpenTagProcess() override {
     DocumentModel& model = Importer().Model();
-    if (!model.IsAnyNumberingAllowed()) return;
+    if (!model.DocumentCapabilities().AnyNumberingAllowed()) return;
     HtmlInputPosition& position = Importer().Position();
     if (position.LevelIndex() < 0) InsertDefaultNumberingList();
-    position.SetLevelIndex(model.IsMultiLevelNumberingAllowed() ? position.LevelIndex() + 1 : 0);
+    position.SetLevelIndex(
+        model.DocumentCapabilities().MultiLevelAllowed() ? position.LevelIndex() + 1 : 0);
     AbstractNumberingList& list = LastAbstractList();
     const ListLevel& current = list.Level(position.LevelIndex());
     HtmlListLevelProperties properties = position.ListLevelProperties();
@@ -1151,8 +1152,9 @@ class NumberingListTagBase : public TagBase {
   // ol and ul: the CSS of the list, then its indent.
   uint32_t ApplyListCssProperties() {
     uint32_t options = 0;
-    if (Importer().Model().IsAnyNumberingAllowed()) options |= TagBase::ApplyCssProperties();
-    if (Importer().Model().IsMultiLevelNumberingAllowed()) options |= ApplyListIndent();
+    if (Importer().Model().DocumentCapabilities().AnyNumberingAllowed())
+      options |= TagBase::ApplyCssProperties();
+    if (Importer().Model().DocumentCapabilities().MultiLevelAllowed()) options |= ApplyListIndent();
     return options;
   }
   // A closing ol or ul ends an item left open inside it; an opening one nests in the item.
@@ -1197,10 +1199,10 @@ class BulletListTag final : public NumberingListTagBase {
   using NumberingListTagBase::NumberingListTagBase;
   void ApplyTagProperties() override {
     DocumentModel& model = Importer().Model();
-    if (model.IsOnlySimpleNumberingAllowed()) {
+    if (model.DocumentCapabilities().OnlySimpleNumberingAllowed()) {
       Own().SetBulletFontName(model.DefaultCharacterProperties().FontName());
       Own().SetFormat(NumberingFormat::Decimal);
-    } else if (model.IsBulletedNumberingAllowed()) {
+    } else if (model.DocumentCapabilities().BulletedAllowed()) {
       if (!Own().UseFormat() || Own().Format() != NumberingFormat::Bullet) {
         Own().SetBulletFontName(u"Symbol");
         Own().SetFormat(NumberingFormat::Bullet);
@@ -1244,7 +1246,7 @@ class LevelTag final : public NumberingListTagBase {
     position.ListLevelProperties() = position.ListLevelProperties().MergeWith(Own());
   }
   uint32_t ApplyCssProperties() override {
-    if (!Importer().Model().IsMultiLevelNumberingAllowed()) return 0;
+    if (!Importer().Model().DocumentCapabilities().MultiLevelAllowed()) return 0;
     HtmlInputPosition& position = Importer().Position();
     ParagraphFormattingBase& formatting = position.ParagraphFormatting();
     const int32_t left_indent = formatting.LeftIndent();
@@ -1291,7 +1293,9 @@ class LevelTag final : public NumberingListTagBase {
   }
   void AfterOpenTagProcess() override {
     DocumentModel& model = Importer().Model();
-    if (!model.DocumentCapabilities().ParagraphsAllowed() || !model.IsAnyNumberingAllowed()) return;
+    if (!model.DocumentCapabilities().ParagraphsAllowed() ||
+        !model.DocumentCapabilities().AnyNumberingAllowed())
+      return;
     HtmlInputPosition& position = Importer().Position();
     if (position.LevelIndex() < 0) {
       Importer().AppendText(u"\u2022  ");
@@ -1333,7 +1337,7 @@ class LevelTag final : public NumberingListTagBase {
     DocumentModel& model = Importer().Model();
     HtmlInputPosition& position = Importer().Position();
     const HtmlListLevelProperties& properties = position.ListLevelProperties();
-    if (!model.IsMultiLevelNumberingAllowed()) position.SetLevelIndex(0);
+    if (!model.DocumentCapabilities().MultiLevelAllowed()) position.SetLevelIndex(0);
     const int32_t level_index = position.LevelIndex();
     ListLevel& current = LastAbstractList().Level(level_index);
     // Compared as values first: making a level touches every paragraph of the story, which an
@@ -1374,7 +1378,7 @@ class LevelTag final : public NumberingListTagBase {
     Importer().SetIsEmptyListItem(true);
   }
   void SetDisplayFormat(ListLevel& level) const {
-    if (Importer().Model().IsOnlyBulletedNumberingAllowed())
+    if (Importer().Model().DocumentCapabilities().OnlyBulletedNumberingAllowed())
       SetSymbolBullet(level);
     else
       SetLevelDisplayFormat(level);

@@ -535,7 +535,7 @@ void Importer::ApplySectionFormatting(bool skip_numbering) {
   section.EndNote().CopyFrom(info.EndNote());
   const ParagraphFormattingInfo& pending = Position().ParagraphFormattingInfo();
   if (skip_numbering || pending.NumberingListIndex() < 0 ||
-      !document_model_->IsAnyNumberingAllowed()) {
+      !document_model_->DocumentCapabilities().AnyNumberingAllowed()) {
     Position().SetCurrentOldListIndexes(-2);
   } else {
     Paragraph& paragraph = *PieceTable().Paragraphs()[Position().ParagraphIndex()];
@@ -583,7 +583,7 @@ void Importer::ApplyParagraphFormatting(int32_t paragraph_index, bool section_br
   }
   paragraph.ParagraphProperties().SetIndexInitial(last_paragraph_properties_cache_index_);
   paragraph.OnParagraphPropertiesChanged();
-  if (document_model_->IsAnyNumberingAllowed()) {
+  if (document_model_->DocumentCapabilities().AnyNumberingAllowed()) {
     const int32_t list_index = pending.NumberingListIndex();
     if ((list_index >= 0 || list_index == -2) && !(section_break && paragraph.IsEmpty())) {
       AddParagraphToList(paragraph_index, list_index, pending.ListLevelIndex());
@@ -601,7 +601,7 @@ void Importer::AddParagraphToList(int32_t paragraph_index, int32_t list_index, i
   if (list_index >= document_model_->Numbering().NumberingLists().Count()) return;
   if (list_index >= 0) {
     const qw::NumberingList& list = *document_model_->Numbering().NumberingLists()[list_index];
-    if (document_model_->IsOnlyBulletedNumberingAllowed() &&
+    if (document_model_->DocumentCapabilities().OnlyBulletedNumberingAllowed() &&
         NumberingListHelper::GetListType(list) == NumberingType::Simple) {
       NumberingListHelper::UpdateListLevelProperties(
           list, [](const ListLevelProperties&) { return true; },
@@ -611,7 +611,7 @@ void Importer::AddParagraphToList(int32_t paragraph_index, int32_t list_index, i
           });
       for (int32_t i = 0; i < list.Levels().Count(); ++i)
         list.Levels()[i].CharacterProperties().SetFontName(u"Symbol");
-    } else if (document_model_->IsOnlySimpleNumberingAllowed() &&
+    } else if (document_model_->DocumentCapabilities().OnlySimpleNumberingAllowed() &&
                NumberingListHelper::GetListType(list) == NumberingType::Bullet) {
       NumberingListHelper::UpdateListLevelProperties(
           list, [](const ListLevelProperties&) { return true; },
@@ -623,7 +623,7 @@ void Importer::AddParagraphToList(int32_t paragraph_index, int32_t list_index, i
       for (int32_t i = 0; i < list.Levels().Count(); ++i)
         list.Levels()[i].CharacterProperties().SetFontName(font);
     }
-    if (!document_model_->IsMultiLevelNumberingAllowed()) level = 0;
+    if (!document_model_->DocumentCapabilities().MultiLevelAllowed()) level = 0;
   }
   try {
     PieceTable().Numbering().AddParagraphToList(paragraph_index, list_index, level);

@@ -295,7 +295,7 @@ void DestinationOldParagraphNumbering::BeforePopRtfState() {
     else
       needed = simple_list_ || !Info().skip_numbering;
   }
-  if (needed && importer.GetDocumentModel().IsAnyNumberingAllowed()) {
+  if (needed && importer.GetDocumentModel().DocumentCapabilities().AnyNumberingAllowed()) {
     CreateNewList();
   } else {
     skip_numbering_ = Info().skip_numbering;

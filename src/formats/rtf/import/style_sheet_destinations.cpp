@@ -243,7 +243,7 @@ void DestinationCharacterStyle::BeforePopRtfState() {
     const MergedCharacterProperties parent =
         importer.GetStyleMergedCharacterProperties(parent_number);
     importer.ApplyCharacterProperties(style.CharacterProperties(), own, parent.Info(), true);
-  } else if (model.ShouldApplyAppearanceProperties()) {
+  } else if (model.Flags().ShouldApplyAppearanceProperties()) {
     qw::CharacterProperties& properties = style.CharacterProperties();
     properties.BeginUpdate();
     if (properties.FontName() != own.font_name) properties.SetFontName(own.font_name);

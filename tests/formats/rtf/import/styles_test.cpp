@@ -141,7 +141,7 @@ TEST(RtfStyles, DefaultParagraphFontChangesOnlyWithAppearanceProperties) {
   for (const bool apply : {false, true}) {
     const RtfRead read = ReadStyles(
         "{\\*\\cs10\\f1\\fs40 Default Paragraph Font;}", "x",
-        [apply](DocumentModel& model) { model.SetShouldApplyAppearanceProperties(apply); });
+        [apply](DocumentModel& model) { model.Flags().SetShouldApplyAppearanceProperties(apply); });
     // No colour table: the colour is the automatic one, no error.
     ASSERT_EQ(read.error, u"");
     const CharacterStyle* style =
