@@ -4,8 +4,6 @@
 // read the same paragraphs from the page, and our reader takes the floating picture back.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +13,7 @@
 #include "base/utf.h"
 #include "formats/html/export/html_exporter.h"
 #include "formats/html/import/html_read.h"
+#include "html_page_support.h"
 #include "model/document/document_model.h"
 #include "model/document/run_inserters.h"
 #include "model/drawing/floating_object_anchor_run.h"
@@ -23,18 +22,6 @@
 
 namespace qw::html {
 namespace {
-
-using testing_support::kPython;
-using testing_support::Lines;
-using testing_support::RunTool;
-
-std::string Write(DocumentModel& model) {
-  HtmlExporter exporter(model, std::make_shared<HtmlDocumentExporterOptions>());
-  MemoryStream stream;
-  exporter.Export(stream);
-  const std::vector<uint8_t> data = stream.TakeData();
-  return {data.begin(), data.end()};
-}
 
 // Every p and li element html5lib reads from the page, as its own text, in order; then
 // "img in <tag>" for every img, with its nearest p, li, td or body around it.
@@ -66,18 +53,7 @@ for img in tree.iter('img'):
 
 // What html5lib reads, as the script prints it; nothing without python3-html5lib.
 std::optional<std::vector<std::string>> Html5libBlocks(const std::string& page) {
-  namespace fs = std::filesystem;
-  const fs::path folder = ::testing::TempDir();
-  const fs::path page_file = folder / "qw-floating-objects.html";
-  const fs::path script_file = folder / "qw-floating-objects.py";
-  std::ofstream(page_file, std::ios::binary) << page;
-  std::ofstream(script_file, std::ios::binary) << kScript;
-  const std::optional<std::string> output =
-      RunTool(std::string(kPython) + " " + script_file.string() + " " + page_file.string());
-  fs::remove(page_file);
-  fs::remove(script_file);
-  if (!output) return std::nullopt;
-  return Lines(*output);
+  return RunScriptOnPage(page, kScript, "qw-floating-objects");
 }
 
 // A box holding `lines` as its paragraphs, anchored in the main story at `at`.
@@ -135,7 +111,7 @@ TEST(HtmlFloatingObjects, ATextBoxFollowsItsParagraphAndBothParsersReadTheSame) 
     const HtmlRead first = ReadHtml(c.page);
     PieceTable& main = *first.model->MainPieceTable();
     AddTextBox(*first.model, ParagraphStarting(main, u"before after") + 7, {u"BOX1", u"BOX2"});
-    const std::string page = Write(*first.model);
+    const std::string page = WritePage(*first.model);
     const HtmlRead read = ReadHtml(page);
     EXPECT_EQ(Utf16ToUtf8(read.text), c.text) << page;
     const std::optional<std::vector<std::string>> html5lib = Html5libBlocks(page);
@@ -170,7 +146,7 @@ TEST(HtmlFloatingObjects, AFloatingPictureStaysInItsLineAndFloatsAgain) {
     const HtmlRead first = ReadHtml(std::string("<p>a<img align=") + side +
                                     " width=30 height=20 src=\"" + kPicture + "\">b</p>");
     ASSERT_EQ(FloatingPictures(*first.model).size(), 1u) << side;
-    const std::string page = Write(*first.model);
+    const std::string page = WritePage(*first.model);
     const HtmlRead read = ReadHtml(page);
     EXPECT_EQ(Utf16ToUtf8(read.text), "a\bb") << page;  // the anchor between a and b
     const std::vector<const FloatingObjectAnchorRun*> pictures = FloatingPictures(*read.model);
@@ -181,7 +157,7 @@ TEST(HtmlFloatingObjects, AFloatingPictureStaysInItsLineAndFloatsAgain) {
                                                : RichEditShapeHorizontalAlignment::Right);
     EXPECT_EQ(properties.ActualSize(),
               FloatingPictures(*first.model)[0]->FloatingObjectProperties().ActualSize());
-    EXPECT_EQ(Write(*read.model), page);
+    EXPECT_EQ(WritePage(*read.model), page);
     const std::optional<std::vector<std::string>> html5lib = Html5libBlocks(page);
     if (!html5lib) GTEST_SKIP() << "python3-html5lib is not installed";
     EXPECT_EQ(*html5lib, (std::vector<std::string>{"ab", "img in p"})) << page;

@@ -15,20 +15,13 @@
 #include "base/stream.h"
 #include "formats/html/export/html_exporter.h"
 #include "formats/html/import/html_read.h"
+#include "html_page_support.h"
 #include "model/document/document_model.h"
 #include "model/marks/bookmark.h"
 #include "model/tables/story_tables.h"
 
 namespace qw::html {
 namespace {
-
-std::string Write(DocumentModel& model) {
-  HtmlExporter exporter(model, std::make_shared<HtmlDocumentExporterOptions>());
-  MemoryStream stream;
-  exporter.Export(stream);
-  const std::vector<uint8_t> data = stream.TakeData();
-  return {data.begin(), data.end()};
-}
 
 struct RunCase {
   std::u16string_view text;
@@ -68,11 +61,11 @@ TEST(HtmlRoundTrip, FontsSurviveColoursTextAndHyperlinks) {
   };
   const HtmlRead first = ReadHtml(page);
   ExpectRuns(first, runs, page);
-  const std::string written = Write(*first.model);
+  const std::string written = WritePage(*first.model);
   const HtmlRead second = ReadHtml(written);
   EXPECT_EQ(second.text, first.text);
   ExpectRuns(second, runs, written);
-  EXPECT_EQ(Write(*second.model), written);
+  EXPECT_EQ(WritePage(*second.model), written);
 }
 
 // A link's span has the formatting around the anchor: at a paragraph's start it once took the
@@ -100,16 +93,16 @@ TEST(HtmlRoundTrip, LinkSpansWriteAgainAlike) {
   };
   for (const std::string& page : pages) {
     const HtmlRead first = ReadHtml(page);
-    const std::string written = Write(*first.model);
+    const std::string written = WritePage(*first.model);
     const HtmlRead second = ReadHtml(written);
     EXPECT_EQ(second.text, first.text) << page;
     EXPECT_EQ(second.model->MainPieceTable()->Paragraphs().Count(),
               first.model->MainPieceTable()->Paragraphs().Count())
         << page;
     EXPECT_EQ(written.find("\"></a>"), std::string::npos) << written;
-    EXPECT_EQ(Write(*second.model), written) << page;
+    EXPECT_EQ(WritePage(*second.model), written) << page;
   }
-  const std::string written = Write(*ReadHtml(pages[0]).model);
+  const std::string written = WritePage(*ReadHtml(pages[0]).model);
   EXPECT_NE(written.find("font-size:11pt"), std::string::npos);
   EXPECT_EQ(written.find("font-size:12pt"), std::string::npos) << written;
 }
@@ -132,7 +125,7 @@ TEST(HtmlRoundTrip, ABookmarkOverALinkNamesTheLinksAnchor) {
     const HtmlRead first = ReadHtml(c.page);
     const Bookmark* before = first.model->MainPieceTable()->Marks().Bookmarks().FindByName(c.name);
     ASSERT_NE(before, nullptr) << c.page;
-    const std::string written = Write(*first.model);
+    const std::string written = WritePage(*first.model);
     const size_t name = written.find(" name=\"" + Utf16ToUtf8(c.name) + "\"");
     ASSERT_NE(name, std::string::npos) << written;
     const size_t tag = written.rfind("<a ", name);
@@ -145,7 +138,7 @@ TEST(HtmlRoundTrip, ABookmarkOverALinkNamesTheLinksAnchor) {
     ASSERT_NE(after, nullptr) << written;
     EXPECT_EQ(after->Length(), before->Length()) << written;
     EXPECT_EQ(after->Start(), before->Start()) << written;
-    EXPECT_EQ(Write(*second.model), written) << c.page;
+    EXPECT_EQ(WritePage(*second.model), written) << c.page;
   }
 }
 
@@ -157,7 +150,7 @@ TEST(HtmlRoundTrip, ABookmarkAroundALinkEndsWhereTheLinkStarts) {
   const HtmlRead first = ReadHtml(page);
   const Bookmark* before = first.model->MainPieceTable()->Marks().Bookmarks().FindByName(u"wide");
   ASSERT_NE(before, nullptr);
-  const std::string written = Write(*first.model);
+  const std::string written = WritePage(*first.model);
   EXPECT_NE(written.find("<a name=\"wide\"><span"), std::string::npos) << written;
   const HtmlRead second = ReadHtml(written);
   const Bookmark* after = second.model->MainPieceTable()->Marks().Bookmarks().FindByName(u"wide");
@@ -166,7 +159,7 @@ TEST(HtmlRoundTrip, ABookmarkAroundALinkEndsWhereTheLinkStarts) {
   EXPECT_EQ(after->Length(), 2) << written;
   EXPECT_EQ(second.text, first.text);
   EXPECT_EQ(second.model->MainPieceTable()->Fields().Count(), 1);
-  EXPECT_EQ(Write(*second.model), written);
+  EXPECT_EQ(WritePage(*second.model), written);
 }
 
 // The cell that holds a run's paragraph; null outside tables.
@@ -197,11 +190,11 @@ TEST(HtmlRoundTrip, ALinkEndsBeforeATableAndAnEmptyLinkIsDropped) {
       EXPECT_EQ(CellOfRun(story, field.Code().Start()), CellOfRun(story, field.Result().End()))
           << page << ": a link across a cell's edge";
     }
-    const std::string written = Write(*first.model);
+    const std::string written = WritePage(*first.model);
     const HtmlRead second = ReadHtml(written);
     EXPECT_EQ(second.text, first.text) << page;
     EXPECT_EQ(second.model->MainPieceTable()->Fields().Count(), story.Fields().Count()) << page;
-    EXPECT_EQ(Write(*second.model), written) << page;
+    EXPECT_EQ(WritePage(*second.model), written) << page;
   }
 }
 
@@ -241,12 +234,12 @@ TEST(HtmlRoundTrip, BodyMarginsAreWrittenAgain) {
   };
   for (const auto& c : cases) {
     const std::string page = "<html>" + c.body + "<p>a</p></body></html>";
-    const std::string written = Write(*ReadHtml(page).model);
+    const std::string written = WritePage(*ReadHtml(page).model);
     const size_t body = written.find("<body");
     ASSERT_NE(body, std::string::npos) << written;
     const std::string tag = written.substr(body, written.find('>', body) - body + 1);
     EXPECT_EQ(tag, c.expected.empty() ? "<body>" : "<body style=\"" + c.expected + "\">") << c.body;
-    EXPECT_EQ(Write(*ReadHtml(written).model), written) << c.body;
+    EXPECT_EQ(WritePage(*ReadHtml(written).model), written) << c.body;
   }
 }
 
@@ -276,8 +269,8 @@ TEST(HtmlRoundTrip, CorpusPagesWriteAgainAlike) {
     if (exceptions.count(name) != 0) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::string page = Write(*ReadHtml(bytes).model);
-    EXPECT_EQ(Write(*ReadHtml(page).model), page) << name;
+    const std::string page = WritePage(*ReadHtml(bytes).model);
+    EXPECT_EQ(WritePage(*ReadHtml(page).model), page) << name;
     ++compared;
   }
   EXPECT_GT(compared, 10);

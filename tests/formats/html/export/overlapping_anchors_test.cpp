@@ -21,6 +21,7 @@
 #include "base/utf.h"
 #include "formats/html/export/html_exporter.h"
 #include "formats/html/import/html_read.h"
+#include "html_page_support.h"
 #include "model/document/document_model.h"
 #include "model/document/run_inserters.h"
 #include "model/drawing/floating_object_anchor_run.h"
@@ -31,18 +32,6 @@
 
 namespace qw::html {
 namespace {
-
-using testing_support::kPython;
-using testing_support::Lines;
-using testing_support::RunTool;
-
-std::string Write(DocumentModel& model) {
-  HtmlExporter exporter(model, std::make_shared<HtmlDocumentExporterOptions>());
-  MemoryStream stream;
-  exporter.Export(stream);
-  const std::vector<uint8_t> data = stream.TakeData();
-  return {data.begin(), data.end()};
-}
 
 // The deepest nesting of a elements in the page: its tags scanned with quoted attribute values,
 // comments and the content of style and script elements skipped.
@@ -255,19 +244,10 @@ for a in tree.iter('a'):
 // What html5lib reads as links and bookmarks, as LinksAndBookmarks gives them; nothing without
 // python3-html5lib.
 std::optional<std::vector<std::string>> Html5libLinksAndBookmarks(const std::string& page) {
-  namespace fs = std::filesystem;
-  const fs::path folder = ::testing::TempDir();
-  const fs::path page_file = folder / "qw-overlapping-anchors.html";
-  const fs::path script_file = folder / "qw-overlapping-anchors.py";
-  std::ofstream(page_file, std::ios::binary) << page;
-  std::ofstream(script_file, std::ios::binary) << kScript;
-  const std::optional<std::string> output =
-      RunTool(std::string(kPython) + " " + script_file.string() + " " + page_file.string());
-  fs::remove(page_file);
-  fs::remove(script_file);
-  if (!output) return std::nullopt;
-  std::vector<std::string> lines = Lines(*output);
-  std::sort(lines.begin(), lines.end());
+  std::optional<std::vector<std::string>> lines =
+      RunScriptOnPage(page, kScript, "qw-overlapping-anchors");
+  if (!lines) return std::nullopt;
+  std::sort(lines->begin(), lines->end());
   return lines;
 }
 
@@ -364,12 +344,12 @@ TEST(OverlappingAnchors, NoAnchorOpensInsideAnotherAndBothParsersReadTheSame) {
     std::sort(expected.begin(), expected.end());
     Document document;
     c.build(document);
-    const std::string page = Write(document.Model());
+    const std::string page = WritePage(document.Model());
     EXPECT_EQ(AnchorDepth(page), 1) << c.name << "\n" << page;
     const HtmlRead read = ReadHtml(page);
     EXPECT_EQ(LinksAndBookmarks(*read.model->MainPieceTable()), expected) << c.name << "\n" << page;
-    const std::string again = Write(*read.model);
-    EXPECT_EQ(Write(*ReadHtml(again).model), again) << c.name;
+    const std::string again = WritePage(*read.model);
+    EXPECT_EQ(WritePage(*ReadHtml(again).model), again) << c.name;
     const std::optional<std::vector<std::string>> html5lib = Html5libLinksAndBookmarks(page);
     if (html5lib)
       EXPECT_EQ(*html5lib, expected) << c.name << "\n" << page;
@@ -387,7 +367,7 @@ TEST(OverlappingAnchors, CorpusPagesWriteNoAnchorInsideAnother) {
        fs::directory_iterator(fs::path(QW_CORPUS_DIR) / "html")) {
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::string page = Write(*ReadHtml(bytes).model);
+    const std::string page = WritePage(*ReadHtml(bytes).model);
     EXPECT_LE(AnchorDepth(page), 1) << entry.path().filename().string();
     ++written;
   }
