@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPixmap>
@@ -15,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/editing_control_host.h"
 #include "app/main_window.h"
@@ -112,18 +112,10 @@ void Pump(int turns = 10) {
   for (int i = 0; i < turns; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-// Pumps the event loop until the condition holds; false when it still does not after 30 seconds.
-// Each turn waits a little for events: on a busy machine the layout and the spell checker's
-// threads post theirs late, and turns that find the queue empty must not use up the wait.
-template <typename Condition>
-bool PumpUntil(Condition&& condition) {
-  QElapsedTimer waited;
-  waited.start();
-  while (waited.elapsed() < 30'000) {
-    if (condition()) return true;
-    QTest::qWait(10);
-  }
-  return condition();
+// Pumps the event loop until the condition holds; false after 30 seconds: on a busy machine the
+// layout and the spell checker's threads post their events late.
+bool PumpUntil(const std::function<bool()>& condition) {
+  return testing::PumpUntil(condition, 30'000);
 }
 
 // The window's view of its editing control: where the layout's rectangles stand in the window.

@@ -23,12 +23,12 @@ class QtApplicationEnvironment final : public ::testing::Environment {
   std::unique_ptr<QApplication> application_;
 };
 
-// Runs the event loop until `done` holds; false after five seconds.
-inline bool PumpUntil(const std::function<bool()>& done) {
+// Runs the event loop until `done` holds; false after the given time (five seconds unless said).
+inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000) {
   QElapsedTimer timer;
   timer.start();
   while (!done()) {
-    if (timer.elapsed() > 5000) return false;
+    if (timer.elapsed() > milliseconds) return false;
     QApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   return true;

@@ -10,18 +10,12 @@
 #include <filesystem>
 #include <functional>
 
+#include "control/window/qt_application_environment.h"
+
 namespace qw::testing {
 
 // Runs the event loop until `done` holds; false after ten seconds (a display is slower).
-inline bool PumpUntilShown(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > 10000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
+inline bool PumpUntilShown(const std::function<bool()>& done) { return PumpUntil(done, 10000); }
 
 // A short while of the event loop, for the paints an action starts.
 inline void Settle() {
