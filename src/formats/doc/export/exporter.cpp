@@ -434,8 +434,10 @@ void Exporter::WriteNotes(Story story) {
       foot ? static_cast<const FootNoteBaseCollection&>(DocumentModel().FootNotes())
            : static_cast<const FootNoteBaseCollection&>(DocumentModel().EndNotes());
   const CustomDocumentCapabilitiesOptions& capabilities = DocumentModel().DocumentCapabilities();
-  if (notes.Count() == 0 ||
-      !(foot ? capabilities.FootNotesAllowed() : capabilities.EndNotesAllowed()))
+  // A main text without references gets no story: the notes kept from a file's separators
+  // leave nothing, as Word writes such a document.
+  if (!(foot ? capabilities.FootNotesAllowed() : capabilities.EndNotesAllowed()) ||
+      (foot ? foot_note_references_ : end_note_references_).empty())
     return;
   std::vector<int32_t>& texts = foot ? foot_note_texts_ : end_note_texts_;
   BeginStory(story);
@@ -469,15 +471,26 @@ void Exporter::WriteHeaderStory() {
   }
   const SectionCollection& sections = DocumentModel().Sections();
   const bool allowed = DocumentModel().DocumentCapabilities().HeadersFootersAllowed();
+  using Type = RichEditHeaderFooterType;
   for (int32_t i = 0; i < sections.Count(); ++i) {
     const Section& section = *sections.GetItem(i);
-    const SectionHeaderFooterBase* stories[] = {
-        section.InnerEvenPageHeader(),  section.InnerOddPageHeader(),
-        section.InnerEvenPageFooter(),  section.InnerOddPageFooter(),
-        section.InnerFirstPageHeader(), section.InnerFirstPageFooter()};
-    for (const SectionHeaderFooterBase* story : stories) {
-      if (allowed && story != nullptr) {
+    const SectionHeadersFootersBase& headers = section.Headers();
+    const SectionHeadersFootersBase& footers = section.Footers();
+    const std::pair<const SectionHeadersFootersBase*, Type> slots[] = {
+        {&headers, Type::Even}, {&headers, Type::Odd},   {&footers, Type::Even},
+        {&footers, Type::Odd},  {&headers, Type::First}, {&footers, Type::First}};
+    for (const auto& [holder, type] : slots) {
+      // An empty story takes the previous section's: a story the section shares with the one
+      // before it is written once, and a section that has none where the one before has one
+      // gets a story of an empty paragraph.
+      const SectionHeaderFooterBase* story = allowed ? holder->GetObjectCore(type) : nullptr;
+      if (holder->IsLinkedToPrevious(type)) {
+        // Nothing: the previous section's story applies.
+      } else if (story != nullptr) {
         ExportStory(*AsPieceTable(story->PieceTable()));
+        WriteEmptyParagraph();
+      } else if (allowed && i > 0) {
+        WriteEmptyParagraph();
         WriteEmptyParagraph();
       }
       header_positions_.push_back(StoryPosition());

@@ -1123,6 +1123,74 @@ TEST(DocWriter, NotesFollowTheCapabilitiesAndTheirReferences) {
   }
 }
 
+// The six stories of a section in the header story (even and odd header, even and odd footer,
+// first header and footer) follow the six note separators.
+std::u16string HeaderStory(const WrittenFile& written, int32_t section, int32_t slot) {
+  const std::vector<int32_t> positions = written.Plc(written.fib.headers_footers_positions, 0);
+  const auto index = static_cast<size_t>(6 + 6 * section + slot);
+  const int32_t start = written.fib.main_document_length + written.fib.foot_notes_length;
+  return written.Text().substr(static_cast<size_t>(start + positions[index]),
+                               static_cast<size_t>(positions[index + 1] - positions[index]));
+}
+
+TEST(DocWriter, ASectionSharingTheHeaderBeforeWritesAnEmptyStoryAndOneWithoutAnEmptyParagraph) {
+  using Type = RichEditHeaderFooterType;
+  struct Case {
+    const char* name;
+    const char* second_header;  // the second section's own header, nullptr for none
+    bool remove;                // the second section shows no header at all
+    std::u16string story;       // its odd header story as written
+    bool linked;                // read back linked to the first section's
+    std::u16string text;        // read back as its text
+  };
+  const Case cases[] = {
+      {"shared", nullptr, false, u"", true, u"First"},
+      {"own", "{\\header Second\\par}", false, u"Second\r\r", false, u"Second"},
+      {"none", nullptr, true, u"\r\r", false, u""},
+  };
+  for (const Case& c : cases) {
+    RegisterDocCommands();
+    auto model = ReadRtfDocument(std::string("{\\rtf1{\\header First\\par}a\\sect\\sectd ") +
+                                 (c.second_header ? c.second_header : "") + "b\\par}");
+    ASSERT_EQ(model->Sections().Count(), 2) << c.name;
+    Section& second = *model->Sections().GetItem(1);
+    ASSERT_EQ(second.Headers().IsLinkedToPrevious(Type::Odd), c.second_header == nullptr) << c.name;
+    if (c.remove) second.Headers().Remove(Type::Odd);
+    const WrittenFile written = Write(*model);
+    EXPECT_EQ(HeaderStory(written, 0, 1), u"First\r\r") << c.name;
+    EXPECT_EQ(HeaderStory(written, 1, 1), c.story) << c.name;
+    // What neither section has is empty in both.
+    for (const int32_t slot : {0, 2, 3, 4, 5})
+      EXPECT_EQ(HeaderStory(written, 1, slot), u"") << c.name << " slot " << slot;
+
+    const auto back = ReadBack(written);
+    ASSERT_EQ(back->Sections().Count(), 2) << c.name;
+    const Section& read = *back->Sections().GetItem(1);
+    EXPECT_EQ(read.Headers().IsLinkedToPrevious(Type::Odd), c.linked) << c.name;
+    ASSERT_NE(read.InnerOddPageHeader(), nullptr) << c.name;
+    EXPECT_EQ(StoryText(*AsPieceTable(read.InnerOddPageHeader()->PieceTable())).find(c.text), 0u)
+        << c.name;
+  }
+}
+
+TEST(DocWriter, NotesWithoutAReferenceInTheMainTextLeaveNoStory) {
+  RegisterDocCommands();
+  // Notes in the collections that no run references, as a file's separators are kept.
+  auto model = ReadRtfDocument("{\\rtf1 a\\par}");
+  model->CreateFootNote();
+  model->CreateEndNote();
+  const WrittenFile written = Write(*model);
+  const FileInformationBlock& fib = written.fib;
+  EXPECT_EQ(fib.foot_notes_length, 0);
+  EXPECT_EQ(fib.end_notes_length, 0);
+  for (const TablePlace* place : {&fib.foot_notes_reference, &fib.foot_notes_text,
+                                  &fib.end_notes_reference, &fib.endnotes_text})
+    EXPECT_EQ(place->offset | place->size, 0);
+  const auto back = ReadBack(written);
+  EXPECT_EQ(back->FootNotes().Count(), 0);
+  EXPECT_EQ(back->EndNotes().Count(), 0);
+}
+
 TEST(DocWriter, HiddenContentIsWritten) {
   const WrittenFile written =
       WriteRtf("{\\rtf1 a{\\v secret}b\\par{\\v hidden paragraph\\par}c\\par}");
