@@ -534,6 +534,15 @@ DocumentProperties Exporter::CreateDocumentProperties() const {
     dop.endnote_initial_number = end.starting_number;
     dop.end_note_numbering_restart_type = end.numbering_restart_type;
     dop.end_note_position = end.position;
+    // The note number formats also go in the word that holds the endnote position (two bits
+    // position, four bits each format), where readers that keep one format for the document
+    // look; a format beyond four bits is left to the sections.
+    auto format = [](NumberingFormat value, int shift) {
+      const uint8_t nfc = NumberingFormatToDoc(value);
+      return static_cast<uint16_t>(nfc < 16 ? nfc << shift : 0);
+    };
+    dop.end_note_flags = static_cast<uint16_t>(
+        dop.end_note_flags | format(foot.numbering_format, 2) | format(end.numbering_format, 6));
   }
   const qw::DocumentSettings& settings = model.DocumentSettings();
   dop.different_odd_and_even_pages = settings.DifferentOddAndEvenPages();
