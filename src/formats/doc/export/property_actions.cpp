@@ -1,5 +1,6 @@
 #include "formats/doc/export/property_actions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/byte_writer.h"
@@ -248,6 +249,15 @@ void ParagraphPropertiesActions::WriteProperties(ByteWriter& writer) {
     WriteCommand<CommandFramePosition>(writer, [&](CommandFramePosition& c) {
       c.SetFramePositionTypes(f.horizontal_position_type, f.vertical_position_type);
     });
+    // A drop cap: the kind (1 in the text, 2 in the margin) and the lines it spans, as Word
+    // writes it beside the frame; without it the letter is an ordinary frame.
+    if (f.drop_cap != DropCapLocation::None) {
+      constexpr uint16_t kDropCapOpcode = 0x442C;
+      const int32_t lines = std::clamp(f.drop_cap_vertical_height_in_lines, 0, 31);
+      writer.WriteUInt16Le(kDropCapOpcode);
+      writer.WriteUInt16Le(
+          static_cast<uint16_t>((f.drop_cap == DropCapLocation::Margin ? 2 : 1) | lines << 3));
+    }
   }
   if (used(O::UseLeftBorder))
     WriteBorder<CommandParagraphLeftBorderNew>(writer, info.left_border, model_);

@@ -44,6 +44,7 @@
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/floating_object_properties.h"
+#include "model/formatting/frame_properties.h"
 #include "model/formatting/section_properties.h"
 #include "model/formatting/styles.h"
 #include "model/images/office_image.h"
@@ -1189,6 +1190,60 @@ TEST(DocWriter, NotesWithoutAReferenceInTheMainTextLeaveNoStory) {
   const auto back = ReadBack(written);
   EXPECT_EQ(back->FootNotes().Count(), 0);
   EXPECT_EQ(back->EndNotes().Count(), 0);
+}
+
+TEST(DocWriter, TheNoteNumberFormatsOfTheFirstSectionAlsoGoInTheDocumentProperties) {
+  struct Case {
+    const char* rtf;
+    uint16_t foot;  // the number formats in the word at byte 54: bits 2-5 and 6-9
+    uint16_t end;
+  };
+  const Case cases[] = {
+      {"{\\rtf1 a\\par}", 0, 2},
+      {"{\\rtf1\\sectd\\sftnnrlc\\saftnnalc a\\par}", 2, 4},
+      {"{\\rtf1\\sectd\\sftnnalc\\saftnnar a\\sect\\sectd\\sftnnar\\saftnnrlc b\\par}", 4, 0},
+  };
+  for (const Case& c : cases) {
+    const WrittenFile written = WriteRtf(c.rtf);
+    const auto at = static_cast<size_t>(written.fib.document_properties.offset) + 54;
+    const auto word = static_cast<uint16_t>(written.table[at] | written.table[at + 1] << 8);
+    EXPECT_EQ((word >> 2) & 0x0F, c.foot) << c.rtf;
+    EXPECT_EQ((word >> 6) & 0x0F, c.end) << c.rtf;
+    // The flags beside them stay.
+    EXPECT_EQ(word & 0x9000, 0x9000) << c.rtf;
+  }
+}
+
+TEST(DocWriter, ADropCapFrameSaysItsKindAndLines) {
+  struct Case {
+    DropCapLocation drop_cap;
+    int32_t lines;
+    int expected;  // the modifier's operand, -1 for no modifier
+  };
+  const Case cases[] = {{DropCapLocation::None, 3, -1},
+                        {DropCapLocation::Drop, 3, 1 | 3 << 3},
+                        {DropCapLocation::Margin, 2, 2 | 2 << 3}};
+  for (const Case& c : cases) {
+    RegisterDocCommands();
+    auto model = ReadRtfDocument("{\\rtf1 D\\par rop cap.\\par}");
+    PieceTable& main = *model->MainPieceTable();
+    FrameProperties& frame = main.Paragraphs()[0]->CreateFrameProperties();
+    frame.SetWidth(400);
+    frame.SetDropCap(c.drop_cap);
+    frame.SetDropCapVerticalHeightInLines(c.lines);
+    const WrittenFile written = Write(*model);
+    // The one paragraph page, whose number follows the two positions of the bin table; the
+    // drop-cap modifier is 0x442C.
+    const TablePlace& bins = written.fib.paragraph_table;
+    ASSERT_EQ(bins.size, 12) << static_cast<int>(c.drop_cap);
+    const auto at = static_cast<size_t>(bins.offset) + 8;
+    const size_t page = written.table[at] | written.table[at + 1] << 8;
+    const auto pages = std::span<const uint8_t>(written.main).subspan(512 * page, 512);
+    int found = -1;
+    for (size_t i = 0; i + 4 <= pages.size(); ++i)
+      if (pages[i] == 0x2C && pages[i + 1] == 0x44) found = pages[i + 2] | pages[i + 3] << 8;
+    EXPECT_EQ(found, c.expected) << static_cast<int>(c.drop_cap);
+  }
 }
 
 TEST(DocWriter, HiddenContentIsWritten) {
