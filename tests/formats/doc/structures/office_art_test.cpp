@@ -239,9 +239,10 @@ TEST(OfficeArtBlips, RasterPicturesOtherThanJpegAndTiffAreWrittenAsPng) {
   }
 }
 
-TEST(OfficeArtBlips, MetafilesAboveThirtyTwoKilobytesAreCompressedWithTheUidOfTheirBytes) {
+TEST(OfficeArtBlips, MetafilesOfEverySizeAreCompressedWithTheUidOfTheirBytes) {
+  // LibreOffice shows no picture for a metafile stored uncompressed, however small.
   const Bytes emf = qw::testing::EmfBuilder(10, 10, 265, 265).Bytes();
-  for (const size_t size : {size_t{32768}, size_t{32769}}) {
+  for (const size_t size : {emf.size(), size_t{32768}, size_t{32769}}) {
     SCOPED_TRACE(size);
     Bytes bytes = emf;
     bytes.resize(size, 0);
@@ -255,8 +256,9 @@ TEST(OfficeArtBlips, MetafilesAboveThirtyTwoKilobytesAreCompressedWithTheUidOfTh
     EXPECT_EQ(Bytes(out.begin() + 8, out.begin() + 24), digest);
     const size_t header = 24;
     EXPECT_EQ(Long(out, header), size);
-    EXPECT_EQ(out[header + 32], size > 32768 ? 0 : 0xFE);
+    EXPECT_EQ(out[header + 32], 0);
     EXPECT_EQ(out[header + 33], 0xFE);
+    EXPECT_EQ(Long(out, header + 28), out.size() - header - DocMetafileHeader::kSize);
     ByteReader reader(out);
     const OfficeArtBlips read = ReadBlipList(reader, reader, out.size());
     ASSERT_EQ(read.size(), 1u);
