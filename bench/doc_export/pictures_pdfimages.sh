@@ -5,11 +5,13 @@
 #   lo      LibreOffice (`soffice --headless`) converts the source to PDF;
 #   lo_doc  our writer saves the source as DOC (`docconv IN OUT.doc`), LibreOffice converts that;
 #   ours    our own PDF export of the source (`printdoc IN --pdf OUT`).
-# `pdfimages -list` gives the images of each PDF (soft masks are not counted). Prints one line per
-# file with the three counts and the pixel sizes (WxH, sorted), then the files whose counts differ
-# and those whose counts agree but whose sizes do not. A file LibreOffice does not finish within
+# `pdfimages -list` gives the images of each PDF (soft masks are not counted): each placement
+# counts, so a header's picture counts on every page. Prints one line per file with the three
+# counts, each with its PDF's page count (N/Pp), and the pixel sizes (WxH, sorted), then the files
+# whose counts differ and those whose counts agree but whose sizes do not. A file LibreOffice does not finish within
 # TIMEOUT seconds (default 120) shows "timeout"; JOBS (default 2) conversions run at once, each with
-# its own LibreOffice profile. With FILE arguments only those files are compared.
+# its own LibreOffice profile. LibreOffice's PDF of a source does not depend on our code: one left in
+# OUT_DIR by an earlier run is kept. With FILE arguments only those files are compared.
 # Usage: [JOBS=2] [TIMEOUT=120] bench/doc_export/pictures_pdfimages.sh BUILD_DIR [OUT_DIR [FILE...]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -83,6 +85,7 @@ for source in "${files[@]}"; do
   name=$(basename "$source")
   echo "$name" >>"$out/list"
   cp "$source" "$out/source/$name.${name##*.}"
+  rm -f "$out/doc/$name.doc"
   "$docconv" "$source" "$out/doc/$name.doc" >/dev/null 2>&1 || rm -f "$out/doc/$name.doc"
   QT_QPA_PLATFORM=offscreen timeout -k 10 "${TIMEOUT:-120}" "$printdoc" "$source" \
     --pdf "$out/pdf/ours/$name.pdf" >/dev/null 2>&1 || rm -f "$out/pdf/ours/$name.pdf"
@@ -95,7 +98,13 @@ convert_slot() {
   while read -r name; do
     if ((index++ % jobs == slot)); then
       for kind in lo lo_doc; do
-        if [ "$kind" = lo ]; then input="$out/source/$name.${name##*.}"; else input="$out/doc/$name.doc"; fi
+        if [ "$kind" = lo ]; then
+          input="$out/source/$name.${name##*.}"
+          [ -f "$out/pdf/lo/$name.pdf" ] && continue
+        else
+          input="$out/doc/$name.doc"
+          rm -f "$out/pdf/lo_doc/$name.pdf"
+        fi
         [ -f "$input" ] || continue
         status=0
         timeout -k 10 "$limit" soffice "-env:UserInstallation=file://$out/profile/$slot" \
@@ -135,19 +144,29 @@ def images(kind, name):
             sizes.append(f'{cells[3]}x{cells[4]}')
     return sorted(sizes, key=lambda s: tuple(int(v) for v in s.split('x')))
 
+def pages(kind, name):
+    pdf = os.path.join(out, 'pdf', kind, name + '.pdf')
+    if not os.path.exists(pdf):
+        return None
+    info = subprocess.run(['pdfinfo', pdf], capture_output=True, text=True).stdout
+    return next((line.split()[1] for line in info.splitlines() if line.startswith('Pages:')), None)
+
 def count(found):
     return found if isinstance(found, str) else '-' if found is None else str(len(found))
 
 kinds = ('lo', 'lo_doc', 'ours')
 counts_differ, sizes_differ = [], []
-print(f'{"file":48} {"lo":>7} {"lo_doc":>7} {"ours":>7}  sizes (lo | lo_doc | ours)')
+# A picture of a header or footer counts once on every page it shows on: the pages are given too.
+print(f'{"file":48} {"lo":>9} {"lo_doc":>9} {"ours":>9}  sizes (lo | lo_doc | ours)')
 for name in open(os.path.join(out, 'list')).read().splitlines():
     found = [images(kind, name) for kind in kinds]
+    page_counts = [pages(kind, name) for kind in kinds]
     shown = ' | '.join(' '.join(f) if isinstance(f, list) else count(f) for f in found)
-    print(f'{name:48} {count(found[0]):>7} {count(found[1]):>7} {count(found[2]):>7}  {shown}')
+    cells = [count(f) + (f'/{p}p' if p else '') for f, p in zip(found, page_counts)]
+    print(f'{name:48} {cells[0]:>9} {cells[1]:>9} {cells[2]:>9}  {shown}')
     numbers = [count(f) for f in found]
     if len(set(numbers)) > 1:
-        counts_differ.append(f'{name} lo={numbers[0]} lo_doc={numbers[1]} ours={numbers[2]}')
+        counts_differ.append(f'{name} lo={cells[0]} lo_doc={cells[1]} ours={cells[2]}')
     elif isinstance(found[0], list) and not (found[0] == found[1] == found[2]):
         sizes_differ.append(name)
 print(f'files={len(open(os.path.join(out, "list")).read().splitlines())} '
