@@ -430,8 +430,14 @@ void DocContentBuilder::AddInlinePictures(const DocObjectInfo& info, PropertyCon
   // An embedded object's picture is the object's, which this program does not keep.
   if (!data_reader_ || (container.character_info && container.character_info->ole2_object)) return;
   ByteReader data(streams_.data);
-  const PictureDescriptor descriptor =
-      PictureDescriptor::FromStream(data, container.data_stream_offset);
+  PictureDescriptor descriptor = PictureDescriptor::FromStream(data, container.data_stream_offset);
+  const bool own_image =
+      std::any_of(descriptor.images.begin(), descriptor.images.end(),
+                  [](const std::shared_ptr<OfficeImage>& image) { return image != nullptr; });
+  if (!own_image && descriptor.shape) {
+    if (std::shared_ptr<OfficeImage> image = TakeShapeFieldPicture(info))
+      descriptor.images = {std::move(image)};
+  }
   for (const std::shared_ptr<OfficeImage>& image : descriptor.images) {
     if (!image) continue;
     const Size twips = image->SizeInTwips();
@@ -442,18 +448,41 @@ void DocContentBuilder::AddInlinePictures(const DocObjectInfo& info, PropertyCon
   }
 }
 
-std::unique_ptr<DocObject> DocContentBuilder::CreateFloatingObject(const DocObjectInfo& info,
-                                                                   PropertyContainer& container) {
+std::shared_ptr<OfficeImage> DocContentBuilder::TakeShapeFieldPicture(const DocObjectInfo& info) {
+  const DocFieldsIterator* fields = iterator_->FieldIterator();
+  DocObjectCollection& destination = iterator_->Destination();
+  if (!fields || !fields->ShapeField() || destination.empty()) return nullptr;
+  const DocObject& last = *destination.back();
+  if (last.GetDocObjectType() != DocObjectType::PictureFloatingObject ||
+      last.Position() != info.position - 1)
+    return nullptr;
+  // Only the anchored shape's own picture: the pictures of a group anchored there stay where the
+  // group puts them.
+  const auto& picture = static_cast<const DocFloatingObject&>(last);
+  const FileShapeAddress* address = ShapeAddressAt(last.Position());
+  if (!address || address->shape_identifier != picture.ShapeId()) return nullptr;
+  std::shared_ptr<OfficeImage> image = picture.Image();
+  destination.pop_back();
+  return image;
+}
+
+const FileShapeAddress* DocContentBuilder::ShapeAddressAt(int32_t position) const {
   const bool header = iterator_->CurrentState() == DocContentState::HeadersFootersStory;
   const FileShapeAddressTable& addresses = header ? header_shape_addresses_ : main_shape_addresses_;
-  const int32_t position =
-      header ? info.position - streams_.fib.HeadersFootersStart() : info.position;
-  const auto address = addresses.TranslationTable().find(position);
-  if (!art_content_ || address == addresses.TranslationTable().end())
+  const int32_t story_position = header ? position - streams_.fib.HeadersFootersStart() : position;
+  const auto address = addresses.TranslationTable().find(story_position);
+  return address == addresses.TranslationTable().end() ? nullptr : address->second;
+}
+
+std::unique_ptr<DocObject> DocContentBuilder::CreateFloatingObject(const DocObjectInfo& info,
+                                                                   PropertyContainer& container) {
+  const FileShapeAddress* address = ShapeAddressAt(info.position);
+  if (!art_content_ || !address)
     return std::make_unique<UnsupportedObject>(info.position, &container);
+  const bool header = iterator_->CurrentState() == DocContentState::HeadersFootersStory;
   const BlipsWithProperties& lookup =
       header ? art_content_->HeadersBlips() : art_content_->MainDocumentBlips();
-  const int32_t shape_id = address->second->shape_identifier;
+  const int32_t shape_id = address->shape_identifier;
   const auto shape = lookup.shapes.find(shape_id);
   if (shape == lookup.shapes.end())
     return std::make_unique<UnsupportedObject>(info.position, &container);
@@ -463,14 +492,14 @@ std::unique_ptr<DocObject> DocContentBuilder::CreateFloatingObject(const DocObje
     object = std::make_unique<DocFloatingObject>(info, &container, blip->second->image, shape_id);
   } else if (shape->second->properties.text_index != 0) {
     object = std::make_unique<DocFloatingObject>(info, &container, nullptr, shape_id);
-  } else if (AddGroupShapes(info, container, *address->second, lookup)) {
+  } else if (AddGroupShapes(info, container, *address, lookup)) {
     return nullptr;
   } else {
     // Shapes that are neither pictures nor text boxes are not shown.
     return std::make_unique<UnsupportedObject>(info.position, &container);
   }
   const DocumentModelUnitConverter& converter = model_.UnitConverter();
-  object->ApplyFileShapeAddress(*address->second, converter);
+  object->ApplyFileShapeAddress(*address, converter);
   object->SetOfficeArtProperties(shape->second->properties, converter);
   object->SetOfficeArtTertiaryProperties(shape->second->tertiary_properties);
   return object;

@@ -111,6 +111,13 @@ class DocContentBuilder {
   void Add(std::unique_ptr<DocObject> object);
   void ReadDrawings();
   void AddInlinePictures(const DocObjectInfo& info, PropertyContainer& container);
+  // In a SHAPE field's result a drawn picture (0x08) is followed by an inline stand-in (0x01) for
+  // programs that do not read drawings; the stand-in brings no image of its own. The picture the
+  // anchor right before `info` made is taken out of the story and its image returned, so that
+  // the picture shows once, in line as the field puts it. Null when there is no such picture.
+  std::shared_ptr<OfficeImage> TakeShapeFieldPicture(const DocObjectInfo& info);
+  // The file shape address of the anchor at the character position of the current story.
+  const FileShapeAddress* ShapeAddressAt(int32_t position) const;
   // The picture or text box anchored at the character; null when it was a group whose text
   // boxes were added one by one.
   std::unique_ptr<DocObject> CreateFloatingObject(const DocObjectInfo& info,

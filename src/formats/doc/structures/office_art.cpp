@@ -378,11 +378,12 @@ BlipWriter::BlipWriter(std::shared_ptr<OfficeImage> image) : image_(std::move(im
         std::clamp<int64_t>(int64_t{pixels.cx} * 9525, 0, std::numeric_limits<int32_t>::max()));
     header.height_in_emus = static_cast<int32_t>(
         std::clamp<int64_t>(int64_t{pixels.cy} * 9525, 0, std::numeric_limits<int32_t>::max()));
-    if (bytes.size() > oa::kMetafileCompressionThreshold)
-      stored_ = DeflateZlib(bytes);
-    else
-      stored_.assign(bytes.begin(), bytes.end());
-    header.compressed = stored_.size() != bytes.size();
+    // Metafiles are stored compressed whatever their size: the files of other programs always
+    // have them so, and LibreOffice shows no picture for a metafile stored as it is. Only a failed
+    // compression leaves the bytes as they are.
+    stored_ = DeflateZlib(bytes);
+    header.compressed = !stored_.empty();
+    if (!header.compressed) stored_.assign(bytes.begin(), bytes.end());
     header.compressed_size = static_cast<int32_t>(stored_.size());
     metafile_header_ = header;
     return;

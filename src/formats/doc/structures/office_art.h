@@ -66,8 +66,6 @@ inline constexpr uint16_t kBlipJpegCmyk = 0xF02A;
 inline constexpr int32_t kMaxGroupDepth = 16;
 // No inflated metafile grows beyond this, whatever its header says.
 inline constexpr size_t kMaxInflatedSize = size_t{64} << 20;
-// Metafiles above this many bytes are stored compressed.
-inline constexpr size_t kMetafileCompressionThreshold = 32768;
 }  // namespace office_art
 
 // The 34-byte header before a metafile blip's data.

@@ -55,10 +55,12 @@ int32_t PictureScale(int32_t goal, int32_t factor, int32_t image_size) {
 
 namespace {
 
+constexpr double kMaxScaleFactor = 32767;
+
 uint16_t ScaleFactor(int32_t actual, int32_t image) {
   if (image <= 0) return 0;
   const double factor = std::trunc(static_cast<double>(actual) / image * 1000);
-  return static_cast<uint16_t>(std::clamp(factor, 0.0, 32767.0));
+  return static_cast<uint16_t>(std::clamp(factor, 0.0, kMaxScaleFactor));
 }
 
 // A goal size above the largest written keeps its look through a larger scale.
@@ -71,6 +73,17 @@ void LimitGoalSize(int32_t image, float scale, uint16_t& goal, uint16_t& factor)
   } else {
     goal = static_cast<uint16_t>(std::max(image, 0));
   }
+}
+
+// A picture shown larger than the largest scale factor says (a thin rule drawn from a one-pixel
+// picture) keeps its size through a larger goal: the size it is shown at, up to the largest goal
+// written, at the factor that remains. Clamping the factor alone would shrink it.
+void FitScaleFactor(int32_t actual, int32_t image, uint16_t& goal, uint16_t& factor) {
+  if (image <= 0 || image > PictureDescriptor::kMaxGoalSize ||
+      static_cast<double>(actual) / image * 1000 <= kMaxScaleFactor)
+    return;
+  goal = static_cast<uint16_t>(std::min(actual, PictureDescriptor::kMaxGoalSize));
+  factor = ScaleFactor(actual, goal);
 }
 
 }  // namespace
@@ -86,6 +99,8 @@ PictureDescriptor PictureDescriptor::Create(std::shared_ptr<OfficeImage> image,
   descriptor.vertical_scale_factor = ScaleFactor(actual_height, image_height);
   LimitGoalSize(image_width, scale_x, descriptor.width, descriptor.horizontal_scale_factor);
   LimitGoalSize(image_height, scale_y, descriptor.height, descriptor.vertical_scale_factor);
+  FitScaleFactor(actual_width, image_width, descriptor.width, descriptor.horizontal_scale_factor);
+  FitScaleFactor(actual_height, image_height, descriptor.height, descriptor.vertical_scale_factor);
   descriptor.shape = std::make_unique<OfficeArtShape>();
   descriptor.shape->record.shape_type = 75;
   descriptor.shape->record.shape_identifier = shape_id;

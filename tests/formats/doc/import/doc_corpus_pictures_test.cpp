@@ -48,10 +48,11 @@ std::unique_ptr<DocumentModel> Load(const fs::path& file, RichEditDocumentFormat
   return model;
 }
 
-// A picture of the document: its image and the story it lies in.
+// A picture of the document: its image, the story it lies in and, for an inline picture, its run.
 struct StoryPicture {
   const PieceTable* story;
   const OfficeImage* image;
+  const InlinePictureRun* inline_run = nullptr;
 };
 
 // Every picture of the document, inline and floating, story by story in the order of their runs;
@@ -65,7 +66,7 @@ std::vector<StoryPicture> Pictures(DocumentModel& model) {
     const RunCollection& runs = stories[s]->Runs();
     for (int32_t i = 0; i < runs.Count(); ++i) {
       if (const auto* picture = dynamic_cast<const InlinePictureRun*>(runs[i])) {
-        pictures.push_back({stories[s], &picture->Image().Image()});
+        pictures.push_back({stories[s], &picture->Image().Image(), picture});
         continue;
       }
       const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(runs[i]);
@@ -186,7 +187,7 @@ std::string StoryKind(const PieceTable& story) {
 // One line per picture: its story's kind, format, pixel size and the CRC-32 of the bytes we keep.
 std::vector<std::string> PictureLines(DocumentModel& model) {
   std::vector<std::string> lines;
-  for (const auto& [story, image] : Pictures(model)) {
+  for (const auto& [story, image, inline_run] : Pictures(model)) {
     char crc[16];
     std::snprintf(crc, sizeof crc, "%08x", image->CalculateCrc32());
     const Size pixels = image->SizeInPixels();
@@ -221,10 +222,9 @@ std::vector<std::string> WithoutOneSided(std::vector<std::string> lines,
 TEST_F(DocCorpusPictures, EmbeddedPicsHaveThePicturesOfTheirDocxSource) {
   // LibreOffice saved the DOC file from the DOCX file. It re-encoded no picture: each one keeps
   // the JPEG bytes of the source. The pictures of the header and footer stories, and the one in
-  // the nested table, are floating shapes in the DOC file (LibreOffice wrote each as a shape
-  // anchored in a SHAPE field), where the source has them inline; the kind of run is not
-  // compared. The picture of a deleted revision is left out by both readers. The differences in
-  // what LibreOffice wrote, with why:
+  // the nested table, are shapes anchored in SHAPE fields in the DOC file (see
+  // APictureInAShapeFieldShowsOnceInLine). The picture of a deleted revision is left out by both
+  // readers. The differences in what LibreOffice wrote, with why:
   const std::string jpeg = "jpg 100x75 crc=1afdf31d";
   const std::string main = "main " + jpeg;
   const OneSided kOnlyInDoc[] = {
@@ -245,6 +245,46 @@ TEST_F(DocCorpusPictures, EmbeddedPicsHaveThePicturesOfTheirDocxSource) {
   EXPECT_EQ(WithoutOneSided(doc, kOnlyInDoc, "DOC"), compared);
   // Four in the main story and one in each of the six header and footer stories.
   EXPECT_EQ(compared.size(), 10u);
+}
+
+TEST_F(DocCorpusPictures, APictureInAShapeFieldShowsOnceInLine) {
+  // A SHAPE field's result holds a drawn shape (0x08) and, for programs that do not read
+  // drawings, an inline stand-in (0x01). In these files every stand-in is a picture descriptor
+  // with a shape but no image: where the drawn shape is a picture, the field shows it in line,
+  // once; where it is a text box or a shape the model does not keep, the stand-in adds nothing.
+  struct Case {
+    const char* file;
+    size_t inline_pictures;
+    size_t floating_pictures;
+  };
+  const Case kCases[] = {
+      // Eight SHAPE fields with pictures (one at the start of the main story, one in the nested
+      // table, one in each of the six headers and footers) and three plain inline pictures.
+      {"lo-tika-testWORD_embedded_pics.doc", 11, 0},
+      // The SHAPE field holds a text box, which stays floating.
+      {"poi-Bug41898.doc", 0, 0},
+      // The SHAPE fields hold shapes without a picture (WordArt, rules).
+      {"poi-testPictures.doc", 6, 0},
+      {"lo-poi-bug57031.doc", 2, 0},
+  };
+  for (const Case& row : kCases) {
+    std::unique_ptr<DocumentModel> model =
+        Load(kCorpus / "doc" / row.file, RichEditDocumentFormat::Doc);
+    size_t inline_pictures = 0;
+    size_t floating_pictures = 0;
+    for (const StoryPicture& picture : Pictures(*model)) {
+      ++(picture.inline_run ? inline_pictures : floating_pictures);
+      // The headers' and footers' pictures are all SHAPE fields: the stand-in's goal size is the
+      // drawn shape's, so each keeps the size it was drawn at.
+      const ContentTypeBase& kind = *picture.story->ContentType();
+      if (picture.inline_run && (kind.IsHeader() || kind.IsFooter())) {
+        EXPECT_EQ(picture.inline_run->ScaleX(), 100) << row.file;
+        EXPECT_EQ(picture.inline_run->ScaleY(), 100) << row.file;
+      }
+    }
+    EXPECT_EQ(inline_pictures, row.inline_pictures) << row.file;
+    EXPECT_EQ(floating_pictures, row.floating_pictures) << row.file;
+  }
 }
 
 }  // namespace

@@ -239,9 +239,10 @@ TEST(OfficeArtBlips, RasterPicturesOtherThanJpegAndTiffAreWrittenAsPng) {
   }
 }
 
-TEST(OfficeArtBlips, MetafilesAboveThirtyTwoKilobytesAreCompressedWithTheUidOfTheirBytes) {
+TEST(OfficeArtBlips, MetafilesOfEverySizeAreCompressedWithTheUidOfTheirBytes) {
+  // LibreOffice shows no picture for a metafile stored uncompressed, however small.
   const Bytes emf = qw::testing::EmfBuilder(10, 10, 265, 265).Bytes();
-  for (const size_t size : {size_t{32768}, size_t{32769}}) {
+  for (const size_t size : {emf.size(), size_t{32768}, size_t{32769}}) {
     SCOPED_TRACE(size);
     Bytes bytes = emf;
     bytes.resize(size, 0);
@@ -255,8 +256,9 @@ TEST(OfficeArtBlips, MetafilesAboveThirtyTwoKilobytesAreCompressedWithTheUidOfTh
     EXPECT_EQ(Bytes(out.begin() + 8, out.begin() + 24), digest);
     const size_t header = 24;
     EXPECT_EQ(Long(out, header), size);
-    EXPECT_EQ(out[header + 32], size > 32768 ? 0 : 0xFE);
+    EXPECT_EQ(out[header + 32], 0);
     EXPECT_EQ(out[header + 33], 0xFE);
+    EXPECT_EQ(Long(out, header + 28), out.size() - header - DocMetafileHeader::kSize);
     ByteReader reader(out);
     const OfficeArtBlips read = ReadBlipList(reader, reader, out.size());
     ASSERT_EQ(read.size(), 1u);
@@ -792,6 +794,37 @@ TEST(PictureDescriptors, GoalSizeAndScaleWrittenAndReadBack) {
   EXPECT_EQ(read.shape->properties.blip_index, 1);
   // An image without a size is shown at 100 %.
   EXPECT_EQ(PictureScale(1440, 1000, 0), 100);
+}
+
+TEST(PictureDescriptors, AScaleBeyondTheLargestFactorIsCarriedByTheGoalSize) {
+  // A one-pixel picture (15 twips) stretched into a rule: the factor alone (at most 32767 per
+  // mille) would show it at 3277 %.
+  const std::shared_ptr<OfficeImage> image = OfficeImage::CreateImage(PngBytes(1, 1));
+  struct Case {
+    int32_t actual;
+    uint16_t goal;
+    uint16_t factor;
+    int32_t scale;  // as read back
+  };
+  const Case kCases[] = {
+      {491, 15, 32733, 3273},         // the factor still fits: the goal stays the image's size
+      {10350, 10350, 1000, 69000},    // the goal is the shown size
+      {100000, 31680, 3156, 666547},  // beyond the largest goal the factor takes the rest
+  };
+  for (const Case& row : kCases) {
+    SCOPED_TRACE(row.actual);
+    const PictureDescriptor descriptor =
+        PictureDescriptor::Create(image, row.actual, 15, 15, 15, 100, 100, 1025, 1);
+    EXPECT_EQ(descriptor.width, row.goal);
+    EXPECT_EQ(descriptor.horizontal_scale_factor, row.factor);
+    EXPECT_EQ(descriptor.height, 15);
+    EXPECT_EQ(descriptor.vertical_scale_factor, 1000);
+    ByteWriter writer;
+    descriptor.Write(writer);
+    ByteReader reader(writer.Data());
+    const PictureDescriptor read = PictureDescriptor::FromStream(reader, 0);
+    EXPECT_EQ(PictureScale(read.width, read.horizontal_scale_factor, 15), row.scale);
+  }
 }
 
 }  // namespace
