@@ -1884,6 +1884,23 @@ TEST_F(DocxStructures, TableRowAndCellPropertiesAsTable) {
                 left.Width() ==
                     static_cast<int32_t>(model_->UnitConverter().PointsToModelUnitsF(0.5F));
        }},
+      // Without a width a line is the thinnest one, a quarter point, not an invisible one.
+      {"cell border single without a width", "", "",
+       "<w:tcBorders><w:bottom w:val=\"single\"/></w:tcBorders>",
+       [&](Table& t) {
+         const auto& bottom = cell(t).Properties().Borders().BottomBorder();
+         return bottom.Style() == BorderLineStyle::Single &&
+                bottom.Width() ==
+                    static_cast<int32_t>(model_->UnitConverter().PointsToModelUnitsF(0.25F));
+       }},
+      {"table border double without a width",
+       "<w:tblBorders><w:top w:val=\"double\"/></w:tblBorders>", "", "",
+       [&](Table& t) {
+         const auto& top = t.TableProperties().Borders().TopBorder();
+         return top.Style() == BorderLineStyle::Double &&
+                top.Width() ==
+                    static_cast<int32_t>(model_->UnitConverter().PointsToModelUnitsF(0.25F));
+       }},
       {"cell flags, direction and alignment", "", "",
        "<w:noWrap/><w:tcFitText/><w:hideMark/><w:textDirection w:val=\"btLr\"/>"
        "<w:vAlign w:val=\"bottom\"/><w:cnfStyle w:val=\"100000000000\"/>",
