@@ -163,6 +163,9 @@ class LowerRomanNumberConverterClassic final : public RomanNumberConverter {
                                       u"xc", u"c",  u"cd", u"d",  u"cm", u"m"};
 };
 
+// Any English locale (primary language 9): only English has its number words and suffixes yet.
+bool IsEnglish(int32_t language_id) { return language_id > 0 && (language_id & 0x3FF) == 0x09; }
+
 template <typename Converter>
 std::unique_ptr<OrdinalBasedNumberConverter> Make() {
   return std::make_unique<Converter>();
@@ -176,7 +179,7 @@ std::u16string OrdinalBasedNumberConverter::ConvertNumber(int64_t value) const {
 }
 
 std::unique_ptr<OrdinalBasedNumberConverter> OrdinalBasedNumberConverter::CreateConverter(
-    qw::NumberingFormat format, int32_t /*language_id*/) {
+    qw::NumberingFormat format, int32_t language_id) {
   using F = qw::NumberingFormat;
   static constexpr std::pair<F, std::unique_ptr<OrdinalBasedNumberConverter> (*)()> kFactories[] = {
       {F::Bullet, Make<BulletNumberConverter>},
@@ -191,8 +194,11 @@ std::unique_ptr<OrdinalBasedNumberConverter> OrdinalBasedNumberConverter::Create
       {F::RussianUpper, Make<RussianUpperNumberConverter>}};
   for (const auto& [kind, make] : kFactories)
     if (kind == format) return make();
-  // CardinalText, Ordinal and OrdinalText go through the by-language factories, which answer
-  // decimal for every language; every other format is decimal too.
+  // The word and suffix formats depend on the language; every other format is decimal.
+  if (format == F::CardinalText)
+    return GetDescriptiveCardinalNumberConverterByLanguage(language_id);
+  if (format == F::Ordinal) return GetOrdinalNumberConverterByLanguage(language_id);
+  if (format == F::OrdinalText) return GetDescriptiveOrdinalNumberConverterByLanguage(language_id);
   return std::make_unique<DecimalNumberConverter>();
 }
 
@@ -213,15 +219,18 @@ OrdinalBasedNumberConverter::GetLowerRomanNumberConverterClassic() {
   return CreateConverter(qw::NumberingFormat::LowerRoman);
 }
 std::unique_ptr<OrdinalBasedNumberConverter>
-OrdinalBasedNumberConverter::GetDescriptiveCardinalNumberConverterByLanguage(int32_t) {
+OrdinalBasedNumberConverter::GetDescriptiveCardinalNumberConverterByLanguage(int32_t language_id) {
+  if (IsEnglish(language_id)) return std::make_unique<DescriptiveCardinalEnglishNumberConverter>();
   return std::make_unique<DecimalNumberConverter>();
 }
 std::unique_ptr<OrdinalBasedNumberConverter>
-OrdinalBasedNumberConverter::GetOrdinalNumberConverterByLanguage(int32_t) {
+OrdinalBasedNumberConverter::GetOrdinalNumberConverterByLanguage(int32_t language_id) {
+  if (IsEnglish(language_id)) return std::make_unique<OrdinalEnglishNumberConverter>();
   return std::make_unique<DecimalNumberConverter>();
 }
 std::unique_ptr<OrdinalBasedNumberConverter>
-OrdinalBasedNumberConverter::GetDescriptiveOrdinalNumberConverterByLanguage(int32_t) {
+OrdinalBasedNumberConverter::GetDescriptiveOrdinalNumberConverterByLanguage(int32_t language_id) {
+  if (IsEnglish(language_id)) return std::make_unique<DescriptiveOrdinalEnglishNumberConverter>();
   return std::make_unique<DecimalNumberConverter>();
 }
 

@@ -20,15 +20,16 @@ class OrdinalBasedNumberConverter {
   // Empty outside MinValue..MaxValue.
   std::u16string ConvertNumber(int64_t value) const;
 
-  // A converter for a format; formats without one of their own convert to decimal. The language
-  // changes nothing yet.
+  // A converter for a format; formats without one of their own convert to decimal. The word and
+  // suffix formats (CardinalText, Ordinal, OrdinalText) take the language's converter.
   static std::unique_ptr<OrdinalBasedNumberConverter> CreateConverter(qw::NumberingFormat format,
                                                                       int32_t language_id = 0);
   static std::unique_ptr<OrdinalBasedNumberConverter> GetUpperLatinLetterNumberConverter();
   static std::unique_ptr<OrdinalBasedNumberConverter> GetLowerLatinLetterNumberConverter();
   static std::unique_ptr<OrdinalBasedNumberConverter> GetUpperRomanNumberConverterClassic();
   static std::unique_ptr<OrdinalBasedNumberConverter> GetLowerRomanNumberConverterClassic();
-  // Decimal for every language until the language-specific words exist.
+  // English words and suffixes for an English language id, decimal for the others until their
+  // words exist.
   static std::unique_ptr<OrdinalBasedNumberConverter>
   GetDescriptiveCardinalNumberConverterByLanguage(int32_t language_id);
   static std::unique_ptr<OrdinalBasedNumberConverter> GetOrdinalNumberConverterByLanguage(

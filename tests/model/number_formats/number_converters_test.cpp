@@ -74,6 +74,38 @@ TEST(NumberConverters, EachConverterReportsItsFormat) {
             u"xl");
 }
 
+// The word and suffix formats follow the language: a list or page number in an English document
+// reads "2nd" or "Third"; a language without words yet, or none given, stays decimal.
+TEST(NumberConverters, WordAndSuffixFormatsFollowTheLanguage) {
+  using F = NumberingFormat;
+  constexpr int32_t kEnglishUs = 1033;
+  constexpr int32_t kEnglishUk = 2057;
+  constexpr int32_t kFrench = 1036;
+  const struct {
+    F format;
+    int32_t language_id;
+    int64_t value;
+    std::u16string text;
+    F reported;
+  } cases[] = {
+      {F::Ordinal, kEnglishUs, 2, u"2nd", F::Ordinal},
+      {F::Ordinal, kEnglishUk, 11, u"11th", F::Ordinal},
+      {F::CardinalText, kEnglishUs, 3, u"Three", F::CardinalText},
+      {F::OrdinalText, kEnglishUk, 3, u"Third", F::OrdinalText},
+      {F::Ordinal, kFrench, 1, u"1", F::Decimal},
+      {F::CardinalText, kFrench, 3, u"3", F::Decimal},
+      {F::Ordinal, 0, 1, u"1", F::Decimal},
+      {F::Ordinal, 3081, 1, u"1st", F::Ordinal},  // English (Australia)
+      {F::Ordinal, 1049, 1, u"1", F::Decimal},    // Russian
+  };
+  for (const auto& c : cases) {
+    auto converter = OrdinalBasedNumberConverter::CreateConverter(c.format, c.language_id);
+    EXPECT_EQ(converter->ConvertNumber(c.value), c.text)
+        << static_cast<int>(c.format) << " " << c.language_id;
+    EXPECT_EQ(converter->NumberingFormat(), c.reported) << c.language_id;
+  }
+}
+
 TEST(NumberConverters, EnglishWordsTable) {
   DescriptiveCardinalEnglishNumberConverter cardinal;
   DescriptiveOrdinalEnglishNumberConverter ordinal;

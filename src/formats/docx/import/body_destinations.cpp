@@ -174,6 +174,18 @@ DestinationPtr OnSize(Importer& importer, XmlReader& reader) {
   return nullptr;
 }
 
+DestinationPtr OnComplexScriptSize(Importer& importer, XmlReader& reader) {
+  const int32_t size = importer.GetWpSTIntegerValue(reader, "val", -1);
+  if (size > 0) importer.RunComplexScriptFormatting().double_size = size;
+  return nullptr;
+}
+
+template <std::optional<bool> Importer::ComplexScriptFormatting::*kFlag>
+DestinationPtr OnComplexScriptFlag(Importer& importer, XmlReader& reader) {
+  importer.RunComplexScriptFormatting().*kFlag = importer.GetOnOffValue(reader, "val", true);
+  return nullptr;
+}
+
 DestinationPtr OnColor(Importer& importer, XmlReader& reader) {
   const std::optional<std::string> value = importer.ReadAttribute(reader, "val");
   if (!value) return nullptr;
@@ -594,7 +606,12 @@ class MarkRunPropertiesDestination final : public RunPropertiesDestination {
     Importer& importer = GetImporter();
     importer.PushRunFormattingTarget(importer.ResetParagraphMarkFormatting());
   }
-  void ProcessElementClose(XmlReader&) override { GetImporter().PopRunFormattingTarget(); }
+  void ProcessElementClose(XmlReader&) override {
+    Importer& importer = GetImporter();
+    // A mark's complex-script words change nothing the model keeps.
+    importer.TakeComplexScriptFormatting(importer.RunFormatting());
+    importer.PopRunFormattingTarget();
+  }
 
  protected:
   const ElementHandlerTable& GetElementHandlerTable() const override {
@@ -763,11 +780,20 @@ const ElementHandlerTable& SharedRunPropertiesTable() {
       {"dstrike", OnDoubleStrike},
       {"u", OnUnderline},
       {"sz", OnSize},
+      {"szCs", OnComplexScriptSize},
+      {"bCs", OnComplexScriptFlag<&Importer::ComplexScriptFormatting::bold>},
+      {"iCs", OnComplexScriptFlag<&Importer::ComplexScriptFormatting::italic>},
+      {"rtl", OnComplexScriptFlag<&Importer::ComplexScriptFormatting::complex_script>},
+      {"cs", OnComplexScriptFlag<&Importer::ComplexScriptFormatting::complex_script>},
       {"vertAlign", OnVerticalAlign},
       {"rFonts", OnFonts<false>},
       {"noProof", OnNoProof},
   });
   return kTable;
+}
+
+void RunPropertiesDestination::ProcessElementClose(XmlReader&) {
+  GetImporter().ApplyRunComplexScriptFormatting();
 }
 
 const ElementHandlerTable& RunPropertiesDestination::GetElementHandlerTable() const {

@@ -100,6 +100,8 @@ class RunDestination final : public ElementDestination {
 class RunPropertiesDestination : public ElementDestination {
  public:
   using ElementDestination::ElementDestination;
+  // A run's rPr ends by applying the complex-script words to a complex-script run.
+  void ProcessElementClose(XmlReader& reader) override;
 
  protected:
   const ElementHandlerTable& GetElementHandlerTable() const override;

@@ -426,10 +426,71 @@ CharacterFormattingBase& Importer::PositionRunFormatting() {
 void Importer::ResetRunFormatting() {
   position_->CharacterFormatting().CopyFrom(*default_run_formatting_);
   position_->SetCharacterStyleIndex(0);
+  run_complex_script_ = {};
+  run_character_style_index_ = -1;
 }
 
 void Importer::SetRunCharacterStyleIndex(int32_t index) {
-  if (run_formatting_targets_.empty()) position_->SetCharacterStyleIndex(index);
+  if (!run_formatting_targets_.empty()) return;
+  position_->SetCharacterStyleIndex(index);
+  run_character_style_index_ = index;
+}
+
+void Importer::ComplexScriptFormatting::Inherit(const ComplexScriptFormatting& base) {
+  if (!double_size) double_size = base.double_size;
+  if (!bold) bold = base.bold;
+  if (!italic) italic = base.italic;
+  if (!complex_script) complex_script = base.complex_script;
+}
+
+Importer::ComplexScriptFormatting& Importer::RunComplexScriptFormatting() {
+  if (run_formatting_targets_.empty()) return run_complex_script_;
+  return target_complex_scripts_[run_formatting_targets_.back()];
+}
+
+Importer::ComplexScriptFormatting Importer::TakeComplexScriptFormatting(
+    const ICharacterProperties& target) {
+  const auto it = target_complex_scripts_.find(&target);
+  if (it == target_complex_scripts_.end()) return {};
+  ComplexScriptFormatting taken = it->second;
+  target_complex_scripts_.erase(it);
+  return taken;
+}
+
+namespace {
+
+// A style's own record over those of its parents, a cycle or a chain too long cut short.
+Importer::ComplexScriptFormatting StyleChainComplexScript(const Importer::StyleInfos& styles,
+                                                          int32_t index) {
+  constexpr int kMaxDepth = 32;
+  Importer::ComplexScriptFormatting result;
+  for (int depth = 0; depth < kMaxDepth && index >= 0; ++depth) {
+    const Importer::StyleInfo* info = styles.Find(index);
+    if (info == nullptr) break;
+    result.Inherit(info->complex_script);
+    index = info->parent_id.empty() ? -1 : styles.Lookup(info->parent_id);
+  }
+  return result;
+}
+
+}  // namespace
+
+void Importer::ApplyRunComplexScriptFormatting() {
+  if (!run_formatting_targets_.empty()) return;
+  ComplexScriptFormatting run = run_complex_script_;
+  run.Inherit(StyleChainComplexScript(character_styles_, run_character_style_index_));
+  // A paragraph without a style of its own has the default one.
+  run.Inherit(StyleChainComplexScript(paragraph_styles_, std::max(paragraph_style_index_, 0)));
+  const ICharacterProperties& defaults = model_->DefaultCharacterProperties();
+  if (const auto it = target_complex_scripts_.find(&defaults); it != target_complex_scripts_.end())
+    run.Inherit(it->second);
+  if (!run.complex_script.value_or(false)) return;
+  CharacterFormattingBase& formatting = position_->CharacterFormatting();
+  // Half-points, held to what the model can show, as sz is.
+  if (run.double_size && *run.double_size > 0)
+    formatting.SetDoubleFontSize(std::min(*run.double_size, 3276));
+  if (run.bold) formatting.SetFontBold(*run.bold);
+  if (run.italic) formatting.SetFontItalic(*run.italic);
 }
 
 void Importer::BeginParagraph() {
@@ -498,7 +559,13 @@ void Importer::ApplyParagraphSetters(IParagraphProperties& target) {
 
 void Importer::StyleInfos::Add(StyleInfo info) {
   indexes.emplace(info.id, info.index);
+  by_index.emplace(info.index, infos.size());
   infos.push_back(std::move(info));
+}
+
+const Importer::StyleInfo* Importer::StyleInfos::Find(int32_t index) const {
+  const auto it = by_index.find(index);
+  return it == by_index.end() ? nullptr : &infos[it->second];
 }
 
 int32_t Importer::StyleInfos::Lookup(std::string_view id) const {

@@ -152,6 +152,25 @@ class Importer : public DocumentModelImporter {
   void ResetRunFormatting();
   void SetRunCharacterStyleIndex(int32_t index);
 
+  // The complex-script words of an rPr (szCs, bCs, iCs) and whether it marks its text right to
+  // left or complex script (rtl, cs). The model has one size, weight and slant per run: a run so
+  // marked shows these in place of sz, b and i, as Word shows them for its text.
+  struct ComplexScriptFormatting {
+    std::optional<int32_t> double_size;
+    std::optional<bool> bold;
+    std::optional<bool> italic;
+    std::optional<bool> complex_script;
+    // Takes the values this leaves unset from `base` (a style below, the defaults).
+    void Inherit(const ComplexScriptFormatting& base);
+  };
+  // The record of the rPr being read: the run's, or that of the target being written.
+  ComplexScriptFormatting& RunComplexScriptFormatting();
+  // The record read for a target (a style's formatting), taken away; empty when none was read.
+  ComplexScriptFormatting TakeComplexScriptFormatting(const ICharacterProperties& target);
+  // When the run's rPr, its character style, paragraph style or the defaults mark it complex
+  // script, the run takes the complex-script size, bold and italic found the same way.
+  void ApplyRunComplexScriptFormatting();
+
   // Styles by their id, the first of equal ids found; -1 when unknown.
   struct StyleInfo {
     std::string id;
@@ -161,13 +180,17 @@ class Importer : public DocumentModelImporter {
     int32_t index = -1;
     int32_t numbering_id = kNoNumbering;
     int32_t list_level = 0;
+    ComplexScriptFormatting complex_script;
   };
   // The styles of one type in the order read, with their indexes by id.
   struct StyleInfos {
     std::vector<StyleInfo> infos;
     std::unordered_map<std::string, int32_t> indexes;
+    std::unordered_map<int32_t, size_t> by_index;
     void Add(StyleInfo info);
     int32_t Lookup(std::string_view id) const;
+    // The info of the model's style index, the first read; null when none.
+    const StyleInfo* Find(int32_t index) const;
   };
   void AddParagraphStyleInfo(StyleInfo info) { paragraph_styles_.Add(std::move(info)); }
   void AddCharacterStyleInfo(StyleInfo info) { character_styles_.Add(std::move(info)); }
@@ -318,6 +341,9 @@ class Importer : public DocumentModelImporter {
   int64_t ended_paragraphs_ = 0;
   bool needs_paragraph_after_table_ = false;
   std::vector<ICharacterProperties*> run_formatting_targets_;
+  ComplexScriptFormatting run_complex_script_;
+  int32_t run_character_style_index_ = -1;
+  std::unordered_map<const ICharacterProperties*, ComplexScriptFormatting> target_complex_scripts_;
   std::vector<std::unique_ptr<ImportFieldInfo>> field_infos_;
   // The hyperlink infos of the fields open on field_infos_, by depth (null for other fields).
   std::vector<std::unique_ptr<HyperlinkInfo>> field_hyperlinks_;

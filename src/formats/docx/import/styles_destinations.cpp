@@ -309,12 +309,14 @@ void StyleDestination::ProcessElementClose(XmlReader&) {
   if (id_.empty()) return;
   // A style without a name is named after its id, so two unnamed styles stay two.
   if (name_.empty()) name_ = id_;
-  Importer::StyleInfo info{.id = id_,
-                           .parent_id = parent_id_,
-                           .linked_id = linked_id_,
-                           .next_id = next_id_,
-                           .numbering_id = numbering_id_,
-                           .list_level = list_level_};
+  Importer::StyleInfo info{
+      .id = id_,
+      .parent_id = parent_id_,
+      .linked_id = linked_id_,
+      .next_id = next_id_,
+      .numbering_id = numbering_id_,
+      .list_level = list_level_,
+      .complex_script = GetImporter().TakeComplexScriptFormatting(CharacterFormatting())};
   if (type_ == "paragraph") {
     info.index = ImportParagraphStyle();
     GetImporter().AddParagraphStyleInfo(std::move(info));

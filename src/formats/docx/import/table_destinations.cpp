@@ -101,7 +101,11 @@ BorderAttributes ReadBorderAttributes(Importer& importer, XmlReader& reader) {
   // Negative offsets and widths are no border the model can hold: they are left out.
   const int32_t space = importer.GetWpSTIntegerValue(reader, "space", kNone);
   if (space != kNone && space >= 0) border.offset = units.PointsToModelUnits(space);
-  const int32_t size = importer.GetWpSTIntegerValue(reader, "sz", kNone);
+  // Eighths of a point. A line without a width is drawn at the thinnest width a line has, a
+  // quarter point, as Word draws it (pandoc's table header rule is one).
+  constexpr int32_t kThinnestLine = 2;
+  int32_t size = importer.GetWpSTIntegerValue(reader, "sz", kNone);
+  if (size == kNone && border.style && *border.style != BorderLineStyle::None) size = kThinnestLine;
   if (size != kNone && size >= 0) {
     border.width =
         static_cast<int32_t>(units.PointsToModelUnitsF(static_cast<float>(size) * 0.125F));

@@ -629,7 +629,7 @@ void DefaultDestination::FinishLastParagraph() {
   Importer& importer = GetImporter();
   importer.ApplySectionFormatting(true);
   PieceTable& piece_table = *GetPieceTable();
-  if (importer.Options().SuppressLastParagraphDelete() || !piece_table.ShouldFixLastParagraph())
+  if (importer.Options().SuppressLastParagraphDelete() || !ShouldDropLastParagraph(piece_table))
     importer.ApplyFormattingToLastParagraph();
   else
     piece_table.FixLastParagraphCore();

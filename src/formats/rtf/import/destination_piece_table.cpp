@@ -817,9 +817,15 @@ void DestinationPieceTable::FinalizePieceTableCreation() {
   FixTables(*target_);
 }
 
+bool DestinationPieceTable::ShouldDropLastParagraph(const PieceTable& piece_table) {
+  if (!piece_table.ShouldFixLastParagraph()) return false;
+  const int32_t count = piece_table.Paragraphs().Count();
+  return !piece_table.Paragraphs()[count - 2]->IsInCell();
+}
+
 void DestinationPieceTable::FinishLastParagraph() {
   PieceTable& piece_table = *target_;
-  if (piece_table.ShouldFixLastParagraph())
+  if (ShouldDropLastParagraph(piece_table))
     piece_table.FixLastParagraphCore();
   else
     GetImporter().ApplyFormattingToLastParagraph();

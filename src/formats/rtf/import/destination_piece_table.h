@@ -56,6 +56,9 @@ class DestinationPieceTable : public DestinationBase {
   }
   const KeywordTranslatorTable* KeywordHT() const override { return &ClassKeywordTable(); }
   virtual void FinishLastParagraph();
+  // The empty paragraph the file ends with is dropped, unless a table comes before it: a story
+  // ends with a paragraph outside its tables.
+  static bool ShouldDropLastParagraph(const PieceTable& piece_table);
 
  private:
   void AppendWithAssociatedFont(char16_t ch);

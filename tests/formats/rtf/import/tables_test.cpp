@@ -59,32 +59,36 @@ struct TableCase {
   const char* text;
 };
 
-TEST(RtfTables, RowsAndCellsBecomeModelTables) {
+// A file that ends with a table still ends with an empty paragraph after it ("|" at the end of
+// the text): the story's last paragraph is never a cell's, else the layout loses the last row.
+TEST(RtfTables, RowsAndCellsBecomeModelTablesWithAParagraphAfterTheLast) {
   const TableCase cases[] = {
       {"two cells", "\\trowd\\cellx1000\\cellx2000\\intbl A\\cell B\\cell\\row\\pard after\\par",
        "[0-0|1-1]", "A|B|after"},
       {"definitions after the text", "\\intbl A\\cell B\\cell\\trowd\\cellx1000\\cellx2000\\row",
-       "[0-0|1-1]", "A|B"},
+       "[0-0|1-1]", "A|B|"},
       // More cell marks than definitions: the leading cells join.
-      {"more cells", "\\trowd\\cellx1000\\intbl A\\cell B\\cell\\row", "[0-1]", "A|B"},
+      {"more cells", "\\trowd\\cellx1000\\intbl A\\cell B\\cell\\row", "[0-1]", "A|B|"},
       // Fewer: the last definitions are not used.
-      {"fewer cells", "\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl A\\cell\\row", "[0-0]", "A"},
+      {"fewer cells", "\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl A\\cell\\row", "[0-0]",
+       "A|"},
       {"two rows",
        "\\trowd\\cellx1000\\cellx2000\\intbl A\\cell B\\cell\\row"
        "\\trowd\\cellx1000\\cellx2000\\intbl C\\cell D\\cell\\row",
-       "[0-0|1-1/2-2|3-3]", "A|B|C|D"},
+       "[0-0|1-1/2-2|3-3]", "A|B|C|D|"},
       // A narrower row gets grid after.
       {"narrow row",
        "\\trowd\\cellx1000\\cellx2000\\intbl A\\cell B\\cell\\row"
        "\\trowd\\cellx1000\\intbl C\\cell\\row",
-       "[0-0|1-1/2-2>1]", "A|B|C"},
+       "[0-0|1-1/2-2>1]", "A|B|C|"},
       // Equal boundaries keep a zero-width column of their own.
-      {"zero width", "\\trowd\\cellx100\\cellx100\\intbl A\\cell B\\cell\\row", "[0-0|1-1]", "A|B"},
+      {"zero width", "\\trowd\\cellx100\\cellx100\\intbl A\\cell B\\cell\\row", "[0-0|1-1]",
+       "A|B|"},
       // A row left of the others starts the grid; the others get grid before.
       {"row further left",
        "\\trowd\\trleft-480\\cellx1000\\intbl A\\cell\\row"
        "\\trowd\\cellx1000\\intbl B\\cell\\row",
-       "[0-0x2/<1:1-1]", "A|B"},
+       "[0-0x2/<1:1-1]", "A|B|"},
       // Restart and two continuing cells: one cell over three columns; an empty merged cell
       // goes, text in a merged cell stays in the joined cell.
       {"horizontal merge",
@@ -92,7 +96,10 @@ TEST(RtfTables, RowsAndCellsBecomeModelTables) {
        "\\intbl A\\cell\\cell B\\cell C\\cell\\row"
        "\\trowd\\cellx1000\\cellx2000\\cellx3000\\cellx4000\\intbl 1\\cell 2\\cell 3\\cell "
        "4\\cell\\row",
-       "[0-1x3|2-2/3-3|4-4|5-5|6-6]", "A|B|C|1|2|3|4"},
+       "[0-1x3|2-2/3-3|4-4|5-5|6-6]", "A|B|C|1|2|3|4|"},
+      {"table then an empty paragraph", "\\trowd\\cellx1000\\intbl A\\cell\\row\\pard", "[0-0]",
+       "A|"},
+      {"table then text", "\\trowd\\cellx1000\\intbl A\\cell\\row\\pard B", "[0-0]", "A|B"},
       {"no table", "plain\\par", "", "plain"},
   };
   for (const TableCase& c : cases) {
