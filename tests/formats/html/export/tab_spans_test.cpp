@@ -24,12 +24,14 @@ namespace qw::html {
 namespace {
 
 // One paragraph of three pieces, the middle one bold or a link when the case says so.
+enum class Middle { Plain, Bold, Link };
+
 struct TabCase {
   const char* name;
   std::u16string_view before;
   std::u16string_view middle;
   std::u16string_view after;
-  enum { kPlain, kBold, kLink } middle_kind = kPlain;
+  Middle middle_kind = Middle::Plain;
   int spans;  // tab spans the page holds: a row of tabs is one
 };
 
@@ -41,7 +43,7 @@ std::unique_ptr<DocumentModel> Build(const TabCase& c) {
     main.InsertTextCore(plain, c.before, false);
     InputPosition bold(&main);
     bold.SetLogPosition(plain.LogPosition());
-    if (c.middle_kind == TabCase::kBold) {
+    if (c.middle_kind == Middle::Bold) {
       bold.CharacterFormatting().SetFontBold(true);
       bold.CharacterFormatting().SetOptions(CharacterFormattingOptions(
           CharacterFormattingOptions::Mask(UsedCharacterFormattingOption::UseFontBold)));
@@ -50,7 +52,7 @@ std::unique_ptr<DocumentModel> Build(const TabCase& c) {
     plain.SetLogPosition(bold.LogPosition());
     main.InsertTextCore(plain, c.after, false);
   });
-  if (c.middle_kind == TabCase::kLink) {
+  if (c.middle_kind == Middle::Link) {
     HyperlinkInfo info;
     info.navigate_uri = u"http://example.com/";
     FieldHyperlinkOperations(main).CreateHyperlink(static_cast<int32_t>(c.before.size()),
@@ -88,12 +90,12 @@ TEST(HtmlTabs, ATabIsWrittenAsASpanOfSpacesAndReadBackAsATab) {
       {"at the start", u"\tstart", u"", u""},
       {"in the middle", u"mid\tdle", u"", u""},
       {"at the end", u"end\t", u"", u""},
-      {"two in a row", u"two\t\ttabs", u"", u"", TabCase::kPlain, 1},
-      {"two apart", u"a\tb\tc", u"", u"", TabCase::kPlain, 2},
+      {"two in a row", u"two\t\ttabs", u"", u"", Middle::Plain, 1},
+      {"two apart", u"a\tb\tc", u"", u"", Middle::Plain, 2},
       {"beside blanks", u"a \t b", u"", u""},
-      {"in a link", u"a ", u"li\tnk", u" b", TabCase::kLink},
-      {"in a bold run", u"a ", u"bo\tld", u" b", TabCase::kBold},
-      {"a link of a tab", u"a", u"\t", u"b", TabCase::kLink},
+      {"in a link", u"a ", u"li\tnk", u" b", Middle::Link},
+      {"in a bold run", u"a ", u"bo\tld", u" b", Middle::Bold},
+      {"a link of a tab", u"a", u"\t", u"b", Middle::Link},
   };
   for (const TabCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,7 +113,7 @@ TEST(HtmlTabs, ATabIsWrittenAsASpanOfSpacesAndReadBackAsATab) {
     const HtmlRead read = ReadHtml(page);
     EXPECT_EQ(Utf16ToUtf8(read.text), Utf16ToUtf8(text)) << body;
     const PieceTable& story = *read.model->MainPieceTable();
-    if (c.middle_kind == TabCase::kLink) {
+    if (c.middle_kind == Middle::Link) {
       ASSERT_EQ(story.Fields().Count(), 1) << body;
       const Field& field = *story.Fields().GetItem(0);
       std::u16string result;
@@ -119,7 +121,7 @@ TEST(HtmlTabs, ATabIsWrittenAsASpanOfSpacesAndReadBackAsATab) {
         result += story.Run(r)->GetRawText(story.TextBuffer());
       EXPECT_EQ(Utf16ToUtf8(result), Utf16ToUtf8(c.middle)) << body;
     }
-    if (c.middle_kind == TabCase::kBold) {
+    if (c.middle_kind == Middle::Bold) {
       EXPECT_TRUE(RunFormatting(read, c.middle).font_bold) << body;
       EXPECT_FALSE(RunFormatting(read, c.after).font_bold) << body;
     }
