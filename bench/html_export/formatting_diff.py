@@ -37,7 +37,8 @@ EXPECTED = [
     "contextual spacing is written as margins of 0 above and below",
     "paragraph marks carry no formatting of their own in HTML: the mark takes the reader's",
     "exact line spacing is written with mso-line-height-rule:exactly, which the reader does not "
-    "read: it comes back as at least; single spacing's stored value is not written",
+    "read: it comes back as at least; the stored value of single, one and a half and double "
+    "spacing is not written (their CSS line heights 1, 1.5 and 2 give it when read)",
     "a paragraph's shading is written as background-color, which the reader gives to the "
     "characters only",
     "notes are written after the text with links and anchors (_ftn, _edn) between reference "
@@ -75,7 +76,7 @@ def expected(kind, attrs):
             attrs["LineSpacing"] = f"{float(attrs['LineSpacing']):.2f}"
         if attrs.get("LineSpacingType") == "4":
             attrs["LineSpacingType"] = "5"
-        if attrs.get("LineSpacingType") == "0":
+        if attrs.get("LineSpacingType") in ("0", "1", "2"):
             attrs["LineSpacing"] = "0"
     return attrs
 

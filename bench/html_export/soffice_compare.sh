@@ -18,7 +18,10 @@ for source in "$root"/tests/corpus/docx/*.docx; do
   "$docconv" "$source" "$out/html/$name.html" 2>/dev/null || continue
 done
 if command -v soffice >/dev/null; then
-  soffice --headless --convert-to txt:Text --outdir "$out/txt" "$out"/html/*.html >/dev/null 2>&1
+  # A profile of its own, so that a LibreOffice already running elsewhere is left alone; a
+  # conversion that hangs is stopped.
+  timeout 1800 soffice -env:UserInstallation="file://$out/lo_profile" --headless \
+    --convert-to txt:Text --outdir "$out/txt" "$out"/html/*.html >/dev/null 2>&1 || true
   python3 - "$root/tests/corpus/reference/txt" "$out/txt" <<'PY'
 import collections, os, re, sys
 # Words are runs of letters and digits: punctuation glued to a note number ("Ouch[1]." against
@@ -50,8 +53,10 @@ for name in poi-SampleDoc.docx pandoc-golden-tables.docx mammoth-footnotes.docx;
   [ -f "$out/html/$name.html" ] || continue
   "$printdoc" "$root/tests/corpus/docx/$name" --pdf "$out/render/$name.pdf" >/dev/null 2>&1 || true
   if [ -n "$chromium" ]; then
-    "$chromium" --headless --no-sandbox --disable-gpu --window-size=1024,1400 \
-      --screenshot="$out/render/$name.png" "file://$out/html/$name.html" >/dev/null 2>&1 || true
+    timeout 120 "$chromium" --headless --no-sandbox --disable-gpu --no-first-run \
+      --disable-background-networking --disable-component-update --disable-sync \
+      --window-size=1024,1400 --screenshot="$out/render/$name.png" \
+      "file://$out/html/$name.html" >/dev/null 2>&1 || true
   fi
 done
 [ -n "$chromium" ] || echo "chromium is not installed: no screenshots" >&2

@@ -513,6 +513,7 @@ std::vector<Entry> Entries() {
       {u"width", ImportWidth},
       {u"word-spacing", Ignore},
       {u"mso-spacerun", [](P& p, const Values& v) { p.RawProperties()[u"mso-spacerun"] = v[0]; }},
+      {u"mso-tab-count", [](P& p, const Values& v) { p.RawProperties()[u"mso-tab-count"] = v[0]; }},
   };
 }
 

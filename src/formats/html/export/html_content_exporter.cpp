@@ -16,6 +16,7 @@
 #include "model/fields/conditional_fields.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/piece_table_field_tokens.h"
+#include "model/formatting/document_settings.h"
 #include "model/formatting/floating_object_properties.h"
 #include "model/formatting/shape_properties.h"
 #include "model/formatting/text_box_properties.h"
@@ -161,8 +162,15 @@ void ContentExporter::ExportRunText(const TextRunBase& run, std::u16string_view 
 }
 
 void ContentExporter::ExportTextRun(const TextRun& run) {
+  const std::u16string plain = run.GetPlainText(PieceTable().TextBuffer());
+  // A tab written as a tab shows as a blank: the default marker writes Word's span instead.
   const std::u16string text =
-      PreprocessHtmlContentText(run.GetPlainText(PieceTable().TextBuffer()), options_->TabMarker());
+      options_->TabMarker() != u"\t"
+          ? PreprocessHtmlContentText(plain, options_->TabMarker())
+          : PreprocessHtmlContentTextWithTabSpans(
+                plain, SpacesPerTab(UnitConverter().ModelUnitsToTwips(
+                                        DocumentModel().DocumentSettings().DefaultTabWidth()),
+                                    run.DoubleFontSize()));
   if (!text.empty()) ExportRunText(run, text);
 }
 

@@ -135,6 +135,33 @@ std::u16string PreprocessHtmlContentText(std::u16string_view text, std::u16strin
   return result;
 }
 
+std::u16string PreprocessHtmlContentTextWithTabSpans(std::u16string_view text,
+                                                     int32_t spaces_per_tab) {
+  std::u16string result;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t tab = std::min(text.find(u'\t', start), text.size());
+    result += PreprocessHtmlContentText(text.substr(start, tab - start), u"\t");
+    size_t end = tab;
+    while (end < text.size() && text[end] == u'\t') ++end;
+    if (end > tab) {
+      const size_t count = end - tab;
+      result += u"<span style='mso-tab-count:" + AsciiToUtf16(std::to_string(count)) + u"'>";
+      result.append(count * static_cast<size_t>(std::max(1, spaces_per_tab)), u'\u00A0');
+      result += u"</span>";
+    }
+    start = end;
+  }
+  return result;
+}
+
+int32_t SpacesPerTab(int32_t tab_twips, int32_t double_font_size) {
+  if (tab_twips <= 0 || double_font_size <= 0) return 1;
+  // A space of a quarter of the size in points: tab / (size / 4) = twips * 8 / (20 * double).
+  const int64_t spaces = (int64_t{tab_twips} * 8 + 10 * double_font_size) / (20 * double_font_size);
+  return static_cast<int32_t>(std::clamp<int64_t>(spaces, 1, 64));
+}
+
 std::u16string ReplaceSpaceRuns(std::u16string_view text) {
   if (text.find(u' ') == std::u16string_view::npos) return std::u16string(text);
   std::u16string result;

@@ -63,6 +63,15 @@ std::u16string GetHtmlSizeInPercents(int32_t size);
 // "&shy;", a line break as "<br/>", page and column breaks as a blank; a tab as `tab_marker`.
 // Characters XML cannot hold are dropped, an unpaired surrogate becomes U+FFFD.
 std::u16string PreprocessHtmlContentText(std::u16string_view text, std::u16string_view tab_marker);
+// As PreprocessHtmlContentText, each row of tabs written as Word's pages write it: browsers and
+// readers fold a tab character into a blank, so a row of N tabs is a span marked
+// "mso-tab-count:N" holding `spaces_per_tab` non-breaking spaces a tab, which the reader takes
+// back as N tabs.
+std::u16string PreprocessHtmlContentTextWithTabSpans(std::u16string_view text,
+                                                     int32_t spaces_per_tab);
+// The non-breaking spaces that fill a default tab stop of `tab_twips` in text of the size:
+// a space is taken as a quarter of the size wide; at least one, at most 64.
+int32_t SpacesPerTab(int32_t tab_twips, int32_t double_font_size);
 // Runs of two or more blanks, and a blank at the start, as an mso-spacerun span of as many
 // non-breaking spaces; a single blank inside the text stays.
 std::u16string ReplaceSpaceRuns(std::u16string_view text);

@@ -681,6 +681,12 @@ void HtmlImporter::AppendText(std::u16string_view text) {
   SetAppendObjectProperty();
 }
 
+void HtmlImporter::AppendTabs(int32_t count) {
+  if (count <= 0) return;
+  AppendText(std::u16string(static_cast<size_t>(count), u'\t'));
+  can_insert_space_ = true;
+}
+
 void HtmlImporter::AppendPlainText(std::u16string_view text) {
   if (text.empty()) return;
   std::u16string value(text);

@@ -149,6 +149,9 @@ class HtmlImporter : public DocumentModelImporter {
 
   void AppendText(std::u16string_view text);
   void AppendPlainText(std::u16string_view text);
+  // Tabs that stand for room the page kept: white space after them is kept, as after the
+  // non-breaking spaces a browser shows there.
+  void AppendTabs(int32_t count);
   void AppendParagraph();
   void SetAppendObjectProperty();
   void RemoveTrailingLineBreak();

@@ -679,13 +679,40 @@ class LineBreakTag final : public TagBase {
   std::unique_ptr<HtmlInputPosition> saved_;
 };
 
+// The tabs of "mso-tab-count:N" (a count, then perhaps the leader's name): 0 when it starts with
+// no count. Word writes a few tabs in a row as one span; more than kMaxTabs are not taken.
+int32_t TabCount(const std::u16string& value) {
+  constexpr int32_t kMaxTabs = 255;
+  const std::u16string text = Trim(value);
+  int32_t count = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') break;
+    count = std::min(kMaxTabs, count * 10 + (c - u'0'));
+  }
+  return count;
+}
+
 class SpanTag final : public TagBase {
  public:
   using TagBase::TagBase;
   void ApplyTagProperties() override {}
+  // Word writes a tab as a span of spaces sized to it, "mso-tab-count" saying how many tabs
+  // they stand for: the tabs go in, in the span's formatting, and the spaces are dropped.
+  void FunctionalTagProcess() override {
+    const CssProperties* properties = StyleAttributeProperties();
+    const std::u16string* tabs =
+        properties ? properties->FindRawProperty(u"mso-tab-count") : nullptr;
+    if (!tabs) return;
+    holds_tabs_ = true;
+    Importer().AppendTabs(TabCount(*tabs));
+  }
   // Word marks runs of spaces with "mso-spacerun": "yes" keeps them as plain spaces, any other
   // value as non-breaking ones.
   bool DecodeStringContent(std::u16string_view text, std::u16string& result) override {
+    if (holds_tabs_) {
+      result.clear();
+      return true;
+    }
     const CssProperties* properties = StyleAttributeProperties();
     const std::u16string* spacerun =
         properties ? properties->FindRawProperty(u"mso-spacerun") : nullptr;
@@ -708,6 +735,9 @@ class SpanTag final : public TagBase {
     }
     return true;
   }
+
+ private:
+  bool holds_tabs_ = false;  // the span's text is the room of the tabs it put in
 };
 
 class HrTag final : public TagBase {
