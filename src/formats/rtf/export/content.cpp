@@ -7,6 +7,7 @@
 #include "base/stream.h"
 #include "formats/core/importer_options.h"
 #include "formats/rtf/export/exporter.h"
+#include "formats/rtf/import/style_character_values.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/rich_edit_options.h"
 #include "model/core/unit_converters.h"
@@ -606,36 +607,48 @@ void ContentExporter::ExportParagraphCore(const Paragraph& paragraph, int32_t ne
     }
   }
   ExportParagraphRuns(paragraph);
+  // The mark's formatting follows the runs' groups: a reader gives it no character style.
   const TextRunBase& mark = *PieceTable().Runs().GetItem(paragraph.LastRunIndex());
-  character_properties_exporter_.ExportParagraphMarkProperties(mark.MergedCharacterFormatting());
+  const MergedCharacterProperties styles = StyleCharacterValues(nullptr, paragraph, {});
+  character_properties_exporter_.ExportParagraphMarkProperties(mark.MergedCharacterFormatting(),
+                                                               &styles);
 }
 
-void ContentExporter::WriteRunCharacterProperties(const TextRunBase& run) {
+void ContentExporter::WriteRunCharacterProperties(const TextRunBase& run,
+                                                  const CharacterStyle* style) {
   const MergedCharacterProperties merged = run.GetMergedCharacterProperties();
-  character_properties_exporter_.ExportCharacterProperties(merged.Info(), merged.Options(), {});
+  const MergedCharacterProperties styles =
+      StyleCharacterValues(style, AsParagraph(*run.Paragraph()), {});
+  character_properties_exporter_.ExportCharacterProperties(merged.Info(), merged.Options(),
+                                                           {.styles = &styles});
 }
 
-void ContentExporter::WriteCharacterStyle(const TextRunBase& run) {
+const CharacterStyle* ContentExporter::WrittenCharacterStyle(const TextRunBase& run) const {
   const int32_t index = run.CharacterStyleIndex();
   const CharacterStyleCollection& styles = DocumentModel().CharacterStyles();
-  if (index <= 0 || index >= styles.Count() || !helper_->SupportStyle()) return;
+  if (index <= 0 || index >= styles.Count() || !helper_->SupportStyle()) return nullptr;
   const CharacterStyle& style = *styles.GetItem(index);
-  const auto& map = helper_->CharacterStylesCollectionIndex();
-  const auto found = map.find(style.StyleName());
-  if (found == map.end()) return;
+  if (!helper_->CharacterStylesCollectionIndex().contains(style.StyleName())) return nullptr;
   const auto& paragraph = AsParagraph(*run.Paragraph());
   const ParagraphStyle* paragraph_style =
       paragraph.ParagraphStyleIndex() > 0
           ? DocumentModel().ParagraphStyles().GetItem(paragraph.ParagraphStyleIndex())
           : nullptr;
-  if (paragraph_style && paragraph_style->LinkedStyle() == &style) return;
-  builder_->WriteCommand("\\cs", found->second);
+  if (paragraph_style && paragraph_style->LinkedStyle() == &style) return nullptr;
+  return &style;
+}
+
+void ContentExporter::WriteCharacterStyle(const CharacterStyle* style) {
+  if (style)
+    builder_->WriteCommand("\\cs",
+                           helper_->CharacterStylesCollectionIndex().at(style->StyleName()));
 }
 
 void ContentExporter::ExportTextRun(const TextRun& run) {
   builder_->OpenGroup();
-  WriteRunCharacterProperties(run);
-  WriteCharacterStyle(run);
+  const CharacterStyle* style = WrittenCharacterStyle(run);
+  WriteRunCharacterProperties(run, style);
+  WriteCharacterStyle(style);
   const bool kerning = options_->Compatibility().Kerning();
   if (kerning) builder_->WriteCommand("\\kerning", 1);
   const std::u16string text = run.GetPlainText(PieceTable().TextBuffer());
@@ -680,8 +693,9 @@ void ContentExporter::ExportFieldResultEndRun(const FieldResultEndRun& run) {
 
 void ContentExporter::ExportNoteReference(const FootNoteRunBase& run, bool end_note) {
   builder_->OpenGroup();
-  WriteRunCharacterProperties(run);
-  WriteCharacterStyle(run);
+  const CharacterStyle* style = WrittenCharacterStyle(run);
+  WriteRunCharacterProperties(run, style);
+  WriteCharacterStyle(style);
   builder_->WriteCommand("\\chftn");
   if (PieceTable().IsMain() && run.Note() != nullptr) {
     builder_->OpenGroup();

@@ -20,6 +20,8 @@
 
 namespace qw {
 class AbstractListLevel;
+class CharacterStyle;
+class MergedCharacterProperties;
 class TableBorders;
 class AbstractNumberingList;
 class ListLevelCollection;
@@ -264,14 +266,25 @@ class CharacterPropertiesExporter : public PropertiesExporter {
     bool color_only_when_not_automatic = false;
     bool size_only_when_set = false;
     bool font_only_when_set = false;
+    // What a reader gives each value left unsaid, where not \plain's: the values of the text's
+    // styles (StyleCharacterValues), or of the style a style is based on.
+    const MergedCharacterProperties* styles = nullptr;
   };
   void ExportCharacterProperties(const CharacterFormattingInfo& info,
                                  const CharacterFormattingOptions& used, Checks checks);
-  void ExportParagraphMarkProperties(const CharacterFormattingInfo& info);
+  void ExportParagraphMarkProperties(const CharacterFormattingInfo& info,
+                                     const MergedCharacterProperties* styles);
 
  private:
   void ExportCommonProperties(const CharacterFormattingInfo& info,
                               const CharacterFormattingOptions* used, Checks checks);
+  void WriteValuesLeftToTheStyles(const CharacterFormattingInfo& info,
+                                  const CharacterFormattingOptions* used, Checks checks,
+                                  bool color_written);
+  bool WritesFont(const CharacterFormattingInfo& info, const CharacterFormattingOptions* used,
+                  Checks checks);
+  bool WritesSize(const CharacterFormattingInfo& info, const CharacterFormattingOptions* used,
+                  Checks checks) const;
   const RtfDocumentExporterOptions* options_;
 };
 
@@ -352,6 +365,9 @@ class ContentExporter : public DocumentModelExporter {
   // "\pard\plain", the paragraph keywords, the runs and the mark's own formatting.
   void ExportParagraphCore(const Paragraph& paragraph, int32_t nesting_level,
                            uint32_t conditional_types, int32_t table_style_index);
+  // A run's formatting against what a reader gives it after \plain: its paragraph's styles and
+  // the character style its group names (null for none).
+  void WriteRunCharacterProperties(const TextRunBase& run, const CharacterStyle* style);
   // A text box's story, walked like the main text.
   void ExportTextBoxContent() { ExportPieceTableContent(); }
 
@@ -401,8 +417,9 @@ class ContentExporter : public DocumentModelExporter {
   void ExportHeaderFooter(SectionHeaderFooterBase& story, std::string_view keyword,
                           bool linked_to_previous);
   void ExportNoteReference(const FootNoteRunBase& run, bool end_note);
-  void WriteRunCharacterProperties(const TextRunBase& run);
-  void WriteCharacterStyle(const TextRunBase& run);
+  // The character style whose \cs the run's group names, or null.
+  const CharacterStyle* WrittenCharacterStyle(const TextRunBase& run) const;
+  void WriteCharacterStyle(const CharacterStyle* style);
   void ExportDefaultProperties();
   void ExportNumberingLists();
   void CollectRangePermissionUsers();

@@ -265,8 +265,7 @@ void ExportInlinePicture(ContentExporter& content, const InlinePictureRun& run) 
   // The picture goes in a group with its character formatting, so that a reader gives the
   // picture its own font and size rather than those of the text before it.
   builder.OpenGroup();
-  const MergedCharacterProperties merged = run.GetMergedCharacterProperties();
-  content.CharacterProperties().ExportCharacterProperties(merged.Info(), merged.Options(), {});
+  content.WriteRunCharacterProperties(run, nullptr);
   const PictureSource source{run.Image().Image(), run.ScaleX(), run.ScaleY()};
   InlinePictureExportStrategy().Export(
       builder, source, content.RtfOptions().Compatibility().DuplicateObjectAsMetafile());

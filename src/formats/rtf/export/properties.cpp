@@ -288,13 +288,13 @@ void PropertiesExporter::WriteBoolKeyword(std::string_view keyword, bool value) 
 void CharacterPropertiesExporter::ExportCharacterProperties(const CharacterFormattingInfo& info,
                                                             const CharacterFormattingOptions& used,
                                                             Checks checks) {
-  ExportCommonProperties(info, &used, checks);
-  Builder& builder = RtfBuilder();
   AlphaColor fore = info.fore_color == kTransparentWhite ? 0 : info.fore_color;
   if (fore != 0) fore = ExportHelper::BlendWithWhite(fore);
-  const int32_t fore_index = Helper().GetColorIndex(fore);
-  if (!checks.color_only_when_not_automatic || fore_index != 0)
-    builder.WriteCommand("\\cf", fore_index);
+  const bool write_color = !checks.color_only_when_not_automatic || fore != 0;
+  WriteValuesLeftToTheStyles(info, &used, checks, write_color);
+  ExportCommonProperties(info, &used, checks);
+  Builder& builder = RtfBuilder();
+  if (write_color) builder.WriteCommand("\\cf", Helper().GetColorIndex(fore));
   if (!IsEmptyOrTransparent(info.back_color)) {
     const int32_t index = Helper().GetColorIndex(ExportHelper::BlendWithWhite(info.back_color));
     using Mode = RtfRunBackColorExportMode;
@@ -308,11 +308,91 @@ void CharacterPropertiesExporter::ExportCharacterProperties(const CharacterForma
 }
 
 void CharacterPropertiesExporter::ExportParagraphMarkProperties(
-    const CharacterFormattingInfo& info) {
+    const CharacterFormattingInfo& info, const MergedCharacterProperties* styles) {
+  const bool write_color = !IsEmptyOrTransparent(info.fore_color);
+  WriteValuesLeftToTheStyles(info, nullptr, {.styles = styles}, write_color);
   ExportCommonProperties(info, nullptr, {});
-  if (info.fore_color != 0 && info.fore_color != kTransparentWhite)
+  if (write_color)
     RtfBuilder().WriteCommand(
         "\\cf", Helper().GetColorIndex(ExportHelper::BlendWithWhite(info.fore_color)));
+}
+
+bool CharacterPropertiesExporter::WritesFont(const CharacterFormattingInfo& info,
+                                             const CharacterFormattingOptions* used,
+                                             Checks checks) {
+  const bool write_font = !checks.font_only_when_set || !used ||
+                          used->GetValue(UsedCharacterFormattingOption::UseFontName);
+  return write_font && Helper().GetFontNameIndex(info.font_name) != Helper().DefaultFontIndex();
+}
+
+bool CharacterPropertiesExporter::WritesSize(const CharacterFormattingInfo& info,
+                                             const CharacterFormattingOptions* used,
+                                             Checks checks) const {
+  const bool write_size = !checks.size_only_when_set || !used ||
+                          used->GetValue(UsedCharacterFormattingOption::UseDoubleFontSize);
+  // 12 points goes without saying only where the document's default size is 12 points too:
+  // other readers give text after \plain the default group's size.
+  const bool size_is_implied =
+      info.double_font_size == 24 &&
+      DocumentModel().DefaultCharacterProperties().Info().Info().double_font_size == 24;
+  return write_size && !size_is_implied;
+}
+
+// The keywords below leave out a value equal to \plain's, but a reader gives text after \plain
+// the value its styles give where they give one: such a value of the text's own is said, before
+// the other keywords (\ulw0 turns the underline off as well).
+void CharacterPropertiesExporter::WriteValuesLeftToTheStyles(const CharacterFormattingInfo& info,
+                                                             const CharacterFormattingOptions* used,
+                                                             Checks checks, bool color_written) {
+  if (!checks.styles) return;
+  const CharacterFormattingInfo& given = checks.styles->Info();
+  const CharacterFormattingOptions options = checks.styles->Options();
+  using O = UsedCharacterFormattingOption;
+  const auto differs = [&](O option, auto field) {
+    return options.GetValue(option) && !(given.*field == info.*field);
+  };
+  Builder& builder = RtfBuilder();
+  const auto write_off = [&](O option, bool CharacterFormattingInfo::*field,
+                             std::string_view keyword) {
+    if (!(info.*field) && differs(option, field)) builder.WriteCommand(keyword, 0);
+  };
+  write_off(O::UseNoProof, &CharacterFormattingInfo::no_proof, "\\noproof");
+  write_off(O::UseAllCaps, &CharacterFormattingInfo::all_caps, "\\caps");
+  write_off(O::UseHidden, &CharacterFormattingInfo::hidden, "\\v");
+  write_off(O::UseFontBold, &CharacterFormattingInfo::font_bold, "\\b");
+  write_off(O::UseFontItalic, &CharacterFormattingInfo::font_italic, "\\i");
+  if (info.font_strikeout_type == StrikeoutType::None &&
+      differs(O::UseFontStrikeoutType, &CharacterFormattingInfo::font_strikeout_type))
+    builder.WriteCommand("\\strike", 0);
+  if (info.script == CharacterFormattingScript::Normal &&
+      differs(O::UseScript, &CharacterFormattingInfo::script))
+    builder.WriteCommand("\\nosupersub");
+  if (!info.underline_words_only &&
+      differs(O::UseUnderlineWordsOnly, &CharacterFormattingInfo::underline_words_only)) {
+    builder.WriteCommand("\\ulw", 0);
+  } else if (info.font_underline_type == UnderlineType::None &&
+             differs(O::UseFontUnderlineType, &CharacterFormattingInfo::font_underline_type)) {
+    builder.WriteCommand("\\ulnone");
+  }
+  if (options.GetValue(O::UseFontName) && !FontNamesEqual(given.font_name, info.font_name) &&
+      !WritesFont(info, used, checks))
+    builder.WriteCommand("\\f", Helper().GetFontNameIndex(info.font_name));
+  if (differs(O::UseDoubleFontSize, &CharacterFormattingInfo::double_font_size) &&
+      !WritesSize(info, used, checks))
+    builder.WriteCommand("\\fs", info.double_font_size);
+  if (!color_written && options.GetValue(O::UseForeColor) &&
+      !IsEmptyOrTransparent(given.fore_color))
+    builder.WriteCommand("\\cf", 0);
+  if (IsEmptyOrTransparent(info.back_color) && options.GetValue(O::UseBackColor) &&
+      !IsEmptyOrTransparent(given.back_color)) {
+    using Mode = RtfRunBackColorExportMode;
+    const Mode mode = options_->Compatibility().BackColorExportMode();
+    if (mode == Mode::Highlight || mode == Mode::Both) builder.WriteCommand("\\highlight", 0);
+    if (mode == Mode::Chcbpat || mode == Mode::Both) builder.WriteCommand("\\chcbpat", 0);
+  }
+  if (IsEmptyOrTransparent(info.underline_color) && options.GetValue(O::UseUnderlineColor) &&
+      !IsEmptyOrTransparent(given.underline_color))
+    builder.WriteCommand("\\ulc", 0);
 }
 
 void CharacterPropertiesExporter::ExportCommonProperties(const CharacterFormattingInfo& info,
@@ -334,20 +414,9 @@ void CharacterPropertiesExporter::ExportCommonProperties(const CharacterFormatti
     const auto type = static_cast<size_t>(info.font_underline_type);
     if (type < std::size(kUnderlineKeywords)) builder.WriteCommand(kUnderlineKeywords[type]);
   }
-  const bool write_font = !checks.font_only_when_set || !used ||
-                          used->GetValue(UsedCharacterFormattingOption::UseFontName);
-  if (write_font) {
-    const int32_t font = Helper().GetFontNameIndex(info.font_name);
-    if (font != Helper().DefaultFontIndex()) builder.WriteCommand("\\f", font);
-  }
-  const bool write_size = !checks.size_only_when_set || !used ||
-                          used->GetValue(UsedCharacterFormattingOption::UseDoubleFontSize);
-  // 12 points goes without saying only where the document's default size is 12 points too:
-  // other readers give text after \plain the default group's size.
-  const bool size_is_implied =
-      info.double_font_size == 24 &&
-      DocumentModel().DefaultCharacterProperties().Info().Info().double_font_size == 24;
-  if (write_size && !size_is_implied) builder.WriteCommand("\\fs", info.double_font_size);
+  if (WritesFont(info, used, checks))
+    builder.WriteCommand("\\f", Helper().GetFontNameIndex(info.font_name));
+  if (WritesSize(info, used, checks)) builder.WriteCommand("\\fs", info.double_font_size);
 }
 
 // --- Tables -------------------------------------------------------------------------------------

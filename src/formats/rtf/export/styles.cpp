@@ -1,6 +1,7 @@
 // The style sheet: every paragraph style after its parent, then the character and table styles,
 // each numbered in the order written.
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "formats/core/importer_options.h"
@@ -137,15 +138,22 @@ void StyleExporter::ExportParagraphStyles() {
   };
   for (int32_t i = 0; i < styles.Count(); ++i) visit(styles.GetItem(i));
 
+  // A reader bases a style without \sbasedon on style 0.
+  const ParagraphStyle* style_zero = nullptr;
   for (const ParagraphStyle* style : order) {
     if (numbers.contains(style->StyleName())) continue;
     const int32_t number = GetNextFreeStyleNumber();
     numbers.emplace(style->StyleName(), number);
+    if (number == 0) style_zero = style;
     builder_->OpenGroup();
     if (number > 0) builder_->WriteCommand("\\s", number);
+    const ParagraphStyle* based_on = number > 0 ? style_zero : nullptr;
     if (const ParagraphStyle* parent = style->Parent()) {
       const auto found = numbers.find(parent->StyleName());
-      if (found != numbers.end()) builder_->WriteCommand("\\sbasedon", found->second);
+      if (found != numbers.end()) {
+        builder_->WriteCommand("\\sbasedon", found->second);
+        based_on = parent;
+      }
     }
     if (const ParagraphStyle* next = style->NextParagraphStyle()) {
       const auto found = numbers.find(next->StyleName());
@@ -156,10 +164,15 @@ void StyleExporter::ExportParagraphStyles() {
     paragraph.Merge(document_model_->DefaultParagraphProperties());
     paragraph_properties_exporter_.ExportParagraphPropertiesCore(paragraph.Info(), false);
     paragraph_properties_exporter_.ExportTabs(*style->GetTabs());
+    // What the style leaves unsaid a reader takes from the style it is based on.
     MergedCharacterProperties character = style->GetMergedCharacterProperties();
     character.Merge(document_model_->DefaultCharacterProperties());
+    const std::optional<MergedCharacterProperties> inherited =
+        based_on ? std::optional(based_on->GetMergedWithDefaultCharacterProperties())
+                 : std::nullopt;
     character_properties_exporter_.ExportCharacterProperties(
-        character.Info(), character.Options(), {.color_only_when_not_automatic = true});
+        character.Info(), character.Options(),
+        {.color_only_when_not_automatic = true, .styles = inherited ? &*inherited : nullptr});
     const int32_t list = style->GetNumberingListIndex();
     if (list >= 0 && list < document_model_->Numbering().NumberingLists().Count()) {
       builder_->WriteCommand("\\ls", document_model_->Numbering().NumberingLists()[list]->Id());
@@ -182,9 +195,13 @@ void StyleExporter::ExportCharacterStyles() {
     numbers.emplace(style.StyleName(), number);
     builder_->OpenGroup();
     builder_->WriteCommand("\\*\\cs", number);
+    const CharacterStyle* based_on = nullptr;
     if (const CharacterStyle* parent = style.Parent()) {
       const auto found = numbers.find(parent->StyleName());
-      if (found != numbers.end()) builder_->WriteCommand("\\sbasedon", found->second);
+      if (found != numbers.end()) {
+        builder_->WriteCommand("\\sbasedon", found->second);
+        based_on = parent;
+      }
     }
     if (const ParagraphStyle* linked = style.LinkedStyle()) {
       const auto found = paragraph_numbers.find(linked->StyleName());
@@ -193,8 +210,12 @@ void StyleExporter::ExportCharacterStyles() {
     if (style.Primary()) builder_->WriteCommand("\\sqformat");
     MergedCharacterProperties character = style.GetMergedCharacterProperties();
     character.Merge(document_model_->DefaultCharacterProperties());
+    const std::optional<MergedCharacterProperties> inherited =
+        based_on ? std::optional(based_on->GetMergedWithDefaultCharacterProperties())
+                 : std::nullopt;
     character_properties_exporter_.ExportCharacterProperties(
-        character.Info(), character.Options(), {.color_only_when_not_automatic = true});
+        character.Info(), character.Options(),
+        {.color_only_when_not_automatic = true, .styles = inherited ? &*inherited : nullptr});
     WriteStyleName(style.StyleName());
     builder_->CloseGroup();
   }

@@ -13,10 +13,12 @@ namespace qw::rtf {
 
 void Importer::ApplyCharacterProperties(qw::CharacterProperties& target,
                                         const CharacterFormattingInfo& values,
-                                        const CharacterFormattingInfo& parent, bool reset_use) {
+                                        const CharacterFormattingInfo& parent, bool reset_use,
+                                        const CharacterFormattingOptions* set) {
   target.BeginUpdate();
   if (reset_use) target.ResetAllUse();
   ForEachCharacterValue([&](const auto& value) {
+    if (set && !set->GetValue(value.option)) return;
     if (!(values.*value.field == parent.*value.field)) target.Set(value, values.*value.field);
   });
   target.EndUpdate();
@@ -80,18 +82,6 @@ MergedCharacterProperties Importer::GetStyleMergedCharacterProperties(
 MergedCharacterProperties Importer::GetStyleMergedCharacterProperties(
     const MergedCharacterProperties& merged) const {
   MergedCharacterProperties result(merged);
-  result.Merge(document_model_->DefaultCharacterProperties());
-  return result;
-}
-
-MergedCharacterProperties Importer::GetStyleMergedParagraphCharacterProperties(
-    int32_t rtf_character_style, int32_t rtf_paragraph_style) const {
-  const CharacterStyle& character =
-      *document_model_->CharacterStyles().GetItem(GetCharacterStyleIndex(rtf_character_style));
-  const ParagraphStyle& paragraph =
-      *document_model_->ParagraphStyles().GetItem(GetParagraphStyleIndex(rtf_paragraph_style));
-  MergedCharacterProperties result = character.GetMergedCharacterProperties();
-  result.Merge(paragraph.GetMergedCharacterProperties());
   result.Merge(document_model_->DefaultCharacterProperties());
   return result;
 }

@@ -140,6 +140,9 @@ void PlainHandler(Importer& i, int32_t, bool) {
   formatting.SetStrikeoutColor(defaults.strikeout_color);
   formatting.SetUnderlineColor(defaults.underline_color);
   formatting.SetScript(defaults.script);
+  // Nothing counts as set yet: each value the paragraph's styles give shows through until a word
+  // after \plain sets it.
+  formatting.ResetUse(CharacterFormattingOptions::kAll);
   i.SetCodePage(properties.DefaultCodePage());
 }
 
@@ -740,7 +743,10 @@ void DestinationPieceTable::AppendWithAssociatedFont(char16_t ch) {
   Importer& importer = GetImporter();
   InputPosition& position = importer.Position();
   CharacterFormattingBase& formatting = position.CharacterFormatting();
+  // The associated font is the character's alone: the run's font and whether the file set it
+  // stay as they were.
   const std::u16string saved = formatting.FontName();
+  const CharacterFormattingOptions saved_use = formatting.Options();
   const bool low_ansi = ch <= 0x7F;
   const bool high_ansi = !low_ansi && IsHighAnsi(ch);
   if (position.UseDoubleByteCharactersFontName() && !low_ansi && !high_ansi)
@@ -751,6 +757,7 @@ void DestinationPieceTable::AppendWithAssociatedFont(char16_t ch) {
     formatting.SetFontName(position.HighAnsiCharactersFontName());
   importer.AppendText(std::u16string_view(&ch, 1));
   formatting.SetFontName(saved);
+  formatting.SetOptions(saved_use);
 }
 
 void DestinationPieceTable::NestedGroupFinished(DestinationBase& nested) {

@@ -475,9 +475,11 @@ void Importer::InsertParagraph() {
   CharacterFormattingBase& formatting = position.CharacterFormatting();
   if (position.UseLowAnsiCharactersFontName()) {
     const std::u16string saved = formatting.FontName();
+    const CharacterFormattingOptions saved_use = formatting.Options();
     formatting.SetFontName(position.LowAnsiCharactersFontName());
     PieceTable().InsertParagraphCore(position);
     formatting.SetFontName(saved);
+    formatting.SetOptions(saved_use);
   } else {
     PieceTable().InsertParagraphCore(position);
   }

@@ -130,10 +130,12 @@ class Importer : public DocumentModelImporter {
   void ApplyStyleSheetLinks();
 
   // Formatting against a parent: each value that differs from the parent's is set on the target
-  // (its use flags cleared first when asked), so a style or run inherits the rest.
+  // (its use flags cleared first when asked), so a style or run inherits the rest. Given the
+  // values the file set, only those count: the parent gives the others.
   void ApplyCharacterProperties(qw::CharacterProperties& target,
                                 const CharacterFormattingInfo& values,
-                                const CharacterFormattingInfo& parent, bool reset_use);
+                                const CharacterFormattingInfo& parent, bool reset_use,
+                                const CharacterFormattingOptions* set = nullptr);
   void ApplyParagraphProperties(qw::ParagraphProperties& target,
                                 const qw::ParagraphFormattingInfo& values,
                                 const qw::ParagraphFormattingInfo& parent, bool reset_use);
@@ -163,9 +165,6 @@ class Importer : public DocumentModelImporter {
   MergedCharacterProperties GetStyleMergedCharacterProperties(int32_t rtf_character_style) const;
   MergedCharacterProperties GetStyleMergedCharacterProperties(
       const MergedCharacterProperties& merged) const;
-  // The character style's, then the paragraph style's, then the defaults.
-  MergedCharacterProperties GetStyleMergedParagraphCharacterProperties(
-      int32_t rtf_character_style, int32_t rtf_paragraph_style) const;
   MergedParagraphProperties GetStyleMergedParagraphProperties(
       const MergedParagraphProperties& parent) const;
   // The user at position id - 1 of the user table; empty for any other id.

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "formats/rtf/import/importer.h"
+#include "formats/rtf/import/style_character_values.h"
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/formatting/character_properties.h"
@@ -51,25 +52,33 @@ ParagraphFormattingOptions DifferingParagraphValues(const qw::ParagraphFormattin
   return options;
 }
 
+// A value the file has not set since \plain is the run's own only where no style gives one: the
+// style's shows through otherwise.
 CharacterFormattingOptions DifferingCharacterValues(const CharacterFormattingInfo& own,
-                                                    const CharacterFormattingInfo& parent) {
+                                                    CharacterFormattingOptions own_set,
+                                                    const CharacterFormattingInfo& parent,
+                                                    CharacterFormattingOptions style_given) {
   CharacterFormattingOptions options;
   ForEachCharacterValue([&](const auto& value) {
+    if (!own_set.GetValue(value.option) && style_given.GetValue(value.option)) return;
     if (!(own.*value.field == parent.*value.field)) options.SetValue(value.option, true);
   });
   return options;
 }
 
+const CharacterStyle* CharacterStyleOf(const TextRunBase& run) {
+  const CharacterStyleCollection& styles = run.PieceTable()->DocumentModel()->CharacterStyles();
+  const int32_t index = run.CharacterStyleIndex();
+  return index >= 0 && index < styles.Count() ? styles.GetItem(index) : nullptr;
+}
+
 // The run's character style chain, then what its paragraph gives with the table style.
 MergedCharacterProperties ParentCharacterProperties(const TextRunBase& run,
                                                     SpecialTableStyle table_style) {
-  const auto& paragraph = AsParagraph(*run.Paragraph());
-  const CharacterStyleCollection& styles = run.PieceTable()->DocumentModel()->CharacterStyles();
-  const int32_t index = run.CharacterStyleIndex();
   MergedCharacterProperties merged;
-  if (index >= 0 && index < styles.Count())
-    merged.Merge(styles.GetItem(index)->GetMergedCharacterProperties());
-  merged.Merge(paragraph.GetMergedCharacterProperties(table_style));
+  if (const CharacterStyle* style = CharacterStyleOf(run))
+    merged.Merge(style->GetMergedCharacterProperties());
+  merged.Merge(AsParagraph(*run.Paragraph()).GetMergedCharacterProperties(table_style));
   return merged;
 }
 
@@ -151,9 +160,15 @@ void Importer::NormalizeProperties(qw::PieceTable& piece_table) {
           style_index != run_cache.paragraph_style_index ||
           table_style_index != run_cache.table_style_index) {
         const CharacterFormattingInfo info = properties.Info().Info();
-        MergedCharacterProperties parent = ParentCharacterProperties(*run, table_style);
-        const CharacterFormattingBase normal(&piece_table, document_model_, &info,
-                                             DifferingCharacterValues(info, parent.Info()));
+        const MergedCharacterProperties parent = ParentCharacterProperties(*run, table_style);
+        const CharacterFormattingOptions style_given =
+            StyleCharacterValues(CharacterStyleOf(*run), AsParagraph(*run->Paragraph()),
+                                 table_style)
+                .Options();
+        const CharacterFormattingBase normal(
+            &piece_table, document_model_, &info,
+            DifferingCharacterValues(info, properties.Info().Options(), parent.Info(),
+                                     style_given));
         run_cache = {run_index, cache.CharacterFormattingCache().GetItemIndex(normal),
                      run->CharacterStyleIndex(), style_index, table_style_index};
         ++run_merges_;

@@ -122,8 +122,12 @@ std::u16string StyleNameOf(const std::u16string& text) {
 // ---------------------------------------------------------------------------------------------
 // Paragraph styles
 
+// A style group starts with nothing set: what a style based on another leaves unsaid comes from
+// its parent.
 StyleSheetDestination::StyleSheetDestination(Importer& importer)
-    : DestinationPieceTable(importer, importer.PieceTable()) {}
+    : DestinationPieceTable(importer, importer.PieceTable()) {
+  importer.Position().CharacterFormatting().ResetUse(CharacterFormattingOptions::kAll);
+}
 
 std::unique_ptr<DestinationBase> StyleSheetDestination::CreateClone() {
   auto clone = std::make_unique<StyleSheetDestination>(GetImporter());
@@ -161,12 +165,22 @@ void StyleSheetDestination::DefineParagraphStyle(const StyleSheetDestination& st
   if (info.StyleLink() >= 0 && !links.contains(rtf_index)) links[rtf_index] = info.StyleLink();
   if (info.NextStyle() >= 0) importer.NextParagraphStyleIndexTable()[rtf_index] = info.NextStyle();
 
+  // A style based on another keeps as its own only the character values its group sets; one of
+  // its own (style 0, or a parent not defined before it) takes the reader's values for the rest,
+  // against the document defaults its values are merged with.
+  const auto& map = importer.ParagraphStyleCollectionIndex();
+  const auto parent_entry = map.find(info.ParentStyleIndex());
+  ParagraphStyle* parent =
+      created && parent_entry != map.end() ? styles.GetItem(parent_entry->second) : nullptr;
+  if (parent && !IsParentAllowed(*style, parent, styles.Count())) parent = nullptr;
   const MergedCharacterProperties parent_character =
-      importer.GetStyleMergedParagraphCharacterProperties(0, info.ParentStyleIndex());
+      parent ? parent->GetMergedWithDefaultCharacterProperties()
+             : MergedCharacterProperties(importer.DefaultCharacterProperties());
   importer.ApplyParagraphProperties(style->ParagraphProperties(), info.ParentStyleIndex(), info);
+  const CharacterFormattingOptions set = position.CharacterFormatting().Options();
   importer.ApplyCharacterProperties(style->CharacterProperties(),
                                     position.CharacterFormatting().Info(), parent_character.Info(),
-                                    true);
+                                    true, parent ? &set : nullptr);
   importer.ApplyTabs(style->Tabs(), info.ParentStyleIndex(), info.Tabs());
   if (const auto* frame = position.ParagraphFrameFormattingInfo())
     importer.ApplyParagraphFrameFormatting(style->CreateFrameProperties(), *frame);
@@ -174,11 +188,7 @@ void StyleSheetDestination::DefineParagraphStyle(const StyleSheetDestination& st
   q_format_ = false;
   if (created) {
     const int32_t index = styles.Add(std::move(created));
-    const auto& map = importer.ParagraphStyleCollectionIndex();
-    if (auto parent = map.find(info.ParentStyleIndex());
-        parent != map.end() &&
-        IsParentAllowed(*style, styles.GetItem(parent->second), styles.Count()))
-      style->SetParentStyleCore(styles.GetItem(parent->second));
+    if (parent) style->SetParentStyleCore(parent);
     importer.ParagraphStyleCollectionIndex()[rtf_index] = index;
   }
   if (info.NumberingListIndex() >= 0) {
@@ -240,9 +250,12 @@ void DestinationCharacterStyle::BeforePopRtfState() {
   const int32_t parent_number = position.RtfFormattingInfo().ParentStyleIndex();
   const CharacterFormattingInfo& own = position.CharacterFormatting().Info();
   if (name != kDefaultParagraphFont) {
+    // A character style keeps only what its group sets, based on another or not: text takes
+    // the rest from its paragraph's style.
     const MergedCharacterProperties parent =
         importer.GetStyleMergedCharacterProperties(parent_number);
-    importer.ApplyCharacterProperties(style.CharacterProperties(), own, parent.Info(), true);
+    const CharacterFormattingOptions set = position.CharacterFormatting().Options();
+    importer.ApplyCharacterProperties(style.CharacterProperties(), own, parent.Info(), true, &set);
   } else if (model.Flags().ShouldApplyAppearanceProperties()) {
     qw::CharacterProperties& properties = style.CharacterProperties();
     properties.BeginUpdate();

@@ -134,10 +134,10 @@ const char* const kNoteMark =
     "a note's own reference mark: the DOC file gives it superscript 10 pt; the RTF file writes "
     "\\chftn before the note's \\pard\\plain, inheriting the enclosing group's \\super, but the "
     "RTF reader starts the note story with the default character formatting (12 pt, no script)";
-const char* const kStyleCharacters =
-    "the RTF file names the paragraph style after \\plain without repeating the style's character "
-    "properties: the RTF reader gives the runs the document's defaults, the DOC reader the "
-    "style's";
+const char* const kNoteFont =
+    "the notes' text: the RTF file's Footnote and Endnote styles are based on Normal, whose font "
+    "is Calibri, which the RTF reader gives the text; the DOC reader gives Times New Roman, not "
+    "traced to the DOC file's records yet";
 const char* const kAutoSpacing =
     "automatic spacing before and after: the RTF file has \\sbauto1\\saauto1, the DOC file only "
     "the 14 pt LibreOffice computed for them (0x0118 in 0xA413 and 0xA414, no 0x245B or 0x245C)";
@@ -202,8 +202,7 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
                  "SuppressHyphenation", kHyphenationOfStyles),
         {"^(main|section 0 footer 1):   t \"\\x0b?\\x13 FORMTEXT ", "\\x0b\\r\\n\"", "\r\n\"",
          kFormTextMark},
-        Property("^note 0:   t \" ", "FontName", kStyleCharacters),
-        Property("^section 0 (header|footer) 1:   t ", "DoubleFontSize", kStyleCharacters)},
+        Property("^note 0:   t \" ", "FontName", kNoteFont)},
        {{"^- (story )?section 0 (header|footer) 0", kFirstAndEvenStories},
         {"^- main:   t \"\\x13 FORMDROPDOWN \\x15\\r\\n\"", kDropDown},
         {"^\\+ main:   t \"(Watermelon|Dirt)\\r\\n\"", kDropDown},
@@ -228,8 +227,7 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
         {"^[-+] main:   t \"(Tika|POI)(\\r\\n)?\"", kLinkMark},
         {"^[-+] main:   t \"\\r\\n\"", kLinkMark}}},
       {"lo-poi-form_footnotes.doc",
-       {Property("^(main|note 0|section 0 footer 1):   t ", "DoubleFontSize", kStyleCharacters),
-        Property("^note 0: p style=Footnote ", "WidowOrphanControl",
+       {Property("^note 0: p style=Footnote ", "WidowOrphanControl",
                  "the note paragraph's widow control: the RTF file has \\widctlpar on it, the DOC "
                  "reader gives 0; not traced to the file's records yet"),
         Property("^main: p style=Heading [1-9] ", "OutlineLevel", kHeadingOutlineLevels),
@@ -247,8 +245,7 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
             "^(section 0 (header|footer) [0-2]|note 0): p style=(Header|Footer|Footnote|Endnote) ",
             "SuppressHyphenation", kHyphenationOfStyles),
         {"^[^:]+: +t \"", "\\x13 SHAPE ", "\x13SHAPE ", kShapeField},
-        {"^main:   t \"\\x13 FORMTEXT ", "\\x0b\\r\\n\"", "\r\n\"", kFormTextMark},
-        Property("^section 0 (header|footer) [01]:   t ", "DoubleFontSize", kStyleCharacters)},
+        {"^main:   t \"\\x13 FORMTEXT ", "\\x0b\\r\\n\"", "\r\n\"", kFormTextMark}},
        {{"^- (story )?section 0 (header|footer) 2", kFirstPageSection},
         {"^\\+ (story )?section 1 ", kFirstPageSection},
         {"^[-+] note 0:   t \" ?(\\x13)?( ?SHAPE \\x15\\r\\n)?\"", kShapeField},

@@ -171,6 +171,58 @@ TEST_F(RtfWriter, StylesNumberedWithTheirParents) {
   EXPECT_NE(out.find("\\pard\\plain\\s2\\ql\\sl240\\slmult1\\sa0"), std::string::npos) << out;
 }
 
+// A reader gives text after \plain the values of its styles where they give one: the writer says
+// each value of a run, a mark or a style that \plain's default shares but its styles (or the style
+// it is based on) do not, and the document comes back as it was.
+TEST_F(RtfWriter, ValuesThatDifferFromTheStylesAreWrittenAndComeBack) {
+  struct Case {
+    const char* styles;
+    const char* body;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"{\\s1\\sbasedon0\\b Loud;}", "\\pard\\plain\\s1{\\b0 x}\\par", "{\\b0\\cf0 x}"},
+      {"{\\s1\\sbasedon0\\i\\caps\\v\\noproof Loud;}",
+       "\\pard\\plain\\s1{\\i0\\caps0\\v0\\noproof0 x}\\par", "{\\noproof0\\caps0\\v0\\i0\\cf0 x}"},
+      {"{\\s1\\sbasedon0\\strike\\super\\ul Loud;}",
+       "\\pard\\plain\\s1{\\strike0\\nosupersub\\ulnone x}\\par", "\\strike0\\nosupersub\\ulnone"},
+      {"{\\s1\\sbasedon0\\ulw Loud;}", "\\pard\\plain\\s1{\\ulw0\\uld x}\\par", "\\ulw0\\uld"},
+      {"{\\s1\\sbasedon0\\f1 Loud;}", "\\pard\\plain\\s1{\\f0 x}\\par", "{\\f0\\cf0 x}"},
+      {"{\\s1\\sbasedon0\\fs20 Small;}", "\\pard\\plain\\s1{\\fs24 x}\\par", "{\\fs24\\cf0 x}"},
+      {"{\\s1\\sbasedon0\\cf1 Red;}", "\\pard\\plain\\s1{\\cf1 x}\\cf0\\par", "\\cf0\\par"},
+      {"{\\s1\\sbasedon0\\chcbpat1\\ulc1 Marked;}",
+       "\\pard\\plain\\s1{\\chcbpat0\\ulc0\\ul x}\\par", "\\ulc0"},
+      // The character style of the run counts first.
+      {"{\\*\\cs10\\b Strong;}", "\\pard\\plain{\\cs10\\b0 x}\\par", "{\\b0\\cf0\\cs"},
+      // A style based on another says what it does not share with it.
+      {"{\\s1\\sbasedon0\\b\\f1\\fs20 Loud;}{\\s2\\sbasedon1\\b0\\f0\\fs24 Quiet;}",
+       "\\pard\\plain\\s2 x\\par", "\\b0\\f0\\fs24 Quiet;}"},
+      {"{\\*\\cs10\\b Strong;}{\\*\\cs11\\sbasedon10\\b0 Weak;}", "\\pard\\plain{\\cs11 x}\\par",
+       "\\b0 Weak;}"},
+  };
+  for (const Case& c : cases) {
+    const std::string rtf =
+        std::string(
+            "{\\rtf1\\deff0{\\fonttbl{\\f0 Calibri;}{\\f1 Arial;}}{\\*\\defchp \\fs24}"
+            "{\\colortbl;\\red255\\green0\\blue0;}{\\stylesheet{Normal;}") +
+        c.styles + "}" + c.body + "}";
+    const auto first = Read(rtf);
+    const std::string out = Write(*first);
+    EXPECT_NE(out.find(c.expected), std::string::npos) << c.body << "\n" << out;
+    const auto second = Read(out);
+    const PieceTable& a = *first->MainPieceTable();
+    const PieceTable& b = *second->MainPieceTable();
+    ASSERT_EQ(a.Runs().Count(), b.Runs().Count()) << c.body;
+    for (int32_t i = 0; i < a.Runs().Count(); ++i) {
+      const auto& before = *static_cast<const TextRunBase*>(a.Runs()[i]);
+      const auto& after = *static_cast<const TextRunBase*>(b.Runs()[i]);
+      EXPECT_TRUE(before.MergedCharacterFormatting() == after.MergedCharacterFormatting())
+          << c.body << " run " << i << "\n"
+          << out;
+    }
+  }
+}
+
 // The document's RTF text, given back, gives the same document.
 TEST_F(RtfWriter, RtfTextComesBackThroughSetRtfText) {
   auto model = Read("{\\rtf1{\\fonttbl{\\f0 Calibri;}}one {\\b bold} word\\par two\\par}");

@@ -237,5 +237,101 @@ TEST(RtfStyles, CellParagraphsKeepOnlyWhatDiffersFromTheTableStyle) {
   EXPECT_EQ(story.Paragraphs()[1]->Alignment(), ParagraphAlignment::Left);
 }
 
+// After \plain a run shows each character value its styles give (its character style, then its
+// paragraph style and the styles that one is based on) until the file sets it again; only a value
+// set that differs from the styles' is the run's own.
+TEST(RtfStyles, TextAfterPlainShowsItsStylesCharacterValues) {
+  struct Case {
+    const char* body;
+    int32_t size;
+    const char16_t* font;
+    bool bold;
+    bool own_size;
+  };
+  const Case cases[] = {
+      {"\\pard\\plain \\s1 x\\par", 20, u"Courier New", false, false},
+      {"\\pard\\plain \\s2 x\\par", 20, u"Courier New", true, false},  // size and font from s1
+      {"\\pard\\plain \\s1\\fs20\\f1 x\\par", 20, u"Courier New", false, false},
+      {"\\pard\\plain \\s1\\fs28 x\\par", 28, u"Courier New", false, true},
+      {"\\pard\\plain \\s1\\fs24 x\\par", 24, u"Courier New", false, true},  // \plain's, said
+      {"\\pard\\plain \\s2\\b0 x\\par", 20, u"Courier New", false, false},
+      {"\\pard\\plain \\s1{\\b x}\\par", 20, u"Courier New", true, false},     // a group keeps it
+      {"\\pard\\plain \\s1{\\cs10 x}\\par", 20, u"Courier New", true, false},  // character style
+      {"\\pard\\plain \\s1{\\cs10\\b0 x}\\par", 20, u"Courier New", false, false},
+      {"\\pard\\plain x\\par", 24, u"Arial", false, false},  // Normal gives nothing
+      {"\\pard\\s1 x\\par", 24, u"Arial", false, true},      // no \plain: the story's start values
+      // A character in an associated font sets the font of its own alone.
+      {"\\pard\\plain \\s1\\hich\\af0 \\'e9x\\par", 20, u"Courier New", false, false},
+  };
+  for (const Case& c : cases) {
+    const RtfRead read = ReadStyles(
+        "{\\s0 Normal;}{\\s1\\sbasedon0\\f1\\fs20 Footnote;}{\\s2\\sbasedon1\\qr\\b Footer;}"
+        "{\\*\\cs10\\b Strong;}",
+        c.body);
+    ASSERT_EQ(read.error, u"") << c.body;
+    const auto& runs = read.model->MainPieceTable()->Runs();
+    const auto& run = *static_cast<const TextRunBase*>(runs[runs.Count() > 2 ? 1 : 0]);
+    EXPECT_EQ(run.MergedCharacterFormatting().double_font_size, c.size) << c.body;
+    EXPECT_EQ(run.MergedCharacterFormatting().font_name, c.font) << c.body;
+    EXPECT_EQ(run.MergedCharacterFormatting().font_bold, c.bold) << c.body;
+    EXPECT_EQ(run.CharacterProperties().Uses(character_value::kDoubleFontSize), c.own_size)
+        << c.body;
+  }
+}
+
+// A style based on another keeps as its own only what its group sets; a style without a parent
+// keeps what differs from the document defaults, which its values are merged with (a parent
+// named but not defined before it used to be compared with Normal: its size equal to Normal's
+// was dropped).
+TEST(RtfStyles, StylesInheritWhatTheirGroupLeavesUnset) {
+  const RtfRead read = ReadStyles(
+      "{\\s0\\f1\\fs20\\b Normal;}{\\s1\\sbasedon0\\qr Footer;}{\\s2\\sbasedon0\\b0\\fs24 Plain;}"
+      "{\\s3\\sbasedon9\\fs20 Loose;}{\\*\\cs10\\i Emphasis;}{\\*\\cs11\\sbasedon10\\b Strong;}");
+  ASSERT_EQ(read.error, u"");
+  struct Case {
+    const char16_t* style;
+    int32_t size;
+    bool bold;
+    bool own_size;
+  };
+  const Case cases[] = {
+      {u"Footer", 20, true, false},
+      {u"Plain", 24, false, true},
+      {u"Loose", 20, false, true},
+  };
+  for (const Case& c : cases) {
+    const ParagraphStyle* style = ParagraphStyleNamed(read, c.style);
+    ASSERT_NE(style, nullptr) << Utf16ToUtf8(c.style);
+    const CharacterFormattingInfo merged = style->GetMergedWithDefaultCharacterProperties().Info();
+    EXPECT_EQ(merged.double_font_size, c.size) << Utf16ToUtf8(c.style);
+    EXPECT_EQ(merged.font_bold, c.bold) << Utf16ToUtf8(c.style);
+    EXPECT_EQ(style->CharacterProperties().Uses(character_value::kDoubleFontSize), c.own_size)
+        << Utf16ToUtf8(c.style);
+  }
+  EXPECT_EQ(ParagraphStyleNamed(read, u"Loose")->Parent(), nullptr);
+  const CharacterStyle* strong = read.model->CharacterStyles().GetItem(
+      read.model->CharacterStyles().GetStyleIndexByName(u"Strong"));
+  ASSERT_NE(strong, nullptr);
+  EXPECT_TRUE(strong->GetMergedCharacterProperties().Info().font_italic);
+  EXPECT_FALSE(strong->CharacterProperties().Uses(character_value::kDoubleFontSize));
+}
+
+// Files of our writer before it wrote the values text shares with \plain but not with its style
+// read with the rule too: such text shows its style's value, as other programs show it.
+TEST(RtfStyles, OlderFilesOfOurWriterShowTheStylesValuesTheyLeftOut) {
+  const RtfRead read = ReadRtf(
+      "{\\rtf1\\deff0{\\fonttbl{\\f0 Calibri;}{\\f1 Arial;}}{\\*\\defchp \\fs24}"
+      "{\\stylesheet{\\ql Normal;}{\\s1\\sbasedon0\\ql\\b\\f1\\fs20 Small;}}"
+      "\\pard\\plain\\s1\\ql{\\cf0 x}\\par}");
+  ASSERT_EQ(read.error, u"");
+  const CharacterFormattingInfo& x =
+      static_cast<const TextRunBase*>(read.model->MainPieceTable()->Runs()[0])
+          ->MergedCharacterFormatting();
+  // The run was 12 points, not bold, in Calibri: the file left those out as \plain's.
+  EXPECT_EQ(x.double_font_size, 20);
+  EXPECT_TRUE(x.font_bold);
+  EXPECT_EQ(x.font_name, u"Arial");
+}
+
 }  // namespace
 }  // namespace qw::rtf
