@@ -449,7 +449,7 @@ void DocContentBuilder::AddInlinePictures(const DocObjectInfo& info, PropertyCon
 }
 
 std::shared_ptr<OfficeImage> DocContentBuilder::TakeShapeFieldPicture(const DocObjectInfo& info) {
-  const DocFieldsIterator* fields = iterator_->FieldIterator();
+  DocFieldsIterator* fields = iterator_->FieldIterator();
   DocObjectCollection& destination = iterator_->Destination();
   if (!fields || !fields->ShapeField() || destination.empty()) return nullptr;
   const DocObject& last = *destination.back();
@@ -463,6 +463,7 @@ std::shared_ptr<OfficeImage> DocContentBuilder::TakeShapeFieldPicture(const DocO
   if (!address || address->shape_identifier != picture.ShapeId()) return nullptr;
   std::shared_ptr<OfficeImage> image = picture.Image();
   destination.pop_back();
+  fields->SetShapePictureTaken();
   return image;
 }
 

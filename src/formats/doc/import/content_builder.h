@@ -114,7 +114,8 @@ class DocContentBuilder {
   // In a SHAPE field's result a drawn picture (0x08) is followed by an inline stand-in (0x01) for
   // programs that do not read drawings; the stand-in brings no image of its own. The picture the
   // anchor right before `info` made is taken out of the story and its image returned, so that
-  // the picture shows once, in line as the field puts it. Null when there is no such picture.
+  // the picture shows once, in line as the field puts it; the field, left with nothing to do,
+  // gives way to its result at its end. Null when there is no such picture.
   std::shared_ptr<OfficeImage> TakeShapeFieldPicture(const DocObjectInfo& info);
   // The file shape address of the anchor at the character position of the current story.
   const FileShapeAddress* ShapeAddressAt(int32_t position) const;

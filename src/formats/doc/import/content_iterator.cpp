@@ -146,6 +146,7 @@ void DocFieldsIterator::BeginStory() {
   field_begin_descriptors_.clear();
   field_begin_objects_.clear();
   shape_field_ = false;
+  shape_picture_taken_ = false;
 }
 
 void DocFieldsIterator::Reset() {
@@ -153,6 +154,7 @@ void DocFieldsIterator::Reset() {
   field_begin_descriptors_.clear();
   field_begin_objects_.clear();
   shape_field_ = false;
+  shape_picture_taken_ = false;
 }
 
 FieldType DocFieldsIterator::GetCurrentFieldType() const {
@@ -196,6 +198,7 @@ void DocFieldsIterator::SetShapeField(const DocObjectCollection& destination) {
   size_t separator = 0;
   const std::u16string code = GetFieldCode(destination, *begin, separator);
   shape_field_ = StartsWithShape(code);
+  shape_picture_taken_ = false;
 }
 
 void DocFieldsIterator::CheckFieldCompatibility(DocObjectCollection& destination) {
@@ -204,7 +207,7 @@ void DocFieldsIterator::CheckFieldCompatibility(DocObjectCollection& destination
   if (!begin || destination.size() < *begin + 2) return;
   size_t separator = 0;
   const std::u16string code = GetFieldCode(destination, *begin, separator);
-  if (!IsCompatibilityFieldCode(code)) return;
+  if (!IsCompatibilityFieldCode(code) && !(shape_picture_taken_ && StartsWithShape(code))) return;
   const DocObject& end = *destination.back();
   const int32_t start_position = destination[*begin]->Position();
   const int32_t length = Saturate(int64_t{end.Position()} + end.GetLength() - start_position);

@@ -106,10 +106,17 @@ class DocFieldsIterator {
   void FieldBeginAdded(const DocObjectCollection& destination);
   // After a separator: the field's code starts with SHAPE.
   void SetShapeField(const DocObjectCollection& destination);
-  void ResetShapeField() { shape_field_ = false; }
+  void ResetShapeField() {
+    shape_field_ = false;
+    shape_picture_taken_ = false;
+  }
   bool ShapeField() const { return shape_field_; }
-  // After an end: a field kept only for older programs (SHAPE MERGEFORMAT, FORMCHECKBOX) gives
-  // way to its result; an unsupported object of the result covers the whole former field.
+  // The SHAPE field's picture now stands in line in its result (the builder took it from the
+  // drawn shape): the field has nothing left to do.
+  void SetShapePictureTaken() { shape_picture_taken_ = true; }
+  // After an end: a field kept only for older programs (SHAPE MERGEFORMAT, FORMCHECKBOX, a SHAPE
+  // field whose picture was taken in line) gives way to its result; an unsupported object of the
+  // result covers the whole former field.
   void CheckFieldCompatibility(DocObjectCollection& destination);
 
  private:
@@ -125,6 +132,7 @@ class DocFieldsIterator {
   // Where the begin objects of the open fields lie in the collection.
   std::vector<size_t> field_begin_objects_;
   bool shape_field_ = false;
+  bool shape_picture_taken_ = false;
 };
 
 class ContentIterator;

@@ -23,6 +23,7 @@
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/images/office_image.h"
+#include "model/story/field.h"
 #include "model/story/inline_picture_run.h"
 #include "support/run_tool.h"
 
@@ -247,25 +248,51 @@ TEST_F(DocCorpusPictures, EmbeddedPicsHaveThePicturesOfTheirDocxSource) {
   EXPECT_EQ(compared.size(), 10u);
 }
 
+// The fields of every story whose code starts with SHAPE.
+size_t ShapeFields(DocumentModel& model) {
+  size_t count = 0;
+  for (CustomPieceTable* custom : model.GetPieceTables(false)) {
+    const auto& story = *static_cast<const PieceTable*>(custom);
+    const FieldCollection& fields = story.Fields();
+    for (int32_t i = 0; i < fields.Count(); ++i) {
+      const Field& field = *fields.GetItem(i);
+      std::u16string code;
+      for (int32_t r = field.Code().Start(); r < field.Code().End() && r < story.Runs().Count();
+           ++r)
+        code += story.Run(r)->GetPlainText(story.TextBuffer());
+      // The code's runs start with the field's begin mark.
+      const size_t first = code.find_first_not_of(u"\u0013 ");
+      if (first != std::u16string::npos && code.compare(first, 5, u"SHAPE") == 0) ++count;
+    }
+  }
+  return count;
+}
+
 TEST_F(DocCorpusPictures, APictureInAShapeFieldShowsOnceInLine) {
   // A SHAPE field's result holds a drawn shape (0x08) and, for programs that do not read
   // drawings, an inline stand-in (0x01). In these files every stand-in is a picture descriptor
   // with a shape but no image: where the drawn shape is a picture, the field shows it in line,
   // once; where it is a text box or a shape the model does not keep, the stand-in adds nothing.
+  // A SHAPE field whose picture stands in line has nothing left to do and gives way to it, so
+  // that a writer does not put the picture back into a SHAPE field, where a reader looks for the
+  // drawn shape only.
   struct Case {
     const char* file;
     size_t inline_pictures;
     size_t floating_pictures;
+    size_t shape_fields;
   };
   const Case kCases[] = {
       // Eight SHAPE fields with pictures (one at the start of the main story, one in the nested
       // table, one in each of the six headers and footers) and three plain inline pictures.
-      {"lo-tika-testWORD_embedded_pics.doc", 11, 0},
-      // The SHAPE field holds a text box, which stays floating.
-      {"poi-Bug41898.doc", 0, 0},
+      // The footnote's and the endnote's SHAPE fields have no result.
+      {"lo-tika-testWORD_embedded_pics.doc", 11, 0, 2},
+      // Word's SHAPE fields (SHAPE \* MERGEFORMAT) give way to their result in any case. This
+      // one holds a text box, which stays floating.
+      {"poi-Bug41898.doc", 0, 0, 0},
       // The SHAPE fields hold shapes without a picture (WordArt, rules).
-      {"poi-testPictures.doc", 6, 0},
-      {"lo-poi-bug57031.doc", 2, 0},
+      {"poi-testPictures.doc", 6, 0, 0},
+      {"lo-poi-bug57031.doc", 2, 0, 3},
   };
   for (const Case& row : kCases) {
     std::unique_ptr<DocumentModel> model =
@@ -284,6 +311,7 @@ TEST_F(DocCorpusPictures, APictureInAShapeFieldShowsOnceInLine) {
     }
     EXPECT_EQ(inline_pictures, row.inline_pictures) << row.file;
     EXPECT_EQ(floating_pictures, row.floating_pictures) << row.file;
+    EXPECT_EQ(ShapeFields(*model), row.shape_fields) << row.file;
   }
 }
 

@@ -447,14 +447,15 @@ TEST_F(DocCorpus, DocFilesSavedByLibreOfficeHoldWhatTheirRtfTwinsHold) {
   // - lo-poi-bug57031: the RTF file's second footer with a PAGE field lies only in LibreOffice's
   //   own page-style group, which readers skip; the DOC file holds both footers.
   // - lo-tika-testWORD_embedded_pics: the inner table of five rows (as in the DOCX source) comes
-  //   out of the RTF file as two tables; the DOC reader unwraps four SHAPE fields.
+  //   out of the RTF file as two tables; the DOC reader unwraps four SHAPE fields, and eight
+  //   more whose pictures it takes in line.
   const std::map<std::string, std::set<std::string>> kDifferences = {
       {"lo-poi-Bug54849.doc", {"+F FORMDROPDOWN 2"}},
       {"lo-poi-form_footnotes.doc", {"-F FORMCHECKBOX 29", "-F SHAPE 4"}},
       {"lo-python-docx-hdr-header-footer.doc", {"-B _GoBack"}},
       {"lo-poi-bug57031.doc", {"+F PAGE 2", "-F PAGE 1"}},
       {"lo-tika-testWORD_embedded_pics.doc",
-       {"+F SHAPE 10", "-F SHAPE 14", "+T level=1 cells=5,5,5,5,5,", "-T level=1 cells=5,5,",
+       {"+F SHAPE 2", "-F SHAPE 14", "+T level=1 cells=5,5,5,5,5,", "-T level=1 cells=5,5,",
         "-T level=1 cells=5,5,5,"}},
   };
   RegisterRtfImportFileFormat();

@@ -145,6 +145,9 @@ const char* const kShapeField =
     "pictures in SHAPE fields: LibreOffice writes the code as \" SHAPE \" into the DOC file, as "
     "\"SHAPE \" into the RTF file, and the RTF reader joins the paragraph mark to the field's "
     "piece (the pictures themselves are compared with the DOC pictures)";
+const char* const kShapeFieldInLine =
+    "SHAPE fields whose picture the DOC reader takes in line: the field has nothing left to do "
+    "and the DOC reader gives way to the picture, the RTF reader keeps the field";
 const char* const kMathFont =
     "mathematical letters (U+1D400 on): the DOC file's runs name \"Cambria Math\", the RTF "
     "file's \\f of Calibri";
@@ -244,11 +247,13 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
        {Property(
             "^(section 0 (header|footer) [0-2]|note 0): p style=(Header|Footer|Footnote|Endnote) ",
             "SuppressHyphenation", kHyphenationOfStyles),
-        {"^[^:]+: +t \"", "\\x13 SHAPE ", "\x13SHAPE ", kShapeField},
         {"^main:   t \"\\x13 FORMTEXT ", "\\x0b\\r\\n\"", "\r\n\"", kFormTextMark}},
        {{"^- (story )?section 0 (header|footer) 2", kFirstPageSection},
         {"^\\+ (story )?section 1 ", kFirstPageSection},
         {"^[-+] note 0:   t \" ?(\\x13)?( ?SHAPE \\x15\\r\\n)?\"", kShapeField},
+        {"^[-+] (main|section 0 (header|footer) [01]):   t \"(Deeply embedded)?(\\x13SHAPE "
+         "\\x15)?\\r\\n\"",
+         kShapeFieldInLine},
         {"^[-+] note 0:   t \"#\" ", kNoteMark},
         {"^- main:   t \"#?\\r\\n\" .*Script=2 ", kLinkMark},
         {"^\\+ main:   t \"(#|\\r\\n)\"", kLinkMark},
