@@ -1,6 +1,7 @@
 #include "formats/html/export/html_content_exporter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 #include <utility>
 
@@ -129,7 +130,8 @@ void ContentExporter::ExportDocument() {
 void ContentExporter::ExportTextCore(const ExporterTextProperties& properties,
                                      std::u16string_view text) {
   WebControlBase& parent = Top();
-  const bool force = IsGenericWithTag(parent, HtmlTextWriterTag::Li);
+  // The item's CSS, or a heading's defaults, would otherwise stand for what the text leaves out.
+  const bool force = IsGenericWithTag(parent, HtmlTextWriterTag::Li) || &parent == list_heading_;
   if (properties.script != CharacterFormattingScript::Normal) {
     auto script = std::make_unique<HtmlGenericControl>(
         properties.script == CharacterFormattingScript::Superscript ? HtmlTextWriterTag::Sup
@@ -222,16 +224,44 @@ void ContentExporter::ExportListParagraph(const Paragraph& paragraph) {
       paragraph, list, list_control_nesting_level_, parent_list_left_indent_, counter));
   PushControl(item);
   try {
+    PushListHeading(paragraph);
     ContinueHyperlink(paragraph);
     ExportParagraphContent(paragraph);
     // An item may hold blocks: its text boxes end it.
     PopTo(size + 1);
+    list_heading_ = nullptr;
     ExportTextBoxesAfterParagraph();
   } catch (...) {
+    list_heading_ = nullptr;
     PopTo(size);
     throw;
   }
   PopTo(size);
+}
+
+void ContentExporter::PushListHeading(const Paragraph& paragraph) {
+  const ParagraphFormattingInfo& pf = paragraph.MergedParagraphFormatting();
+  const HtmlTextWriterTag tag =
+      GetParagraphTag(pf.outline_level, options_->IgnoreParagraphOutlineLevel());
+  if (tag == HtmlTextWriterTag::P) return;
+  // A numbered heading stays a heading inside its item. The item keeps the paragraph's CSS;
+  // the heading's own margins are the paragraph's spacing, which collapse with the item's in a
+  // browser and stand for the heading's default spacing in a reader.
+  auto heading = std::make_unique<HtmlGenericControl>(tag);
+  const auto points = [this](int32_t model_units) {
+    return GetHtmlSizeInPoints(
+        std::nearbyint(static_cast<float>(UnitConverter().ModelUnitsToTwips(model_units)) / 20.0f));
+  };
+  heading->Style().Add(u"margin-top", points(pf.contextual_spacing ? 0 : pf.spacing_before));
+  heading->Style().Add(u"margin-bottom", points(pf.contextual_spacing ? 0 : pf.spacing_after));
+  // The size and weight of a heading's own: the item's, which its number and its mark have.
+  const MergedCharacterProperties number = paragraph.GetNumerationCharacterProperties();
+  heading->Style().Add(
+      u"font-size", GetHtmlSizeInPoints(static_cast<float>(number.Info().double_font_size) / 2.0f));
+  heading->Style().Add(u"font-weight", number.Info().font_bold ? u"bold" : u"normal");
+  HtmlGenericControl& added = AddToTop(std::move(heading));
+  PushControl(added);
+  list_heading_ = &added;
 }
 
 int32_t ContentExporter::ExportTable(const TableExportInfo& table_info) {

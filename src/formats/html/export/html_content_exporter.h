@@ -93,6 +93,8 @@ class ContentExporter : public DocumentModelExporter {
   // "<o:p>&nbsp;</o:p>" in the mark's formatting: what keeps an empty paragraph in the page.
   void ExportEmptyParagraphText(const Paragraph& paragraph);
   void ExportListParagraph(const Paragraph& paragraph);
+  // Opens the heading element of a list paragraph with an outline level inside its item.
+  void PushListHeading(const Paragraph& paragraph);
   // The lists above the paragraph's level opened or closed so that its item joins the right one.
   void PrepareNumberingListControls(const Paragraph& paragraph, const NumberingList& list,
                                     const std::vector<int32_t>& counters);
@@ -189,6 +191,8 @@ class ContentExporter : public DocumentModelExporter {
   // The text boxes anchored in the paragraph being written, in their order there.
   std::vector<const FloatingObjectAnchorRun*> text_boxes_after_paragraph_;
   WebControlBase* last_created_text_control_ = nullptr;
+  // The heading element inside the list item being written; null outside one.
+  WebControlBase* list_heading_ = nullptr;
   std::optional<ExporterTextProperties> last_exported_text_properties_;
   std::optional<ExporterTextProperties> last_exported_hyperlink_text_properties_;
   // The formatting of the open hyperlink's code start: the span its anchor stands in.

@@ -639,8 +639,9 @@ std::u16string HtmlImporter::GetContentText() {
   const auto& content = static_cast<const Content&>(*element_);
   if (use_raw_content_) return DecodeStringContent(content.RawText());
   std::u16string_view text = content.ContentText();
+  // White space that starts a paragraph, a line or a list item shows nothing.
   if (!text.empty() && IsHtmlWhiteSpace(text[0]) &&
-      (is_empty_paragraph_ || is_empty_line_ || !can_insert_space_))
+      (is_empty_paragraph_ || is_empty_line_ || is_empty_list_item_ || !can_insert_space_))
     text.remove_prefix(1);
   return DecodeStringContent(text);
 }

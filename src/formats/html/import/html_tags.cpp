@@ -491,6 +491,19 @@ class ParagraphTagBase : public TagBase {
     return TagBase::ProcessAttribute(name, value);
   }
   int32_t DefaultSpacing() const { return Importer().UnitConverter().PointsToModelUnits(12); }
+  // The CSS applied; a block inside a list item lines up with the item's text.
+  uint32_t LineUpWithListItem() {
+    const uint32_t options = ParagraphTagBase::ApplyCssProperties();
+    const auto& stack = Importer().TagsStack();
+    if (stack.size() >= 2 && stack[stack.size() - 2].tag->Name() == HtmlTagNameId::LI) {
+      ParagraphFormattingBase& formatting = Importer().Position().ParagraphFormatting();
+      const bool css_indent = (options & ParagraphFormattingOptions::Mask(
+                                             UsedParagraphFormattingOption::UseLeftIndent)) != 0;
+      formatting.SetLeftIndent((css_indent ? formatting.LeftIndent() : 0) +
+                               stack.back().old_position->ParagraphFormatting().LeftIndent());
+    }
+    return options;
+  }
 
   HtmlParagraphAlignment alignment_;
 };
@@ -504,19 +517,7 @@ class ParagraphTag final : public ParagraphTagBase {
     formatting.SetSpacingAfter(DefaultSpacing());
     formatting.SetSpacingBefore(DefaultSpacing());
   }
-  uint32_t ApplyCssProperties() override {
-    const uint32_t options = ParagraphTagBase::ApplyCssProperties();
-    // A paragraph inside a list item lines up with the item's text.
-    const auto& stack = Importer().TagsStack();
-    if (stack.size() >= 2 && stack[stack.size() - 2].tag->Name() == HtmlTagNameId::LI) {
-      ParagraphFormattingBase& formatting = Importer().Position().ParagraphFormatting();
-      const bool css_indent = (options & ParagraphFormattingOptions::Mask(
-                                             UsedParagraphFormattingOption::UseLeftIndent)) != 0;
-      formatting.SetLeftIndent((css_indent ? formatting.LeftIndent() : 0) +
-                               stack.back().old_position->ParagraphFormatting().LeftIndent());
-    }
-    return options;
-  }
+  uint32_t ApplyCssProperties() override { return LineUpWithListItem(); }
   void FunctionalTagProcess() override {
     if (!Importer().IsEmptyParagraph()) ApplyDefaultSpacing(Importer().Position().ParagraphIndex());
     ParagraphTagBase::FunctionalTagProcess();
@@ -572,6 +573,7 @@ class HeadingTag final : public ParagraphTagBase {
       formatting.SetSpacingBefore(DefaultSpacing());
     if (formatting.Options().GetValue(O::UseLeftIndent)) formatting.SetLeftIndent(0);
   }
+  uint32_t ApplyCssProperties() override { return LineUpWithListItem(); }
 
  private:
   int32_t html_size_;

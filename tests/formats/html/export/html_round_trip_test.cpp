@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/stream.h"
@@ -18,6 +19,7 @@
 #include "html_page_support.h"
 #include "model/document/document_model.h"
 #include "model/marks/bookmark.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/story_tables.h"
 
 namespace qw::html {
@@ -240,6 +242,77 @@ TEST(HtmlRoundTrip, BodyMarginsAreWrittenAgain) {
     const std::string tag = written.substr(body, written.find('>', body) - body + 1);
     EXPECT_EQ(tag, c.expected.empty() ? "<body>" : "<body style=\"" + c.expected + "\">") << c.body;
     EXPECT_EQ(WritePage(*ReadHtml(written).model), written) << c.body;
+  }
+}
+
+// A numbered heading (a list paragraph with an outline level) was written as a bare list item
+// and came back as ordinary text. It is written as its heading element inside the item, with the
+// item's spacing and size, and comes back a heading in the same list, at the item's indent and
+// spacing; html5lib finds the heading in the item.
+TEST(HtmlRoundTrip, NumberedHeadingsStayHeadingsInTheirItems) {
+  const std::string page =
+      "<html><body><ol><li style='margin:12pt 0pt 6pt 0pt'><h1 style='margin:12pt 0pt 6pt 0pt;"
+      "font-size:16pt'>One</h1><ol><li style='margin:0pt'><h3 style='margin:0pt'>Two</h3></li>"
+      "</ol></li><li style='margin:0pt'>Item</li></ol><p>Text</p></body></html>";
+  struct Expected {
+    int32_t outline_level;
+    int32_t list_level;  // -1: not in a list
+  };
+  const Expected expected[] = {{1, 0}, {3, 1}, {0, 0}, {0, -1}};
+  const HtmlRead first = ReadHtml(page);
+  const std::string written = WritePage(*first.model);
+  EXPECT_NE(written.find("<h1 style="), std::string::npos) << written;
+  const HtmlRead second = ReadHtml(written);
+  EXPECT_EQ(Utf16ToUtf8(second.text), "One|Two|Item|Text") << written;
+  for (const HtmlRead* read : {&first, &second}) {
+    const PieceTable& story = *read->model->MainPieceTable();
+    ASSERT_EQ(story.Paragraphs().Count(), 4) << written;
+    for (int32_t i = 0; i < 4; ++i) {
+      const Paragraph& paragraph = *story.Paragraphs()[i];
+      EXPECT_EQ(paragraph.MergedParagraphFormatting().outline_level, expected[i].outline_level)
+          << i << written;
+      EXPECT_EQ(paragraph.IsInList() ? paragraph.GetListLevelIndex() : -1, expected[i].list_level)
+          << i << written;
+    }
+  }
+  // What the first reading made of the items comes back.
+  for (int32_t i = 0; i < 4; ++i) {
+    const ParagraphFormattingInfo& a =
+        first.model->MainPieceTable()->Paragraphs()[i]->MergedParagraphFormatting();
+    const ParagraphFormattingInfo& b =
+        second.model->MainPieceTable()->Paragraphs()[i]->MergedParagraphFormatting();
+    EXPECT_EQ(b.left_indent, a.left_indent) << i << written;
+    EXPECT_EQ(b.spacing_before, a.spacing_before) << i << written;
+    EXPECT_EQ(b.spacing_after, a.spacing_after) << i << written;
+  }
+  EXPECT_EQ(WritePage(*second.model), written);
+  constexpr const char* kScript = R"(
+import sys, html5lib
+tree = html5lib.parse(open(sys.argv[1], encoding='utf-8').read(), namespaceHTMLElements=False)
+for li in tree.iter('li'):
+    heading = [h.tag for h in li if h.tag in ('h1', 'h2', 'h3', 'h4', 'h5', 'h6')]
+    print(''.join(t.strip() for t in li.itertext()), *heading)
+)";
+  if (const auto lines = RunScriptOnPage(written, kScript, "qw-numbered-headings")) {
+    EXPECT_EQ(*lines, (std::vector<std::string>{"OneTwo h1", "Two h3", "Item"})) << written;
+  }
+}
+
+// White space at the start of a list item shows nothing, as at the start of a paragraph: a
+// heading the writer puts on a line of its own in an item once came back with a blank before it.
+TEST(HtmlRoundTrip, WhiteSpaceStartingAListItemIsDropped) {
+  const struct {
+    std::string_view body;
+    std::string_view text;
+  } cases[] = {
+      {"<ol><li> a</li></ol>", "a"},
+      {"<ol><li>\n\t<span>a</span></li></ol>", "a"},
+      {"<ol><li><h2>\n\t\t<span>a</span> b</h2></li></ol>", "a b"},
+      {"<ol><li><b>a</b> b</li></ol>", "a b"},
+  };
+  for (const auto& c : cases) {
+    const std::string page = "<html><body>" + std::string(c.body) + "</body></html>";
+    EXPECT_EQ(Utf16ToUtf8(ReadHtml(page).text), c.text) << c.body;
   }
 }
 
