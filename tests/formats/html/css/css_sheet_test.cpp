@@ -1,6 +1,7 @@
 // Style sheets: the records, the parser with selectors, the property handlers and the cascade.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -494,8 +495,13 @@ TEST_F(CssSheetTest, BoxAndBorderHandlersAsTable) {
             BorderCollapse::Collapse);
 }
 
-TEST(CssPropertyTable, HoldsTheHundredAndThreeNames) {
-  EXPECT_EQ(CssParser::PropertyNames().size(), 103u);
+// The hundred and three names, and the tab count of Word's tab spans, which the reader takes back
+// as tabs.
+TEST(CssPropertyTable, HoldsTheHundredAndThreeNamesAndTheTabCount) {
+  EXPECT_EQ(CssParser::PropertyNames().size(), 104u);
+  EXPECT_EQ(std::count(CssParser::PropertyNames().begin(), CssParser::PropertyNames().end(),
+                       std::u16string_view(u"mso-tab-count")),
+            1);
   EXPECT_NE(CssParser::GlobalKeywordTable().Find(u"MSO-SPACERUN"), nullptr);
 }
 
