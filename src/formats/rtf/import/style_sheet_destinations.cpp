@@ -176,11 +176,18 @@ void StyleSheetDestination::DefineParagraphStyle(const StyleSheetDestination& st
   const MergedCharacterProperties parent_character =
       parent ? parent->GetMergedWithDefaultCharacterProperties()
              : MergedCharacterProperties(importer.DefaultCharacterProperties());
-  importer.ApplyParagraphProperties(style->ParagraphProperties(), info.ParentStyleIndex(), info);
   const CharacterFormattingOptions set = position.CharacterFormatting().Options();
-  importer.ApplyCharacterProperties(style->CharacterProperties(),
-                                    position.CharacterFormatting().Info(), parent_character.Info(),
-                                    true, parent ? &set : nullptr);
+  const CharacterFormattingInfo& values = position.CharacterFormatting().Info();
+  if (created) {
+    importer.SetNewStyleParagraphProperties(style->ParagraphProperties(), info.ParentStyleIndex(),
+                                            info);
+    importer.SetNewStyleCharacterProperties(style->CharacterProperties(), values,
+                                            parent_character.Info(), parent ? &set : nullptr);
+  } else {
+    importer.ApplyParagraphProperties(style->ParagraphProperties(), info.ParentStyleIndex(), info);
+    importer.ApplyCharacterProperties(style->CharacterProperties(), values, parent_character.Info(),
+                                      true, parent ? &set : nullptr);
+  }
   importer.ApplyTabs(style->Tabs(), info.ParentStyleIndex(), info.Tabs());
   if (const auto* frame = position.ParagraphFrameFormattingInfo())
     importer.ApplyParagraphFrameFormatting(style->CreateFrameProperties(), *frame);
