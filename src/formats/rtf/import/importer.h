@@ -142,8 +142,8 @@ class Importer : public DocumentModelImporter {
   // Against the paragraph style of an RTF number, with the pending line spacing worked out.
   void ApplyParagraphProperties(qw::ParagraphProperties& target, int32_t rtf_parent_style_index,
                                 const ParagraphFormattingInfo& info);
-  // The same for a style not in its collection yet: nothing refers to it, so its formatting is
-  // set as its first value rather than through an undoable change.
+  // The same for a style no text refers to yet (one not in its collection, or just added): its
+  // formatting is set as its first value rather than through an undoable change.
   void SetNewStyleCharacterProperties(qw::CharacterProperties& target,
                                       const CharacterFormattingInfo& values,
                                       const CharacterFormattingInfo& parent,

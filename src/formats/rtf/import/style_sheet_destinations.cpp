@@ -246,7 +246,8 @@ void DestinationCharacterStyle::BeforePopRtfState() {
   if (map.contains(rtf_index)) return;
   CharacterStyleCollection& styles = model.CharacterStyles();
   int32_t index = styles.GetStyleIndexByName(name);
-  if (index < 0) index = styles.Add(std::make_unique<CharacterStyle>(&model, nullptr, name));
+  const bool added = index < 0;
+  if (added) index = styles.Add(std::make_unique<CharacterStyle>(&model, nullptr, name));
   map[rtf_index] = index;
   CharacterStyle& style = *styles.GetItem(index);
   style.SetPrimary(q_format_);
@@ -262,7 +263,13 @@ void DestinationCharacterStyle::BeforePopRtfState() {
     const MergedCharacterProperties parent =
         importer.GetStyleMergedCharacterProperties(parent_number);
     const CharacterFormattingOptions set = position.CharacterFormatting().Options();
-    importer.ApplyCharacterProperties(style.CharacterProperties(), own, parent.Info(), true, &set);
+    // A style added here has no text yet: its formatting is its first value.
+    if (added)
+      importer.SetNewStyleCharacterProperties(style.CharacterProperties(), own, parent.Info(),
+                                              &set);
+    else
+      importer.ApplyCharacterProperties(style.CharacterProperties(), own, parent.Info(), true,
+                                        &set);
   } else if (model.Flags().ShouldApplyAppearanceProperties()) {
     qw::CharacterProperties& properties = style.CharacterProperties();
     properties.BeginUpdate();
