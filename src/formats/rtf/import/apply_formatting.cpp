@@ -11,16 +11,43 @@
 
 namespace qw::rtf {
 
+namespace {
+
+// Sets on `target` (properties in an update, or a record) each value that differs from the
+// parent's, of those the file set when `set` is given.
+template <typename T>
+void SetCharacterValues(T& target, const CharacterFormattingInfo& values,
+                        const CharacterFormattingInfo& parent,
+                        const CharacterFormattingOptions* set) {
+  ForEachCharacterValue([&](const auto& value) {
+    if (set && !set->GetValue(value.option)) return;
+    if (!(values.*value.field == parent.*value.field)) target.Set(value, values.*value.field);
+  });
+}
+
+template <typename T>
+void SetParagraphValues(T& target, const qw::ParagraphFormattingInfo& values,
+                        const qw::ParagraphFormattingInfo& parent) {
+  ForEachParagraphValue([&](const auto& value) {
+    if (!(values.*value.field == parent.*value.field)) target.Set(value, values.*value.field);
+  });
+  // Spacing type and amount go together: one without the other would mean another spacing.
+  if (values.line_spacing_type != parent.line_spacing_type ||
+      values.line_spacing != parent.line_spacing) {
+    target.Set(paragraph_value::kLineSpacingType, values.line_spacing_type);
+    target.Set(paragraph_value::kLineSpacing, values.line_spacing);
+  }
+}
+
+}  // namespace
+
 void Importer::ApplyCharacterProperties(qw::CharacterProperties& target,
                                         const CharacterFormattingInfo& values,
                                         const CharacterFormattingInfo& parent, bool reset_use,
                                         const CharacterFormattingOptions* set) {
   target.BeginUpdate();
   if (reset_use) target.ResetAllUse();
-  ForEachCharacterValue([&](const auto& value) {
-    if (set && !set->GetValue(value.option)) return;
-    if (!(values.*value.field == parent.*value.field)) target.Set(value, values.*value.field);
-  });
+  SetCharacterValues(target, values, parent, set);
   target.EndUpdate();
 }
 
@@ -29,16 +56,31 @@ void Importer::ApplyParagraphProperties(qw::ParagraphProperties& target,
                                         const qw::ParagraphFormattingInfo& parent, bool reset_use) {
   target.BeginUpdate();
   if (reset_use) target.ResetAllUse();
-  ForEachParagraphValue([&](const auto& value) {
-    if (!(values.*value.field == parent.*value.field)) target.Set(value, values.*value.field);
-  });
-  // Spacing type and amount go together: one without the other would mean another spacing.
-  if (values.line_spacing_type != parent.line_spacing_type ||
-      values.line_spacing != parent.line_spacing) {
-    target.SetLineSpacingType(values.line_spacing_type);
-    target.SetLineSpacing(values.line_spacing);
-  }
+  SetParagraphValues(target, values, parent);
   target.EndUpdate();
+}
+
+void Importer::SetNewStyleCharacterProperties(qw::CharacterProperties& target,
+                                              const CharacterFormattingInfo& values,
+                                              const CharacterFormattingInfo& parent,
+                                              const CharacterFormattingOptions* set) {
+  CharacterFormattingBase record = target.Info();
+  record.ResetUse(CharacterFormattingOptions::kAll);
+  SetCharacterValues(record, values, parent, set);
+  target.SetIndexInitial(CharacterTraits::GetCache(*document_model_).GetItemIndex(record));
+}
+
+void Importer::SetNewStyleParagraphProperties(qw::ParagraphProperties& target,
+                                              int32_t rtf_parent_style_index,
+                                              const ParagraphFormattingInfo& info) {
+  const ParagraphStyle& parent =
+      *document_model_->ParagraphStyles().GetItem(GetParagraphStyleIndex(rtf_parent_style_index));
+  ParagraphFormattingInfo values = info;
+  values.ApplyLineSpacing(UnitConverter());
+  ParagraphFormattingBase record = target.Info();
+  record.ResetUse(ParagraphFormattingOptions::kAll);
+  SetParagraphValues(record, values, parent.GetMergedWithDefaultParagraphProperties().Info());
+  target.SetIndexInitial(ParagraphTraits::GetCache(*document_model_).GetItemIndex(record));
 }
 
 void Importer::ApplyParagraphProperties(qw::ParagraphProperties& target,

@@ -31,7 +31,8 @@
 namespace qw::rtf {
 namespace {
 
-constexpr size_t kReadBufferSize = 64 * 1024;
+constexpr int64_t kReadBufferSize = 64 * 1024;
+constexpr int64_t kSmallestReadBufferSize = 4 * 1024;
 // Letters beyond this many cannot name any control word; they are read but not kept.
 constexpr size_t kMaxKeywordLength = 64;
 // What the byte readers answer at the end of the stream.
@@ -142,7 +143,11 @@ void Importer::ImportCore(Stream& stream) {
 int Importer::ReadByte() {
   if (buffer_position_ == buffer_count_) {
     if (!stream_) return kEndOfStream;
-    buffer_.resize(kReadBufferSize);
+    // No larger than what is left, within bounds: a small file is not given (and cleared) a
+    // buffer of the largest size.
+    const int64_t left = stream_->Size() - stream_->Position();
+    buffer_.resize(
+        static_cast<size_t>(std::clamp<int64_t>(left, kSmallestReadBufferSize, kReadBufferSize)));
     buffer_count_ = stream_->Read(std::span(buffer_.data(), buffer_.size()));
     buffer_position_ = 0;
     if (buffer_count_ == 0) return kEndOfStream;

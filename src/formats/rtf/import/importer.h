@@ -142,6 +142,15 @@ class Importer : public DocumentModelImporter {
   // Against the paragraph style of an RTF number, with the pending line spacing worked out.
   void ApplyParagraphProperties(qw::ParagraphProperties& target, int32_t rtf_parent_style_index,
                                 const ParagraphFormattingInfo& info);
+  // The same for a style no text refers to yet (one not in its collection, or just added): its
+  // formatting is set as its first value rather than through an undoable change.
+  void SetNewStyleCharacterProperties(qw::CharacterProperties& target,
+                                      const CharacterFormattingInfo& values,
+                                      const CharacterFormattingInfo& parent,
+                                      const CharacterFormattingOptions* set);
+  void SetNewStyleParagraphProperties(qw::ParagraphProperties& target,
+                                      int32_t rtf_parent_style_index,
+                                      const ParagraphFormattingInfo& info);
   void ApplyTabs(TabProperties& target, int32_t rtf_parent_style_index,
                  const TabFormattingInfo& tabs);
   void ApplyParagraphFrameFormatting(qw::FrameProperties& target,

@@ -112,7 +112,6 @@ void Importer::NormalizeProperties(qw::PieceTable& piece_table) {
   RunCollection& runs = piece_table.Runs();
   const std::map<int32_t, int32_t>& paragraph_table_styles =
       GetPieceTableInfo().ParagraphTableStyles();
-  const TableStyleCollection& table_styles = TableStylesOf(*document_model_);
   const int32_t paragraph_count = piece_table.Paragraphs().Count();
   for (int32_t p = 0; p < paragraph_count; ++p) {
     Paragraph& paragraph = *piece_table.Paragraphs()[p];
@@ -125,9 +124,14 @@ void Importer::NormalizeProperties(qw::PieceTable& piece_table) {
                                           ? -1
                                           : GetTableStyleIndex(rtf_table_style->second, -1);
     SpecialTableStyle table_style{.use = true};
-    if (table_style_index >= 0 && table_style_index < table_styles.Count() &&
-        table_styles.GetItem(table_style_index)->StyleName() != u"Normal Table")
-      table_style.style = table_styles.GetItem(table_style_index);
+    // Asked for only here: the document's table styles are made on first use, and a story
+    // without a table style has no use for them.
+    if (table_style_index >= 0) {
+      const TableStyleCollection& table_styles = TableStylesOf(*document_model_);
+      if (table_style_index < table_styles.Count() &&
+          table_styles.GetItem(table_style_index)->StyleName() != u"Normal Table")
+        table_style.style = table_styles.GetItem(table_style_index);
+    }
     const int32_t list_index = paragraph.GetNumberingListIndex();
     const int32_t list_level_index = paragraph.GetListLevelIndex();
     if (own_index != paragraph_cache.initial_index || style_index != paragraph_cache.style_index ||

@@ -176,11 +176,18 @@ void StyleSheetDestination::DefineParagraphStyle(const StyleSheetDestination& st
   const MergedCharacterProperties parent_character =
       parent ? parent->GetMergedWithDefaultCharacterProperties()
              : MergedCharacterProperties(importer.DefaultCharacterProperties());
-  importer.ApplyParagraphProperties(style->ParagraphProperties(), info.ParentStyleIndex(), info);
   const CharacterFormattingOptions set = position.CharacterFormatting().Options();
-  importer.ApplyCharacterProperties(style->CharacterProperties(),
-                                    position.CharacterFormatting().Info(), parent_character.Info(),
-                                    true, parent ? &set : nullptr);
+  const CharacterFormattingInfo& values = position.CharacterFormatting().Info();
+  if (created) {
+    importer.SetNewStyleParagraphProperties(style->ParagraphProperties(), info.ParentStyleIndex(),
+                                            info);
+    importer.SetNewStyleCharacterProperties(style->CharacterProperties(), values,
+                                            parent_character.Info(), parent ? &set : nullptr);
+  } else {
+    importer.ApplyParagraphProperties(style->ParagraphProperties(), info.ParentStyleIndex(), info);
+    importer.ApplyCharacterProperties(style->CharacterProperties(), values, parent_character.Info(),
+                                      true, parent ? &set : nullptr);
+  }
   importer.ApplyTabs(style->Tabs(), info.ParentStyleIndex(), info.Tabs());
   if (const auto* frame = position.ParagraphFrameFormattingInfo())
     importer.ApplyParagraphFrameFormatting(style->CreateFrameProperties(), *frame);
@@ -239,7 +246,8 @@ void DestinationCharacterStyle::BeforePopRtfState() {
   if (map.contains(rtf_index)) return;
   CharacterStyleCollection& styles = model.CharacterStyles();
   int32_t index = styles.GetStyleIndexByName(name);
-  if (index < 0) index = styles.Add(std::make_unique<CharacterStyle>(&model, nullptr, name));
+  const bool added = index < 0;
+  if (added) index = styles.Add(std::make_unique<CharacterStyle>(&model, nullptr, name));
   map[rtf_index] = index;
   CharacterStyle& style = *styles.GetItem(index);
   style.SetPrimary(q_format_);
@@ -255,7 +263,13 @@ void DestinationCharacterStyle::BeforePopRtfState() {
     const MergedCharacterProperties parent =
         importer.GetStyleMergedCharacterProperties(parent_number);
     const CharacterFormattingOptions set = position.CharacterFormatting().Options();
-    importer.ApplyCharacterProperties(style.CharacterProperties(), own, parent.Info(), true, &set);
+    // A style added here has no text yet: its formatting is its first value.
+    if (added)
+      importer.SetNewStyleCharacterProperties(style.CharacterProperties(), own, parent.Info(),
+                                              &set);
+    else
+      importer.ApplyCharacterProperties(style.CharacterProperties(), own, parent.Info(), true,
+                                        &set);
   } else if (model.Flags().ShouldApplyAppearanceProperties()) {
     qw::CharacterProperties& properties = style.CharacterProperties();
     properties.BeginUpdate();
