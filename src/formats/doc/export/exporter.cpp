@@ -581,7 +581,22 @@ void Exporter::WriteTables(FileInformationBlock& fib) {
   place(fib.section_table, [&] { sections_.Write(table_); });
   fib.paragraph_heights.offset = static_cast<int32_t>(table_.Position());
   write_notes(fib.end_notes_reference, fib.endnotes_text, end_note_references_, end_note_texts_);
-  place(fib.document_properties, [&] { CreateDocumentProperties().Write(table_); });
+  place(fib.document_properties, [&] {
+    const size_t start = table_.Position();
+    CreateDocumentProperties().Write(table_);
+    const size_t end = table_.Position();
+    // The Word 97 part ends with the note number formats at full width, footnotes then endnotes,
+    // which is where other readers take the document's formats from.
+    constexpr size_t kNoteFormatsOffset = 492;
+    const Section* first =
+        DocumentModel().Sections().Count() > 0 ? DocumentModel().Sections().GetItem(0) : nullptr;
+    if (first != nullptr && start + kNoteFormatsOffset + 4 <= end) {
+      table_.Seek(start + kNoteFormatsOffset);
+      table_.WriteUInt16Le(NumberingFormatToDoc(first->FootNote().Info().numbering_format));
+      table_.WriteUInt16Le(NumberingFormatToDoc(first->EndNote().Info().numbering_format));
+      table_.Seek(end);
+    }
+  });
   place(fib.font_table, [&] {
     const std::vector<std::u16string>& names = styles_->Fonts().Names();
     table_.WriteUInt16Le(static_cast<uint16_t>(names.size()));

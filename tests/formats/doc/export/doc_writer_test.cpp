@@ -1211,6 +1211,10 @@ TEST(DocWriter, TheNoteNumberFormatsOfTheFirstSectionAlsoGoInTheDocumentProperti
     EXPECT_EQ((word >> 6) & 0x0F, c.end) << c.rtf;
     // The flags beside them stay.
     EXPECT_EQ(word & 0x9000, 0x9000) << c.rtf;
+    // And at full width at the end of the Word 97 part.
+    const size_t full = at - 54 + 492;
+    EXPECT_EQ(written.table[full] | written.table[full + 1] << 8, c.foot) << c.rtf;
+    EXPECT_EQ(written.table[full + 2] | written.table[full + 3] << 8, c.end) << c.rtf;
   }
 }
 
