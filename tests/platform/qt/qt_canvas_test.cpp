@@ -5,7 +5,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
+#include <vector>
 
+#include "platform/fonts/font_catalog.h"
+#include "platform/fonts/font_face.h"
 #include "platform/images/picture.h"
 
 namespace qw::qt {
@@ -77,6 +81,48 @@ TEST_F(QtCanvasTest, PicturesAreScaledIntoTheTargetAndStateIsPutBack) {
   EXPECT_EQ(image_.pixel(4, 5), 0xFFFF0000U);
   EXPECT_EQ(image_.pixel(15, 5), 0xFF00FF00U);
   EXPECT_EQ(image_.pixel(30, 30), 0xFFFF0000U);
+}
+
+// Text at two sizes, one after the other as a page mixes them, on a 200 x 40 image.
+QImage DrawWords(const FontFace& face, RawFontCache* fonts) {
+  QImage image(200, 40, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  std::vector<uint32_t> glyphs;
+  for (const char32_t c : U"Keystroke") glyphs.push_back(face.GlyphIndex(c));
+  glyphs.pop_back();  // the terminating zero
+  const std::vector<float> advances(glyphs.size(), 9.0F);
+  QPainter painter(&image);
+  QtCanvas canvas(painter, fonts);
+  for (int32_t i = 0; i < 4; ++i) {
+    painting::GlyphRun run;
+    run.face = &face;
+    run.pixel_size = i % 2 == 0 ? 12.0F : 17.0F;
+    run.glyphs = glyphs;
+    run.advances = advances;
+    run.origin = {static_cast<float>(2 + 48 * (i % 2)), static_cast<float>(16 + 20 * (i / 2))};
+    canvas.DrawGlyphRun(run);
+  }
+  return image;
+}
+
+// A control keeps the fonts of its glyph runs from one paint to the next: the pixels are those
+// of a canvas making its own, paint after paint, and a face keeps its font at each size.
+TEST_F(QtCanvasTest, FontsKeptAcrossCanvasesDrawWhatFreshFontsDraw) {
+  const std::shared_ptr<const FontFace> face = FontCatalog::System().OpenFamily(u"Carlito");
+  ASSERT_NE(face, nullptr);
+  const QImage fresh = DrawWords(*face, nullptr);
+  RawFontCache fonts;
+  for (int32_t paint = 0; paint < 3; ++paint) {
+    SCOPED_TRACE(paint);
+    EXPECT_EQ(DrawWords(*face, &fonts), fresh);
+  }
+  fonts.BeginCanvas();
+  QRawFont* twelve = fonts.Find(*face, 12);
+  ASSERT_NE(twelve, nullptr);
+  EXPECT_EQ(twelve->pixelSize(), 12);
+  fonts.BeginCanvas();
+  EXPECT_EQ(fonts.Find(*face, 12), twelve);
+  EXPECT_NE(fonts.Find(*face, 17), twelve);
 }
 
 }  // namespace
