@@ -183,16 +183,26 @@ void QtCanvas::ApplyClip() {
   // The clip is kept in device pixels: set it with no world transform.
   const QTransform world = painter_.worldTransform();
   painter_.resetTransform();
-  QPainterPath path;
-  if (state_.clip) {
-    path.addRect(ToQRect(*state_.clip));
-  } else {
-    path.addRect(QRectF(-1.0e7, -1.0e7, 2.0e7, 2.0e7));
+  if (!state_.path || state_.path_holes > state_.excluded.size()) {
+    QPainterPath base;
+    if (state_.clip) {
+      base.addRect(ToQRect(*state_.clip));
+    } else {
+      base.addRect(QRectF(-1.0e7, -1.0e7, 2.0e7, 2.0e7));
+    }
+    state_.path = std::make_shared<const QPainterPath>(std::move(base));
+    state_.path_holes = 0;
   }
-  for (const painting::RectF& r : state_.excluded) {
+  // The same subtractions in the same order as from the bare clip: the same path.
+  QPainterPath path = *state_.path;
+  for (size_t i = state_.path_holes; i < state_.excluded.size(); ++i) {
     QPainterPath hole;
-    hole.addRect(ToQRect(r));
+    hole.addRect(ToQRect(state_.excluded[i]));
     path = path.subtracted(hole);
+  }
+  if (state_.path_holes != state_.excluded.size()) {
+    state_.path = std::make_shared<const QPainterPath>(path);
+    state_.path_holes = state_.excluded.size();
   }
   painter_.setClipPath(path, Qt::ReplaceClip);
   painter_.setWorldTransform(world);
@@ -201,12 +211,15 @@ void QtCanvas::ApplyClip() {
 void QtCanvas::SetClipRect(const std::optional<painting::RectF>& rect) {
   state_.clip = rect;
   state_.excluded.clear();
+  state_.path.reset();
+  state_.path_holes = 0;
   ApplyClip();
 }
 
 void QtCanvas::ExcludeClipRect(const painting::RectF& rect) {
-  // Each exclusion costs a path operation per drawing; cells of one table row come in dozens,
-  // not thousands, and a runaway list is cut rather than made slower and slower.
+  // Each exclusion costs a path operation on a path that grows with the exclusions; cells of one
+  // table row come in dozens, not thousands, and a runaway list is cut rather than made slower
+  // and slower.
   if (state_.excluded.size() >= 4096) return;
   state_.excluded.push_back(rect);
   ApplyClip();

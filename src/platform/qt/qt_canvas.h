@@ -11,6 +11,7 @@
 #include "platform/painting/canvas.h"
 
 class QPainter;
+class QPainterPath;
 class QRawFont;
 
 namespace qw {
@@ -80,6 +81,10 @@ class QtCanvas : public painting::ICanvas {
   struct State {
     std::optional<painting::RectF> clip;
     std::vector<painting::RectF> excluded;
+    // The clip less the first `path_holes` exclusions, as last applied: the next exclusion
+    // subtracts only itself from it (each subtraction is a path operation).
+    std::shared_ptr<const QPainterPath> path;
+    size_t path_holes = 0;
     bool smoothing = false;
     bool pixel_offset = false;
   };

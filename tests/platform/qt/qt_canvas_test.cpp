@@ -42,6 +42,40 @@ TEST_F(QtCanvasTest, FillsClipsAndExcludesInDevicePixels) {
   EXPECT_EQ(image_.pixel(32, 32), 0xFF0000FFU);  // the clip removed
 }
 
+// Exclusions add up one after another, also after a save; a restore takes back those made
+// since, and a new clip forgets them all.
+TEST_F(QtCanvasTest, ExclusionsAddUpAndARestoreTakesBackTheLaterOnes) {
+  {
+    QPainter painter(&image_);
+    QtCanvas canvas(painter);
+    canvas.SetClipRect(painting::RectF{0, 0, 40, 20});
+    canvas.ExcludeClipRect(painting::RectF{0, 0, 10, 10});
+    canvas.ExcludeClipRect(painting::RectF{10, 0, 10, 10});
+    canvas.Save();
+    canvas.ExcludeClipRect(painting::RectF{20, 0, 10, 10});
+    canvas.FillRect(painting::Brush{0xFFFF0000}, painting::RectF{0, 0, 40, 40});
+    canvas.Restore();
+    canvas.FillRect(painting::Brush{0xFF00FF00}, painting::RectF{0, 10, 40, 5});
+    canvas.FillRect(painting::Brush{0xFF0000FF}, painting::RectF{0, 0, 40, 5});
+    canvas.SetClipRect(painting::RectF{0, 30, 40, 10});
+    canvas.ExcludeClipRect(painting::RectF{30, 30, 10, 10});
+    canvas.FillRect(painting::Brush{0xFF000000}, painting::RectF{0, 0, 40, 40});
+  }
+  struct Case {
+    int x;
+    int y;
+    uint32_t expected;
+  };
+  for (const Case& c : {Case{5, 2, 0xFFFFFFFFU}, Case{15, 2, 0xFFFFFFFFU},  // excluded throughout
+                        Case{25, 7, 0xFFFFFFFFU},  // excluded when red was painted
+                        Case{25, 2, 0xFF0000FFU},  // excluded no more after the restore
+                        Case{35, 7, 0xFFFF0000U}, Case{5, 17, 0xFFFF0000U},
+                        Case{5, 12, 0xFF00FF00U}, Case{5, 25, 0xFFFFFFFFU},  // outside both clips
+                        Case{5, 35, 0xFF000000U},  // the new clip, its exclusion alone
+                        Case{35, 35, 0xFFFFFFFFU}})
+    EXPECT_EQ(image_.pixel(c.x, c.y), c.expected) << c.x << "," << c.y;
+}
+
 TEST_F(QtCanvasTest, FiftyPercentHatchPaintsHalfThePixelsAndLeavesTheRest) {
   {
     QPainter painter(&image_);
