@@ -176,6 +176,7 @@ void QtCanvas::SetTransform(const painting::Matrix& m) {
 }
 
 void QtCanvas::ApplyClip() {
+  state_.applied = true;
   if (!state_.clip && state_.excluded.empty()) {
     painter_.setClipping(false);
     return;
@@ -209,6 +210,8 @@ void QtCanvas::ApplyClip() {
 }
 
 void QtCanvas::SetClipRect(const std::optional<painting::RectF>& rect) {
+  // Painters set each box's clip, most often the one set for the box before.
+  if (state_.applied && state_.excluded.empty() && state_.clip == rect) return;
   state_.clip = rect;
   state_.excluded.clear();
   state_.path.reset();

@@ -85,6 +85,8 @@ class QtCanvas : public painting::ICanvas {
     // subtracts only itself from it (each subtraction is a path operation).
     std::shared_ptr<const QPainterPath> path;
     size_t path_holes = 0;
+    // The painter's clip is this state's: setting the same clip again changes nothing.
+    bool applied = false;
     bool smoothing = false;
     bool pixel_offset = false;
   };

@@ -76,6 +76,26 @@ TEST_F(QtCanvasTest, ExclusionsAddUpAndARestoreTakesBackTheLaterOnes) {
     EXPECT_EQ(image_.pixel(c.x, c.y), c.expected) << c.x << "," << c.y;
 }
 
+// The same clip set again takes the exclusions made since away, and a canvas's first clip, even
+// the same as none, replaces the clip its painter came with.
+TEST_F(QtCanvasTest, AClipSetAgainDropsTheExclusionsAndTheFirstReplacesThePaintersOwn) {
+  {
+    QPainter painter(&image_);
+    painter.setClipRect(0, 0, 10, 10);
+    QtCanvas canvas(painter);
+    canvas.SetClipRect(std::nullopt);
+    canvas.FillRect(painting::Brush{0xFF0000FF}, painting::RectF{30, 30, 10, 10});
+    canvas.SetClipRect(painting::RectF{0, 10, 20, 10});
+    canvas.ExcludeClipRect(painting::RectF{0, 10, 10, 10});
+    canvas.SetClipRect(painting::RectF{0, 10, 20, 10});
+    canvas.FillRect(painting::Brush{0xFFFF0000}, painting::RectF{0, 0, 40, 40});
+  }
+  EXPECT_EQ(image_.pixel(35, 35), 0xFF0000FFU);  // outside the painter's own clip
+  EXPECT_EQ(image_.pixel(5, 15), 0xFFFF0000U);   // excluded no more
+  EXPECT_EQ(image_.pixel(15, 15), 0xFFFF0000U);
+  EXPECT_EQ(image_.pixel(5, 5), 0xFFFFFFFFU);  // outside the last clip
+}
+
 TEST_F(QtCanvasTest, FiftyPercentHatchPaintsHalfThePixelsAndLeavesTheRest) {
   {
     QPainter painter(&image_);
