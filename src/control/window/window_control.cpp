@@ -150,7 +150,8 @@ void VCLControl::PaintWithBorder(QPainter& painter) {
   if (border_style_ == ControlBorderStyle::Default) DrawBorder(painter);
   const Rect client = ClientBounds();
   painter.setClipRect(client.left, client.top, client.Width(), client.Height());
-  qt::QtCanvas canvas(painter);
+  if (!raw_fonts_) raw_fonts_ = std::make_unique<qt::RawFontCache>();
+  qt::QtCanvas canvas(painter, raw_fonts_.get());
   PaintContent(canvas, painter);
 }
 

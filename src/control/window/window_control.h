@@ -10,6 +10,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/core/geometry.h"
@@ -21,6 +22,9 @@ namespace qw {
 
 namespace painting {
 class ICanvas;
+}
+namespace qt {
+class RawFontCache;
 }
 
 enum class ControlActivateType : uint8_t { Other, ByMouse, ByMouseNonClientArea };
@@ -153,6 +157,8 @@ class VCLControl : public QWidget {
   Point mouse_down_pos_;
   Rect bounds_;
   bool handle_created_ = false;
+  // The fonts of every paint's canvas: a paint after a key draws the same faces again.
+  std::unique_ptr<qt::RawFontCache> raw_fonts_;
 };
 
 }  // namespace qw

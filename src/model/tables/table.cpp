@@ -230,7 +230,14 @@ TableRow::~TableRow() = default;
 
 qw::PieceTable* TableRow::PieceTable() const { return table_->PieceTable(); }
 
-int32_t TableRow::IndexInTable() const { return table_->Rows().IndexOf(this); }
+int32_t TableRow::IndexInTable() const {
+  const TableRowCollection& rows = table_->Rows();
+  const int32_t hint = index_hint_.load(std::memory_order_relaxed);
+  if (hint >= 0 && hint < rows.Count() && rows.GetItem(hint) == this) return hint;
+  const int32_t index = rows.IndexOf(this);
+  index_hint_.store(index, std::memory_order_relaxed);
+  return index;
+}
 
 bool TableRow::IsLastRowInTable() const { return table_->LastRow() == this; }
 

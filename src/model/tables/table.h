@@ -16,6 +16,7 @@
 // the model describes as recursive (the nearest earlier row covering a column) are loops.
 #pragma once
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -477,6 +478,9 @@ class TableRow : public CustomTableRow {
   TableRowLayoutProperties layout_properties_;
   TableCellCollection cells_{this};
   std::unique_ptr<qw::TableProperties> table_properties_exception_;
+  // The index IndexInTable found last: tried first, since layout asks it many times per cell.
+  // Read by the worker and the UI thread alike, hence atomic; a stale value is only a miss.
+  mutable std::atomic<int32_t> index_hint_{-1};
 };
 
 // The rows of a table, in paragraph order; owns them.

@@ -13,6 +13,7 @@
 #include <QRawFont>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "platform/fonts/font_face.h"
@@ -72,12 +73,75 @@ QImage ToQImage(const Picture& picture) {
 
 }  // namespace
 
+namespace {
+
+// Bounds of what a cache keeps: a few faces at the few sizes a zoom level shows.
+constexpr size_t kMaxCachedFaces = 32;
+constexpr size_t kMaxSizesPerFace = 16;
+
+}  // namespace
+
+struct RawFontCache::Faces {
+  struct Face {
+    QByteArray program;  // the bytes the font was made from
+    QRawFont font;       // at the size it was made at
+    std::map<double, QRawFont> sized;
+    uint64_t checked_in = 0;  // the canvas it was last checked against its face in
+  };
+  std::map<const FontFace*, Face> items;
+  uint64_t canvas = 1;
+};
+
+RawFontCache::RawFontCache() : faces_(std::make_unique<Faces>()) {}
+
+RawFontCache::~RawFontCache() = default;
+
+void RawFontCache::BeginCanvas() { ++faces_->canvas; }
+
+QRawFont* RawFontCache::Find(const FontFace& face, double pixel_size) {
+  const std::span<const uint8_t> program = face.FontProgram();
+  auto found = faces_->items.find(&face);
+  if (found != faces_->items.end() && found->second.checked_in != faces_->canvas) {
+    const QByteArray& kept = found->second.program;
+    if (static_cast<size_t>(kept.size()) == program.size() &&
+        (program.empty() || std::memcmp(kept.constData(), program.data(), program.size()) == 0)) {
+      found->second.checked_in = faces_->canvas;
+    } else {
+      faces_->items.erase(found);
+      found = faces_->items.end();
+    }
+  }
+  if (found == faces_->items.end()) {
+    if (faces_->items.size() >= kMaxCachedFaces) faces_->items.clear();
+    Faces::Face made;
+    made.program = QByteArray(reinterpret_cast<const char*>(program.data()),
+                              static_cast<qsizetype>(program.size()));
+    made.font = QRawFont(made.program, 12);
+    made.checked_in = faces_->canvas;
+    found = faces_->items.emplace(&face, std::move(made)).first;
+  }
+  Faces::Face& entry = found->second;
+  if (!entry.font.isValid()) return nullptr;
+  auto sized = entry.sized.find(pixel_size);
+  if (sized == entry.sized.end()) {
+    if (entry.sized.size() >= kMaxSizesPerFace) entry.sized.clear();
+    QRawFont font = entry.font;
+    font.setPixelSize(pixel_size);
+    sized = entry.sized.emplace(pixel_size, std::move(font)).first;
+  }
+  return &sized->second;
+}
+
 struct QtCanvas::Caches {
-  std::map<const FontFace*, QRawFont> raw_fonts;
+  RawFontCache raw_fonts;
   std::map<const Picture*, QImage> images;
 };
 
-QtCanvas::QtCanvas(QPainter& painter) : painter_(painter), caches_(std::make_unique<Caches>()) {
+QtCanvas::QtCanvas(QPainter& painter, RawFontCache* fonts)
+    : painter_(painter),
+      caches_(std::make_unique<Caches>()),
+      fonts_(fonts ? fonts : &caches_->raw_fonts) {
+  fonts_->BeginCanvas();
   painter_.save();
   painter_.setBackgroundMode(Qt::TransparentMode);
   painter_.setRenderHint(QPainter::Antialiasing, false);
@@ -112,6 +176,7 @@ void QtCanvas::SetTransform(const painting::Matrix& m) {
 }
 
 void QtCanvas::ApplyClip() {
+  state_.applied = true;
   if (!state_.clip && state_.excluded.empty()) {
     painter_.setClipping(false);
     return;
@@ -119,30 +184,45 @@ void QtCanvas::ApplyClip() {
   // The clip is kept in device pixels: set it with no world transform.
   const QTransform world = painter_.worldTransform();
   painter_.resetTransform();
-  QPainterPath path;
-  if (state_.clip) {
-    path.addRect(ToQRect(*state_.clip));
-  } else {
-    path.addRect(QRectF(-1.0e7, -1.0e7, 2.0e7, 2.0e7));
+  if (!state_.path || state_.path_holes > state_.excluded.size()) {
+    QPainterPath base;
+    if (state_.clip) {
+      base.addRect(ToQRect(*state_.clip));
+    } else {
+      base.addRect(QRectF(-1.0e7, -1.0e7, 2.0e7, 2.0e7));
+    }
+    state_.path = std::make_shared<const QPainterPath>(std::move(base));
+    state_.path_holes = 0;
   }
-  for (const painting::RectF& r : state_.excluded) {
+  // The same subtractions in the same order as from the bare clip: the same path.
+  QPainterPath path = *state_.path;
+  for (size_t i = state_.path_holes; i < state_.excluded.size(); ++i) {
     QPainterPath hole;
-    hole.addRect(ToQRect(r));
+    hole.addRect(ToQRect(state_.excluded[i]));
     path = path.subtracted(hole);
+  }
+  if (state_.path_holes != state_.excluded.size()) {
+    state_.path = std::make_shared<const QPainterPath>(path);
+    state_.path_holes = state_.excluded.size();
   }
   painter_.setClipPath(path, Qt::ReplaceClip);
   painter_.setWorldTransform(world);
 }
 
 void QtCanvas::SetClipRect(const std::optional<painting::RectF>& rect) {
+  // Painters set each box's clip, most often the one set for the box before.
+  if (state_.applied && state_.excluded.empty() && state_.clip == rect) return;
   state_.clip = rect;
   state_.excluded.clear();
+  state_.path.reset();
+  state_.path_holes = 0;
   ApplyClip();
 }
 
 void QtCanvas::ExcludeClipRect(const painting::RectF& rect) {
-  // Each exclusion costs a path operation per drawing; cells of one table row come in dozens,
-  // not thousands, and a runaway list is cut rather than made slower and slower.
+  // Each exclusion costs a path operation on a path that grows with the exclusions; cells of one
+  // table row come in dozens, not thousands, and a runaway list is cut rather than made slower
+  // and slower.
   if (state_.excluded.size() >= 4096) return;
   state_.excluded.push_back(rect);
   ApplyClip();
@@ -201,17 +281,9 @@ void QtCanvas::DrawLines(const painting::Pen& pen, std::span<const painting::Poi
 
 void QtCanvas::DrawGlyphRun(const painting::GlyphRun& run) {
   if (!run.face || run.glyphs.empty() || !(run.pixel_size > 0)) return;
-  auto found = caches_->raw_fonts.find(run.face);
-  if (found == caches_->raw_fonts.end()) {
-    const std::span<const uint8_t> program = run.face->FontProgram();
-    QRawFont font(QByteArray(reinterpret_cast<const char*>(program.data()),
-                             static_cast<qsizetype>(program.size())),
-                  12);
-    found = caches_->raw_fonts.emplace(run.face, font).first;
-  }
-  QRawFont& font = found->second;
-  if (!font.isValid()) return;
-  font.setPixelSize(std::min<qreal>(run.pixel_size, 1.0e5));
+  QRawFont* found = fonts_->Find(*run.face, std::min<qreal>(run.pixel_size, 1.0e5));
+  if (!found) return;
+  const QRawFont& font = *found;
   QList<quint32> glyphs;
   QList<QPointF> positions;
   glyphs.reserve(static_cast<qsizetype>(run.glyphs.size()));

@@ -11,13 +11,44 @@
 #include "platform/painting/canvas.h"
 
 class QPainter;
+class QPainterPath;
+class QRawFont;
+
+namespace qw {
+class FontFace;
+}
 
 namespace qw::qt {
 
+// The fonts glyph runs are drawn with, made from the faces' font programs and kept from one
+// canvas to the next: making one from its program, and rasterising its glyphs again, costs more
+// than drawing a screenful of text. Whoever paints again and again (a control) keeps one for its
+// canvases; it is used on the thread that paints. A face is known by its address and checked
+// against its program once per canvas, since a face freed meanwhile may leave its address to
+// another.
+class RawFontCache {
+ public:
+  RawFontCache();
+  ~RawFontCache();
+  RawFontCache(const RawFontCache&) = delete;
+  RawFontCache& operator=(const RawFontCache&) = delete;
+
+  // A canvas begins: each face is checked against its program again at its next use.
+  void BeginCanvas();
+  // The face's font at the pixel size; null when Qt cannot read the face's program.
+  QRawFont* Find(const FontFace& face, double pixel_size);
+
+ private:
+  struct Faces;
+  std::unique_ptr<Faces> faces_;
+};
+
 class QtCanvas : public painting::ICanvas {
  public:
-  // The painter (not owned) must be active; its state is put back when the canvas goes.
-  explicit QtCanvas(QPainter& painter);
+  // The painter (not owned) must be active; its state is put back when the canvas goes. Glyph
+  // runs are drawn with the fonts of `fonts` (not owned) when given, else with fonts of the
+  // canvas's own.
+  explicit QtCanvas(QPainter& painter, RawFontCache* fonts = nullptr);
   ~QtCanvas() override;
   QtCanvas(const QtCanvas&) = delete;
   QtCanvas& operator=(const QtCanvas&) = delete;
@@ -50,6 +81,12 @@ class QtCanvas : public painting::ICanvas {
   struct State {
     std::optional<painting::RectF> clip;
     std::vector<painting::RectF> excluded;
+    // The clip less the first `path_holes` exclusions, as last applied: the next exclusion
+    // subtracts only itself from it (each subtraction is a path operation).
+    std::shared_ptr<const QPainterPath> path;
+    size_t path_holes = 0;
+    // The painter's clip is this state's: setting the same clip again changes nothing.
+    bool applied = false;
     bool smoothing = false;
     bool pixel_offset = false;
   };
@@ -60,6 +97,7 @@ class QtCanvas : public painting::ICanvas {
   State state_;
   std::vector<State> saved_;
   std::unique_ptr<Caches> caches_;
+  RawFontCache* fonts_;  // caches_'s own unless the caller gave one
 };
 
 }  // namespace qw::qt

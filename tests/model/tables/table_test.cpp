@@ -214,6 +214,29 @@ TEST_F(TableTest, IndexOfFindsRowsByBinarySearchAndRowsWithoutCellsByScan) {
   EXPECT_EQ(table->Rows().IndexOf(other->Rows().GetItem(0)), -1);
 }
 
+// A row remembers the index it was found at: rows taken out or put back before it, or the row
+// itself taken out, must not leave it answering the old place.
+TEST_F(TableTest, IndexInTableFollowsRowsTakenOutAndPutBackBeforeIt) {
+  std::vector<std::vector<int32_t>> spans(50, {1});
+  auto table = MakeTable(spans);
+  TableRowCollection& rows = table->Rows();
+  TableRow* row = rows.GetItem(40);
+  EXPECT_EQ(row->IndexInTable(), 40);
+  std::unique_ptr<TableRow> first = rows.ExtractRowCore(0);
+  EXPECT_EQ(row->IndexInTable(), 39);
+  rows.AddRowCore(0, std::move(first));
+  EXPECT_EQ(row->IndexInTable(), 40);
+  rows.DeleteRowCore(1);
+  rows.DeleteRowCore(1);
+  EXPECT_EQ(row->IndexInTable(), 38);
+  std::unique_ptr<TableRow> taken = rows.ExtractRowCore(38);
+  EXPECT_EQ(taken->IndexInTable(), -1);
+  EXPECT_EQ(rows.GetItem(38)->IndexInTable(), 38);
+  rows.AddRowCore(38, std::move(taken));
+  EXPECT_EQ(row->IndexInTable(), 38);
+  EXPECT_EQ(rows.GetItem(39)->IndexInTable(), 39);
+}
+
 TEST_F(TableTest, ARowMovedToAnotherTableOutlivesItsOldTable) {
   auto source = MakeTable({{1}, {1, 1}});
   auto target = MakeTable({{1}});
