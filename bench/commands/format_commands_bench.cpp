@@ -31,8 +31,8 @@ std::unique_ptr<testing::FakeControl> ControlOver(const std::u16string& text) {
   auto control = std::make_unique<testing::FakeControl>(DocumentModel::Create());
   DocumentModel& model = control->GetDocumentModel();
   SetDocumentPlainText(model, text, DocumentModelChangeType::LoadNewDocument);
-  model.FullSelection()->SetStart(0);
-  model.FullSelection()->SetEnd(model.MainPieceTable()->DocumentEndLogPosition());
+  model.Selections().Full()->SetStart(0);
+  model.Selections().Full()->SetEnd(model.MainPieceTable()->DocumentEndLogPosition());
   return control;
 }
 

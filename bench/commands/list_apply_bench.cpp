@@ -47,8 +47,8 @@ void BM_ListApply(benchmark::State& state) {
   DocumentModel& model = harness.Model();
   for (auto _ : state) {
     state.PauseTiming();
-    model.FullSelection()->SetStart(0);
-    model.FullSelection()->SetEnd(model.MainPieceTable()->DocumentEndLogPosition());
+    model.Selections().Full()->SetStart(0);
+    model.Selections().Full()->SetEnd(model.MainPieceTable()->DocumentEndLogPosition());
     state.ResumeTiming();
     ToggleBulletedListCommand bullets(harness.Control());
     bullets.Execute();

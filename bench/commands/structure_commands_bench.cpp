@@ -36,8 +36,8 @@ std::unique_ptr<testing::FakeControl> Outline(int32_t headings) {
   const int32_t heading = model.ParagraphStyles().GetHeadingParagraphStyle(1);
   for (int32_t i = 0; i < story.Paragraphs().Count(); i += 2)
     story.Paragraphs()[i]->SetParagraphStyleIndex(heading);
-  model.FullSelection()->SetStart(0);
-  model.FullSelection()->SetEnd(0);
+  model.Selections().Full()->SetStart(0);
+  model.Selections().Full()->SetEnd(0);
   return control;
 }
 
@@ -79,8 +79,8 @@ void BM_ZOrder(benchmark::State& state) {
       InsertFloatingObjectAnchor(story, i * 2)->FloatingObjectProperties().SetZOrder(z_order);
     }
     for (int32_t i = 0; i < count; ++i) {
-      model.FullSelection()->SetStart(0);
-      model.FullSelection()->SetEnd(1);
+      model.Selections().Full()->SetStart(0);
+      model.Selections().Full()->SetEnd(1);
       CreateFloatingObjectCommand(*control, RichEditCommandId::FloatingObjectBringToFront)
           ->Execute();
     }

@@ -55,16 +55,16 @@ std::unique_ptr<testing::ViewFixture> LongDocument(int32_t pages) {
   for (HFType type : {HFType::First, HFType::Odd, HFType::Even}) first.Headers().Add(type);
   // From the end, so that the positions before stay where they were.
   for (auto at = section_starts.rbegin(); at != section_starts.rend(); ++at) {
-    model.FullSelection()->SetStart(*at);
-    model.FullSelection()->SetEnd(*at);
+    model.Selections().Full()->SetStart(*at);
+    model.Selections().Full()->SetEnd(*at);
     InsertSectionBreakNextPageCommand(fixture->Control()).Execute();
   }
   for (int32_t s = 0; s < model.Sections().Count(); ++s)
     model.Sections().GetItem(s)->GeneralSettings().SetDifferentFirstPage(true);
   model.DocumentSettings().SetDifferentOddAndEvenPages(true);
   model.History().Clear();
-  model.FullSelection()->SetStart(0);
-  model.FullSelection()->SetEnd(0);
+  model.Selections().Full()->SetStart(0);
+  model.Selections().Full()->SetEnd(0);
   // A new view laid out to the end over the sections.
   fixture->SetViewType(RichEditViewType::PrintLayout);
   // As the editing control does: a changed active story gets the view's caret of its kind.
@@ -98,8 +98,8 @@ void BM_HeaderShowNext(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     ClosePageHeaderFooterCommand(fixture->Control()).Execute();
-    model.FullSelection()->SetStart(0);
-    model.FullSelection()->SetEnd(0);
+    model.Selections().Full()->SetStart(0);
+    model.Selections().Full()->SetEnd(0);
     EditPageHeaderCommand(fixture->Control()).Execute();
     fixture->Render();
     state.ResumeTiming();

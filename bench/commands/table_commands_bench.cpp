@@ -48,9 +48,9 @@ Table& TheTable(testing::FakeControl& control) {
 void SelectCells(testing::FakeControl& control, int32_t row1, int32_t cell1, int32_t row2,
                  int32_t cell2) {
   Table& table = TheTable(control);
-  ManuallySetTableSelectionStructureAndChangeSelection(*control.GetDocumentModel().FullSelection(),
-                                                       table.Rows().GetItem(row1)->GetCell(cell1),
-                                                       table.Rows().GetItem(row2)->GetCell(cell2));
+  ManuallySetTableSelectionStructureAndChangeSelection(
+      *control.GetDocumentModel().Selections().Full(), table.Rows().GetItem(row1)->GetCell(cell1),
+      table.Rows().GetItem(row2)->GetCell(cell2));
 }
 
 // 100 rows below the middle row, then 100 columns right of the middle cell; each undone after.
@@ -143,8 +143,8 @@ void BM_TableDrag(benchmark::State& state) {
     fixture.SetViewType(RichEditViewType::PrintLayout);
     Table& table = *TablesOf(fixture.Story()).GetTable(0);
     TableCell* first = table.FirstRow()->GetCell(0);
-    ManuallySetTableSelectionStructureAndChangeSelection(*fixture.Model().FullSelection(), first,
-                                                         first);
+    ManuallySetTableSelectionStructureAndChangeSelection(*fixture.Model().Selections().Full(),
+                                                         first, first);
     CaretPosition& caret = fixture.View().CaretPosition();
     caret.Invalidate();
     if (!caret.Update(DocumentLayoutDetailsLevel::TableCell) ||

@@ -39,7 +39,7 @@ double Run(qw::testing::ViewFixture& fixture, int32_t times) {
 }
 
 void Select(qw::testing::ViewFixture& fixture, int32_t position) {
-  qw::Selection& selection = *fixture.Model().FullSelection();
+  qw::Selection& selection = *fixture.Model().Selections().Full();
   selection.SetStart(position);
   selection.SetEnd(position);
 }

@@ -38,7 +38,7 @@ void GoToPage(qw::testing::ViewFixture& fixture, int32_t page_index) {
                                .GetItem(page_index)
                                ->GetFirstPosition(fixture.Story())
                                .LogPosition();
-  qw::Selection& selection = *fixture.Model().FullSelection();
+  qw::Selection& selection = *fixture.Model().Selections().Full();
   selection.SetStart(position);
   selection.SetEnd(position);
   fixture.View().ScrollToPage(page_index);

@@ -54,7 +54,7 @@ std::unique_ptr<qw::DocumentModel> Document(int64_t megabytes) {
 }
 
 void Select(qw::DocumentModel& model, int32_t at) {
-  qw::Selection& selection = *model.FullSelection();
+  qw::Selection& selection = *model.Selections().Full();
   selection.BeginUpdate();
   selection.SetStart(at);
   selection.SetEnd(at);

@@ -41,8 +41,8 @@ void RunKeys(benchmark::State& state, Make make_key) {
   const int32_t page = static_cast<int32_t>(state.range(0)) / 2;
   const int32_t position =
       main.Paragraphs().GetItem(page * kBenchParagraphsPerPage)->LogPosition() + 10;
-  model.FullSelection()->SetStart(position);
-  model.FullSelection()->SetEnd(position);
+  model.Selections().Full()->SetStart(position);
+  model.Selections().Full()->SetEnd(position);
   std::vector<double> micros;
   micros.reserve(static_cast<size_t>(state.max_iterations));
   for (auto _ : state) {

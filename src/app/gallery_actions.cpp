@@ -547,7 +547,7 @@ ActionValue RichEditControlQuickStylesGallery::GetGalleryValue() {
   DocumentModel* model = Model();
   if (model == nullptr) return {};
   auto* story = static_cast<PieceTable*>(model->ActivePieceTable());
-  const RunInfo& interval = model->FullSelection()->Interval();
+  const RunInfo& interval = model->Selections().Full()->Interval();
   const int32_t s = interval.NormalizedStart().RunIndex();
   const int32_t e = std::min(interval.NormalizedEnd().RunIndex(), story->Runs().Count() - 1);
   const TextRunBase* first = story->Run(s);
@@ -592,7 +592,7 @@ void RichEditControlQuickStylesGallery::SetGalleryValue(const ActionValue& value
     if (!state->Enabled()) return;
   }
   auto* story = static_cast<PieceTable*>(model->ActivePieceTable());
-  const RunInfo& interval = model->FullSelection()->Interval();
+  const RunInfo& interval = model->Selections().Full()->Interval();
   const DocumentModelPosition start = interval.NormalizedStart();
   const DocumentModelPosition end = interval.NormalizedEnd();
   // One model update and one undo step for the whole restyle.
@@ -639,7 +639,7 @@ std::vector<TouchedTables> TablesOfSelection(DocumentModel& model) {
   std::vector<TouchedTables> steps;
   auto* story = static_cast<PieceTable*>(model.ActivePieceTable());
   auto* story_tables = dynamic_cast<StoryTables*>(story->StoryTables());
-  Selection& selection = *model.FullSelection();
+  Selection& selection = *model.Selections().Full();
   for (int32_t i = 0; i < selection.Count(); ++i) {
     const RunInfo& interval = selection.GetItem(i)->Interval();
     const int32_t first = interval.NormalizedStart().ParagraphIndex();

@@ -295,7 +295,7 @@ RichEditDocumentUnit RichEditControlHost::MeasurementUnit() const {
 bool RichEditControlHost::IsSelectionInTable() const {
   DocumentModel& model = Model();
   auto* story = static_cast<PieceTable*>(model.ActivePieceTable());
-  const int32_t start = model.FullSelection()->NormalizedStart();
+  const int32_t start = model.Selections().Full()->NormalizedStart();
   const int32_t paragraph = story->FindParagraphIndex(start);
   return paragraph >= 0 && story->Paragraphs()[paragraph]->IsInCell();
 }
@@ -304,7 +304,9 @@ bool RichEditControlHost::IsSelectionInHeaderOrFooter() const {
   return Model().ActivePieceTable()->ContentType()->IsHeaderFooter();
 }
 
-int32_t RichEditControlHost::SelectionLength() const { return Model().FullSelection()->Length(); }
+int32_t RichEditControlHost::SelectionLength() const {
+  return Model().Selections().Full()->Length();
+}
 
 void RichEditControlHost::SetFocus() { control_->setFocus(); }
 bool RichEditControlHost::ReadOnly() const { return control_->IsReadOnly(); }
@@ -333,7 +335,7 @@ void RichEditControlHost::ExportToPdf(const std::filesystem::path& file) {
 // ---- The window's helpers
 
 void RichEditControlHost::DeleteSelection() {
-  if (Model().FullSelection()->Length() == 0) return;
+  if (Model().Selections().Full()->Length() == 0) return;
   DeleteCommand(*control_).Execute();
 }
 
@@ -354,7 +356,7 @@ void RichEditControlHost::InsertImageAtCaret(const QImage& image) {
   DocumentModel& model = Model();
   auto* story = static_cast<PieceTable*>(model.ActivePieceTable());
   AsOneStep(*control_, model, [&] {
-    InsertInlinePicture(*story, model.FullSelection()->NormalizedStart(), picture);
+    InsertInlinePicture(*story, model.Selections().Full()->NormalizedStart(), picture);
   });
 }
 
@@ -363,7 +365,7 @@ PainterCharacterProperties RichEditControlHost::SelectionCharacterProperties() c
   DocumentModel& model = Model();
   auto* story = static_cast<PieceTable*>(model.ActivePieceTable());
   const int32_t start =
-      std::clamp(model.FullSelection()->NormalizedStart(), 0, story->DocumentEndLogPosition());
+      std::clamp(model.Selections().Full()->NormalizedStart(), 0, story->DocumentEndLogPosition());
   const RunInfo info = story->FindRunInfo(start, 1);
   const TextRunBase* run = story->Run(info.Start().RunIndex());
   PainterCharacterProperties properties;
@@ -387,8 +389,8 @@ PainterCharacterProperties RichEditControlHost::SelectionCharacterProperties() c
 void RichEditControlHost::ApplyCharacterProperties(const PainterCharacterProperties& properties) {
   DocumentModel& model = Model();
   auto* story = static_cast<PieceTable*>(model.ActivePieceTable());
-  const int32_t start = model.FullSelection()->NormalizedStart();
-  const int32_t length = model.FullSelection()->Length();
+  const int32_t start = model.Selections().Full()->NormalizedStart();
+  const int32_t length = model.Selections().Full()->Length();
   if (length == 0 || control_->IsReadOnly()) return;
   const auto apply = [&](std::unique_ptr<RunPropertyModifierBase> modifier) {
     story->Formatting().ApplyCharacterFormatting(start, length, *modifier);

@@ -51,8 +51,8 @@ class GalleryActionsTest : public ::testing::Test {
   DocumentModel& Model() { return *host_.Control().GetDocumentModelOrNull(); }
   PieceTable& Story() { return *static_cast<PieceTable*>(Model().ActivePieceTable()); }
   void Select(int32_t start, int32_t end) {
-    Model().FullSelection()->SetStart(start);
-    Model().FullSelection()->SetEnd(end);
+    Model().Selections().Full()->SetStart(start);
+    Model().Selections().Full()->SetEnd(end);
   }
   // Paragraph p from its start to (not into) its end mark.
   int32_t ParagraphStart(int32_t p) { return Story().Paragraphs()[p]->LogPosition(); }

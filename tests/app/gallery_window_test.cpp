@@ -118,8 +118,8 @@ TEST_F(GalleryWindowTest, AQuickStyleClickRestylesTheCaretsParagraphAndSelectsIt
     if (gallery->List()->item(i)->text() == QStringLiteral("Gallery Title")) item = i;
   }
   ASSERT_GE(item, 0);
-  model.FullSelection()->SetStart(0);
-  model.FullSelection()->SetEnd(0);
+  model.Selections().Full()->SetStart(0);
+  model.Selections().Full()->SetEnd(0);
   gallery->ClickItem(item);
   Pump();
   window_->RunIdlePass();

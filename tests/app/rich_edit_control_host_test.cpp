@@ -37,8 +37,8 @@ class RichEditControlHostTest : public ::testing::Test {
   }
   DocumentModel& Model() { return *host_.Control().GetDocumentModelOrNull(); }
   void Select(int32_t start, int32_t end) {
-    Model().FullSelection()->SetStart(start);
-    Model().FullSelection()->SetEnd(end);
+    Model().Selections().Full()->SetStart(start);
+    Model().Selections().Full()->SetEnd(end);
   }
 
   RichEditControlHost host_;

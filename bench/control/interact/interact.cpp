@@ -110,7 +110,7 @@ void PlaceCaretOnPage(RichEditControl& control, int32_t page_index, int32_t offs
   RichEditView& view = *control.ActiveView();
   const Page& page = *view.DocumentLayout().Pages().GetItem(page_index);
   const int32_t start = page.GetFirstPosition(*model.MainPieceTable()).LogPosition();
-  Selection& selection = *model.FullSelection();
+  Selection& selection = *model.Selections().Full();
   selection.BeginUpdate();
   selection.SetStart(start + offset);
   selection.SetEnd(start + offset);

@@ -88,7 +88,7 @@ void CopySelectionCommand::UpdateUIStateCore(ICommandUIState& state) {
   CheckExecutedAtUIThread();
   state.SetChecked(false);
   const SelectionRangeCollection ranges =
-      GetDocumentModel().FullSelection()->GetSortedSelectionCollection();
+      GetDocumentModel().Selections().Full()->GetSortedSelectionCollection();
   const bool selected = ranges.Count() > 0 && ranges.First()->length > 0;
   ApplyDocumentCapabilityToUIState(state, Behavior().Copy(), selected);
 }
@@ -98,9 +98,9 @@ void CopySelectionCommand::ExecuteCore() {
   const std::shared_ptr<IClipboard> clipboard = GetService<IClipboard>();
   if (clipboard == nullptr) return;
   DataObject data_object(*clipboard);
-  Manager().CopyDocumentRange(GetActivePieceTable(),
-                              GetDocumentModel().FullSelection()->GetSortedSelectionCollection(),
-                              data_object);
+  Manager().CopyDocumentRange(
+      GetActivePieceTable(), GetDocumentModel().Selections().Full()->GetSortedSelectionCollection(),
+      data_object);
 }
 
 CutSelectionCommand::CutSelectionCommand(IRichEditControl& control) : CommandWithTexts(control) {
@@ -135,7 +135,7 @@ void PasteContentCommandBase::UpdateUIStateCore(ICommandUIState& state) {
 }
 
 int32_t PasteContentCommandBase::InsertionPosition() const {
-  return GetDocumentModel().FullSelection()->End();
+  return GetDocumentModel().Selections().Full()->End();
 }
 
 PasteContentConvertedToDocumentModelCommandBase::
@@ -309,13 +309,13 @@ void PasteLoadDocumentFromFileCommand::ModifyModelAtCaret() {
 PasteRollbackPoint::PasteRollbackPoint(DocumentModel& model)
     : model_(model),
       history_(model.History()),
-      start_(model.FullSelection()->Start()),
-      end_(model.FullSelection()->End()) {}
+      start_(model.Selections().Full()->Start()),
+      end_(model.Selections().Full()->End()) {}
 
 void PasteRollbackPoint::Rollback() {
   DocumentModelUpdateScope update(model_);
   history_.Rollback();
-  Selection& selection = *model_.FullSelection();
+  Selection& selection = *model_.Selections().Full();
   selection.SetStart(start_);
   selection.SetEnd(end_);
 }

@@ -77,7 +77,7 @@ void CopyAndSaveContentCommand::ExecuteCore() {
   CommandDocumentServer server(*this);
   CopySelectionManager manager(server);
   const SelectionRangeCollection ranges =
-      GetDocumentModel().FullSelection()->GetSortedSelectionCollection();
+      GetDocumentModel().Selections().Full()->GetSortedSelectionCollection();
   RtfDocumentExporterOptions options;
   options.SetExportFinalParagraphMark(ExportFinalParagraphMark::Always);
   PieceTable& story = GetActivePieceTable();
@@ -134,7 +134,7 @@ void DragMoveContentCommandBase::CreateCommands() {
 }
 
 void DragMoveContentCommandBase::UpdateUIState(ICommandUIState& state) {
-  const Selection& selection = *GetDocumentModel().FullSelection();
+  const Selection& selection = *GetDocumentModel().Selections().Full();
   const int32_t p = target_position_.LogPosition();
   const int32_t s = selection.NormalizedStart();
   const int32_t n = selection.Length();
@@ -226,7 +226,7 @@ void DragCopyExternalContentCommand::ForceExecute(ICommandUIState& state) {
   DragCopyContentCommand::ForceExecute(state);
   DocumentModel& model = GetDocumentModel();
   DocumentModelUpdateScope update(model);
-  Selection& selection = *model.FullSelection();
+  Selection& selection = *model.Selections().Full();
   selection.SetStart(start);
   selection.SetEnd(TargetPosition().LogPosition());
 }

@@ -155,7 +155,7 @@ void RichEditCommand::ApplyDocumentProtectionToUIState(ICommandUIState& state) c
 
 std::vector<std::unique_ptr<SelectionItem>> RichEditCommand::CreateParagraphSelectionItems() const {
   std::vector<std::unique_ptr<SelectionItem>> expanded;
-  const Selection* selection = GetDocumentModel().FullSelection();
+  const Selection* selection = GetDocumentModel().Selections().Full();
   if (selection == nullptr) return expanded;
   expanded.reserve(static_cast<size_t>(selection->Count()));
   for (int32_t i = 0; i < selection->Count(); ++i)
@@ -197,7 +197,7 @@ std::unique_ptr<SelectionItem> RichEditCommand::ExpandToParagraphs(
 
 std::unique_ptr<SelectionItem> RichEditCommand::CreateSectionsInterval() const {
   DocumentModel& model = GetDocumentModel();
-  const Selection* selection = model.FullSelection();
+  const Selection* selection = model.Selections().Full();
   if (selection == nullptr) return nullptr;
   const int32_t start_index = model.FindSectionIndex(selection->NormalizedStart(), true);
   const int32_t end_index = model.FindSectionIndex(selection->NormalizedEnd(), true);

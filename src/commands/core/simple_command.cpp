@@ -33,7 +33,7 @@ bool RichEditMenuItemSimpleCommand::ShouldHideHiddenText() const {
 
 std::unique_ptr<SelectedCellsCollection> RichEditMenuItemSimpleCommand::GetSelectedCells() const {
   auto result = std::make_unique<SelectedCellsCollection>();
-  const Selection* selection = GetDocumentModel().FullSelection();
+  const Selection* selection = GetDocumentModel().Selections().Full();
   if (selection == nullptr) return result;
   if (selection->Count() < 2) {
     const SelectedTableStructureBase* cells = selection->SelectedCells().get();

@@ -34,7 +34,7 @@ void ToggleShowWhitespaceCommand::ExecuteCore() {
 }
 
 void ToggleShowWhitespaceCommand::KeepSelectionVisible() {
-  Selection* selection = GetDocumentModel().FullSelection();
+  Selection* selection = GetDocumentModel().Selections().Full();
   if (selection == nullptr) return;
   const VisibleTextFilterBase& filter = GetActivePieceTable().NavigationVisibleTextFilter();
   auto visible = [&filter](const DocumentModelPosition& position) {
@@ -56,12 +56,12 @@ void ToggleShowWhitespaceCommand::UpdateUIStateCore(ICommandUIState& state) {
 // Indent buttons --------------------------------------------------------------------------------
 
 int32_t ChangeIndentCommand::StartParagraphIndex() const {
-  const Selection& selection = *GetDocumentModel().FullSelection();
+  const Selection& selection = *GetDocumentModel().Selections().Full();
   return selection.Interval().NormalizedStart().ParagraphIndex();
 }
 
 int32_t ChangeIndentCommand::EndParagraphIndex() const {
-  const Selection& selection = *GetDocumentModel().FullSelection();
+  const Selection& selection = *GetDocumentModel().Selections().Full();
   const DocumentModelPosition& end = selection.Interval().NormalizedEnd();
   // A selection that ends right after a paragraph mark does not reach into the next paragraph.
   if (selection.Length() != 0 && end.LogPosition() > 0)
@@ -90,7 +90,7 @@ bool ChangeIndentCommand::IsFirstParagraphInList() const {
 }
 
 bool ChangeIndentCommand::SelectionBeginFirstRowStartPos() const {
-  const Selection& selection = *GetDocumentModel().FullSelection();
+  const Selection& selection = *GetDocumentModel().Selections().Full();
   return selection.Length() == 0 &&
          selection.Start() ==
              GetActivePieceTable().Paragraphs()[StartParagraphIndex()]->LogPosition();

@@ -420,7 +420,9 @@ void BackSpaceKeyCommand::ExecuteCore() {
   delete_back->ForceExecute(*state);
 }
 
-Selection& BackSpaceKeyCommand::GetSelection() const { return *GetDocumentModel().FullSelection(); }
+Selection& BackSpaceKeyCommand::GetSelection() const {
+  return *GetDocumentModel().Selections().Full();
+}
 
 bool BackSpaceKeyCommand::IsCaretAtTableCellBoundary() const {
   const Selection& selection = GetSelection();
@@ -457,7 +459,7 @@ void DeleteTabAtParagraphCommand::ForceExecute(ICommandUIState& /*state*/) {
   DocumentModel& model = GetDocumentModel();
   DocumentModelUpdateScope update(model);
   HistoryTransaction transaction(&model.History());
-  for (ParagraphBase* base : model.FullSelection()->GetSelectedParagraphs()) {
+  for (ParagraphBase* base : model.Selections().Full()->GetSelectedParagraphs()) {
     // Every paragraph of a story of the full model is a Paragraph.
     auto& paragraph = AsParagraph(*base);
     if (!paragraph.GetTabs()->Contains(tab_)) continue;

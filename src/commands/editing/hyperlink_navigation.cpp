@@ -46,7 +46,7 @@ bool FollowHyperlink(IUserPrompts* prompts, PieceTable& story, const Field& fiel
       const Bookmark* bookmark =
           story.Marks().Bookmarks().FindByName(std::u16string_view(target).substr(1));
       if (bookmark == nullptr) return false;
-      Selection& selection = *story.DocumentModel()->FullSelection();
+      Selection& selection = *story.DocumentModel()->Selections().Full();
       DocumentModelUpdateScope update(*story.DocumentModel());
       selection.ClearMultiSelection();
       selection.SetStart(bookmark->Start());

@@ -420,7 +420,7 @@ OvertypeTextCommand::OvertypeTextCommand(IRichEditControl& control, std::u16stri
 void OvertypeTextCommand::ForceExecute(ICommandUIState& state) {
   // The insert child of overtyping is always the overtype core.
   if (auto* core = static_cast<OvertypeTextCoreCommand*>(GetInsertCommand()))
-    core->SetTypesOver(GetDocumentModel().FullSelection()->Length() == 0);
+    core->SetTypesOver(GetDocumentModel().Selections().Full()->Length() == 0);
   InsertTextCommand::ForceExecute(state);
 }
 

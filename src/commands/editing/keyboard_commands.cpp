@@ -119,7 +119,7 @@ RowAt FindRow(RichEditView* view, int32_t log_position) {
 
 }  // namespace
 
-Selection& TabKeyCommand::GetSelection() const { return *GetDocumentModel().FullSelection(); }
+Selection& TabKeyCommand::GetSelection() const { return *GetDocumentModel().Selections().Full(); }
 
 void TabKeyCommand::ExecuteCore() {
   Selection& selection = GetSelection();

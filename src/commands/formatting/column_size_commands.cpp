@@ -47,7 +47,7 @@ void ChangeColumnSizeCommand::ForceExecute(ICommandUIState& /*state*/) {
   Section* section = nullptr;
   if (GetActivePieceTable().IsMain()) {
     // The section of the paragraph the selection ends in.
-    const int32_t paragraph = model.FullSelection()->Interval().End().ParagraphIndex();
+    const int32_t paragraph = model.Selections().Full()->Interval().End().ParagraphIndex();
     const int32_t index = model.LookupSectionIndexByParagraphIndex(paragraph);
     if (index >= 0) section = model.Sections().GetItem(index);
   } else {

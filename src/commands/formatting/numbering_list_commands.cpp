@@ -93,7 +93,7 @@ void NumberingListCommandBase::ModifyModel() {
 
 std::vector<ParagraphInterval> NumberingListCommandBase::SelectedIntervals() const {
   std::vector<ParagraphInterval> intervals;
-  const Selection& selection = *GetDocumentModel().FullSelection();
+  const Selection& selection = *GetDocumentModel().Selections().Full();
   for (int32_t i = 0; i < selection.Count(); ++i) {
     const SelectionItem& item = *selection.GetItem(i);
     intervals.push_back({item.GetStartParagraphIndex(), item.GetEndParagraphIndex()});
@@ -252,7 +252,7 @@ void InsertBulletListCommand::UpdateUIStateCore(ICommandUIState& state) {
 }
 
 int32_t InsertMultiLevelListCommand::LastSelectedParagraphIndex() const {
-  const Selection& selection = *GetDocumentModel().FullSelection();
+  const Selection& selection = *GetDocumentModel().Selections().Full();
   const PieceTable& story = GetActivePieceTable();
   const DocumentModelPosition& end = selection.Interval().NormalizedEnd();
   const int32_t last = story.Paragraphs().Count() - 1;
@@ -264,7 +264,7 @@ int32_t InsertMultiLevelListCommand::LastSelectedParagraphIndex() const {
 }
 
 bool InsertMultiLevelListCommand::SelectionHasListOfType() const {
-  const Selection& selection = *GetDocumentModel().FullSelection();
+  const Selection& selection = *GetDocumentModel().Selections().Full();
   const ParagraphCollection& paragraphs = GetActivePieceTable().Paragraphs();
   const int32_t last = LastSelectedParagraphIndex();
   for (int32_t i = selection.Interval().NormalizedStart().ParagraphIndex(); i <= last; ++i) {
@@ -571,7 +571,7 @@ void ShowNumberingListFormCommand::ForceExecute(ICommandUIState& state) {
   if (dialogs == nullptr || !dialogs->SupportsDialogs()) return;
   ParagraphList paragraphs;
   // Every paragraph of a story of the full model is a Paragraph.
-  for (ParagraphBase* paragraph : GetDocumentModel().FullSelection()->GetSelectedParagraphs())
+  for (ParagraphBase* paragraph : GetDocumentModel().Selections().Full()->GetSelectedParagraphs())
     paragraphs.push_back(&AsParagraph(*paragraph));
   NotifyExecutionBegin(state);
   Finally notify_end([this, &state] { NotifyExecutionEnd(state); });

@@ -48,13 +48,14 @@ DocumentModelChangeActions ChangeParagraphIndentCommandBase::ModifyDocumentModel
 }
 
 int32_t ChangeParagraphIndentCommandBase::SelectionStartParagraphIndex() const {
-  return GetDocumentModel().FullSelection()->Interval().NormalizedStart().ParagraphIndex();
+  return GetDocumentModel().Selections().Full()->Interval().NormalizedStart().ParagraphIndex();
 }
 
 int32_t ChangeParagraphIndentCommandBase::SelectionEndParagraphIndex() const {
   const PieceTable& story = GetActivePieceTable();
-  return std::min(GetDocumentModel().FullSelection()->Interval().NormalizedEnd().ParagraphIndex(),
-                  story.Paragraphs().Count() - 1);
+  return std::min(
+      GetDocumentModel().Selections().Full()->Interval().NormalizedEnd().ParagraphIndex(),
+      story.Paragraphs().Count() - 1);
 }
 
 int32_t ChangeParagraphIndentCommandBase::GetDefaultTabWidth() const {
@@ -192,7 +193,7 @@ void ApplyStepperUIState(const RichEditCommand& command, ICommandUIState& state)
 
 const Paragraph& StartParagraph(const RichEditCommand& command) {
   const int32_t index =
-      command.GetDocumentModel().FullSelection()->Interval().NormalizedStart().ParagraphIndex();
+      command.GetDocumentModel().Selections().Full()->Interval().NormalizedStart().ParagraphIndex();
   return *command.GetActivePieceTable().Paragraphs()[index];
 }
 

@@ -10,7 +10,7 @@ namespace qw {
 
 void SetSectionColumnCountCommandBase::ModifyDocumentModelCore(ICommandUIState& /*state*/) {
   DocumentModel& model = GetDocumentModel();
-  Section* section = model.GetActiveSectionBySelectionEnd();
+  Section* section = model.Selections().ActiveSectionBySelectionEnd();
   if (section == nullptr) return;
   SectionColumns& columns = section->Columns();
   if (columns.ColumnCount() == RequestedColumnCount()) return;
@@ -26,7 +26,7 @@ void SetSectionColumnCountCommandBase::ModifyDocumentModelCore(ICommandUIState& 
 
 void SetSectionColumnCountCommandBase::UpdateUIStateCore(ICommandUIState& state) {
   DocumentModel& model = GetDocumentModel();
-  const Section* section = model.GetActiveSectionBySelectionEnd();
+  const Section* section = model.Selections().ActiveSectionBySelectionEnd();
   state.SetEnabled(IsControlEditable() && section != nullptr && model.CanEditSection(*section));
   state.SetChecked(section != nullptr && section->Columns().EqualWidthColumns() &&
                    section->Columns().ColumnCount() == RequestedColumnCount());

@@ -97,7 +97,7 @@ EnsureCaretVisibleVerticallyCommand::RowVisibility EnsureCaretVisibleVerticallyC
 
 bool EnsureCaretVisibleVerticallyCommand::SelectionEndsAtRowStart(
     const CaretPosition& caret) const {
-  const Selection& selection = *GetDocumentModel().FullSelection();
+  const Selection& selection = *GetDocumentModel().Selections().Full();
   const Row* row = caret.LayoutPosition().GetRow();
   if (row == nullptr || selection.Start() >= selection.End()) return false;
   return caret.LogPosition() == row->GetFirstPosition(GetActivePieceTable()).LogPosition();

@@ -45,7 +45,7 @@ void PlaceCaretToPhysicalPointCommand::ExecuteCore() {
     // the end of the update.
     if (suppress_clear_outdated_items_ && GetDocumentModel().DeferredChanges() != nullptr)
       GetDocumentModel().DeferredChanges()->SetSuppressClearOutdatedSelectionItems(true);
-    ChangeSelectionAtPoint(*GetDocumentModel().FullSelection(), log_position, *result);
+    ChangeSelectionAtPoint(*GetDocumentModel().Selections().Full(), log_position, *result);
     if (update_caret_x_) ApplyPreferredPageIndex(PageIndexOf(*result));
   }
   if (!update_caret_x_) return;
@@ -139,7 +139,7 @@ void PlaceCaretToPhysicalPointCommand::ChangeSelectionStartAtPoint(Selection& se
 
 void PlaceCaretToPhysicalPointCommand::ValidateSelection() {
   FieldIsSelectValidator(GetActivePieceTable())
-      .ValidateSelection(*GetDocumentModel().FullSelection());
+      .ValidateSelection(*GetDocumentModel().Selections().Full());
 }
 
 bool PlaceCaretToPhysicalPointCommand2::ChangeSelectionEndAtPoint(Selection& selection,

@@ -125,7 +125,7 @@ void ChangeActivePieceTableCommand::SelectStoryRange(int32_t start, int32_t leng
 void ChangeActivePieceTableCommand::ActivatePieceTable(PieceTable* new_piece_table,
                                                        Section* section) {
   DocumentModel& model = GetDocumentModel();
-  model.SetActivePieceTable(new_piece_table, section);
+  model.Selections().SetActivePieceTable(new_piece_table, section);
   Selection& selection = GetSelection();
   if (new_piece_table->IsMain()) {
     // Back in the main text the caret goes to the start of the page it was shown on, when the
@@ -177,7 +177,7 @@ bool SelectUpperLevelObjectCommand::ChangeSelectionInUpdate() {
     FloatingObjectAnchorRun* anchor = text_box->AnchorRun();
     auto* parent = AsPieceTable(anchor->PieceTable());
     const int32_t anchor_position = parent->GetRunLogPosition(parent->Runs().IndexOf(anchor));
-    GetDocumentModel().SetActivePieceTable(parent, nullptr);
+    GetDocumentModel().Selections().SetActivePieceTable(parent, nullptr);
     SelectStoryRange(anchor_position, 1);
     return true;
   }

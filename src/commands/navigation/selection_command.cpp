@@ -249,7 +249,7 @@ TableRowViewInfoBase* EnhancedSelectionManager::CalculateTableRowToResize(
 // The selection command ------------------------------------------------------------------------
 
 Selection& RichEditSelectionCommand::GetSelection() const {
-  return *GetDocumentModel().FullSelection();
+  return *GetDocumentModel().Selections().Full();
 }
 
 void RichEditSelectionCommand::UpdateUIStateCore(ICommandUIState& state) {
@@ -486,7 +486,7 @@ void SelectionBasedPropertyChangeCommandBase::ModifyDocumentModelCore(ICommandUI
 
 std::vector<SelectionItem*> SelectionBasedPropertyChangeCommandBase::GetSelectionItems() const {
   std::vector<SelectionItem*> items;
-  const Selection& selection = *GetDocumentModel().FullSelection();
+  const Selection& selection = *GetDocumentModel().Selections().Full();
   for (int32_t i = 0; i < selection.Count(); ++i) items.push_back(selection.GetItem(i));
   return items;
 }
@@ -505,7 +505,7 @@ bool SelectionBasedPropertyChangeCommandBase::CanEditSelection() const {
 
 void SimpleSetSelectionCommand::ExecuteCore() {
   DocumentModelUpdateScope update(GetDocumentModel());
-  Selection& selection = *GetDocumentModel().FullSelection();
+  Selection& selection = *GetDocumentModel().Selections().Full();
   selection.SetStart(position_.LogPosition());
   selection.SetEnd(position_.LogPosition());
 }

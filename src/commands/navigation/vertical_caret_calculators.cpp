@@ -156,7 +156,7 @@ Row* NextCaretPositionVerticalDirectionCalculator::GetTargetRow(CaretPosition& c
   int32_t row_index = RowIndexInColumn(*column, row);
   if (row_index < 0) return nullptr;
   TableCellViewInfo* cell = CellOf(row);
-  const Selection& selection = *control_.InnerControl()->GetDocumentModel().FullSelection();
+  const Selection& selection = *control_.InnerControl()->GetDocumentModel().Selections().Full();
   if (cell != nullptr && selection.Start() < selection.End() &&
       caret.LogPosition() == row->GetFirstPosition(ActivePieceTable()).LogPosition()) {
     // Whole lines selected up to a cell's row: the move starts from the row before the caret.
@@ -815,7 +815,7 @@ bool ExtendNextCaretPositionLineUpCalculator::CanEnterAdjacentTableRowCell(
                                                                       next_cell, at_boundary))
     return true;
   return next_cell != nullptr &&
-         SelectionSpansCells(*Control().InnerControl()->GetDocumentModel().FullSelection());
+         SelectionSpansCells(*Control().InnerControl()->GetDocumentModel().Selections().Full());
 }
 
 void ExtendNextCaretPositionLineDownCalculator::CorrectCaretXInCell(const TableCellViewInfo& cell,
@@ -834,7 +834,7 @@ bool ExtendNextCaretPositionLineDownCalculator::CanEnterAdjacentTableRowCell(
                                                                         next_cell, at_boundary))
     return true;
   return next_cell != nullptr &&
-         SelectionSpansCells(*Control().InnerControl()->GetDocumentModel().FullSelection());
+         SelectionSpansCells(*Control().InnerControl()->GetDocumentModel().Selections().Full());
 }
 
 }  // namespace qw

@@ -78,7 +78,7 @@ Control* SpellCheckerCommandBase::GetSpellCheckedEditor() const {
 }
 
 MisspelledInterval* SpellCheckerCommandBase::GetMisspelledInterval() const {
-  const int32_t start = GetDocumentModel().FullSelection()->NormalizedStart();
+  const int32_t start = GetDocumentModel().Selections().Full()->NormalizedStart();
   return GetActivePieceTable().SpellCheckerManager().MisspelledIntervals().FindInterval(start);
 }
 
@@ -130,7 +130,7 @@ void ReplaceMisspellingCommand::ExecuteCore() {
   if (interval == nullptr) return;
   const int32_t start = interval->Start();
   ReplaceWord(GetActivePieceTable(), start, interval->End(), suggestion_);
-  Selection& selection = *model.FullSelection();
+  Selection& selection = *model.Selections().Full();
   selection.SetStart(start + static_cast<int32_t>(suggestion_.size()));
   selection.SetEnd(selection.Start());
 }

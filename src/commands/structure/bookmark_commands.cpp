@@ -55,7 +55,7 @@ void CreateBookmarkCoreCommand::ExecuteCore() {
 }
 
 void CreateBookmarkCommand::ExecuteCore() {
-  const Selection& selection = *GetDocumentModel().FullSelection();
+  const Selection& selection = *GetDocumentModel().Selections().Full();
   const int32_t position = selection.First()->NormalizedStart();
   const int32_t end = selection.GetItem(selection.Count() - 1)->NormalizedEnd();
   CreateBookmarkCoreCommand(RichEditControl(), position, end - position, name_).Execute();

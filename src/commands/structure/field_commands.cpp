@@ -169,7 +169,7 @@ void CreateFieldCommand::ExecuteCore() {
   DocumentModel& model = GetDocumentModel();
   DocumentModelUpdateScope update(model);
   const bool force_visible = ShouldHideHiddenText();
-  Selection& selection = *model.FullSelection();
+  Selection& selection = *model.Selections().Full();
   const int32_t start = selection.NormalizedStart();
   int32_t length = selection.Length();
   const bool blanks = length == 0;
@@ -202,7 +202,7 @@ void UpdateFieldsCommand::UpdateUIStateCore(ICommandUIState& state) {
 void UpdateFieldsCommand::ModifyDocumentModelCore(ICommandUIState& /*state*/) {
   PieceTable& story = GetActivePieceTable();
   const FieldCollectionBase& fields = story.Fields();
-  const Selection& selection = *GetDocumentModel().FullSelection();
+  const Selection& selection = *GetDocumentModel().Selections().Full();
   const RunInfo runs =
       story.FindRunInfo(selection.NormalizedStart(), std::max<int32_t>(1, selection.Length()));
   bool exact = false;

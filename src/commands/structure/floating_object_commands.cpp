@@ -145,14 +145,15 @@ bool IsBehindDocId(Id id) {
 
 FloatingObjectAnchorRun* FloatingObjectCommandBase::AnchorAtSelectionStart() const {
   const PieceTable& story = GetActivePieceTable();
-  const int32_t start = GetDocumentModel().FullSelection()->NormalizedStart();
+  const int32_t start = GetDocumentModel().Selections().Full()->NormalizedStart();
   if (start >= story.DocumentEndLogPosition()) return nullptr;
   const int32_t run = story.FindRunInfo(start, 1).Start().RunIndex();
   return dynamic_cast<FloatingObjectAnchorRun*>(story.Runs()[run]);
 }
 
 bool FloatingObjectCommandBase::IsFloatingObjectSelected() const {
-  return GetDocumentModel().FullSelection()->Length() == 1 && AnchorAtSelectionStart() != nullptr;
+  return GetDocumentModel().Selections().Full()->Length() == 1 &&
+         AnchorAtSelectionStart() != nullptr;
 }
 
 void FloatingObjectCommandBase::UpdateUIStateCore(ICommandUIState& state) {
@@ -431,7 +432,7 @@ void InsertTextBoxCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
 void InsertTextBoxCoreCommand::ModifyModelAtCaret() {
   PieceTable& story = GetActivePieceTable();
   DocumentModel& model = GetDocumentModel();
-  const int32_t end = model.FullSelection()->NormalizedEnd();
+  const int32_t end = model.Selections().Full()->NormalizedEnd();
   const int32_t paragraph = story.FindParagraphIndex(end, false);
   const int32_t z_order = NextFloatingObjectZOrder(story);
   FloatingObjectAnchorRun* run =
@@ -509,7 +510,7 @@ void InsertFloatingObjectPictureCoreCommand::ModifyModelAtCaret() {
   }
   PieceTable& story = GetActivePieceTable();
   DocumentModel& model = GetDocumentModel();
-  const int32_t end = model.FullSelection()->NormalizedEnd();
+  const int32_t end = model.Selections().Full()->NormalizedEnd();
   const int32_t paragraph = story.FindParagraphIndex(end, false);
   const int32_t z_order = NextFloatingObjectZOrder(story);
   FloatingObjectAnchorRun* run =

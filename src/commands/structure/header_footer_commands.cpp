@@ -177,7 +177,7 @@ void InsertPageHeaderFooterCoreCommand::UpdateUIStateCore(ICommandUIState& state
 }
 
 void InsertPageHeaderFooterCoreCommand::ModifyModelAtCaret() {
-  InsertHeaderFooter(GetDocumentModel().GetActiveSectionBySelectionEnd());
+  InsertHeaderFooter(GetDocumentModel().Selections().ActiveSectionBySelectionEnd());
 }
 
 SectionHeaderFooterBase* InsertPageHeaderFooterCoreCommand::InsertHeaderFooter(Section* section) {
@@ -294,7 +294,7 @@ std::u16string GoToPageHeaderFooterCommand::GetImageName() const {
 
 SectionHeaderFooterBase* GoToPageHeaderFooterCommand::GetCorrespondingHeaderFooter() const {
   const PieceTable& active = GetActivePieceTable();
-  Section* section = GetDocumentModel().GetActiveSectionBySelectionEnd();
+  Section* section = GetDocumentModel().Selections().ActiveSectionBySelectionEnd();
   if (section == nullptr) return nullptr;
   if (kind_ == HeaderFooterKind::Header) {
     const SectionFooter* footer = TryGetSectionFooter(active);
@@ -313,8 +313,9 @@ bool GoToPageHeaderFooterCommand::CanGoFromActiveContent() const {
 void GoToPageHeaderFooterCommand::CreateCommands() {
   if (SectionHeaderFooterBase* target = GetCorrespondingHeaderFooter()) {
     AddCommand(std::make_unique<MakeHeaderFooterActiveCommand>(
-        RichEditControl(), std::make_shared<ExplicitPieceTableProvider>(
-                               StoryOf(target), GetDocumentModel().GetActiveSection(), -1)));
+        RichEditControl(),
+        std::make_shared<ExplicitPieceTableProvider>(
+            StoryOf(target), GetDocumentModel().Selections().ActiveSection(), -1)));
     return;
   }
   if (!CanGoFromActiveContent()) return;

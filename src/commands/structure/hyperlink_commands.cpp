@@ -40,7 +40,7 @@ bool IsHyperlink(const PieceTable& story, const Field& field) {
 }  // namespace
 
 FieldList HyperlinkFieldCommandBase::SelectedHyperlinks() const {
-  return HyperlinkFieldsInSelection(GetActivePieceTable(), *GetDocumentModel().FullSelection());
+  return HyperlinkFieldsInSelection(GetActivePieceTable(), *GetDocumentModel().Selections().Full());
 }
 
 FieldList HyperlinkFieldsInSelection(const PieceTable& story, const Selection& selection) {
@@ -71,7 +71,7 @@ bool HyperlinkFieldCommandBase::TryFindField() {
 }
 
 bool HyperlinkFieldCommandBase::CanModifySelectedHyperlink() const {
-  if (GetDocumentModel().FullSelection()->IsMultiSelection()) return false;
+  if (GetDocumentModel().Selections().Full()->IsMultiSelection()) return false;
   const FieldList selected = SelectedHyperlinks();
   if (selected.size() != 1) return false;
   const Field& field = *selected.front();

@@ -38,7 +38,7 @@ TableCell* CellAt(const PieceTable& story, int32_t log_position) {
 // The end of the result of the field around the caret (the one just made or edited); the caret
 // stays where it is outside any field.
 void CollapseToEndOfFieldResult(PieceTable& story, Field* field) {
-  Selection& selection = *story.DocumentModel()->FullSelection();
+  Selection& selection = *story.DocumentModel()->Selections().Full();
   if (field == nullptr) {
     const int32_t run = story.FindRunInfo(selection.NormalizedStart(), 1).Start().RunIndex();
     field = story.FindFieldByRunIndex(run);
@@ -106,7 +106,7 @@ void CreateHyperlinkCommand::ExecuteCore() {
     if (SplitTableAtRange(position_, position_ + length_)) ++length_;
     FieldHyperlinkOperations(GetActivePieceTable())
         .CreateHyperlink(position_, length_, info_, ShouldHideHiddenText());
-    Selection& selection = *model.FullSelection();
+    Selection& selection = *model.Selections().Full();
     selection.ClearMultiSelection();
     selection.SetStart(position_);
     selection.SetEnd(position_);
@@ -127,7 +127,7 @@ InsertHyperlinkCommand::InsertHyperlinkCommand(IRichEditControl& control, std::u
 }
 
 void InsertHyperlinkCommand::ForceExecute(ICommandUIState& state) {
-  create_->SetPosition(GetDocumentModel().FullSelection()->NormalizedStart());
+  create_->SetPosition(GetDocumentModel().Selections().Full()->NormalizedStart());
   create_->SetLength(static_cast<int32_t>(text_.size()));
   TransactedMultiCommand::ForceExecute(state);
 }
@@ -163,7 +163,7 @@ void ShowHyperlinkFormCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
   ApplyCharacterProtectionToUIState(state);
   if (!state.Enabled()) return;
   const PieceTable& story = GetActivePieceTable();
-  const Selection& selection = *GetDocumentModel().FullSelection();
+  const Selection& selection = *GetDocumentModel().Selections().Full();
   if (selection.IsMultiSelection() || !IsSelectionValidForTables(story, selection)) {
     state.SetEnabled(false);
     return;
@@ -181,7 +181,7 @@ void ShowHyperlinkFormCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
 
 void ShowHyperlinkFormCoreCommand::ExecuteCore() {
   const FieldList selected =
-      HyperlinkFieldsInSelection(GetActivePieceTable(), *GetDocumentModel().FullSelection());
+      HyperlinkFieldsInSelection(GetActivePieceTable(), *GetDocumentModel().Selections().Full());
   if (!selected.empty()) {
     ShowEditHyperlinkForm(*selected.front());
   } else {
@@ -193,7 +193,7 @@ void ShowHyperlinkFormCoreCommand::ShowInsertHyperlinkForm() {
   IDialogRequests* dialogs = AvailableDialogs(RichEditControl());
   if (dialogs == nullptr) return;
   PieceTable& story = GetActivePieceTable();
-  const Selection& selection = *GetDocumentModel().FullSelection();
+  const Selection& selection = *GetDocumentModel().Selections().Full();
   const RunInfo range = RangeOf(story, selection.NormalizedStart(), selection.NormalizedEnd());
   IRichEditControl& control = RichEditControl();
   dialogs->ShowHyperlinkForm(

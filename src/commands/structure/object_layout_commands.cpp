@@ -47,14 +47,14 @@ FloatingObjectLayoutValues LayoutValuesOf(const RunBase& run) {
 }
 
 RunBase* ShowFloatingObjectLayoutOptionsFormCommand::RunAtSelectionStart() const {
-  const Selection& selection = *GetDocumentModel().FullSelection();
+  const Selection& selection = *GetDocumentModel().Selections().Full();
   const DocumentModelPosition& start = selection.Interval().NormalizedStart();
   return GetActivePieceTable().Runs().GetItem(start.RunIndex());
 }
 
 ShowFloatingObjectLayoutOptionsFormCommand::ObjectType
 ShowFloatingObjectLayoutOptionsFormCommand::FindSelectedObjectType() const {
-  const Selection& selection = *GetDocumentModel().FullSelection();
+  const Selection& selection = *GetDocumentModel().Selections().Full();
   if (selection.Length() != 1) return ObjectType::None;
   const RunBase* run = RunAtSelectionStart();
   if (RunAs<FloatingObjectAnchorRun>(run) != nullptr) return ObjectType::FloatingObject;

@@ -138,7 +138,7 @@ SelectionEditors GetSelectionEditors(IRichEditControl& control) {
   const RangePermissionMergedCollection exact =
       story.Marks().ObtainRangePermissionsMatchSelection();
   // Granted only when every selection item has the editor's permission.
-  const Selection& selection = *inner->GetDocumentModel().FullSelection();
+  const Selection& selection = *inner->GetDocumentModel().Selections().Full();
   for (const RangePermissionInfo& info : editors.known) {
     int32_t items = 0;
     for (int32_t i = 0; i < exact.Count(); ++i)
@@ -154,7 +154,7 @@ void SetSelectionEditors(IRichEditControl& control, const std::vector<RangePermi
   if (inner == nullptr || !inner->IsEditable()) return;
   DocumentModel& model = inner->GetDocumentModel();
   PieceTable& story = *AsPieceTable(model.ActivePieceTable());
-  const Selection& selection = *model.FullSelection();
+  const Selection& selection = *model.Selections().Full();
   HistoryTransaction transaction(&model.History());
   for (int32_t i = 0; i < selection.Count(); ++i) {
     const SelectionItem& item = *selection.GetItem(i);

@@ -48,7 +48,7 @@ void ShowEditStyleFormCommand::ExecuteCore() {
 void ShowEditStyleFormCommand::FindStyleAndShowForm(IDialogRequests& dialogs) {
   PieceTable& story = GetActivePieceTable();
   DocumentModel& model = GetDocumentModel();
-  const Selection& selection = *model.FullSelection();
+  const Selection& selection = *model.Selections().Full();
   const int32_t start = selection.NormalizedStart();
   const RunInfo runs = story.FindRunInfo(start, std::max(1, selection.NormalizedEnd() - start));
   const int32_t first_run = runs.NormalizedStart().RunIndex();
@@ -114,7 +114,7 @@ void ShowTableStyleFormCommand::FindStyleAndShowForm(IDialogRequests& dialogs) {
   DocumentModel& model = GetDocumentModel();
   const PieceTable& story = GetActivePieceTable();
   const StoryTables* tables = FindStoryTables(story);
-  const int32_t paragraph = story.FindParagraphIndex(model.FullSelection()->NormalizedStart());
+  const int32_t paragraph = story.FindParagraphIndex(model.Selections().Full()->NormalizedStart());
   if (tables == nullptr || paragraph < 0) return;
   const TableCell* cell = tables->TableCellsManager().GetCell(paragraph);
   if (cell == nullptr) return;  // no table at the selection's start: nothing to show
@@ -145,7 +145,7 @@ void ShowSymbolFormCommand::ForceExecute(ICommandUIState& state) {
   if (value.font_name.empty()) {
     const PieceTable& story = GetActivePieceTable();
     // The character before the end: what the new symbol follows.
-    const int32_t end = GetDocumentModel().FullSelection()->NormalizedEnd();
+    const int32_t end = GetDocumentModel().Selections().Full()->NormalizedEnd();
     const int32_t at = std::max(0, end - 1);
     const int32_t run = story.FindRunInfo(at, 1).Start().RunIndex();
     if (const TextRunBase* text = TextRunAt(story, run)) value.font_name = text->FontName();
@@ -185,7 +185,7 @@ ShowTOCFormCommand::ShowTOCFormCommand(IRichEditControl& control) : CommandWithT
 ShowTOCFormCommand::~ShowTOCFormCommand() = default;
 
 void ShowTOCFormCommand::UpdateUIStateCore(ICommandUIState& state) {
-  toc_ = FindTocField(GetActivePieceTable(), *GetDocumentModel().FullSelection());
+  toc_ = FindTocField(GetActivePieceTable(), *GetDocumentModel().Selections().Full());
   state.SetEnabled(toc_ != nullptr && IsControlEditable());
   state.SetVisible(toc_ != nullptr);
 }

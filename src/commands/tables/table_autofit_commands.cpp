@@ -87,7 +87,7 @@ void FromAutoToRealWidthsTableCalculator::ApplyRealWidthToTable(
 
 void ToggleTableAutoFitPlaceholderCommand::UpdateUIStateCore(ICommandUIState& state) {
   TableCommandAccess::ApplyTablesCapabilityAndProtection(
-      *this, state, IsWholeSelectionInOneTable(*GetDocumentModel().FullSelection()));
+      *this, state, IsWholeSelectionInOneTable(*GetDocumentModel().Selections().Full()));
 }
 
 void ToggleTableAutoFitPlaceholderMenuCommand::UpdateUIStateCore(ICommandUIState& state) {
@@ -99,11 +99,11 @@ void ToggleTableAutoFitPlaceholderMenuCommand::UpdateUIStateCore(ICommandUIState
 
 void ToggleTableAutoFitCommandBase::UpdateUIStateCore(ICommandUIState& state) {
   TableCommandAccess::ApplyTablesCapabilityAndProtection(
-      *this, state, IsWholeSelectionInOneTable(*GetDocumentModel().FullSelection()));
+      *this, state, IsWholeSelectionInOneTable(*GetDocumentModel().Selections().Full()));
 }
 
 Table* ToggleTableAutoFitCommandBase::GetTargetTable() const {
-  const Selection& selection = *GetDocumentModel().FullSelection();
+  const Selection& selection = *GetDocumentModel().Selections().Full();
   if (const SelectedTableStructureBase* cells = selection.SelectedCells().get()) {
     if (const TableCell* first = cells->FirstSelectedCell()) return first->Table();
   }

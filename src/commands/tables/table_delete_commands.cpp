@@ -60,7 +60,7 @@ void DeleteTableRowsMenuCommand::UpdateUIStateCore(ICommandUIState& state) {
     return;
   }
   const SelectedCellsCollection* cells =
-      SelectedCellsInOneTable(*GetDocumentModel().FullSelection());
+      SelectedCellsInOneTable(*GetDocumentModel().Selections().Full());
   state.SetEnabled(cells != nullptr && cells->IsSelectedEntireTableRows());
   state.SetVisible(state.Enabled());
 }

@@ -30,7 +30,7 @@ void ApplyDialogSupport(const RichEditCommand& command, ICommandUIState& state) 
 }
 
 const Selection& SelectionOf(const RichEditCommand& command) {
-  return *command.GetDocumentModel().FullSelection();
+  return *command.GetDocumentModel().Selections().Full();
 }
 
 // The run of a dialog's answer: inside the control's update and one history transaction, which

@@ -187,7 +187,7 @@ TableRow* InsertTableRowAboveCoreCommand::InsertRow(TableRow& pattern_row) {
 
 void InsertTableElementCommandBase::UpdateUIStateCore(ICommandUIState& state) {
   TableCommandAccess::ApplyTablesCapabilityAndProtection(
-      *this, state, IsWholeSelectionInOneTable(*GetDocumentModel().FullSelection()));
+      *this, state, IsWholeSelectionInOneTable(*GetDocumentModel().Selections().Full()));
 }
 
 void InsertTableElementMenuCommand::UpdateUIStateCore(ICommandUIState& state) {
@@ -217,7 +217,7 @@ void InsertTableRowCommandBase::ExecuteCore() {
 int32_t InsertTableRowBelowCommand::FindParagraphIndexForRow() const {
   const PieceTable& story = GetActivePieceTable();
   const SelectionRangeCollection ranges =
-      GetDocumentModel().FullSelection()->GetSortedSelectionCollection();
+      GetDocumentModel().Selections().Full()->GetSortedSelectionCollection();
   const SelectionRange* last = ranges.Last();
   if (last == nullptr) return -1;
   const auto end =
@@ -229,7 +229,7 @@ int32_t InsertTableRowBelowCommand::FindParagraphIndexForRow() const {
 
 int32_t InsertTableRowAboveCommand::FindParagraphIndexForRow() const {
   const SelectionRangeCollection ranges =
-      GetDocumentModel().FullSelection()->GetSortedSelectionCollection();
+      GetDocumentModel().Selections().Full()->GetSortedSelectionCollection();
   const SelectionRange* first = ranges.First();
   return first == nullptr ? -1 : GetActivePieceTable().FindParagraphIndex(first->Start());
 }
@@ -276,12 +276,12 @@ void InsertTableColumnCommandBase::ExecuteCore() {
 }
 
 TableCell* InsertTableColumnToTheLeftCommand::FindPatternCell() const {
-  const Selection& selection = *GetDocumentModel().FullSelection();
+  const Selection& selection = *GetDocumentModel().Selections().Full();
   return CellAtPosition(GetActivePieceTable(), selection.First()->NormalizedStart());
 }
 
 TableCell* InsertTableColumnToTheRightCommand::FindPatternCell() const {
-  const Selection& selection = *GetDocumentModel().FullSelection();
+  const Selection& selection = *GetDocumentModel().Selections().Full();
   return CellAtPosition(GetActivePieceTable(), selection.NormalizedVirtualEnd());
 }
 

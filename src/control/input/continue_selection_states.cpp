@@ -319,7 +319,7 @@ void ContinueSelectionByLinesMouseHandlerState::ContinueSelection(const MouseEve
 std::unique_ptr<ExtendSelectionByRangesCommandBase>
 ContinueSelectionByTableRowsMouseHandlerStateBase::CreateExtendSelectionCommand() {
   auto command = std::make_unique<ExtendSelectionByTableRowsCommand>(*Control(), nesting_level_);
-  const Selection& selection = *GetDocumentModel()->FullSelection();
+  const Selection& selection = *GetDocumentModel()->Selections().Full();
   const SelectedTableStructureBase* cells = selection.SelectedCells().get();
   const Box* box = InitialBox();
   PieceTable* story = ActivePieceTable();
@@ -443,7 +443,7 @@ bool ContinueSelectionByTableCellsMouseHandlerState::ShouldLeaveCellSelection(Po
 }
 
 void ContinueSelectionByTableCellsMouseHandlerState::ResetTableSelection() {
-  Selection& selection = *GetDocumentModel()->FullSelection();
+  Selection& selection = *GetDocumentModel()->Selections().Full();
   const SelectedTableStructureBase* cells = selection.SelectedCells().get();
   const int32_t original = cells != nullptr ? cells->OriginalStartLogPosition() : -1;
   selection.BeginUpdate();

@@ -505,7 +505,7 @@ void DragFloatingObjectManuallyMouseHandlerState::Start() {
     current_top_left_corner_.reset();
     // The selection starts at the object's anchor; one that starts elsewhere has no anchor to
     // move: the drag still shows its feedback and the drop changes nothing.
-    const Selection& selection = *GetDocumentModel()->FullSelection();
+    const Selection& selection = *GetDocumentModel()->Selections().Full();
     PieceTable* story = ActivePieceTable();
     if (story != nullptr && selection.NormalizedStart() <= story->DocumentEndLogPosition()) {
       const DocumentModelPosition at =

@@ -170,7 +170,7 @@ void RichEditMouseController::SwitchToDefaultState() {
     owner_.UpdateCaret();
     DocumentModel* model = owner_.GetDocumentModel();
     if (model != nullptr) {
-      Selection& selection = *model->FullSelection();
+      Selection& selection = *model->Selections().Full();
       selection.BeginUpdate();
       selection.ClearOutdatedItems();
       selection.EndUpdate();

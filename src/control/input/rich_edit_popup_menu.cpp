@@ -252,7 +252,7 @@ void RichEditContentPopupMenu::PopulateMenu() {
 bool RichEditContentPopupMenu::PopulateFieldItems() {
   DocumentModel& model = Owner().Control().InnerControl()->GetDocumentModel();
   const PieceTable& piece_table = AsPieceTable(*model.ActivePieceTable());
-  const Field* field = FindFieldAtSelection(piece_table, *model.FullSelection());
+  const Field* field = FindFieldAtSelection(piece_table, *model.Selections().Full());
   if (field == nullptr) return false;
   if (piece_table.IsHyperlinkField(*field)) {
     AddMenuItem(Id::EditHyperlink);
@@ -293,7 +293,7 @@ void RichEditContentPopupMenu::PopulateSpellingItems() {
   PieceTable& piece_table = AsPieceTable(*model.ActivePieceTable());
   const MisspelledInterval* interval =
       piece_table.SpellCheckerManager().MisspelledIntervals().FindInterval(
-          model.FullSelection()->NormalizedStart());
+          model.Selections().Full()->NormalizedStart());
   if (interval == nullptr) return;
   const SpellCheckerCheckAsYouTypeOptions* options = checker->GetCheckAsYouTypeOptions();
   const SpellCheckerPopupMenuItems offered =

@@ -164,7 +164,7 @@ bool RulerControlBase::IsCaretLayoutChanged() {
 }
 
 int32_t RulerControlBase::GetSelectionParagraphIndex() const {
-  const Selection* selection = document_model_.FullSelection();
+  const Selection* selection = document_model_.Selections().Full();
   CustomPieceTable* story = document_model_.ActivePieceTable();
   if (!selection || !story) return -1;
   const int32_t index = story->FindParagraphIndex(selection->End());
@@ -176,7 +176,7 @@ int32_t RulerControlBase::GetSelectionParagraphIndex() const {
 }
 
 int32_t RulerControlBase::GetParagraphIndex() const {
-  const Selection* selection = document_model_.FullSelection();
+  const Selection* selection = document_model_.Selections().Full();
   CustomPieceTable* story = document_model_.ActivePieceTable();
   if (!selection || !story) return -1;
   const int32_t end = selection->VirtualEnd();
@@ -224,7 +224,7 @@ Section* RulerControlBase::GetSection() {
       section = FindSection(model, area != nullptr ? area->Section() : nullptr);
     }
   } else {
-    section = model.GetActiveSection();
+    section = model.Selections().ActiveSection();
   }
   return section != nullptr ? section : SectionOrNull(model, 0);
 }

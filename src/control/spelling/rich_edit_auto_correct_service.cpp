@@ -127,7 +127,7 @@ ConditionalWordReplaceAutoCorrectProvider::CalculateAutoCorrectInfo() {
   auto info = std::make_unique<RichEditAutoCorrectInfo>();
   info->story = story;
   DocumentModelPosition end =
-      DocumentModelPosition::FromLogPosition(story, model.FullSelection()->NormalizedEnd());
+      DocumentModelPosition::FromLogPosition(story, model.Selections().Full()->NormalizedEnd());
   DocumentModelPosition start = end;
   StoryCharacters characters(*story);
   // The character just typed.

@@ -159,7 +159,7 @@ void SpellCheckerRichEditControlAdapter::GetSelection(SpellCheckerPositionPtr& s
                                                       SpellCheckerPositionPtr& finish) {
   const FormatterToken token(inner_);
   PieceTable& story = ActiveStory(inner_);
-  const Selection& selection = *inner_.GetDocumentModel().FullSelection();
+  const Selection& selection = *inner_.GetDocumentModel().Selections().Full();
   const StoryReadGuardPtr& guard = controller_->StoryReadGuard();
   start = At(story, selection.Start(), guard);
   finish = At(story, selection.End(), guard);
@@ -203,7 +203,7 @@ void SpellCheckerRichEditControlAdapter::SetSelection(const SpellCheckerPosition
     const FormatterToken token(inner_);
     model.BeginUpdate();
     Finally end_model([&model] { model.EndUpdate(); });
-    Selection& selection = *model.FullSelection();
+    Selection& selection = *model.Selections().Full();
     selection.BeginUpdate();
     Finally end_selection([&selection] { selection.EndUpdate(); });
     selection.ClearMultiSelection();

@@ -1474,7 +1474,7 @@ class RichEditTableOfContentsForm final : public FormDialog {
     if (inner == nullptr) return true;
     DocumentModel& model = inner->GetDocumentModel();
     PieceTable& story = *AsPieceTable(model.ActivePieceTable());
-    if (DocumentField(story, *model.FullSelection()) == nullptr) return true;
+    if (DocumentField(story, *model.Selections().Full()) == nullptr) return true;
     std::vector<DocumentLogInterval> removed;
     std::u16string added;
     const int first = std::min(std::max(1, now.first_level), now.last_level);
@@ -1502,7 +1502,7 @@ class RichEditTableOfContentsForm final : public FormDialog {
         if (interval.length > 0)
           story.DeleteContent(interval.start, interval.length,
                               {.allow_partially_deleting_field = true});
-      Field* field = DocumentField(story, *model.FullSelection());
+      Field* field = DocumentField(story, *model.Selections().Full());
       if (field == nullptr) return;
       if (!added.empty()) story.InsertText(story.GetRunLogPosition(field->Code().End()), added);
       // Page numbers need the layout of the entries themselves: two passes, as on insertion.

@@ -61,7 +61,7 @@ bool RichEditAITextControl::CanEditText() {
 
 std::u16string RichEditAITextControl::GetSelectedText() {
   DocumentModel& model = inner_control_.GetDocumentModel();
-  const Selection& selection = *model.FullSelection();
+  const Selection& selection = *model.Selections().Full();
   const int32_t start = selection.NormalizedStart();
   const int32_t end = selection.NormalizedEnd();
   if (end <= start) return {};
@@ -79,7 +79,7 @@ void RichEditAITextControl::ApplyAIResult(const std::u16string& text, AIResultPl
     return;
   DocumentModel& model = inner_control_.GetDocumentModel();
   PieceTable& story = AsPieceTable(*model.ActivePieceTable());
-  const Selection& selection = *model.FullSelection();
+  const Selection& selection = *model.Selections().Full();
   const int32_t start = selection.NormalizedStart();
   const int32_t end = selection.NormalizedEnd();
   const int32_t position = placement == AIResultPlacement::After ? end : start;
@@ -90,7 +90,7 @@ void RichEditAITextControl::ApplyAIResult(const std::u16string& text, AIResultPl
   }
   inner_control_.DeselectAll();
   DocumentModelUpdateScope update(model);
-  Selection& caret = *model.FullSelection();
+  Selection& caret = *model.Selections().Full();
   caret.SetStart(position);
   caret.SetEnd(position);
 }

@@ -771,7 +771,7 @@ void RichEditControlBase::SelectAll() {
 }
 bool RichEditControlBase::IsSelectionInTable() const {
   DocumentModel* model = GetDocumentModelOrNull();
-  const Selection* selection = model != nullptr ? model->FullSelection() : nullptr;
+  const Selection* selection = model != nullptr ? model->Selections().Full() : nullptr;
   return selection != nullptr && IsWholeSelectionInOneTable(*selection);
 }
 

@@ -32,9 +32,9 @@ TextArea RowsTablesController::GetTextAreaForTable() {
 
 bool RowsTablesController::ShouldIgnoreParagraphHeight(const Paragraph& paragraph) const {
   const auto& model = AsDocumentModel(*rows_controller_.GetPieceTable().DocumentModel());
-  return DocumentModel::IsSpecialEmptyParagraphAfterInnerTable(paragraph,
-                                                               tables_controller_->CurrentCell()) &&
-         !model.IsCursorInParagraph(paragraph);
+  return DocumentSelections::IsSpecialEmptyParagraphAfterInnerTable(
+             paragraph, tables_controller_->CurrentCell()) &&
+         !model.Selections().IsCursorInParagraph(paragraph);
 }
 
 }  // namespace qw

@@ -3,6 +3,7 @@
 #include "model/document/document_mail_merge.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_options.h"
+#include "model/document/document_selections.h"
 #include "model/document/document_structure_forwarder.h"
 #include "model/document/document_syntax_highlight.h"
 #include "model/document/document_table_defaults.h"
@@ -237,6 +238,10 @@ void DocumentModel::CreateLifetimeObjects() {
   options_ = std::make_unique<DocumentOptions>(*this);
   mail_merge_ = std::make_unique<DocumentMailMerge>(*this);
   structure_forwarder_ = std::make_unique<DocumentStructureForwarder>(*this);
+  selections_ = std::make_unique<DocumentSelections>(
+      *this, [this](std::unique_ptr<SimpleSelection> selection) {
+        SwitchToSelectionCore(std::move(selection));
+      });
   table_defaults_ = std::make_unique<DocumentTableDefaults>();
   numbering_ = std::make_unique<DocumentNumbering>(*this);
   web_settings_ = std::make_unique<qw::WebSettings>();
@@ -329,16 +334,9 @@ void DocumentModel::CreateDocumentObjects() {
     return UnitConverter().TwipsToModelUnits(twips);
   };
   table_defaults_->CreateBorderInfoRepositories(twips_to_model_units);
-  active_piece_table_ = MainPieceTable();
-  active_section_index_ = -1;
+  selections_->ResetToMainPieceTable();
   numbering_->Clear();
-  SwitchToNormalSelection();
-}
-
-void DocumentModel::SwitchToNormalSelection() { SwitchToSelectionCore(CreateNormalSelection()); }
-
-void DocumentModel::SwitchToEmptySelection() {
-  SwitchToSelectionCore(MakeSelection<EmptySelection>(MainPieceTable()));
+  selections_->SwitchToNormal();
 }
 
 void DocumentModel::DestroyDocumentObjects() {
@@ -354,7 +352,7 @@ void DocumentModel::DestroyOwnDocumentObjects() {
   // The stories go with the content types, after the sections that listen to them.
   headers_.Clear();
   footers_.Clear();
-  active_piece_table_ = nullptr;
+  selections_->ForgetActivePieceTable();
 }
 
 void DocumentModel::CreateDocumentProperties() {
@@ -386,8 +384,7 @@ void DocumentModel::ClearDocumentContent() {
   };
   drop_headers_footers(headers_);
   drop_headers_footers(footers_);
-  active_piece_table_ = MainPieceTable();
-  active_section_index_ = -1;
+  selections_->ResetToMainPieceTable();
   numbering_->Clear();
   extended_document_properties_ = {};
   const std::shared_ptr<const Culture> culture = CurrentCulture();
@@ -593,7 +590,8 @@ void DocumentModel::OnCancelUpdate() {
 void DocumentModel::OnLastEndUpdateCore() {
   using A = DocumentModelChangeAction;
   DocumentModelDeferredChanges& deferred = *DeferredChanges();
-  if (deferred.ChangeActions().Contains(A::RaiseSelectionChanged)) FormatSpecialEmptyParagraph();
+  if (deferred.ChangeActions().Contains(A::RaiseSelectionChanged))
+    selections_->FormatSpecialEmptyParagraph();
   for (auto& [pieceTable, runIndices] : deferred.RunIndicesForSplit())
     AsSimplePieceTable(pieceTable)->PerformTextRunSplit(*runIndices);
   if (History().HasChangesInCurrentTransaction() &&
@@ -612,54 +610,6 @@ void DocumentModel::OnLastEndUpdateCore() {
   events_->RaiseAfterEndDocumentUpdate();
   if (!deferred.SuppressClearOutdatedSelectionItems()) Selection().ClearOutdatedItems();
   FreeDeferredChanges();
-}
-
-void DocumentModel::FormatSpecialEmptyParagraph() {
-  if (ShouldFormatSpecialEmptyParagraph()) {
-    const CustomPieceTable& piece_table = *Selection().PieceTable();
-    const int32_t paragraph_index = piece_table.FindParagraphIndex(Selection().Start());
-    special_empty_paragraph_run_index_ =
-        piece_table.Paragraphs().GetItemBase(paragraph_index)->FirstRunIndex();
-    ApplySpecialParagraphReformat(special_empty_paragraph_run_index_);
-    is_last_selection_in_empty_special_paragraph_ = true;
-    return;
-  }
-  if (!is_last_selection_in_empty_special_paragraph_) return;
-  ApplySpecialParagraphReformat(special_empty_paragraph_run_index_);
-  is_last_selection_in_empty_special_paragraph_ = false;
-}
-
-void DocumentModel::ApplySpecialParagraphReformat(int32_t run_index) {
-  using A = DocumentModelChangeAction;
-  ApplyChangesCore(*ActivePieceTable(), {A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout},
-                   run_index, run_index);
-}
-
-bool DocumentModel::ShouldFormatSpecialEmptyParagraph() const {
-  const SimpleSelection& selection = Selection();
-  if (selection.Length() != 0) return false;
-  const ParagraphBaseCollection& paragraphs = selection.PieceTable()->Paragraphs();
-  const int32_t index = paragraphs.SearchByLogPosition(selection.Start());
-  if (index < 0 || index >= paragraphs.Count()) return false;
-  const auto& paragraph = AsSimpleParagraph(*paragraphs.GetItemBase(index));
-  return IsSpecialEmptyParagraphAfterInnerTable(paragraph, paragraph.GetCellCore());
-}
-
-bool DocumentModel::IsSpecialEmptyParagraphAfterInnerTable(const ParagraphBase& paragraph,
-                                                           const CustomTableCell* cell) {
-  // The empty paragraph that closes a cell right after a table nested in that cell: laid out,
-  // with at most its mark, as the cell's last paragraph.
-  if (!cell) return false;
-  const auto& simple = AsSimpleParagraph(paragraph);
-  const IParagraphBoxCollection* boxes = simple.BoxCollection();
-  if (!boxes || !boxes->IsValid() || boxes->Count() > 1) return false;
-  const int32_t index = paragraph.Index();
-  if (index <= 0 || cell->GetEndParagraphIndexCore() != index) return false;
-  const auto* previous =
-      AsSimpleParagraph(paragraph.PieceTable()->Paragraphs().GetItemBase(index - 1));
-  const CustomTableCell* previous_cell = previous->GetCellCore();
-  const CustomTable* table = previous_cell ? previous_cell->GetTableCore() : nullptr;
-  return table && table->GetParentCellCore() == cell;
 }
 
 void DocumentModel::PerformAutoCorrect() {
@@ -709,8 +659,8 @@ void DocumentModel::OnHistoryModifiedChanged() {
 // ---------------------------------------------------------------------------------------------
 // Structure notifications
 
-qw::Selection* DocumentModel::FullSelection() const {
-  return dynamic_cast<qw::Selection*>(&Selection());
+CustomPieceTable* DocumentModel::GetActivePieceTableCore() {
+  return selections_->ActivePieceTable();
 }
 
 IDocumentModelStructureChangedListener& DocumentModel::StructureListener() {

@@ -27,6 +27,7 @@
 
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_model_flags.h"
+#include "model/document/document_selections.h"
 #include "model/document/document_service_factories.h"
 #include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
@@ -128,33 +129,10 @@ class DocumentModel : public SimpleDocumentModel,
   DocumentModelDeferredChanges* DeferredChanges() const {
     return static_cast<DocumentModelDeferredChanges*>(SimpleDocumentModel::DeferredChanges());
   }
+  // The active story and section and the selection over it (document_selections.h).
+  DocumentSelections& Selections() const { return *selections_; }
+  // Without a story, the main story; a header or footer alone means the section it belongs to.
   void SetActivePieceTable(CustomPieceTable* piece_table) override;
-  // The story being edited and, for a header or footer, its section (active_story.cpp). The main
-  // story comes without a section ("section" error) and a header or footer with the section it
-  // belongs to ("pieceTable" error); nothing changes on an error. The form with a section runs
-  // in one update and relays out the main story; the core form only switches and makes a new
-  // selection over the story.
-  void SetActivePieceTable(CustomPieceTable* piece_table, Section* section);
-  void SetActivePieceTableCore(CustomPieceTable* piece_table, Section* section);
-  // Absent, and -1, unless a header or footer is being edited.
-  Section* GetActiveSection() const;
-  int32_t GetActiveSectionIndex() const { return active_section_index_; }
-  // In a header or footer its section; else the section holding the selection's end, if any.
-  Section* GetActiveSectionBySelectionEnd() const;
-  // A selection over the active story, or the fixed empty one over the main story.
-  std::unique_ptr<qw::Selection> CreateNormalSelection();
-  // The selection as this tier makes it, which follows the stories' structure; null while the
-  // lower tier's own selection is in place.
-  qw::Selection* FullSelection() const;
-  void SwitchToNormalSelection();
-  void SwitchToEmptySelection();
-  int32_t ActiveSectionIndex() const { return active_section_index_; }
-  // The selected text the visible-text filter shows; empty for a caret.
-  std::u16string GetSelectionText() const;
-  // False when the selection shows anything but text runs.
-  bool IsTextSelectedOnly() const;
-  // A caret (one item, nothing selected) in the paragraph, its mark included.
-  bool IsCursorInParagraph(const Paragraph& paragraph) const;
   // Every referenced story's field updater, in one update; a load is bracketed by the field
   // calculator, also when a story fails.
   void UpdateFields(UpdateFieldOperationType operation_type,
@@ -179,11 +157,6 @@ class DocumentModel : public SimpleDocumentModel,
   void SetModified(bool value) { History().SetModified(value); }
   // The main story is empty and its one section shows no header or footer with text.
   bool IsEmpty() const;
-  // An empty selection resting in the empty paragraph that closes a table cell right after a
-  // nested table: that paragraph is laid out apart while the caret is in it.
-  bool ShouldFormatSpecialEmptyParagraph() const;
-  static bool IsSpecialEmptyParagraphAfterInnerTable(const ParagraphBase& paragraph,
-                                                     const CustomTableCell* cell);
   qw::FormattingMarkVisibilityOptions& FormattingMarkVisibilityOptions() const override;
   qw::WebSettings& WebSettings() const { return *web_settings_; }
   // Frees the document's objects and builds them again, as for a new document; the services
@@ -387,7 +360,7 @@ class DocumentModel : public SimpleDocumentModel,
   void OnEndUpdate() override;
   void OnCancelUpdate() override;
   void OnLastEndUpdateCore() override;
-  CustomPieceTable* GetActivePieceTableCore() override { return active_piece_table_; }
+  CustomPieceTable* GetActivePieceTableCore() override;
   // Runs once the update's content events are due, before EndDocumentUpdate; for models that
   // pass content changes on.
   virtual void NotifyContentChanged() {}
@@ -400,10 +373,6 @@ class DocumentModel : public SimpleDocumentModel,
   // It hears the stories for this model and tells the search context.
   friend class DocumentStructureForwarder;
   void ResetParagraphsOnLastEndUpdate();
-  // Lays the special empty paragraph out apart when the selection enters it, and back when it
-  // leaves.
-  void FormatSpecialEmptyParagraph();
-  void ApplySpecialParagraphReformat(int32_t run_index);
   // The objects that live as long as the model, each made once before the options.
   void CreateLifetimeObjects();
 
@@ -413,12 +382,11 @@ class DocumentModel : public SimpleDocumentModel,
   std::unique_ptr<DocumentOptions> options_;
   std::unique_ptr<DocumentMailMerge> mail_merge_;
   std::unique_ptr<DocumentStructureForwarder> structure_forwarder_;
-  CustomPieceTable* active_piece_table_ = nullptr;  // not owned
+  std::unique_ptr<DocumentSelections> selections_;
   std::unique_ptr<CharacterStyleCollection> character_styles_;
   std::unique_ptr<ParagraphStyleCollection> paragraph_styles_;
   std::unique_ptr<StyleLinkManager> style_links_;
   std::unique_ptr<DocumentNumbering> numbering_;
-  int32_t active_section_index_ = -1;
   FootNoteCollection foot_notes_;
   EndNoteCollection end_notes_;
   HeaderCollection headers_;
@@ -434,8 +402,6 @@ class DocumentModel : public SimpleDocumentModel,
   RichEditDocumentFormat document_format_ = RichEditDocumentFormat::Undefined;
   qw::ExtendedDocumentProperties extended_document_properties_;
   std::unique_ptr<DocumentSyntaxHighlight> syntax_highlight_;
-  bool is_last_selection_in_empty_special_paragraph_ = false;
-  int32_t special_empty_paragraph_run_index_ = -1;
   std::unique_ptr<LineNumberCommonRun> line_number_run_;
   std::unique_ptr<SafeDocumentModelEditor> safe_editor_;
   std::unique_ptr<qw::SearchParameters> search_parameters_;

@@ -21,7 +21,8 @@ void DocumentStructureForwarder::NotifyStructureListeners(const N& notification)
   if (deferred) Notify(*deferred, notification);
   if (CustomInternalAPI* internal_api = document_model_->InternalAPI())
     Notify(*internal_api, notification);
-  if (qw::Selection* selection = document_model_->FullSelection()) Notify(*selection, notification);
+  if (qw::Selection* selection = document_model_->Selections().Full())
+    Notify(*selection, notification);
   if (qw::SearchContext* search_context = document_model_->search_context_.get())
     Notify(*search_context, notification);
 }

@@ -135,7 +135,7 @@ void PieceTable::ReplaceTextWithMultilineText(int32_t log_position, int32_t leng
                                               std::u16string_view text) {
   ReplaceRange(log_position, length, [&](int32_t at) { InsertPlainText(at, text); });
   // The new paragraphs may have moved the selection's start into another cell, or out of one.
-  qw::Selection* selection = DocumentModel()->FullSelection();
+  qw::Selection* selection = DocumentModel()->Selections().Full();
   if (!selection || selection->PieceTable() != this || !StoryTables()) return;
   StoryTables()->SetStartCell(*selection, selection->Start());
 }

@@ -162,7 +162,7 @@ void CaretPosition::Initialize() {
 
 qw::DocumentModel& CaretPosition::DocumentModel() const { return view_.DocumentModel(); }
 
-Selection* CaretPosition::FullSelection() const { return DocumentModel().FullSelection(); }
+Selection* CaretPosition::FullSelection() const { return DocumentModel().Selections().Full(); }
 
 SimpleSelection& CaretPosition::CurrentSelection() const { return DocumentModel().Selection(); }
 

@@ -412,7 +412,7 @@ void SelectionLayout::Update() {
       last != nullptr && last->UpdatedSuccessfully())
     return;
   document_selection_layouts_.emplace();
-  Selection* selection = view_.DocumentModel().FullSelection();
+  Selection* selection = view_.DocumentModel().Selections().Full();
   if (selection == nullptr) return;
   const int32_t count = selection->Count();
   for (int32_t i = 0; i < count; ++i) {

@@ -495,7 +495,8 @@ TEST_F(OnScreenTest, SpellingMarksTheUnknownWordsOfTheShownPagesAndOfTypedText) 
     // the blank that ends it.
     const auto length = static_cast<int32_t>(kWord.size());
     typed = PumpUntil([&] {
-      const int32_t caret = shown.Model().FullSelection()->Interval().NormalizedEnd().LogPosition();
+      const int32_t caret =
+          shown.Model().Selections().Full()->Interval().NormalizedEnd().LogPosition();
       return caret > length && shown.Story().GetPlainText(caret - length - 1, length) == kWord;
     });
     marked = PumpUntil([&] { return shown.MisspellingStart(std::u16string(kWord)) >= 0; });

@@ -45,7 +45,7 @@ TEST_F(QtClipboardRoundTripTest, ACopyInOneControlPastesWithItsFormattingInAnoth
   SetStoryText(other.GetDocumentModel(), u"[]");
   AddDocumentFormatServices(other.GetDocumentModel());
   other.SetClipboard(&qt::SystemClipboard::Instance());
-  Selection& selection = *other.GetDocumentModel().FullSelection();
+  Selection& selection = *other.GetDocumentModel().Selections().Full();
   selection.SetStart(1);
   selection.SetEnd(1);
   PasteSelectionCommand paste(other);

@@ -85,7 +85,7 @@ class CommandRootsTest : public ::testing::Test {
   DocumentModel& Model() { return control_.GetDocumentModel(); }
   PieceTable& Main() { return *Model().MainPieceTable(); }
   void Select(int32_t start, int32_t end) {
-    Selection& selection = *Model().FullSelection();
+    Selection& selection = *Model().Selections().Full();
     selection.SetStart(start);
     selection.SetEnd(end);
   }
@@ -239,7 +239,7 @@ TEST_F(CommandRootsTest, ASelectionOfAnotherStoryCannotBeEdited) {
   Model().SetActivePieceTable(Model().CreateFootNote()->PieceTable());
   EXPECT_TRUE(command_.CanEditSelection());
   // The empty selection lies in the main story while the note stays active.
-  Model().SwitchToEmptySelection();
+  Model().Selections().SwitchToEmpty();
   EXPECT_FALSE(command_.CanEditSelection());
 }
 

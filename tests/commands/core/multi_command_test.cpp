@@ -208,7 +208,7 @@ TEST(SelectedCellsTest, EveryItemMustLieInACellOrThereAreNone) {
                 MultiCommandUpdateUIStateMode::EnableIfAnyAvailable);
   DocumentModel& model = control.GetDocumentModel();
   PieceTable& main = *model.MainPieceTable();
-  Selection& selection = *model.FullSelection();
+  Selection& selection = *model.Selections().Full();
   const auto select = [&](std::initializer_list<std::pair<int32_t, int32_t>> items) {
     selection.SetInterval(items.begin()->first, items.begin()->second);
     for (auto it = items.begin() + 1; it != items.end(); ++it) {

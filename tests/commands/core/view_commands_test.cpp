@@ -44,7 +44,7 @@ class ViewCommandsTest : public ::testing::Test {
  protected:
   RichEditBehaviorOptions& Behavior() { return *fixture_.Control().Options().Behavior(); }
   void SelectRange(int32_t start, int32_t end) {
-    Selection& selection = *fixture_.Model().FullSelection();
+    Selection& selection = *fixture_.Model().Selections().Full();
     selection.SetStart(start);
     selection.SetEnd(end);
   }
@@ -186,7 +186,7 @@ TEST_F(ViewCommandsTest, ShowHideMovesASelectionOutOfTextThatBecomesHidden) {
 
   ToggleShowWhitespaceCommand(control).Execute();
   EXPECT_FALSE(control.Options().ShowHiddenText());
-  const Selection& selection = *fixture_.Model().FullSelection();
+  const Selection& selection = *fixture_.Model().Selections().Full();
   EXPECT_EQ(selection.Start(), 4);
   EXPECT_EQ(selection.End(), 8);
   EXPECT_EQ(StateOf<ToggleShowWhitespaceCommand>(control), (Shown{true, true, false}));

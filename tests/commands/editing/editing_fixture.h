@@ -49,7 +49,7 @@ class EditingTest : public ::testing::Test {
   void SetText(std::u16string_view text);
   DocumentModel& Model() const { return control_->GetDocumentModel(); }
   PieceTable& Story() const { return *Model().MainPieceTable(); }
-  Selection& GetSelection() const { return *Model().FullSelection(); }
+  Selection& GetSelection() const { return *Model().Selections().Full(); }
   void Select(int32_t start, int32_t end);
   // The key's command, run as the keyboard runs it (source Keyboard) through Execute.
   void Press(const std::string& key);
@@ -74,7 +74,7 @@ class EditingViewTest : public ::testing::Test {
   FakeControl& Control() { return fixture_->Control(); }
   DocumentModel& Model() const { return fixture_->Model(); }
   PieceTable& Story() const { return fixture_->Story(); }
-  Selection& GetSelection() const { return *Model().FullSelection(); }
+  Selection& GetSelection() const { return *Model().Selections().Full(); }
   void Select(int32_t start, int32_t end) {
     GetSelection().SetStart(start);
     GetSelection().SetEnd(end);

@@ -129,7 +129,7 @@ TEST_F(PageSetupTest, AnAcceptedDialogIsOneStepAndWholeDocumentReachesEverySecti
   Model().History().Undo();
   // Accepted while a header is edited, the whole document still means every section.
   S(0).Headers().Add(RichEditHeaderFooterType::Odd);
-  Model().SetActivePieceTable(S(0).InnerOddPageHeader()->PieceTable(), &S(0));
+  Model().Selections().SetActivePieceTable(S(0).InnerOddPageHeader()->PieceTable(), &S(0));
   dialogs_.Clear();
   ShowPageSetupFormCommand in_header(Control());
   in_header.Execute();

@@ -84,7 +84,7 @@ class CaretNavigationTest : public ::testing::Test {
     }
   }
   PieceTable& Story() { return *control_->GetDocumentModel().MainPieceTable(); }
-  Selection& GetSelection() { return *control_->GetDocumentModel().FullSelection(); }
+  Selection& GetSelection() { return *control_->GetDocumentModel().Selections().Full(); }
   void Select(int32_t start, int32_t end) {
     GetSelection().SetStart(start);
     GetSelection().SetEnd(end);

@@ -26,7 +26,7 @@ using testing::ViewFixture;
 
 class CaretVisibilityTest : public ::testing::Test {
  protected:
-  Selection& GetSelection() { return *fixture_.Model().FullSelection(); }
+  Selection& GetSelection() { return *fixture_.Model().Selections().Full(); }
   RichEditView& View() { return fixture_.View(); }
   void Select(int32_t start, int32_t end) {
     GetSelection().SetStart(start);
@@ -250,8 +250,8 @@ class HorizontalTest : public ::testing::Test {
     return fixture_.View().HorizontalScrollController().ScrollBarAdapter();
   }
   void Select(int32_t position) {
-    fixture_.Model().FullSelection()->SetStart(position);
-    fixture_.Model().FullSelection()->SetEnd(position);
+    fixture_.Model().Selections().Full()->SetStart(position);
+    fixture_.Model().Selections().Full()->SetEnd(position);
   }
 
   testing::FakeScrollbar vertical_;

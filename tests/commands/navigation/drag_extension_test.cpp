@@ -32,7 +32,7 @@ class DragTest : public ::testing::Test {
     if (build) build(fixture_->Story());
     fixture_->SetViewType(RichEditViewType::PrintLayout);
   }
-  Selection& GetSelection() { return *fixture_->Model().FullSelection(); }
+  Selection& GetSelection() { return *fixture_->Model().Selections().Full(); }
   TableCell* CellOf(int32_t paragraph_index) {
     return FindStoryTables(Story())->TableCellsManager().GetCell(paragraph_index);
   }

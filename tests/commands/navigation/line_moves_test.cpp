@@ -25,7 +25,7 @@ std::u16string LongText() {
 
 class LineMovesTest : public ::testing::Test {
  protected:
-  Selection& GetSelection() { return *fixture_.Model().FullSelection(); }
+  Selection& GetSelection() { return *fixture_.Model().Selections().Full(); }
   void Select(int32_t start, int32_t end) {
     GetSelection().SetStart(start);
     GetSelection().SetEnd(end);
@@ -88,7 +88,7 @@ namespace {
 
 class UpDownTest : public ::testing::Test {
  protected:
-  Selection& GetSelection() { return *fixture_.Model().FullSelection(); }
+  Selection& GetSelection() { return *fixture_.Model().Selections().Full(); }
   void Select(int32_t start, int32_t end) {
     GetSelection().SetStart(start);
     GetSelection().SetEnd(end);
@@ -136,7 +136,7 @@ namespace {
 
 class PageMovesTest : public ::testing::Test {
  protected:
-  Selection& GetSelection() { return *fixture_.Model().FullSelection(); }
+  Selection& GetSelection() { return *fixture_.Model().Selections().Full(); }
   template <class Command>
   void Press() {
     Command(fixture_.Control()).Execute();
@@ -208,7 +208,7 @@ TEST(LayoutKeysWalk, NoKeySplitsACharacterNorLeavesTheStory) {
       {"Ctrl+PgUp", [](IRichEditControl& c) { PreviousPageCommand(c).Execute(); }},
   };
   uint32_t seed = 777;
-  Selection& selection = *fixture.Model().FullSelection();
+  Selection& selection = *fixture.Model().Selections().Full();
   for (int step = 0; step < 600; ++step) {
     seed = seed * 1103515245U + 12345U;
     const auto& [name, run] = keys[(seed >> 16) % std::size(keys)];

@@ -82,7 +82,7 @@ class Paging : private ViewHarness<PagingView> {
   // The view goes while the scroll bars it drives are still there.
   ~Paging() { DropView(); }
   PagingView& View() const { return *view_; }
-  Selection& GetSelection() const { return *Model().FullSelection(); }
+  Selection& GetSelection() const { return *Model().Selections().Full(); }
   int32_t PageCount() const { return view_->DocumentLayout().Pages().Count(); }
   // The caret at the start of the page, scrolled to it.
   void GoToPage(int32_t page_index) {

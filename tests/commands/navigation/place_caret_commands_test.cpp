@@ -18,7 +18,7 @@ class PlaceCaretTest : public ::testing::Test {
  protected:
   // "ab", a line break, "cd" on the next row, then "efgh" in its own paragraph.
   PlaceCaretTest() : fixture_(u"ab\vcd\refgh") {}
-  Selection& GetSelection() { return *fixture_.Model().FullSelection(); }
+  Selection& GetSelection() { return *fixture_.Model().Selections().Full(); }
   // A point on the row of `position`, `dx` layout units right of the row's last character.
   Point PastRowEnd(int32_t position, int32_t dx) {
     GetSelection().SetStart(position);
@@ -87,7 +87,7 @@ namespace {
 
 class DragByWordsTest : public ::testing::Test {
  protected:
-  Selection& GetSelection() { return *fixture_.Model().FullSelection(); }
+  Selection& GetSelection() { return *fixture_.Model().Selections().Full(); }
   // The caret's layout position at `position`, laid out to its character.
   const DocumentLayoutPosition& At(int32_t position) {
     GetSelection().SetStart(position);

@@ -74,7 +74,7 @@ class SelectionCommandTest : public ::testing::Test {
  protected:
   SelectionCommandTest() { Story().InsertText(0, u"abcdef"); }
   PieceTable& Story() { return *control_.GetDocumentModel().MainPieceTable(); }
-  Selection& GetSelection() { return *control_.GetDocumentModel().FullSelection(); }
+  Selection& GetSelection() { return *control_.GetDocumentModel().Selections().Full(); }
   void Select(int32_t start, int32_t end) {
     GetSelection().SetStart(start);
     GetSelection().SetEnd(end);

@@ -42,7 +42,7 @@ class TableMovesTest : public ::testing::Test {
     build(fixture_->Story());
     fixture_->SetViewType(RichEditViewType::PrintLayout);
   }
-  Selection& GetSelection() { return *fixture_->Model().FullSelection(); }
+  Selection& GetSelection() { return *fixture_->Model().Selections().Full(); }
   // The caret at the position, its remembered X where it stands.
   void Place(int32_t position) {
     GetSelection().SetStart(position);
@@ -253,7 +253,7 @@ void WalkKeys(ViewFixture& fixture, uint32_t seed, int32_t steps) {
     const Key& k = keys[random() % keys.size()];
     trail += std::string(k.first) + " ";
     k.second(fixture.Control());
-    const Selection& selection = *fixture.Model().FullSelection();
+    const Selection& selection = *fixture.Model().Selections().Full();
     const int32_t limit = story.DocumentEndLogPosition() + 1;
     ASSERT_GE(selection.Start(), 0) << "seed " << seed << ": " << trail;
     ASSERT_LE(selection.Start(), limit) << "seed " << seed << ": " << trail;

@@ -67,7 +67,7 @@ VisibleText ReadVisibleText(PieceTable& story) {
 // Every match of one search series from the document's start, as visible-text spans.
 std::vector<Span> FindAll(DocumentModel& model, const VisibleText& visible,
                           const SearchParameters& parameters) {
-  auto& selection = *model.FullSelection();
+  auto& selection = *model.Selections().Full();
   selection.BeginUpdate();
   selection.SetStart(0);
   selection.SetEnd(0);

@@ -71,7 +71,7 @@ inline std::u16string StoryText(DocumentModel& model) {
 }
 
 inline void SelectRange(DocumentModel& model, int32_t start, int32_t end) {
-  Selection& selection = *model.FullSelection();
+  Selection& selection = *model.Selections().Full();
   selection.BeginUpdate();
   selection.SetStart(start);
   selection.SetEnd(end);

@@ -51,11 +51,11 @@ class SpellingCommandsTest : public ::testing::Test {
   }
   void PutCaret(int32_t position) {
     DocumentModelUpdateScope update(control_.GetDocumentModel());
-    Selection& selection = *control_.GetDocumentModel().FullSelection();
+    Selection& selection = *control_.GetDocumentModel().Selections().Full();
     selection.SetStart(position);
     selection.SetEnd(position);
   }
-  int32_t Caret() { return control_.GetDocumentModel().FullSelection()->End(); }
+  int32_t Caret() { return control_.GetDocumentModel().Selections().Full()->End(); }
   static DefaultCommandUIState StateOf(Command& command) {
     DefaultCommandUIState state;
     command.UpdateUIState(state);
@@ -81,7 +81,7 @@ TEST_F(SpellingCommandsTest, EachSuggestionIsACommandCaptionedWithIt) {
   commands[1]->Execute();
   EXPECT_EQ(Text(), suggestions[1] + u" is is fine");
   EXPECT_EQ(Caret(), static_cast<int32_t>(suggestions[1].size()));
-  EXPECT_EQ(control_.GetDocumentModel().FullSelection()->Length(), 0);
+  EXPECT_EQ(control_.GetDocumentModel().Selections().Full()->Length(), 0);
 }
 
 TEST_F(SpellingCommandsTest, WithoutASuggestionTheCheckersFirstIsUsed) {

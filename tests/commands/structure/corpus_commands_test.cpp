@@ -398,7 +398,7 @@ TEST_F(CorpusCommandsTest, FloatingObjectCommandsOnAFileSaveTheirOrderAndWrap) {
                 "anchor relativeHeight=251661313 behindDoc=0 wrap=wrapNone",
                 "anchor relativeHeight=251660289 behindDoc=1 wrap=wrapNone",
                 "anchor relativeHeight=251660288 behindDoc=0 wrap=wrapTopAndBottom"}));
-  Model().SetActivePieceTable(Model().MainPieceTable(), nullptr);
+  Model().Selections().SetActivePieceTable(Model().MainPieceTable(), nullptr);
   UndoAllGives(kPrefixes, original);
 }
 

@@ -86,7 +86,7 @@ TEST_F(HeaderFooterTest, HeaderOnAPageWithoutOneCreatesTheTypeThePageShows) {
     SectionHeaderFooterBase* header = SectionAt(c.section).Headers().GetObject(c.type);
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(Active(), header);
-    EXPECT_EQ(Model().GetActiveSection(), &SectionAt(c.section));
+    EXPECT_EQ(Model().Selections().ActiveSection(), &SectionAt(c.section));
     // The only object created is that one.
     int32_t count = 0;
     for (int32_t s = 0; s < 2; ++s)
@@ -124,7 +124,7 @@ TEST_F(HeaderFooterTest, ASecondHeaderActivatesTheExistingOneAndTheNextSectionSt
   EditPageHeaderCommand(Control()).Execute();
   Relayout();
   EXPECT_EQ(Active(), created) << "the second section shows the first one's header";
-  EXPECT_EQ(Model().GetActiveSection(), &SectionAt(1));
+  EXPECT_EQ(Model().Selections().ActiveSection(), &SectionAt(1));
   EXPECT_EQ(Model().History().Count(), steps) << "nothing was created";
 }
 
@@ -275,7 +275,7 @@ TEST_F(HeaderFooterNavigationTest, ShowNextWalksFirstEvenOddAndIntoTheNextSectio
   // The second section shows no header (it holds none of its own): its odd one is created.
   ASSERT_NE(Header(1, HFType::Odd), nullptr);
   EXPECT_EQ(Active(), Header(1, HFType::Odd));
-  EXPECT_EQ(Model().GetActiveSection(), &SectionAt(1));
+  EXPECT_EQ(Model().Selections().ActiveSection(), &SectionAt(1));
   const int32_t steps = Model().History().Count();
   EXPECT_EQ(Go(true), 4) << "the last header goes nowhere";
   EXPECT_EQ(Model().History().Count(), steps);

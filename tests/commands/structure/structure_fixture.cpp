@@ -98,14 +98,14 @@ void StructureTest::RunHeadersChecked(Command& command, int32_t steps) {
   const std::string after = HeadersSnapshot();
   EXPECT_NE(after, before) << "the command changed nothing";
   CustomPieceTable* active = Model().ActivePieceTable();
-  Section* section = Model().GetActiveSection();
+  Section* section = Model().Selections().ActiveSection();
   const int32_t start = GetSelection().Start();
   for (int32_t i = 0; i < steps; ++i) Model().History().Undo();
   EXPECT_EQ(HeadersSnapshot(), before) << "undo";
   for (int32_t i = 0; i < steps; ++i) Model().History().Redo();
   EXPECT_EQ(HeadersSnapshot(), after) << "redo";
   // Undo leaves the main text active; the test goes on where the command left the focus.
-  Model().SetActivePieceTable(active, section);
+  Model().Selections().SetActivePieceTable(active, section);
   GetSelection().SetStart(start);
   GetSelection().SetEnd(start);
   Relayout();

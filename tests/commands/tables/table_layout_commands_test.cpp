@@ -69,7 +69,7 @@ class TableLayoutCommandsTest : public ::testing::Test {
   }
   void CaretIn(int32_t row, int32_t cell) {
     TableCell* target = &CellAt(row, cell);
-    Selection& selection = *fixture_->Model().FullSelection();
+    Selection& selection = *fixture_->Model().Selections().Full();
     ManuallySetTableSelectionStructureAndChangeSelection(selection, target, target);
     const int32_t start = Story().Paragraphs()[target->StartParagraphIndex()]->LogPosition();
     selection.SetStart(start);

@@ -45,7 +45,7 @@ class MouseStatesTest : public ::testing::Test {
  protected:
   // The drops copy through the RTF writer and reader.
   static void SetUpTestSuite() { InitializeDocumentEngine(); }
-  Selection& GetSelection() { return *fixture_.Model().FullSelection(); }
+  Selection& GetSelection() { return *fixture_.Model().Selections().Full(); }
   std::pair<int32_t, int32_t> Selected() {
     return {GetSelection().NormalizedStart(), GetSelection().NormalizedEnd()};
   }
@@ -193,7 +193,7 @@ TEST_F(MouseStatesTest, ADragFromTheSelectionMovesItAndCopiesWithCtrl) {
     AddDocumentFormatServices(fixture.Model());
     FixtureOwner owner(fixture);
     RichEditMouseController controller(owner);
-    Selection& selection = *fixture.Model().FullSelection();
+    Selection& selection = *fixture.Model().Selections().Full();
     selection.SetStart(6);
     selection.SetEnd(11);
     ShiftState shift;
@@ -258,7 +258,7 @@ TEST_F(MouseStatesTest, ThePlatformDragDropsOnceAndOnlyOverTheControl) {
     AddDocumentFormatServices(fixture.Model());
     FixtureOwner owner(fixture);
     RichEditMouseController controller(owner);
-    Selection& selection = *fixture.Model().FullSelection();
+    Selection& selection = *fixture.Model().Selections().Full();
     selection.SetStart(6);
     selection.SetEnd(11);
     ShiftState shift;
@@ -354,7 +354,7 @@ TEST_F(MouseStatesTest, AWordDraggedOntoTheNextPageMovesThereInOneUndoStep) {
     const std::u16string expected = story.GetPlainText(0, from) +
                                     story.GetPlainText(from + 4, to - from - 4) + word +
                                     story.GetPlainText(to, end - to);
-    Selection& selection = *fixture.Model().FullSelection();
+    Selection& selection = *fixture.Model().Selections().Full();
     selection.SetStart(from);
     selection.SetEnd(from + 4);
 

@@ -218,7 +218,7 @@ class ObjectMouseStatesTest : public ::testing::Test {
     ASSERT_EQ(Selected(), std::make_pair(AnchorPosition(), AnchorPosition() + 1));
   }
   std::pair<int32_t, int32_t> Selected() {
-    const Selection& selection = *fixture_.Model().FullSelection();
+    const Selection& selection = *fixture_.Model().Selections().Full();
     return {selection.NormalizedStart(), selection.NormalizedEnd()};
   }
   ShiftState Held(ShiftState extra = {}) {
@@ -398,7 +398,7 @@ TEST_F(ObjectMouseStatesTest, ADragWhoseSelectionIsNotTheAnchorShowsFeedbackAndD
     const Rect before = Box().Bounds();
     const Point press{Centre(before).x + 10, Centre(before).y + 10};
     Press(Physical(press));
-    Selection& selection = *fixture_.Model().FullSelection();
+    Selection& selection = *fixture_.Model().Selections().Full();
     selection.BeginUpdate();
     selection.SetStart(start);
     selection.SetEnd(end);

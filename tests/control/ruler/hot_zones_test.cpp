@@ -408,8 +408,8 @@ class TableRulerTest : public HotZoneTest {
     Open(u"top\rx",
          [](PieceTable& story) { InsertTable(story, story.Paragraphs()[1]->LogPosition(), 2, 2); });
     const int32_t cell = Model().MainPieceTable()->Paragraphs()[1]->LogPosition();
-    Model().FullSelection()->SetStart(cell);
-    Model().FullSelection()->SetEnd(cell);
+    Model().Selections().Full()->SetStart(cell);
+    Model().Selections().Full()->SetEnd(cell);
   }
 };
 
@@ -484,7 +484,7 @@ namespace {
 // paragraph, and shows the paragraph before a selection that ends at a paragraph's start.
 TEST_F(HotZoneTest, CaretChangesThatRebuildTheHorizontalRuler) {
   Open(u"first\rsecond");
-  Selection& selection = *Model().FullSelection();
+  Selection& selection = *Model().Selections().Full();
   selection.SetStart(0);
   selection.SetEnd(0);
   struct Step {
@@ -557,8 +557,8 @@ class WideTableRulerTest : public HotZoneTest {
       }
     });
     const int32_t cell = Model().MainPieceTable()->Paragraphs()[1]->LogPosition();
-    Model().FullSelection()->SetStart(cell);
-    Model().FullSelection()->SetEnd(cell);
+    Model().Selections().Full()->SetStart(cell);
+    Model().Selections().Full()->SetEnd(cell);
   }
   // The left border and the three cell borders, by border index.
   std::vector<TableLeftBorderHotZone*> Borders(const HorizontalRulerViewInfo& view_info) {
@@ -697,8 +697,8 @@ TEST_F(HotZoneTest, MarksInACellShiftByTheTextOffsetsOfAllEnclosingCells) {
       }
     });
     const int32_t start = Model().MainPieceTable()->Paragraphs()[1]->LogPosition();
-    Model().FullSelection()->SetStart(start);
-    Model().FullSelection()->SetEnd(start);
+    Model().Selections().Full()->SetStart(start);
+    Model().Selections().Full()->SetEnd(start);
     SetTabsOf(1, {TabInfo(1440, TabAlignmentType::Left)});
     const HorizontalRulerViewInfo& view_info = Horizontal();
     const TableCellViewInfo* cell = view_info.GetTableCellViewInfo();

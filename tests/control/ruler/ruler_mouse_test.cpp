@@ -390,7 +390,7 @@ TEST_F(RulerMouseTest, SeededWalkOfDragsUndoesAndRedoesEachStepExactly) {
   const int32_t cell = Model().MainPieceTable()->Paragraphs()[1]->LogPosition();
   std::vector<std::string> kinds_seen;
   for (int32_t step = 0; step < 80; ++step) {
-    Selection& selection = *Model().FullSelection();
+    Selection& selection = *Model().Selections().Full();
     const int32_t caret = random() % 2 == 0 ? 0 : cell;
     selection.SetStart(caret);
     selection.SetEnd(caret);

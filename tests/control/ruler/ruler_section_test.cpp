@@ -89,8 +89,8 @@ TEST_F(RulerSectionTest, TheMainTextAndAHeaderFollowTheirOwnSections) {
     SCOPED_TRACE(section);
     const int32_t paragraph = section == 0 ? 0 : story.Paragraphs().Count() - 1;
     const int32_t at = story.Paragraphs()[paragraph]->LogPosition();
-    Model().FullSelection()->SetStart(at);
-    Model().FullSelection()->SetEnd(at);
+    Model().Selections().Full()->SetStart(at);
+    Model().Selections().Full()->SetEnd(at);
     ExpectBothRulersFollow(SectionAt(section), true);
   }
   Section& second = SectionAt(1);
@@ -100,7 +100,7 @@ TEST_F(RulerSectionTest, TheMainTextAndAHeaderFollowTheirOwnSections) {
   }
   SectionHeader* header = second.Headers().GetObject(RichEditHeaderFooterType::Odd);
   ASSERT_NE(header, nullptr);
-  Model().SetActivePieceTable(header->PieceTable(), &second);
+  Model().Selections().SetActivePieceTable(header->PieceTable(), &second);
   ExpectBothRulersFollow(second, false);
 }
 

@@ -404,7 +404,7 @@ TEST_F(InnerControlTest, SwitchingViewsWhileAHeaderIsEditedReturnsToTheMainStory
   section.Headers().Add(RichEditHeaderFooterType::Odd);
   PieceTable& header =
       DocumentModel::PieceTableOf(*section.Headers().GetObject(RichEditHeaderFooterType::Odd));
-  Model().SetActivePieceTable(&header, &section);
+  Model().Selections().SetActivePieceTable(&header, &section);
   ASSERT_EQ(Model().ActivePieceTable(), &header);
   std::vector<std::string> seen;
   Inner().FinishHeaderFooterEditing().Add(

@@ -112,8 +112,8 @@ TEST_F(AutoCorrectTyping, AnAddressTypedInsideAFieldsResultStaysText) {
   ASSERT_EQ(Links(), (std::vector<std::u16string>{u"https://field.example"}));
   ASSERT_GE(inside, 0);
   ASSERT_GE(field_at_caret, 0);
-  Model().FullSelection()->SetStart(inside);
-  Model().FullSelection()->SetEnd(inside);
+  Model().Selections().Full()->SetStart(inside);
+  Model().Selections().Full()->SetEnd(inside);
   Type(u"www.example.com ");
   EXPECT_EQ(Links(), (std::vector<std::u16string>{u"https://field.example"}));
   EXPECT_NE(Inner().Text().find(u"see www.example.com it"), std::u16string::npos);
@@ -157,8 +157,8 @@ TEST_F(AutoCorrectTyping, AParagraphMarkEndsTheWordBeforeTheCaret) {
   Load(u"www.first.com\r");
   DetectUrls(true);
   const int32_t second = Main().DocumentEndLogPosition();
-  Model().FullSelection()->SetStart(second);
-  Model().FullSelection()->SetEnd(second);
+  Model().Selections().Full()->SetStart(second);
+  Model().Selections().Full()->SetEnd(second);
   Type(u"www.example.com ");
   EXPECT_EQ(Links(), (std::vector<std::u16string>{u"www.example.com"}));
   EXPECT_EQ(Main().Paragraphs().Count(), 2);

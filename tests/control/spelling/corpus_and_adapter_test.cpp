@@ -70,8 +70,8 @@ TEST_F(CorpusSpellingTest, ADialogCheckOfTheControlVisitsEachMisspellingAndAChan
   Load(CorpusText("docx/pandoc-golden-tables.docx"));
   ShowAndCheck(0, Layout().Pages().Count() - 1);
   const std::u16string before = Inner().Text();
-  Model().FullSelection()->SetStart(0);
-  Model().FullSelection()->SetEnd(0);
+  Model().Selections().Full()->SetStart(0);
+  Model().Selections().Full()->SetEnd(0);
   std::vector<std::u16string> seen;
   int32_t unchecked_at_reset = -1;
   int32_t unchecked_after_reset = -1;
@@ -144,7 +144,7 @@ TEST_F(AdapterTest, ReplacingAWordMovesTheSpellingAreaBehindItAndClampsTheSelect
   EXPECT_EQ(area_finish->ToInteger(), 13);
   EXPECT_EQ(same_finish->ToInteger(), 9);
 
-  Selection& selection = *Model().FullSelection();
+  Selection& selection = *Model().Selections().Full();
   selection.SetStart(2);
   // Select All reaches past the final paragraph mark.
   selection.SetEnd(Main().DocumentEndLogPosition() + 1);

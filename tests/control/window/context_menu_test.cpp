@@ -132,7 +132,7 @@ class StandInCommand final : public RichEditCommand {
  private:
   bool Applies() const {
     PieceTable& story = GetActivePieceTable();
-    const Selection& selection = *GetDocumentModel().FullSelection();
+    const Selection& selection = *GetDocumentModel().Selections().Full();
     const int32_t start = selection.NormalizedStart();
     switch (row_.where) {
       case Where::Always:
@@ -288,7 +288,7 @@ class ContextMenuTest : public ::testing::Test {
     Show();
   }
   void Select(int32_t start, int32_t end) {
-    Selection& selection = *Model().FullSelection();
+    Selection& selection = *Model().Selections().Full();
     Model().BeginUpdate();
     selection.SetStart(start);
     selection.SetEnd(end);
@@ -461,16 +461,17 @@ TEST_F(ContextMenuTest, TheFieldAtTheSelectionFollowsTheSelectionsEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Select(c.start, c.end);
-    EXPECT_EQ(RichEditContentPopupMenu::FindFieldAtSelection(story, *Model().FullSelection()),
+    EXPECT_EQ(RichEditContentPopupMenu::FindFieldAtSelection(story, *Model().Selections().Full()),
               c.expected);
   }
   // A field its parent hides stands for the parent.
   inner->SetHideByParent(true);
   Select(result(inner), result(inner));
-  EXPECT_EQ(RichEditContentPopupMenu::FindFieldAtSelection(story, *Model().FullSelection()),
+  EXPECT_EQ(RichEditContentPopupMenu::FindFieldAtSelection(story, *Model().Selections().Full()),
             condition);
   inner->SetHideByParent(false);
-  EXPECT_EQ(RichEditContentPopupMenu::FindFieldAtSelection(story, *Model().FullSelection()), inner);
+  EXPECT_EQ(RichEditContentPopupMenu::FindFieldAtSelection(story, *Model().Selections().Full()),
+            inner);
 }
 
 TEST_F(ContextMenuTest, ATableOffersTheTableItemsWithTheirSubmenus) {
@@ -526,7 +527,7 @@ TEST_F(ContextMenuTest, ATableOffersTheTableItemsWithTheirSubmenus) {
     Select(start, start);
     if (c.whole_row) {
       Model().BeginUpdate();
-      SelectTableRows(*Model().FullSelection(), TablesOf(story).GetTable(0)->Rows(), 0, 0);
+      SelectTableRows(*Model().Selections().Full(), TablesOf(story).GetTable(0)->Rows(), 0, 0);
       Model().EndUpdate();
     }
     std::vector<Row> table = head;
@@ -928,7 +929,7 @@ TEST_F(ContextMenuAITest, TheAnswerGoesBeforeAfterOrInPlaceOfTheSelection) {
     EXPECT_EQ(ai.GetSelectedText(), u"world");
     ai.ApplyAIResult(u"Welt ", c.placement);
     EXPECT_EQ(control_.Text(), c.text);
-    const Selection& selection = *Model().FullSelection();
+    const Selection& selection = *Model().Selections().Full();
     if (c.caret < 0) {
       EXPECT_EQ(selection.NormalizedEnd() - selection.NormalizedStart(), 5);
       continue;

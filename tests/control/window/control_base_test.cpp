@@ -73,7 +73,7 @@ void ShowLoaded(RichEditControl& control, const std::filesystem::path& file, uin
 }
 
 void MoveCaretTo(RichEditControl& control, int32_t log_position) {
-  Selection& selection = *control.GetDocumentModelOrNull()->FullSelection();
+  Selection& selection = *control.GetDocumentModelOrNull()->Selections().Full();
   selection.BeginUpdate();
   selection.SetStart(log_position);
   selection.SetEnd(log_position);

@@ -370,8 +370,8 @@ TEST_F(ControlDialogsTest, TheBookmarkDialogAddsReplacesDeletesAndGoesTo) {
   EXPECT_EQ(list.count(), 1);
   list.setCurrentRow(0);
   Child<QPushButton>(*dialog, "goTo").click();
-  EXPECT_EQ(control_.GetDocumentModel().FullSelection()->NormalizedStart(), 0);
-  EXPECT_EQ(control_.GetDocumentModel().FullSelection()->NormalizedEnd(), 3);
+  EXPECT_EQ(control_.GetDocumentModel().Selections().Full()->NormalizedStart(), 0);
+  EXPECT_EQ(control_.GetDocumentModel().Selections().Full()->NormalizedEnd(), 3);
   // The same name, the question declined: nothing changes and the dialog stays open.
   control_.SetQuestionAnswer(false);
   name.setText(" alpha ");
@@ -409,7 +409,7 @@ TEST_F(ControlDialogsTest, TheEditingPermissionsDialogGrantsAndWithdrawsTheSelec
     return text;
   };
   const auto select = [&model](int32_t start, int32_t end) {
-    Selection& selection = *model.FullSelection();
+    Selection& selection = *model.Selections().Full();
     selection.SetStart(start);
     selection.SetEnd(end);
   };
@@ -581,7 +581,7 @@ TEST_F(ControlDialogsTest, TheBulletsAndNumberingDialogAppliesTheChosenList) {
   FakeControl control(ReadRtfDocument("{\\rtf1\\ansi one\\par two\\par three}"));
   DocumentModel& model = control.GetDocumentModel();
   PieceTable& story = *model.MainPieceTable();
-  Selection& selection = *model.FullSelection();
+  Selection& selection = *model.Selections().Full();
   selection.SetStart(0);
   selection.SetEnd(6);
   model.History().Clear();
@@ -864,8 +864,8 @@ TEST_F(ControlDialogsTest, TheTableOfContentsDialogRewritesOnlyItsOwnSwitches) {
   const int32_t inside =
       DocumentModelPosition::FromRunStart(&story, story.Fields()[0]->Result().Start())
           .LogPosition();
-  model.FullSelection()->SetStart(inside);
-  model.FullSelection()->SetEnd(inside);
+  model.Selections().Full()->SetStart(inside);
+  model.Selections().Full()->SetEnd(inside);
   model.History().Clear();
   const std::unique_ptr<CalculatedFieldBase> parsed =
       FieldCalculatorService::ParseField(story, *story.Fields()[0]);
@@ -1580,7 +1580,7 @@ TEST(ShowFormCommandsTest, FontAppliesTheAcceptedPropertiesToTheSelection) {
   FakeControl control(ReadRtfDocument("{\\rtf1\\ansi one two}"));
   testing::RecordingDialogRequests dialogs;
   control.SetDialogRequests(&dialogs);
-  Selection& selection = *control.GetDocumentModel().FullSelection();
+  Selection& selection = *control.GetDocumentModel().Selections().Full();
   selection.SetStart(0);
   selection.SetEnd(3);
   ShowFontFormCommand command(control);
@@ -1603,7 +1603,7 @@ TEST(ShowFormCommandsTest, ParagraphShowsWhatTheParagraphsShareAndAppliesTheResu
   FakeControl control(ReadRtfDocument("{\\rtf1\\ansi \\li720 one\\par\\pard two\\par three}"));
   testing::RecordingDialogRequests dialogs;
   control.SetDialogRequests(&dialogs);
-  Selection& selection = *control.GetDocumentModel().FullSelection();
+  Selection& selection = *control.GetDocumentModel().Selections().Full();
   selection.SetStart(0);
   selection.SetEnd(6);
   // The command stays alive while its request is answered, as inside the control's own flow.
@@ -1627,7 +1627,7 @@ TEST(ShowFormCommandsTest, SymbolInsertsTheAcceptedCharacter) {
   FakeControl control(ReadRtfDocument("{\\rtf1\\ansi ab}"));
   testing::RecordingDialogRequests dialogs;
   control.SetDialogRequests(&dialogs);
-  Selection& selection = *control.GetDocumentModel().FullSelection();
+  Selection& selection = *control.GetDocumentModel().Selections().Full();
   selection.SetStart(1);
   selection.SetEnd(1);
   ShowSymbolFormCommand(control).Execute();

@@ -110,7 +110,7 @@ class ControlMouseTest : public ::testing::Test {
     DocumentModel& model = *control_.GetDocumentModelOrNull();
     return model.ActivePieceTable() != model.MainPieceTable();
   }
-  Selection& GetSelection() { return *control_.GetDocumentModelOrNull()->FullSelection(); }
+  Selection& GetSelection() { return *control_.GetDocumentModelOrNull()->Selections().Full(); }
   // Presses far enough apart in time that none makes a double click with the last.
   void Click(QPoint p) {
     QTest::mouseClick(&control_, Qt::LeftButton, Qt::NoModifier, p);

@@ -88,7 +88,7 @@ class ControlMouseWalkTest : public ::testing::Test {
   }
   std::u16string Document() { return control_.GetInnerControl()->RtfText(); }
   void Scroll(int32_t log_position) {
-    Selection& selection = *Model().FullSelection();
+    Selection& selection = *Model().Selections().Full();
     selection.BeginUpdate();
     selection.SetStart(log_position);
     selection.SetEnd(log_position);
@@ -162,7 +162,7 @@ class ControlMouseWalkTest : public ::testing::Test {
     if (!object) return false;
     page = object->second;
     bounds = object->first->ActualSizeBounds();
-    const Selection& selection = *Model().FullSelection();
+    const Selection& selection = *Model().Selections().Full();
     return selection.NormalizedStart() == Story().GetRunLogPosition(anchor_) &&
            selection.Length() == 1;
   }

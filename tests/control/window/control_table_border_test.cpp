@@ -87,7 +87,7 @@ class ControlTableBorderTest : public ::testing::Test {
     const Table& table = *FindStoryTables(story)->Tables().First();
     const int32_t position =
         story.Paragraphs()[table.FirstRow()->FirstCell()->StartParagraphIndex()]->LogPosition();
-    Selection& selection = *Model().FullSelection();
+    Selection& selection = *Model().Selections().Full();
     selection.BeginUpdate();
     selection.SetStart(position);
     selection.SetEnd(position);
@@ -265,7 +265,7 @@ class ControlTableSelectionTest : public ControlTableBorderTest {
   bool IsSelected(const TableCell* cell) {
     const int32_t position =
         Model().MainPieceTable()->Paragraphs()[cell->StartParagraphIndex()]->LogPosition();
-    const Selection& selection = *Model().FullSelection();
+    const Selection& selection = *Model().Selections().Full();
     for (int32_t i = 0; i < selection.Count(); ++i) {
       const SelectionItem& item = *selection.GetItem(i);
       if (item.NormalizedStart() <= position && position < item.NormalizedEnd()) return true;
@@ -372,7 +372,7 @@ TEST_F(ControlTableSelectionTest, CtrlOnABarAddsTheCellsAsANewSelectionItem) {
   const auto& paragraphs = Model().MainPieceTable()->Paragraphs();
   const int32_t after =
       paragraphs[FirstTable().LastRow()->LastCell()->EndParagraphIndex() + 1]->EndLogPosition();
-  Selection& selection = *Model().FullSelection();
+  Selection& selection = *Model().Selections().Full();
   selection.BeginUpdate();
   selection.SetStart(after);
   selection.SetEnd(after + 1);
@@ -411,7 +411,7 @@ TEST_F(ControlTableSelectionTest, AnObjectInFrontOfAColumnsBarTakesThePress) {
   const QPoint at = Pixel(row_.cell_left + 20, row_.top + 1);
   Press(at);
   Release(at);
-  const Selection& selection = *Model().FullSelection();
+  const Selection& selection = *Model().Selections().Full();
   EXPECT_EQ(selection.NormalizedStart(), story.GetRunLogPosition(anchor));
   EXPECT_EQ(selection.Length(), 1);
 }

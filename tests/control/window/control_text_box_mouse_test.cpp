@@ -143,14 +143,14 @@ TEST_F(ControlTextBoxMouseTest, AClickInTheTextEditsTheBoxAndOneOnItsRimSelectsI
   ASSERT_TRUE(shown.has_value());
   Click(shown->rim);
   EXPECT_EQ(Active(), &Story());
-  const Selection& selection = *Model().FullSelection();
+  const Selection& selection = *Model().Selections().Full();
   EXPECT_EQ(selection.NormalizedStart(), Story().GetRunLogPosition(anchor_));
   EXPECT_EQ(selection.Length(), 1);
   Click(shown->text);
   ASSERT_EQ(Active(), &BoxStory());
   EXPECT_TRUE(IsIdle());
   // The caret stands in the box's text where the press was, not at its start.
-  const Selection& inside = *Model().FullSelection();
+  const Selection& inside = *Model().Selections().Full();
   EXPECT_EQ(inside.PieceTable(), &BoxStory());
   EXPECT_EQ(inside.Length(), 0);
   EXPECT_EQ(Model().History().Count(), 0);
@@ -166,8 +166,8 @@ TEST_F(ControlTextBoxMouseTest, AClickOutsideTheBoxGoesBackToTheTextThere) {
   Click(shown->below);
   EXPECT_EQ(Active(), &Story());
   EXPECT_TRUE(IsIdle());
-  EXPECT_EQ(Model().FullSelection()->PieceTable(), &Story());
-  EXPECT_EQ(Model().FullSelection()->Length(), 0);
+  EXPECT_EQ(Model().Selections().Full()->PieceTable(), &Story());
+  EXPECT_EQ(Model().Selections().Full()->Length(), 0);
   EXPECT_EQ(Model().History().Count(), 0);
 }
 

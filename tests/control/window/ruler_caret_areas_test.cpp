@@ -171,7 +171,7 @@ TEST_F(RulerCaretAreaTest, InTheSecondColumnTheHorizontalRulerMeasuresFromIt) {
   Settle();
   const int32_t last = story.Paragraphs().Count() - 1;
   const int32_t at = story.Paragraphs()[last]->LogPosition();
-  Selection& selection = *Model().FullSelection();
+  Selection& selection = *Model().Selections().Full();
   selection.BeginUpdate();
   selection.SetStart(at);
   selection.SetEnd(at);

@@ -89,12 +89,12 @@ TEST(SpecialEmptyParagraph, TheEmptyParagraphAfterANestedTableTakesNoHeight) {
   ASSERT_EQ(outer->GetEndParagraphIndexCore(), last - 1);
   StoryLayout layout(*model, {0, 0, 5000, 100000});
   // Without the character pass the paragraph's boxes are unknown.
-  EXPECT_FALSE(DocumentModel::IsSpecialEmptyParagraphAfterInnerTable(closing, outer));
+  EXPECT_FALSE(DocumentSelections::IsSpecialEmptyParagraphAfterInnerTable(closing, outer));
   layout.FormatCharacters(last - 1);
-  EXPECT_TRUE(DocumentModel::IsSpecialEmptyParagraphAfterInnerTable(closing, outer));
-  EXPECT_FALSE(DocumentModel::IsSpecialEmptyParagraphAfterInnerTable(closing, nullptr));
+  EXPECT_TRUE(DocumentSelections::IsSpecialEmptyParagraphAfterInnerTable(closing, outer));
+  EXPECT_FALSE(DocumentSelections::IsSpecialEmptyParagraphAfterInnerTable(closing, nullptr));
   EXPECT_FALSE(
-      DocumentModel::IsSpecialEmptyParagraphAfterInnerTable(*story.Paragraphs()[0], outer));
+      DocumentSelections::IsSpecialEmptyParagraphAfterInnerTable(*story.Paragraphs()[0], outer));
 
   // Laid out in its cell without the caret: 0 high, no spacing after.
   story.Paragraphs()[last - 1]->ParagraphProperties().SetSpacingAfter(240);

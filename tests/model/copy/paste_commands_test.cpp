@@ -105,7 +105,7 @@ TEST(PasteCommand, APasteIntoAHeaderDisablesSectionsInTheIntermediateModel) {
     const bool main = story == &Main(*target);
     SCOPED_TRACE(main);
     // A paste goes where the selection of the story being edited ends.
-    if (!main) target->SetActivePieceTable(story, &section);
+    if (!main) target->Selections().SetActivePieceTable(story, &section);
     TestPasteCommand command(*story,
                              [](DocumentModel& model) { Main(model).InsertText(0, u"pasted"); });
     command.Execute();

@@ -52,38 +52,38 @@ class ActiveStoryTest : public ::testing::Test {
 
 TEST_F(ActiveStoryTest, AHeaderIsActivatedOnlyWithItsOwnSection) {
   PieceTable& header = HeaderOf(2);
-  model_->SetActivePieceTable(&header, &SectionAt(2));
+  model_->Selections().SetActivePieceTable(&header, &SectionAt(2));
   EXPECT_EQ(model_->ActivePieceTable(), &header);
-  EXPECT_EQ(model_->GetActiveSectionIndex(), 2);
-  EXPECT_EQ(model_->GetActiveSection(), &SectionAt(2));
+  EXPECT_EQ(model_->Selections().ActiveSectionIndex(), 2);
+  EXPECT_EQ(model_->Selections().ActiveSection(), &SectionAt(2));
   EXPECT_EQ(Sel().PieceTable(), &header);
 
   // Refused, and nothing changes.
-  EXPECT_EQ(MessageOf([&] { model_->SetActivePieceTable(&header, &SectionAt(1)); }),
+  EXPECT_EQ(MessageOf([&] { model_->Selections().SetActivePieceTable(&header, &SectionAt(1)); }),
             "'PieceTable' is not a valid value for 'pieceTable'");
-  EXPECT_EQ(MessageOf([&] { model_->SetActivePieceTable(&header, nullptr); }),
+  EXPECT_EQ(MessageOf([&] { model_->Selections().SetActivePieceTable(&header, nullptr); }),
             "'PieceTable' is not a valid value for 'pieceTable'");
-  EXPECT_EQ(MessageOf([&] { model_->SetActivePieceTable(&Main(), &SectionAt(0)); }),
+  EXPECT_EQ(MessageOf([&] { model_->Selections().SetActivePieceTable(&Main(), &SectionAt(0)); }),
             "'Section' is not a valid value for 'section'");
   EXPECT_EQ(model_->ActivePieceTable(), &header);
-  EXPECT_EQ(model_->GetActiveSectionIndex(), 2);
+  EXPECT_EQ(model_->Selections().ActiveSectionIndex(), 2);
 
   // The main story has no active section; naming only a header finds its section.
   model_->SetActivePieceTable(&Main());
-  EXPECT_EQ(model_->GetActiveSectionIndex(), -1);
-  EXPECT_EQ(model_->GetActiveSection(), nullptr);
+  EXPECT_EQ(model_->Selections().ActiveSectionIndex(), -1);
+  EXPECT_EQ(model_->Selections().ActiveSection(), nullptr);
   model_->SetActivePieceTable(&header);
-  EXPECT_EQ(model_->GetActiveSectionIndex(), 2);
+  EXPECT_EQ(model_->Selections().ActiveSectionIndex(), 2);
 }
 
 TEST_F(ActiveStoryTest, TheSectionBySelectionEndIsTheActiveOneInAFooter) {
   PieceTable& footer = FooterOf(1);
-  model_->SetActivePieceTable(&footer, &SectionAt(1));
-  EXPECT_EQ(model_->GetActiveSectionBySelectionEnd(), &SectionAt(1));
+  model_->Selections().SetActivePieceTable(&footer, &SectionAt(1));
+  EXPECT_EQ(model_->Selections().ActiveSectionBySelectionEnd(), &SectionAt(1));
   model_->SetActivePieceTable(&Main());
   Sel().SetStart(7);
   Sel().SetEnd(7);
-  EXPECT_EQ(model_->GetActiveSectionBySelectionEnd(), &SectionAt(2));
+  EXPECT_EQ(model_->Selections().ActiveSectionBySelectionEnd(), &SectionAt(2));
 }
 
 struct HideModifier : RunPropertyModifierBase {
@@ -93,16 +93,16 @@ struct HideModifier : RunPropertyModifierBase {
 };
 
 TEST_F(ActiveStoryTest, SelectionTextLeavesHiddenRunsOut) {
-  EXPECT_EQ(model_->GetSelectionText(), u"");
+  EXPECT_EQ(model_->Selections().SelectedText(), u"");
   HideModifier hide;
   Main().Formatting().ApplyCharacterFormatting(4, 1, hide);  // "d"
   Sel().SetStart(3);
   Sel().SetEnd(5);
-  EXPECT_EQ(model_->GetSelectionText(), u"c");
-  EXPECT_TRUE(model_->IsTextSelectedOnly());  // ends where the section mark starts
+  EXPECT_EQ(model_->Selections().SelectedText(), u"c");
+  EXPECT_TRUE(model_->Selections().IsTextSelectedOnly());  // ends where the section mark starts
   Sel().SetStart(1);
   Sel().SetEnd(4);
-  EXPECT_FALSE(model_->IsTextSelectedOnly());  // the first section's mark is selected
+  EXPECT_FALSE(model_->Selections().IsTextSelectedOnly());  // the first section's mark is selected
 }
 
 TEST_F(ActiveStoryTest, TheCursorIsInAParagraphUpToItsMark) {
@@ -114,11 +114,12 @@ TEST_F(ActiveStoryTest, TheCursorIsInAParagraphUpToItsMark) {
   for (const Case& c : {Case{0, 0, true}, Case{2, 0, true}, Case{3, 0, false}, Case{3, 1, true}}) {
     Sel().SetStart(c.caret);
     Sel().SetEnd(c.caret);
-    EXPECT_EQ(model_->IsCursorInParagraph(*Main().Paragraphs()[c.paragraph]), c.inside) << c.caret;
+    EXPECT_EQ(model_->Selections().IsCursorInParagraph(*Main().Paragraphs()[c.paragraph]), c.inside)
+        << c.caret;
   }
   Sel().SetEnd(3);
   Sel().SetStart(2);
-  EXPECT_FALSE(model_->IsCursorInParagraph(*Main().Paragraphs()[0]));  // not a caret
+  EXPECT_FALSE(model_->Selections().IsCursorInParagraph(*Main().Paragraphs()[0]));  // not a caret
 }
 
 struct RecordingModifier : SectionPropertyModifierBase {

@@ -91,7 +91,7 @@ TEST(DocumentModel, NewDocumentHasOneEmptyParagraphAndOneSection) {
   EXPECT_EQ(model->Sections().First()->FirstParagraphIndex(), 0);
   EXPECT_EQ(model->Sections().First()->LastParagraphIndex(), 0);
   EXPECT_EQ(model->ActivePieceTable(), main);
-  EXPECT_EQ(model->ActiveSectionIndex(), -1);
+  EXPECT_EQ(model->Selections().ActiveSectionIndex(), -1);
   EXPECT_EQ(model->DeferredChanges(), nullptr);
   EXPECT_EQ(Text(*main), u"\r");
   EXPECT_EQ(main->DocumentEndLogPosition(), 0);

@@ -235,7 +235,7 @@ TEST_F(PieceTableMaintenanceTest, NoParagraphIsTheSpecialEmptyOneWithoutTables) 
   for (int32_t position : {0, 4, 5, 9}) {
     model_->Selection().SetStart(position);
     model_->Selection().SetEnd(position);
-    EXPECT_FALSE(model_->ShouldFormatSpecialEmptyParagraph()) << position;
+    EXPECT_FALSE(model_->Selections().ShouldFormatSpecialEmptyParagraph()) << position;
   }
 }
 

@@ -231,7 +231,7 @@ TEST_F(SelectionTest, FollowsTheActiveStory) {
 }
 
 TEST_F(SelectionTest, EmptySelectionStaysAtZeroAndIsSilent) {
-  model_->SwitchToEmptySelection();
+  model_->Selections().SwitchToEmpty();
   auto& empty = dynamic_cast<qw::Selection&>(model_->Selection());
   int changed = 0;
   empty.Changed().Add([&](CustomSelection*, const EventArgs&) { ++changed; });
@@ -241,7 +241,7 @@ TEST_F(SelectionTest, EmptySelectionStaysAtZeroAndIsSilent) {
   EXPECT_EQ(empty.Start(), 0);
   EXPECT_EQ(empty.End(), 0);
   EXPECT_EQ(changed, 0);
-  model_->SwitchToNormalSelection();
+  model_->Selections().SwitchToNormal();
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(CaretTest, AtTheStoryEndThePositionIsLimitedAndTypedTextTakesTheLastTextR
   SetFontSize(end - 3, 3, 48);  // "aph"; the final paragraph mark keeps the default size
   // A backward selection's left offset pushes the caret past the end: it stays at the end.
   Select(end, end - 2);
-  Model().FullSelection()->ActiveSelection()->SetLeftOffset(5);
+  Model().Selections().Full()->ActiveSelection()->SetLeftOffset(5);
   EXPECT_EQ(Caret().GetCaretLogPosition(), end);
   Select(end, end);
   EXPECT_EQ(Caret().LogPosition(), end);

@@ -50,9 +50,9 @@ TEST(ContextMenuOnScreen, OpensInATableCellWithItsSubmenu) {
     ++paragraph;
   ASSERT_LT(paragraph, story.Paragraphs().Count());
   model.BeginUpdate();
-  model.FullSelection()->SetStart(story.Paragraphs()[paragraph]->LogPosition());
-  model.FullSelection()->SetEnd(story.Paragraphs()[paragraph]->LogPosition());
-  SetStartCell(*model.FullSelection(), story.Paragraphs()[paragraph]->LogPosition());
+  model.Selections().Full()->SetStart(story.Paragraphs()[paragraph]->LogPosition());
+  model.Selections().Full()->SetEnd(story.Paragraphs()[paragraph]->LogPosition());
+  SetStartCell(*model.Selections().Full(), story.Paragraphs()[paragraph]->LogPosition());
   model.EndUpdate();
   Settle();
   int alignments = 0;

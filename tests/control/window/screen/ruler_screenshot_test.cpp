@@ -170,7 +170,7 @@ class RulerMarkersOnScreen : public ::testing::Test {
   void CaretAt(int32_t paragraph_index) {
     DocumentModel& model = *control_.GetDocumentModelOrNull();
     const int32_t position = model.MainPieceTable()->Paragraphs()[paragraph_index]->LogPosition();
-    Selection& selection = *model.FullSelection();
+    Selection& selection = *model.Selections().Full();
     selection.BeginUpdate();
     selection.SetStart(position);
     selection.SetEnd(position);

@@ -118,7 +118,7 @@ class TwoProgramDragTest : public ::testing::Test {
     const PieceTable& story = *control_.GetDocumentModelOrNull()->MainPieceTable();
     return story.GetPlainText(0, story.Paragraphs().Last()->EndLogPosition());
   }
-  Selection& GetSelection() { return *control_.GetDocumentModelOrNull()->FullSelection(); }
+  Selection& GetSelection() { return *control_.GetDocumentModelOrNull()->Selections().Full(); }
   void Select(int32_t start, int32_t end) {
     GetSelection().BeginUpdate();
     GetSelection().SetStart(start);
