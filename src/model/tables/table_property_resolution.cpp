@@ -185,7 +185,9 @@ const BorderBase& TableCell::GetActualCellBorder(const TableBorderAccessor& acce
   const qw::Table& table = *Table();
   const ConditionalRowType row_type = table.GetRowTypeByIndex(RowIndex());
   const ConditionalColumnType column_type = table.GetColumnTypeByIndex(RowIndex(), IndexInRow());
-  if (const ITableStyle* style = table.TableStyle(); style && is_border_cell) {
+  // A style's cell borders (tcBorders of the whole table or of a region such as the first row)
+  // are each cell's own, inner edges too: the rule under a header row is one.
+  if (const ITableStyle* style = table.TableStyle()) {
     if (const TableCellProperties* source =
             style->GetTableCellProperties(accessor.CellUseMask(), row_type, column_type))
       return accessor.GetBorder(source->Borders());

@@ -820,7 +820,11 @@ void TargetParagraphPropertiesDestination::ProcessElementClose(XmlReader&) {
 }
 
 void TargetRunPropertiesDestination::ProcessElementOpen(XmlReader&) {
-  GetImporter().PushRunFormattingTarget(*target_);
+  Importer& importer = GetImporter();
+  // The complex-script words start afresh: a record left by an object gone before (a table
+  // style's condition) may sit at this target's address.
+  importer.TakeComplexScriptFormatting(*target_);
+  importer.PushRunFormattingTarget(*target_);
 }
 
 void TargetRunPropertiesDestination::ProcessElementClose(XmlReader&) {

@@ -906,7 +906,17 @@ void InsertDrawingObject(Importer& importer, const DrawingObject& object) {
     properties.SetIsBehindDoc(object.behind_document);
     properties.SetZOrder(object.z_order);
     properties.SetTextWrapType(object.has_wrap ? object.wrap : DrawingObjectTextWrapType::None);
-    if (!object.floating) properties.SetPseudoInline(true);
+    if (!object.floating) {
+      properties.SetPseudoInline(true);
+      // An object of the text line (an inline text box) stands at its character with the text
+      // going on below it, not at the page's corner: Word writes the VML fallback of such a box
+      // placed relative to the character and the line.
+      if (!object.has_horizontal)
+        properties.SetHorizontalPositionType(RichEditShapeRelativeHorizontalPosition::Character);
+      if (!object.has_vertical)
+        properties.SetVerticalPositionType(RichEditShapeRelativeVerticalPosition::Line);
+      if (!object.has_wrap) properties.SetTextWrapType(DrawingObjectTextWrapType::TopAndBottom);
+    }
     if (object.has_horizontal) {
       properties.SetHorizontalPositionType(object.horizontal_from);
       properties.SetHorizontalPositionAlignment(object.horizontal_alignment);

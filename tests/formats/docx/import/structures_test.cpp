@@ -1308,6 +1308,30 @@ TEST_F(DocxStructures, TextBoxPropertiesAsTable) {
   }
 }
 
+// A text box in the text line stands at its character and the text goes on below it; before,
+// with no position of its own, it stood at the page's top-left corner over the text.
+TEST_F(DocxStructures, AnInlineTextBoxStandsAtItsCharacterWithTheTextBelow) {
+  const std::string box =
+      "<w:p><w:r><w:t>a</w:t></w:r><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\">"
+      "<w:drawing><wp:inline "
+      "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\">"
+      "<wp:extent cx=\"635000\" cy=\"317500\"/><a:graphic "
+      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:graphicData><wps:wsp>"
+      "<wps:txbx><w:txbxContent><w:p><w:r><w:t>in</w:t></w:r></w:p></w:txbxContent></wps:txbx>"
+      "</wps:wsp></a:graphicData></a:graphic></wp:inline></w:drawing></mc:Choice>"
+      "</mc:AlternateContent></w:r></w:p>";
+  Load({.body = box});
+  const DrawingSeen seen = SeeDrawings(*model_->MainPieceTable());
+  ASSERT_EQ(seen.floating.size(), 1u);
+  const FloatingObjectProperties& placed = seen.floating[0]->FloatingObjectProperties();
+  EXPECT_TRUE(placed.PseudoInline());
+  EXPECT_EQ(placed.HorizontalPositionType(), RichEditShapeRelativeHorizontalPosition::Character);
+  EXPECT_EQ(placed.VerticalPositionType(), RichEditShapeRelativeVerticalPosition::Line);
+  EXPECT_EQ(placed.HorizontalOffset(), 0);
+  EXPECT_EQ(placed.VerticalOffset(), 0);
+  EXPECT_EQ(placed.TextWrapType(), DrawingObjectTextWrapType::TopAndBottom);
+}
+
 TEST_F(DocxStructures, VmlTextBoxesAreOutlinedUnlessStrokedIsOffAsTable) {
   Parts parts;
   parts.media["rIdP"] = EncodePng(Bitmap::Create(40, 20, PixelFormat::Rgb24));
@@ -1996,6 +2020,28 @@ TEST_F(DocxStructures, AStylesFirstRowThatSetsOnlyTextKeepsTheStylesTopBorder) {
   const BorderBase& top = table.FirstRow()->FirstCell()->GetActualTopCellBorder();
   EXPECT_EQ(top.Style(), BorderLineStyle::Single);
   EXPECT_EQ(top.Width(), static_cast<int32_t>(model.UnitConverter().PointsToModelUnitsF(1.0F)));
+}
+
+// pandoc's header rule: the style's first row gives its cells a bottom line without a width.
+TEST_F(DocxStructures, AStylesFirstRowBottomLineIsDrawnUnderTheFirstRow) {
+  Parts parts;
+  parts.styles =
+      "<w:style w:type=\"table\" w:styleId=\"Table\"><w:name w:val=\"Table\"/>"
+      "<w:basedOn w:val=\"TableNormal\"/>"
+      "<w:tblStylePr w:type=\"firstRow\"><w:tcPr><w:tcBorders><w:bottom w:val=\"single\"/>"
+      "</w:tcBorders><w:vAlign w:val=\"bottom\"/></w:tcPr></w:tblStylePr></w:style>";
+  const std::string row = "<w:tr>" + Cell("<w:tcPr/>", Paragraph("", "x")) + "</w:tr>";
+  parts.body =
+      "<w:tbl><w:tblPr><w:tblStyle w:val=\"Table\"/><w:tblLook w:firstRow=\"1\" "
+      "w:lastRow=\"0\" w:firstColumn=\"0\" w:lastColumn=\"0\" w:noHBand=\"0\" "
+      "w:noVBand=\"0\" w:val=\"0020\"/></w:tblPr>" +
+      row + row + "</w:tbl>";
+  DocumentModel& model = Load(parts);
+  Table& table = *TablesOf(*model.MainPieceTable()).GetTable(0);
+  ASSERT_EQ(table.GetRowTypeByIndex(0), ConditionalRowType::FirstRow);
+  const BorderBase& bottom = table.FirstRow()->FirstCell()->GetActualBottomCellBorder();
+  EXPECT_EQ(bottom.Style(), BorderLineStyle::Single);
+  EXPECT_EQ(bottom.Width(), static_cast<int32_t>(model.UnitConverter().PointsToModelUnitsF(0.25F)));
 }
 
 TEST_F(DocxStructures, TableEdgeCases) {
