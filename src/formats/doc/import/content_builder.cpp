@@ -295,8 +295,7 @@ void DocContentBuilder::CorrectParagraphBorderType(size_t index, int32_t piece_i
   const bool wide = piece_table_.GetEncoding(piece_index) == PieceEncoding::Utf16LittleEndian;
   const int64_t width = wide ? 2 : 1;
   const int64_t at = int64_t{border.offset} - width;
-  if (at < 0 || !main_reader_.Contains(static_cast<size_t>(at), static_cast<size_t>(width)))
-    return;
+  if (at < 0 || !main_reader_.Contains(static_cast<size_t>(at), static_cast<size_t>(width))) return;
   // The whole character: a letter whose low byte is a mark's code is no mark.
   const std::span<const uint8_t> bytes =
       main_reader_.Data().subspan(static_cast<size_t>(at), static_cast<size_t>(width));
