@@ -92,7 +92,7 @@ def main():
     text = []
     pieces = []
     for k in range(pcd_count):
-        pfc = i32(clx, i + 5 + 4 * (pcd_count + 1) + 12 * k + 2)
+        pfc = i32(clx, i + 5 + 4 * (pcd_count + 1) + 8 * k + 2)
         compressed = pfc & 0x40000000
         start = (pfc & ~0x40000000) // 2 if compressed else pfc
         n = cps[k + 1] - cps[k]

@@ -19,6 +19,7 @@ namespace {
 constexpr int32_t kOldestRefusedVersion = 105;
 constexpr int32_t kLatinCodePage = 1252;
 
+constexpr char16_t kParagraphMark = 0x0D;
 constexpr char16_t kSectionMark = 0x0C;
 constexpr char16_t kColumnBreak = 0x0E;
 constexpr char16_t kCellMark = 0x07;
@@ -279,9 +280,11 @@ DocObjectInfo DocContentBuilder::GetDocObjectInfo(int32_t piece_index, size_t cu
       border.reason.Contains(TextRunStartReason::TableUnitMark)) {
     CorrectParagraphBorderType(next, piece_index);
     // The mark is the run's last character; a run cut short by the stream has lost it already,
-    // and the characters it kept are text.
-    if (!border.reason.Contains(TextRunStartReason::ColumnBreak) && !info.text.empty() &&
-        std::cmp_equal(info.text.size(), cp_count))
+    // and the characters it kept are text. A border that ends on no mark keeps its character.
+    const bool ends_on_mark = border.reason.Contains(TextRunStartReason::ParagraphMark) ||
+                              border.reason.Contains(TextRunStartReason::TableUnitMark) ||
+                              border.reason.Contains(TextRunStartReason::SectionMark);
+    if (ends_on_mark && !info.text.empty() && std::cmp_equal(info.text.size(), cp_count))
       info.text.pop_back();
   }
   return info;
@@ -290,9 +293,13 @@ DocObjectInfo DocContentBuilder::GetDocObjectInfo(int32_t piece_index, size_t cu
 void DocContentBuilder::CorrectParagraphBorderType(size_t index, int32_t piece_index) {
   TextRunBorder& border = text_run_borders_[index];
   const bool wide = piece_table_.GetEncoding(piece_index) == PieceEncoding::Utf16LittleEndian;
-  const int64_t at = int64_t{border.offset} - (wide ? 2 : 1);
-  if (at < 0 || !main_reader_.Contains(static_cast<size_t>(at), 1)) return;
-  const uint8_t mark = main_reader_.Data()[static_cast<size_t>(at)];
+  const int64_t width = wide ? 2 : 1;
+  const int64_t at = int64_t{border.offset} - width;
+  if (at < 0 || !main_reader_.Contains(static_cast<size_t>(at), static_cast<size_t>(width))) return;
+  // The whole character: a letter whose low byte is a mark's code is no mark.
+  const std::span<const uint8_t> bytes =
+      main_reader_.Data().subspan(static_cast<size_t>(at), static_cast<size_t>(width));
+  const char16_t mark = wide ? static_cast<char16_t>(bytes[0] | bytes[1] << 8) : bytes[0];
   if (mark == kSectionMark && index + 1 < text_run_borders_.size()) {
     border.reason.Include(TextRunStartReason::SectionMark);
     border.reason.Exclude(TextRunStartReason::ParagraphMark);
@@ -302,6 +309,12 @@ void DocContentBuilder::CorrectParagraphBorderType(size_t index, int32_t piece_i
   } else if (mark == kCellMark) {
     border.reason.Include(TextRunStartReason::TableUnitMark);
     border.reason.Exclude(TextRunStartReason::ParagraphMark);
+  } else if (mark != kParagraphMark && mark != kSectionMark) {
+    // A paragraph page whose positions do not fall on the text's marks: the border only splits
+    // the run, and the letter before it stays text.
+    border.reason.Include(TextRunStartReason::TextRunMark);
+    border.reason.Exclude(TextRunStartReason::ParagraphMark);
+    border.reason.Exclude(TextRunStartReason::TableUnitMark);
   }
 }
 

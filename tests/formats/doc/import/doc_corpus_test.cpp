@@ -105,6 +105,22 @@ TEST_F(DocCorpus, EveryDocumentLoadsWithItsReferenceText) {
   EXPECT_EQ(files, 87);
 }
 
+// The paragraph pages of poi-Bug48075.doc end paragraphs after letters, nowhere near the text's
+// marks: every word is still the reference's, none cut in two or short of its last letter.
+TEST_F(DocCorpus, ParagraphPagesApartFromTheTextLoseNoLetter) {
+  const std::string name = "poi-Bug48075.doc";
+  std::unique_ptr<DocumentModel> model;
+  ASSERT_NO_THROW(model = Load(kCorpus / "doc" / name));
+  const std::vector<std::u16string> ours = corpus::WordsOf(PlainText(*model));
+  const std::vector<std::u16string> reference =
+      corpus::WordsOf(Utf8ToUtf16(ReadText(kCorpus / "reference/txt" / (name + ".txt"))));
+  const auto same = static_cast<size_t>(
+      std::mismatch(ours.begin(), ours.end(), reference.begin(), reference.end()).first -
+      ours.begin());
+  EXPECT_EQ(ours.size(), reference.size());
+  EXPECT_EQ(same, std::min(ours.size(), reference.size())) << "words alike before the first change";
+}
+
 // The tables LibreOffice sees in each doc/ file that the MANIFEST gives its view of ("LO sees",
 // counted after saving as DOCX; none when it names no tables).
 std::map<std::string, int> ManifestCounts(const std::string& what) {

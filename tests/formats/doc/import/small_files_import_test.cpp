@@ -117,6 +117,34 @@ TEST_F(DocSmallFilesImport, TextIsInsertedAsTheModelWritesIt) {
   }
 }
 
+// A paragraph page may end a paragraph where the text has no mark (a file whose pages and text
+// went apart): the border only splits the run and every letter stays. A letter whose low byte is
+// the code of a mark is no mark either.
+TEST_F(DocSmallFilesImport, AParagraphBorderAfterALetterKeepsTheLetter) {
+  struct Case {
+    const char* what;
+    std::u16string text;
+    std::vector<int32_t> paragraph_ends;
+    std::u16string model;
+  };
+  const Case cases[] = {
+      {"a Latin letter", u"abcd\r", {1, 4}, u"abcd|"},
+      {"two borders in one word", u"abcdef\r", {0, 3, 6}, u"abcdef|"},
+      {"low byte of a paragraph mark", u"x\u040Dy\r", {1, 3}, u"x\u040Dy|"},
+      {"low byte of a cell mark", u"x\u0407y\r", {1, 3}, u"x\u0407y|"},
+      {"low byte of a section mark", u"x\u040Cy\r", {1, 3}, u"x\u040Cy|"},
+      {"low byte of a column break", u"x\u040Ey\r", {1, 3}, u"x\u040Ey|"},
+      {"a border on a mark still ends its paragraph", u"ab\rcd\r", {1, 2, 5}, u"ab|cd|"},
+  };
+  for (const Case& c : cases) {
+    SmallDocFile file;
+    file.text = c.text;
+    file.paragraph_ends = c.paragraph_ends;
+    auto model = Load(file);
+    EXPECT_EQ(StoryText(*model->MainPieceTable()), c.model) << c.what;
+  }
+}
+
 // A symbol run lends its font to no later run, and an object the model takes nothing of
 // (a drawn object without a shape) does not use up that rule.
 TEST_F(DocSmallFilesImport, ASymbolFontIsNotCarriedOn) {
