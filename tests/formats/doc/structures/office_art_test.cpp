@@ -581,6 +581,42 @@ std::vector<WrittenRecord> Children(const Bytes& bytes, size_t from, size_t to) 
   return records;
 }
 
+TEST(OfficeArtContainers, AFloatingShapeWithTextEndsWithItsClientTextBoxAndOnlyThen) {
+  struct Case {
+    int32_t blip_index;
+    int32_t text_index;
+    std::vector<uint16_t> records;
+  };
+  const Case kCases[] = {
+      {1, 0, {oa::kShapeRecord, oa::kProperties, oa::kClientAnchor, oa::kClientData}},
+      {0,
+       3,
+       {oa::kShapeRecord, oa::kProperties, oa::kClientAnchor, oa::kClientData,
+        oa::kClientTextbox}}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text_index);
+    OfficeArtShape shape;
+    shape.record.shape_type =
+        c.text_index != 0 ? oa::kTextBoxShapeType : oa::kPictureFrameShapeType;
+    shape.properties.blip_index = c.blip_index;
+    shape.properties.text_index = c.text_index;
+    CreatePrimaryProperties(shape.properties);
+    ByteWriter writer;
+    WriteShapeContainer(writer, shape, true);
+    const Bytes& bytes = writer.Data();
+    ASSERT_EQ(bytes.size(), ShapeContainerLength(shape, true) + 8);
+    const std::vector<WrittenRecord> records = Children(bytes, 8, bytes.size());
+    std::vector<uint16_t> types;
+    for (const WrittenRecord& record : records) types.push_back(record.type);
+    EXPECT_EQ(types, c.records);
+    EXPECT_EQ(records[0].instance, shape.record.shape_type);
+    // The story entry in the high word, as the text identifier property has it.
+    if (c.text_index != 0) {
+      EXPECT_EQ(Long(bytes, records.back().body), 0x30000u);
+    }
+  }
+}
+
 TEST(OfficeArtContainers, WrittenDrawingGroupCountsTheShapesOfBothLocations) {
   struct Case {
     int32_t header_count;
