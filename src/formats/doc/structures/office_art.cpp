@@ -1161,8 +1161,10 @@ void OfficeArtContentWriter::Write(ByteWriter& writer, ByteWriter& embedded_writ
     writer.WriteUInt8(header ? 1 : 0);
     WriteContainer(writer, office_art::kDrawingContainer, 0, body.Data());
   };
-  write_drawing(main_, false);
+  // The headers' drawing goes first, as Word writes it: other readers lose the headers' text
+  // boxes when it follows the main text's.
   if (!header_.shapes.empty()) write_drawing(header_, true);
+  write_drawing(main_, false);
 }
 
 // --- content ---------------------------------------------------------------------------------

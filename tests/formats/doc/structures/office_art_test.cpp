@@ -644,6 +644,39 @@ TEST(OfficeArtContainers, WrittenDrawingGroupCountsTheShapesOfBothLocations) {
   }
 }
 
+TEST(OfficeArtContainers, TheHeadersDrawingComesBeforeTheMainTextsAndOnlyWithShapes) {
+  struct Case {
+    bool header_shape;
+    std::vector<uint8_t> locations;
+  };
+  const Case kCases[] = {{true, {1, 0}}, {false, {0}}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.header_shape);
+    OfficeArtContentWriter content;
+    CreatePrimaryProperties(content.AddFloatingShape(false, 1026, nullptr).properties);
+    if (c.header_shape)
+      CreatePrimaryProperties(content.AddFloatingShape(true, 2049, nullptr).properties);
+    ByteWriter writer;
+    ByteWriter embedded;
+    content.Write(writer, embedded, 1, c.header_shape ? 1 : 0);
+    const Bytes& bytes = writer.Data();
+    // After the drawing group: per drawing its location byte, then its container.
+    std::vector<uint8_t> locations;
+    std::vector<uint16_t> drawing_ids;
+    for (size_t at = 8 + Long(bytes, 4); at + 9 <= bytes.size(); at += 9 + Long(bytes, at + 5)) {
+      locations.push_back(bytes[at]);
+      const std::vector<WrittenRecord> parts =
+          Children(bytes, at + 9, at + 9 + Long(bytes, at + 5));
+      ASSERT_FALSE(parts.empty());
+      drawing_ids.push_back(parts[0].instance);
+    }
+    EXPECT_EQ(locations, c.locations);
+    // Each keeps its drawing identifier: 1 for the main text, 2 for the headers.
+    for (size_t i = 0; i < locations.size(); ++i)
+      EXPECT_EQ(drawing_ids[i], locations[i] == 0 ? 1 : 2);
+  }
+}
+
 TEST(OfficeArtContainers, OneMainFloatingPictureMakesOneBlipAndAMainDrawingOfTwoShapes) {
   for (const uint32_t page_colour : {0u, 0xFF336699u}) {
     OfficeArtContentWriter content;
