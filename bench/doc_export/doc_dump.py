@@ -61,7 +61,7 @@ SHAPE_PROPERTIES = {
     0x180: 'fillType', 0x181: 'fillColor', 0x183: 'fillBackColor', 0x1bf: 'fillBools',
     0x1c0: 'lineColor', 0x1cb: 'lineWidth', 0x1ff: 'lineBools', 0x23f: 'shadowBools',
     0x304: 'bWMode', 0x33f: 'shapeBools', 0x380: 'wzName', 0x38f: 'posh', 0x390: 'posrelh',
-    0x391: 'posv', 0x392: 'posrelv', 0x3bf: 'groupShapeBools', 0x3bf + 0: 'groupShapeBools'}
+    0x391: 'posv', 0x392: 'posrelv', 0x3bf: 'groupShapeBools'}
 RECORD_NAMES = {
     0xF000: 'DggContainer', 0xF001: 'BStoreContainer', 0xF002: 'DgContainer',
     0xF003: 'SpgrContainer', 0xF004: 'SpContainer', 0xF006: 'FDGGBlock', 0xF007: 'FBSE',
