@@ -4,8 +4,10 @@
 # place that is set), the sections with their modifiers, the header story positions, the note
 # tables, the field tables, the lists with their overrides, the text of every story and, with
 # --pages, every paragraph's style and modifiers and every character run's modifiers. Table rows
-# whose modifiers lie in "Data" show the place only (646b:offset).
-# Usage: /usr/bin/python3 bench/doc_export/doc_dump.py [--pages] FILE.doc
+# whose modifiers lie in "Data" show the place only (646b:offset). With --art it prints the shape
+# anchors (FSPA) and text box tables decoded, and the drawing's records: each shape's identifier
+# and flags and its properties (text identifier, anchoring, wrap, fill...).
+# Usage: /usr/bin/python3 bench/doc_export/doc_dump.py [--pages] [--art] FILE.doc
 import struct, sys
 import olefile
 
@@ -49,6 +51,97 @@ def plc(table, fc, lcb, data_size):
     data = [table[fc + 4 * (n + 1) + k * data_size:fc + 4 * (n + 1) + (k + 1) * data_size]
             for k in range(n)]
     return cps, data
+
+
+SHAPE_PROPERTIES = {
+    0x4: 'rotation', 0x7f: 'lockBools', 0x80: 'lTxid', 0x81: 'dxTextLeft', 0x82: 'dyTextTop',
+    0x83: 'dxTextRight', 0x84: 'dyTextBottom', 0x85: 'WrapText', 0x87: 'anchorText',
+    0x88: 'txflTextFlow', 0x89: 'cdirFont', 0x8a: 'hspNext', 0xbf: 'textBools',
+    0x104: 'pib', 0x105: 'pibName', 0x13f: 'blipBools', 0x144: 'shapePath', 0x17f: 'geoBools',
+    0x180: 'fillType', 0x181: 'fillColor', 0x183: 'fillBackColor', 0x1bf: 'fillBools',
+    0x1c0: 'lineColor', 0x1cb: 'lineWidth', 0x1ff: 'lineBools', 0x23f: 'shadowBools',
+    0x304: 'bWMode', 0x33f: 'shapeBools', 0x380: 'wzName', 0x38f: 'posh', 0x390: 'posrelh',
+    0x391: 'posv', 0x392: 'posrelv', 0x3bf: 'groupShapeBools'}
+RECORD_NAMES = {
+    0xF000: 'DggContainer', 0xF001: 'BStoreContainer', 0xF002: 'DgContainer',
+    0xF003: 'SpgrContainer', 0xF004: 'SpContainer', 0xF006: 'FDGGBlock', 0xF007: 'FBSE',
+    0xF008: 'FDG', 0xF009: 'FSPGR', 0xF00A: 'FSP', 0xF00B: 'FOPT', 0xF00D: 'ClientTextbox',
+    0xF00F: 'ChildAnchor', 0xF010: 'ClientAnchor', 0xF011: 'ClientData', 0xF118: 'SplitMenuColors',
+    0xF11E: 'SplitMenuColors', 0xF122: 'TertiaryFOPT', 0xF121: 'SecondaryFOPT'}
+
+
+def properties(body, count):
+    out, complex_at = [], 6 * count
+    for k in range(count):
+        pid, value = struct.unpack_from('<HI', body, 6 * k)
+        name = SHAPE_PROPERTIES.get(pid & 0x3fff, f'{pid & 0x3fff:#x}')
+        if pid & 0x8000:
+            data = body[complex_at:complex_at + value]
+            complex_at += value
+            shown = data.decode('utf-16-le', 'replace').rstrip('\0') if name == 'wzName' else (
+                data[:16].hex())
+            out.append(f'{name}={shown!r}')
+        else:
+            out.append(f'{name}={value:#x}' + ('(blip)' if pid & 0x4000 else ''))
+    return ' '.join(out)
+
+
+def dump_art(data, at, end, depth):
+    while at + 8 <= end:
+        ver_instance, kind, size = struct.unpack_from('<HHI', data, at)
+        ver, instance = ver_instance & 0xf, ver_instance >> 4
+        name = RECORD_NAMES.get(kind, f'{kind:#x}')
+        body = data[at + 8:at + 8 + size]
+        line = f'{"  " * depth}{name} ver={ver} inst={instance} len={size}'
+        if kind == 0xF00A:
+            spid, flags = struct.unpack_from('<II', body)
+            line += f' spid={spid} flags={flags:#x} shapeType={instance}'
+        elif kind in (0xF00B, 0xF122, 0xF121):
+            line += ' ' + properties(body, instance)
+        elif kind in (0xF010, 0xF00D, 0xF011, 0xF008, 0xF009, 0xF00F, 0xF006):
+            line += ' ' + body[:24].hex()
+        print(line)
+        if ver == 0xf and kind != 0xF001:
+            dump_art(data, at + 8, at + 8 + size, depth + 1)
+        at += 8 + size
+
+
+def dump_drawing(table, places):
+    for name in ('PlcSpaMom', 'PlcSpaHdr'):
+        fc, lcb = places[name]
+        if not lcb:
+            continue
+        cps, data = plc(table, fc, lcb, 26)
+        for cp, spa in zip(cps, data):
+            spid, left, top, right, bottom, flags = struct.unpack_from('<IiiiiH', spa)
+            print(f'{name} cp={cp} spid={spid} rect=({left},{top},{right},{bottom}) '
+                  f'flags={flags:#06x} fHdr={flags & 1} bx={flags >> 1 & 3} by={flags >> 3 & 3} '
+                  f'wr={flags >> 5 & 15} wrk={flags >> 9 & 15} fRcaSimple={flags >> 13 & 1} '
+                  f'fBelowText={flags >> 14 & 1} fAnchorLock={flags >> 15 & 1} '
+                  f'cTxbx={struct.unpack_from("<i", spa, 22)[0]}')
+    for name in ('PlcftxbxTxt', 'PlcfHdrtxbxTxt'):
+        fc, lcb = places[name]
+        if not lcb:
+            continue
+        cps, data = plc(table, fc, lcb, 22)
+        for cp, ftxbxs in zip(cps, data):
+            first, second, reusable, reserved, lid, undo = struct.unpack_from('<iiHiii', ftxbxs)
+            print(f'{name} cp={cp} {"iNextReuse" if reusable else "cTxbx"}={first} '
+                  f'{"cReusable" if reusable else "cTxbxEdit"}={second} fReusable={reusable} '
+                  f'itxbxsDest={reserved} lid={lid} txidUndo={undo}')
+    fc, lcb = places['DggInfo']
+    if not lcb:
+        return
+    art = table[fc:fc + lcb]
+    # The group container of the file, then per drawing a byte telling main text or headers.
+    ver_instance, kind, size = struct.unpack_from('<HHI', art, 0)
+    dump_art(art, 0, 8 + size, 0)
+    at = 8 + size
+    while at < len(art):
+        print(f'dgglbl={art[at]}')
+        ver_instance, kind, size = struct.unpack_from('<HHI', art, at + 1)
+        dump_art(art, at + 1, at + 9 + size, 0)
+        at += 9 + size
 
 
 def main():
@@ -156,6 +249,9 @@ def main():
     show_plc('PlcfHdrtxbxTxt', 22, 'PlcfHdrtxbxTxt')
     show_plc('PlcfTxbxBkd', 6, 'PlcfTxbxBkd')
     show_plc('PlcfTxbxHdrBkd', 6, 'PlcfTxbxHdrBkd')
+
+    if '--art' in args:
+        dump_drawing(table, places)
 
     fc, lcb = places['Dop']
     print(f'dop lcb={lcb} head={table[fc:fc + 32].hex()}')

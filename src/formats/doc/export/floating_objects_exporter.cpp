@@ -323,6 +323,8 @@ void FloatingObjectsExporter::RegisterTextBoxFloatingObject(TextBoxContentType& 
                                                             const FloatingObjectAnchorRun& run) {
   OfficeArtShape& shape = art_content_->AddFloatingShape(state_ == FloatingObjectsStory::Headers,
                                                          shape_identifier, nullptr);
+  // Readers take a picture frame for a picture and leave its text out: the box is a text box.
+  shape.record.shape_type = office_art::kTextBoxShapeType;
   shape.properties.text_index =
       text_boxes_exporter_.RegisterTextBoxFloatingObject(text_box, shape_identifier);
   ShapePropertySource source;

@@ -587,8 +587,9 @@ BorderDescriptor BorderDescriptor::ConvertFromBorderInfo(
 
 std::array<uint8_t, 8> BorderDescriptor::GetBytes() const {
   const std::array<uint8_t, 4> color = color_reference.GetBytes();
-  if (style == 0 && width == 0)
-    return {color[0], color[1], color[2], color[3], 0xFF, 0xFF, 0xFF, 0xFF};
+  // No border is type and width 0 with no space; four 0xFF bytes would read as a space of 31
+  // points with shadow and frame set, and other readers lay the text out that far inside.
+  if (style == 0 && width == 0) return {color[0], color[1], color[2], color[3], 0, 0, 0, 0};
   const auto space = static_cast<uint8_t>(offset + (shadow ? 0x20 : 0) + (frame ? 0x40 : 0));
   return {color[0], color[1], color[2], color[3], width, style, space, 0};
 }

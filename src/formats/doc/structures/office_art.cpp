@@ -896,6 +896,7 @@ size_t ShapeContainerLength(const OfficeArtShape& shape, bool floating) {
   if (shape.tertiary_properties.ShouldWrite())
     length += 8 + shape.tertiary_properties.ContentLength();
   if (floating) length += 2 * (8 + 4);
+  if (floating && shape.properties.text_index != 0) length += 8 + 4;
   return length;
 }
 
@@ -915,6 +916,11 @@ void WriteShapeContainer(ByteWriter& writer, const OfficeArtShape& shape, bool f
     writer.WriteUInt32Le(0);
     OfficeArtRecordHeader{0, 0, office_art::kClientData, 4}.Write(writer);
     writer.WriteUInt32Le(1);
+    // A shape with text names its story entry here too, as it does in its text identifier.
+    if (shape.properties.text_index != 0) {
+      OfficeArtRecordHeader{0, 0, office_art::kClientTextbox, 4}.Write(writer);
+      writer.WriteUInt32Le(static_cast<uint32_t>(shape.properties.text_index) << 16);
+    }
   }
 }
 
@@ -1048,7 +1054,7 @@ OfficeArtShape& OfficeArtContentWriter::AddFloatingShape(bool header, int32_t sh
                                                          std::shared_ptr<OfficeImage> image) {
   Drawing& drawing = header ? header_ : main_;
   auto shape = std::make_unique<OfficeArtShape>();
-  shape->record.shape_type = 75;
+  shape->record.shape_type = office_art::kPictureFrameShapeType;
   shape->record.shape_identifier = shape_id;
   if (image) {
     blips_.push_back(std::make_unique<BlipStoreEntryWriter>(std::move(image), true));
@@ -1155,8 +1161,10 @@ void OfficeArtContentWriter::Write(ByteWriter& writer, ByteWriter& embedded_writ
     writer.WriteUInt8(header ? 1 : 0);
     WriteContainer(writer, office_art::kDrawingContainer, 0, body.Data());
   };
-  write_drawing(main_, false);
+  // The headers' drawing goes first, as Word writes it: other readers lose the headers' text
+  // boxes when it follows the main text's.
   if (!header_.shapes.empty()) write_drawing(header_, true);
+  write_drawing(main_, false);
 }
 
 // --- content ---------------------------------------------------------------------------------

@@ -49,6 +49,7 @@ inline constexpr uint16_t kFileDrawing = 0xF008;
 inline constexpr uint16_t kGroupCoordinates = 0xF009;
 inline constexpr uint16_t kShapeRecord = 0xF00A;
 inline constexpr uint16_t kProperties = 0xF00B;
+inline constexpr uint16_t kClientTextbox = 0xF00D;
 inline constexpr uint16_t kChildAnchor = 0xF00F;
 inline constexpr uint16_t kClientAnchor = 0xF010;
 inline constexpr uint16_t kClientData = 0xF011;
@@ -62,6 +63,9 @@ inline constexpr uint16_t kBlipPng = 0xF01E;
 inline constexpr uint16_t kBlipDib = 0xF01F;
 inline constexpr uint16_t kBlipTiff = 0xF029;
 inline constexpr uint16_t kBlipJpegCmyk = 0xF02A;
+// Shape types of the shape record's instance.
+inline constexpr int32_t kPictureFrameShapeType = 75;
+inline constexpr int32_t kTextBoxShapeType = 202;
 // Group containers deeper than this are skipped by their length.
 inline constexpr int32_t kMaxGroupDepth = 16;
 // No inflated metafile grows beyond this, whatever its header says.

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <sstream>
@@ -32,6 +33,7 @@
 #include "formats/doc/structures/file_information_block.h"
 #include "formats/doc/structures/formatted_disk_page.h"
 #include "formats/doc/structures/list_tables.h"
+#include "formats/doc/structures/office_art.h"
 #include "formats/doc/structures/section_properties_helper.h"
 #include "formats/doc/structures/style_sheet.h"
 #include "model/core/document_capabilities_options.h"
@@ -728,6 +730,103 @@ TEST(DocWriter, TextBoxesGetTheirStoryAndTableEntriesAfterAPicture) {
   EXPECT_EQ(boxes[1].substr(0, 10), u"Second box");
   const std::u16string text = StoryText(main);
   EXPECT_EQ(text.find(u"box"), std::u16string::npos);
+}
+
+// A shape container of the written drawing as its records give it.
+struct WrittenShape {
+  int32_t type = 0;
+  int32_t identifier = 0;
+  int32_t text_identifier = 0;              // property 0x0080, 0 when absent
+  std::optional<uint32_t> client_text_box;  // the body of the record 0xF00D
+};
+
+void CollectShapes(ByteReader& reader, size_t end, std::vector<WrittenShape>& shapes,
+                   WrittenShape* shape) {
+  while (reader.Position() + 8 <= end) {
+    const uint16_t version_instance = reader.U16();
+    const uint16_t kind = reader.U16();
+    const auto length = static_cast<size_t>(reader.U32());
+    const size_t body_end = reader.Position() + length;
+    const int instance = version_instance >> 4;
+    if (kind == office_art::kShapeContainer) {
+      WrittenShape collected;
+      CollectShapes(reader, body_end, shapes, &collected);
+      shapes.push_back(collected);
+    } else if ((version_instance & 15) == 15) {
+      CollectShapes(reader, body_end, shapes, nullptr);
+    } else if (shape != nullptr && kind == office_art::kShapeRecord) {
+      shape->type = instance;
+      shape->identifier = reader.I32();
+    } else if (shape != nullptr && kind == office_art::kProperties) {
+      for (int i = 0; i < instance; ++i) {
+        const uint16_t id = reader.U16();
+        const int32_t value = reader.I32();
+        if ((id & 0x3FFF) == 0x0080) shape->text_identifier = value;
+      }
+    } else if (shape != nullptr && kind == office_art::kClientTextbox) {
+      shape->client_text_box = reader.U32();
+    }
+    reader.Seek(body_end);
+  }
+}
+
+// The shape containers of every drawing, the drawing group's first and then each location's.
+std::vector<WrittenShape> WrittenShapes(const WrittenFile& written) {
+  const TablePlace& place = written.fib.drawing_object_table;
+  ByteReader reader(
+      std::span<const uint8_t>(written.table)
+          .subspan(static_cast<size_t>(place.offset), static_cast<size_t>(place.size)));
+  std::vector<WrittenShape> shapes;
+  reader.Seek(4);
+  reader.Seek(8 + reader.U32());  // the drawing group
+  while (reader.Position() + 9 <= reader.Size()) {
+    reader.U8();  // the location
+    const size_t start = reader.Position();
+    reader.Seek(start + 4);
+    const size_t end = start + 8 + reader.U32();
+    reader.Seek(start);
+    CollectShapes(reader, end, shapes, nullptr);
+  }
+  return shapes;
+}
+
+TEST(DocWriter, TextBoxesAreTextBoxShapesThatNameTheirStoryEntryTwice) {
+  const std::string box =
+      "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom1000\\shpwr2"
+      "{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt ";
+  const WrittenFile written = WriteRtf(
+      "{\\rtf1 A{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1440\\shpbottom720"
+      "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " +
+      HexPng(2, 2) + "}}}}}B" + box + "First box\\par}}}C" + box + "Second box\\par}}}D\\par}");
+  // A picture frame's text is not shown by other readers: a box is a text box shape, and its
+  // client text box record repeats the text identifier (story entry in the high word).
+  struct Expected {
+    int32_t identifier;
+    int32_t type;
+    int32_t text_identifier;
+  };
+  const Expected kShapes[] = {{1026, 75, 0}, {1027, 202, 0x10000}, {1028, 202, 0x20000}};
+  const std::vector<WrittenShape> shapes = WrittenShapes(written);
+  for (const Expected& expected : kShapes) {
+    SCOPED_TRACE(expected.identifier);
+    const auto found = std::find_if(shapes.begin(), shapes.end(), [&](const WrittenShape& shape) {
+      return shape.identifier == expected.identifier;
+    });
+    ASSERT_NE(found, shapes.end());
+    EXPECT_EQ(found->type, expected.type);
+    EXPECT_EQ(found->text_identifier, expected.text_identifier);
+    if (expected.text_identifier == 0)
+      EXPECT_FALSE(found->client_text_box.has_value());
+    else
+      EXPECT_EQ(found->client_text_box, static_cast<uint32_t>(expected.text_identifier));
+  }
+  const auto model = ReadBack(written);
+  int32_t text_boxes = 0;
+  const PieceTable& main = *model->MainPieceTable();
+  for (int32_t i = 0; i < main.Runs().Count(); ++i)
+    if (const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(main.Runs()[i]))
+      text_boxes += anchor->Content().TextBox() != nullptr ? 1 : 0;
+  EXPECT_EQ(text_boxes, 2);
 }
 
 // The text boxes of the first section's odd header.

@@ -581,6 +581,42 @@ std::vector<WrittenRecord> Children(const Bytes& bytes, size_t from, size_t to) 
   return records;
 }
 
+TEST(OfficeArtContainers, AFloatingShapeWithTextEndsWithItsClientTextBoxAndOnlyThen) {
+  struct Case {
+    int32_t blip_index;
+    int32_t text_index;
+    std::vector<uint16_t> records;
+  };
+  const Case kCases[] = {
+      {1, 0, {oa::kShapeRecord, oa::kProperties, oa::kClientAnchor, oa::kClientData}},
+      {0,
+       3,
+       {oa::kShapeRecord, oa::kProperties, oa::kClientAnchor, oa::kClientData,
+        oa::kClientTextbox}}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text_index);
+    OfficeArtShape shape;
+    shape.record.shape_type =
+        c.text_index != 0 ? oa::kTextBoxShapeType : oa::kPictureFrameShapeType;
+    shape.properties.blip_index = c.blip_index;
+    shape.properties.text_index = c.text_index;
+    CreatePrimaryProperties(shape.properties);
+    ByteWriter writer;
+    WriteShapeContainer(writer, shape, true);
+    const Bytes& bytes = writer.Data();
+    ASSERT_EQ(bytes.size(), ShapeContainerLength(shape, true) + 8);
+    const std::vector<WrittenRecord> records = Children(bytes, 8, bytes.size());
+    std::vector<uint16_t> types;
+    for (const WrittenRecord& record : records) types.push_back(record.type);
+    EXPECT_EQ(types, c.records);
+    EXPECT_EQ(records[0].instance, shape.record.shape_type);
+    // The story entry in the high word, as the text identifier property has it.
+    if (c.text_index != 0) {
+      EXPECT_EQ(Long(bytes, records.back().body), 0x30000u);
+    }
+  }
+}
+
 TEST(OfficeArtContainers, WrittenDrawingGroupCountsTheShapesOfBothLocations) {
   struct Case {
     int32_t header_count;
@@ -605,6 +641,39 @@ TEST(OfficeArtContainers, WrittenDrawingGroupCountsTheShapesOfBothLocations) {
     EXPECT_EQ(group[1].type, oa::kSplitMenuColors);
     EXPECT_EQ(group[1].instance, 4);
     for (size_t at = 0; at < 16; at += 4) EXPECT_EQ(Long(bytes, group[1].body + at), 0x08000000u);
+  }
+}
+
+TEST(OfficeArtContainers, TheHeadersDrawingComesBeforeTheMainTextsAndOnlyWithShapes) {
+  struct Case {
+    bool header_shape;
+    std::vector<uint8_t> locations;
+  };
+  const Case kCases[] = {{true, {1, 0}}, {false, {0}}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.header_shape);
+    OfficeArtContentWriter content;
+    CreatePrimaryProperties(content.AddFloatingShape(false, 1026, nullptr).properties);
+    if (c.header_shape)
+      CreatePrimaryProperties(content.AddFloatingShape(true, 2049, nullptr).properties);
+    ByteWriter writer;
+    ByteWriter embedded;
+    content.Write(writer, embedded, 1, c.header_shape ? 1 : 0);
+    const Bytes& bytes = writer.Data();
+    // After the drawing group: per drawing its location byte, then its container.
+    std::vector<uint8_t> locations;
+    std::vector<uint16_t> drawing_ids;
+    for (size_t at = 8 + Long(bytes, 4); at + 9 <= bytes.size(); at += 9 + Long(bytes, at + 5)) {
+      locations.push_back(bytes[at]);
+      const std::vector<WrittenRecord> parts =
+          Children(bytes, at + 9, at + 9 + Long(bytes, at + 5));
+      ASSERT_FALSE(parts.empty());
+      drawing_ids.push_back(parts[0].instance);
+    }
+    EXPECT_EQ(locations, c.locations);
+    // Each keeps its drawing identifier: 1 for the main text, 2 for the headers.
+    for (size_t i = 0; i < locations.size(); ++i)
+      EXPECT_EQ(drawing_ids[i], locations[i] == 0 ? 1 : 2);
   }
 }
 

@@ -626,6 +626,18 @@ TEST(Conversions, ColoursShadingsAndBorders) {
   EXPECT_EQ(full.offset, 5);
   EXPECT_TRUE(full.shadow && full.frame);
   EXPECT_EQ(full.GetBytes(), (std::array<uint8_t, 8>{1, 2, 3, 0, 8, 3, 0x65, 0}));
+  // No border keeps its colour and writes no space, shadow or frame; it reads back as none.
+  BorderDescriptor none;
+  none.offset = 4;
+  none.shadow = true;
+  none.SetColor(0xFF010203u);
+  EXPECT_EQ(none.GetBytes(), (std::array<uint8_t, 8>{1, 2, 3, 0, 0, 0, 0, 0}));
+  const auto written = none.GetBytes();
+  const BorderDescriptor read =
+      BorderDescriptor::FromByteArray(Bytes(written.begin(), written.end()), 0);
+  EXPECT_EQ((std::array{read.width, read.style, read.offset}), (std::array<uint8_t, 3>{0, 0, 0}));
+  EXPECT_FALSE(read.shadow || read.frame);
+  EXPECT_EQ(read.Color(), 0xFF010203u);
 }
 
 TEST(Conversions, CodeMaps) {
