@@ -119,7 +119,8 @@ std::unique_ptr<DocumentModel> DocumentStreamContentInserter::CreateSourceModel(
     source_api.BeforeImport().Remove(router);
     services.RemoveService<IUriStreamService>();
   });
-  const std::shared_ptr<IDocumentImportManagerService> importers = target.GetImportManagerService();
+  const std::shared_ptr<IDocumentImportManagerService> importers =
+      target.ServiceRegistry().GetImportManagerService();
   if (!importers) ThrowInternalException();
   DocumentImportHelper helper(*source);
   helper.Import(stream_, format_, source_uri_, importers.get());

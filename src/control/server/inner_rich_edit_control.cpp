@@ -848,7 +848,8 @@ void InnerRichEditControl::LoadDocumentWithDialog() {
   // The dialog lists the formats the import manager knows; the entry chosen gives the format.
   DocumentModel& model = GetDocumentModel();
   DocumentImportHelper helper(model);
-  const auto source = helper.InvokeImportDialog(*dialogs, model.GetImportManagerService().get());
+  const auto source =
+      helper.InvokeImportDialog(*dialogs, model.ServiceRegistry().GetImportManagerService().get());
   if (!source || !CanCloseExistingDocument()) return;
   LoadDocument(source->file_name, source->importer->Format());
 }
@@ -875,7 +876,7 @@ bool InnerRichEditControl::SaveDocumentAs() {
   // The format is the one of the entry chosen (or of the extension typed), not the current one.
   DocumentModel& model = GetDocumentModel();
   const auto target = DocumentExportHelper(model).InvokeExportDialog(
-      *dialogs, model.GetExportManagerService().get());
+      *dialogs, model.ServiceRegistry().GetExportManagerService().get());
   if (!target) return false;
   SaveDocument(target->file_name, target->exporter->Format());
   return true;

@@ -730,7 +730,7 @@ bool InnerRichEditDocumentServer::TryLoadDocument(Stream& stream, RichEditDocume
 bool InnerRichEditDocumentServer::LoadDocumentCore(Stream& stream, RichEditDocumentFormat format,
                                                    const std::u16string& source_uri) {
   first_refusal_ = nullptr;
-  if (!document_model_->GetImportManagerService()) {
+  if (!document_model_->ServiceRegistry().GetImportManagerService()) {
     qw::LoadDocument(*document_model_, stream, format, source_uri);
     document_model_->Options().DocumentSaveOptions().SetCurrentFormat(format);
     return true;
@@ -838,7 +838,7 @@ void InnerRichEditDocumentServer::LoadDocumentFromFile(const std::u16string& fil
 void InnerRichEditDocumentServer::SaveDocumentCore(DocumentModel& document_model, Stream& stream,
                                                    RichEditDocumentFormat format,
                                                    const std::u16string& target_uri) {
-  if (!document_model.GetExportManagerService())
+  if (!document_model.ServiceRegistry().GetExportManagerService())
     throw InvalidOperation(Format(Str(StringId::RichEditExceptionCouldNotFindService),
                                   std::u16string_view(u"IDocumentExportManagerService")));
   // Pictures still on their way are waited for and placed on the way to the writer.

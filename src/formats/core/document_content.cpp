@@ -60,7 +60,7 @@ const DocumentServiceFactories& DocumentFormatServiceFactories() {
     result.format_services = [](DocumentModel& document_model) {
       std::shared_ptr<IDocumentFormatRating> rating =
           std::dynamic_pointer_cast<IDocumentFormatRating>(
-              document_model.GetImportManagerService());
+              document_model.ServiceRegistry().GetImportManagerService());
       if (rating) document_model.Services()->AddService<IDocumentFormatRating>(std::move(rating));
     };
     result.internal_api = [](DocumentModel& document_model) -> std::unique_ptr<CustomInternalAPI> {
@@ -73,7 +73,7 @@ const DocumentServiceFactories& DocumentFormatServiceFactories() {
 
 void AddDocumentFormatServices(DocumentModel& document_model) {
   if (!document_model.Services()) ThrowInternalException();
-  document_model.AddServiceFactories(DocumentFormatServiceFactories());
+  document_model.ServiceRegistry().AddServiceFactories(DocumentFormatServiceFactories());
 }
 
 void LoadDocument(DocumentModel& document_model, Stream& stream, RichEditDocumentFormat format,

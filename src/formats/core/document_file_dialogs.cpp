@@ -24,8 +24,8 @@ bool SaveToFile(DocumentModel& document_model, IFileDialogs& dialogs,
                 const std::u16string& file_name, RichEditDocumentFormat format) {
   MemoryStream content;
   if (!DocumentExportHelper(document_model)
-           .Export(content, format, file_name, document_model.GetExportManagerService().get(),
-                   &dialogs))
+           .Export(content, format, file_name,
+                   document_model.ServiceRegistry().GetExportManagerService().get(), &dialogs))
     return false;
   DocumentSaveOptions& save = document_model.Options().DocumentSaveOptions();
   SaveFileAtomically(PathOf(file_name), [&](Stream& file) { file.Write(content.Data()); });
@@ -38,8 +38,8 @@ bool SaveToFile(DocumentModel& document_model, IFileDialogs& dialogs,
 
 void LoadDocumentFromDialog(DocumentModel& document_model, IFileDialogs& dialogs) {
   DocumentImportHelper helper(document_model);
-  const auto source =
-      helper.InvokeImportDialog(dialogs, document_model.GetImportManagerService().get());
+  const auto source = helper.InvokeImportDialog(
+      dialogs, document_model.ServiceRegistry().GetImportManagerService().get());
   if (!source) return;
   const RichEditDocumentFormat format = source->importer->Format();
   DocumentSaveOptions& save = document_model.Options().DocumentSaveOptions();
@@ -63,7 +63,8 @@ void LoadDocumentFromDialog(DocumentModel& document_model, IFileDialogs& dialogs
 bool SaveDocumentFromDialog(DocumentModel& document_model, IFileDialogs& dialogs) {
   const auto target =
       DocumentExportHelper(document_model)
-          .InvokeExportDialog(dialogs, document_model.GetExportManagerService().get());
+          .InvokeExportDialog(dialogs,
+                              document_model.ServiceRegistry().GetExportManagerService().get());
   if (!target) return false;
   return SaveToFile(document_model, dialogs, target->file_name, target->exporter->Format());
 }

@@ -249,6 +249,7 @@ void DocumentModel::CreateLifetimeObjects() {
   safe_editor_ = std::make_unique<SafeDocumentModelEditor>(*this);
   syntax_highlight_ = std::make_unique<DocumentSyntaxHighlight>(*this);
   flags_ = std::make_unique<DocumentModelFlags>();
+  service_registry_ = std::make_unique<DocumentServiceRegistry>(*this);
 }
 
 void DocumentModel::Initialize() {
@@ -262,8 +263,7 @@ void DocumentModel::Initialize() {
   // The controller and the services outlive a reinitialisation: they are made once.
   if (mail_merge_->MailMergeDataController()) return;
   mail_merge_->SetMailMergeDataController(mail_merge_->CreateMailMergeDataController());
-  pending_service_factories_ = RegisteredDocumentServiceFactories();
-  AddServices();
+  service_registry_->AddServiceFactories(RegisteredDocumentServiceFactories());
 }
 
 void DocumentModel::Reinitialize() {
@@ -669,6 +669,10 @@ IDocumentModelStructureChangedListener& DocumentModel::StructureListener() {
 
 // ---------------------------------------------------------------------------------------------
 // Content interface and encryption
+
+void DocumentModel::PreprocessContentBeforeInsert(PieceTable& destination, int32_t) {
+  InheritDataServices(*destination.DocumentModel());
+}
 
 void DocumentModel::SetInternalAPI(std::unique_ptr<CustomInternalAPI> internal_api) {
   internal_api_ = std::move(internal_api);

@@ -28,7 +28,7 @@
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_model_flags.h"
 #include "model/document/document_selections.h"
-#include "model/document/document_service_factories.h"
+#include "model/document/document_service_registry.h"
 #include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
 #include "model/drawing/drawing_document.h"
@@ -299,30 +299,14 @@ class DocumentModel : public SimpleDocumentModel,
   bool EnsureImagesLoadComplete();
   bool EnsurePieceTableImagesLoadComplete(PieceTable& piece_table);
 
-  // The content interface that the format layer made for this model (CreateInternalAPI);
-  // it hears the stories' structure notifications after the deferred changes.
+  // The content interface that the format layer made for this model when its services were
+  // registered; it hears the stories' structure notifications after the deferred changes.
   CustomInternalAPI* InternalAPI() const override { return internal_api_.get(); }
   void SetInternalAPI(std::unique_ptr<CustomInternalAPI> internal_api);
 
-  // ---- Services (document_model_services.cpp)
-  // Registers the services of the factories this model has not had yet, each under its
-  // interface, in this order: the import and export managers, the format detection, the content
-  // interface, the mail-merge data services and the fields' services. A new model runs it once
-  // with the factories registered at start-up; AddServiceFactories runs it for more.
-  virtual void AddServices();
-  // Gives the model more factories and registers what they make.
-  void AddServiceFactories(const DocumentServiceFactories& factories);
-  const DocumentServiceFactories& ServiceFactories() const { return service_factories_; }
-  // One data service over the document's data controller, registered as the mail merge's and
-  // the fields' data service.
-  virtual void AddDataServices();
-  // Null when no library offers the manager.
-  virtual std::shared_ptr<IDocumentImportManagerService> CreateDocumentImportManagerService();
-  virtual std::shared_ptr<IDocumentExportManagerService> CreateDocumentExportManagerService();
-  virtual std::unique_ptr<CustomInternalAPI> CreateInternalAPI();
-  // The registered managers, or null.
-  std::shared_ptr<IDocumentImportManagerService> GetImportManagerService() const;
-  std::shared_ptr<IDocumentExportManagerService> GetExportManagerService() const;
+  // The services registered for this model, and the factories they came from
+  // (document_service_registry.h).
+  DocumentServiceRegistry& ServiceRegistry() const { return *service_registry_; }
 
   DocumentEncryptionProperties& EncryptionProperties() override { return encryption_properties_; }
   const EncryptionPasswordQueryEvent& OnEncryptionPasswordQuery() const {
@@ -408,9 +392,7 @@ class DocumentModel : public SimpleDocumentModel,
   std::unique_ptr<qw::SearchContext> search_context_;
   // Before the stories go: the table styles' properties live on the main story.
   std::unique_ptr<DocumentTableDefaults> table_defaults_;
-  // The factories whose services are registered, and those still to register.
-  DocumentServiceFactories service_factories_;
-  DocumentServiceFactories pending_service_factories_;
+  std::unique_ptr<DocumentServiceRegistry> service_registry_;
   // Last, so that it goes first: it listens to the events above.
   std::unique_ptr<CustomInternalAPI> internal_api_;
 };

@@ -1,8 +1,8 @@
 // The services of a document that libraries above the model make: the import and export
 // managers and the content interface of the format layer, the data, calculator, URI stream and
 // hyphenation services of the fields. The model cannot name their classes, so each library offers
-// its factories in this table; DocumentModel::AddServices registers what they make. The table a
-// new model starts with is the one the program registers at start-up
+// its factories in this table; DocumentServiceRegistry::AddServices registers what they make. The
+// table a new model starts with is the one the program registers at start-up
 // (RegisteredDocumentServiceFactories); a caller may give one model more (AddServiceFactories).
 #pragma once
 

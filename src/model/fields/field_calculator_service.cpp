@@ -262,7 +262,7 @@ const DocumentServiceFactories& FieldServiceFactories() {
 }
 
 void AddFieldServices(DocumentModel& document_model) {
-  document_model.AddServiceFactories(FieldServiceFactories());
+  document_model.ServiceRegistry().AddServiceFactories(FieldServiceFactories());
 }
 
 }  // namespace qw

@@ -159,7 +159,7 @@ std::unique_ptr<DocumentModel> CopySelectionManager::CreateSelectionDocumentMode
     allow_copy_whole_field_result = false;
   }
   // The readers and writers the source has, and its rule for fields on paste.
-  target->AddServiceFactories(source_model.ServiceFactories());
+  target->ServiceRegistry().AddServiceFactories(source_model.ServiceRegistry().ServiceFactories());
   target->Options().FieldOptions().SetUpdateFieldsOnPaste(
       source_model.Options().FieldOptions().UpdateFieldsOnPaste());
   // A copied picture still on its way arrives through the source's queue, which the copy's

@@ -286,8 +286,10 @@ TEST_F(DocumentContentTest, FailedSaveLeavesTheExistingFile) {
 // The model registers the format layer's services through their factories, once however often
 // they are offered: the import and export managers, format detection and the content interface.
 TEST_F(DocumentContentTest, TheFormatServicesAreRegisteredOnce) {
-  const std::shared_ptr<IDocumentImportManagerService> importers = model_.GetImportManagerService();
-  const std::shared_ptr<IDocumentExportManagerService> exporters = model_.GetExportManagerService();
+  const std::shared_ptr<IDocumentImportManagerService> importers =
+      model_.ServiceRegistry().GetImportManagerService();
+  const std::shared_ptr<IDocumentExportManagerService> exporters =
+      model_.ServiceRegistry().GetExportManagerService();
   CustomInternalAPI* content = model_.InternalAPI();
   ASSERT_NE(importers, nullptr);
   ASSERT_NE(exporters, nullptr);
@@ -295,8 +297,8 @@ TEST_F(DocumentContentTest, TheFormatServicesAreRegisteredOnce) {
   EXPECT_NE(importers->GetImporter(RichEditDocumentFormat::PlainText), nullptr);
   EXPECT_NE(model_.Services()->GetService<IDocumentFormatRating>(), nullptr);
   AddDocumentFormatServices(model_);
-  EXPECT_EQ(model_.GetImportManagerService(), importers);
-  EXPECT_EQ(model_.GetExportManagerService(), exporters);
+  EXPECT_EQ(model_.ServiceRegistry().GetImportManagerService(), importers);
+  EXPECT_EQ(model_.ServiceRegistry().GetExportManagerService(), exporters);
   EXPECT_EQ(model_.InternalAPI(), content);
 }
 

@@ -71,8 +71,12 @@ class ImportExportHelpersTest : public ::testing::Test {
   }
   void SetUp() override { AddDocumentFormatServices(*model_); }
 
-  const IDocumentImportManagerService& Importers() { return *model_->GetImportManagerService(); }
-  const IExportManagerService& Exporters() { return *model_->GetExportManagerService(); }
+  const IDocumentImportManagerService& Importers() {
+    return *model_->ServiceRegistry().GetImportManagerService();
+  }
+  const IExportManagerService& Exporters() {
+    return *model_->ServiceRegistry().GetExportManagerService();
+  }
 
   std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
   DocumentImportHelper importing_{*model_};

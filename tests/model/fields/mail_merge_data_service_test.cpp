@@ -175,8 +175,8 @@ TEST(DocumentServices, TheFieldServicesAreRegisteredOnceOverTheDocumentsControll
   EXPECT_EQ(&static_cast<MailMergeDataService&>(*merge).GetDataController(),
             model->MailMerge().MailMergeDataController().get());
   // The format layer is not part of this program: no managers.
-  EXPECT_EQ(model->GetImportManagerService(), nullptr);
-  EXPECT_EQ(model->GetExportManagerService(), nullptr);
+  EXPECT_EQ(model->ServiceRegistry().GetImportManagerService(), nullptr);
+  EXPECT_EQ(model->ServiceRegistry().GetExportManagerService(), nullptr);
 
   AddFieldServices(*model);
   EXPECT_EQ(services.GetService<IFieldCalculatorService>(), calculator);

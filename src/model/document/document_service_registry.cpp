@@ -1,11 +1,10 @@
-// The document's services: which it registers, and the controller of its merge data.
+#include "model/document/document_service_registry.h"
+
 #include <utility>
 
 #include "model/core/custom_internal_api.h"
 #include "model/core/service_manager.h"
 #include "model/document/document_model.h"
-#include "model/document/document_service_factories.h"
-#include "model/document/mail_merge_data_controller.h"
 
 namespace qw {
 
@@ -41,12 +40,12 @@ DocumentServiceFactories& RegisteredDocumentServiceFactories() {
   return registered;
 }
 
-void DocumentModel::AddServices() {
+void DocumentServiceRegistry::AddServices() {
   // Each factory's services are registered once, however often they are offered.
   const DocumentServiceFactories added =
       NewFactories(service_factories_, std::exchange(pending_service_factories_, {}));
   service_factories_.Include(added);
-  ServiceManager& services = *Services();
+  ServiceManager& services = *document_model_.Services();
   if (added.import_manager) {
     if (std::shared_ptr<IDocumentImportManagerService> importers =
             CreateDocumentImportManagerService())
@@ -57,43 +56,47 @@ void DocumentModel::AddServices() {
             CreateDocumentExportManagerService())
       services.AddService<IDocumentExportManagerService>(std::move(exporters));
   }
-  if (added.format_services) added.format_services(*this);
-  if (added.internal_api && !internal_api_) internal_api_ = CreateInternalAPI();
+  if (added.format_services) added.format_services(document_model_);
+  if (added.internal_api && !document_model_.InternalAPI())
+    document_model_.SetInternalAPI(CreateInternalAPI());
   if (added.data_services) AddDataServices();
-  if (added.field_services) added.field_services(*this);
+  if (added.field_services) added.field_services(document_model_);
 }
 
-void DocumentModel::AddServiceFactories(const DocumentServiceFactories& factories) {
+void DocumentServiceRegistry::AddServiceFactories(const DocumentServiceFactories& factories) {
   pending_service_factories_.Include(factories);
   AddServices();
 }
 
-void DocumentModel::AddDataServices() {
-  if (service_factories_.data_services) service_factories_.data_services(*this);
+void DocumentServiceRegistry::AddDataServices() {
+  if (service_factories_.data_services) service_factories_.data_services(document_model_);
 }
 
-std::shared_ptr<IDocumentImportManagerService> DocumentModel::CreateDocumentImportManagerService() {
+std::shared_ptr<IDocumentImportManagerService>
+DocumentServiceRegistry::CreateDocumentImportManagerService() {
   return service_factories_.import_manager ? service_factories_.import_manager() : nullptr;
 }
 
-std::shared_ptr<IDocumentExportManagerService> DocumentModel::CreateDocumentExportManagerService() {
+std::shared_ptr<IDocumentExportManagerService>
+DocumentServiceRegistry::CreateDocumentExportManagerService() {
   return service_factories_.export_manager ? service_factories_.export_manager() : nullptr;
 }
 
-std::unique_ptr<CustomInternalAPI> DocumentModel::CreateInternalAPI() {
-  return service_factories_.internal_api ? service_factories_.internal_api(*this) : nullptr;
+std::unique_ptr<CustomInternalAPI> DocumentServiceRegistry::CreateInternalAPI() {
+  return service_factories_.internal_api ? service_factories_.internal_api(document_model_)
+                                         : nullptr;
 }
 
-std::shared_ptr<IDocumentImportManagerService> DocumentModel::GetImportManagerService() const {
-  return Services() ? Services()->GetService<IDocumentImportManagerService>() : nullptr;
+std::shared_ptr<IDocumentImportManagerService> DocumentServiceRegistry::GetImportManagerService()
+    const {
+  ServiceManager* services = document_model_.Services();
+  return services ? services->GetService<IDocumentImportManagerService>() : nullptr;
 }
 
-std::shared_ptr<IDocumentExportManagerService> DocumentModel::GetExportManagerService() const {
-  return Services() ? Services()->GetService<IDocumentExportManagerService>() : nullptr;
-}
-
-void DocumentModel::PreprocessContentBeforeInsert(PieceTable& destination, int32_t) {
-  InheritDataServices(*destination.DocumentModel());
+std::shared_ptr<IDocumentExportManagerService> DocumentServiceRegistry::GetExportManagerService()
+    const {
+  ServiceManager* services = document_model_.Services();
+  return services ? services->GetService<IDocumentExportManagerService>() : nullptr;
 }
 
 }  // namespace qw
