@@ -20,8 +20,14 @@ if(QW_TSAN)
 endif()
 
 # A fuzzing build instruments every library, so that the fuzzer sees coverage of the readers and
-# not only of the small target that calls them.
+# not only of the small target that calls them. Without AddressSanitizer (and QW_SANITIZE off), a
+# build shows what the fuzzer's own instrumentation costs: for measuring, it finds fewer faults.
+option(QW_FUZZ_ADDRESS "Build the libFuzzer targets with AddressSanitizer" ON)
 if(QW_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address)
+  if(QW_FUZZ_ADDRESS)
+    add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address)
+  else()
+    add_compile_options(-fsanitize=fuzzer-no-link -fno-omit-frame-pointer)
+  endif()
 endif()

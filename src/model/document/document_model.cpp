@@ -25,7 +25,9 @@
 #include "model/numbering/document_numbering.h"
 
 #include <algorithm>
+#include <memory>
 #include <variant>
+#include <vector>
 
 #include "base/culture.h"
 #include "base/exception.h"
@@ -384,6 +386,13 @@ void DocumentModel::ClearDocumentContent() {
   };
   drop_headers_footers(headers_);
   drop_headers_footers(footers_);
+  // A text box's story is reached only through its anchor, and every story that held an anchor is
+  // gone: the boxes go last, so that no anchor outlives the box it names. Kept, each load into an
+  // open model would add the boxes of the file before.
+  std::vector<ContentTypeBase*> text_boxes;
+  for (const std::unique_ptr<ContentTypeBase>& content_type : ContentTypes())
+    if (content_type->IsTextBox()) text_boxes.push_back(content_type.get());
+  for (ContentTypeBase* text_box : text_boxes) UnregisterContentType(text_box);
   selections_->ResetToMainPieceTable();
   numbering_->Clear();
   extended_document_properties_ = {};

@@ -238,5 +238,30 @@ TEST_F(FloatingObjectsTest, CopyingATextBoxGivesTheTargetAStoryOfItsOwn) {
   copied->PieceTable().CheckInvariants();
 }
 
+// Clearing, as every load into an open model begins, frees the text boxes of every story with the
+// stories, in the main story and in a header. A load that kept them grew the model by the boxes
+// of each file read before.
+TEST_F(FloatingObjectsTest, ClearingTheDocumentFreesTheTextBoxesOfEveryStory) {
+  Section& section = *model_->Sections().GetItem(0);
+  section.Headers().Add(RichEditHeaderFooterType::Odd);
+  PieceTable& header =
+      DocumentModel::PieceTableOf(*section.Headers().GetObject(RichEditHeaderFooterType::Odd));
+  header.InsertText(0, u"head");
+  AddTextBox(1, u"in main");
+  FloatingObjectAnchorRun* header_run = InsertFloatingObjectAnchor(header, 1);
+  TextBoxContentType* in_header = TextBoxContentType::Create(*model_);
+  header_run->SetContent(std::make_unique<TextBoxFloatingObjectContent>(*header_run, in_header));
+  ASSERT_EQ(model_->ContentTypes().size(), 4u);
+
+  model_->ClearDocument();
+  EXPECT_EQ(model_->ContentTypes().size(), 1u) << "only the main story's";
+  EXPECT_EQ(Text(Main()), u"");
+  // The cleared model takes new boxes as a new one does.
+  TextBoxContentType* again = AddTextBox(0, u"again");
+  EXPECT_EQ(Text(again->PieceTable()), u"again");
+  EXPECT_EQ(model_->ContentTypes().size(), 2u);
+  Main().CheckInvariants();
+}
+
 }  // namespace
 }  // namespace qw
