@@ -91,34 +91,9 @@ for source in "${files[@]}"; do
     --pdf "$out/pdf/ours/$name.pdf" >/dev/null 2>&1 || rm -f "$out/pdf/ours/$name.pdf"
 done
 
-jobs=${JOBS:-2}
-limit=${TIMEOUT:-120}
-convert_slot() {
-  local slot=$1 index=0 name input kind status
-  while read -r name; do
-    if ((index++ % jobs == slot)); then
-      for kind in lo lo_doc; do
-        if [ "$kind" = lo ]; then
-          input="$out/source/$name.${name##*.}"
-          [ -f "$out/pdf/lo/$name.pdf" ] && continue
-        else
-          input="$out/doc/$name.doc"
-          rm -f "$out/pdf/lo_doc/$name.pdf"
-        fi
-        [ -f "$input" ] || continue
-        status=0
-        timeout -k 10 "$limit" soffice "-env:UserInstallation=file://$out/profile/$slot" \
-          --headless --convert-to pdf --outdir "$out/pdf/$kind" "$input" >/dev/null 2>&1 ||
-          status=$?
-        if ((status == 124 || status == 137)); then echo "$kind/$name" >>"$out/timeouts.$slot"; fi
-      done
-    fi
-  done <"$out/list"
-}
-for ((slot = 0; slot < jobs; slot++)); do
-  convert_slot "$slot" &
-done
-wait
+# shellcheck source=soffice_pdfs.sh
+source "$root/bench/doc_export/soffice_pdfs.sh"
+soffice_pdfs "$out"
 
 "$python" - "$out" <<'PY'
 import os, subprocess, sys

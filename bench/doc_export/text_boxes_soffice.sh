@@ -66,30 +66,9 @@ for source in "${files[@]}"; do
   "$docconv" "$source" "$out/doc/$name.doc" >/dev/null 2>&1 || rm -f "$out/doc/$name.doc"
 done
 
-jobs=${JOBS:-2}
-limit=${TIMEOUT:-120}
-convert_slot() {
-  local slot=$1 index=0 name input kind
-  while read -r name; do
-    if ((index++ % jobs == slot)); then
-      for kind in lo lo_doc; do
-        if [ "$kind" = lo ]; then
-          input="$out/source/$name.${name##*.}"
-          [ -f "$out/pdf/lo/$name.pdf" ] && continue
-        else
-          input="$out/doc/$name.doc"
-        fi
-        [ -f "$input" ] || continue
-        timeout -k 10 "$limit" soffice "-env:UserInstallation=file://$out/profile/$slot" \
-          --headless --convert-to pdf --outdir "$out/pdf/$kind" "$input" >/dev/null 2>&1 || true
-      done
-    fi
-  done <"$out/list"
-}
-for ((slot = 0; slot < jobs; slot++)); do
-  convert_slot "$slot" &
-done
-wait
+# shellcheck source=soffice_pdfs.sh
+source "$root/bench/doc_export/soffice_pdfs.sh"
+soffice_pdfs "$out"
 
 "$python" - "$out" "$root/bench/doc_export/doc_dump.py" <<'PY'
 import os, re, subprocess, sys
