@@ -690,14 +690,18 @@ std::u16string StoryText(const PieceTable& story) {
   return text;
 }
 
-TEST(DocWriter, TextBoxesGetTheirStoryAndTableEntriesAfterAPicture) {
+// A picture, then two text boxes, each between letters of the main text.
+std::string PictureAndTwoTextBoxesRtf() {
   const std::string box =
       "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom1000\\shpwr2"
       "{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt ";
-  const WrittenFile written = WriteRtf(
-      "{\\rtf1 A{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1440\\shpbottom720"
-      "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " +
-      HexPng(2, 2) + "}}}}}B" + box + "First box\\par}}}C" + box + "Second box\\par}}}D\\par}");
+  return "{\\rtf1 A{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1440\\shpbottom720"
+         "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " +
+         HexPng(2, 2) + "}}}}}B" + box + "First box\\par}}}C" + box + "Second box\\par}}}D\\par}";
+}
+
+TEST(DocWriter, TextBoxesGetTheirStoryAndTableEntriesAfterAPicture) {
+  const WrittenFile written = WriteRtf(PictureAndTwoTextBoxesRtf());
   // Three positions of shape addresses and four of text-box boundaries (two boxes, the closing
   // entry, the end), with their FTXBXS records.
   const std::vector<int32_t> positions = written.Plc(written.fib.main_document_text_boxes_text, 22);
@@ -791,13 +795,7 @@ std::vector<WrittenShape> WrittenShapes(const WrittenFile& written) {
 }
 
 TEST(DocWriter, TextBoxesAreTextBoxShapesThatNameTheirStoryEntryTwice) {
-  const std::string box =
-      "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom1000\\shpwr2"
-      "{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt ";
-  const WrittenFile written = WriteRtf(
-      "{\\rtf1 A{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1440\\shpbottom720"
-      "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " +
-      HexPng(2, 2) + "}}}}}B" + box + "First box\\par}}}C" + box + "Second box\\par}}}D\\par}");
+  const WrittenFile written = WriteRtf(PictureAndTwoTextBoxesRtf());
   // A picture frame's text is not shown by other readers: a box is a text box shape, and its
   // client text box record repeats the text identifier (story entry in the high word).
   struct Expected {
