@@ -1,7 +1,6 @@
 #include "formats/html/export/html_content_exporter.h"
 
 #include <algorithm>
-#include <cmath>
 #include <tuple>
 #include <utility>
 
@@ -248,10 +247,7 @@ void ContentExporter::PushListHeading(const Paragraph& paragraph) {
   // the heading's own margins are the paragraph's spacing, which collapse with the item's in a
   // browser and stand for the heading's default spacing in a reader.
   auto heading = std::make_unique<HtmlGenericControl>(tag);
-  const auto points = [this](int32_t model_units) {
-    return GetHtmlSizeInPoints(
-        std::nearbyint(static_cast<float>(UnitConverter().ModelUnitsToTwips(model_units)) / 20.0f));
-  };
+  const auto points = [this](int32_t model_units) { return helper_.PointsValue(model_units); };
   heading->Style().Add(u"margin-top", points(pf.contextual_spacing ? 0 : pf.spacing_before));
   heading->Style().Add(u"margin-bottom", points(pf.contextual_spacing ? 0 : pf.spacing_after));
   // The size and weight of a heading's own: the item's, which its number and its mark have.

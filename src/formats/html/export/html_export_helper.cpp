@@ -394,6 +394,10 @@ void HtmlExportHelper::SetTextProperties(HtmlControl& control,
   SetCssClass(control, text);
 }
 
+std::u16string HtmlExportHelper::PointsValue(int32_t model_units) const {
+  return GetHtmlSizeInPoints(std::nearbyint(static_cast<float>(Twips(model_units)) / 20.0f));
+}
+
 void HtmlExportHelper::GetHtmlParagraphStyle(const Paragraph& paragraph, int32_t list_nesting_level,
                                              int32_t parent_level_offset,
                                              CssStyleCollection& style) const {
@@ -404,9 +408,7 @@ void HtmlExportHelper::GetHtmlParagraphStyle(const Paragraph& paragraph, int32_t
       (pf.first_line_indent_type == ParagraphFirstLineIndent::Indented && pf.first_line_indent > 0))
     style.Add(u"text-indent",
               GetTextIndentValue(pf.first_line_indent_type, Twips(pf.first_line_indent)));
-  const auto points = [this](int32_t model_units) {
-    return GetHtmlSizeInPoints(std::nearbyint(static_cast<float>(Twips(model_units)) / 20.0f));
-  };
+  const auto points = [this](int32_t model_units) { return PointsValue(model_units); };
   const int32_t before = pf.contextual_spacing ? 0 : pf.spacing_before;
   const int32_t after = pf.contextual_spacing ? 0 : pf.spacing_after;
   int32_t left = pf.left_indent;

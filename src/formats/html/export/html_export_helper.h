@@ -160,6 +160,8 @@ class HtmlExportHelper {
   // The paragraph's declarations in their fixed order.
   void GetHtmlParagraphStyle(const Paragraph& paragraph, int32_t list_nesting_level,
                              int32_t parent_level_offset, CssStyleCollection& style) const;
+  // A length of the model in whole points, as the paragraph's margins are written ("12pt").
+  std::u16string PointsValue(int32_t model_units) const;
 
  private:
   int32_t Twips(int32_t model_units) const;
