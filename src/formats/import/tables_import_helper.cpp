@@ -41,6 +41,7 @@ void TablesImportHelper::PopTable() {
 
 TableRow* TablesImportHelper::CreateNewRow() {
   qw::Table& table = *Table();
+  CoverColumnsLeftInRow();
   TableRow* row = table.Rows().AddInternal(std::make_unique<TableRow>(&table, 0));
   MoveNextRow();
   InsertCoveredByVerticalMergingCellsInRow();
@@ -71,6 +72,31 @@ void TablesImportHelper::InsertCoveredByVerticalMergingCellsInRow() {
   if (info.Table()->Rows().Count() == 1 || spans.empty()) return;
   const auto count = static_cast<int32_t>(spans.size());
   const int32_t column = CreateCoveredInVerticalMergeCells(info.ColumnIndex());
+  info.SetColumnIndex(std::min(column, count));
+}
+
+void TablesImportHelper::CoverColumnsLeftInRow() {
+  ImportedTableInfo& info = *TableInfo();
+  TableRow* row = info.Table()->LastRow();
+  // The first row's spans start merges rather than continue them.
+  const TableRow* above = row ? row->Previous() : nullptr;
+  if (!above || row->CellCount() == 0) return;
+  const auto& spans = info.CellsRowSpanCollection();
+  const auto count = static_cast<int32_t>(spans.size());
+  const auto covered_from_above = [&](int32_t column) {
+    const TableCell* cell = qw::Table::GetCellByColumnIndex(*above, column);
+    return spans[static_cast<size_t>(column)] >= 2 && cell &&
+           cell->VerticalMerging() != MergingState::None;
+  };
+  int32_t column = info.ColumnIndex();
+  while (column >= 0 && column < count) {
+    int32_t covered = column;
+    while (covered < count && !covered_from_above(covered)) ++covered;
+    if (covered >= count) break;
+    // Free columns before it get one empty cell, as a browser leaves the slots empty.
+    if (covered > column) CreateTableCell(*row)->SetColumnSpan(covered - column);
+    column = CreateCoveredInVerticalMergeCells(covered);
+  }
   info.SetColumnIndex(std::min(column, count));
 }
 
@@ -106,9 +132,11 @@ int32_t TablesImportHelper::InsertCoveredCell(int32_t column_index) {
   --spans[static_cast<size_t>(column_index)];
   int32_t next = column_index + 1;
   while (next < count && spans[static_cast<size_t>(next)] == 0) ++next;
-  // No later column starts a cell: the row is done with this table's columns.
-  if (next >= count) return count;
   const int32_t cell_end = column_index + cell->ColumnSpan();
+  // No later column starts a cell: a cell that follows in this row starts where this one ends
+  // (answering the collection's end put it at the end in the bookkeeping while the row had it
+  // right after the covered cell).
+  if (next >= count) return std::min(cell_end, count);
   if (cell_end < next) {
     TableCell* gap = CreateTableCell(last_row);
     gap->SetColumnSpan(next - cell_end);
@@ -256,6 +284,7 @@ void TablesImportHelper::FixBrokenCells(qw::Table& table) {
 void TablesImportHelper::FinalizeTableCreation() {
   qw::Table& table = *Table();
   if (table.Rows().Count() > 0 && table.FirstRow()->CellCount() > 0) {
+    CoverColumnsLeftInRow();
     InitializeLastCell(table, piece_table_->Paragraphs().Count() - 2);
     PostProcessTableCells();
     RemoveEmptyRows(table);

@@ -49,6 +49,9 @@ class TablesImportHelper {
   // Removes and frees the top table info.
   void PopTable();
   void InsertCoveredByVerticalMergingCellsInRow();
+  // A row that ends before columns the merges above still cover gets their covered cells (and an
+  // empty cell for each run of free columns before one), so that those merges go on below it.
+  void CoverColumnsLeftInRow();
   // Covered cells from the column on while the merges above still cover it; answers the column
   // reached.
   int32_t CreateCoveredInVerticalMergeCells(int32_t column_index);

@@ -66,6 +66,9 @@ void HtmlTablesImportHelper::FixBrokenCells(qw::Table& table) {
   TablesImportHelper::FixBrokenCells(table);
   table.NormalizeRows();
   table.NormalizeCellColumnSpans();
+  // Removing rows and narrowing spans can leave a merge without its start or its continuation,
+  // in the last row too.
+  table.Normalize(/*fix_last_row=*/true);
   // The input position stays at the story's end: back by what the repair removed, on by what
   // it added.
   HtmlInputPosition& position = importer_->Position();

@@ -121,6 +121,23 @@ TEST(HtmlTableTags, BuildTablesWithSpansAndMerges) {
       {"<table><tr><td>x<table><tr><th>a</td><td>b</td></tr></table>",
        {"x/a/b/", "a,b"},
        "x|a|b||"},
+      // A row that ends before a column still covered from above: an empty cell fills the free
+      // columns, a covered cell continues the merge (the merge once broke off there, leaving a
+      // covered cell below with no merge above it).
+      {"<table><tr><td colspan=2>a</td><td rowspan=3>b</td></tr><tr><td rowspan=2>c</td></tr>"
+       "<tr></tr></table>",
+       {"a^2,b+;c+,,=;=,,="},
+       "a|b|c||||||"},
+      {"<table><tr><td colspan=2>a</td><td rowspan=2>b</td></tr><tr><td>c</td></tr></table>after",
+       {"a^2,b+;c,,="},
+       "a|b|c|||after"},
+      {"<table><th colspan=2 <td rowspan=3 <tr><td rowspan=7><tr>", {"^2,+;+,,=;=,,="}, "||||||||"},
+      // A cell after a covered one in a row whose later columns lie inside a span above starts
+      // beside the covered cell (it was counted at the row's end).
+      {"<table><th colspan=2 <tr><td rowspan=3 <tr><td rowspan=3 <tr>", {"^2;+>1;=,"}, "||||"},
+      // Rows and spans the repair narrows leave no covered cell without a merge above it, in the
+      // last row too.
+      {"<table </tr><th rowspan=3 </td><td <td <tr><td>", {">4;+,+,+>2;=,=,=,,"}, "|||||||||"},
   };
   for (const Case& c : cases) {
     const HtmlRead read = ReadHtml(c.html);
