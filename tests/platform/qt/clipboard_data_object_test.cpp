@@ -3,13 +3,12 @@
 #include "platform/qt/clipboard_data_object.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QProcess>
@@ -27,14 +26,6 @@ namespace {
 
 class ClipboardDataObjectTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (QApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "qw_platform_qt_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-  }
   static std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
   static void CopyAbc() {
     ClipboardDataObject data;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMetaEnum>
 #include <QWheelEvent>
@@ -16,14 +15,9 @@ QKeyEvent Press(int key, Qt::KeyboardModifiers modifiers) {
   return QKeyEvent(QEvent::KeyPress, key, modifiers);
 }
 
-// Qt's input devices belong to the application: events made without one leak them.
-class QtInputTest : public ::testing::Test {
- protected:
-  int argc_ = 1;
-  char name_[18] = "platform_qt_tests";
-  char* argv_[2] = {name_, nullptr};
-  QGuiApplication app_{argc_, argv_};
-};
+// Qt's input devices belong to the application (the folder's one): events made without one leak
+// them.
+class QtInputTest : public ::testing::Test {};
 
 TEST(VirtualKeyFromQt, MapsLettersDigitsAndNamedKeys) {
   struct Case {

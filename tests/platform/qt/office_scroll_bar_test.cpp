@@ -1,9 +1,7 @@
 #include "platform/qt/office_scroll_bar.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <QApplication>
 #include <QScrollBar>
 #include <memory>
 #include <vector>
@@ -13,15 +11,6 @@ namespace {
 
 class OfficeScrollbarTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (QApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "qw_platform_qt_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-  }
-
   QScrollBar widget_{Qt::Vertical};
   OfficeScrollbar bar_{widget_};
 };

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
@@ -19,10 +18,6 @@ class QtCanvasTest : public ::testing::Test {
  protected:
   QtCanvasTest() { image_.fill(Qt::white); }
 
-  int argc_ = 1;
-  char name_[18] = "platform_qt_tests";
-  char* argv_[2] = {name_, nullptr};
-  QGuiApplication app_{argc_, argv_};
   QImage image_{40, 40, QImage::Format_ARGB32};
 };
 
