@@ -171,7 +171,9 @@ TEST_F(ImportExportHelpersTest, SavingAPasswordProtectedDocumentWhereTheFormatCa
   EXPECT_TRUE(
       exporting_.Export(docx, RichEditDocumentFormat::OpenXml, u"a.docx", &Exporters(), &dialogs_));
   EXPECT_EQ(dialogs_.questions.size(), 2u);
-  EXPECT_THROW(exporting_.Export(docx, RichEditDocumentFormat::Doc, u"a.doc", &Exporters()),
+  // A format without a writer is refused. (Not DOC: whether its writer is registered depends on
+  // the tests run before in the same program.)
+  EXPECT_THROW(exporting_.Export(docx, RichEditDocumentFormat::Undefined, u"a", &Exporters()),
                Exception);
 }
 
