@@ -137,11 +137,29 @@ void VCLControl::FontChanged() {
   update();
 }
 
-void VCLControl::DrawBorder(QPainter& painter) {
-  const Rect b = Bounds();
-  painter.setPen(palette().color(QPalette::Mid));
+void DrawControlFrame(QPainter& painter, const Rect& bounds, const QColor& color) {
+  const int32_t width = bounds.Width();
+  const int32_t height = bounds.Height();
+  // What follows paints with the pen and brush the rectangle leaves.
+  painter.setPen(color);
   painter.setBrush(Qt::NoBrush);
-  painter.drawRect(b.left, b.top, b.Width() - 1, b.Height() - 1);
+  // Stroking the rectangle costs as much as a screenful of text. On whole device pixels, without
+  // blending, its pixels are those of four filled spans; anything else is stroked.
+  if (width < 2 || height < 2 || color.alpha() != 255 ||
+      painter.deviceTransform().type() != QTransform::TxNone ||
+      painter.testRenderHint(QPainter::Antialiasing) ||
+      painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+    painter.drawRect(bounds.left, bounds.top, width - 1, height - 1);
+    return;
+  }
+  painter.fillRect(bounds.left, bounds.top, width, 1, color);
+  painter.fillRect(bounds.left, bounds.bottom - 1, width, 1, color);
+  painter.fillRect(bounds.left, bounds.top + 1, 1, height - 2, color);
+  painter.fillRect(bounds.right - 1, bounds.top + 1, 1, height - 2, color);
+}
+
+void VCLControl::DrawBorder(QPainter& painter) {
+  DrawControlFrame(painter, Bounds(), palette().color(QPalette::Mid));
 }
 
 void VCLControl::PaintContent(painting::ICanvas& /*canvas*/, QPainter& /*painter*/) {}

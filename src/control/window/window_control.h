@@ -16,6 +16,7 @@
 #include "model/core/geometry.h"
 #include "view/painters/view_theme.h"
 
+class QColor;
 class QPainter;
 
 namespace qw {
@@ -29,6 +30,10 @@ class RawFontCache;
 
 enum class ControlActivateType : uint8_t { Other, ByMouse, ByMouseNonClientArea };
 enum class ControlBorderStyle : uint8_t { None, Default };
+// The outline of `bounds` in a 1-pixel pen of `color`, as QPainter::drawRect draws it for the
+// rectangle one pixel narrower and lower (its last column and row are the outline's).
+void DrawControlFrame(QPainter& painter, const Rect& bounds, const QColor& color);
+
 // The keys a control takes from the focus chain.
 enum class ControlKey : uint8_t { All = 1, Arrows = 2, Chars = 4, Tab = 8 };
 

@@ -7,6 +7,7 @@
 #include FT_ADVANCES_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,11 @@
 
 namespace qw {
 namespace {
+
+uint64_t NextSerial() {
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 uint32_t ReadBigEndian32(std::span<const uint8_t> bytes, size_t at) {
   if (at + 4 > bytes.size()) return 0;
@@ -163,7 +169,7 @@ struct FontFace::Impl {
   }
 };
 
-FontFace::FontFace(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+FontFace::FontFace(std::unique_ptr<Impl> impl) : impl_(std::move(impl)), serial_(NextSerial()) {}
 FontFace::~FontFace() = default;
 
 std::shared_ptr<const FontFace> FontFace::Load(const InstalledFont& font) {

@@ -76,6 +76,10 @@ class FontFace {
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;
 
+  // A number no other face of this process had or will have: a cache that keeps something made
+  // from a face can tell it from a face loaded later at the same address.
+  uint64_t Serial() const { return serial_; }
+
   const std::u16string& FamilyName() const;
   bool IsBold() const;
   bool IsItalic() const;
@@ -105,6 +109,7 @@ class FontFace {
   struct Impl;
   explicit FontFace(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
+  uint64_t serial_;
 };
 
 // The checksum of a font table or a whole font file: the sum, wrapping, of its big-endian 32-bit

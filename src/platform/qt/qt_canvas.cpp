@@ -13,7 +13,6 @@
 #include <QRawFont>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 
 #include "platform/fonts/font_face.h"
@@ -83,41 +82,32 @@ constexpr size_t kMaxSizesPerFace = 16;
 
 struct RawFontCache::Faces {
   struct Face {
-    QByteArray program;  // the bytes the font was made from
-    QRawFont font;       // at the size it was made at
+    uint64_t serial = 0;  // of the face the font was made from
+    QByteArray program;   // the bytes the font was made from
+    QRawFont font;        // at the size it was made at
     std::map<double, QRawFont> sized;
-    uint64_t checked_in = 0;  // the canvas it was last checked against its face in
   };
   std::map<const FontFace*, Face> items;
-  uint64_t canvas = 1;
 };
 
 RawFontCache::RawFontCache() : faces_(std::make_unique<Faces>()) {}
 
 RawFontCache::~RawFontCache() = default;
 
-void RawFontCache::BeginCanvas() { ++faces_->canvas; }
-
 QRawFont* RawFontCache::Find(const FontFace& face, double pixel_size) {
-  const std::span<const uint8_t> program = face.FontProgram();
   auto found = faces_->items.find(&face);
-  if (found != faces_->items.end() && found->second.checked_in != faces_->canvas) {
-    const QByteArray& kept = found->second.program;
-    if (static_cast<size_t>(kept.size()) == program.size() &&
-        (program.empty() || std::memcmp(kept.constData(), program.data(), program.size()) == 0)) {
-      found->second.checked_in = faces_->canvas;
-    } else {
-      faces_->items.erase(found);
-      found = faces_->items.end();
-    }
+  if (found != faces_->items.end() && found->second.serial != face.Serial()) {
+    faces_->items.erase(found);
+    found = faces_->items.end();
   }
   if (found == faces_->items.end()) {
     if (faces_->items.size() >= kMaxCachedFaces) faces_->items.clear();
+    const std::span<const uint8_t> program = face.FontProgram();
     Faces::Face made;
+    made.serial = face.Serial();
     made.program = QByteArray(reinterpret_cast<const char*>(program.data()),
                               static_cast<qsizetype>(program.size()));
     made.font = QRawFont(made.program, 12);
-    made.checked_in = faces_->canvas;
     found = faces_->items.emplace(&face, std::move(made)).first;
   }
   Faces::Face& entry = found->second;
@@ -141,7 +131,6 @@ QtCanvas::QtCanvas(QPainter& painter, RawFontCache* fonts)
     : painter_(painter),
       caches_(std::make_unique<Caches>()),
       fonts_(fonts ? fonts : &caches_->raw_fonts) {
-  fonts_->BeginCanvas();
   painter_.save();
   painter_.setBackgroundMode(Qt::TransparentMode);
   painter_.setRenderHint(QPainter::Antialiasing, false);

@@ -23,9 +23,8 @@ namespace qw::qt {
 // The fonts glyph runs are drawn with, made from the faces' font programs and kept from one
 // canvas to the next: making one from its program, and rasterising its glyphs again, costs more
 // than drawing a screenful of text. Whoever paints again and again (a control) keeps one for its
-// canvases; it is used on the thread that paints. A face is known by its address and checked
-// against its program once per canvas, since a face freed meanwhile may leave its address to
-// another.
+// canvases; it is used on the thread that paints. A face is known by its address and its
+// serial, since a face freed meanwhile may leave its address to another.
 class RawFontCache {
  public:
   RawFontCache();
@@ -33,8 +32,6 @@ class RawFontCache {
   RawFontCache(const RawFontCache&) = delete;
   RawFontCache& operator=(const RawFontCache&) = delete;
 
-  // A canvas begins: each face is checked against its program again at its next use.
-  void BeginCanvas();
   // The face's font at the pixel size; null when Qt cannot read the face's program.
   QRawFont* Find(const FontFace& face, double pixel_size);
 

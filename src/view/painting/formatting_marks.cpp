@@ -24,11 +24,6 @@ bool Visible(RichEditFormattingMarkVisibility visibility) {
   return visibility == RichEditFormattingMarkVisibility::Visible;
 }
 
-bool TabsVisible(GraphicsDocumentLayoutExporter& exporter) {
-  const auto* options = dynamic_cast<const FormattingMarkVisibilityOptions*>(MarkOptions(exporter));
-  return options && Visible(options->TabCharacter());
-}
-
 char16_t MarkCharacterOf(const Box& box) {
   if (const auto* mark = dynamic_cast<const SingleCharacterMarkBox*>(&box)) {
     return mark->MarkCharacter();
@@ -208,29 +203,45 @@ void GraphicsDocumentLayoutExporterShowWhitespaceStrategy::ExportNumberingListBo
   ExportTabSpaceBox(*separator);
 }
 
+const SimpleFormattingMarkVisibilityOptions*
+GraphicsDocumentLayoutExporterHideWhitespaceStrategy::Options() {
+  if (!options_looked_up_) {
+    options_ = MarkOptions(Exporter());
+    full_options_ = dynamic_cast<const FormattingMarkVisibilityOptions*>(options_);
+    options_looked_up_ = true;
+  }
+  return options_;
+}
+
+const FormattingMarkVisibilityOptions*
+GraphicsDocumentLayoutExporterHideWhitespaceStrategy::FullOptions() {
+  Options();
+  return full_options_;
+}
+
 void GraphicsDocumentLayoutExporterHideWhitespaceStrategy::ExportSpaceBox(Box& box) {
-  const auto* options = MarkOptions(Exporter());
+  const auto* options = Options();
   if (options && Visible(options->Space())) {
     GraphicsDocumentLayoutExporterShowWhitespaceStrategy::ExportSpaceBox(box);
   }
 }
 
 void GraphicsDocumentLayoutExporterHideWhitespaceStrategy::ExportParagraphMarkBox(Box& box) {
-  const auto* options = MarkOptions(Exporter());
+  const auto* options = Options();
   if (options && Visible(options->ParagraphMark())) {
     GraphicsDocumentLayoutExporterShowWhitespaceStrategy::ExportParagraphMarkBox(box);
   }
 }
 
 void GraphicsDocumentLayoutExporterHideWhitespaceStrategy::ExportTabSpaceBox(Box& box) {
-  if (TabsVisible(Exporter())) {
+  const auto* options = FullOptions();
+  if (options && Visible(options->TabCharacter())) {
     GraphicsDocumentLayoutExporterShowWhitespaceStrategy::ExportTabSpaceBox(box);
   }
 }
 
 void GraphicsDocumentLayoutExporterHideWhitespaceStrategy::ExportSeparatorBox(Box& box) {
-  const auto* options =
-      dynamic_cast<const FormattingMarkVisibilityOptions*>(MarkOptions(Exporter()));
+  const auto* options = FullOptions();
   if (options && Visible(options->Separator())) {
     GraphicsDocumentLayoutExporterShowWhitespaceStrategy::ExportSeparatorBox(box);
   }
@@ -238,7 +249,8 @@ void GraphicsDocumentLayoutExporterHideWhitespaceStrategy::ExportSeparatorBox(Bo
 
 void GraphicsDocumentLayoutExporterHideWhitespaceStrategy::ExportNumberingListBoxSeparator(
     Box& numbering_list_box) {
-  if (TabsVisible(Exporter())) {
+  const auto* options = FullOptions();
+  if (options && Visible(options->TabCharacter())) {
     GraphicsDocumentLayoutExporterShowWhitespaceStrategy::ExportNumberingListBoxSeparator(
         numbering_list_box);
   }

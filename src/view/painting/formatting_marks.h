@@ -13,7 +13,9 @@
 namespace qw {
 
 class Box;
+class FormattingMarkVisibilityOptions;
 class GraphicsDocumentLayoutExporter;
+class SimpleFormattingMarkVisibilityOptions;
 
 class GraphicsDocumentLayoutExporterWhitespaceStrategy {
  public:
@@ -72,6 +74,16 @@ class GraphicsDocumentLayoutExporterHideWhitespaceStrategy
   void ExportLineBreakBox(Box& /*box*/) override {}
   void ExportSeparatorBox(Box& box) override;
   void ExportNumberingListBoxSeparator(Box& numbering_list_box) override;
+
+ private:
+  // The options of the exporter's model, looked up at the first box: an exporter paints one
+  // model, and every space of a page asks.
+  const SimpleFormattingMarkVisibilityOptions* Options();
+  const FormattingMarkVisibilityOptions* FullOptions();
+
+  bool options_looked_up_ = false;
+  const SimpleFormattingMarkVisibilityOptions* options_ = nullptr;
+  const FormattingMarkVisibilityOptions* full_options_ = nullptr;
 };
 
 // A break's mark: its caption in Arial 8 pt centred in the box over the row's height, with a

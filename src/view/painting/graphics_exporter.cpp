@@ -97,7 +97,14 @@ GraphicsDocumentLayoutExporter::CreateVerticalLinePainter(IPatternLinePaintingSu
 
 bool GraphicsDocumentLayoutExporter::IsDrawingInactivePieceTable() const {
   if (!draw_inactive_piece_table_with_different_color_) return false;
-  return OwnerStory(PieceTable()) != OwnerStory(DocumentModel().ActivePieceTable());
+  CustomPieceTable* story = PieceTable();
+  CustomPieceTable* active = DocumentModel().ActivePieceTable();
+  if (story == nullptr || story != inactive_story_ || active != inactive_active_story_) {
+    inactive_ = OwnerStory(story) != OwnerStory(active);
+    inactive_story_ = story;
+    inactive_active_story_ = active;
+  }
+  return inactive_;
 }
 
 uint32_t GraphicsDocumentLayoutExporter::GetDisplayColor(uint32_t color) const {
@@ -443,14 +450,17 @@ void GraphicsDocumentLayoutExporter::ExportTableRow(TableRowViewInfoBase& row) {
     painter_.RestoreClipBounds(old_clip);
     painter_.ResetCellBoundsClip();
   });
+  // The row's colour shows only between its cells (cell spacing). Without a colour nothing is
+  // drawn under the cut-out clip, and each cell cut out costs a path operation: only the clip is
+  // set again, as after the cut.
+  const uint32_t color = row.GetTableViewInfo().GetTable().BackgroundColor();
+  if (IsNoColor(color)) return;
   const TableCellViewInfoCollection& cells = row.Cells();
   for (int32_t i = 0; i < cells.Count(); ++i) {
     painter_.ExcludeCellBounds(GetDrawingBounds(cells.GetItem(i)->GetBackgroundBounds()),
                                row_bounds);
   }
-  // The row's colour shows only between its cells (cell spacing).
-  const uint32_t color = row.GetTableViewInfo().GetTable().BackgroundColor();
-  if (!IsNoColor(color)) painter_.FillRectangle(GetDisplayColor(color), row_bounds);
+  painter_.FillRectangle(GetDisplayColor(color), row_bounds);
 }
 
 void GraphicsDocumentLayoutExporter::ExportTableCell(TableCellViewInfo& cell) {

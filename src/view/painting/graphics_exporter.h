@@ -132,6 +132,11 @@ class GraphicsDocumentLayoutExporter : public BoundedDocumentLayoutExporter {
   std::unique_ptr<GraphicsDocumentLayoutExporterWhitespaceStrategy> whitespace_strategy_;
   bool hide_partially_visible_row_;
   bool draw_inactive_piece_table_with_different_color_ = true;
+  // The last answer of IsDrawingInactivePieceTable and the stories it was for: every box asks,
+  // and the model does not change while a page is painted.
+  mutable const CustomPieceTable* inactive_story_ = nullptr;
+  mutable const CustomPieceTable* inactive_active_story_ = nullptr;
+  mutable bool inactive_ = false;
   int32_t rows_drawn_ = 0;
   int32_t rows_skipped_ = 0;
 };

@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QPainter>
 #include <QPointingDevice>
 #include <QScrollBar>
 #include <algorithm>
@@ -152,6 +154,56 @@ TEST_F(WindowControlTest, AZoomGestureAddsDeltaOver400WithinTheLimits) {
                                 QPointF(10, 10), QPointF(10, 10), c.scale_change, QPointF());
     QApplication::sendEvent(control_, &gesture);
     EXPECT_FLOAT_EQ(control_->zoom, c.zoom) << c.scale_change;
+  }
+}
+
+// The frame is drawn pixel for pixel as the stroked rectangle it stands for: on whole pixels
+// (filled spans), and scaled, translucent or smoothed (stroked), at sizes down to 2 x 2 and on
+// an image wider than the frame.
+TEST(ControlFrame, DrawsThePixelsOfTheStrokedRectangle) {
+  struct Case {
+    Rect bounds;
+    QColor color;
+    double scale;
+    bool smooth;
+  };
+  const QColor mid(160, 160, 164);
+  const Case cases[] = {
+      {{0, 0, 40, 30}, mid, 1, false},
+      {{3, 5, 5, 7}, mid, 1, false},
+      {{1, 1, 2, 9}, mid, 1, false},
+      {{7, 2, 33, 3}, mid, 1, false},
+      {{0, 0, 40, 30}, mid, 1.5, false},
+      {{2, 3, 19, 17}, mid, 2, false},
+      {{0, 0, 40, 30}, QColor(0, 0, 255, 100), 1, false},
+      {{4, 4, 30, 20}, mid, 1, true},
+      {{5, 5, 6, 30}, mid, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.bounds.left << "," << c.bounds.top << " " << c.bounds.right << ","
+                 << c.bounds.bottom << " scale " << c.scale);
+    QImage drawn(48, 40, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::white);
+    QImage stroked = drawn;
+    {
+      QPainter painter(&drawn);
+      painter.scale(c.scale, c.scale);
+      painter.setRenderHint(QPainter::Antialiasing, c.smooth);
+      DrawControlFrame(painter, c.bounds, c.color);
+      // The same pen and brush are left for what is painted next.
+      EXPECT_EQ(painter.pen().color(), c.color);
+      EXPECT_EQ(painter.brush().style(), Qt::NoBrush);
+    }
+    {
+      QPainter painter(&stroked);
+      painter.scale(c.scale, c.scale);
+      painter.setRenderHint(QPainter::Antialiasing, c.smooth);
+      painter.setPen(c.color);
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(c.bounds.left, c.bounds.top, c.bounds.Width() - 1, c.bounds.Height() - 1);
+    }
+    EXPECT_EQ(drawn, stroked);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
+#include <span>
 #include <vector>
 
 #include "platform/fonts/font_catalog.h"
@@ -165,13 +166,33 @@ TEST_F(QtCanvasTest, FontsKeptAcrossCanvasesDrawWhatFreshFontsDraw) {
     SCOPED_TRACE(paint);
     EXPECT_EQ(DrawWords(*face, &fonts), fresh);
   }
-  fonts.BeginCanvas();
   QRawFont* twelve = fonts.Find(*face, 12);
   ASSERT_NE(twelve, nullptr);
   EXPECT_EQ(twelve->pixelSize(), 12);
-  fonts.BeginCanvas();
   EXPECT_EQ(fonts.Find(*face, 12), twelve);
   EXPECT_NE(fonts.Find(*face, 17), twelve);
+}
+
+// Faces made and freed in turn, two families, often at the address the one before was freed
+// from: each draws with its own font, never with the font kept for the freed one.
+TEST_F(QtCanvasTest, AFaceMadeAfterAFreedOneDrawsWithItsOwnFont) {
+  const std::shared_ptr<const FontFace> carlito = FontCatalog::System().OpenFamily(u"Carlito");
+  const std::shared_ptr<const FontFace> caladea = FontCatalog::System().OpenFamily(u"Caladea");
+  ASSERT_NE(carlito, nullptr);
+  ASSERT_NE(caladea, nullptr);
+  const auto bytes = [](const FontFace& face) {
+    const std::span<const uint8_t> program = face.FontProgram();
+    return std::vector<uint8_t>(program.begin(), program.end());
+  };
+  const std::vector<uint8_t> programs[] = {bytes(*carlito), bytes(*caladea)};
+  const QImage fresh[] = {DrawWords(*carlito, nullptr), DrawWords(*caladea, nullptr)};
+  ASSERT_NE(fresh[0], fresh[1]);
+  RawFontCache fonts;
+  for (int32_t round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    const std::shared_ptr<const FontFace> face = FontFace::FromBytes(programs[round % 2], 0);
+    EXPECT_EQ(DrawWords(*face, &fonts), fresh[round % 2]);
+  }
 }
 
 }  // namespace
