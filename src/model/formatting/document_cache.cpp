@@ -1,6 +1,7 @@
 #include "model/formatting/document_cache.h"
 
 #include "model/core/unit_converters.h"
+#include "model/formatting/paragraph_formatting_info.h"
 
 namespace qw {
 
@@ -89,13 +90,15 @@ void DocumentCache::Initialize(CustomDocumentModel& model) {
   initialized_for_ = document_model;
   initial_main_piece_table_ = main_piece_table;
   initial_unit_converter_ = &unit_converter;
+  initial_plain_text_paragraphs_ = ParagraphFormattingInfo::PlainTextParagraphSettings();
   initial_counts_.clear();
   VisitCaches([this](const auto& cache) { initial_counts_.push_back(cache.Count()); });
 }
 
 bool DocumentCache::ResetToInitialState(CustomDocumentModel& model) {
   if (initialized_for_ != &model || initial_main_piece_table_ != model.MainPieceTable() ||
-      initial_unit_converter_ != &model.UnitConverter())
+      initial_unit_converter_ != &model.UnitConverter() ||
+      initial_plain_text_paragraphs_ != ParagraphFormattingInfo::PlainTextParagraphSettings())
     return false;
   size_t next = 0;
   VisitCaches([this, &next](auto& cache) { cache.KeepFirstItems(initial_counts_[next++]); });

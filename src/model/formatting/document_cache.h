@@ -30,8 +30,9 @@ class DocumentCache : public CustomDocumentCache {
   // Needs the model's main story and unit converter.
   void Initialize(CustomDocumentModel& document_model) override;
   // The default records depend only on the model, its main story and its unit converter, which
-  // live as long as the model: while they are the ones Initialize used, each cache keeps its
-  // default records and drops the rest.
+  // live as long as the model, and on whether plain text paragraph settings are on (a plain text
+  // load clears the model with them): while all of these are as Initialize found them, each
+  // cache keeps its default records and drops the rest.
   bool ResetToInitialState(CustomDocumentModel& document_model) override;
   DocumentCache(const DocumentCache&) = delete;
   DocumentCache& operator=(const DocumentCache&) = delete;
@@ -106,6 +107,7 @@ class DocumentCache : public CustomDocumentCache {
   const CustomDocumentModel* initialized_for_ = nullptr;
   const CustomPieceTable* initial_main_piece_table_ = nullptr;
   const DocumentModelUnitConverter* initial_unit_converter_ = nullptr;
+  bool initial_plain_text_paragraphs_ = false;
   std::vector<int32_t> initial_counts_;
 
   std::unique_ptr<qw::DocumentInfoCache> document_info_;

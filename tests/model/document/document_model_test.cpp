@@ -430,6 +430,21 @@ TEST(DocumentModel, ClearingLeavesTheFormattingCachesAsInANewModel) {
   EXPECT_EQ(pt->Paragraphs()[0]->ParagraphProperties().LeftIndent(), 0);
 }
 
+// The paragraph defaults of a plain text load have no spacing after; the next load that is not
+// plain text has the usual ones again.
+TEST(DocumentModel, APlainTextLoadClearsWithThePlainParagraphDefaultsAndTheNextLoadWithout) {
+  auto model = DocumentModel::Create();
+  const int32_t usual = model->Cache().ParagraphFormattingInfoCache().DefaultItem().spacing_after;
+  ASSERT_GT(usual, 0);
+  SetDocumentPlainText(*model, u"a", DocumentModelChangeType::LoadNewDocument);
+  EXPECT_EQ(model->Cache().ParagraphFormattingInfoCache().DefaultItem().spacing_after, 0);
+  EXPECT_EQ(
+      model->MainPieceTable()->Paragraphs()[0]->GetMergedParagraphProperties().Info().spacing_after,
+      0);
+  SetContent(*model, DocumentModelChangeType::LoadNewDocument, [] {});
+  EXPECT_EQ(model->Cache().ParagraphFormattingInfoCache().DefaultItem().spacing_after, usual);
+}
+
 TEST(DocumentModel, WithoutUndoNothingIsRecordedAndTypingStillMerges) {
   auto model = DocumentModel::Create();
   auto& capabilities = static_cast<DocumentCapabilitiesOptions&>(model->DocumentCapabilities());
