@@ -31,7 +31,10 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelW
   -DQW_BUILD_FUZZ=ON -DQW_SANITIZE=ON -DQW_BUILD_TESTS=ON -DQW_BUILD_BENCH=OFF >/dev/null
 cmake --build "$dir" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+# Every allocation and free records its call stack; at the default 30 frames that was a tenth of
+# the RTF reader's time. Ten frames find the same faults: only a report's "allocated by" and "freed
+# by" stacks (and a leak's) stop after ten frames, where the fault's own stack stays whole.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:malloc_context_size=10}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 failed=()
 for target in "${targets[@]}"; do

@@ -173,8 +173,10 @@ void CustomDocumentModel::ClearDocumentContent() {
   // History items may refer to the formatting records and styles that the clear frees: drop them
   // first, so that no undo can reach into a freed cache.
   if (history_) history_->Clear();
-  cache_ = CreateDocumentCache();
-  cache_->Initialize(*this);
+  if (!cache_ || !cache_->ResetToInitialState(*this)) {
+    cache_ = CreateDocumentCache();
+    cache_->Initialize(*this);
+  }
   sections_->Clear();
 }
 

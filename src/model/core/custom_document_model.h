@@ -59,6 +59,13 @@ class CustomDocumentCache {
  public:
   virtual ~CustomDocumentCache() = default;
   virtual void Initialize(CustomDocumentModel& document_model) = 0;
+  // Back to the state Initialize left, when Initialize would make the same again for the model:
+  // a clear then keeps the default records instead of making them anew. False when the cache
+  // cannot tell, and the model makes a new one.
+  virtual bool ResetToInitialState(CustomDocumentModel& document_model) {
+    (void)document_model;
+    return false;
+  }
 };
 
 // What the running batch changed; the tiers above add the change range and the runs to split.

@@ -1,9 +1,11 @@
-// Every formatting cache of one document. The model makes it when it is created or cleared and
-// frees it with itself; items are never removed, so an index stays valid for the cache's life.
-// Creation order matters: the formatting caches build their default records from the value
-// caches made before them.
+// Every formatting cache of one document. The model makes it when it is created and frees it
+// with itself; a clear takes every cache back to its default records. Between clears items are
+// never removed, so an index stays valid. Creation order matters: the formatting caches build
+// their default records from the value caches made before them.
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "model/core/custom_document_model.h"
 
@@ -27,6 +29,11 @@ class DocumentCache : public CustomDocumentCache {
   ~DocumentCache() override;
   // Needs the model's main story and unit converter.
   void Initialize(CustomDocumentModel& document_model) override;
+  // The default records depend only on the model, its main story and its unit converter, which
+  // live as long as the model, and on whether plain text paragraph settings are on (a plain text
+  // load clears the model with them): while all of these are as Initialize found them, each
+  // cache keeps its default records and drops the rest.
+  bool ResetToInitialState(CustomDocumentModel& document_model) override;
   DocumentCache(const DocumentCache&) = delete;
   DocumentCache& operator=(const DocumentCache&) = delete;
 
@@ -92,6 +99,17 @@ class DocumentCache : public CustomDocumentCache {
   qw::TextBoxFormattingCache& TextBoxFormattingCache() { return *text_box_formatting_; }
 
  private:
+  // Calls `visit` on every cache, always in the same order.
+  template <typename Visit>
+  void VisitCaches(Visit&& visit);
+
+  // What Initialize used, and how many records each cache held when it ended (in visiting order).
+  const CustomDocumentModel* initialized_for_ = nullptr;
+  const CustomPieceTable* initial_main_piece_table_ = nullptr;
+  const DocumentModelUnitConverter* initial_unit_converter_ = nullptr;
+  bool initial_plain_text_paragraphs_ = false;
+  std::vector<int32_t> initial_counts_;
+
   std::unique_ptr<qw::DocumentInfoCache> document_info_;
   std::unique_ptr<qw::CharacterFormattingInfoCache> merged_character_info_;
   std::unique_ptr<qw::CharacterFormattingInfoCache> character_info_;

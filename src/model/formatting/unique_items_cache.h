@@ -2,8 +2,9 @@
 // it, so equal values cost one record however many runs or paragraphs use them.
 //
 // Invariants:
-// - items are never removed, reordered or changed: an index stays valid for the cache's life, and
-//   so does a reference to an item (the items live in a deque, which never moves them);
+// - items are never reordered or changed, and removed only from the end by KeepFirstItems, when
+//   the document that used them is cleared: until then an index stays valid, and so does a
+//   reference to an item (the items live in a deque, which never moves them);
 // - index 0 is the default item when the cache has one;
 // - when several items are equal (possible only for items appended without a look-up, such as
 //   the default records of the formatting caches), a look-up answers the highest index.
@@ -50,6 +51,26 @@ class UniqueItemsCache {
   }
   int32_t AddItem(const T& item) { return GetItemIndex(item); }
 
+  // Drops every item from `count` on. The cache then answers as it did when it held `count`
+  // items: a document clear uses this to come back to the default items without making them
+  // again. Storage a large document grew is freed, not kept for the next one.
+  void KeepFirstItems(int32_t count) {
+    if (count < 0 || count > Count()) ThrowInternalException();
+    if (count == Count()) return;
+    items_.erase(items_.begin() + count, items_.end());
+    if (previous_with_hash_.capacity() > kInitialCapacity) {
+      previous_with_hash_ = std::vector<int32_t>();
+      previous_with_hash_.reserve(kInitialCapacity);
+    }
+    previous_with_hash_.clear();
+    if (newest_with_hash_.bucket_count() > 2 * kInitialCapacity) {
+      newest_with_hash_ = std::unordered_map<size_t, int32_t>();
+      newest_with_hash_.reserve(kInitialCapacity);
+    }
+    newest_with_hash_.clear();
+    for (int32_t i = 0; i < count; ++i) IndexItem(i, items_[static_cast<size_t>(i)].Hash());
+  }
+
  protected:
   // Caches with a default item call this once from their constructor.
   int32_t AppendDefaultItem(T item) { return AppendItem(std::move(item)); }
@@ -72,10 +93,14 @@ class UniqueItemsCache {
   int32_t AppendItem(T item, size_t hash) {
     const auto index = static_cast<int32_t>(items_.size());
     items_.push_back(std::move(item));
+    IndexItem(index, hash);
+    return index;
+  }
+  // Makes the last item, at `index`, the newest one with its hash.
+  void IndexItem(int32_t index, size_t hash) {
     auto [it, inserted] = newest_with_hash_.try_emplace(hash, index);
     previous_with_hash_.push_back(inserted ? -1 : it->second);
     it->second = index;
-    return index;
   }
 
   std::deque<T> items_;

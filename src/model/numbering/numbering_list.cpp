@@ -261,7 +261,8 @@ int32_t NumberingListIdProvider::GetNextId() {
 
 bool TemplateCodeIndex::Contains(SimpleDocumentModel& document_model, int32_t code) {
   const ListLevelInfoCache& cache = document_model.Cache().ListLevelInfoCache();
-  if (cache_ != &cache) {
+  // A clear keeps the cache but drops its records.
+  if (cache_ != &cache || records_seen_ > cache.Count()) {
     cache_ = &cache;
     codes_.clear();
     records_seen_ = 0;

@@ -253,7 +253,8 @@ class TemplateCodeIndex {
   bool Contains(SimpleDocumentModel& document_model, int32_t code);
 
  private:
-  const void* cache_ = nullptr;  // the record cache read so far; a clear makes a new one
+  const void* cache_ =
+      nullptr;  // the record cache read so far; DocumentNumbering::Clear forgets it
   std::unordered_set<int32_t> codes_;
   int32_t records_seen_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/culture.h"
@@ -17,6 +18,7 @@
 #include "model/document/document_syntax_highlight.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/formatting/document_cache.h"
 #include "model/intervals/document_intervals.h"
 #include "model/story/field.h"
 #include "model/story/inline_picture_run.h"
@@ -384,6 +386,63 @@ TEST(DocumentModel, ClearingDropsTheHistory) {
   EXPECT_EQ(Text(*pt), u"\r");
   pt->InsertText(0, u"d");  // typing starts afresh, not merging into a freed run
   EXPECT_EQ(Runs(*pt), u"d|\r");
+}
+
+// A clear brings every formatting cache back to what a new model holds, so that the records of
+// the next document get the indexes they would get in a new model, and none of the records the
+// document before added answers a look-up.
+TEST(DocumentModel, ClearingLeavesTheFormattingCachesAsInANewModel) {
+  auto fresh = DocumentModel::Create();
+  auto used = DocumentModel::Create();
+  PieceTable* pt = used->MainPieceTable();
+  pt->InsertText(0, u"abc");
+  pt->Run(0)->CharacterProperties().SetFontBold(true);
+  pt->Paragraphs()[0]->ParagraphProperties().SetLeftIndent(720);
+  used->Sections().First()->Margins().SetLeft(1234);
+  BorderInfo border{BorderLineStyle::Double, 0xFF00FF00u, 30};
+  used->Cache().BorderInfoCache().AddItem(border);
+  used->ClearDocument();
+
+  using Count = std::function<int32_t(DocumentCache&)>;
+  const std::vector<std::pair<const char*, Count>> caches = {
+      {"document", [](DocumentCache& c) { return c.DocumentInfoCache().Count(); }},
+      {"character info", [](DocumentCache& c) { return c.CharacterFormattingInfoCache().Count(); }},
+      {"character", [](DocumentCache& c) { return c.CharacterFormattingCache().Count(); }},
+      {"paragraph info", [](DocumentCache& c) { return c.ParagraphFormattingInfoCache().Count(); }},
+      {"paragraph", [](DocumentCache& c) { return c.ParagraphFormattingCache().Count(); }},
+      {"border", [](DocumentCache& c) { return c.BorderInfoCache().Count(); }},
+      {"list level", [](DocumentCache& c) { return c.ListLevelInfoCache().Count(); }},
+      {"margins", [](DocumentCache& c) { return c.SectionCaches().MarginsInfoCache().Count(); }},
+      {"notes", [](DocumentCache& c) { return c.SectionCaches().FootNoteInfoCache().Count(); }},
+      {"cell options",
+       [](DocumentCache& c) { return c.TableCellPropertiesOptionsCache().Count(); }},
+      {"text box", [](DocumentCache& c) { return c.TextBoxFormattingCache().Count(); }},
+  };
+  for (const auto& [name, count] : caches) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(count(used->Cache()), count(fresh->Cache()));
+  }
+  EXPECT_EQ(used->Cache().BorderInfoCache().GetItemIndex(border),
+            fresh->Cache().BorderInfoCache().GetItemIndex(border));
+  EXPECT_FALSE(used->Cache().CharacterFormattingInfoCache().DefaultItem().font_bold);
+  EXPECT_EQ(used->Sections().First()->Margins().Left(),
+            fresh->Sections().First()->Margins().Left());
+  EXPECT_EQ(pt->Paragraphs()[0]->ParagraphProperties().LeftIndent(), 0);
+}
+
+// The paragraph defaults of a plain text load have no spacing after; the next load that is not
+// plain text has the usual ones again.
+TEST(DocumentModel, APlainTextLoadClearsWithThePlainParagraphDefaultsAndTheNextLoadWithout) {
+  auto model = DocumentModel::Create();
+  const int32_t usual = model->Cache().ParagraphFormattingInfoCache().DefaultItem().spacing_after;
+  ASSERT_GT(usual, 0);
+  SetDocumentPlainText(*model, u"a", DocumentModelChangeType::LoadNewDocument);
+  EXPECT_EQ(model->Cache().ParagraphFormattingInfoCache().DefaultItem().spacing_after, 0);
+  EXPECT_EQ(
+      model->MainPieceTable()->Paragraphs()[0]->GetMergedParagraphProperties().Info().spacing_after,
+      0);
+  SetContent(*model, DocumentModelChangeType::LoadNewDocument, [] {});
+  EXPECT_EQ(model->Cache().ParagraphFormattingInfoCache().DefaultItem().spacing_after, usual);
 }
 
 TEST(DocumentModel, WithoutUndoNothingIsRecordedAndTypingStillMerges) {

@@ -225,6 +225,23 @@ TEST_F(NumberingListsTest, ClearingTheDocumentDropsListsAndRestartsIdentifiers) 
   EXPECT_EQ(List(AddList()).Id(), 1);
 }
 
+// The template codes in use are those of the document's own records: after a clear the codes of
+// the document before are free again, and the records of the new one count from the first.
+TEST_F(NumberingListsTest, AClearFreesTheTemplateCodesOfTheDocumentBefore) {
+  for (int32_t code : {4242, 4343}) {
+    AddList();
+    Abstract(0).Level(0).ListLevelProperties().SetTemplateCode(code);
+  }
+  for (int32_t i = 0; i < 2; ++i) AddList();
+  EXPECT_FALSE(NumberingListHelper::IsTemplateCodeUnique(model_->Numbering(), 4242));
+  model_->ClearDocument();
+  EXPECT_TRUE(NumberingListHelper::IsTemplateCodeUnique(model_->Numbering(), 4242));
+  AddList();
+  Abstract(0).Level(0).ListLevelProperties().SetTemplateCode(777);
+  EXPECT_FALSE(NumberingListHelper::IsTemplateCodeUnique(model_->Numbering(), 777));
+  EXPECT_TRUE(NumberingListHelper::IsTemplateCodeUnique(model_->Numbering(), 4343));
+}
+
 }  // namespace
 }  // namespace qw::testing_numbering
 

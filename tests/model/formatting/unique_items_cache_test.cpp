@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "model/formatting/border_info.h"
 
 namespace qw {
@@ -44,6 +46,62 @@ TEST(UniqueItemsCache, CollidingHashesStillCompareByValue) {
   EXPECT_EQ(cache.AddItem(b), 2);
   EXPECT_EQ(cache.GetItemIndex(a), 1);
   EXPECT_EQ(cache.GetItemIndex(b), 2);
+}
+
+// After KeepFirstItems(n) the cache answers every look-up as a cache that only ever held its
+// first n items: a dropped record comes back at the next index, and a kept one keeps its own,
+// also where equal records or colliding hashes chain them together.
+TEST(UniqueItemsCache, KeepingTheFirstItemsAnswersAsACacheThatHeldOnlyThose) {
+  BorderInfo width_1{BorderLineStyle::None, 0, 1}, offset_32{BorderLineStyle::None, 0, 0};
+  offset_32.offset = 32;  // the same hash as width_1
+  const BorderInfo single{BorderLineStyle::Single, 0xFF000000u, 10};
+  const BorderInfo none;
+  struct Case {
+    const char* name;
+    std::vector<BorderInfo> appended;  // without a look-up, after the default item
+    int32_t kept;
+    BorderInfo looked_up;
+    int32_t expected_index;
+  };
+  const std::vector<Case> cases = {
+      {"dropped record comes back next", {single}, 1, single, 1},
+      {"kept record keeps its index", {single, width_1}, 2, single, 1},
+      {"a dropped colliding record does not hide the kept one",
+       {width_1, offset_32},
+       2,
+       width_1,
+       1},
+      {"a dropped colliding record comes back next", {width_1, offset_32}, 2, offset_32, 2},
+      {"of kept equal records the newest still wins", {none, none, single}, 3, none, 2},
+      {"keeping all changes nothing", {single}, 2, single, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BorderCacheForTest cache;
+    for (const BorderInfo& item : c.appended) cache.AppendWithoutLookup(item);
+    cache.KeepFirstItems(c.kept);
+    EXPECT_EQ(cache.Count(), c.kept);
+    EXPECT_EQ(cache.GetItemIndex(c.looked_up), c.expected_index);
+    EXPECT_FALSE(cache.IsIndexValid(c.kept + 1));
+  }
+}
+
+TEST(UniqueItemsCache, KeepingTheFirstItemsOfALargeCacheLeavesThemIndexed) {
+  BorderCacheForTest cache;
+  for (int32_t width = 1; width <= 5000; ++width)
+    cache.AddItem(BorderInfo{BorderLineStyle::Single, 0, width});
+  cache.KeepFirstItems(1);
+  EXPECT_EQ(cache.Count(), 1);
+  for (int32_t width = 1; width <= 3; ++width)
+    EXPECT_EQ(cache.AddItem(BorderInfo{BorderLineStyle::Single, 0, width}), width);
+  EXPECT_EQ(cache.GetItemIndex(BorderInfo::CreateDefaultItem()), 0);
+}
+
+TEST(UniqueItemsCache, KeepingMoreItemsThanItHoldsIsRefused) {
+  BorderCacheForTest cache;
+  EXPECT_THROW(cache.KeepFirstItems(2), Exception);
+  EXPECT_THROW(cache.KeepFirstItems(-1), Exception);
+  EXPECT_EQ(cache.Count(), 1);
 }
 
 TEST(UniqueItemsCache, IndexOutsideTheItemsIsRefused) {
