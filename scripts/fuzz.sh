@@ -47,7 +47,9 @@ for target in "${targets[@]}"; do
   # The targets link the whole instrumented engine, some 30,000 edges and 80,000 features: the
   # entropic schedule's frequency upkeep then takes three quarters of the time (the RTF reader ran
   # 14 inputs a second with it, 160 without; DOCX 30 and 330).
-  if ! "$dir/fuzz/$target/fuzz_$target" -entropic=0 -max_total_time="$seconds" -timeout=20 \
+  # An input is a hang at a minute: one long saved walk of the table target took 19 s under the
+  # sanitizers on a busy machine, and passed its 20 s limit once.
+  if ! "$dir/fuzz/$target/fuzz_$target" -entropic=0 -max_total_time="$seconds" -timeout=60 \
     -rss_limit_mb=2048 -print_final_stats=0 -artifact_prefix="$found/" \
     "$found/inputs" "${saved[@]}" >"$found/log" 2>&1; then
     failed+=("$target")
