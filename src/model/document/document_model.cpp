@@ -679,10 +679,6 @@ IDocumentModelStructureChangedListener& DocumentModel::StructureListener() {
 // ---------------------------------------------------------------------------------------------
 // Content interface and encryption
 
-void DocumentModel::PreprocessContentBeforeInsert(PieceTable& destination, int32_t) {
-  InheritDataServices(*destination.DocumentModel());
-}
-
 void DocumentModel::SetInternalAPI(std::unique_ptr<CustomInternalAPI> internal_api) {
   internal_api_ = std::move(internal_api);
 }

@@ -233,16 +233,6 @@ class DocumentModel : public SimpleDocumentModel,
   DocumentVariableCollection& Variables() const { return *variables_; }
   // The mail merge run with this document as its template (document_mail_merge.h).
   DocumentMailMerge& MailMerge() const { return *mail_merge_; }
-  // Hooks through which a copy of the document takes over its services; this document takes
-  // none.
-  virtual void InheritDataServices(DocumentModel&) {}
-  virtual void InheritUriProviderService(DocumentModel&) {}
-  void InheritServicesForExport(DocumentModel& source) {
-    InheritDataServices(source);
-    InheritUriProviderService(source);
-  }
-  // Content about to be inserted into `destination` reads merge data as the destination does.
-  void PreprocessContentBeforeInsert(PieceTable& destination, int32_t log_position);
 
   // The stories' and sections' structure notifications go through this object
   // (document_structure_forwarder.h).
