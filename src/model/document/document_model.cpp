@@ -1,9 +1,11 @@
 #include "model/document/document_model.h"
 #include "model/document/document_events.h"
+#include "model/document/document_layout_service.h"
 #include "model/document/document_mail_merge.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_options.h"
 #include "model/document/document_selections.h"
+#include "model/document/document_stories.h"
 #include "model/document/document_structure_forwarder.h"
 #include "model/document/document_syntax_highlight.h"
 #include "model/document/document_table_defaults.h"
@@ -250,6 +252,7 @@ void DocumentModel::CreateLifetimeObjects() {
   variables_ = std::make_unique<DocumentVariableCollection>(*this);
   safe_editor_ = std::make_unique<SafeDocumentModelEditor>(*this);
   syntax_highlight_ = std::make_unique<DocumentSyntaxHighlight>(*this);
+  stories_ = std::make_unique<DocumentStories>(*this);
   flags_ = std::make_unique<DocumentModelFlags>();
   service_registry_ = std::make_unique<DocumentServiceRegistry>(*this);
 }
@@ -668,8 +671,18 @@ void DocumentModel::OnHistoryModifiedChanged() {
 // ---------------------------------------------------------------------------------------------
 // Structure notifications
 
+void DocumentModel::SetActivePieceTable(CustomPieceTable* piece_table) {
+  selections_->SetActivePieceTable(piece_table);
+}
+
 CustomPieceTable* DocumentModel::GetActivePieceTableCore() {
   return selections_->ActivePieceTable();
+}
+
+void DocumentModel::ResetTemporaryLayout() {
+  std::shared_ptr<IDocumentLayoutService> layout =
+      Services() ? Services()->GetService<IDocumentLayoutService>() : nullptr;
+  if (layout) layout->ResetLayout();
 }
 
 IDocumentModelStructureChangedListener& DocumentModel::StructureListener() {
@@ -681,25 +694,6 @@ IDocumentModelStructureChangedListener& DocumentModel::StructureListener() {
 
 void DocumentModel::SetInternalAPI(std::unique_ptr<CustomInternalAPI> internal_api) {
   internal_api_ = std::move(internal_api);
-}
-
-bool DocumentModel::EnsureImagesLoadComplete() {
-  bool complete = true;
-  for (CustomPieceTable* story : GetPieceTables(false))
-    complete = EnsurePieceTableImagesLoadComplete(*AsPieceTable(story)) && complete;
-  return complete;
-}
-
-bool DocumentModel::EnsurePieceTableImagesLoadComplete(PieceTable& piece_table) {
-  bool complete = qw::EnsureImagesLoadComplete(piece_table);
-  // Floating pictures may be on their way as well.
-  for (int32_t i = 0; i < piece_table.Runs().Count(); ++i) {
-    const auto* anchor = RunAs<FloatingObjectAnchorRun>(piece_table.Run(i));
-    const FloatingObjectPictureContent* picture =
-        anchor != nullptr ? anchor->PictureContent() : nullptr;
-    if (picture != nullptr) complete = picture->Image().EnsureLoadComplete(-1) && complete;
-  }
-  return complete;
 }
 
 bool DocumentModel::QueryEncryptionPassword(std::u16string& password) {

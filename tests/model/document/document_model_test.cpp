@@ -853,7 +853,8 @@ TEST(DocumentModel, FieldsAreUpdatedOutsideSetContentModeWithTheirNotificationsS
   EXPECT_FALSE(model->Flags().SuppressFieldsChangeNotification());
   EndSetContentForExport(*model, DocumentModelChangeType::LoadNewDocument);
   EXPECT_FALSE(model->IsUpdateLocked());
-  EXPECT_TRUE(model->EnsureImagesLoadComplete()) << "a document without pictures has them all";
+  EXPECT_TRUE(model->Stories().EnsureImagesLoadComplete())
+      << "a document without pictures has them all";
 }
 
 }  // namespace

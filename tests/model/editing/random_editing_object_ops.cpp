@@ -102,7 +102,7 @@ StepKind RandomEditingDriver::Impl::ArrangeAnchors() {
   expected_text_ = Text();
   if (!anchor || Below(3) == 0) {
     last_step_ = "normalize z-orders";
-    return EditInOneStep([this] { model_.NormalizeZOrder(); });
+    return EditInOneStep([this] { model_.Stories().NormalizeZOrder(); });
   }
   static constexpr int32_t kZOrders[] = {-5, 0, 3, 7, std::numeric_limits<int32_t>::max()};
   const int32_t z_order = kZOrders[Pick(5)];

@@ -208,7 +208,7 @@ void Importer::ImportDocument() {
   ImportMainDocument();
   ImportHeadersFooters();
   ImportDocumentSettings();
-  model_.NormalizeZOrder();
+  model_.Stories().NormalizeZOrder();
   delayed_formatting_.clear();
 }
 

@@ -236,7 +236,7 @@ void Exporter::InitializeExport() {
   written_bookmark_names_.clear();
   bookmark_ids_.clear();
   bookmark_ids_story_ = nullptr;
-  for (const Bookmark* bookmark : DocumentModel().GetBookmarks(true)) {
+  for (const Bookmark* bookmark : DocumentModel().Stories().GetBookmarks(true)) {
     bookmark_names_.insert(bookmark->Name());
   }
 }

@@ -843,7 +843,7 @@ TEST_F(DocxStructures, CommentsLeaveNoTrace) {
   EXPECT_EQ(NoteStoryText(*model.MainPieceTable()), u"abc|");
   EXPECT_EQ(model.MainPieceTable()->Paragraphs().Count(), 1);
   EXPECT_EQ(TablesOf(*model.MainPieceTable()).Count(), 0);
-  EXPECT_TRUE(model.GetBookmarks(true).empty());
+  EXPECT_TRUE(model.Stories().GetBookmarks(true).empty());
   EXPECT_EQ(model.FootNotes().Count(), 1);
   EXPECT_EQ(model.MainPieceTable()->Marks().Comments(), nullptr);
   // A comments part cut off inside a comment changes nothing either.
