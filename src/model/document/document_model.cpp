@@ -352,11 +352,8 @@ void DocumentModel::DestroyDocumentObjects() {
 void DocumentModel::DestroyOwnDocumentObjects() {
   numbering_->Clear();
   line_number_run_.reset();
-  foot_notes_.Clear();
-  end_notes_.Clear();
   // The stories go with the content types, after the sections that listen to them.
-  headers_.Clear();
-  footers_.Clear();
+  stories_->ForgetAll();
   selections_->ForgetActivePieceTable();
 }
 
@@ -374,21 +371,9 @@ void DocumentModel::ClearDocumentContent() {
   line_number_run_.reset();
   SimpleDocumentModel::ClearDocumentContent();
   variables_->Clear();
-  auto drop_notes = [this](FootNoteBaseCollection& notes) {
-    for (int32_t i = 0; i < notes.Count(); ++i) UnregisterContentType(notes.GetItem(i));
-    notes.Clear();
-  };
-  drop_notes(foot_notes_);
-  drop_notes(end_notes_);
-  // The sections went with the content above, so no holder listens to these stories any more.
-  auto drop_headers_footers = [this](HeaderFooterCollectionBase& collection) {
-    std::vector<ContentTypeBase*> stories;
-    for (int32_t i = 0; i < collection.Count(); ++i) stories.push_back(collection.GetItemBase(i));
-    collection.Clear();
-    for (ContentTypeBase* story : stories) UnregisterContentType(story);
-  };
-  drop_headers_footers(headers_);
-  drop_headers_footers(footers_);
+  // The sections went with the content above, so no holder listens to the note, header and
+  // footer stories any more.
+  stories_->UnregisterAll();
   // A text box's story is reached only through its anchor, and every story that held an anchor is
   // gone: the boxes go last, so that no anchor outlives the box it names. Kept, each load into an
   // open model would add the boxes of the file before.
@@ -411,20 +396,6 @@ void DocumentModel::SubscribeDefaultPropertiesEvents() {
   SimpleDocumentModel::SubscribeDefaultPropertiesEvents();
 }
 
-FootNote* DocumentModel::CreateFootNote() {
-  auto* note = static_cast<FootNote*>(RegisterContentType(std::make_unique<FootNote>(*this)));
-  UnsafeEditor().InsertFirstParagraph(PieceTableOf(*note));
-  foot_notes_.Add(note);
-  return note;
-}
-
-EndNote* DocumentModel::CreateEndNote() {
-  auto* note = static_cast<EndNote*>(RegisterContentType(std::make_unique<EndNote>(*this)));
-  UnsafeEditor().InsertFirstParagraph(PieceTableOf(*note));
-  end_notes_.Add(note);
-  return note;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Queries
 
@@ -439,8 +410,7 @@ std::vector<CustomPieceTable*> DocumentModel::GetPieceTables(bool include_unrefe
   const SectionCollection& sections = Sections();
   for (int32_t i = 0; i < sections.Count(); ++i)
     sections.GetItem(i)->AddPieceTables(result, include_unreferenced);
-  foot_notes_.GetPieceTables(result, include_unreferenced);
-  end_notes_.GetPieceTables(result, include_unreferenced);
+  stories_->AddNotePieceTables(result, include_unreferenced);
   return result;
 }
 

@@ -128,8 +128,8 @@ class DocumentModel : public SimpleDocumentModel,
   }
   // The active story and section and the selection over it (document_selections.h).
   DocumentSelections& Selections() const { return *selections_; }
-  // The operations over every referenced story: fields, z-orders, bookmarks, pictures
-  // (document_stories.h).
+  // The note, header and footer stories, and the operations over every referenced story:
+  // fields, z-orders, bookmarks, pictures (document_stories.h).
   DocumentStories& Stories() const { return *stories_; }
   // Without a story, the main story; a header or footer alone means the section it belongs to.
   void SetActivePieceTable(CustomPieceTable* piece_table) override;
@@ -158,13 +158,6 @@ class DocumentModel : public SimpleDocumentModel,
   // Told before a dragged floating object's anchor moves; nothing to do here.
   virtual void BeforeFloatingObjectDrop(int32_t /*old_position*/, int32_t /*new_position*/,
                                         PieceTable& /*piece_table*/) {}
-  // A new note story, registered with the model.
-  FootNote* CreateFootNote();
-  EndNote* CreateEndNote();
-  const FootNoteCollection& FootNotes() const { return foot_notes_; }
-  const EndNoteCollection& EndNotes() const { return end_notes_; }
-  HeaderCollection& Headers() { return headers_; }
-  FooterCollection& Footers() { return footers_; }
   qw::DocumentSettings& DocumentSettings() const { return *document_settings_; }
 
   // The numbering lists, their identifier providers, the list styles and the list operations; one
@@ -348,10 +341,9 @@ class DocumentModel : public SimpleDocumentModel,
   std::unique_ptr<ParagraphStyleCollection> paragraph_styles_;
   std::unique_ptr<StyleLinkManager> style_links_;
   std::unique_ptr<DocumentNumbering> numbering_;
-  FootNoteCollection foot_notes_;
-  EndNoteCollection end_notes_;
-  HeaderCollection headers_;
-  FooterCollection footers_;
+  // The lists of the note, header and footer stories go after the settings and before the
+  // numbering.
+  std::unique_ptr<DocumentStories> stories_;
   std::unique_ptr<qw::DocumentSettings> document_settings_;
   std::unique_ptr<qw::DocumentProtection> protection_;
   std::unique_ptr<qw::WebSettings> web_settings_;
@@ -363,7 +355,6 @@ class DocumentModel : public SimpleDocumentModel,
   RichEditDocumentFormat document_format_ = RichEditDocumentFormat::Undefined;
   qw::ExtendedDocumentProperties extended_document_properties_;
   std::unique_ptr<DocumentSyntaxHighlight> syntax_highlight_;
-  std::unique_ptr<DocumentStories> stories_;
   std::unique_ptr<LineNumberCommonRun> line_number_run_;
   std::unique_ptr<SafeDocumentModelEditor> safe_editor_;
   std::unique_ptr<qw::SearchParameters> search_parameters_;

@@ -8,6 +8,7 @@
 #include "model/core/z_order_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story_fields/field_calculator_service_interface.h"
 
@@ -32,6 +33,54 @@ bool EnsureStoryImagesLoadComplete(PieceTable& piece_table) {
 }
 
 }  // namespace
+
+FootNote* DocumentStories::CreateFootNote() {
+  auto* note = static_cast<FootNote*>(
+      document_model_.RegisterContentType(std::make_unique<FootNote>(document_model_)));
+  document_model_.UnsafeEditor().InsertFirstParagraph(DocumentModel::PieceTableOf(*note));
+  foot_notes_.Add(note);
+  return note;
+}
+
+EndNote* DocumentStories::CreateEndNote() {
+  auto* note = static_cast<EndNote*>(
+      document_model_.RegisterContentType(std::make_unique<EndNote>(document_model_)));
+  document_model_.UnsafeEditor().InsertFirstParagraph(DocumentModel::PieceTableOf(*note));
+  end_notes_.Add(note);
+  return note;
+}
+
+void DocumentStories::AddNotePieceTables(std::vector<CustomPieceTable*>& result,
+                                         bool include_unreferenced) const {
+  foot_notes_.GetPieceTables(result, include_unreferenced);
+  end_notes_.GetPieceTables(result, include_unreferenced);
+}
+
+void DocumentStories::UnregisterAll() {
+  auto drop_notes = [this](FootNoteBaseCollection& notes) {
+    for (int32_t i = 0; i < notes.Count(); ++i)
+      document_model_.UnregisterContentType(notes.GetItem(i));
+    notes.Clear();
+  };
+  drop_notes(foot_notes_);
+  drop_notes(end_notes_);
+  // The sections went with the content before, so no holder listens to these stories any more.
+  auto drop_headers_footers = [this](HeaderFooterCollectionBase& collection) {
+    std::vector<ContentTypeBase*> stories;
+    for (int32_t i = 0; i < collection.Count(); ++i) stories.push_back(collection.GetItemBase(i));
+    collection.Clear();
+    for (ContentTypeBase* story : stories) document_model_.UnregisterContentType(story);
+  };
+  drop_headers_footers(headers_);
+  drop_headers_footers(footers_);
+}
+
+void DocumentStories::ForgetAll() {
+  foot_notes_.Clear();
+  end_notes_.Clear();
+  headers_.Clear();
+  footers_.Clear();
+}
 
 void DocumentStories::UpdateFields(UpdateFieldOperationType operation_type,
                                    const FieldUpdateOnLoadOptions* options) {

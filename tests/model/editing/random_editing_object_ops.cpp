@@ -251,9 +251,10 @@ StepKind RandomEditingDriver::Impl::InsertNote() {
       });
     }
   }
-  const int32_t index = end_note ? model_.EndNotes().Count() : model_.FootNotes().Count();
-  FootNoteBase* note = end_note ? static_cast<FootNoteBase*>(model_.CreateEndNote())
-                                : static_cast<FootNoteBase*>(model_.CreateFootNote());
+  const int32_t index =
+      end_note ? model_.Stories().EndNotes().Count() : model_.Stories().FootNotes().Count();
+  FootNoteBase* note = end_note ? static_cast<FootNoteBase*>(model_.Stories().CreateEndNote())
+                                : static_cast<FootNoteBase*>(model_.Stories().CreateFootNote());
   last_step_ = std::string(kind) + " " + Number(index) + " \"" + Utf16ToUtf8(text) + "\" at " +
                Number(position);
   return EditInOneStep([&] {

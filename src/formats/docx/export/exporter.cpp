@@ -359,8 +359,8 @@ void Exporter::ExportEndNotes() { ExportNotesPart(false); }
 void Exporter::ExportNotesPart(bool foot_notes) {
   auto& model = DocumentModel();
   const FootNoteBaseCollection& notes =
-      foot_notes ? static_cast<const FootNoteBaseCollection&>(model.FootNotes())
-                 : static_cast<const FootNoteBaseCollection&>(model.EndNotes());
+      foot_notes ? static_cast<const FootNoteBaseCollection&>(model.Stories().FootNotes())
+                 : static_cast<const FootNoteBaseCollection&>(model.Stories().EndNotes());
   std::vector<std::pair<const FootNoteBase*, int32_t>> referenced;
   for (int32_t i = 0; i < notes.Count(); ++i) {
     if (notes.GetItem(i)->IsReferenced()) referenced.emplace_back(notes.GetItem(i), i);
