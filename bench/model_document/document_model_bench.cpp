@@ -106,7 +106,7 @@ BENCHMARK(BM_TypeInTheMiddle);
 void EmptyNoteStoriesCost() {
   long before = PeakRssKilobytes();
   auto model = qw::DocumentModel::Create();
-  for (int i = 0; i < 1000; ++i) model->CreateFootNote();
+  for (int i = 0; i < 1000; ++i) model->Stories().CreateFootNote();
   int64_t reserved_bytes = 0;
   for (qw::CustomPieceTable* story : model->GetPieceTables(true))
     reserved_bytes += static_cast<qw::SimplePieceTable*>(story)->TextBuffer().Capacity() * 2;

@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     if (marks) model->FormattingMarkVisibilityOptions().SetShowHiddenText(true);
     // As after opening: page numbers and counts in headers and footers become the layout's.
     if (update_fields) {
-      model->UpdateFields(qw::UpdateFieldOperationType::Load, nullptr);
+      model->Stories().UpdateFields(qw::UpdateFieldOperationType::Load, nullptr);
     }
     qw::bench::ViewHost host(std::move(model), view_kind);
     qw::RichEditView& view = host.View();

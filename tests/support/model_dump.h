@@ -91,7 +91,7 @@ inline std::string Dump(DocumentModel& model) {
   std::ostringstream out;
   DumpStory(*model.MainPieceTable(), out);
   out << "sections=" << model.Sections().Count() << "\n";
-  for (const Bookmark* bookmark : model.GetBookmarks(true))
+  for (const Bookmark* bookmark : model.Stories().GetBookmarks(true))
     out << "B " << Utf16ToUtf8(bookmark->Name()) << "\n";
   return out.str();
 }

@@ -56,7 +56,9 @@ std::u16string ShowAllFieldCodesCommand::GetDescription() const {
 std::u16string ShowAllFieldCodesCommand::GetMenuCaption() const {
   return Str(CommandStringId::RichEditCommandShowAllFieldCodesMenuCaption);
 }
-void ShowAllFieldCodesCommand::ExecuteCore() { GetDocumentModel().ToggleAllFieldCodes(true); }
+void ShowAllFieldCodesCommand::ExecuteCore() {
+  GetDocumentModel().Stories().ToggleAllFieldCodes(true);
+}
 void ShowAllFieldCodesCommand::UpdateUIStateCore(ICommandUIState& state) {
   state.SetEnabled(GetActivePieceTable().CanContainCompositeContent());
   state.SetVisible(true);
@@ -69,7 +71,9 @@ std::u16string ShowAllFieldResultsCommand::GetDescription() const {
 std::u16string ShowAllFieldResultsCommand::GetMenuCaption() const {
   return Str(CommandStringId::RichEditCommandShowAllFieldResultsMenuCaption);
 }
-void ShowAllFieldResultsCommand::ExecuteCore() { GetDocumentModel().ToggleAllFieldCodes(false); }
+void ShowAllFieldResultsCommand::ExecuteCore() {
+  GetDocumentModel().Stories().ToggleAllFieldCodes(false);
+}
 void ShowAllFieldResultsCommand::UpdateUIStateCore(ICommandUIState& state) {
   state.SetEnabled(true);
   state.SetVisible(true);

@@ -149,7 +149,7 @@ void FollowHyperlinkCommand::OpenRelativeToDocument(std::u16string_view address,
 
 Bookmark* FollowHyperlinkCommand::FindBookmarkByName(std::u16string_view name) const {
   const std::u16string folded = CaseFolded(name);
-  for (Bookmark* bookmark : GetDocumentModel().GetBookmarks(true)) {
+  for (Bookmark* bookmark : GetDocumentModel().Stories().GetBookmarks(true)) {
     if (CaseFolded(bookmark->Name()) == folded) return bookmark;
   }
   return nullptr;

@@ -1028,7 +1028,7 @@ void DocumentPageController::ContinueFootNotes(const Page& previous, Page& page)
 void DocumentPageController::PlaceEndNotes(Page& page) {
   end_notes_left_run_ = -1;
   end_notes_left_rows_shown_ = 0;
-  if (GetDocumentModel().EndNotes().Count() == 0) return;
+  if (GetDocumentModel().Stories().EndNotes().Count() == 0) return;
   if (FootNotePageAreaList* notes = page.InnerFootNotes()) {
     for (int32_t i = notes->Count() - 1; i >= 0; --i)
       if (IsEndNoteArea(*notes->GetItem(i))) notes->Delete(i);

@@ -26,7 +26,7 @@ void PlaceArrivingPictures(DocumentModel& document_model) {
   // Within a writing the writer waits for each picture itself and nothing is placed. The fetch
   // queues its picture before it signals its end, so once the wait is over every picture that
   // arrived is in the queue.
-  if (DocumentWritingScope::Active() || document_model.EnsureImagesLoadComplete()) return;
+  if (DocumentWritingScope::Active() || document_model.Stories().EnsureImagesLoadComplete()) return;
   ServiceManager* services = document_model.Services();
   const std::shared_ptr<IUiDispatcher> queue =
       services != nullptr ? services->GetService<IUiDispatcher>() : nullptr;

@@ -1,9 +1,11 @@
 #include "model/document/document_model.h"
 #include "model/document/document_events.h"
+#include "model/document/document_layout_service.h"
 #include "model/document/document_mail_merge.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_options.h"
 #include "model/document/document_selections.h"
+#include "model/document/document_stories.h"
 #include "model/document/document_structure_forwarder.h"
 #include "model/document/document_syntax_highlight.h"
 #include "model/document/document_table_defaults.h"
@@ -250,6 +252,7 @@ void DocumentModel::CreateLifetimeObjects() {
   variables_ = std::make_unique<DocumentVariableCollection>(*this);
   safe_editor_ = std::make_unique<SafeDocumentModelEditor>(*this);
   syntax_highlight_ = std::make_unique<DocumentSyntaxHighlight>(*this);
+  stories_ = std::make_unique<DocumentStories>(*this);
   flags_ = std::make_unique<DocumentModelFlags>();
   service_registry_ = std::make_unique<DocumentServiceRegistry>(*this);
 }
@@ -349,11 +352,8 @@ void DocumentModel::DestroyDocumentObjects() {
 void DocumentModel::DestroyOwnDocumentObjects() {
   numbering_->Clear();
   line_number_run_.reset();
-  foot_notes_.Clear();
-  end_notes_.Clear();
   // The stories go with the content types, after the sections that listen to them.
-  headers_.Clear();
-  footers_.Clear();
+  stories_->ForgetAll();
   selections_->ForgetActivePieceTable();
 }
 
@@ -371,21 +371,9 @@ void DocumentModel::ClearDocumentContent() {
   line_number_run_.reset();
   SimpleDocumentModel::ClearDocumentContent();
   variables_->Clear();
-  auto drop_notes = [this](FootNoteBaseCollection& notes) {
-    for (int32_t i = 0; i < notes.Count(); ++i) UnregisterContentType(notes.GetItem(i));
-    notes.Clear();
-  };
-  drop_notes(foot_notes_);
-  drop_notes(end_notes_);
-  // The sections went with the content above, so no holder listens to these stories any more.
-  auto drop_headers_footers = [this](HeaderFooterCollectionBase& collection) {
-    std::vector<ContentTypeBase*> stories;
-    for (int32_t i = 0; i < collection.Count(); ++i) stories.push_back(collection.GetItemBase(i));
-    collection.Clear();
-    for (ContentTypeBase* story : stories) UnregisterContentType(story);
-  };
-  drop_headers_footers(headers_);
-  drop_headers_footers(footers_);
+  // The sections went with the content above, so no holder listens to the note, header and
+  // footer stories any more.
+  stories_->UnregisterAll();
   // A text box's story is reached only through its anchor, and every story that held an anchor is
   // gone: the boxes go last, so that no anchor outlives the box it names. Kept, each load into an
   // open model would add the boxes of the file before.
@@ -408,20 +396,6 @@ void DocumentModel::SubscribeDefaultPropertiesEvents() {
   SimpleDocumentModel::SubscribeDefaultPropertiesEvents();
 }
 
-FootNote* DocumentModel::CreateFootNote() {
-  auto* note = static_cast<FootNote*>(RegisterContentType(std::make_unique<FootNote>(*this)));
-  UnsafeEditor().InsertFirstParagraph(PieceTableOf(*note));
-  foot_notes_.Add(note);
-  return note;
-}
-
-EndNote* DocumentModel::CreateEndNote() {
-  auto* note = static_cast<EndNote*>(RegisterContentType(std::make_unique<EndNote>(*this)));
-  UnsafeEditor().InsertFirstParagraph(PieceTableOf(*note));
-  end_notes_.Add(note);
-  return note;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Queries
 
@@ -436,8 +410,7 @@ std::vector<CustomPieceTable*> DocumentModel::GetPieceTables(bool include_unrefe
   const SectionCollection& sections = Sections();
   for (int32_t i = 0; i < sections.Count(); ++i)
     sections.GetItem(i)->AddPieceTables(result, include_unreferenced);
-  foot_notes_.GetPieceTables(result, include_unreferenced);
-  end_notes_.GetPieceTables(result, include_unreferenced);
+  stories_->AddNotePieceTables(result, include_unreferenced);
   return result;
 }
 
@@ -668,8 +641,18 @@ void DocumentModel::OnHistoryModifiedChanged() {
 // ---------------------------------------------------------------------------------------------
 // Structure notifications
 
+void DocumentModel::SetActivePieceTable(CustomPieceTable* piece_table) {
+  selections_->SetActivePieceTable(piece_table);
+}
+
 CustomPieceTable* DocumentModel::GetActivePieceTableCore() {
   return selections_->ActivePieceTable();
+}
+
+void DocumentModel::ResetTemporaryLayout() {
+  std::shared_ptr<IDocumentLayoutService> layout =
+      Services() ? Services()->GetService<IDocumentLayoutService>() : nullptr;
+  if (layout) layout->ResetLayout();
 }
 
 IDocumentModelStructureChangedListener& DocumentModel::StructureListener() {
@@ -679,31 +662,8 @@ IDocumentModelStructureChangedListener& DocumentModel::StructureListener() {
 // ---------------------------------------------------------------------------------------------
 // Content interface and encryption
 
-void DocumentModel::PreprocessContentBeforeInsert(PieceTable& destination, int32_t) {
-  InheritDataServices(*destination.DocumentModel());
-}
-
 void DocumentModel::SetInternalAPI(std::unique_ptr<CustomInternalAPI> internal_api) {
   internal_api_ = std::move(internal_api);
-}
-
-bool DocumentModel::EnsureImagesLoadComplete() {
-  bool complete = true;
-  for (CustomPieceTable* story : GetPieceTables(false))
-    complete = EnsurePieceTableImagesLoadComplete(*AsPieceTable(story)) && complete;
-  return complete;
-}
-
-bool DocumentModel::EnsurePieceTableImagesLoadComplete(PieceTable& piece_table) {
-  bool complete = qw::EnsureImagesLoadComplete(piece_table);
-  // Floating pictures may be on their way as well.
-  for (int32_t i = 0; i < piece_table.Runs().Count(); ++i) {
-    const auto* anchor = RunAs<FloatingObjectAnchorRun>(piece_table.Run(i));
-    const FloatingObjectPictureContent* picture =
-        anchor != nullptr ? anchor->PictureContent() : nullptr;
-    if (picture != nullptr) complete = picture->Image().EnsureLoadComplete(-1) && complete;
-  }
-  return complete;
 }
 
 bool DocumentModel::QueryEncryptionPassword(std::u16string& password) {

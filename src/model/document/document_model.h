@@ -29,6 +29,7 @@
 #include "model/document/document_model_flags.h"
 #include "model/document/document_selections.h"
 #include "model/document/document_service_registry.h"
+#include "model/document/document_stories.h"
 #include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
 #include "model/drawing/drawing_document.h"
@@ -60,7 +61,6 @@ class DocumentStructureForwarder;
 class DocumentSyntaxHighlight;
 class DocumentVariableCollection;
 class FieldOptions;
-struct FieldUpdateOnLoadOptions;
 class FormattingMarkVisibilityOptions;
 class LineNumberCommonRun;
 class MailMergeFinishedEventArgs;
@@ -85,9 +85,6 @@ class Selection;
 class SpellCheckerOptions;
 class TableOptions;
 class WebSettings;
-
-// Bookmarks gathered from stories; the stories keep owning them.
-using BookmarkList = std::vector<Bookmark*>;
 
 // The page count that the last layout reported; 0 after every clear.
 struct ExtendedDocumentProperties {
@@ -131,20 +128,13 @@ class DocumentModel : public SimpleDocumentModel,
   }
   // The active story and section and the selection over it (document_selections.h).
   DocumentSelections& Selections() const { return *selections_; }
+  // The note, header and footer stories, and the operations over every referenced story:
+  // fields, z-orders, bookmarks, pictures (document_stories.h).
+  DocumentStories& Stories() const { return *stories_; }
   // Without a story, the main story; a header or footer alone means the section it belongs to.
   void SetActivePieceTable(CustomPieceTable* piece_table) override;
-  // Every referenced story's field updater, in one update; a load is bracketed by the field
-  // calculator, also when a story fails.
-  void UpdateFields(UpdateFieldOperationType operation_type,
-                    const FieldUpdateOnLoadOptions* options = nullptr);
-  // Every referenced story shows the codes, or the results, of all its fields.
-  void ToggleAllFieldCodes(bool show_codes);
   // A section break at the position of the main story, as one undo step.
   void InsertSection(int32_t log_position, bool force_visible = false);
-  // The floating objects of all referenced stories get gap-free z-orders (after loading).
-  void NormalizeZOrder();
-  // The bookmarks of every referenced story, story after story.
-  BookmarkList GetBookmarks(bool include_hidden_bookmarks);
   // Forgets the layout the document's layout service keeps, when there is one.
   void ResetTemporaryLayout();
   // The layout compares positions by run and offset only.
@@ -168,13 +158,6 @@ class DocumentModel : public SimpleDocumentModel,
   // Told before a dragged floating object's anchor moves; nothing to do here.
   virtual void BeforeFloatingObjectDrop(int32_t /*old_position*/, int32_t /*new_position*/,
                                         PieceTable& /*piece_table*/) {}
-  // A new note story, registered with the model.
-  FootNote* CreateFootNote();
-  EndNote* CreateEndNote();
-  const FootNoteCollection& FootNotes() const { return foot_notes_; }
-  const EndNoteCollection& EndNotes() const { return end_notes_; }
-  HeaderCollection& Headers() { return headers_; }
-  FooterCollection& Footers() { return footers_; }
   qw::DocumentSettings& DocumentSettings() const { return *document_settings_; }
 
   // The numbering lists, their identifier providers, the list styles and the list operations; one
@@ -233,16 +216,6 @@ class DocumentModel : public SimpleDocumentModel,
   DocumentVariableCollection& Variables() const { return *variables_; }
   // The mail merge run with this document as its template (document_mail_merge.h).
   DocumentMailMerge& MailMerge() const { return *mail_merge_; }
-  // Hooks through which a copy of the document takes over its services; this document takes
-  // none.
-  virtual void InheritDataServices(DocumentModel&) {}
-  virtual void InheritUriProviderService(DocumentModel&) {}
-  void InheritServicesForExport(DocumentModel& source) {
-    InheritDataServices(source);
-    InheritUriProviderService(source);
-  }
-  // Content about to be inserted into `destination` reads merge data as the destination does.
-  void PreprocessContentBeforeInsert(PieceTable& destination, int32_t log_position);
 
   // The stories' and sections' structure notifications go through this object
   // (document_structure_forwarder.h).
@@ -295,9 +268,6 @@ class DocumentModel : public SimpleDocumentModel,
   qw::ExtendedDocumentProperties& ExtendedDocumentProperties() {
     return extended_document_properties_;
   }
-  // Waits for the pictures of every referenced story; true when all of them are loaded.
-  bool EnsureImagesLoadComplete();
-  bool EnsurePieceTableImagesLoadComplete(PieceTable& piece_table);
 
   // The content interface that the format layer made for this model when its services were
   // registered; it hears the stories' structure notifications after the deferred changes.
@@ -371,10 +341,9 @@ class DocumentModel : public SimpleDocumentModel,
   std::unique_ptr<ParagraphStyleCollection> paragraph_styles_;
   std::unique_ptr<StyleLinkManager> style_links_;
   std::unique_ptr<DocumentNumbering> numbering_;
-  FootNoteCollection foot_notes_;
-  EndNoteCollection end_notes_;
-  HeaderCollection headers_;
-  FooterCollection footers_;
+  // The lists of the note, header and footer stories go after the settings and before the
+  // numbering.
+  std::unique_ptr<DocumentStories> stories_;
   std::unique_ptr<qw::DocumentSettings> document_settings_;
   std::unique_ptr<qw::DocumentProtection> protection_;
   std::unique_ptr<qw::WebSettings> web_settings_;

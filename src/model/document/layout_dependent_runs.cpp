@@ -175,12 +175,12 @@ TextRunBase* FootNoteRunBase::CopyContent(SimpleDocumentModelCopyManager& copy_m
 std::u16string_view FootNoteRun::GetCounterName() const { return u"_counter_footnotes"; }
 
 FootNoteBase* FootNoteRun::CreateNote(qw::DocumentModel& document_model) const {
-  return document_model.CreateFootNote();
+  return document_model.Stories().CreateFootNote();
 }
 
 const FootNoteBaseCollection& FootNoteRun::GetNoteCollectionOf(
     const qw::DocumentModel& document_model) const {
-  return document_model.FootNotes();
+  return document_model.Stories().FootNotes();
 }
 
 FootNoteRunBase* FootNoteRun::InsertReferenceRun(qw::PieceTable& target, int32_t paragraph_index,
@@ -191,12 +191,12 @@ FootNoteRunBase* FootNoteRun::InsertReferenceRun(qw::PieceTable& target, int32_t
 std::u16string_view EndNoteRun::GetCounterName() const { return u"_counter_endnotes"; }
 
 FootNoteBase* EndNoteRun::CreateNote(qw::DocumentModel& document_model) const {
-  return document_model.CreateEndNote();
+  return document_model.Stories().CreateEndNote();
 }
 
 const FootNoteBaseCollection& EndNoteRun::GetNoteCollectionOf(
     const qw::DocumentModel& document_model) const {
-  return document_model.EndNotes();
+  return document_model.Stories().EndNotes();
 }
 
 FootNoteRunBase* EndNoteRun::InsertReferenceRun(qw::PieceTable& target, int32_t paragraph_index,

@@ -167,7 +167,8 @@ int32_t CheckedNoteIndex(const PieceTable& piece_table, int32_t note_index,
 
 FootNoteRunBase* InsertFootNoteRun(PieceTable& piece_table, int32_t paragraph_index,
                                    int32_t log_position, int32_t note_index) {
-  note_index = CheckedNoteIndex(piece_table, note_index, piece_table.DocumentModel()->FootNotes());
+  note_index =
+      CheckedNoteIndex(piece_table, note_index, piece_table.DocumentModel()->Stories().FootNotes());
   FootNoteRunInserter inserter(piece_table);
   return InsertFootNoteRunCore(piece_table, paragraph_index, log_position,
                                FootNoteNumberResultFormatting::Shared(), note_index, inserter);
@@ -175,7 +176,8 @@ FootNoteRunBase* InsertFootNoteRun(PieceTable& piece_table, int32_t paragraph_in
 
 FootNoteRunBase* InsertEndNoteRun(PieceTable& piece_table, int32_t paragraph_index,
                                   int32_t log_position, int32_t note_index) {
-  note_index = CheckedNoteIndex(piece_table, note_index, piece_table.DocumentModel()->EndNotes());
+  note_index =
+      CheckedNoteIndex(piece_table, note_index, piece_table.DocumentModel()->Stories().EndNotes());
   EndNoteRunInserter inserter(piece_table);
   return InsertFootNoteRunCore(piece_table, paragraph_index, log_position,
                                EndNoteNumberResultFormatting::Shared(), note_index, inserter);

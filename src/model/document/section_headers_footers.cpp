@@ -385,7 +385,7 @@ void SectionHeadersFootersBase::OnRequestSectionIndex(RequestSectionIndexEventAr
 // ---- typed holders ----
 
 HeaderFooterCollectionBase& SectionHeaders::GetCollection() const {
-  return GetSection().GetDocumentModel().Headers();
+  return GetSection().GetDocumentModel().Stories().Headers();
 }
 
 SectionHeadersFootersBase& SectionHeaders::GetContainer(const qw::Section& section) const {
@@ -405,7 +405,7 @@ std::unique_ptr<SectionHeaderFooterIndexChangedHistoryItem> SectionHeaders::Crea
 }
 
 HeaderFooterCollectionBase& SectionFooters::GetCollection() const {
-  return GetSection().GetDocumentModel().Footers();
+  return GetSection().GetDocumentModel().Stories().Footers();
 }
 
 SectionHeadersFootersBase& SectionFooters::GetContainer(const qw::Section& section) const {

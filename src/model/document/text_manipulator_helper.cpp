@@ -84,7 +84,7 @@ void EndSetContent(DocumentModel& document_model, DocumentModelChangeType change
   if (update_fields) {
     BeginFieldsUpdate(document_model);
     Finally end_update([&document_model] { EndFieldsUpdate(document_model); });
-    document_model.UpdateFields(UpdateFieldOperationType::Load, options);
+    document_model.Stories().UpdateFields(UpdateFieldOperationType::Load, options);
   }
   document_model.SwitchToNormalHistory(true);
   PieceTable& main = *document_model.MainPieceTable();

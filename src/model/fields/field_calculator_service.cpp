@@ -238,7 +238,7 @@ void AddMailMergeDataServices(DocumentModel& document_model) {
         if (source)
           model->MailMerge().MailMergeDataController()->SetDataSource(
               model->Options().MailMergeOptions().DataSource());
-        model->UpdateFields(UpdateFieldOperationType::Normal);
+        model->Stories().UpdateFields(UpdateFieldOperationType::Normal);
       });
 }
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "model/core/history.h"
-#include "model/document/document_model.h"
 #include "model/document/document_server_owner.h"
 #include "model/document/model_commands.h"
 #include "model/story/piece_table_commands.h"

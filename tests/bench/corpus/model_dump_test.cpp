@@ -51,7 +51,7 @@ TEST(ModelDump, ShowsEachNoteStoryOnce) {
     return line.rfind("story note ", 0) == 0;
   });
   EXPECT_GT(notes, 0);
-  EXPECT_LE(notes, model->FootNotes().Count() + model->EndNotes().Count());
+  EXPECT_LE(notes, model->Stories().FootNotes().Count() + model->Stories().EndNotes().Count());
 }
 
 // Two readings compared: a line repeated in one more often than in the other is a difference,

@@ -236,7 +236,7 @@ TEST_F(CommandRootsTest, ParagraphExpansionStopsBeforeTheStorysFinalMark) {
 
 TEST_F(CommandRootsTest, ASelectionOfAnotherStoryCannotBeEdited) {
   EXPECT_TRUE(command_.CanEditSelection());
-  Model().SetActivePieceTable(Model().CreateFootNote()->PieceTable());
+  Model().SetActivePieceTable(Model().Stories().CreateFootNote()->PieceTable());
   EXPECT_TRUE(command_.CanEditSelection());
   // The empty selection lies in the main story while the note stays active.
   Model().Selections().SwitchToEmpty();

@@ -172,7 +172,7 @@ TEST(LineNumberingInOtherStories, NoChoiceIsCheckedOutsideTheMainText) {
     return state->Checked();
   };
   EXPECT_TRUE(checked(kChoices[0])) << "no numbers in the main text";
-  model.SetActivePieceTable(model.CreateFootNote()->PieceTable());
+  model.SetActivePieceTable(model.Stories().CreateFootNote()->PieceTable());
   for (const Factory make : kChoices) EXPECT_FALSE(checked(make));
 }
 

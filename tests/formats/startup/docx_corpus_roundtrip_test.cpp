@@ -312,7 +312,7 @@ std::string Dump(DocumentModel& model) {
   DumpStory(*model.MainPieceTable(), out, 0);
   for (int32_t s = 0; s < model.Sections().Count(); ++s)
     DumpSection(model, *model.Sections().GetItem(s), out);
-  for (const Bookmark* bookmark : model.GetBookmarks(true))
+  for (const Bookmark* bookmark : model.Stories().GetBookmarks(true))
     out << "B " << Utf16ToUtf8(bookmark->Name()) << "\n";
   return out.str();
 }

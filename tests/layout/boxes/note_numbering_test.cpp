@@ -38,7 +38,7 @@ TEST(NoteNumbering, ReferencesKeepTheNumbersTheLayoutCountersGaveThem) {
   auto model = DocumentModel::Create();
   PieceTable& main = *model->MainPieceTable();
   main.InsertText(0, u"abcdef");
-  FootNote* note = model->CreateFootNote();
+  FootNote* note = model->Stories().CreateFootNote();
   FootNoteRunBase* first = nullptr;
   FootNoteRunBase* second = nullptr;
   FootNoteRunBase* end = nullptr;

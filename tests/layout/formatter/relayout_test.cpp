@@ -343,7 +343,7 @@ TEST(Relayout, AfterRandomEditsTheLayoutThatStopsWherePagesSettleEqualsAFreshOne
   // A table, a note, a page break, and a section of two columns among the text.
   ConvertParagraphsToTable(story, 200, 4, 3);
   InModelUpdate(*model, [&] {
-    model->CreateFootNote();
+    model->Stories().CreateFootNote();
     InsertFootNoteRun(story, 420, story.Paragraphs()[420]->LogPosition() + 2, -1);
   });
   story.InsertText(story.Paragraphs()[300]->LogPosition() + 1, u"\f");

@@ -136,7 +136,7 @@ TEST_F(HitTest, APageAreaCannotTellTheKindOfAMissingStory) {
 }
 
 TEST_F(HitTest, ANoteStoryMissesThePageAreasWithoutAnError) {
-  CustomPieceTable* note = pages_.Model().CreateFootNote()->PieceTable();
+  CustomPieceTable* note = pages_.Model().Stories().CreateFootNote()->PieceTable();
   BoxHitTestRequest request(note);
   request.logical_point = {10, 10};
   request.details_level = Level::Row;

@@ -179,17 +179,17 @@ TEST_F(ActiveStoryTest, FieldsOfEveryStoryAreUpdatedInsideTheLoadBracket) {
       std::make_unique<FakeUpdater>("main", calculator->calls, false));
   header.FieldOperations().SetFieldUpdater(
       std::make_unique<FakeUpdater>("header", calculator->calls, false));
-  model_->UpdateFields(UpdateFieldOperationType::Load);
+  model_->Stories().UpdateFields(UpdateFieldOperationType::Load);
   EXPECT_EQ(calculator->calls, "begin main header end ");
   calculator->calls.clear();
-  model_->UpdateFields(UpdateFieldOperationType::Normal);
+  model_->Stories().UpdateFields(UpdateFieldOperationType::Normal);
   EXPECT_EQ(calculator->calls, "main header ");
 
   // A failing story still closes the bracket and the update.
   calculator->calls.clear();
   Main().FieldOperations().SetFieldUpdater(
       std::make_unique<FakeUpdater>("main", calculator->calls, true));
-  EXPECT_THROW(model_->UpdateFields(UpdateFieldOperationType::Load), Exception);
+  EXPECT_THROW(model_->Stories().UpdateFields(UpdateFieldOperationType::Load), Exception);
   EXPECT_EQ(calculator->calls, "begin main end ");
   EXPECT_FALSE(model_->IsUpdateLocked());
 }
@@ -199,16 +199,16 @@ TEST_F(ActiveStoryTest, FieldCodesAndBookmarksOfEveryReferencedStory) {
   header.InsertText(0, u"header");
   Field* in_main = Main().CreateFieldWithResult(0, 1, 1);
   Field* in_header = header.CreateFieldWithResult(0, 2, 2);
-  model_->ToggleAllFieldCodes(true);
+  model_->Stories().ToggleAllFieldCodes(true);
   EXPECT_TRUE(in_main->IsCodeView());
   EXPECT_TRUE(in_header->IsCodeView());
-  model_->ToggleAllFieldCodes(false);
+  model_->Stories().ToggleAllFieldCodes(false);
   EXPECT_FALSE(in_main->IsCodeView());
   EXPECT_FALSE(in_header->IsCodeView());
 
   Bookmark* first = Main().Marks().CreateBookmark(0, 1, u"first");
   Bookmark* second = header.Marks().CreateBookmark(1, 2, u"second");
-  EXPECT_EQ(model_->GetBookmarks(false), (BookmarkList{first, second}));
+  EXPECT_EQ(model_->Stories().GetBookmarks(false), (BookmarkList{first, second}));
 }
 
 class FakeLayoutService : public IDocumentLayoutService {

@@ -142,8 +142,8 @@ TEST(RunCopy, TextGoesToTheTargetPositionAndPageBreaksLeaveTheMainStory) {
   };
   for (const Case& c : {Case{false, u"a\fb\r"}, Case{true, u"a\vb\r"}}) {
     auto target = DocumentModel::Create();
-    auto* to = static_cast<SimplePieceTable*>(c.to_note ? target->CreateFootNote()->PieceTable()
-                                                        : target->MainPieceTable());
+    auto* to = static_cast<SimplePieceTable*>(
+        c.to_note ? target->Stories().CreateFootNote()->PieceTable() : target->MainPieceTable());
     SimpleDocumentModelCopyManager manager(from, to, ParagraphNumerationCopyOptions::CopyAlways,
                                            FormattingCopyOptions::KeepSourceFormatting);
     TextRunBase* run = from->Run(0)->Copy(manager);

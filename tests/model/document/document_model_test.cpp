@@ -101,8 +101,8 @@ TEST(DocumentModel, NewDocumentHasOneEmptyParagraphAndOneSection) {
 
 TEST(DocumentModel, PieceTablesListMainThenNotes) {
   auto model = DocumentModel::Create();
-  FootNote* foot = model->CreateFootNote();
-  EndNote* end = model->CreateEndNote();
+  FootNote* foot = model->Stories().CreateFootNote();
+  EndNote* end = model->Stories().CreateEndNote();
   EXPECT_EQ(model->GetPieceTables(true),
             (std::vector<CustomPieceTable*>{model->MainPieceTable(), foot->PieceTable(),
                                             end->PieceTable()}));
@@ -296,7 +296,7 @@ TEST(DocumentModelPosition, MovesAndComparesByLogPosition) {
   EXPECT_EQ(p.ParagraphIndex(), 0);
   EXPECT_EQ(p.GetRunOffset(), 0);  // the paragraph mark's run
   // Positions of other stories compare by log position alone; extremes do not overflow.
-  FootNote* note = model->CreateFootNote();
+  FootNote* note = model->Stories().CreateFootNote();
   EXPECT_EQ(DocumentModelPosition::FromLogPosition(note->PieceTable(), 0),
             DocumentModelPosition::FromLogPosition(pt, 0));
   EXPECT_LT(DocumentModelPosition::Null(), DocumentModelPosition::MaxValue());
@@ -799,7 +799,7 @@ TEST(DocumentModel, ReinitializeGivesAFreshDocument) {
   EXPECT_EQ(pt->Paragraphs().GetItem(0)->ParagraphStyleIndex(), 3);
   model->Undo();
   EXPECT_EQ(pt->Paragraphs().GetItem(0)->ParagraphStyleIndex(), 0);
-  model->CreateFootNote();
+  model->Stories().CreateFootNote();
   model->Reinitialize();
   PieceTable* fresh = model->MainPieceTable();
   EXPECT_TRUE(model->IsEmpty());
@@ -829,7 +829,7 @@ TEST(DocumentModel, ADocumentInFullUseGoesWithoutReportingAnything) {
     auto& header = static_cast<PieceTable&>(
         *section.Headers().GetObject(RichEditHeaderFooterType::Odd)->PieceTable());
     header.InsertText(0, u"head");
-    auto& note = static_cast<PieceTable&>(*model->CreateFootNote()->PieceTable());
+    auto& note = static_cast<PieceTable&>(*model->Stories().CreateFootNote()->PieceTable());
     note.InsertText(0, u"note");
     InsertInlinePicture(
         main, 1, OfficeImage::CreateImage(EncodePng(Bitmap::Create(2, 2, PixelFormat::Rgb24))));
@@ -912,7 +912,8 @@ TEST(DocumentModel, FieldsAreUpdatedOutsideSetContentModeWithTheirNotificationsS
   EXPECT_FALSE(model->Flags().SuppressFieldsChangeNotification());
   EndSetContentForExport(*model, DocumentModelChangeType::LoadNewDocument);
   EXPECT_FALSE(model->IsUpdateLocked());
-  EXPECT_TRUE(model->EnsureImagesLoadComplete()) << "a document without pictures has them all";
+  EXPECT_TRUE(model->Stories().EnsureImagesLoadComplete())
+      << "a document without pictures has them all";
 }
 
 }  // namespace

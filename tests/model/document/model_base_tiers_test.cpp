@@ -52,10 +52,10 @@ TEST(DocumentModelStories, EveryStoryAnswersItsKind) {
        section.Footers().GetObject(RichEditHeaderFooterType::Odd)->PieceTable(),
        {false, true, false, true, false, false, false, true}},
       {"foot note",
-       model->CreateFootNote()->PieceTable(),
+       model->Stories().CreateFootNote()->PieceTable(),
        {false, false, false, false, true, true, false, false}},
       {"end note",
-       model->CreateEndNote()->PieceTable(),
+       model->Stories().CreateEndNote()->PieceTable(),
        {false, false, false, false, true, false, true, false}},
   };
   for (const Case& c : cases) {
@@ -74,7 +74,7 @@ TEST(DocumentModelStories, EveryStoryAnswersItsKind) {
 TEST(DocumentModelStories, TheActiveStoryIsValidOnlyWhileTheDocumentReferencesIt) {
   auto model = DocumentModel::Create();
   EXPECT_TRUE(model->ValidateActivePieceTable());
-  FootNote* note = model->CreateFootNote();
+  FootNote* note = model->Stories().CreateFootNote();
   model->SetActivePieceTable(note->PieceTable());
   EXPECT_FALSE(model->ValidateActivePieceTable());  // no reference run points at the note yet
   note->SetReferenceRun(model->MainPieceTable()->Run(0));
@@ -84,7 +84,7 @@ TEST(DocumentModelStories, TheActiveStoryIsValidOnlyWhileTheDocumentReferencesIt
 TEST(HiddenTextVisibility, TheOptionsSwitchEveryStoryAndOnlyOnChange) {
   auto model = DocumentModel::Create();
   PieceTable& main = *model->MainPieceTable();
-  PieceTable& note = AsPieceTable(model->CreateFootNote()->PieceTable());
+  PieceTable& note = AsPieceTable(model->Stories().CreateFootNote()->PieceTable());
   for (PieceTable* story : {&main, &note}) {
     story->InsertText(0, u"abc");
     story->Run(0)->CharacterProperties().SetHidden(true);

@@ -129,7 +129,8 @@ TEST_F(PieceTableMaintenanceTest, MovePositionToNextStepsCharactersAndStopsAtThe
 
 TEST_F(PieceTableMaintenanceTest, OnlyACommentCannotHoldCompositeContent) {
   EXPECT_TRUE(Main().CanContainCompositeContent());
-  EXPECT_TRUE(DocumentModel::PieceTableOf(*model_->CreateFootNote()).CanContainCompositeContent());
+  EXPECT_TRUE(DocumentModel::PieceTableOf(*model_->Stories().CreateFootNote())
+                  .CanContainCompositeContent());
   class CommentContentType : public ContentTypeBase {
    public:
     using ContentTypeBase::ContentTypeBase;

@@ -93,7 +93,7 @@ TEST(ShowHiddenText, HiddenRunsAreInvisibleUntilHiddenTextIsShown) {
 TEST(ShowHiddenText, TheModelSwitchesEveryStory) {
   auto model = DocumentModel::Create();
   PieceTable& main = *model->MainPieceTable();
-  auto& note = static_cast<PieceTable&>(*model->CreateFootNote()->PieceTable());
+  auto& note = static_cast<PieceTable&>(*model->Stories().CreateFootNote()->PieceTable());
   main.InsertText(0, u"abc");
   note.InsertText(0, u"abc");
   main.Run(0)->CharacterProperties().SetHidden(true);

@@ -215,8 +215,8 @@ TEST_F(SectionTest, AddIsUndoneAndRedoneWithTheSameObject) {
   S(1).Headers().Add(T::Odd);
   const int32_t index = S(1).InnerOddPageHeaderIndex();
   EXPECT_EQ(index, 0);
-  EXPECT_EQ(model_->Headers().Count(), 1);
-  EXPECT_TRUE(model_->Headers().GetItem(0)->PieceTable()->IsEmpty());
+  EXPECT_EQ(model_->Stories().Headers().Count(), 1);
+  EXPECT_TRUE(model_->Stories().Headers().GetItem(0)->PieceTable()->IsEmpty());
   model_->reported.clear();
   model_->Undo();
   EXPECT_EQ(S(1).InnerOddPageHeaderIndex(), -1);
@@ -226,7 +226,7 @@ TEST_F(SectionTest, AddIsUndoneAndRedoneWithTheSameObject) {
   EXPECT_TRUE(RangeReports()[0].actions.Contains(A::ForceResetVerticalRuler));
   model_->Redo();
   EXPECT_EQ(S(1).InnerOddPageHeaderIndex(), index);
-  EXPECT_EQ(model_->Headers().Count(), 1);
+  EXPECT_EQ(model_->Stories().Headers().Count(), 1);
 }
 
 TEST_F(SectionTest, SharedHeaderBelongsToTheFirstSectionThatShowsIt) {
@@ -300,7 +300,7 @@ TEST_F(SectionTest, LinkingToAPreviousSectionWithoutHeaderDropsTheHeader) {
   S(1).Headers().Add(T::Even);
   S(1).Headers().LinkToPrevious(T::Even);
   EXPECT_EQ(S(1).InnerEvenPageHeaderIndex(), -1);
-  EXPECT_EQ(model_->Headers().Count(), 1) << "the old header stays in the collection";
+  EXPECT_EQ(model_->Stories().Headers().Count(), 1) << "the old header stays in the collection";
   // Unlinking from a previous section without a header makes a new, empty one.
   S(1).Headers().UnlinkFromPrevious(T::Even);
   EXPECT_EQ(S(1).InnerEvenPageHeaderIndex(), 1);
@@ -359,7 +359,7 @@ TEST_F(SectionTest, HeadersCopiedFromAnotherDocumentKeepLinksAndText) {
       static_cast<SimplePieceTable*>(first.InnerOddPageHeader()->PieceTable())->GetPlainText(0, 3),
       u"Top");
   EXPECT_EQ(last.InnerOddPageHeader(), first.InnerOddPageHeader());
-  EXPECT_EQ(target->Headers().Count(), 1);
+  EXPECT_EQ(target->Stories().Headers().Count(), 1);
   EXPECT_EQ(first.InnerEvenPageHeaderIndex(), -1);
 }
 
@@ -383,7 +383,7 @@ TEST_F(SectionTest, SectionIsHiddenWhenEveryParagraphIs) {
 
 TEST_F(SectionTest, DocumentListsMainThenHeadersAndFootersThenNotes) {
   S(0).Headers().Add(T::Odd);
-  FootNote* note = model_->CreateFootNote();
+  FootNote* note = model_->Stories().CreateFootNote();
   EXPECT_EQ(
       model_->GetPieceTables(true),
       (std::vector<CustomPieceTable*>{
@@ -418,8 +418,8 @@ TEST_F(SectionTest, ClearingTheDocumentDropsHeadersAndFooters) {
   S(0).Headers().Add(T::Odd);
   S(0).Footers().Add(T::Odd);
   model_->ClearDocument();
-  EXPECT_EQ(model_->Headers().Count(), 0);
-  EXPECT_EQ(model_->Footers().Count(), 0);
+  EXPECT_EQ(model_->Stories().Headers().Count(), 0);
+  EXPECT_EQ(model_->Stories().Footers().Count(), 0);
   EXPECT_EQ(S(0).InnerOddPageHeaderIndex(), -1);
 }
 

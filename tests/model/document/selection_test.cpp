@@ -223,7 +223,7 @@ TEST_F(SelectionTest, AnEmptyItemExpandsToTheWordAroundItWhenAllowed) {
 }
 
 TEST_F(SelectionTest, FollowsTheActiveStory) {
-  auto* note = static_cast<PieceTable*>(model_->CreateFootNote()->PieceTable());
+  auto* note = static_cast<PieceTable*>(model_->Stories().CreateFootNote()->PieceTable());
   model_->SetActivePieceTable(note);
   EXPECT_EQ(Sel().PieceTable(), note);
   model_->SetActivePieceTable(nullptr);

@@ -142,7 +142,7 @@ TEST(StructureNotifications, ReachListenersAndTheModelInTheirOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto model = DocumentModel::Create<RecordingModel>();
-    auto& pt = static_cast<PieceTable&>(*model->CreateFootNote()->PieceTable());
+    auto& pt = static_cast<PieceTable&>(*model->Stories().CreateFootNote()->PieceTable());
     Recorder listener("listener", model->log);
     StructureChangedSubscription subscription = pt.AddStructureListener(listener);
     model->log.clear();  // what making the note story told

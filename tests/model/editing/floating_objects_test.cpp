@@ -78,7 +78,7 @@ TEST_F(FloatingObjectsTest, TheStoryListsItsObjectsBackToFrontAndNormalizingRenu
   EXPECT_EQ(list[0]->ZOrder(), 10);
   EXPECT_EQ(list[1]->ZOrder(), 30);
   EXPECT_EQ(list[2]->ZOrder(), 50);
-  model_->NormalizeZOrder();
+  model_->Stories().NormalizeZOrder();
   EXPECT_EQ(runs[0]->FloatingObjectProperties().ZOrder(), 3);
   EXPECT_EQ(runs[1]->FloatingObjectProperties().ZOrder(), 1);
   EXPECT_EQ(runs[2]->FloatingObjectProperties().ZOrder(), 2);

@@ -53,8 +53,8 @@ class NotesTest : public ::testing::Test {
   }
   // A footnote with `text` and its reference in the main story at `position`.
   FootNoteRunBase* AddFootNote(int32_t position, std::u16string_view text) {
-    const int32_t index = model_->FootNotes().Count();
-    FootNote* note = model_->CreateFootNote();
+    const int32_t index = model_->Stories().FootNotes().Count();
+    FootNote* note = model_->Stories().CreateFootNote();
     if (!text.empty()) DocumentModel::PieceTableOf(*note).InsertText(0, text);
     return Edit([&] { return InsertFootNoteRun(Main(), 0, position, index); });
   }
@@ -76,8 +76,8 @@ TEST_F(NotesTest, AReferenceReadsAsItsPlaceholderWhateverTheLayoutShows) {
   EXPECT_TRUE(
       reference->GetRowProcessingFlags().Contains(RowProcessingFlag::ProcessLayoutDependentText));
   EXPECT_FALSE(reference->FieldResultFormatting()->RecalculateOnSecondaryFormatting());
-  EXPECT_EQ(reference->Note(), model_->FootNotes().GetItem(0));
-  EXPECT_EQ(model_->FootNotes().GetItem(0)->ReferenceRun(), reference);
+  EXPECT_EQ(reference->Note(), model_->Stories().FootNotes().GetItem(0));
+  EXPECT_EQ(model_->Stories().FootNotes().GetItem(0)->ReferenceRun(), reference);
   EXPECT_EQ(MessageOf([&] { reference->CreateRun(reference->Paragraph(), 0, 1); }),
             u"An internal error occurred");
 }
@@ -104,7 +104,7 @@ TEST_F(NotesTest, ReferencesAreNumberedInLayoutOrderAndKeepTheirNumbers) {
 TEST_F(NotesTest, AReferenceInsideANoteTakesItsNotesNumber) {
   AddFootNote(1, u"one");
   AddFootNote(3, u"two");
-  PieceTable& second_story = DocumentModel::PieceTableOf(*model_->FootNotes().GetItem(1));
+  PieceTable& second_story = DocumentModel::PieceTableOf(*model_->Stories().FootNotes().GetItem(1));
   FootNoteRunBase* inner = Edit([&] { return InsertFootNoteRun(second_story, 0, 0, -1); });
   EXPECT_EQ(inner->NoteIndex(), -1);
   FakeFormatter formatter(Main());
@@ -143,10 +143,10 @@ TEST_F(NotesTest, AReferenceNeedsAnExistingNoteAndInsideANoteHasNone) {
     EXPECT_EQ(Main().GetPlainText(0, Main().DocumentEndLogPosition()), text);
     Main().CheckInvariants();
   }
-  PieceTable& note_story = DocumentModel::PieceTableOf(*model_->FootNotes().GetItem(0));
+  PieceTable& note_story = DocumentModel::PieceTableOf(*model_->Stories().FootNotes().GetItem(0));
   FootNoteRunBase* inner = Edit([&] { return InsertFootNoteRun(note_story, 0, 0, 0); });
   EXPECT_EQ(inner->NoteIndex(), -1);
-  EXPECT_EQ(model_->FootNotes().GetItem(0)->ReferenceRun(), Main().Run(1));
+  EXPECT_EQ(model_->Stories().FootNotes().GetItem(0)->ReferenceRun(), Main().Run(1));
 }
 
 TEST_F(NotesTest, CopyingAReferenceCopiesItsNoteOnlyOutsideNotes) {
@@ -158,19 +158,19 @@ TEST_F(NotesTest, CopyingAReferenceCopiesItsNoteOnlyOutsideNotes) {
     manager.TargetPosition() = DocumentModelPosition::FromLogPosition(&target, position);
     return dynamic_cast<FootNoteRunBase*>(reference->Copy(manager));
   };
-  PieceTable& note_story = DocumentModel::PieceTableOf(*model_->FootNotes().GetItem(0));
+  PieceTable& note_story = DocumentModel::PieceTableOf(*model_->Stories().FootNotes().GetItem(0));
   FootNoteRunBase* in_note = copy_to(note_story, 0);
   ASSERT_NE(in_note, nullptr);
   EXPECT_EQ(in_note->NoteIndex(), -1);
-  EXPECT_EQ(model_->FootNotes().Count(), 1);
-  EXPECT_EQ(model_->FootNotes().GetItem(0)->ReferenceRun(), reference);
+  EXPECT_EQ(model_->Stories().FootNotes().Count(), 1);
+  EXPECT_EQ(model_->Stories().FootNotes().GetItem(0)->ReferenceRun(), reference);
 
   FootNoteRunBase* in_main = copy_to(Main(), 0);
   ASSERT_NE(in_main, nullptr);
   EXPECT_EQ(in_main->NoteIndex(), 1);
-  ASSERT_EQ(model_->FootNotes().Count(), 2);
-  EXPECT_EQ(model_->FootNotes().GetItem(1)->ReferenceRun(), in_main);
-  PieceTable& copied = DocumentModel::PieceTableOf(*model_->FootNotes().GetItem(1));
+  ASSERT_EQ(model_->Stories().FootNotes().Count(), 2);
+  EXPECT_EQ(model_->Stories().FootNotes().GetItem(1)->ReferenceRun(), in_main);
+  PieceTable& copied = DocumentModel::PieceTableOf(*model_->Stories().FootNotes().GetItem(1));
   EXPECT_EQ(copied.GetPlainText(0, copied.DocumentEndLogPosition()), u"#text of the note");
   copied.CheckInvariants();
   Main().CheckInvariants();
@@ -178,7 +178,7 @@ TEST_F(NotesTest, CopyingAReferenceCopiesItsNoteOnlyOutsideNotes) {
 
 TEST_F(NotesTest, UndoingAReferenceClearsItsNotesReference) {
   AddFootNote(2, u"n");
-  FootNoteBase* note = model_->FootNotes().GetItem(0);
+  FootNoteBase* note = model_->Stories().FootNotes().GetItem(0);
   ASSERT_NE(note->ReferenceRun(), nullptr);
   model_->Undo();
   EXPECT_EQ(note->ReferenceRun(), nullptr);

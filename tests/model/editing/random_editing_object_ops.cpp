@@ -102,7 +102,7 @@ StepKind RandomEditingDriver::Impl::ArrangeAnchors() {
   expected_text_ = Text();
   if (!anchor || Below(3) == 0) {
     last_step_ = "normalize z-orders";
-    return EditInOneStep([this] { model_.NormalizeZOrder(); });
+    return EditInOneStep([this] { model_.Stories().NormalizeZOrder(); });
   }
   static constexpr int32_t kZOrders[] = {-5, 0, 3, 7, std::numeric_limits<int32_t>::max()};
   const int32_t z_order = kZOrders[Pick(5)];
@@ -251,9 +251,10 @@ StepKind RandomEditingDriver::Impl::InsertNote() {
       });
     }
   }
-  const int32_t index = end_note ? model_.EndNotes().Count() : model_.FootNotes().Count();
-  FootNoteBase* note = end_note ? static_cast<FootNoteBase*>(model_.CreateEndNote())
-                                : static_cast<FootNoteBase*>(model_.CreateFootNote());
+  const int32_t index =
+      end_note ? model_.Stories().EndNotes().Count() : model_.Stories().FootNotes().Count();
+  FootNoteBase* note = end_note ? static_cast<FootNoteBase*>(model_.Stories().CreateEndNote())
+                                : static_cast<FootNoteBase*>(model_.Stories().CreateFootNote());
   last_step_ = std::string(kind) + " " + Number(index) + " \"" + Utf16ToUtf8(text) + "\" at " +
                Number(position);
   return EditInOneStep([&] {

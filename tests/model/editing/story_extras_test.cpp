@@ -66,7 +66,7 @@ TEST(NavigationVisibleTextFilter, SkipsFloatingObjectAnchorsWhateverHiddenTextDo
     // The story's own filter keeps the anchor: only the caret skips it.
     EXPECT_TRUE(story.GetVisibleTextFilter().IsRunVisible(3));
     // A copy for another story is of the same kind.
-    auto& other = static_cast<PieceTable&>(*model->CreateFootNote()->PieceTable());
+    auto& other = static_cast<PieceTable&>(*model->Stories().CreateFootNote()->PieceTable());
     other.InsertText(0, u"xy");
     InsertFloatingObjectAnchor(other, 1);
     EXPECT_EQ(VisibleRuns(other, *story.NavigationVisibleTextFilter().Clone(&other)), u"x|y|\r\n");
@@ -75,15 +75,15 @@ TEST(NavigationVisibleTextFilter, SkipsFloatingObjectAnchorsWhateverHiddenTextDo
 
 TEST(NoteCollections, HoldEachKindApart) {
   auto model = DocumentModel::Create();
-  FootNote* foot = model->CreateFootNote();
-  EndNote* end = model->CreateEndNote();
-  FootNote* second = model->CreateFootNote();
-  EXPECT_EQ(model->FootNotes().Count(), 2);
-  EXPECT_EQ(model->FootNotes().GetItem(1), second);
-  EXPECT_EQ(model->FootNotes().IndexOf(second), 1);
-  EXPECT_EQ(model->FootNotes().IndexOf(end), -1);
-  EXPECT_EQ(model->EndNotes().GetItem(0), end);
-  EXPECT_EQ(model->EndNotes().IndexOf(foot), -1);
+  FootNote* foot = model->Stories().CreateFootNote();
+  EndNote* end = model->Stories().CreateEndNote();
+  FootNote* second = model->Stories().CreateFootNote();
+  EXPECT_EQ(model->Stories().FootNotes().Count(), 2);
+  EXPECT_EQ(model->Stories().FootNotes().GetItem(1), second);
+  EXPECT_EQ(model->Stories().FootNotes().IndexOf(second), 1);
+  EXPECT_EQ(model->Stories().FootNotes().IndexOf(end), -1);
+  EXPECT_EQ(model->Stories().EndNotes().GetItem(0), end);
+  EXPECT_EQ(model->Stories().EndNotes().IndexOf(foot), -1);
 }
 
 TEST(Comments, AStoryNeverHasThem) {

@@ -542,7 +542,7 @@ TEST_F(FieldCalculationTest, NestedFieldsAreUpdatedBeforeTheFieldThatReadsThem) 
 TEST_F(FieldCalculationTest, TheDocumentUpdatesTheFieldsOfItsStories) {
   Field& first = Append(u"SEQ a", u"old");
   Field& second = Append(u"SEQ a");
-  model_->UpdateFields(UT::Normal);
+  model_->Stories().UpdateFields(UT::Normal);
   EXPECT_EQ(ResultText(first), u"1");
   EXPECT_EQ(ResultText(second), u"2");
   EXPECT_NE(Story().FieldOperations().FieldUpdater(), nullptr);
@@ -550,7 +550,7 @@ TEST_F(FieldCalculationTest, TheDocumentUpdatesTheFieldsOfItsStories) {
   auto plain = DocumentModel::Create();
   plain->MainPieceTable()->InsertText(0, u"SEQ a");
   Field& loose = *plain->MainPieceTable()->CreateField(0, 5);
-  plain->UpdateFields(UT::Normal);
+  plain->Stories().UpdateFields(UT::Normal);
   EXPECT_EQ(loose.GetResultLength(*plain->MainPieceTable()), 0);
 }
 

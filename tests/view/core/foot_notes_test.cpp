@@ -103,11 +103,12 @@ class FootNotesTest : public ::testing::Test {
     constexpr bool kEnd = std::is_same_v<Note, EndNote>;
     Note* note = nullptr;
     if constexpr (kEnd) {
-      note = model_->CreateEndNote();
+      note = model_->Stories().CreateEndNote();
     } else {
-      note = model_->CreateFootNote();
+      note = model_->Stories().CreateFootNote();
     }
-    const int32_t index = kEnd ? model_->EndNotes().Count() - 1 : model_->FootNotes().Count() - 1;
+    const int32_t index =
+        kEnd ? model_->Stories().EndNotes().Count() - 1 : model_->Stories().FootNotes().Count() - 1;
     const Paragraph& target = *Main().Paragraphs()[paragraph];
     const int32_t at = target.LogPosition() + target.Length() - 1;
     InModelUpdate(*model_, [&] {

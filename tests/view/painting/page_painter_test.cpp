@@ -206,7 +206,7 @@ TEST_F(PagePainterFixture, HeadersAndFootersAreClippedAtTheirContentAndSkippedWh
 
 TEST_F(PagePainterFixture, TheNotesAtThePageFootArePaintedFromTheirStoryBelowTheirSeparator) {
   AddRow(100, 50);
-  auto note = MakeRef<FootNotePageArea>(model_->CreateFootNote(), nullptr, 0);
+  auto note = MakeRef<FootNotePageArea>(model_->Stories().CreateFootNote(), nullptr, 0);
   auto column = MakeRef<Column>();
   auto row = MakeRef<Row>();
   row->SetBounds({0, 900, 500, 940});

@@ -196,7 +196,7 @@ TEST_F(HeaderFooterTest, FooterPageFieldsShowEachPagesNumberAndThePageCount) {
       "{\\fldrslt 9}} of {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 9}}\\par}" +
       Body(150) + "}"));
   AddFieldServices(Model());
-  Model().UpdateFields(UpdateFieldOperationType::Load, nullptr);
+  Model().Stories().UpdateFields(UpdateFieldOperationType::Load, nullptr);
   ActivateAndLayOut({0, 0, 4000, 12000});
   const int32_t count = Pages().Count();
   ASSERT_GE(count, 3);

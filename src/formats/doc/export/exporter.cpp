@@ -431,8 +431,8 @@ void Exporter::ExportTableRow(const TableRow& row, const TableExportInfo& table_
 void Exporter::WriteNotes(Story story) {
   const bool foot = story == Story::FootNotes;
   const FootNoteBaseCollection& notes =
-      foot ? static_cast<const FootNoteBaseCollection&>(DocumentModel().FootNotes())
-           : static_cast<const FootNoteBaseCollection&>(DocumentModel().EndNotes());
+      foot ? static_cast<const FootNoteBaseCollection&>(DocumentModel().Stories().FootNotes())
+           : static_cast<const FootNoteBaseCollection&>(DocumentModel().Stories().EndNotes());
   const CustomDocumentCapabilitiesOptions& capabilities = DocumentModel().DocumentCapabilities();
   // A main text without references gets no story: the notes kept from a file's separators
   // leave nothing, as Word writes such a document.
@@ -690,7 +690,8 @@ void Exporter::ExportToOutput() {
   main_length_ = cp_;
   sections_.AddLastPosition(main_length_);
   WriteNotes(Story::FootNotes);
-  bool has_headers = model.FootNotes().Count() > 0 || model.EndNotes().Count() > 0;
+  bool has_headers =
+      model.Stories().FootNotes().Count() > 0 || model.Stories().EndNotes().Count() > 0;
   for (int32_t i = 0; i < model.Sections().Count() && !has_headers; ++i) {
     const Section& section = *model.Sections().GetItem(i);
     has_headers = section.InnerEvenPageHeader() || section.InnerOddPageHeader() ||

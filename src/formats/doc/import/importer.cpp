@@ -208,7 +208,7 @@ void Importer::ImportDocument() {
   ImportMainDocument();
   ImportHeadersFooters();
   ImportDocumentSettings();
-  model_.NormalizeZOrder();
+  model_.Stories().NormalizeZOrder();
   delayed_formatting_.clear();
 }
 
@@ -523,11 +523,11 @@ void Importer::InsertNote(DocObject& object, qw::PieceTable& piece_table, InputP
   FootNoteBase* note = nullptr;
   int32_t index = 0;
   if (endnote) {
-    note = model_.CreateEndNote();
-    index = model_.EndNotes().Count() - 1;
+    note = model_.Stories().CreateEndNote();
+    index = model_.Stories().EndNotes().Count() - 1;
   } else {
-    note = model_.CreateFootNote();
-    index = model_.FootNotes().Count() - 1;
+    note = model_.Stories().CreateFootNote();
+    index = model_.Stories().FootNotes().Count() - 1;
   }
   const CharacterInfo* info = CharacterInfoOf(object);
   ApplyCharacterFormatting(info, position);
@@ -563,12 +563,12 @@ void Importer::InsertNoteNumber(DocObject& object, qw::PieceTable& piece_table,
   ApplyCharacterFormatting(info, position);
   FootNoteRunBase* run = nullptr;
   // A note's own number shows in the note; anywhere else the character stands for nothing.
-  if (piece_table.ContentType()->IsFootNote() && model_.FootNotes().Count() > 0) {
+  if (piece_table.ContentType()->IsFootNote() && model_.Stories().FootNotes().Count() > 0) {
     run = InsertFootNoteRun(piece_table, position.ParagraphIndex(), position.LogPosition(), -1);
-    if (run) run->SetNoteIndex(model_.FootNotes().Count() - 1);
-  } else if (piece_table.ContentType()->IsEndNote() && model_.EndNotes().Count() > 0) {
+    if (run) run->SetNoteIndex(model_.Stories().FootNotes().Count() - 1);
+  } else if (piece_table.ContentType()->IsEndNote() && model_.Stories().EndNotes().Count() > 0) {
     run = InsertEndNoteRun(piece_table, position.ParagraphIndex(), position.LogPosition(), -1);
-    if (run) run->SetNoteIndex(model_.EndNotes().Count() - 1);
+    if (run) run->SetNoteIndex(model_.Stories().EndNotes().Count() - 1);
   }
   if (!run) return;
   run->ApplyFormatting(position, false);

@@ -236,7 +236,7 @@ void Exporter::InitializeExport() {
   written_bookmark_names_.clear();
   bookmark_ids_.clear();
   bookmark_ids_story_ = nullptr;
-  for (const Bookmark* bookmark : DocumentModel().GetBookmarks(true)) {
+  for (const Bookmark* bookmark : DocumentModel().Stories().GetBookmarks(true)) {
     bookmark_names_.insert(bookmark->Name());
   }
 }
@@ -359,8 +359,8 @@ void Exporter::ExportEndNotes() { ExportNotesPart(false); }
 void Exporter::ExportNotesPart(bool foot_notes) {
   auto& model = DocumentModel();
   const FootNoteBaseCollection& notes =
-      foot_notes ? static_cast<const FootNoteBaseCollection&>(model.FootNotes())
-                 : static_cast<const FootNoteBaseCollection&>(model.EndNotes());
+      foot_notes ? static_cast<const FootNoteBaseCollection&>(model.Stories().FootNotes())
+                 : static_cast<const FootNoteBaseCollection&>(model.Stories().EndNotes());
   std::vector<std::pair<const FootNoteBase*, int32_t>> referenced;
   for (int32_t i = 0; i < notes.Count(); ++i) {
     if (notes.GetItem(i)->IsReferenced()) referenced.emplace_back(notes.GetItem(i), i);

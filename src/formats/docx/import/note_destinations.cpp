@@ -23,11 +23,11 @@ class NoteDestination final : public BodyDestination {
     FootNoteBase* note = nullptr;
     int32_t index = -1;
     if (endnote_) {
-      note = model.CreateEndNote();
-      index = model.EndNotes().Count() - 1;
+      note = model.Stories().CreateEndNote();
+      index = model.Stories().EndNotes().Count() - 1;
     } else {
-      note = model.CreateFootNote();
-      index = model.FootNotes().Count() - 1;
+      note = model.Stories().CreateFootNote();
+      index = model.Stories().FootNotes().Count() - 1;
     }
     if (const std::optional<std::string> id = importer.ReadAttribute(reader, "id")) {
       importer.RegisterNote(endnote_, *id, index);

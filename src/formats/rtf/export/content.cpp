@@ -245,10 +245,10 @@ void ContentExporter::ExportDocumentSettings() {
   {
     bool foot_notes = false;
     bool end_notes = false;
-    for (int32_t i = 0; i < model.FootNotes().Count(); ++i)
-      foot_notes = foot_notes || model.FootNotes().GetItem(i)->IsReferenced();
-    for (int32_t i = 0; i < model.EndNotes().Count(); ++i)
-      end_notes = end_notes || model.EndNotes().GetItem(i)->IsReferenced();
+    for (int32_t i = 0; i < model.Stories().FootNotes().Count(); ++i)
+      foot_notes = foot_notes || model.Stories().FootNotes().GetItem(i)->IsReferenced();
+    for (int32_t i = 0; i < model.Stories().EndNotes().Count(); ++i)
+      end_notes = end_notes || model.Stories().EndNotes().GetItem(i)->IsReferenced();
     if (foot_notes || end_notes) builder_->WriteCommand(foot_notes ? "\\fet2" : "\\fet1");
   }
   ExportFootNoteSettings();

@@ -35,7 +35,7 @@ void OpenNoteStory(Importer& importer, std::unique_ptr<TDestination> destination
 void EndNoteHandler(Importer& importer, int32_t, bool) {
   auto* footnote = dynamic_cast<FootNoteDestinationBase*>(&importer.Destination());
   if (!footnote || dynamic_cast<EndNoteDestination*>(footnote)) return;
-  EndNote* note = importer.GetDocumentModel().CreateEndNote();
+  EndNote* note = importer.GetDocumentModel().Stories().CreateEndNote();
   auto state = std::make_shared<NoteReadState>();
   state->note = note;
   state->referencing_story = footnote->State()->referencing_story;
@@ -110,11 +110,11 @@ void FootNoteDestinationBase::FinalizePieceTableCreation() {
 }
 
 const FootNoteBaseCollection& FootNoteDestination::GetNoteCollection() const {
-  return GetImporter().GetDocumentModel().FootNotes();
+  return GetImporter().GetDocumentModel().Stories().FootNotes();
 }
 
 const FootNoteBaseCollection& EndNoteDestination::GetNoteCollection() const {
-  return GetImporter().GetDocumentModel().EndNotes();
+  return GetImporter().GetDocumentModel().Stories().EndNotes();
 }
 
 FootNoteRunBase* FootNoteDestination::InsertNoteRun(PieceTable& piece_table,
@@ -154,7 +154,7 @@ std::unique_ptr<DestinationBase> EndNoteDestination::CreateClone() {
 }
 
 void OpenFootNoteHandler(Importer& importer, int32_t, bool) {
-  FootNote* note = importer.GetDocumentModel().CreateFootNote();
+  FootNote* note = importer.GetDocumentModel().Stories().CreateFootNote();
   auto state = std::make_shared<NoteReadState>();
   state->note = note;
   state->referencing_story = &importer.GetPieceTableInfo();

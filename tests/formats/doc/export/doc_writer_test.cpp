@@ -201,7 +201,7 @@ TEST(DocWriter, OneFootnoteWritesItsStoryAndTheHeaderStory) {
             fib.main_document_length + length + fib.headers_footers_length + 1);
   EXPECT_EQ(text.back(), u'\r');
   const auto model = ReadBack(written);
-  EXPECT_EQ(model->FootNotes().Count(), 1);
+  EXPECT_EQ(model->Stories().FootNotes().Count(), 1);
 }
 
 TEST(DocWriter, TablesGoThroughData) {
@@ -887,7 +887,7 @@ TEST(DocWriter, ATextBoxInANoteIsLeftOutAndTheNoteKeepsItsText) {
   EXPECT_NE(notes.find(u"text"), std::u16string::npos);
   EXPECT_EQ(notes.find(u'\x08'), std::u16string::npos);
   const auto model = ReadBack(written);
-  EXPECT_EQ(model->FootNotes().Count(), 1);
+  EXPECT_EQ(model->Stories().FootNotes().Count(), 1);
 }
 
 TEST(DocWriter, ThePageColourGoesToTheBackgroundShapeAndComesBack) {
@@ -1197,8 +1197,8 @@ TEST(DocWriter, NotesFollowTheCapabilitiesAndTheirReferences) {
   for (const Case& c : cases) {
     RegisterDocCommands();
     auto model = ReadRtfDocument("{\\rtf1 a{\\super\\chftn{\\footnote\\chftn b}} c\\par}");
-    ASSERT_EQ(model->FootNotes().Count(), 1);
-    if (!c.referenced) model->FootNotes().GetItem(0)->SetReferenceRun(nullptr);
+    ASSERT_EQ(model->Stories().FootNotes().Count(), 1);
+    if (!c.referenced) model->Stories().FootNotes().GetItem(0)->SetReferenceRun(nullptr);
     if (!c.allowed)
       dynamic_cast<DocumentCapabilitiesOptions&>(model->DocumentCapabilities())
           .SetFootNotes(DocumentCapability::Disabled);
@@ -1275,8 +1275,8 @@ TEST(DocWriter, NotesWithoutAReferenceInTheMainTextLeaveNoStory) {
   RegisterDocCommands();
   // Notes in the collections that no run references, as a file's separators are kept.
   auto model = ReadRtfDocument("{\\rtf1 a\\par}");
-  model->CreateFootNote();
-  model->CreateEndNote();
+  model->Stories().CreateFootNote();
+  model->Stories().CreateEndNote();
   const WrittenFile written = Write(*model);
   const FileInformationBlock& fib = written.fib;
   EXPECT_EQ(fib.foot_notes_length, 0);
@@ -1285,8 +1285,8 @@ TEST(DocWriter, NotesWithoutAReferenceInTheMainTextLeaveNoStory) {
                                   &fib.end_notes_reference, &fib.endnotes_text})
     EXPECT_EQ(place->offset | place->size, 0);
   const auto back = ReadBack(written);
-  EXPECT_EQ(back->FootNotes().Count(), 0);
-  EXPECT_EQ(back->EndNotes().Count(), 0);
+  EXPECT_EQ(back->Stories().FootNotes().Count(), 0);
+  EXPECT_EQ(back->Stories().EndNotes().Count(), 0);
 }
 
 TEST(DocWriter, TheNoteNumberFormatsOfTheFirstSectionAlsoGoInTheDocumentProperties) {

@@ -187,8 +187,8 @@ TEST_F(DocStoriesCorpus, NotesAreRead) {
   };
   for (const Case& c : cases) {
     const auto model = LoadDoc(c.file);
-    const int32_t foot = model->FootNotes().Count();
-    const int32_t end = model->EndNotes().Count();
+    const int32_t foot = model->Stories().FootNotes().Count();
+    const int32_t end = model->Stories().EndNotes().Count();
     if (c.foot_notes < 0) {
       EXPECT_GE(foot, 1) << c.file;
     } else {
@@ -200,7 +200,8 @@ TEST_F(DocStoriesCorpus, NotesAreRead) {
       EXPECT_EQ(end, c.end_notes) << c.file;
     }
     for (int32_t i = 0; i < foot; ++i)
-      EXPECT_FALSE(StoryText(DocumentModel::PieceTableOf(*model->FootNotes().GetItem(i))).empty())
+      EXPECT_FALSE(
+          StoryText(DocumentModel::PieceTableOf(*model->Stories().FootNotes().GetItem(i))).empty())
           << c.file;
   }
 }

@@ -393,8 +393,8 @@ TEST_F(DocSmallFilesImport, ANoteEndingInATableHidesItsLastParagraph) {
       {4, kInTable}, {5, RowEnd({0, 1440})}, {8, kInTable}, {9, RowEnd({0, 1440})}};
   auto model = Load(file);
   const PieceTable& main = *model->MainPieceTable();
-  ASSERT_EQ(model->FootNotes().Count(), 1);
-  const PieceTable& note = DocumentModel::PieceTableOf(*model->FootNotes().GetItem(0));
+  ASSERT_EQ(model->Stories().FootNotes().Count(), 1);
+  const PieceTable& note = DocumentModel::PieceTableOf(*model->Stories().FootNotes().GetItem(0));
   const TextRunBase& note_last = *note.Run(note.Runs().Count() - 1);
   EXPECT_TRUE(note_last.Hidden());
   EXPECT_EQ(note_last.DoubleFontSize(), 2);

@@ -811,16 +811,17 @@ TEST_F(DocxStructures, NotesAreStoriesOfTheirOwn) {
       "<w:endnoteReference w:id=\"1\"/></w:r></w:p>";
   DocumentModel& model = Load(parts);
   // The separators come first, so note 1 is the third; both notes of id 2 are kept.
-  ASSERT_EQ(model.FootNotes().Count(), 5);
-  ASSERT_EQ(model.EndNotes().Count(), 1);
+  ASSERT_EQ(model.Stories().FootNotes().Count(), 5);
+  ASSERT_EQ(model.Stories().EndNotes().Count(), 1);
   EXPECT_EQ(NoteStoryText(*model.MainPieceTable()), u"a[f2]b[f4][e0]|");
-  EXPECT_EQ(NoteStoryText(DocumentModel::PieceTableOf(*model.FootNotes().GetItem(2))),
+  EXPECT_EQ(NoteStoryText(DocumentModel::PieceTableOf(*model.Stories().FootNotes().GetItem(2))),
             u"[f2]one\x13HYPERLINK \"http://example.com/note\"\x15link|");
-  EXPECT_EQ(NoteStoryText(DocumentModel::PieceTableOf(*model.FootNotes().GetItem(3))),
+  EXPECT_EQ(NoteStoryText(DocumentModel::PieceTableOf(*model.Stories().FootNotes().GetItem(3))),
             u"first two|");
-  EXPECT_EQ(NoteStoryText(DocumentModel::PieceTableOf(*model.EndNotes().GetItem(0))), u"[e0]end|");
+  EXPECT_EQ(NoteStoryText(DocumentModel::PieceTableOf(*model.Stories().EndNotes().GetItem(0))),
+            u"[e0]end|");
   // The link in the note resolves against the notes part's relationships.
-  const PieceTable& first = DocumentModel::PieceTableOf(*model.FootNotes().GetItem(2));
+  const PieceTable& first = DocumentModel::PieceTableOf(*model.Stories().FootNotes().GetItem(2));
   const HyperlinkInfo* link = first.HyperlinkInfos().TryGetHyperlinkInfo(0);
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->navigate_uri, u"http://example.com/note");
@@ -843,8 +844,8 @@ TEST_F(DocxStructures, CommentsLeaveNoTrace) {
   EXPECT_EQ(NoteStoryText(*model.MainPieceTable()), u"abc|");
   EXPECT_EQ(model.MainPieceTable()->Paragraphs().Count(), 1);
   EXPECT_EQ(TablesOf(*model.MainPieceTable()).Count(), 0);
-  EXPECT_TRUE(model.GetBookmarks(true).empty());
-  EXPECT_EQ(model.FootNotes().Count(), 1);
+  EXPECT_TRUE(model.Stories().GetBookmarks(true).empty());
+  EXPECT_EQ(model.Stories().FootNotes().Count(), 1);
   EXPECT_EQ(model.MainPieceTable()->Marks().Comments(), nullptr);
   // A comments part cut off inside a comment changes nothing either.
   parts.comments = "<w:comment w:id=\"0\"><w:p><w:r><w:t>cut";

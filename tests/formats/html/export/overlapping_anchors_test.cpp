@@ -135,8 +135,8 @@ class Document {
   }
   // A footnote whose reference stands just before `before`.
   void Note(std::u16string_view before) {
-    const int32_t index = model_->FootNotes().Count();
-    DocumentModel::PieceTableOf(*model_->CreateFootNote()).InsertText(0, u"NOTE");
+    const int32_t index = model_->Stories().FootNotes().Count();
+    DocumentModel::PieceTableOf(*model_->Stories().CreateFootNote()).InsertText(0, u"NOTE");
     const int32_t position = Find(before).first;
     InModelUpdate(*model_, [&] { return InsertFootNoteRun(Main(), 0, position, index); });
   }

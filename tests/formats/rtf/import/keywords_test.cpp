@@ -376,12 +376,14 @@ TEST(RtfStories, HeaderAndFootnotes) {
   // Finished when its group closed: the empty paragraph after "\par" is gone.
   EXPECT_EQ(StoryParagraphs(DocumentModel::PieceTableOf(*header)),
             std::vector<std::u16string>{u"head"});
-  ASSERT_EQ(read.model->EndNotes().Count(), 1);
-  EXPECT_EQ(StoryParagraphs(DocumentModel::PieceTableOf(*read.model->EndNotes().GetItem(0))),
-            std::vector<std::u16string>{u"# end"});
-  ASSERT_GE(read.model->FootNotes().Count(), 1);
-  EXPECT_EQ(StoryParagraphs(DocumentModel::PieceTableOf(*read.model->FootNotes().GetItem(0))),
-            std::vector<std::u16string>{u"# note"});
+  ASSERT_EQ(read.model->Stories().EndNotes().Count(), 1);
+  EXPECT_EQ(
+      StoryParagraphs(DocumentModel::PieceTableOf(*read.model->Stories().EndNotes().GetItem(0))),
+      std::vector<std::u16string>{u"# end"});
+  ASSERT_GE(read.model->Stories().FootNotes().Count(), 1);
+  EXPECT_EQ(
+      StoryParagraphs(DocumentModel::PieceTableOf(*read.model->Stories().FootNotes().GetItem(0))),
+      std::vector<std::u16string>{u"# note"});
 }
 
 // The reference runs of a story: their kind (f or e), note index and superscript.
@@ -406,10 +408,12 @@ TEST(RtfStories, NotesGetReferencesInTheTextAndTheirOwnMarks) {
   // The reference takes the look of the "\\chftn" group before the note; without one, the text's.
   EXPECT_EQ(NoteReferences(*read.model->MainPieceTable()),
             (std::vector<std::string>{"f0^", "f1", "e0^"}));
-  EXPECT_EQ(NoteReferences(DocumentModel::PieceTableOf(*read.model->FootNotes().GetItem(0))),
-            std::vector<std::string>{"f0^"});
-  EXPECT_EQ(NoteReferences(DocumentModel::PieceTableOf(*read.model->EndNotes().GetItem(0))),
-            std::vector<std::string>{"e0^"});
+  EXPECT_EQ(
+      NoteReferences(DocumentModel::PieceTableOf(*read.model->Stories().FootNotes().GetItem(0))),
+      std::vector<std::string>{"f0^"});
+  EXPECT_EQ(
+      NoteReferences(DocumentModel::PieceTableOf(*read.model->Stories().EndNotes().GetItem(0))),
+      std::vector<std::string>{"e0^"});
 }
 
 // Writers put the note's own \chftn in the note before its \pard\plain, inside the superscript
@@ -419,10 +423,12 @@ TEST(RtfStories, NoteMarkBeforePlainKeepsTheEnclosingSuperscript) {
       "{\\rtf1 a{\\super \\chftn{\\*\\footnote \\chftn\\pard\\plain  one}}"
       "{\\super \\chftn{\\*\\footnote\\ftnalt \\chftn\\pard\\plain  end}}}");
   ASSERT_EQ(read.error, u"");
-  const PieceTable& note = DocumentModel::PieceTableOf(*read.model->FootNotes().GetItem(0));
+  const PieceTable& note =
+      DocumentModel::PieceTableOf(*read.model->Stories().FootNotes().GetItem(0));
   EXPECT_EQ(NoteReferences(note), std::vector<std::string>{"f0^"});
-  EXPECT_EQ(NoteReferences(DocumentModel::PieceTableOf(*read.model->EndNotes().GetItem(0))),
-            std::vector<std::string>{"e0^"});
+  EXPECT_EQ(
+      NoteReferences(DocumentModel::PieceTableOf(*read.model->Stories().EndNotes().GetItem(0))),
+      std::vector<std::string>{"e0^"});
   // The note's text after \plain is not raised.
   const auto& text = *static_cast<const TextRunBase*>(note.Runs()[1]);
   EXPECT_EQ(text.MergedCharacterFormatting().script, CharacterFormattingScript::Normal);
