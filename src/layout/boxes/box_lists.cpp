@@ -1,6 +1,7 @@
 #include "layout/boxes/box_lists.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace qw {
 
@@ -59,6 +60,22 @@ void BoxListBase::Clear() {
   items_.clear();
   capacity_ = 0;
   items_.shrink_to_fit();
+}
+
+std::vector<Ref<Box>> BoxListBase::ExtractFrom(int32_t index) {
+  CheckListIndex(index, items_.size() + 1);
+  const auto first = items_.begin() + index;
+  std::vector<Ref<Box>> result(std::make_move_iterator(first),
+                               std::make_move_iterator(items_.end()));
+  items_.erase(first, items_.end());
+  return result;
+}
+
+void BoxListBase::AddRange(std::vector<Ref<Box>>::iterator first,
+                           std::vector<Ref<Box>>::iterator last) {
+  const auto count = static_cast<int32_t>(last - first);
+  if (Count() + count > capacity_) SetCapacity(Count() + count);
+  items_.insert(items_.end(), std::make_move_iterator(first), std::make_move_iterator(last));
 }
 
 int32_t BoxListBase::IndexOf(const Box* box) const {

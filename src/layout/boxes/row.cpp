@@ -111,6 +111,12 @@ void SimpleParagraphBoxCollection::SetParagraphStartRunIndex(int32_t value) {
 void SimpleParagraphBoxCollection::Clear() {
   box_collection_.Clear();
   paragraph_start_run_index_ = -1;
+  source_.reset();
+}
+
+void SimpleParagraphBoxCollection::InvalidateBoxes() {
+  paragraph_start_run_index_ = -1;
+  source_.reset();
 }
 
 void SimpleParagraphBoxCollection::OffsetRunIndices(int32_t delta) {
@@ -141,6 +147,11 @@ void ParagraphBoxCollection::Clear() {
 
 void ParagraphBoxCollection::InvalidateBoxes() {
   SimpleParagraphBoxCollection::InvalidateBoxes();
+  numbering_list_box_.Reset();
+}
+
+void ParagraphBoxCollection::InvalidateBoxesAfterEdit() {
+  SimpleParagraphBoxCollection::InvalidateBoxesAfterEdit();
   numbering_list_box_.Reset();
 }
 

@@ -18,6 +18,7 @@ class CharacterFormatterStateBase;
 class NumberingListBox;
 class Paragraph;
 class ParagraphBoxCollection;
+struct ParagraphBoxSource;
 
 class ParagraphCharacterFormatter : public ParagraphFormatterBase {
  public:
@@ -25,6 +26,8 @@ class ParagraphCharacterFormatter : public ParagraphFormatterBase {
   ~ParagraphCharacterFormatter() override;
 
   // Formats the iterator's paragraph; its box collection holds the boxes afterwards and is valid.
+  // A long paragraph of plain text keeps its boxes' source: after an edit, the boxes before and
+  // after the changed text are kept and only those between are made again.
   void Format(std::unique_ptr<ParagraphCharacterIterator> iterator);
 
   ParagraphCharacterIterator& Iterator() const { return *iterator_; }
@@ -42,6 +45,15 @@ class ParagraphCharacterFormatter : public ParagraphFormatterBase {
  private:
   // Core cuts the paragraph into boxes; Format sets the iterator up and measures text boxes after.
   void FormatCore();
+  // The paragraph's text and runs, or null where its boxes are not kept through edits.
+  std::unique_ptr<ParagraphBoxSource> ReadSource() const;
+  // Makes the boxes of the text that changed since `kept`, keeping the others; false where the
+  // boxes are to be made whole.
+  bool FormatChangedText(const ParagraphBoxSource& kept, ParagraphBoxSource& source);
+  // Appends to the source's box starts those of boxes first .. last - 1, which must cover the
+  // characters from `from` to `to` - 1 one after another; false where they do not.
+  bool AddBoxStarts(ParagraphBoxSource& source, const std::vector<int32_t>& run_starts,
+                    int32_t first, int32_t last, int32_t from, int32_t to) const;
   void FormatNumberingListBoxes();
   void MeasureTextBoxes();
 
