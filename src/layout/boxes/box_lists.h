@@ -94,10 +94,9 @@ class BoxListBase {
   // Takes the box out and hands its reference to the caller.
   Ref<Box> Extract(int32_t index);
   void Clear();
-  // Takes the boxes from `index` on out, in order, and hands their references to the caller.
-  std::vector<Ref<Box>> ExtractFrom(int32_t index);
-  // Adds the boxes at the end, in order.
-  void AddRange(std::vector<Ref<Box>>::iterator first, std::vector<Ref<Box>>::iterator last);
+  // Lets go of boxes first .. last - 1 and puts in their place those from `from` to the end, in
+  // order (first <= last <= from <= Count()). The boxes after `last` move once.
+  void ReplaceWithLast(int32_t first, int32_t last, int32_t from);
   int32_t IndexOf(const Box* box) const;
   int32_t Capacity() const { return capacity_; }
   void SetCapacity(int32_t value);

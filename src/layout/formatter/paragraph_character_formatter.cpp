@@ -1,6 +1,8 @@
 #include "layout/formatter/paragraph_character_formatter.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 #include <typeinfo>
 
 #include "layout/boxes/box_measurer.h"
@@ -433,6 +435,47 @@ int32_t RunOf(const std::vector<int32_t>& run_starts, int32_t character) {
       1);
 }
 
+// How many characters the two share from their start, compared a block at a time.
+size_t CommonPrefix(std::u16string_view a, std::u16string_view b) {
+  const size_t count = std::min(a.size(), b.size());
+  size_t i = 0;
+  for (const size_t block : {size_t{1024}, size_t{32}})
+    while (i + block <= count &&
+           std::memcmp(a.data() + i, b.data() + i, block * sizeof(char16_t)) == 0)
+      i += block;
+  while (i < count && a[i] == b[i]) ++i;
+  return i;
+}
+
+// How many characters the two share at their end.
+size_t CommonSuffix(std::u16string_view a, std::u16string_view b) {
+  const size_t count = std::min(a.size(), b.size());
+  size_t i = 0;
+  for (const size_t block : {size_t{1024}, size_t{32}})
+    while (i + block <= count &&
+           std::memcmp(a.data() + a.size() - i - block, b.data() + b.size() - i - block,
+                       block * sizeof(char16_t)) == 0)
+      i += block;
+  while (i < count && a[a.size() - 1 - i] == b[b.size() - 1 - i]) ++i;
+  return i;
+}
+
+// The buffer's characters of runs first .. last of the story, chunk by chunk.
+std::vector<std::u16string_view> TextSpans(PieceTable& piece_table, int32_t first, int32_t last) {
+  const ChunkedStringBuilder& buffer = piece_table.TextBuffer();
+  std::vector<std::u16string_view> spans;
+  for (int32_t i = first; i <= last; ++i) {
+    const RunBase& run = *piece_table.Runs()[i];
+    for (int32_t at = run.StartIndex(), left = run.Length(); left > 0;) {
+      const std::u16string_view span = buffer.ChunkSpan(at, left);
+      spans.push_back(span);
+      at += static_cast<int32_t>(span.size());
+      left -= static_cast<int32_t>(span.size());
+    }
+  }
+  return spans;
+}
+
 bool SameMeasure(const ParagraphBoxSource::Run& a, const ParagraphBoxSource::Run& b) {
   return a.formatting == b.formatting && a.font == b.font;
 }
@@ -468,10 +511,15 @@ void ParagraphCharacterFormatter::Format(std::unique_ptr<ParagraphCharacterItera
   const std::unique_ptr<ParagraphBoxSource> kept = Boxes().TakeSource();
   if (!source || !kept || !FormatChangedText(*kept, *source)) {
     FormatCore();
+    if (source && source->text.empty()) {
+      for (const std::u16string_view span : TextSpans(
+               GetPieceTable(), GetParagraph().FirstRunIndex(), GetParagraph().LastRunIndex()))
+        source->text += span;
+    }
     if (source) {
       source->box_starts.clear();
       if (!AddBoxStarts(*source, RunStarts(source->runs), 0, Boxes().Count(), 0,
-                        static_cast<int32_t>(source->text.size())))
+                        static_cast<int32_t>(source->text.size()), source->box_starts))
         source.reset();
     }
   }
@@ -490,7 +538,6 @@ std::unique_ptr<ParagraphBoxSource> ParagraphCharacterFormatter::ReadSource() co
   source->in_cell = paragraph.IsInCell();
   source->measurer = &Measurer();
   source->font_cache = &CurrentFontCache(piece_table);
-  source->text.reserve(static_cast<size_t>(paragraph.Length()));
   const int32_t last = paragraph.LastRunIndex();
   // Plain text only: every other kind of run makes boxes of its own kind, measured otherwise.
   for (int32_t i = paragraph.FirstRunIndex(); i <= last; ++i) {
@@ -502,16 +549,14 @@ std::unique_ptr<ParagraphBoxSource> ParagraphCharacterFormatter::ReadSource() co
     (void)text_run.MergedCharacterFormatting();
     source->runs.push_back(
         {run.Length(), text_run.MergedCharacterFormattingCacheIndex(), run.FontCacheIndex()});
-    // The characters as the iterator reads them, the mark's too.
-    source->text += piece_table.TextBuffer().ToString(run.StartIndex(), run.Length());
   }
   return source;
 }
 
-bool ParagraphCharacterFormatter::AddBoxStarts(ParagraphBoxSource& source,
+bool ParagraphCharacterFormatter::AddBoxStarts(const ParagraphBoxSource& source,
                                                const std::vector<int32_t>& run_starts,
                                                int32_t first, int32_t last, int32_t from,
-                                               int32_t to) const {
+                                               int32_t to, std::vector<int32_t>& starts) const {
   const ParagraphBoxCollection& boxes = Boxes();
   const auto run_count = static_cast<int32_t>(source.runs.size());
   int32_t next = from;
@@ -524,13 +569,13 @@ bool ParagraphCharacterFormatter::AddBoxStarts(ParagraphBoxSource& source,
     const int32_t end = run_starts[static_cast<size_t>(run)] + box.EndPos().offset;
     if (start != next || end < start || end >= run_starts[static_cast<size_t>(run) + 1])
       return false;
-    source.box_starts.push_back(start);
+    starts.push_back(start);
     next = end + 1;
   }
   return next == to;
 }
 
-bool ParagraphCharacterFormatter::FormatChangedText(const ParagraphBoxSource& kept,
+bool ParagraphCharacterFormatter::FormatChangedText(ParagraphBoxSource& kept,
                                                     ParagraphBoxSource& source) {
   ParagraphBoxCollection& boxes = Boxes();
   const auto kept_count = static_cast<int32_t>(kept.box_starts.size());
@@ -538,16 +583,23 @@ bool ParagraphCharacterFormatter::FormatChangedText(const ParagraphBoxSource& ke
   if (kept.measurer != source.measurer || kept.font_cache != source.font_cache ||
       kept.in_cell != source.in_cell || kept_count == 0 || boxes.Count() != kept_count)
     return false;
-  const std::u16string& before = kept.text;
-  const std::u16string& now = source.text;
+  // The characters as the iterator reads them, the mark's too, compared with those kept.
+  const std::vector<std::u16string_view> spans =
+      TextSpans(GetPieceTable(), GetParagraph().FirstRunIndex(), GetParagraph().LastRunIndex());
+  const std::u16string_view before = kept.text;
   const auto old_length = static_cast<int32_t>(before.size());
-  const auto length = static_cast<int32_t>(now.size());
-  const size_t shorter = std::min(before.size(), now.size());
-  const auto same_text_start = static_cast<int32_t>(
-      std::mismatch(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(shorter),
-                    now.begin())
-          .first -
-      before.begin());
+  int32_t length = 0;
+  for (const std::u16string_view span : spans) length += static_cast<int32_t>(span.size());
+  const int32_t shorter = std::min(old_length, length);
+  int32_t same_text_start = 0;
+  for (const std::u16string_view span : spans) {
+    if (same_text_start >= shorter) break;
+    const auto same = static_cast<int32_t>(
+        CommonPrefix(span, before.substr(static_cast<size_t>(same_text_start))));
+    same_text_start += same;
+    if (same < static_cast<int32_t>(span.size())) break;
+  }
+  same_text_start = std::min(same_text_start, shorter);
   // The runs that start the paragraph as before, and the part of the first other one that is
   // measured as before.
   const size_t run_count = std::min(kept.runs.size(), source.runs.size());
@@ -566,16 +618,36 @@ bool ParagraphCharacterFormatter::FormatChangedText(const ParagraphBoxSource& ke
                            kept.box_starts.begin());
   int32_t kept_head = std::max(first_changed - 1, 0);
   while (kept_head > 0 &&
-         IsDash(now[static_cast<size_t>(kept.box_starts[static_cast<size_t>(kept_head)])]))
+         IsDash(before[static_cast<size_t>(kept.box_starts[static_cast<size_t>(kept_head)])]))
     --kept_head;
   const int32_t restart = kept_head > 0 ? kept.box_starts[static_cast<size_t>(kept_head)] : 0;
   // The same from the end, not reaching into what the start keeps.
-  const size_t limit = shorter - static_cast<size_t>(head);
-  const auto same_text_end = static_cast<int32_t>(
-      std::mismatch(before.rbegin(), before.rbegin() + static_cast<std::ptrdiff_t>(limit),
-                    now.rbegin())
-          .first -
-      before.rbegin());
+  const int32_t limit = shorter - head;
+  int32_t same_text_end = 0;
+  for (auto span = spans.rbegin(); span != spans.rend() && same_text_end < limit; ++span) {
+    const auto same = static_cast<int32_t>(
+        CommonSuffix(*span, before.substr(0, static_cast<size_t>(old_length - same_text_end))));
+    same_text_end += same;
+    if (same < static_cast<int32_t>(span->size())) break;
+  }
+  same_text_end = std::min(same_text_end, limit);
+  // The text now: the kept one with the characters between what both share replaced.
+  const int32_t text_end = std::min(same_text_end, shorter - same_text_start);
+  std::u16string middle;
+  for (int32_t at = 0, i = 0; i < static_cast<int32_t>(spans.size()); ++i) {
+    const auto size = static_cast<int32_t>(spans[static_cast<size_t>(i)].size());
+    const int32_t from = std::max(at, same_text_start);
+    const int32_t to = std::min(at + size, length - text_end);
+    if (from < to)
+      middle += spans[static_cast<size_t>(i)].substr(static_cast<size_t>(from - at),
+                                                     static_cast<size_t>(to - from));
+    at += size;
+  }
+  // `before` is kept's text, taken over here.
+  source.text = std::move(kept.text);
+  source.text.replace(static_cast<size_t>(same_text_start),
+                      static_cast<size_t>(old_length - text_end - same_text_start), middle);
+  const std::u16string& now = source.text;
   int32_t same_runs_end = 0;
   size_t t = 0;
   for (; t < run_count &&
@@ -590,9 +662,9 @@ bool ParagraphCharacterFormatter::FormatChangedText(const ParagraphBoxSource& ke
   const int32_t same_from = length - std::min(same_text_end, same_runs_end);
   const int32_t delta = length - old_length;
 
-  // The boxes from the restart on are made again until one starts where an old one did, at no
-  // dash, in the text both share: from there on the old boxes are those a character pass makes.
-  std::vector<Ref<Box>> old_boxes = boxes.InnerCollection().ExtractFrom(kept_head);
+  // The boxes from the restart on are made again, after the old ones, until one starts where an
+  // old one did, at no dash, in the text both share: from there on the old boxes are those a
+  // character pass makes.
   boxes.SetNumberingListBox(nullptr);
   if (GetParagraph().IsInList()) FormatNumberingListBoxes();
   const std::vector<int32_t> run_starts = RunStarts(source.runs);
@@ -618,30 +690,32 @@ bool ParagraphCharacterFormatter::FormatChangedText(const ParagraphBoxSource& ke
     }
     state_->FormatNextBox();
   }
-  const int32_t made_end = boxes.Count();
-  source.box_starts.assign(kept.box_starts.begin(), kept.box_starts.begin() + kept_head);
   const int32_t made_to =
       reused_from >= 0 ? kept.box_starts[static_cast<size_t>(reused_from)] + delta : length;
-  if (!AddBoxStarts(source, run_starts, kept_head, made_end, restart, made_to)) {
+  std::vector<int32_t> made_starts;
+  if (!AddBoxStarts(source, run_starts, kept_count, boxes.Count(), restart, made_to, made_starts)) {
     // The boxes made do not meet the kept ones: all are made again.
     boxes.Clear();
     text_box_infos_.clear();
     text_boxes_.clear();
     return false;
   }
-  if (reused_from >= 0) {
-    boxes.InnerCollection().AddRange(old_boxes.begin() + (reused_from - kept_head),
-                                     old_boxes.end());
-    for (int32_t i = reused_from; i < kept_count; ++i)
-      source.box_starts.push_back(kept.box_starts[static_cast<size_t>(i)] + delta);
-  }
+  const int32_t made_end = kept_head + boxes.Count() - kept_count;
+  const int32_t dropped_end = reused_from >= 0 ? reused_from : kept_count;
+  boxes.InnerCollection().ReplaceWithLast(kept_head, dropped_end, kept_count);
+  // The box starts the same way, in the kept list itself.
+  source.box_starts = std::move(kept.box_starts);
+  std::vector<int32_t>& starts = source.box_starts;
+  for (auto i = static_cast<size_t>(dropped_end); i < starts.size(); ++i) starts[i] += delta;
+  starts.erase(starts.begin() + kept_head, starts.begin() + dropped_end);
+  starts.insert(starts.begin() + kept_head, made_starts.begin(), made_starts.end());
   // The kept boxes move with their runs where runs came or went before them, or their run
   // starts elsewhere now.
   const std::vector<int32_t> old_run_starts = RunStarts(kept.runs);
   if (source.first_run_index != kept.first_run_index)
     PlaceBoxes(boxes.InnerCollection(), source, run_starts, 0, kept_head);
   if (reused_from >= 0) {
-    const int32_t at = kept.box_starts[static_cast<size_t>(reused_from)];
+    const int32_t at = made_to - delta;
     const int32_t old_run = RunOf(old_run_starts, at);
     const int32_t run = RunOf(run_starts, at + delta);
     if (source.first_run_index + run != kept.first_run_index + old_run ||

@@ -45,15 +45,17 @@ class ParagraphCharacterFormatter : public ParagraphFormatterBase {
  private:
   // Core cuts the paragraph into boxes; Format sets the iterator up and measures text boxes after.
   void FormatCore();
-  // The paragraph's text and runs, or null where its boxes are not kept through edits.
+  // The paragraph's runs (its text is read after), or null where its boxes are not kept
+  // through edits.
   std::unique_ptr<ParagraphBoxSource> ReadSource() const;
-  // Makes the boxes of the text that changed since `kept`, keeping the others; false where the
-  // boxes are to be made whole.
-  bool FormatChangedText(const ParagraphBoxSource& kept, ParagraphBoxSource& source);
-  // Appends to the source's box starts those of boxes first .. last - 1, which must cover the
-  // characters from `from` to `to` - 1 one after another; false where they do not.
-  bool AddBoxStarts(ParagraphBoxSource& source, const std::vector<int32_t>& run_starts,
-                    int32_t first, int32_t last, int32_t from, int32_t to) const;
+  // Makes the boxes of the text that changed since `kept`, keeping the others, and takes over
+  // kept's text for the source's; false where the boxes are to be made whole.
+  bool FormatChangedText(ParagraphBoxSource& kept, ParagraphBoxSource& source);
+  // Appends to `starts` where boxes first .. last - 1 start, in the source's characters; they
+  // must cover the characters from `from` to `to` - 1 one after another, else false.
+  bool AddBoxStarts(const ParagraphBoxSource& source, const std::vector<int32_t>& run_starts,
+                    int32_t first, int32_t last, int32_t from, int32_t to,
+                    std::vector<int32_t>& starts) const;
   void FormatNumberingListBoxes();
   void MeasureTextBoxes();
 
