@@ -121,6 +121,8 @@ void SimpleParagraphBoxCollection::InvalidateBoxes() {
 
 void SimpleParagraphBoxCollection::OffsetRunIndices(int32_t delta) {
   for (int32_t i = 0; i < Count(); ++i) GetItem(i)->OffsetRunIndices(delta);
+  // The source's runs are where the boxes are.
+  if (source_) source_->first_run_index += delta;
 }
 
 void ParagraphBoxCollection::SetNumberingListBox(NumberingListBox* value) {

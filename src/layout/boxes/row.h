@@ -311,7 +311,7 @@ struct ParagraphBoxSource {
   };
   std::u16string text;  // the paragraph's characters, its mark included
   std::vector<Run> runs;
-  int32_t first_run_index = -1;
+  int32_t first_run_index = -1;  // moves with the boxes (OffsetRunIndices)
   bool in_cell = false;
   const void* measurer = nullptr;
   const void* font_cache = nullptr;

@@ -527,9 +527,10 @@ TEST(Relayout, AfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayo
 // Long paragraphs of words, dashes and tabs, with a bold run: typing, deleting, bold, upper case,
 // hidden text and run splits in the middle of one, undone and redone now and then, each laid out
 // from the row before the change. After each step the layout equals a fresh layout of a second
-// model edited alike, and most steps keep the boxes of the text on both sides of the change.
+// model edited alike, and most steps keep the boxes of the text on both sides of the change. Runs
+// added and removed before a paragraph whose boxes stay move them with their source.
 TEST(Relayout, EditsInsideLongParagraphsWithUndoAndRedoKeepTheBoxesAwayFromTheChange) {
-  std::mt19937 random(7272);
+  std::mt19937 random(12);
   static const char16_t* const kGaps[] = {u"-", u"---", u"\t", u"  ", u" - ", u" -- "};
   std::u16string text;
   for (int32_t p = 0; p < 4; ++p) {
@@ -560,7 +561,7 @@ TEST(Relayout, EditsInsideLongParagraphsWithUndoAndRedoKeepTheBoxesAwayFromTheCh
   int32_t kept_both_sides = 0;
   int32_t plain_steps = 0;
   bool hidden = false;
-  for (int32_t step = 0; step < 40; ++step) {
+  for (int32_t step = 0; step < 60; ++step) {
     SCOPED_TRACE(step);
     int32_t paragraph = 1 + 2 * static_cast<int32_t>(random() % 2);
     const int32_t start = story.Paragraphs()[paragraph]->LogPosition();
