@@ -63,7 +63,7 @@ DocumentModelPosition DocumentChangesHandler::NotifyDocumentChanged(
     return DocumentModelPosition::FromParagraphStart(&piece_table, 0);
   }
   if (reset_type == DocumentLayoutResetType::PrimaryLayoutFormPosition) {
-    piece_table.ResetParagraphs(from.ParagraphIndex(), to.ParagraphIndex());
+    piece_table.ResetEditedParagraphs(from.ParagraphIndex(), to.ParagraphIndex());
     ResetPages();
     UnsubscribePageFormattingComplete();
     DocumentModelPosition reset_position;

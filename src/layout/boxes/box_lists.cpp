@@ -1,6 +1,7 @@
 #include "layout/boxes/box_lists.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace qw {
 
@@ -59,6 +60,29 @@ void BoxListBase::Clear() {
   items_.clear();
   capacity_ = 0;
   items_.shrink_to_fit();
+}
+
+void BoxListBase::ReplaceWithLast(int32_t first, int32_t last, int32_t from) {
+  CheckListIndex(from, items_.size() + 1);
+  CheckListIndex(last, static_cast<size_t>(from) + 1);
+  CheckListIndex(first, static_cast<size_t>(last) + 1);
+  const auto begin = items_.begin();
+  const int32_t moved = Count() - from;
+  const int32_t dropped = last - first;
+  // The boxes taken from the end fill the places let go of; the rest of the way is one shift.
+  const int32_t fill = std::min(moved, dropped);
+  std::move(begin + from, begin + from + fill, begin + first);
+  if (moved <= dropped) {
+    items_.erase(items_.begin() + from, items_.end());
+    items_.erase(items_.begin() + first + fill, items_.begin() + last);
+    return;
+  }
+  // More boxes than places: the rest go in after the filled ones.
+  std::vector<Ref<Box>> rest(std::make_move_iterator(items_.begin() + from + fill),
+                             std::make_move_iterator(items_.end()));
+  items_.erase(items_.begin() + from, items_.end());
+  items_.insert(items_.begin() + last, std::make_move_iterator(rest.begin()),
+                std::make_move_iterator(rest.end()));
 }
 
 int32_t BoxListBase::IndexOf(const Box* box) const {

@@ -94,6 +94,9 @@ class BoxListBase {
   // Takes the box out and hands its reference to the caller.
   Ref<Box> Extract(int32_t index);
   void Clear();
+  // Lets go of boxes first .. last - 1 and puts in their place those from `from` to the end, in
+  // order (first <= last <= from <= Count()). The boxes after `last` move once.
+  void ReplaceWithLast(int32_t first, int32_t last, int32_t from);
   int32_t IndexOf(const Box* box) const;
   int32_t Capacity() const { return capacity_; }
   void SetCapacity(int32_t value);

@@ -111,10 +111,18 @@ void SimpleParagraphBoxCollection::SetParagraphStartRunIndex(int32_t value) {
 void SimpleParagraphBoxCollection::Clear() {
   box_collection_.Clear();
   paragraph_start_run_index_ = -1;
+  source_.reset();
+}
+
+void SimpleParagraphBoxCollection::InvalidateBoxes() {
+  paragraph_start_run_index_ = -1;
+  source_.reset();
 }
 
 void SimpleParagraphBoxCollection::OffsetRunIndices(int32_t delta) {
   for (int32_t i = 0; i < Count(); ++i) GetItem(i)->OffsetRunIndices(delta);
+  // The source's runs are where the boxes are.
+  if (source_) source_->first_run_index += delta;
 }
 
 void ParagraphBoxCollection::SetNumberingListBox(NumberingListBox* value) {
@@ -141,6 +149,11 @@ void ParagraphBoxCollection::Clear() {
 
 void ParagraphBoxCollection::InvalidateBoxes() {
   SimpleParagraphBoxCollection::InvalidateBoxes();
+  numbering_list_box_.Reset();
+}
+
+void ParagraphBoxCollection::InvalidateBoxesAfterEdit() {
+  SimpleParagraphBoxCollection::InvalidateBoxesAfterEdit();
   numbering_list_box_.Reset();
 }
 

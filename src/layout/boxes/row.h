@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "base/enum_set.h"
 #include "layout/boxes/box_lists.h"
@@ -296,6 +298,27 @@ class Row : public SimpleRow {
   Ref<NumberingListBox> numbering_list_box_;
 };
 
+// What a long paragraph's boxes were made from, kept with them so that after an edit the
+// character pass makes again only the boxes of the text the edit changed
+// (ParagraphCharacterFormatter). Kept only for paragraphs of plain visible text.
+struct ParagraphBoxSource {
+  // A run as the character pass sees it: its length and what its boxes are measured with.
+  struct Run {
+    int32_t length = 0;
+    int32_t formatting = -1;  // the merged character formatting's index in the model's cache
+    int32_t font = -1;        // the font's index in the font cache
+    friend bool operator==(const Run&, const Run&) = default;
+  };
+  std::u16string text;  // the paragraph's characters, its mark included
+  std::vector<Run> runs;
+  int32_t first_run_index = -1;  // moves with the boxes (OffsetRunIndices)
+  bool in_cell = false;
+  const void* measurer = nullptr;
+  const void* font_cache = nullptr;
+  // The character each box starts at, in order: the boxes cover the text one after another.
+  std::vector<int32_t> box_starts;
+};
+
 // The boxes a paragraph was last formatted into; the paragraph owns them (BoxCollectionOf).
 class SimpleParagraphBoxCollection : public IParagraphBoxCollection {
  public:
@@ -317,12 +340,20 @@ class SimpleParagraphBoxCollection : public IParagraphBoxCollection {
   virtual void Add(Box* box) { box_collection_.Add(box); }
   void Clear() override;
   virtual bool ContainsFloatingObjectAnchorBox() const { return false; }
-  void InvalidateBoxes() override { paragraph_start_run_index_ = -1; }
+  void InvalidateBoxes() override;
+  // Keeps the boxes' source, if any, for the next character pass.
+  void InvalidateBoxesAfterEdit() override { paragraph_start_run_index_ = -1; }
   void OffsetRunIndices(int32_t delta) override;
+
+  // The source of the boxes after the last character pass, kept through an edit; null when the
+  // paragraph is not of the kind kept or its boxes are to be measured again whole.
+  std::unique_ptr<ParagraphBoxSource> TakeSource() { return std::move(source_); }
+  void SetSource(std::unique_ptr<ParagraphBoxSource> source) { source_ = std::move(source); }
 
  private:
   BoxCollection box_collection_;
   int32_t paragraph_start_run_index_ = -1;
+  std::unique_ptr<ParagraphBoxSource> source_;
 };
 
 class ParagraphBoxCollection : public SimpleParagraphBoxCollection {
@@ -338,6 +369,7 @@ class ParagraphBoxCollection : public SimpleParagraphBoxCollection {
     return contains_floating_object_anchor_box_;
   }
   void InvalidateBoxes() override;
+  void InvalidateBoxesAfterEdit() override;
   void OffsetRunIndices(int32_t delta) override;
 
  private:

@@ -132,7 +132,12 @@ void OffsetPageRunIndices(Page& page, int32_t run_delta) {
         const auto* simple = dynamic_cast<const SimpleParagraph*>(paragraph);
         auto* cache =
             simple ? dynamic_cast<SimpleParagraphBoxCollection*>(simple->BoxCollection()) : nullptr;
-        if (!cache || !cache->IsValid()) continue;
+        if (!cache) continue;
+        // The rows' boxes move one by one below: where they were made from is not kept.
+        if (!cache->IsValid()) {
+          cache->SetSource(nullptr);
+          continue;
+        }
         for (int32_t b = 0; b < cache->Count(); ++b) moved.insert(cache->GetItem(b));
         // Where its first run is now: a paragraph going on over pages moves once.
         cache->SetParagraphStartRunIndex(paragraph->FirstRunIndex());

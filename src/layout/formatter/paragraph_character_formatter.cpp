@@ -1,14 +1,21 @@
 #include "layout/formatter/paragraph_character_formatter.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <typeinfo>
+
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/row.h"
 #include "layout/fonts/font_info.h"
+#include "model/core/chunked_string_builder.h"
 #include "model/document/layout_dependent_runs.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/text_runs.h"
+#include "model/story/visible_text_filter.h"
 
 namespace qw {
 
@@ -403,13 +410,320 @@ void ParagraphCharacterFormatter::ChangeState(CharacterFormatterState state_type
   state_ = states_[static_cast<size_t>(state_type)].get();
 }
 
+namespace {
+
+// Shorter paragraphs are measured again whole: keeping their text would cost more than it saves.
+constexpr int32_t kMinLengthOfKeptSource = 2048;
+
+// The character each run starts at, counted from the paragraph's start, and the text's length.
+std::vector<int32_t> RunStarts(const std::vector<ParagraphBoxSource::Run>& runs) {
+  std::vector<int32_t> starts;
+  starts.reserve(runs.size() + 1);
+  int32_t start = 0;
+  for (const ParagraphBoxSource::Run& run : runs) {
+    starts.push_back(start);
+    start += run.length;
+  }
+  starts.push_back(start);
+  return starts;
+}
+
+// The run holding the character.
+int32_t RunOf(const std::vector<int32_t>& run_starts, int32_t character) {
+  return static_cast<int32_t>(
+      std::upper_bound(run_starts.begin(), run_starts.end() - 1, character) - run_starts.begin() -
+      1);
+}
+
+// How many characters the two share from their start, compared a block at a time.
+size_t CommonPrefix(std::u16string_view a, std::u16string_view b) {
+  const size_t count = std::min(a.size(), b.size());
+  size_t i = 0;
+  for (const size_t block : {size_t{1024}, size_t{32}})
+    while (i + block <= count &&
+           std::memcmp(a.data() + i, b.data() + i, block * sizeof(char16_t)) == 0)
+      i += block;
+  while (i < count && a[i] == b[i]) ++i;
+  return i;
+}
+
+// How many characters the two share at their end.
+size_t CommonSuffix(std::u16string_view a, std::u16string_view b) {
+  const size_t count = std::min(a.size(), b.size());
+  size_t i = 0;
+  for (const size_t block : {size_t{1024}, size_t{32}})
+    while (i + block <= count &&
+           std::memcmp(a.data() + a.size() - i - block, b.data() + b.size() - i - block,
+                       block * sizeof(char16_t)) == 0)
+      i += block;
+  while (i < count && a[a.size() - 1 - i] == b[b.size() - 1 - i]) ++i;
+  return i;
+}
+
+// The buffer's characters of runs first .. last of the story, chunk by chunk.
+std::vector<std::u16string_view> TextSpans(PieceTable& piece_table, int32_t first, int32_t last) {
+  const ChunkedStringBuilder& buffer = piece_table.TextBuffer();
+  std::vector<std::u16string_view> spans;
+  for (int32_t i = first; i <= last; ++i) {
+    const RunBase& run = *piece_table.Runs()[i];
+    for (int32_t at = run.StartIndex(), left = run.Length(); left > 0;) {
+      const std::u16string_view span = buffer.ChunkSpan(at, left);
+      spans.push_back(span);
+      at += static_cast<int32_t>(span.size());
+      left -= static_cast<int32_t>(span.size());
+    }
+  }
+  return spans;
+}
+
+bool SameMeasure(const ParagraphBoxSource::Run& a, const ParagraphBoxSource::Run& b) {
+  return a.formatting == b.formatting && a.font == b.font;
+}
+
+// Boxes first .. last - 1 get the positions of their characters in the source's runs; each box
+// ends where the next starts.
+void PlaceBoxes(BoxCollection& boxes, const ParagraphBoxSource& source,
+                const std::vector<int32_t>& run_starts, int32_t first, int32_t last) {
+  const auto length = static_cast<int32_t>(source.text.size());
+  for (int32_t i = first; i < last; ++i) {
+    const int32_t start = source.box_starts[static_cast<size_t>(i)];
+    const int32_t end = (i + 1 < static_cast<int32_t>(source.box_starts.size())
+                             ? source.box_starts[static_cast<size_t>(i) + 1]
+                             : length) -
+                        1;
+    const int32_t run = RunOf(run_starts, start);
+    const int32_t end_run = RunOf(run_starts, end);
+    Box& box = *boxes.GetItem(i);
+    box.SetStartPos(FormatterPosition(source.first_run_index + run,
+                                      start - run_starts[static_cast<size_t>(run)], 0));
+    box.SetEndPos(FormatterPosition(source.first_run_index + end_run,
+                                    end - run_starts[static_cast<size_t>(end_run)], 0));
+  }
+}
+
+}  // namespace
+
 void ParagraphCharacterFormatter::Format(std::unique_ptr<ParagraphCharacterIterator> iterator) {
   iterator_ = std::move(iterator);
   text_box_infos_.clear();
   text_boxes_.clear();
-  FormatCore();
+  std::unique_ptr<ParagraphBoxSource> source = ReadSource();
+  const std::unique_ptr<ParagraphBoxSource> kept = Boxes().TakeSource();
+  if (!source || !kept || !FormatChangedText(*kept, *source)) {
+    FormatCore();
+    if (source && source->text.empty()) {
+      for (const std::u16string_view span : TextSpans(
+               GetPieceTable(), GetParagraph().FirstRunIndex(), GetParagraph().LastRunIndex()))
+        source->text += span;
+    }
+    if (source) {
+      source->box_starts.clear();
+      if (!AddBoxStarts(*source, RunStarts(source->runs), 0, Boxes().Count(), 0,
+                        static_cast<int32_t>(source->text.size()), source->box_starts))
+        source.reset();
+    }
+  }
   MeasureTextBoxes();
   Boxes().SetParagraphStartRunIndex(GetParagraph().FirstRunIndex());
+  Boxes().SetSource(std::move(source));
+}
+
+std::unique_ptr<ParagraphBoxSource> ParagraphCharacterFormatter::ReadSource() const {
+  Paragraph& paragraph = GetParagraph();
+  if (paragraph.Length() < kMinLengthOfKeptSource) return nullptr;
+  PieceTable& piece_table = GetPieceTable();
+  const VisibleTextFilterBase& filter = iterator_->VisibleTextFilter();
+  auto source = std::make_unique<ParagraphBoxSource>();
+  source->first_run_index = paragraph.FirstRunIndex();
+  source->in_cell = paragraph.IsInCell();
+  source->measurer = &Measurer();
+  source->font_cache = &CurrentFontCache(piece_table);
+  const int32_t last = paragraph.LastRunIndex();
+  // Plain text only: every other kind of run makes boxes of its own kind, measured otherwise.
+  for (int32_t i = paragraph.FirstRunIndex(); i <= last; ++i) {
+    RunBase& run = *piece_table.Runs()[i];
+    const bool plain =
+        i == last ? typeid(run) == typeid(ParagraphRun) : typeid(run) == typeid(TextRun);
+    if (!plain || run.Length() <= 0 || !filter.IsRunVisible(i)) return nullptr;
+    auto& text_run = static_cast<TextRunBase&>(run);
+    (void)text_run.MergedCharacterFormatting();
+    source->runs.push_back(
+        {run.Length(), text_run.MergedCharacterFormattingCacheIndex(), run.FontCacheIndex()});
+  }
+  return source;
+}
+
+bool ParagraphCharacterFormatter::AddBoxStarts(const ParagraphBoxSource& source,
+                                               const std::vector<int32_t>& run_starts,
+                                               int32_t first, int32_t last, int32_t from,
+                                               int32_t to, std::vector<int32_t>& starts) const {
+  const ParagraphBoxCollection& boxes = Boxes();
+  const auto run_count = static_cast<int32_t>(source.runs.size());
+  int32_t next = from;
+  for (int32_t i = first; i < last; ++i) {
+    const Box& box = *boxes.GetItem(i);
+    const int32_t run = box.StartPos().run_index - source.first_run_index;
+    const int32_t end_run = box.EndPos().run_index - source.first_run_index;
+    if (run < 0 || run >= run_count || end_run != run) return false;
+    const int32_t start = run_starts[static_cast<size_t>(run)] + box.StartPos().offset;
+    const int32_t end = run_starts[static_cast<size_t>(run)] + box.EndPos().offset;
+    if (start != next || end < start || end >= run_starts[static_cast<size_t>(run) + 1])
+      return false;
+    starts.push_back(start);
+    next = end + 1;
+  }
+  return next == to;
+}
+
+bool ParagraphCharacterFormatter::FormatChangedText(ParagraphBoxSource& kept,
+                                                    ParagraphBoxSource& source) {
+  ParagraphBoxCollection& boxes = Boxes();
+  const auto kept_count = static_cast<int32_t>(kept.box_starts.size());
+  // Measured otherwise, or in a cell (where breaks are spaces) when it was not.
+  if (kept.measurer != source.measurer || kept.font_cache != source.font_cache ||
+      kept.in_cell != source.in_cell || kept_count == 0 || boxes.Count() != kept_count)
+    return false;
+  // The characters as the iterator reads them, the mark's too, compared with those kept.
+  const std::vector<std::u16string_view> spans =
+      TextSpans(GetPieceTable(), GetParagraph().FirstRunIndex(), GetParagraph().LastRunIndex());
+  const std::u16string_view before = kept.text;
+  const auto old_length = static_cast<int32_t>(before.size());
+  int32_t length = 0;
+  for (const std::u16string_view span : spans) length += static_cast<int32_t>(span.size());
+  const int32_t shorter = std::min(old_length, length);
+  int32_t same_text_start = 0;
+  for (const std::u16string_view span : spans) {
+    if (same_text_start >= shorter) break;
+    const auto same = static_cast<int32_t>(
+        CommonPrefix(span, before.substr(static_cast<size_t>(same_text_start))));
+    same_text_start += same;
+    if (same < static_cast<int32_t>(span.size())) break;
+  }
+  same_text_start = std::min(same_text_start, shorter);
+  // The runs that start the paragraph as before, and the part of the first other one that is
+  // measured as before.
+  const size_t run_count = std::min(kept.runs.size(), source.runs.size());
+  int32_t same_runs_start = 0;
+  size_t r = 0;
+  for (; r < run_count && kept.runs[r] == source.runs[r]; ++r)
+    same_runs_start += kept.runs[r].length;
+  if (r < run_count && SameMeasure(kept.runs[r], source.runs[r]))
+    same_runs_start += std::min(kept.runs[r].length, source.runs[r].length);
+  const int32_t head = std::min(same_text_start, same_runs_start);
+  // A box ends at the first character its state does not take: a box is kept where that
+  // character too is before the change. The box after the last kept one starts at no dash,
+  // which the state after a dash would take otherwise.
+  const int32_t first_changed =
+      static_cast<int32_t>(std::lower_bound(kept.box_starts.begin(), kept.box_starts.end(), head) -
+                           kept.box_starts.begin());
+  int32_t kept_head = std::max(first_changed - 1, 0);
+  while (kept_head > 0 &&
+         IsDash(before[static_cast<size_t>(kept.box_starts[static_cast<size_t>(kept_head)])]))
+    --kept_head;
+  const int32_t restart = kept_head > 0 ? kept.box_starts[static_cast<size_t>(kept_head)] : 0;
+  // The same from the end, not reaching into what the start keeps.
+  const int32_t limit = shorter - head;
+  int32_t same_text_end = 0;
+  for (auto span = spans.rbegin(); span != spans.rend() && same_text_end < limit; ++span) {
+    const auto same = static_cast<int32_t>(
+        CommonSuffix(*span, before.substr(0, static_cast<size_t>(old_length - same_text_end))));
+    same_text_end += same;
+    if (same < static_cast<int32_t>(span->size())) break;
+  }
+  same_text_end = std::min(same_text_end, limit);
+  // The text now: the kept one with the characters between what both share replaced.
+  const int32_t text_end = std::min(same_text_end, shorter - same_text_start);
+  std::u16string middle;
+  for (int32_t at = 0, i = 0; i < static_cast<int32_t>(spans.size()); ++i) {
+    const auto size = static_cast<int32_t>(spans[static_cast<size_t>(i)].size());
+    const int32_t from = std::max(at, same_text_start);
+    const int32_t to = std::min(at + size, length - text_end);
+    if (from < to)
+      middle += spans[static_cast<size_t>(i)].substr(static_cast<size_t>(from - at),
+                                                     static_cast<size_t>(to - from));
+    at += size;
+  }
+  // `before` is kept's text, taken over here.
+  source.text = std::move(kept.text);
+  source.text.replace(static_cast<size_t>(same_text_start),
+                      static_cast<size_t>(old_length - text_end - same_text_start), middle);
+  const std::u16string& now = source.text;
+  int32_t same_runs_end = 0;
+  size_t t = 0;
+  for (; t < run_count &&
+         kept.runs[kept.runs.size() - 1 - t] == source.runs[source.runs.size() - 1 - t];
+       ++t)
+    same_runs_end += kept.runs[kept.runs.size() - 1 - t].length;
+  if (t < run_count &&
+      SameMeasure(kept.runs[kept.runs.size() - 1 - t], source.runs[source.runs.size() - 1 - t]))
+    same_runs_end += std::min(kept.runs[kept.runs.size() - 1 - t].length,
+                              source.runs[source.runs.size() - 1 - t].length);
+  // From here on the text and its runs are those of the old text `delta` characters before.
+  const int32_t same_from = length - std::min(same_text_end, same_runs_end);
+  const int32_t delta = length - old_length;
+
+  // The boxes from the restart on are made again, after the old ones, until one starts where an
+  // old one did, at no dash, in the text both share: from there on the old boxes are those a
+  // character pass makes.
+  boxes.SetNumberingListBox(nullptr);
+  if (GetParagraph().IsInList()) FormatNumberingListBoxes();
+  const std::vector<int32_t> run_starts = RunStarts(source.runs);
+  const int32_t restart_run = RunOf(run_starts, restart);
+  iterator_->SetPosition(source.first_run_index + restart_run,
+                         restart - run_starts[static_cast<size_t>(restart_run)]);
+  ChangeState(CharacterFormatterState::Start);
+  int32_t reused_from = -1;  // the first old box kept at the end
+  // Each box moves the iterator on: bounded by the paragraph's length.
+  while (!state_->FormattingComplete()) {
+    if (state_->Type() != CharacterFormatterState::Start) {
+      const int32_t at =
+          run_starts[static_cast<size_t>(iterator_->RunIndex() - source.first_run_index)] +
+          iterator_->Offset();
+      if (at >= same_from && !IsDash(now[static_cast<size_t>(at)])) {
+        const auto found = std::lower_bound(kept.box_starts.begin() + kept_head,
+                                            kept.box_starts.end(), at - delta);
+        if (found != kept.box_starts.end() && *found == at - delta) {
+          reused_from = static_cast<int32_t>(found - kept.box_starts.begin());
+          break;
+        }
+      }
+    }
+    state_->FormatNextBox();
+  }
+  const int32_t made_to =
+      reused_from >= 0 ? kept.box_starts[static_cast<size_t>(reused_from)] + delta : length;
+  std::vector<int32_t> made_starts;
+  if (!AddBoxStarts(source, run_starts, kept_count, boxes.Count(), restart, made_to, made_starts)) {
+    // The boxes made do not meet the kept ones: all are made again.
+    boxes.Clear();
+    text_box_infos_.clear();
+    text_boxes_.clear();
+    return false;
+  }
+  const int32_t made_end = kept_head + boxes.Count() - kept_count;
+  const int32_t dropped_end = reused_from >= 0 ? reused_from : kept_count;
+  boxes.InnerCollection().ReplaceWithLast(kept_head, dropped_end, kept_count);
+  // The box starts the same way, in the kept list itself.
+  source.box_starts = std::move(kept.box_starts);
+  std::vector<int32_t>& starts = source.box_starts;
+  for (auto i = static_cast<size_t>(dropped_end); i < starts.size(); ++i) starts[i] += delta;
+  starts.erase(starts.begin() + kept_head, starts.begin() + dropped_end);
+  starts.insert(starts.begin() + kept_head, made_starts.begin(), made_starts.end());
+  // The kept boxes move with their runs where runs came or went before them, or their run
+  // starts elsewhere now.
+  const std::vector<int32_t> old_run_starts = RunStarts(kept.runs);
+  if (source.first_run_index != kept.first_run_index)
+    PlaceBoxes(boxes.InnerCollection(), source, run_starts, 0, kept_head);
+  if (reused_from >= 0) {
+    const int32_t at = made_to - delta;
+    const int32_t old_run = RunOf(old_run_starts, at);
+    const int32_t run = RunOf(run_starts, at + delta);
+    if (source.first_run_index + run != kept.first_run_index + old_run ||
+        run_starts[static_cast<size_t>(run)] !=
+            old_run_starts[static_cast<size_t>(old_run)] + delta)
+      PlaceBoxes(boxes.InnerCollection(), source, run_starts, made_end, boxes.Count());
+  }
+  return true;
 }
 
 void ParagraphCharacterFormatter::FormatCore() {

@@ -18,6 +18,7 @@ class CharacterFormatterStateBase;
 class NumberingListBox;
 class Paragraph;
 class ParagraphBoxCollection;
+struct ParagraphBoxSource;
 
 class ParagraphCharacterFormatter : public ParagraphFormatterBase {
  public:
@@ -25,6 +26,8 @@ class ParagraphCharacterFormatter : public ParagraphFormatterBase {
   ~ParagraphCharacterFormatter() override;
 
   // Formats the iterator's paragraph; its box collection holds the boxes afterwards and is valid.
+  // A long paragraph of plain text keeps its boxes' source: after an edit, the boxes before and
+  // after the changed text are kept and only those between are made again.
   void Format(std::unique_ptr<ParagraphCharacterIterator> iterator);
 
   ParagraphCharacterIterator& Iterator() const { return *iterator_; }
@@ -42,6 +45,17 @@ class ParagraphCharacterFormatter : public ParagraphFormatterBase {
  private:
   // Core cuts the paragraph into boxes; Format sets the iterator up and measures text boxes after.
   void FormatCore();
+  // The paragraph's runs (its text is read after), or null where its boxes are not kept
+  // through edits.
+  std::unique_ptr<ParagraphBoxSource> ReadSource() const;
+  // Makes the boxes of the text that changed since `kept`, keeping the others, and takes over
+  // kept's text for the source's; false where the boxes are to be made whole.
+  bool FormatChangedText(ParagraphBoxSource& kept, ParagraphBoxSource& source);
+  // Appends to `starts` where boxes first .. last - 1 start, in the source's characters; they
+  // must cover the characters from `from` to `to` - 1 one after another, else false.
+  bool AddBoxStarts(const ParagraphBoxSource& source, const std::vector<int32_t>& run_starts,
+                    int32_t first, int32_t last, int32_t from, int32_t to,
+                    std::vector<int32_t>& starts) const;
   void FormatNumberingListBoxes();
   void MeasureTextBoxes();
 

@@ -13,6 +13,7 @@
 // check them in release builds (the piece table keeps them within Length()).
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <memory>
@@ -82,6 +83,17 @@ class ChunkedStringBuilder {
     chunks_[i / kMaxChunkSize].buffer[i % kMaxChunkSize] = c;
   }
 
+  // The characters from `start_index` on, at most `length`, as far as their chunk goes: a long
+  // range is read chunk by chunk without a copy. Empty for a length of 0 or less.
+  std::u16string_view ChunkSpan(int32_t start_index, int32_t length) const {
+    if (length <= 0) return {};
+    assert(start_index >= 0 && static_cast<int64_t>(start_index) + length <= total_length_);
+    const auto i = static_cast<uint32_t>(start_index);
+    const Chunk& chunk = chunks_[i / kMaxChunkSize];
+    const int32_t offset = static_cast<int32_t>(i % kMaxChunkSize);
+    return {chunk.buffer.get() + offset,
+            static_cast<size_t>(std::min(length, chunk.length - offset))};
+  }
   std::u16string ToString() const;
   // `length` characters from `startIndex`; empty for a length of 0 or less.
   std::u16string ToString(int32_t start_index, int32_t length) const;

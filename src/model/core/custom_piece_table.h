@@ -67,8 +67,11 @@ class CustomPieceTable {
   virtual void AddPieceTables(std::vector<CustomPieceTable*>& result,
                               bool include_unreferenced) = 0;
   virtual bool CanEditRange(int32_t start, int32_t end) = 0;
+  // The paragraphs' layout is made again, their boxes all measured again.
   virtual void ResetParagraphs(int32_t from, int32_t to) = 0;
   void ResetParagraphs();
+  // The same after an edit of these paragraphs: boxes of text the edit left may be kept.
+  virtual void ResetEditedParagraphs(int32_t from, int32_t to) { ResetParagraphs(from, to); }
   // Leaves no paragraph and no run.
   virtual void Clear();
   // The story's text is all to be spell-checked again; nothing to do for a story without a

@@ -611,8 +611,8 @@ void DocumentModel::ResetParagraphsOnLastEndUpdate() {
     return;
   }
   if (!actions.ContainsAny({A::ResetPrimaryLayout, A::ResetSecondaryLayout})) return;
-  MainPieceTable()->ResetParagraphs(deferred.ChangeStart().ParagraphIndex(),
-                                    deferred.ChangeEnd().ParagraphIndex());
+  MainPieceTable()->ResetEditedParagraphs(deferred.ChangeStart().ParagraphIndex(),
+                                          deferred.ChangeEnd().ParagraphIndex());
   for (CustomPieceTable* pt : deferred.AdditionalChangedPieceTables())
     pt->ResetParagraphs(0, kWholeStoryEndRunIndex);
 }

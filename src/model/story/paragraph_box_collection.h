@@ -19,7 +19,11 @@ class IParagraphBoxCollection {
   virtual int32_t Count() const = 0;
   // Drops the boxes; the cache is invalid until the paragraph is formatted into it again.
   virtual void Clear() = 0;
+  // The boxes no longer stand for the paragraph and are all measured again.
   virtual void InvalidateBoxes() = 0;
+  // The same after an edit of the paragraph's text or formatting: where its cache can tell what
+  // the edit left as it was, only the boxes of the changed text are measured again.
+  virtual void InvalidateBoxesAfterEdit() { InvalidateBoxes(); }
   // Runs were inserted (positive) or removed before the paragraph.
   virtual void OffsetRunIndices(int32_t delta) = 0;
 };

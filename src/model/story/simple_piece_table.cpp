@@ -125,6 +125,14 @@ void SimplePieceTable::AddPieceTables(std::vector<CustomPieceTable*>& result, bo
 }
 
 void SimplePieceTable::ResetParagraphs(int32_t from, int32_t to) {
+  ResetParagraphsCore(from, to, false);
+}
+
+void SimplePieceTable::ResetEditedParagraphs(int32_t from, int32_t to) {
+  ResetParagraphsCore(from, to, true);
+}
+
+void SimplePieceTable::ResetParagraphsCore(int32_t from, int32_t to, bool edited) {
   const SimpleParagraphCollection& paragraphs = Paragraphs();
   int32_t first = std::max(from, 0);
   const int32_t last = std::min(to, paragraphs.Count() - 1);
@@ -133,7 +141,12 @@ void SimplePieceTable::ResetParagraphs(int32_t from, int32_t to) {
   while (first > 0 && !GetVisibleTextFilter().IsRunVisible(paragraphs[first - 1]->LastRunIndex()))
     --first;
   for (int32_t i = first; i <= last; ++i)
-    if (IParagraphBoxCollection* boxes = paragraphs[i]->BoxCollection()) boxes->InvalidateBoxes();
+    if (IParagraphBoxCollection* boxes = paragraphs[i]->BoxCollection()) {
+      if (edited)
+        boxes->InvalidateBoxesAfterEdit();
+      else
+        boxes->InvalidateBoxes();
+    }
 }
 
 DocumentModelPosition SimplePieceTable::RunStartPosition(int32_t run_index) const {

@@ -60,6 +60,7 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   void AddPieceTables(std::vector<CustomPieceTable*>& result, bool include_unreferenced) override;
   bool CanEditRange(int32_t, int32_t) override { return true; }
   void ResetParagraphs(int32_t from, int32_t to) override;
+  void ResetEditedParagraphs(int32_t from, int32_t to) override;
   void Clear() override;
 
   virtual std::unique_ptr<SimpleParagraph> CreateParagraph();
@@ -268,6 +269,8 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   virtual void OnFieldRemovedCore(const FieldRemoved&) {}
 
  private:
+  // `edited`: the paragraphs' caches are told of an edit (InvalidateBoxesAfterEdit).
+  void ResetParagraphsCore(int32_t from, int32_t to, bool edited);
   bool ShouldNotifyListeners() const;
   // The intervals hooks, run only when listeners are to be told (not while content is set in
   // bulk, unless the model forces it).

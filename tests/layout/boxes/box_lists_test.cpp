@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "layout/boxes/document_layout.h"
 
 namespace qw {
@@ -46,6 +50,42 @@ TEST(BoxList, SearchByFormatterPositionFindsTheHoldingBoxOrTheNextOne) {
   for (const auto& c : cases)
     EXPECT_EQ(boxes.BinarySearchBoxIndex(c.pos), c.index)
         << "run " << c.pos.run_index << " offset " << c.pos.offset;
+}
+
+// Boxes 0..5, then `added` more (10, 11, ...) at the end: the places first .. last - 1 take the
+// added ones, in order, the others keep their order, and the boxes let go of are freed.
+TEST(BoxList, ReplacingBoxesWithTheLastOnesKeepsTheOrderAndFreesWhatIsLetGo) {
+  const struct {
+    int32_t first, last, added;
+    std::vector<int32_t> want;
+  } cases[] = {
+      {2, 3, 1, {0, 1, 10, 3, 4, 5}},          // as many as the places
+      {2, 4, 1, {0, 1, 10, 4, 5}},             // fewer
+      {2, 3, 3, {0, 1, 10, 11, 12, 3, 4, 5}},  // more
+      {2, 2, 2, {0, 1, 10, 11, 2, 3, 4, 5}},   // none let go of
+      {1, 4, 0, {0, 4, 5}},                    // none added
+      {0, 6, 2, {10, 11}},                     // all
+      {6, 6, 1, {0, 1, 2, 3, 4, 5, 10}},       // at the end
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last) + " +" +
+                 std::to_string(c.added));
+    BoxCollection boxes;
+    std::array<bool, 6> freed{};
+    for (int32_t i = 0; i < 6; ++i) {
+      bool& box_freed = freed[static_cast<size_t>(i)];
+      auto box = MakeRef<WatchedBox>(box_freed);
+      box->SetStartPos(FormatterPosition(0, i, 0));
+      boxes.Add(box.Get());
+    }
+    for (int32_t i = 0; i < c.added; ++i) boxes.Add(TextBoxAt(0, 10 + i, 10 + i).Get());
+    boxes.ReplaceWithLast(c.first, c.last, 6);
+    std::vector<int32_t> got;
+    for (int32_t i = 0; i < boxes.Count(); ++i) got.push_back(boxes.GetItem(i)->StartPos().offset);
+    EXPECT_EQ(got, c.want);
+    for (int32_t i = 0; i < 6; ++i)
+      EXPECT_EQ(freed[static_cast<size_t>(i)], i >= c.first && i < c.last) << i;
+  }
 }
 
 TEST(BoxList, PointSearchesCompareWithEdges) {

@@ -115,6 +115,13 @@ void PlainLayout::InvalidateParagraph(int32_t paragraph_index) {
   const auto& paragraphs = model_.MainPieceTable()->Paragraphs();
   if (paragraph_index < 0 || paragraph_index >= paragraphs.Count()) return;
   if (IParagraphBoxCollection* boxes = paragraphs[paragraph_index]->BoxCollection())
+    boxes->InvalidateBoxesAfterEdit();
+}
+
+void PlainLayout::DropParagraphBoxes(int32_t paragraph_index) {
+  const auto& paragraphs = model_.MainPieceTable()->Paragraphs();
+  if (paragraph_index < 0 || paragraph_index >= paragraphs.Count()) return;
+  if (IParagraphBoxCollection* boxes = paragraphs[paragraph_index]->BoxCollection())
     boxes->InvalidateBoxes();
 }
 

@@ -83,8 +83,12 @@ class PlainLayout {
   // outermost table).
   DocumentModelPosition ResetFromChange(const DocumentModelPosition& change_start,
                                         const DocumentModelPosition& change_end);
-  // The model does not yet drop an edited paragraph's cached boxes itself.
+  // Tells the paragraph's cached boxes of an edit, as the model does at the end of an update
+  // (ResetEditedParagraphs).
   void InvalidateParagraph(int32_t paragraph_index);
+  // Drops the paragraph's boxes whole, as a reset of the whole story does: a fresh layout
+  // measures every paragraph again.
+  void DropParagraphBoxes(int32_t paragraph_index);
   // The secondary pass over every page whose primary pass is complete, or over one page.
   void FormatFinal();
   void FormatFinal(int32_t page_index);

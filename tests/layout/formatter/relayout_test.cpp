@@ -18,9 +18,11 @@
 #include "model/document/piece_table.h"
 #include "model/document/run_inserters.h"
 #include "model/document/section.h"
+#include "model/editing/run_property_modifiers.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/story/text_runs.h"
+#include "model/story_formatting/piece_table_formatting.h"
 #include "model/table_editing/table_command_operations.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"
@@ -96,7 +98,7 @@ std::vector<std::string> DumpTables(PageCollection& pages) {
 }
 
 void InvalidateAll(PlainLayout& layout, int32_t paragraph_count) {
-  for (int32_t i = 0; i < paragraph_count; ++i) layout.InvalidateParagraph(i);
+  for (int32_t i = 0; i < paragraph_count; ++i) layout.DropParagraphBoxes(i);
 }
 
 std::u16string Words(std::mt19937& random, int32_t count) {
@@ -520,6 +522,144 @@ TEST(Relayout, AfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayo
     ExpectLayoutOfAFreshOne(layout, *model);
   }
   EXPECT_GE(row_restarts, 4);
+}
+
+// Long paragraphs of words, dashes and tabs, with a bold run: typing, deleting, bold, upper case,
+// hidden text and run splits in the middle of one, undone and redone now and then, each laid out
+// from the row before the change. After each step the layout equals a fresh layout of a second
+// model edited alike, and most steps keep the boxes of the text on both sides of the change. Runs
+// added and removed before a paragraph whose boxes stay move them with their source.
+TEST(Relayout, EditsInsideLongParagraphsWithUndoAndRedoKeepTheBoxesAwayFromTheChange) {
+  std::mt19937 random(12);
+  static const char16_t* const kGaps[] = {u"-", u"---", u"\t", u"  ", u" - ", u" -- "};
+  std::u16string text;
+  for (int32_t p = 0; p < 4; ++p) {
+    if (p > 0) text += u'\r';
+    const int32_t words = p % 2 == 0 ? 12 : 700 + static_cast<int32_t>(random() % 300);
+    for (int32_t w = 0; w < words; ++w)
+      text += Words(random, 1) + (random() % 5 == 0 ? kGaps[random() % 6] : u" ");
+  }
+  std::array<std::unique_ptr<DocumentModel>, 2> models{MakeLayoutModel(), MakeLayoutModel()};
+  const auto on_both = [&models](const auto& edit) {
+    for (const std::unique_ptr<DocumentModel>& model : models) edit(*model->MainPieceTable());
+  };
+  for (const std::unique_ptr<DocumentModel>& model : models) {
+    SetStoryText(*model, text);
+    PieceTable& story = *model->MainPieceTable();
+    story.Formatting().ApplyCharacterFormatting(story.Paragraphs()[1]->LogPosition() + 500, 300,
+                                                *CreateRunFontBoldModifier(true));
+    model->History().Clear();
+  }
+  PieceTable& story = *models[0]->MainPieceTable();
+  PlainLayout layout(*models[0]);
+  layout.FormatToEnd();
+  ASSERT_GE(layout.Pages().Count(), 3);
+
+  // Where each step done (and each undone) changed the text.
+  std::vector<int32_t> done;
+  std::vector<int32_t> undone;
+  int32_t kept_both_sides = 0;
+  int32_t plain_steps = 0;
+  bool hidden = false;
+  for (int32_t step = 0; step < 60; ++step) {
+    SCOPED_TRACE(step);
+    int32_t paragraph = 1 + 2 * static_cast<int32_t>(random() % 2);
+    const int32_t start = story.Paragraphs()[paragraph]->LogPosition();
+    const int32_t end = start + story.Paragraphs()[paragraph]->Length() - 1;
+    int32_t at = start + static_cast<int32_t>(random() % (end - start));
+    const int32_t count = 1 + static_cast<int32_t>(random() % 6);
+    // Hidden text is undone in the step after.
+    const uint32_t kind = hidden ? 8 : random() % 10;
+    hidden = kind == 7;
+    if (kind == 8 && !done.empty()) {
+      at = done.back();
+      done.pop_back();
+      undone.push_back(at);
+      for (const std::unique_ptr<DocumentModel>& model : models) model->Undo();
+    } else if (kind == 9 && !undone.empty()) {
+      at = undone.back();
+      undone.pop_back();
+      done.push_back(at);
+      for (const std::unique_ptr<DocumentModel>& model : models) model->Redo();
+    } else {
+      static const char16_t* const kTyped[] = {u"x",  u"-", u"--", u" ", u"\t", u"typed words ",
+                                               u"a-b"};
+      // Now and then in a run of dashes, whose boxes follow from the dashes before.
+      if (kind == 1) {
+        const std::u16string typed_in = story.GetPlainText(start, end - start);
+        const size_t dashes = typed_in.find(u"---", static_cast<size_t>(at - start));
+        if (dashes != std::u16string::npos) at = start + static_cast<int32_t>(dashes) + 2;
+      }
+      const char16_t* typed = kTyped[random() % 7];
+      const int32_t length = std::min(count, end - at);
+      const DocumentModelPosition where = DocumentModelPosition::FromLogPosition(&story, at);
+      if (kind == 5 && where.GetRunOffset() == 0) continue;
+      on_both([&](PieceTable& edited) {
+        switch (kind) {
+          case 2:
+          case 3:
+            edited.DeleteContent(at, length);
+            break;
+          case 4:
+            edited.Formatting().ApplyCharacterFormatting(at, length,
+                                                         *CreateRunMakeUpperCaseModifier());
+            break;
+          case 5:
+            edited.SplitTextRun(paragraph, where.RunIndex(), where.GetRunOffset());
+            break;
+          case 6:
+            edited.Formatting().ApplyCharacterFormatting(at, length,
+                                                         *CreateRunFontBoldModifier(true));
+            break;
+          case 7:
+            if (auto* run = dynamic_cast<TextRunBase*>(edited.Runs()[where.RunIndex()]))
+              run->CharacterProperties().SetHidden(true);
+            break;
+          default:
+            edited.InsertText(at, typed);
+            break;
+        }
+      });
+      // Hidden from the start of the run on.
+      if (kind == 7) at = where.RunStartLogPosition();
+      done.push_back(at);
+      undone.clear();
+    }
+    // The paragraph's cached boxes before the change, to count those it keeps.
+    paragraph = DocumentModelPosition::FromLogPosition(&story, at).ParagraphIndex();
+    const SimpleParagraphBoxCollection& cache = *BoxCollectionOf(*story.Paragraphs()[paragraph]);
+    std::vector<const Box*> before;
+    for (int32_t b = 0; b < cache.Count(); ++b) before.push_back(cache.GetItem(b));
+    layout.InvalidateParagraph(paragraph);
+    layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
+                           DocumentModelPosition::FromParagraphEnd(&story, paragraph));
+    layout.FormatToEnd();
+    ASSERT_TRUE(layout.Finished());
+    // Hidden text is measured again whole.
+    const Paragraph& edited = *story.Paragraphs()[paragraph];
+    bool visible = true;
+    for (int32_t run = edited.FirstRunIndex(); run <= edited.LastRunIndex(); ++run)
+      if (const auto* text_run = dynamic_cast<const TextRunBase*>(story.Runs()[run]))
+        visible = visible && !text_run->Hidden();
+    const int32_t after = cache.Count();
+    if (visible) ++plain_steps;
+    if (visible && !before.empty() && after > 2 && cache.GetItem(0) == before.front() &&
+        cache.GetItem(after - 1) == before.back())
+      ++kept_both_sides;
+
+    PlainLayout fresh(*models[1]);
+    InvalidateAll(fresh, models[1]->MainPieceTable()->Paragraphs().Count());
+    fresh.FormatToEnd();
+    const std::vector<std::string> got = Dump(layout.Pages());
+    const std::vector<std::string> want = Dump(fresh.Pages());
+    size_t line = 0;
+    while (line < got.size() && line < want.size() && got[line] == want[line]) ++line;
+    ASSERT_TRUE(line == got.size() && line == want.size())
+        << "kind " << kind << " at " << at << ", line " << line << " of " << got.size() << "/"
+        << want.size() << ":\n  " << (line < got.size() ? got[line].substr(0, 400) : "-") << "\n  "
+        << (line < want.size() ? want[line].substr(0, 400) : "-");
+  }
+  EXPECT_GE(kept_both_sides, plain_steps * 3 / 4) << plain_steps;
 }
 
 // A section of two columns that starts on a new page: an edit at its start lays out the page

@@ -306,7 +306,7 @@ TEST_F(FootNotesTest, AfterEditsBeforeNotesTheLayoutEqualsAFreshOne) {
       return DocumentFormattingController::Create<PrintLayoutViewDocumentFormattingController>(
           layout, piece_table);
     });
-    for (int32_t i = 0; i < Main().Paragraphs().Count(); ++i) fresh.InvalidateParagraph(i);
+    for (int32_t i = 0; i < Main().Paragraphs().Count(); ++i) fresh.DropParagraphBoxes(i);
     fresh.FormatToEnd(1000000);
     ASSERT_TRUE(fresh.Finished());
     const std::vector<std::string> want = Dump(fresh.Pages());
