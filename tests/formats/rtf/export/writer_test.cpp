@@ -224,6 +224,18 @@ TEST_F(RtfWriter, ValuesThatDifferFromTheStylesAreWrittenAndComeBack) {
 }
 
 // The document's RTF text, given back, gives the same document.
+TEST_F(RtfWriter, ARightToLeftParagraphComesBackAndTheNextStaysLeftToRight) {
+  const auto first = Read("{\\rtf1\\pard\\rtlpar\\qr one\\par\\pard two\\par}");
+  const std::string out = Write(*first);
+  EXPECT_NE(out.find("\\rtlpar"), std::string::npos) << out;
+  const auto second = Read(out);
+  const ParagraphCollection& paragraphs = second->MainPieceTable()->Paragraphs();
+  ASSERT_GE(paragraphs.Count(), 2);
+  EXPECT_TRUE(paragraphs.GetItem(0)->RightToLeft());
+  EXPECT_EQ(paragraphs.GetItem(0)->Alignment(), ParagraphAlignment::Right);
+  EXPECT_FALSE(paragraphs.GetItem(1)->RightToLeft());
+}
+
 TEST_F(RtfWriter, RtfTextComesBackThroughSetRtfText) {
   auto model = Read("{\\rtf1{\\fonttbl{\\f0 Calibri;}}one {\\b bold} word\\par two\\par}");
   InternalAPI& api = InternalAPIOf(*model);
