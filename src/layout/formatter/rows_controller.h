@@ -100,6 +100,10 @@ class RowsController {
   int32_t ParagraphLeft() const { return paragraph_left_; }
   int32_t ParagraphRight() const { return paragraph_right_; }
   int32_t CurrentRowIndent() const { return current_row_indent_; }
+  // Where the current row's text may start and end: the paragraph's bounds with the row's
+  // indent (on the right in a right-to-left paragraph).
+  int32_t CurrentRowLeft() const;
+  int32_t CurrentRowRight() const;
   int32_t CurrentRowIndentAfterFloatingObject() const {
     return current_row_indent_after_floating_object_;
   }
@@ -255,6 +259,8 @@ class RowsController {
   int32_t ToLayoutUnits(int64_t model_value) const;
 
  private:
+  // A right-to-left paragraph takes its row indent off the right edge.
+  bool MirrorsRowIndent() const;
   friend class RowsFloatingObjectsController;
   void PrepareCurrentRowBounds(Paragraph& paragraph, bool begin_from_paragraph_start);
   void OnCurrentRowFinished();
