@@ -274,11 +274,14 @@ void ParagraphFinalFormatter::FormatRowCore(Row& row) {
   alignment_calculator_->AlignRow(row);
   if (current_paragraph_right_to_left_text_) {
     SimpleParagraph& paragraph = *current_paragraph_;
-    ReorderRowBoxesVisually(row, *paragraph.PieceTable(), [this, &paragraph] {
-      if (!current_paragraph_bidi_level_)
-        current_paragraph_bidi_level_ = GetParagraphBidiLevel(paragraph);
-      return *current_paragraph_bidi_level_;
-    });
+    ReorderRowBoxesVisually(
+        row, *paragraph.PieceTable(),
+        [this, &paragraph] {
+          if (!current_paragraph_bidi_level_)
+            current_paragraph_bidi_level_ = GetParagraphBidiLevel(paragraph);
+          return *current_paragraph_bidi_level_;
+        },
+        AsParagraph(paragraph).RightToLeft());
   }
   if (row.ShouldProcessCharacterLines()) {
     underline_calculator_->Calculate(row);

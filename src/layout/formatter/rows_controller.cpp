@@ -302,8 +302,19 @@ void RowsController::ApplyCurrentColumnBounds(const Rect& bounds) {
   paragraph_left_ = ClampLayoutCoordinate(int64_t{bounds.left} + left_indent);
   paragraph_right_ = ClampLayoutCoordinate(int64_t{bounds.right} - right_indent);
   horizontal_position_controller_->SetCurrentRowInitialHorizontalPosition();
+  column_right_ = bounds.right;
   tabs_controller_.SetColumnLeft(bounds.left);
+  UpdateRightToLeftTabOrigin();
   tabs_controller_.SetParagraphRight(paragraph_right_);
+}
+
+void RowsController::UpdateRightToLeftTabOrigin() {
+  // The row's boxes go from its left in reading order; a right-to-left paragraph's stops are
+  // measured from the column's right edge, so that a stop lies as far into the row from its start
+  // (its right edge) as the stop is from the column's right.
+  if (!MirrorsRowIndent()) return;
+  tabs_controller_.SetColumnLeft(
+      ClampLayoutCoordinate(int64_t{CurrentRowLeft()} + CurrentRowRight() - column_right_));
 }
 
 bool RowsController::MirrorsRowIndent() const { return paragraph_ && paragraph_->RightToLeft(); }
@@ -487,6 +498,7 @@ bool RowsController::ShouldUseMaxDescent() const {
 void RowsController::OnCurrentRowFinished() {
   current_row_indent_ = regular_row_indent_;
   current_row_indent_after_floating_object_ = regular_row_indent_;
+  UpdateRightToLeftTabOrigin();
   tables_.GetTablesController().OnCurrentRowFinished();
   horizontal_position_controller_->OnCurrentRowFinished();
 }

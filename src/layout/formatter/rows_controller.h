@@ -261,6 +261,8 @@ class RowsController {
  private:
   // A right-to-left paragraph takes its row indent off the right edge.
   bool MirrorsRowIndent() const;
+  // Sets where a right-to-left row's tab stops count from.
+  void UpdateRightToLeftTabOrigin();
   friend class RowsFloatingObjectsController;
   void PrepareCurrentRowBounds(Paragraph& paragraph, bool begin_from_paragraph_start);
   void OnCurrentRowFinished();
@@ -277,6 +279,7 @@ class RowsController {
   int32_t current_row_indent_ = 0;
   int32_t current_row_indent_after_floating_object_ = 0;
   int32_t paragraph_left_ = 0;
+  int32_t column_right_ = 0;  // the column's right edge: a right-to-left row's tab origin
   bool suppress_horizontal_overfull_ = false;
   Paragraph* paragraph_ = nullptr;
   int32_t initial_line_number_ = 0;
