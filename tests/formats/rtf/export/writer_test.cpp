@@ -234,6 +234,20 @@ TEST_F(RtfWriter, ARightToLeftParagraphComesBackAndTheNextStaysLeftToRight) {
   EXPECT_TRUE(paragraphs.GetItem(0)->RightToLeft());
   EXPECT_EQ(paragraphs.GetItem(0)->Alignment(), ParagraphAlignment::Right);
   EXPECT_FALSE(paragraphs.GetItem(1)->RightToLeft());
+  // A paragraph that turns its style's direction off keeps it off; the body repeats a style's
+  // words after its \\s, as writers do.
+  const auto styled = Read(
+      "{\\rtf1{\\stylesheet{Normal;}{\\s1\\rtlpar Backwards;}}"
+      "\\pard\\plain\\s1\\ltrpar one\\par\\pard\\plain\\s1\\rtlpar two\\par}");
+  ASSERT_GE(styled->MainPieceTable()->Paragraphs().Count(), 2);
+  EXPECT_FALSE(styled->MainPieceTable()->Paragraphs().GetItem(0)->RightToLeft());
+  EXPECT_TRUE(styled->MainPieceTable()->Paragraphs().GetItem(1)->RightToLeft());
+  const std::string styled_out = Write(*styled);
+  const auto styled_back = Read(styled_out);
+  const ParagraphCollection& back = styled_back->MainPieceTable()->Paragraphs();
+  ASSERT_GE(back.Count(), 2);
+  EXPECT_FALSE(back.GetItem(0)->RightToLeft()) << styled_out;
+  EXPECT_TRUE(back.GetItem(1)->RightToLeft()) << styled_out;
 }
 
 TEST_F(RtfWriter, RtfTextComesBackThroughSetRtfText) {
