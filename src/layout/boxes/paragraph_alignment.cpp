@@ -24,19 +24,23 @@ void PlaceAt(Box& box, int32_t x, int32_t width) {
 }  // namespace
 
 const ParagraphAlignmentCalculatorBase& ParagraphAlignmentCalculatorBase::GetAlignmentCalculator(
-    ParagraphAlignment alignment) {
+    ParagraphAlignment alignment, bool right_to_left) {
   static const ParagraphLeftAlignmentCalculator kLeft;
   static const ParagraphRightAlignmentCalculator kRight;
   static const ParagraphCenterAlignmentCalculator kCenter;
   static const ParagraphJustifyAlignmentCalculator kJustify;
+  static const ParagraphRightToLeftJustifyAlignmentCalculator kRightToLeftJustify;
   switch (alignment) {
     case ParagraphAlignment::Left:
+      if (right_to_left) return kRight;
       return kLeft;
     case ParagraphAlignment::Right:
+      if (right_to_left) return kLeft;
       return kRight;
     case ParagraphAlignment::Center:
       return kCenter;
     default:
+      if (right_to_left) return kRightToLeftJustify;
       return kJustify;
   }
 }
@@ -170,6 +174,20 @@ void ParagraphCenterAlignmentCalculator::AlignRowCore(const Rect& row_bounds, in
   ArrangeBoxes(boxes, x, from, to);
 }
 
+void ParagraphJustifyAlignmentCalculator::AlignUnjustifiedRow(
+    const Rect& row_bounds, int32_t text_offset, BoxCollection& boxes, int32_t from, int32_t to,
+    bool process_layout_dependent_text) const {
+  ParagraphLeftAlignmentCalculator().AlignRowCore(row_bounds, text_offset, boxes, from, to,
+                                                  process_layout_dependent_text);
+}
+
+void ParagraphRightToLeftJustifyAlignmentCalculator::AlignUnjustifiedRow(
+    const Rect& row_bounds, int32_t text_offset, BoxCollection& boxes, int32_t from, int32_t to,
+    bool process_layout_dependent_text) const {
+  ParagraphRightAlignmentCalculator().AlignRowCore(row_bounds, text_offset, boxes, from, to,
+                                                   process_layout_dependent_text);
+}
+
 int32_t ParagraphJustifyAlignmentCalculator::FindFirstJustifiedBoxIndex(const BoxCollection& boxes,
                                                                         int32_t from,
                                                                         int32_t last_visible) {
@@ -190,7 +208,7 @@ void ParagraphJustifyAlignmentCalculator::AlignRowCore(const Rect& row_bounds, i
   // The last row of a paragraph is not justified.
   if (boxes.GetItem(to)->IsParagraphMarkBox() ||
       (to > from && boxes.GetItem(to - 1)->IsParagraphMarkBox())) {
-    ArrangeBoxes(boxes, row_bounds.left + text_offset, from, to);
+    AlignUnjustifiedRow(row_bounds, text_offset, boxes, from, to, process_layout_dependent_text);
     return;
   }
   const int32_t last_visible = FindLastVisibleBoxIndex(boxes, from, to);
@@ -207,8 +225,7 @@ void ParagraphJustifyAlignmentCalculator::AlignRowCore(const Rect& row_bounds, i
     if (box.HasSpaceBox()) spaces += box.MinWidth();
   }
   if (spaces == 0) {
-    ParagraphLeftAlignmentCalculator().AlignRowCore(row_bounds, text_offset, boxes, from, to,
-                                                    process_layout_dependent_text);
+    AlignUnjustifiedRow(row_bounds, text_offset, boxes, from, to, process_layout_dependent_text);
     return;
   }
   const int32_t x = ArrangeBoxes(boxes, row_bounds.left + text_offset, from, first_justified);

@@ -22,9 +22,10 @@ class ParagraphAlignmentCalculatorBase {
  public:
   virtual ~ParagraphAlignmentCalculatorBase() = default;
 
-  // The shared calculator of an alignment; justify for anything else.
+  // The shared calculator of an alignment; justify for anything else. A right-to-left paragraph
+  // starts its rows at the right: left and right swap, and its unjustified rows keep right.
   static const ParagraphAlignmentCalculatorBase& GetAlignmentCalculator(
-      ParagraphAlignment alignment);
+      ParagraphAlignment alignment, bool right_to_left = false);
 
   void AlignRow(SimpleRow& row) const;
   void AlignRow(const Rect& row_bounds, SimpleRow& row) const;
@@ -82,6 +83,12 @@ class ParagraphJustifyAlignmentCalculator : public ParagraphAlignmentCalculatorB
   void AlignRowCore(const Rect& row_bounds, int32_t text_offset, BoxCollection& boxes, int32_t from,
                     int32_t to, bool process_layout_dependent_text) const override;
 
+ protected:
+  // The paragraph's last row, and a row without a space, stand at the row's start.
+  virtual void AlignUnjustifiedRow(const Rect& row_bounds, int32_t text_offset,
+                                   BoxCollection& boxes, int32_t from, int32_t to,
+                                   bool process_layout_dependent_text) const;
+
  private:
   // Everything up to the first word after the last tab keeps its place; -1 before `from` when the
   // row has no tab.
@@ -90,6 +97,16 @@ class ParagraphJustifyAlignmentCalculator : public ParagraphAlignmentCalculatorB
   // Places boxes from..to from x, widening each space by its share of the free space.
   static void JustifyBoxes(BoxCollection& boxes, int32_t x, int64_t free, int64_t spaces,
                            int32_t from, int32_t to);
+};
+
+class ParagraphRightToLeftJustifyAlignmentCalculator : public ParagraphJustifyAlignmentCalculator {
+ public:
+  int32_t GetEmptyRowStartX(const Rect& row_bounds) const override { return row_bounds.right; }
+
+ protected:
+  void AlignUnjustifiedRow(const Rect& row_bounds, int32_t text_offset, BoxCollection& boxes,
+                           int32_t from, int32_t to,
+                           bool process_layout_dependent_text) const override;
 };
 
 }  // namespace qw

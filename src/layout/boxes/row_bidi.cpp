@@ -45,7 +45,8 @@ void ReorderStretch(BoxCollection& boxes, const std::vector<uint8_t>& box_levels
 }
 
 void ReorderRange(BoxCollection& boxes, SimplePieceTable& story,
-                  const std::function<uint8_t()>& paragraph_level, int32_t from, int32_t to) {
+                  const std::function<uint8_t()>& paragraph_level, int32_t from, int32_t to,
+                  bool tabs_follow_level) {
   // Trailing spaces and marks keep their places.
   int32_t last = to;
   while (last >= from && !boxes.GetItem(last)->IsVisible()) --last;
@@ -67,6 +68,10 @@ void ReorderRange(BoxCollection& boxes, SimplePieceTable& story,
   for (size_t k = 0; k + 1 < starts.size(); ++k)
     box_levels[k] = *std::min_element(levels.begin() + static_cast<std::ptrdiff_t>(starts[k]),
                                       levels.begin() + static_cast<std::ptrdiff_t>(starts[k + 1]));
+  if (tabs_follow_level) {
+    ReorderStretch(boxes, box_levels, from, last, from);
+    return;
+  }
   int32_t stretch_start = from;
   for (int32_t i = from; i <= last + 1; ++i) {
     if (i <= last && !boxes.GetItem(i)->IsTabSpaceBox()) continue;
@@ -107,15 +112,16 @@ std::u16string GetBidiBoxText(const Box& box, SimplePieceTable& story) {
 }
 
 void ReorderRowBoxesVisually(SimpleRow& row, SimplePieceTable& story,
-                             const std::function<uint8_t()>& paragraph_level) {
+                             const std::function<uint8_t()>& paragraph_level,
+                             bool tabs_follow_level) {
   BoxCollection& boxes = row.Boxes();
   if (boxes.Count() < 2) return;
   if (const RowBoxRangeCollection* ranges = row.InnerBoxRanges()) {
     for (const RowBoxRange& range : *ranges)
       ReorderRange(boxes, story, paragraph_level, range.first_box_index,
-                   std::min(range.last_box_index, boxes.Count() - 1));
+                   std::min(range.last_box_index, boxes.Count() - 1), tabs_follow_level);
   } else {
-    ReorderRange(boxes, story, paragraph_level, 0, boxes.Count() - 1);
+    ReorderRange(boxes, story, paragraph_level, 0, boxes.Count() - 1, tabs_follow_level);
   }
 }
 

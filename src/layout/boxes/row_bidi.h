@@ -34,9 +34,12 @@ uint8_t GetParagraphBidiLevel(const SimpleParagraph& paragraph);
 std::u16string GetBidiBoxText(const Box& box, SimplePieceTable& story);
 
 // Orders the boxes of each of the row's parts visually. `paragraph_level` is asked only when the
-// row holds right-to-left text.
+// row holds right-to-left text. Tabs keep their places and the text between them is ordered on
+// its own, unless `tabs_follow_level`: a right-to-left paragraph, whose tab stops count from the
+// right, reads the pieces between its tabs from the right too.
 void ReorderRowBoxesVisually(SimpleRow& row, SimplePieceTable& story,
-                             const std::function<uint8_t()>& paragraph_level);
+                             const std::function<uint8_t()>& paragraph_level,
+                             bool tabs_follow_level = false);
 
 // Whether the boxes from..to (inclusive) are placed with their left edges in collection order, as
 // a row of left-to-right text always is.

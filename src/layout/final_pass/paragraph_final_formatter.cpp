@@ -29,6 +29,7 @@
 #include "model/formatting/document_protection_properties.h"
 #include "model/story/field.h"
 #include "model/story/text_runs.h"
+#include "platform/fonts/bidi_levels.h"
 
 namespace qw {
 
@@ -259,10 +260,13 @@ void ParagraphFinalFormatter::UpdateCurrentParagraph(SimpleParagraph& paragraph)
   current_paragraph_ = &paragraph;
   auto& full = AsParagraph(paragraph);
   line_spacing_calculator_ = LineSpacingCalculatorBase::GetLineSpacingCalculator(full);
+  const bool right_to_left = full.RightToLeft();
   alignment_calculator_ =
-      &ParagraphAlignmentCalculatorBase::GetAlignmentCalculator(full.Alignment());
-  current_paragraph_right_to_left_text_ = ParagraphHasRightToLeftText(paragraph);
+      &ParagraphAlignmentCalculatorBase::GetAlignmentCalculator(full.Alignment(), right_to_left);
+  // A right-to-left paragraph orders its rows from the right whatever its text.
+  current_paragraph_right_to_left_text_ = right_to_left || ParagraphHasRightToLeftText(paragraph);
   current_paragraph_bidi_level_.reset();
+  if (right_to_left) current_paragraph_bidi_level_ = kRightToLeftLevel;
 }
 
 void ParagraphFinalFormatter::FormatRowCore(Row& row) {
@@ -270,11 +274,14 @@ void ParagraphFinalFormatter::FormatRowCore(Row& row) {
   alignment_calculator_->AlignRow(row);
   if (current_paragraph_right_to_left_text_) {
     SimpleParagraph& paragraph = *current_paragraph_;
-    ReorderRowBoxesVisually(row, *paragraph.PieceTable(), [this, &paragraph] {
-      if (!current_paragraph_bidi_level_)
-        current_paragraph_bidi_level_ = GetParagraphBidiLevel(paragraph);
-      return *current_paragraph_bidi_level_;
-    });
+    ReorderRowBoxesVisually(
+        row, *paragraph.PieceTable(),
+        [this, &paragraph] {
+          if (!current_paragraph_bidi_level_)
+            current_paragraph_bidi_level_ = GetParagraphBidiLevel(paragraph);
+          return *current_paragraph_bidi_level_;
+        },
+        AsParagraph(paragraph).RightToLeft());
   }
   if (row.ShouldProcessCharacterLines()) {
     underline_calculator_->Calculate(row);

@@ -1040,6 +1040,9 @@ class StateRowWithTextOnlyBase : public BoxFormatterStateBase, public ISupportsC
   ISupportsChangeStateManually* AsChangeStateManually() override { return this; }
   bool CanUseBox() const override { return true; }
   bool IsTerminatorChar(char16_t ch) const override { return characters::IsTextTerminator(ch); }
+  bool EndsWordBefore(const ParagraphIteratorBase& iterator) const override {
+    return iterator.IsAtIdeographicBreak();
+  }
   CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult can_fit,
                                           BoxInfo&) override {
     return Formatter().RollbackToStartOfRow(can_fit);
@@ -1049,9 +1052,14 @@ class StateRowWithTextOnlyBase : public BoxFormatterStateBase, public ISupportsC
     AddTextBox(box_info);
     ChangeStateManuallyIfNeeded(box_info.iterator_result);
   }
+  // A break inside East Asian text starts the next word of the row.
   void ChangeStateManuallyIfNeeded(ParagraphIteratorResult) override {
     const char16_t ch = CurrentChar();
-    if (ShouldChangeStateManually(ch)) ChangeState(CalcNextState(ch));
+    if (ShouldChangeStateManually(ch)) {
+      ChangeState(CalcNextState(ch));
+    } else if (!Iterator().IsEnd() && Iterator().IsAtIdeographicBreak()) {
+      ChangeState(S::RowText);
+    }
   }
   bool ShouldChangeStateManually(char16_t ch) const {
     return !Iterator().IsEnd() && IsTerminatorChar(ch);
@@ -1402,6 +1410,7 @@ class StateRowEmptyHyphenation : public BoxFormatterStateBase {
     if (ch == u' ') return S::RowSpaces;
     if (ch == kTab) return S::RowTab;
     if (const std::optional<S> state = BreakState(ch, S::RowSpaces)) return *state;
+    if (Formatter().Iterator().IsAtIdeographicBreak()) return S::RowText;
     ThrowInternalException();
   }
 };

@@ -29,8 +29,7 @@ void CurrentHorizontalPositionController::IncrementCurrentHorizontalPosition(int
 }
 
 void CurrentHorizontalPositionController::SetCurrentRowInitialHorizontalPosition() {
-  current_horizontal_position_ = ClampLayoutCoordinate(int64_t{rows_controller_.ParagraphLeft()} +
-                                                       rows_controller_.CurrentRowIndent());
+  current_horizontal_position_ = rows_controller_.CurrentRowLeft();
 }
 
 Rect CurrentHorizontalPositionController::CalculateBoxBounds(const BoxInfo& box_info) {

@@ -47,6 +47,9 @@ class FormatterStateBase {
   virtual BoxMeasurer& Measurer() const = 0;
   virtual bool FormattingComplete() const = 0;
   virtual bool IsTerminatorChar(char16_t ch) const = 0;
+  // Whether the box ends before the iterator's character although it is no terminator: the
+  // text states end a word where East Asian text may break.
+  virtual bool EndsWordBefore(const ParagraphIteratorBase& /*iterator*/) const { return false; }
   virtual StateContinueFormatResult AppendBox(BoxInfo& box_info) = 0;
   virtual void MeasureBoxContent(BoxInfo& box_info) = 0;
   virtual CompleteFormattingResult FinishParagraph() = 0;

@@ -43,7 +43,7 @@ StateContinueFormatResult FormatterStateBase::FormatBox(BoxInfo& box_info, Box* 
       OnRunFinished(iterator);
       return StateContinueFormatResult::Success;
     }
-    if (IsTerminatorChar(iterator.CurrentChar())) break;
+    if (IsTerminatorChar(iterator.CurrentChar()) || EndsWordBefore(iterator)) break;
     if (MaxTextLengthExceeded(box_info)) {
       length_limit = true;
       break;
@@ -308,6 +308,9 @@ class CharacterFormatterTextState : public CharacterFormatterStateBase {
   using CharacterFormatterStateBase::CharacterFormatterStateBase;
   CharacterFormatterState Type() const override { return CharacterFormatterState::Text; }
   bool IsTerminatorChar(char16_t ch) const override { return IsWordTerminator(ch); }
+  bool EndsWordBefore(const ParagraphIteratorBase& iterator) const override {
+    return iterator.IsAtIdeographicBreak();
+  }
   bool MaxTextLengthExceeded(const BoxInfo& box_info) const override {
     return GetIterator().Offset() - box_info.start_pos.offset > kMaxTextBoxLength;
   }

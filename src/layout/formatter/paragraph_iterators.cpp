@@ -1,7 +1,9 @@
 #include "layout/formatter/paragraph_iterators.h"
 
 #include "layout/boxes/row.h"
+#include "layout/formatter/ideographic_breaks.h"
 #include "model/core/chunked_string_builder.h"
+#include "model/document/layout_dependent_runs.h"
 #include "model/document/model_tiers.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/frame_properties.h"
@@ -48,6 +50,53 @@ bool ParagraphIteratorBase::IsParagraphFrame() const {
   const auto* paragraph = AsSimpleParagraph(CurrentRun()->Paragraph());
   const std::unique_ptr<MergedFrameProperties> frame = paragraph->GetMergedFrameProperties();
   return frame && frame->IsParagraphFrame();
+}
+
+namespace {
+
+// Runs whose characters are the text itself: not a mark, object, separator or field placeholder.
+bool IsPlainTextRun(const RunBase* run) {
+  return RunIs<TextRun>(run) && !RunIs<SeparatorTextRun>(run) &&
+         !RunIs<LayoutDependentTextRun>(run);
+}
+
+bool IsHighSurrogate(char16_t ch) { return ch >= 0xD800 && ch <= 0xDBFF; }
+bool IsLowSurrogate(char16_t ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
+
+char32_t CombineSurrogates(char16_t high, char16_t low) {
+  return 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) +
+         (static_cast<char32_t>(low) - 0xDC00);
+}
+
+}  // namespace
+
+bool ParagraphIteratorBase::IsAtIdeographicBreak() const {
+  if (IsEnd() || !IsPlainTextRun(CurrentRun())) return false;
+  const ChunkedStringBuilder& text = piece_table_.TextBuffer();
+  const char16_t current = CurrentChar();
+  // Never between the halves of a surrogate pair.
+  if (IsLowSurrogate(current)) return false;
+  int32_t before_run = position_.run_index;
+  int32_t before_offset = position_.offset - 1;
+  if (before_offset < 0) {
+    before_run = visible_text_filter_.GetPrevVisibleRunIndex(position_.run_index);
+    if (before_run < paragraph_.FirstRunIndex()) return false;
+    before_offset = piece_table_.Runs()[before_run]->Length() - 1;
+  }
+  const RunBase* run_before = piece_table_.Runs()[before_run];
+  if (before_offset < 0 || !IsPlainTextRun(run_before)) return false;
+  const int32_t before_index = run_before->StartIndex() + before_offset;
+  const char16_t before = text.Chars(before_index);
+  if (!MayBreakIdeographically(before) && !MayBreakIdeographically(current)) return false;
+  char32_t before_code = before;
+  if (IsLowSurrogate(before) && before_offset > 0 && IsHighSurrogate(text.Chars(before_index - 1)))
+    before_code = CombineSurrogates(text.Chars(before_index - 1), before);
+  char32_t current_code = current;
+  if (IsHighSurrogate(current) && position_.offset < max_offset_) {
+    const char16_t low = text.Chars(run_start_index_ + position_.offset + 1);
+    if (IsLowSurrogate(low)) current_code = CombineSurrogates(current, low);
+  }
+  return IsIdeographicBreak(before_code, current_code);
 }
 
 void ParagraphIteratorBase::SetPositionCore(const FormatterPosition& pos) {

@@ -38,6 +38,9 @@ class ParagraphIteratorBase {
   bool IsParagraphFrame() const;
   bool IsInlinePictureRun() const;
   bool IsFloatingObjectAnchorRun() const;
+  // Whether a line may break before the current character inside East Asian text: between it
+  // and the visible character before it, both of plain text runs of the paragraph.
+  bool IsAtIdeographicBreak() const;
 
   virtual void SetPosition(const FormatterPosition& pos) { SetPositionCore(pos); }
   // Core moves to the run and offset alone; the box iterator's SetPosition also takes the box.

@@ -295,18 +295,44 @@ void RowsController::ObtainRowIndents() {
 }
 
 void RowsController::ApplyCurrentColumnBounds(const Rect& bounds) {
-  const int32_t left_indent = paragraph_ ? ToLayoutUnits(paragraph_->LeftIndent()) : 0;
-  const int32_t right_indent = paragraph_ ? ToLayoutUnits(paragraph_->RightIndent()) : 0;
+  int32_t left_indent = paragraph_ ? ToLayoutUnits(paragraph_->LeftIndent()) : 0;
+  int32_t right_indent = paragraph_ ? ToLayoutUnits(paragraph_->RightIndent()) : 0;
+  // A right-to-left paragraph's indents mirror: its start (left) indent is on the right.
+  if (paragraph_ && paragraph_->RightToLeft()) std::swap(left_indent, right_indent);
   paragraph_left_ = ClampLayoutCoordinate(int64_t{bounds.left} + left_indent);
   paragraph_right_ = ClampLayoutCoordinate(int64_t{bounds.right} - right_indent);
   horizontal_position_controller_->SetCurrentRowInitialHorizontalPosition();
+  column_right_ = bounds.right;
   tabs_controller_.SetColumnLeft(bounds.left);
+  UpdateRightToLeftTabOrigin();
   tabs_controller_.SetParagraphRight(paragraph_right_);
 }
 
+void RowsController::UpdateRightToLeftTabOrigin() {
+  // The row's boxes go from its left in reading order; a right-to-left paragraph's stops are
+  // measured from the column's right edge, so that a stop lies as far into the row from its start
+  // (its right edge) as the stop is from the column's right.
+  if (!MirrorsRowIndent()) return;
+  tabs_controller_.SetColumnLeft(
+      ClampLayoutCoordinate(int64_t{CurrentRowLeft()} + CurrentRowRight() - column_right_));
+}
+
+bool RowsController::MirrorsRowIndent() const { return paragraph_ && paragraph_->RightToLeft(); }
+
+int32_t RowsController::CurrentRowLeft() const {
+  if (MirrorsRowIndent()) return paragraph_left_;
+  return ClampLayoutCoordinate(int64_t{paragraph_left_} + current_row_indent_);
+}
+
+int32_t RowsController::CurrentRowRight() const {
+  if (MirrorsRowIndent())
+    return ClampLayoutCoordinate(int64_t{paragraph_right_} - current_row_indent_);
+  return paragraph_right_;
+}
+
 Rect RowsController::CalcDefaultRowBounds(int32_t y) const {
-  return {ClampLayoutCoordinate(int64_t{paragraph_left_} + current_row_indent_), y,
-          paragraph_right_, ClampLayoutCoordinate(int64_t{y} + default_row_height_)};
+  return {CurrentRowLeft(), y, CurrentRowRight(),
+          ClampLayoutCoordinate(int64_t{y} + default_row_height_)};
 }
 
 void RowsController::PrepareCurrentRowBounds(Paragraph& paragraph,
@@ -322,8 +348,8 @@ void RowsController::PrepareCurrentRowBounds(Paragraph& paragraph,
 
 void RowsController::RecalcRowBounds() {
   Rect bounds = current_row_->Bounds();
-  bounds.left = ClampLayoutCoordinate(int64_t{paragraph_left_} + current_row_indent_);
-  bounds.right = paragraph_right_;
+  bounds.left = CurrentRowLeft();
+  bounds.right = CurrentRowRight();
   current_row_->SetBounds(bounds);
 }
 
@@ -472,6 +498,7 @@ bool RowsController::ShouldUseMaxDescent() const {
 void RowsController::OnCurrentRowFinished() {
   current_row_indent_ = regular_row_indent_;
   current_row_indent_after_floating_object_ = regular_row_indent_;
+  UpdateRightToLeftTabOrigin();
   tables_.GetTablesController().OnCurrentRowFinished();
   horizontal_position_controller_->OnCurrentRowFinished();
 }
@@ -597,7 +624,7 @@ void RowsController::RemoveLastTextBoxes() {
   } else if (NumberingListBox* number = current_row_->GetNumberingListBox()) {
     position = number->Bounds().right;
   } else {
-    position = ClampLayoutCoordinate(int64_t{paragraph_left_} + current_row_indent_);
+    position = CurrentRowLeft();
   }
   horizontal_position_controller_->RollbackCurrentHorizontalPositionTo(position);
   tabs_controller_.UpdateLastTabPosition(boxes.Count());

@@ -100,6 +100,10 @@ class RowsController {
   int32_t ParagraphLeft() const { return paragraph_left_; }
   int32_t ParagraphRight() const { return paragraph_right_; }
   int32_t CurrentRowIndent() const { return current_row_indent_; }
+  // Where the current row's text may start and end: the paragraph's bounds with the row's
+  // indent (on the right in a right-to-left paragraph).
+  int32_t CurrentRowLeft() const;
+  int32_t CurrentRowRight() const;
   int32_t CurrentRowIndentAfterFloatingObject() const {
     return current_row_indent_after_floating_object_;
   }
@@ -255,6 +259,10 @@ class RowsController {
   int32_t ToLayoutUnits(int64_t model_value) const;
 
  private:
+  // A right-to-left paragraph takes its row indent off the right edge.
+  bool MirrorsRowIndent() const;
+  // Sets where a right-to-left row's tab stops count from.
+  void UpdateRightToLeftTabOrigin();
   friend class RowsFloatingObjectsController;
   void PrepareCurrentRowBounds(Paragraph& paragraph, bool begin_from_paragraph_start);
   void OnCurrentRowFinished();
@@ -271,6 +279,7 @@ class RowsController {
   int32_t current_row_indent_ = 0;
   int32_t current_row_indent_after_floating_object_ = 0;
   int32_t paragraph_left_ = 0;
+  int32_t column_right_ = 0;  // the column's right edge: a right-to-left row's tab origin
   bool suppress_horizontal_overfull_ = false;
   Paragraph* paragraph_ = nullptr;
   int32_t initial_line_number_ = 0;

@@ -19,7 +19,8 @@ std::u16string SyllableBoxIterator::GetCurrentWord() {
   bool too_long = false;
   while (!iterator_.IsEnd()) {
     const char16_t ch = iterator_.CurrentChar();
-    if (IsEndOfWord(ch)) break;
+    // East Asian text ends the word where a line may break in it.
+    if (IsEndOfWord(ch) || (!word.empty() && iterator_.IsAtIdeographicBreak())) break;
     if (!too_long) {
       word.push_back(ch);
       too_long = static_cast<int32_t>(word.size()) > kMaxHyphenatedWordLength;

@@ -112,6 +112,7 @@ void ParagraphPropertiesModifier::ModifyParagraph(Paragraph& paragraph, int32_t)
     target.SetWidowOrphanControl(info.widow_orphan_control);
   if (use.GetValue(Option::UseOutlineLevel)) target.SetOutlineLevel(info.outline_level);
   if (use.GetValue(Option::UseBackColor)) target.SetBackColor(info.back_color);
+  if (use.GetValue(Option::UseRightToLeft)) target.SetRightToLeft(info.right_to_left);
 }
 
 MergedParagraphProperties ParagraphPropertiesModifier::GetParagraphPropertyValue(
@@ -143,6 +144,7 @@ void ParagraphPropertiesModifier::Merge(MergedParagraphProperties& left,
   keep_if(Option::UseBeforeAutoSpacing, a.before_auto_spacing == b.before_auto_spacing);
   keep_if(Option::UseAfterAutoSpacing, a.after_auto_spacing == b.after_auto_spacing);
   keep_if(Option::UseKeepWithNext, a.keep_with_next == b.keep_with_next);
+  keep_if(Option::UseRightToLeft, a.right_to_left == b.right_to_left);
   keep_if(Option::UseKeepLinesTogether, a.keep_lines_together == b.keep_lines_together);
   keep_if(Option::UseWidowOrphanControl, a.widow_orphan_control == b.widow_orphan_control);
   keep_if(Option::UseOutlineLevel, a.outline_level == b.outline_level);

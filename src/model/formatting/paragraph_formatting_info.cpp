@@ -42,7 +42,8 @@ uint32_t ParagraphFormattingInfo::PackedValues() const {
          bits(suppress_line_numbers, 1, 12) | bits(contextual_spacing, 1, 13) |
          bits(page_break_before, 1, 14) | bits(before_auto_spacing, 1, 15) |
          bits(after_auto_spacing, 1, 16) | bits(keep_with_next, 1, 17) |
-         bits(keep_lines_together, 1, 18) | bits(widow_orphan_control, 1, 19);
+         bits(keep_lines_together, 1, 18) | bits(widow_orphan_control, 1, 19) |
+         bits(right_to_left, 1, 20);
 }
 
 size_t ParagraphFormattingInfo::Hash() const {

@@ -44,12 +44,13 @@ enum class UsedParagraphFormattingOption : uint8_t {
   UseLeftBorder,
   UseRightBorder,
   UseTopBorder,
-  UseBottomBorder
+  UseBottomBorder,
+  UseRightToLeft
 };
 
 class ParagraphFormattingOptions : public DrawingOptions<UsedParagraphFormattingOption, uint32_t> {
  public:
-  static constexpr uint32_t kAll = 0x3FFFFF;
+  static constexpr uint32_t kAll = 0x7FFFFF;
   using DrawingOptions::DrawingOptions;
 };
 
@@ -70,7 +71,8 @@ struct ParagraphFormattingInfo {
   // The kinds, the outline level and the flags in one word, bit 0 first: line spacing type
   // 3 bits, first line indent type 2, alignment 2, outline level 4, then suppress hyphenation,
   // suppress line numbers, contextual spacing, page break before, before and after auto spacing,
-  // keep with next, keep lines together, widow and orphan control. The hash reads it.
+  // keep with next, keep lines together, widow and orphan control, right to left. The hash
+  // reads it.
   uint32_t PackedValues() const;
 
   // Refuse a value outside the six line spacings and the three first line indents.
@@ -98,6 +100,9 @@ struct ParagraphFormattingInfo {
   bool keep_with_next = false;
   bool keep_lines_together = false;
   bool widow_orphan_control = false;
+  // The paragraph's base direction is right to left: its lines start at the right, its
+  // alignment and indents are mirrored.
+  bool right_to_left = false;
   int32_t left_indent = 0;
   int32_t right_indent = 0;
   int32_t spacing_before = 0;

@@ -12,14 +12,14 @@ namespace {
 
 using A = DocumentModelChangeAction;
 
-std::array<DocumentModelChangeActions, 28> BuildParagraphActions() {
+std::array<DocumentModelChangeActions, 29> BuildParagraphActions() {
   using K = ParagraphChangeKind;
   const DocumentModelChangeActions ruler{A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout,
                                          A::ResetSelectionLayout, A::ResetRuler};
   const DocumentModelChangeActions horizontal{A::Redraw, A::ResetPrimaryLayout,
                                               A::ResetSecondaryLayout, A::ResetSelectionLayout,
                                               A::ForceResetHorizontalRuler};
-  std::array<DocumentModelChangeActions, 28> table{};
+  std::array<DocumentModelChangeActions, 29> table{};
   for (size_t k = 1; k < table.size(); ++k) table[k] = ruler;
   for (K k : {K::LeftIndent, K::RightIndent, K::FirstLineIndentType, K::FirstLineIndent,
               K::NumberingList})
@@ -84,7 +84,7 @@ void ParagraphProperties::ApplyPropertiesDiff(ParagraphProperties& target,
                      v::kFirstLineIndentType, v::kLeftIndent, v::kLineSpacingType, v::kLineSpacing,
                      v::kRightIndent, v::kSpacingAfter, v::kSpacingBefore, v::kSuppressHyphenation,
                      v::kSuppressLineNumbers, v::kContextualSpacing, v::kPageBreakBefore,
-                     v::kOutlineLevel, v::kBackColor);
+                     v::kOutlineLevel, v::kBackColor, v::kRightToLeft);
 }
 
 // ---- merge ----
@@ -121,6 +121,7 @@ void MergedProperties<ParagraphFormattingInfo, ParagraphFormattingOptions,
   if (take(O::UseKeepWithNext)) info_.keep_with_next = info.keep_with_next;
   if (take(O::UseKeepLinesTogether)) info_.keep_lines_together = info.keep_lines_together;
   if (take(O::UseWidowOrphanControl)) info_.widow_orphan_control = info.widow_orphan_control;
+  if (take(O::UseRightToLeft)) info_.right_to_left = info.right_to_left;
   if (take(O::UseOutlineLevel)) info_.outline_level = info.outline_level;
   if (take(O::UseBackColor)) info_.back_color = info.back_color;
   if (take(O::UseTopBorder)) info_.top_border = info.top_border;

@@ -40,7 +40,8 @@ enum class ParagraphChangeKind : uint8_t {
   LeftBorder,
   RightBorder,
   TopBorder,
-  BottomBorder
+  BottomBorder,
+  RightToLeft
 };
 DocumentModelChangeActions ParagraphChangeActions(ParagraphChangeKind kind);
 
@@ -96,6 +97,8 @@ inline constexpr ParagraphValue<bool> kSuppressHyphenation{
     &I::suppress_hyphenation, O::UseSuppressHyphenation, K::SuppressHyphenation};
 inline constexpr ParagraphValue<bool> kSuppressLineNumbers{
     &I::suppress_line_numbers, O::UseSuppressLineNumbers, K::SuppressLineNumbers};
+inline constexpr ParagraphValue<bool> kRightToLeft{&I::right_to_left, O::UseRightToLeft,
+                                                   K::RightToLeft};
 inline constexpr ParagraphValue<bool> kWidowOrphanControl{
     &I::widow_orphan_control, O::UseWidowOrphanControl, K::WidowOrphanControl};
 inline constexpr ParagraphValue<BorderInfo> kLeftBorder{&I::left_border, O::UseLeftBorder,
@@ -136,6 +139,7 @@ void ForEachParagraphValue(Visit&& visit) {
   visit(v::kRightBorder);
   visit(v::kTopBorder);
   visit(v::kBottomBorder);
+  visit(v::kRightToLeft);
 }
 
 // Writes one value into a record as its checked setters do. Writing the indent type or the line
@@ -193,6 +197,7 @@ class ParagraphValueGetters {
   bool SuppressHyphenation() const { return Values().suppress_hyphenation; }
   bool SuppressLineNumbers() const { return Values().suppress_line_numbers; }
   bool WidowOrphanControl() const { return Values().widow_orphan_control; }
+  bool RightToLeft() const { return Values().right_to_left; }
   const BorderInfo& LeftBorder() const { return Values().left_border; }
   const BorderInfo& RightBorder() const { return Values().right_border; }
   const BorderInfo& TopBorder() const { return Values().top_border; }
@@ -240,6 +245,7 @@ class IParagraphProperties
   void SetSuppressHyphenation(bool value) { Set(paragraph_value::kSuppressHyphenation, value); }
   void SetSuppressLineNumbers(bool value) { Set(paragraph_value::kSuppressLineNumbers, value); }
   void SetWidowOrphanControl(bool value) { Set(paragraph_value::kWidowOrphanControl, value); }
+  void SetRightToLeft(bool value) { Set(paragraph_value::kRightToLeft, value); }
   void SetLeftBorder(const BorderInfo& value) { Set(paragraph_value::kLeftBorder, value); }
   void SetRightBorder(const BorderInfo& value) { Set(paragraph_value::kRightBorder, value); }
   void SetTopBorder(const BorderInfo& value) { Set(paragraph_value::kTopBorder, value); }

@@ -104,7 +104,7 @@ void SimpleDocumentModelCopyManager::CopyParagraphFormatting(const SimpleParagra
       properties, to, from, v::kFirstLineIndentType, v::kFirstLineIndent, v::kSuppressHyphenation,
       v::kSuppressLineNumbers, v::kContextualSpacing, v::kPageBreakBefore, v::kBeforeAutoSpacing,
       v::kAfterAutoSpacing, v::kKeepWithNext, v::kKeepLinesTogether, v::kWidowOrphanControl,
-      v::kOutlineLevel, v::kBackColor);
+      v::kOutlineLevel, v::kBackColor, v::kRightToLeft);
   properties.EndUpdate();
   paragraph_formatting_cache_[key] = {target.ParagraphStyleIndex(), properties.Index()};
 }

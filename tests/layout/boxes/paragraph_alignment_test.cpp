@@ -108,6 +108,41 @@ TEST(ParagraphAlignment, JustifiedLastRowIsLeftAligned) {
   }
 }
 
+// A right-to-left paragraph's rows start at the right: left and right swap, centre stays, and a
+// justified row that is not stretched (the last, or one without a space) keeps to the right.
+TEST(ParagraphAlignment, RightToLeftMirrorsTheStartAndTheEnd) {
+  struct Case {
+    const char* what;
+    ParagraphAlignment alignment;
+    std::vector<Piece> pieces;
+    ParagraphAlignment laid_out_as;  // the left-to-right alignment that gives the same row
+  };
+  const std::vector<Piece> words = {{'w', 10}, {'s', 4}, {'w', 10}, {'l', 1}};
+  const std::vector<Piece> last = {{'w', 10}, {'s', 4}, {'w', 10}, {'p', 5}};
+  const std::vector<Piece> no_space = {{'w', 10}, {'w', 10}, {'l', 1}};
+  const Case kCases[] = {
+      {"left is the start", ParagraphAlignment::Left, words, ParagraphAlignment::Right},
+      {"right is the end", ParagraphAlignment::Right, words, ParagraphAlignment::Left},
+      {"centre", ParagraphAlignment::Center, words, ParagraphAlignment::Center},
+      {"justified last row", ParagraphAlignment::Justify, last, ParagraphAlignment::Right},
+      {"justified without spaces", ParagraphAlignment::Justify, no_space,
+       ParagraphAlignment::Right},
+      {"justified", ParagraphAlignment::Justify, words, ParagraphAlignment::Justify},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Row mirrored;
+    Row expected;
+    mirrored.SetBounds({0, 0, 100, 20});
+    expected.SetBounds({0, 0, 100, 20});
+    Fill(mirrored, c.pieces);
+    Fill(expected, c.pieces);
+    ParagraphAlignmentCalculatorBase::GetAlignmentCalculator(c.alignment, true).AlignRow(mirrored);
+    Calculator(c.laid_out_as).AlignRow(expected);
+    EXPECT_EQ(BoundsOf(mirrored), BoundsOf(expected));
+  }
+}
+
 TEST(ParagraphAlignment, JustifyStretchesOnlyAfterTheWordFollowingTheLastTab) {
   Row row;
   row.SetBounds({0, 0, 100, 20});

@@ -1,9 +1,12 @@
 // Stories laid out into pages with the plain controllers: pagination, columns, sections.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "formatter_support.h"
+#include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
@@ -93,6 +96,158 @@ TEST(Pages, ExactSpacingFillsPagesRowByRow) {
     EXPECT_EQ(layout.Pages().GetItem(p)->PageOrdinal(), p + 1);
   }
   EXPECT_EQ(layout.Controller().StoredPageCount(), 100);
+}
+
+// The text boxes of a row, left to right on the page: their text and their edges.
+struct PlacedBox {
+  std::u16string text;
+  int32_t left;
+  int32_t right;
+};
+
+std::vector<PlacedBox> VisibleBoxes(Row& row, PieceTable& story) {
+  std::vector<PlacedBox> boxes;
+  for (int32_t i = 0; i < row.Boxes().Count(); ++i) {
+    const Box& box = *row.Boxes().GetItem(i);
+    if (box.IsSpaceBox() || box.IsTabSpaceBox() || box.IsLineBreak() || box.IsParagraphMarkBox())
+      continue;
+    boxes.push_back({box.GetText(story), box.Bounds().left, box.Bounds().right});
+  }
+  std::sort(boxes.begin(), boxes.end(),
+            [](const PlacedBox& a, const PlacedBox& b) { return a.left < b.left; });
+  return boxes;
+}
+
+// A right-to-left paragraph starts at the right: its start indent and first-line indent are
+// taken off the right edge, left alignment puts the text against it, right alignment against the
+// left edge, and its words read from the right; Latin words keep their own order. The paragraph
+// after it, left to right, is untouched.
+TEST(Pages, ARightToLeftParagraphIsLaidOutFromTheRight) {
+  struct Case {
+    const char* what;
+    std::u16string text;
+    ParagraphAlignment alignment;
+    bool first_line_indent;
+    bool at_right;                              // else the text starts at the left
+    std::vector<std::u16string> left_to_right;  // the words' order on the page
+  };
+  const Case kCases[] = {
+      {"Hebrew, start aligned", u"אב גד", ParagraphAlignment::Left, false, true, {u"גד", u"אב"}},
+      {"Latin, start aligned", u"ab cd", ParagraphAlignment::Left, false, true, {u"ab", u"cd"}},
+      {"first line indent", u"ab cd", ParagraphAlignment::Left, true, true, {u"ab", u"cd"}},
+      {"end aligned", u"אב גד", ParagraphAlignment::Right, false, false, {u"גד", u"אב"}},
+      {"justified last row", u"אב גד", ParagraphAlignment::Justify, false, true, {u"גד", u"אב"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    SetStoryText(*model, c.text + u"\r" + c.text);
+    PieceTable& story = *model->MainPieceTable();
+    for (int32_t i = 0; i < 2; ++i) {
+      ParagraphProperties& p = story.Paragraphs()[i]->ParagraphProperties();
+      p.SetLeftIndent(1440);
+      p.SetRightIndent(720);
+      p.SetAlignment(c.alignment);
+      if (c.first_line_indent) {
+        p.SetFirstLineIndentType(ParagraphFirstLineIndent::Indented);
+        p.SetFirstLineIndent(360);
+      }
+    }
+    story.Paragraphs()[0]->ParagraphProperties().SetRightToLeft(true);
+    PlainLayout layout(*model);
+    layout.FormatToEnd(1000);
+    ASSERT_TRUE(layout.Finished());
+    layout.FormatFinal();
+    Column& column = *layout.Pages().GetItem(0)->Areas().GetItem(0)->Columns().GetItem(0);
+    ASSERT_EQ(column.Rows().Count(), 2);
+    const auto units = [&](int32_t twips) {
+      return model->ToDocumentLayoutUnitConverter().ToLayoutUnits(twips);
+    };
+    const int32_t first_line = c.first_line_indent ? units(360) : 0;
+    const std::vector<PlacedBox> rtl = VisibleBoxes(*column.Rows().GetItem(0), story);
+    ASSERT_EQ(rtl.size(), 2u);
+    EXPECT_EQ(rtl[0].text, c.left_to_right[0]);
+    EXPECT_EQ(rtl[1].text, c.left_to_right[1]);
+    if (c.at_right) {
+      EXPECT_EQ(rtl.back().right, column.Bounds().right - units(1440) - first_line);
+    } else {
+      EXPECT_EQ(rtl.front().left, column.Bounds().left + units(720));
+    }
+    // The same paragraph left to right.
+    const std::vector<PlacedBox> ltr = VisibleBoxes(*column.Rows().GetItem(1), story);
+    ASSERT_EQ(ltr.size(), 2u);
+    if (c.at_right) {
+      EXPECT_EQ(ltr.front().left, column.Bounds().left + units(1440) + first_line);
+    } else {
+      EXPECT_EQ(ltr.back().right, column.Bounds().right - units(720));
+    }
+  }
+}
+
+// A justified right-to-left paragraph fills its rows between the mirrored indents: the end
+// (right) indent on the left, the start (left) indent on the right.
+TEST(Pages, AJustifiedRightToLeftParagraphFillsItsRowsBetweenTheMirroredIndents) {
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  std::u16string text;
+  for (int32_t i = 0; i < 60; ++i) text += u"אב גדה ";
+  SetStoryText(*model, text);
+  PieceTable& story = *model->MainPieceTable();
+  ParagraphProperties& p = story.Paragraphs()[0]->ParagraphProperties();
+  p.SetLeftIndent(1440);
+  p.SetRightIndent(720);
+  p.SetAlignment(ParagraphAlignment::Justify);
+  p.SetRightToLeft(true);
+  PlainLayout layout(*model);
+  layout.FormatToEnd(1000);
+  ASSERT_TRUE(layout.Finished());
+  layout.FormatFinal();
+  Column& column = *layout.Pages().GetItem(0)->Areas().GetItem(0)->Columns().GetItem(0);
+  ASSERT_GT(column.Rows().Count(), 2);
+  const auto units = [&](int32_t twips) {
+    return model->ToDocumentLayoutUnitConverter().ToLayoutUnits(twips);
+  };
+  for (int32_t r = 0; r + 1 < column.Rows().Count(); ++r) {
+    SCOPED_TRACE(r);
+    const std::vector<PlacedBox> boxes = VisibleBoxes(*column.Rows().GetItem(r), story);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front().left, column.Bounds().left + units(720));
+    EXPECT_EQ(boxes.back().right, column.Bounds().right - units(1440));
+  }
+}
+
+// Tab stops of a right-to-left paragraph count from the right: a word after a tab stands as far
+// from the right edge as it does from the left in the same paragraph left to right, with or
+// without a hanging first line.
+TEST(Pages, RightToLeftTabStopsCountFromTheRight) {
+  for (const bool hanging : {false, true}) {
+    SCOPED_TRACE(hanging ? "hanging" : "plain");
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    SetStoryText(*model, u"\tאב\r\tאב");
+    PieceTable& story = *model->MainPieceTable();
+    for (int32_t i = 0; i < 2; ++i) {
+      ParagraphProperties& p = story.Paragraphs()[i]->ParagraphProperties();
+      if (hanging) {
+        p.SetLeftIndent(1267);
+        p.SetFirstLineIndentType(ParagraphFirstLineIndent::Hanging);
+        p.SetFirstLineIndent(1267);
+      }
+    }
+    story.Paragraphs()[0]->ParagraphProperties().SetRightToLeft(true);
+    PlainLayout layout(*model);
+    layout.FormatToEnd(1000);
+    ASSERT_TRUE(layout.Finished());
+    layout.FormatFinal();
+    Column& column = *layout.Pages().GetItem(0)->Areas().GetItem(0)->Columns().GetItem(0);
+    ASSERT_EQ(column.Rows().Count(), 2);
+    const std::vector<PlacedBox> rtl = VisibleBoxes(*column.Rows().GetItem(0), story);
+    const std::vector<PlacedBox> ltr = VisibleBoxes(*column.Rows().GetItem(1), story);
+    ASSERT_FALSE(rtl.empty());
+    ASSERT_FALSE(ltr.empty());
+    EXPECT_EQ(rtl.back().text, u"אב");
+    EXPECT_EQ(ltr.back().text, u"אב");
+    EXPECT_GT(ltr.back().left, column.Bounds().left);
+    EXPECT_EQ(column.Bounds().right - rtl.back().right, ltr.back().left - column.Bounds().left);
+  }
 }
 
 }  // namespace

@@ -154,6 +154,41 @@ TEST_F(RowPassTest, EveryRowOfALongSplitWordHoldsAsManyCharactersAsFit) {
   }
 }
 
+// East Asian text breaks between its characters as the line-breaking classes allow: never before
+// closing punctuation or small kana, never after opening punctuation, never inside a surrogate
+// pair; Latin text beside it keeps its words whole.
+TEST_F(RowPassTest, EastAsianTextBreaksBetweenCharactersButNotAtPunctuation) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* fits;  // the row is as wide as this
+    std::vector<std::u16string> rows;
+  };
+  const Case kCases[] = {
+      {u"希望希望", u"希望希", {u"希望希", u"望¶"}},
+      {u"ひらがなです", u"ひらが", {u"ひらが", u"なです¶"}},
+      {u"한국어", u"한국", {u"한국", u"어¶"}},
+      {u"\U00020000\U00020001\U00020002",
+       u"\U00020000\U00020001",
+       {u"\U00020000\U00020001", u"\U00020002¶"}},
+      {u"Study希望望", u"Study希", {u"Study希", u"望望¶"}},
+      {u"希望Study", u"希望Stu", {u"希望", u"Study¶"}},
+      {u"ab Study希望", u"ab Study", {u"ab Study", u"希望¶"}},
+      {u"希望希望。", u"希望希望", {u"希望希", u"望。¶"}},
+      {u"希望希望」。", u"希望希望」", {u"希望希", u"望」。¶"}},
+      {u"希望「希望」", u"希望「", {u"希望", u"「希", u"望」¶"}},
+      {u"ジャジャ", u"ジャジ", {u"ジャ", u"ジャ¶"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.text));
+    model_ = MakeLayoutModel();
+    SetStoryText(*model_, c.text);
+    // A little slack: a row adds its boxes' widths, the probe measures the text in one piece.
+    StoryLayout layout(*model_, {0, 0, Width(c.fits) + 2, 100000});
+    layout.FormatAll();
+    EXPECT_EQ(RowTexts(layout), c.rows);
+  }
+}
+
 TEST_F(RowPassTest, ACharacterWiderThanTheRowStandsAlone) {
   SetStoryText(*model_, u"WWW");
   StoryLayout layout(*model_, {0, 0, 3, 100000});

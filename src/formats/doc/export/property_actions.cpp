@@ -229,6 +229,7 @@ void ParagraphPropertiesActions::WriteProperties(ByteWriter& writer) {
     WriteCommandValue<CommandKeepLinesTogether>(writer, info.keep_lines_together);
   if (used(O::UseWidowOrphanControl))
     WriteCommandValue<CommandWidowOrphanControl>(writer, info.widow_orphan_control);
+  if (used(O::UseRightToLeft)) WriteCommandValue<CommandRightToLeft>(writer, info.right_to_left);
   if (used(O::UseOutlineLevel))
     WriteCommandValue<CommandOutlineLevel>(writer, static_cast<uint8_t>(info.outline_level));
   if (used(O::UseBackColor) && info.back_color != 0x00FFFFFF)

@@ -329,6 +329,7 @@ void RegisterParagraphCommands() {
       CommandClassOf<CommandKeepWithNext>(0x2406),
       CommandClassOf<CommandKeepLinesTogether>(0x2405),
       CommandClassOf<CommandWidowOrphanControl>(0x2431),
+      CommandClassOf<CommandRightToLeft>(0x2441),
       CommandClassOf<CommandOutlineLevel>(0x2640),
       CommandClassOf<CommandParagraphShading>(0xC64D),
       CommandClassOf<CommandParagraphShading2>(0x442D),

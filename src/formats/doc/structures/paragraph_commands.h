@@ -133,6 +133,8 @@ using CommandKeepLinesTogether =
 using CommandWidowOrphanControl =
     CommandParagraphSwitch<&ParagraphFormattingInfo::widow_orphan_control,
                            UsedParagraphFormattingOption::UseWidowOrphanControl>;
+using CommandRightToLeft = CommandParagraphSwitch<&ParagraphFormattingInfo::right_to_left,
+                                                  UsedParagraphFormattingOption::UseRightToLeft>;
 
 // Bytes 0-8 are heading levels 1-9; 9 and above body text. The model's level is written back.
 class CommandOutlineLevel final : public CommandBytePropertyValueBase {

@@ -208,6 +208,8 @@ void WordProcessingMLBaseExporter::ExportParagraphPropertiesCore(
   if (tabs) tabs();
   if (Uses(properties, ParaOption::UseSuppressHyphenation))
     WriteWpBoolValue("suppressAutoHyphens", properties.SuppressHyphenation());
+  if (Uses(properties, ParaOption::UseRightToLeft))
+    WriteWpBoolValue("bidi", properties.RightToLeft());
 
   ExportParagraphSpacing(properties);
   ExportParagraphIndentation(properties);

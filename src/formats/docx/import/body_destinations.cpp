@@ -261,7 +261,10 @@ DestinationPtr OnAlignment(Importer& importer, XmlReader& reader) {
   // The newer schema's names for the same alignments.
   if (*value == "start") value = "left";
   if (*value == "end") value = "right";
-  if (*value == "distribute") value = "both";
+  // The distributed and kashida forms of justification are justified here.
+  if (*value == "distribute" || *value == "thaiDistribute" || *value == "lowKashida" ||
+      *value == "mediumKashida" || *value == "highKashida")
+    value = "both";
   const ParagraphAlignment alignment =
       ParagraphAlignmentTable().GetKeyByStringDef(*value, ParagraphAlignment::Left);
   importer.AddParagraphSetter([alignment](IParagraphProperties& p) { p.SetAlignment(alignment); });
@@ -719,6 +722,7 @@ const ElementHandlerTable& ParagraphPropertiesDestination::GetElementHandlerTabl
       {"widowControl", OnParagraphFlag<&IParagraphProperties::SetWidowOrphanControl>},
       {"contextualSpacing", OnParagraphFlag<&IParagraphProperties::SetContextualSpacing>},
       {"suppressAutoHyphens", OnParagraphFlag<&IParagraphProperties::SetSuppressHyphenation>},
+      {"bidi", OnParagraphFlag<&IParagraphProperties::SetRightToLeft>},
       {"suppressLineNumbers", OnParagraphFlag<&IParagraphProperties::SetSuppressLineNumbers>},
       {"outlineLvl", OnOutlineLevel},
       {"pStyle", OnParagraphStyle},

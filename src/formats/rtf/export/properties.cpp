@@ -534,6 +534,7 @@ void ParagraphPropertiesExporter::WriteIndentsAndSpacing(const ParagraphFormatti
     builder.WriteCommand("\\rin", Twips(info.right_indent));
   }
   if (info.suppress_hyphenation) builder.WriteCommand("\\hyphpar", 0);
+  if (info.right_to_left) builder.WriteCommand("\\rtlpar");
   if (info.suppress_line_numbers) builder.WriteCommand("\\noline");
   if (info.contextual_spacing) builder.WriteCommand("\\contextualspace");
   if (info.page_break_before) builder.WriteCommand("\\pagebb", 1);

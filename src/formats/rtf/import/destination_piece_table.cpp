@@ -557,6 +557,8 @@ void DestinationPieceTable::AddParagraphPropertiesKeywords(KeywordTranslatorTabl
   t.Add("slmult", LineSpacingMultiplierHandler);
   t.Add("hyphpar", HyphenationHandler);
   t.Add("noline", ParagraphFlagHandler<&P::suppress_line_numbers, true>);
+  t.Add("rtlpar", ParagraphFlagHandler<&P::right_to_left, true>);
+  t.Add("ltrpar", ParagraphFlagHandler<&P::right_to_left, false>);
   t.Add("contextualspace", ParagraphFlagHandler<&P::contextual_spacing, true>);
   t.Add("pagebb", ParagraphSwitchHandler<&P::page_break_before>);
   t.Add("sbauto", BeforeAutoSpacingHandler);

@@ -341,6 +341,12 @@ TEST(DocWriter, ParagraphModifiers) {
          s.options.SetValue(O::UseLineSpacing, true);
        },
        {0x12, 0x64, 0x68, 0x01, 1, 0}},
+      {"right to left",
+       [](ParagraphModifierSource& s, ParagraphFormattingInfo& i) {
+         i.right_to_left = true;
+         s.options.SetValue(O::UseRightToLeft, true);
+       },
+       {0x41, 0x24, 1}},
       {"back colour 0 written",
        [](ParagraphModifierSource& s, ParagraphFormattingInfo& i) {
          i.back_color = 0;
@@ -659,6 +665,15 @@ TEST(DocWriter, OleFileFindsTheDataStreamOfAnInlinePicture) {
 // text in the style's font: each comes back in its own font. The picture's character is written
 // as a special one, and the fall-back the reader keeps for the run after a symbol must neither
 // give the picture another font nor reach past the paragraph mark to the text.
+TEST(DocWriter, ARightToLeftParagraphReadsBackAndTheNextStaysLeftToRight) {
+  const auto model = ReadBack(WriteRtf("{\\rtf1\\pard\\rtlpar\\qr one\\par\\pard two\\par}"));
+  const ParagraphCollection& paragraphs = model->MainPieceTable()->Paragraphs();
+  ASSERT_GE(paragraphs.Count(), 2);
+  EXPECT_TRUE(paragraphs.GetItem(0)->RightToLeft());
+  EXPECT_EQ(paragraphs.GetItem(0)->Alignment(), ParagraphAlignment::Right);
+  EXPECT_FALSE(paragraphs.GetItem(1)->RightToLeft());
+}
+
 TEST(DocWriter, FontsAroundAnInlinePictureReadBack) {
   const WrittenFile written = WriteRtf(
       "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"

@@ -194,6 +194,9 @@ TEST_F(DocModifiers, ParagraphValues) {
   EXPECT_TRUE(keep->paragraph_info->formatting_info.keep_with_next);
   EXPECT_TRUE(keep->paragraph_info->formatting_info.page_break_before);
   EXPECT_TRUE(keep->paragraph_info->formatting_options.GetValue(P::UsePageBreakBefore));
+  auto right_to_left = Read(Modifier(0x2441, {1}));
+  EXPECT_TRUE(right_to_left->paragraph_info->formatting_info.right_to_left);
+  EXPECT_TRUE(right_to_left->paragraph_info->formatting_options.GetValue(P::UseRightToLeft));
 }
 
 TEST_F(DocModifiers, SpacingFromDamagedFilesStaysInRange) {
@@ -412,6 +415,7 @@ TEST_F(DocModifiers, EveryCommandWritesWhatItRead) {
       {0x2406, {1}},
       {0x2405, {1}},
       {0x2431, {1}},
+      {0x2441, {1}},
       {0xC64D, shd},
       {0x442D, Word(0x0421)},
       {0x4600, Word(3)},

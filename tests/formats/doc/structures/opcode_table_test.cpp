@@ -85,6 +85,7 @@ const OpcodeEntry kOpcodeTable[] = {
     {0x2406, typeid(CommandKeepWithNext), Action::Paragraph},
     {0x2405, typeid(CommandKeepLinesTogether), Action::Paragraph},
     {0x2431, typeid(CommandWidowOrphanControl), Action::Paragraph},
+    {0x2441, typeid(CommandRightToLeft), Action::Paragraph},
     {0x2640, typeid(CommandOutlineLevel), Action::Paragraph},
     {0xC64D, typeid(CommandParagraphShading), Action::Paragraph},
     {0x442D, typeid(CommandParagraphShading2), Action::Paragraph},
@@ -209,7 +210,7 @@ TEST(DocOpcodeTable, EveryOpcodeGivesItsClassAndTheClassItsOpcode) {
   RegisterDocCommands();
   auto model = DocumentModel::Create();
   const CommandFactory factory(*model);
-  ASSERT_EQ(std::size(kOpcodeTable), 173u);
+  ASSERT_EQ(std::size(kOpcodeTable), 174u);
   std::set<uint16_t> opcodes;
   std::set<std::type_index> classes;
   for (const OpcodeEntry& entry : kOpcodeTable) {
@@ -224,8 +225,8 @@ TEST(DocOpcodeTable, EveryOpcodeGivesItsClassAndTheClassItsOpcode) {
         << std::hex << entry.opcode;
   }
   // One-to-one both ways.
-  EXPECT_EQ(opcodes.size(), 173u);
-  EXPECT_EQ(classes.size(), 173u);
+  EXPECT_EQ(opcodes.size(), 174u);
+  EXPECT_EQ(classes.size(), 174u);
   // Opcodes the table lacks are no error: they change nothing.
   for (const uint16_t missing : {uint16_t{0xD606}, uint16_t{0xFFFF}, uint16_t{0x0001}}) {
     const std::unique_ptr<ICommand> command = factory.CreateCommand(missing);

@@ -334,6 +334,18 @@ TEST_F(DocxExport, ParagraphPropertiesWriteWhatIsSetOnTheParagraph) {
        "<w:pPr><w:pageBreakBefore w:val=\"0\"/></w:pPr>"},
       {"justify", [](ParagraphProperties& p) { p.SetAlignment(ParagraphAlignment::Justify); },
        "<w:pPr><w:jc w:val=\"both\"/></w:pPr>"},
+      // The direction stands between the hyphenation switch and the spacing, as the schema
+      // orders them.
+      {"right to left",
+       [](ParagraphProperties& p) {
+         p.SetSpacingAfter(20);
+         p.SetSuppressHyphenation(true);
+         p.SetRightToLeft(true);
+       },
+       "<w:pPr><w:suppressAutoHyphens w:val=\"1\"/><w:bidi w:val=\"1\"/>"
+       "<w:spacing w:after=\"20\"/></w:pPr>"},
+      {"left to right set on purpose", [](ParagraphProperties& p) { p.SetRightToLeft(false); },
+       "<w:pPr><w:bidi w:val=\"0\"/></w:pPr>"},
   };
   for (const Case& c : cases) {
     Load(u"x");
@@ -1051,6 +1063,27 @@ TEST_F(DocxExport, TableStylesWriteTheirRegionsAndReadBack) {
   ASSERT_NE(condition, nullptr);
   EXPECT_TRUE(condition->CharacterProperties().FontBold());
   EXPECT_EQ(condition->TableCellProperties().BackgroundColor(), 0xFF336699U);
+}
+
+TEST_F(DocxExport, AParagraphsDirectionComesBackForTheParagraphAndItsStyle) {
+  Load(u"one\rtwo\rthree");
+  ParagraphStyleCollection& styles = model_->ParagraphStyles();
+  const int32_t index =
+      styles.Add(std::make_unique<ParagraphStyle>(model_.get(), styles.GetItem(0), u"Backwards"));
+  styles.GetItem(index)->ParagraphProperties().SetRightToLeft(true);
+  Main().Paragraphs().GetItem(0)->ParagraphProperties().SetRightToLeft(true);
+  Main().Paragraphs().GetItem(2)->SetParagraphStyleIndex(index);
+  const std::vector<uint8_t> package = Save();
+  const auto loaded = DocumentModel::Create();
+  AddDocumentFormatServices(*loaded);
+  MemoryStream stream(package);
+  LoadDocument(*loaded, stream, RichEditDocumentFormat::OpenXml, u"");
+  const ParagraphCollection& paragraphs = loaded->MainPieceTable()->Paragraphs();
+  ASSERT_EQ(paragraphs.Count(), 3);
+  EXPECT_TRUE(paragraphs.GetItem(0)->RightToLeft());
+  EXPECT_FALSE(paragraphs.GetItem(1)->RightToLeft());
+  EXPECT_TRUE(paragraphs.GetItem(2)->RightToLeft());
+  EXPECT_FALSE(paragraphs.GetItem(2)->ParagraphProperties().Uses(paragraph_value::kRightToLeft));
 }
 
 TEST_F(DocxExport, AParagraphStyleKeepsItsFrame) {

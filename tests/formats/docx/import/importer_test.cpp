@@ -687,6 +687,22 @@ TEST_F(DocxImport, ParagraphProperties) {
        [](const ParagraphProperties& p) { return p.Alignment() == ParagraphAlignment::Left; }},
       {"jc end", "<w:jc w:val=\"end\"/>",
        [](const ParagraphProperties& p) { return p.Alignment() == ParagraphAlignment::Right; }},
+      {"jc lowKashida", "<w:jc w:val=\"lowKashida\"/>",
+       [](const ParagraphProperties& p) { return p.Alignment() == ParagraphAlignment::Justify; }},
+      {"jc highKashida", "<w:jc w:val=\"highKashida\"/>",
+       [](const ParagraphProperties& p) { return p.Alignment() == ParagraphAlignment::Justify; }},
+      {"jc thaiDistribute", "<w:jc w:val=\"thaiDistribute\"/>",
+       [](const ParagraphProperties& p) { return p.Alignment() == ParagraphAlignment::Justify; }},
+      {"bidi", "<w:bidi/>",
+       [](const ParagraphProperties& p) {
+         return p.Uses(paragraph_value::kRightToLeft) && p.RightToLeft();
+       }},
+      {"bidi off", "<w:bidi w:val=\"0\"/>",
+       [](const ParagraphProperties& p) {
+         return p.Uses(paragraph_value::kRightToLeft) && !p.RightToLeft();
+       }},
+      {"no bidi", "<w:jc w:val=\"center\"/>",
+       [](const ParagraphProperties& p) { return !p.Uses(paragraph_value::kRightToLeft); }},
       {"supressLineNumbers", "<w:supressLineNumbers/>",
        [](const ParagraphProperties& p) { return p.SuppressLineNumbers(); }},
       {"shd clear without fill", "<w:shd w:val=\"clear\"/>",

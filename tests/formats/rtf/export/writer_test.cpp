@@ -224,6 +224,32 @@ TEST_F(RtfWriter, ValuesThatDifferFromTheStylesAreWrittenAndComeBack) {
 }
 
 // The document's RTF text, given back, gives the same document.
+TEST_F(RtfWriter, ARightToLeftParagraphComesBackAndTheNextStaysLeftToRight) {
+  const auto first = Read("{\\rtf1\\pard\\rtlpar\\qr one\\par\\pard two\\par}");
+  const std::string out = Write(*first);
+  EXPECT_NE(out.find("\\rtlpar"), std::string::npos) << out;
+  const auto second = Read(out);
+  const ParagraphCollection& paragraphs = second->MainPieceTable()->Paragraphs();
+  ASSERT_GE(paragraphs.Count(), 2);
+  EXPECT_TRUE(paragraphs.GetItem(0)->RightToLeft());
+  EXPECT_EQ(paragraphs.GetItem(0)->Alignment(), ParagraphAlignment::Right);
+  EXPECT_FALSE(paragraphs.GetItem(1)->RightToLeft());
+  // A paragraph that turns its style's direction off keeps it off; the body repeats a style's
+  // words after its \\s, as writers do.
+  const auto styled = Read(
+      "{\\rtf1{\\stylesheet{Normal;}{\\s1\\rtlpar Backwards;}}"
+      "\\pard\\plain\\s1\\ltrpar one\\par\\pard\\plain\\s1\\rtlpar two\\par}");
+  ASSERT_GE(styled->MainPieceTable()->Paragraphs().Count(), 2);
+  EXPECT_FALSE(styled->MainPieceTable()->Paragraphs().GetItem(0)->RightToLeft());
+  EXPECT_TRUE(styled->MainPieceTable()->Paragraphs().GetItem(1)->RightToLeft());
+  const std::string styled_out = Write(*styled);
+  const auto styled_back = Read(styled_out);
+  const ParagraphCollection& back = styled_back->MainPieceTable()->Paragraphs();
+  ASSERT_GE(back.Count(), 2);
+  EXPECT_FALSE(back.GetItem(0)->RightToLeft()) << styled_out;
+  EXPECT_TRUE(back.GetItem(1)->RightToLeft()) << styled_out;
+}
+
 TEST_F(RtfWriter, RtfTextComesBackThroughSetRtfText) {
   auto model = Read("{\\rtf1{\\fonttbl{\\f0 Calibri;}}one {\\b bold} word\\par two\\par}");
   InternalAPI& api = InternalAPIOf(*model);

@@ -136,6 +136,19 @@ TEST(RtfParagraphKeywords, IndentsOutlineAlignment) {
   EXPECT_EQ(FirstParagraphLook(reset).first_line_indent_type, ParagraphFirstLineIndent::None);
 }
 
+TEST(RtfParagraphKeywords, DirectionWordsAndTheResetOfPard) {
+  const std::pair<const char*, bool> cases[] = {{"\\rtlpar", true},
+                                                {"\\rtlpar\\ltrpar", false},
+                                                {"\\ltrpar", false},
+                                                {"\\rtlpar\\pard", false},
+                                                {"\\pard\\rtlpar", true}};
+  for (const auto& [words, right_to_left] : cases)
+    EXPECT_EQ(
+        FirstParagraphLook(ReadRtf(std::string("{\\rtf1") + words + " x\\par}")).right_to_left,
+        right_to_left)
+        << words;
+}
+
 TEST(RtfParagraphKeywords, NegativeSpacingReadsAsNone) {
   const RtfRead read = ReadRtf("{\\rtf1\\sb-20\\sa-40 x\\par}");
   EXPECT_EQ(read.error, u"");
@@ -202,8 +215,8 @@ TEST(RtfTables, KeywordCounts) {
     return table.Count();
   };
   EXPECT_EQ(count(DestinationPieceTable::AddCommonCharacterKeywords), 45);
-  EXPECT_EQ(count(DestinationPieceTable::AddParagraphPropertiesKeywords), 46);
-  EXPECT_EQ(count(DestinationPieceTable::AddCommonParagraphKeywords), 50);
+  EXPECT_EQ(count(DestinationPieceTable::AddParagraphPropertiesKeywords), 48);
+  EXPECT_EQ(count(DestinationPieceTable::AddCommonParagraphKeywords), 52);
   EXPECT_EQ(count(DestinationPieceTable::AddCommonTabKeywords), 11);
   EXPECT_EQ(count(DestinationPieceTable::AddCommonNumberingListsKeywords), 8);
   EXPECT_EQ(count(DestinationPieceTable::AddCommonSymbolsAndObjectsKeywords), 25);
@@ -211,9 +224,9 @@ TEST(RtfTables, KeywordCounts) {
   EXPECT_EQ(count(DefaultDestination::AddDocumentPropertiesKeywords), 48);
   EXPECT_EQ(count(DefaultDestination::AddDocumentProtectionKeywords), 4);
   EXPECT_EQ(count(DefaultDestination::AddSectionKeywords), 104);
-  EXPECT_EQ(DestinationPieceTable::ClassKeywordTable().Count(), 317);
-  // 491 and "chftn", which marks where a note's reference goes.
-  EXPECT_EQ(DefaultDestination::BodyKeywordTable().Count(), 492);
+  EXPECT_EQ(DestinationPieceTable::ClassKeywordTable().Count(), 319);
+  // 493 and "chftn", which marks where a note's reference goes.
+  EXPECT_EQ(DefaultDestination::BodyKeywordTable().Count(), 494);
   EXPECT_EQ(DestinationPieceTable::ClassControlCharTable().Count(), 8);
   EXPECT_THROW(
       {
