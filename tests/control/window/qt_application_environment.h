@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <functional>
@@ -22,6 +24,13 @@ class QtApplicationEnvironment final : public ::testing::Environment {
   char* argv_[2] = {name_, nullptr};
   std::unique_ptr<QApplication> application_;
 };
+
+// Registers one application for every test of the program, offscreen unless the caller chose a
+// platform; call it from a namespace-scope initialiser, before the tests run.
+inline ::testing::Environment* AddOffscreenQtApplication() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  return ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+}
 
 // Runs the event loop until `done` holds; false after the given time (five seconds unless said).
 inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000) {

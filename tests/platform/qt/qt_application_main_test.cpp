@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include "control/window/qt_application_environment.h"
 
@@ -9,10 +8,7 @@ namespace {
 // One application for every test of the folder, gone before the program exits: a test's own
 // application, or one kept in a static until exit, was destroyed after Qt's devices and crashed
 // the program at its end.
-const ::testing::Environment* const kEnvironment = [] {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  return ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
-}();
+const ::testing::Environment* const kEnvironment = AddOffscreenQtApplication();
 
 }  // namespace
 }  // namespace qw::testing

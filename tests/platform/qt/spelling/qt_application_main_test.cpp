@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include "control/window/qt_application_environment.h"
 
@@ -7,10 +6,7 @@ namespace qw::testing {
 namespace {
 
 // One application for every test of the folder, gone before the program exits.
-const ::testing::Environment* const kEnvironment = [] {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  return ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
-}();
+const ::testing::Environment* const kEnvironment = AddOffscreenQtApplication();
 
 }  // namespace
 }  // namespace qw::testing
