@@ -570,7 +570,7 @@ TEST(Relayout, EditsInsideLongParagraphsWithUndoAndRedoKeepTheBoxesAwayFromTheCh
     const int32_t count = 1 + static_cast<int32_t>(random() % 6);
     // Hidden text is undone in the step after.
     const uint32_t kind = hidden ? 8 : random() % 10;
-    hidden = kind == 7;
+    hidden = false;
     if (kind == 8 && !done.empty()) {
       at = done.back();
       done.pop_back();
@@ -594,6 +594,7 @@ TEST(Relayout, EditsInsideLongParagraphsWithUndoAndRedoKeepTheBoxesAwayFromTheCh
       const int32_t length = std::min(count, end - at);
       const DocumentModelPosition where = DocumentModelPosition::FromLogPosition(&story, at);
       if (kind == 5 && where.GetRunOffset() == 0) continue;
+      const int32_t undo_index = models[0]->History().CurrentIndex();
       on_both([&](PieceTable& edited) {
         switch (kind) {
           case 2:
@@ -622,8 +623,14 @@ TEST(Relayout, EditsInsideLongParagraphsWithUndoAndRedoKeepTheBoxesAwayFromTheCh
       });
       // Hidden from the start of the run on.
       if (kind == 7) at = where.RunStartLogPosition();
-      done.push_back(at);
-      undone.clear();
+      // A step that changed nothing (a hidden run hidden again) leaves nothing to undo: the next
+      // undo takes back the step before, at its own place. Typing that extends the step before
+      // is undone with it, from the earlier place.
+      if (models[0]->History().CurrentIndex() != undo_index) {
+        hidden = kind == 7;
+        done.push_back(at);
+        undone.clear();
+      }
     }
     // The paragraph's cached boxes before the change, to count those it keeps.
     paragraph = DocumentModelPosition::FromLogPosition(&story, at).ParagraphIndex();
