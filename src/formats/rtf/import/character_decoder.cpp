@@ -88,11 +88,12 @@ std::u16string CodePageConverters::Decode(int32_t code_page, const uint8_t* byte
 }
 
 void CodePageCharacterDecoder::ProcessChar(Importer& importer, uint8_t byte) {
-  if (bytes_.size() >= kCapacity) Decode(importer, true);
   // Most runs are a few words: the buffer grows with the run and is kept for the next one, rather
   // than taking the whole capacity for each run of every group.
   if (bytes_.capacity() == 0) bytes_.reserve(kInitialCapacity);
   bytes_.push_back(byte);
+  // Decoding hands the text on, which may replace this decoder's owner: it comes last.
+  if (bytes_.size() >= kCapacity) Decode(importer, true);
 }
 
 void CodePageCharacterDecoder::Flush(Importer& importer) {
