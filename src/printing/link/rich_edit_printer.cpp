@@ -1,6 +1,8 @@
 #include "printing/link/rich_edit_printer.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "base/exception.h"
 #include "base/finally.h"
@@ -18,6 +20,7 @@
 #include "model/document/document_options.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/editing/copy_fields_operation.h"
 #include "model/formatting/document_settings.h"
 #include "model/story/paragraph_box_collection.h"
@@ -129,6 +132,33 @@ void ClearMainStoryBoxCaches(DocumentModel& model) {
   }
 }
 
+// The heights layout fitted text boxes to, which it writes back into the model: the second pass
+// starts from the heights the first found, as a single pass would.
+class FittedSizes {
+ public:
+  explicit FittedSizes(DocumentModel& model) {
+    for (CustomPieceTable* story : model.GetPieceTables(false)) {
+      for (int32_t i = 0; i < story->Runs().Count(); ++i) {
+        if (auto* run = RunAs<FloatingObjectAnchorRun>(story->Runs()[i]))
+          sizes_.push_back({run, run->FloatingObjectProperties().ActualSize()});
+      }
+    }
+  }
+  void Restore() const {
+    for (const auto& [run, size] : sizes_) {
+      FloatingObjectProperties& properties = run->FloatingObjectProperties();
+      if (properties.ActualSize() == size) continue;
+      const bool old = properties.DisableHistory();
+      properties.SetDisableHistory(true);
+      run->SetActualSize(size);
+      properties.SetDisableHistory(old);
+    }
+  }
+
+ private:
+  std::vector<std::pair<FloatingObjectAnchorRun*, Size>> sizes_;
+};
+
 }  // namespace
 
 void RichEditPrinter::InitializePageByPage(RichEditControlReportLink& link) {
@@ -139,8 +169,10 @@ void RichEditPrinter::InitializePageByPage(RichEditControlReportLink& link) {
   // Both passes start from the model as it is now: the page count its fields read, and no
   // cached boxes (the first pass drops only some).
   const int32_t pages_before = model.ExtendedDocumentProperties().pages;
+  const FittedSizes sizes_before(model);
   const auto start_afresh = [&] {
     model.ExtendedDocumentProperties().pages = pages_before;
+    sizes_before.Restore();
     ClearMainStoryBoxCaches(model);
   };
   int32_t page_count = 0;
