@@ -336,21 +336,23 @@ int32_t DocumentPageController::ReleaseFinishedPageRows(Page& page) {
       if (rows.Count() <= 2 || column.ShouldProcessTables() ||
           column.ShouldProcessParagraphFrames())
         continue;
-      const CustomParagraph* first = rows.First()->Paragraph();
       const CustomParagraph* last = rows.Last()->Paragraph();
       const CustomParagraph* cleared = nullptr;
-      for (int32_t i = rows.Count() - 2; i >= 1; --i) {
+      for (int32_t i = rows.Count() - 2; i >= 0; --i) {
         const CustomParagraph* paragraph = rows.GetItem(i)->Paragraph();
         // The rows share their boxes with the paragraph's cache: both go, or nothing is freed.
-        // A paragraph the first or last row shows keeps its cache for the page beside.
-        if (paragraph && paragraph != first && paragraph != last && paragraph != cleared) {
+        // The last row's paragraph may go on on the next page, which layout may still reach;
+        // the first row's may have begun on the page before, released already.
+        if (paragraph && paragraph != last && paragraph != cleared) {
           if (const auto* simple = AsSimpleParagraph(paragraph)) {
             if (IParagraphBoxCollection* cache = simple->BoxCollection()) cache->Clear();
           }
           cleared = paragraph;
         }
-        rows.Delete(i);
-        ++dropped;
+        if (i > 0) {
+          rows.Delete(i);
+          ++dropped;
+        }
       }
     }
   }

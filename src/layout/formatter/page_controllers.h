@@ -140,9 +140,11 @@ class DocumentPageController : public PageController {
   int32_t LowestPageLaidOutAgain() const { return lowest_page_laid_out_again_; }
   void ResetLowestPageLaidOutAgain() { lowest_page_laid_out_again_ = INT32_MAX; }
   // Drops the rows of a page that layout has left for good, but the first and last of each
-  // column, which say where the page starts and ends, and the box caches of the paragraphs that
-  // only those rows showed. Columns with tables or frames and areas with line numbers keep
-  // theirs (their view infos point at the rows). Returns the rows dropped.
+  // column, which say where the page starts and ends, and the box caches of the paragraphs it
+  // shows but the last row's, which may go on where layout still goes. Pages are released in
+  // order: a first row's paragraph may have begun on the page before. Columns with tables or
+  // frames and areas with line numbers keep theirs (their view infos point at the rows).
+  // Returns the rows dropped.
   static int32_t ReleaseFinishedPageRows(Page& page);
   // The index from which the kept pages can replace the new ones, or -1.
   int32_t SettledPageIndex() const { return settled_page_index_; }

@@ -731,7 +731,9 @@ TEST(PagedPrintLayout, LaysOutOnlyAsFarAsThePageAskedForNeeds) {
     layout.FinishPage(i, 0);
     EXPECT_TRUE(printer.Pages()->GetItem(i)->SecondaryFormattingComplete());
     layout.ReleasePage(i);
-    if (!layout.Finished()) EXPECT_LE(printer.Pages()->Count(), i + 5) << i;
+    if (!layout.Finished()) {
+      EXPECT_LE(printer.Pages()->Count(), i + 5) << i;
+    }
   }
   EXPECT_TRUE(layout.Finished());
   EXPECT_FALSE(layout.WentBack());
