@@ -184,7 +184,8 @@ PagedPrintLayout::~PagedPrintLayout() = default;
 int32_t PagedPrintLayout::PageCount() const { return printer_.Pages()->Count(); }
 
 bool PagedPrintLayout::WentBack() const {
-  return printer_.Controller()->PageController().LowestPageLaidOutAgain() <= highest_released_;
+  return went_back_ ||
+         printer_.Controller()->PageController().LowestPageLaidOutAgain() <= highest_released_;
 }
 
 void PagedPrintLayout::Step() {
@@ -236,6 +237,11 @@ void PagedPrintLayout::FinishPage(int32_t page_index, int32_t page_count) {
 
 void PagedPrintLayout::ReleasePage(int32_t page_index) {
   if (page_index < 0 || page_index >= settled_) return;
+  // Only what layout does to a page after it was released counts: the page watched from now on
+  // may have been laid out again before.
+  DocumentPageController& pages = printer_.Controller()->PageController();
+  went_back_ = WentBack();
+  pages.ResetLowestPageLaidOutAgain();
   DocumentPageController::ReleaseFinishedPageRows(*printer_.Pages()->GetItem(page_index));
   highest_released_ = std::max(highest_released_, page_index);
 }

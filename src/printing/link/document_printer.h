@@ -165,6 +165,7 @@ class PagedPrintLayout {
   int64_t calls_ = 0;
   int32_t settled_ = 0;
   int32_t highest_released_ = -1;
+  bool went_back_ = false;
   bool finished_ = false;
 };
 

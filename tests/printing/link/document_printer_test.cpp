@@ -785,5 +785,20 @@ TEST(RichEditControlReportLink, PageByPageMakesTheWholeReportsPagesWithTablesNot
   }
 }
 
+// Layout taking out a page already released is going back to it.
+TEST(PagedPrintLayout, TakingOutAReleasedPageIsGoingBack) {
+  auto model = ReadRtf(Paragraphs(600));
+  BrickDocumentPrinter printer(*model);
+  printer.PrepareFormat();
+  PagedPrintLayout layout(printer);
+  ASSERT_TRUE(layout.FormatThrough(1));
+  layout.ReleasePage(0);
+  EXPECT_FALSE(layout.WentBack());
+  printer.Controller()->PageController().ReleasePagesAfter(1);
+  EXPECT_FALSE(layout.WentBack());
+  printer.Controller()->PageController().ReleasePagesAfter(-1);
+  EXPECT_TRUE(layout.WentBack());
+}
+
 }  // namespace
 }  // namespace qw
