@@ -228,7 +228,7 @@ void RichEditPrinter::CreatePageArea(RichEditControlReportLink& link, int32_t pa
     // was printed, is a fault of the layout, and the export fails rather than print it wrong.
     if (!paged_layout_->FormatThrough(page_index) || paged_layout_->WentBack() ||
         (paged_layout_->Finished() && paged_layout_->PageCount() != paged_page_count_))
-      throw Exception(u"The document's pages came out differently in the second layout pass");
+      throw Exception(u"The document's pages could not be laid out for export");
     paged_layout_->FinishPage(page_index, paged_page_count_);
     if (!page_exporter_) page_exporter_ = CreateLayoutExporter(layout, paged_printer_->Measurer());
     page_exporter_->ExportPageAt(layout, link, page_index);
