@@ -12,6 +12,7 @@
 #include "model/document/section.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/tab_formatting_info.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
@@ -249,6 +250,75 @@ TEST(Pages, RightToLeftTabStopsCountFromTheRight) {
     EXPECT_EQ(ltr.back().text, u"אב");
     EXPECT_GT(ltr.back().left, column.Bounds().left);
     EXPECT_EQ(column.Bounds().right - rtl.back().right, ltr.back().left - column.Bounds().left);
+  }
+}
+
+// Right and decimal stops of a right-to-left paragraph are those of the paragraph left to right
+// seen in a mirror: a right tab ends the text after it (at its left) at the stop, counted from
+// the right edge; a decimal tab puts the number's point there, and a number reads left to right,
+// so its integer part stands left of the stop. Text without a number goes as after a right tab.
+TEST(Pages, RightToLeftRightAndDecimalTabsMirrorTheirLeftToRightPlaces) {
+  struct Case {
+    const char* what;
+    TabAlignmentType alignment;
+    std::u16string piece;
+    bool number;  // the piece reads left to right: its anchor is measured from its left in both
+    std::u16string measured = u"";  // the word that meets the stop, when not the whole piece
+  };
+  const Case kCases[] = {
+      {"right tab, Hebrew", TabAlignmentType::Right, u"אבג", false},
+      {"right tab, Latin", TabAlignmentType::Right, u"abc", false},
+      {"right tab, number", TabAlignmentType::Right, u"123.45", false},
+      {"decimal tab, point", TabAlignmentType::Decimal, u"123.45", true},
+      {"decimal tab, short number", TabAlignmentType::Decimal, u"7.5", true},
+      {"decimal tab, no point", TabAlignmentType::Decimal, u"12", true},
+      {"decimal tab, only a fraction", TabAlignmentType::Decimal, u".5", true},
+      {"decimal tab, a word after the number", TabAlignmentType::Decimal, u"12 ab", true, u"12"},
+      {"decimal tab, no number", TabAlignmentType::Decimal, u"אבג", false},
+  };
+  constexpr int32_t kStop = 2880;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    model->Flags().SetNumberDecimalSeparator(u".");
+    model->Flags().SetNumberGroupSeparator(u",");
+    SetStoryText(*model, u"\t" + c.piece + u"\r\t" + c.piece);
+    PieceTable& story = *model->MainPieceTable();
+    for (int32_t i = 0; i < 2; ++i) {
+      story.Paragraphs()[i]->SetOwnTabs(
+          TabFormattingInfo(std::vector<TabInfo>{TabInfo(kStop, c.alignment)}));
+    }
+    story.Paragraphs()[0]->ParagraphProperties().SetRightToLeft(true);
+    PlainLayout layout(*model);
+    layout.FormatToEnd(1000);
+    ASSERT_TRUE(layout.Finished());
+    layout.FormatFinal();
+    Column& column = *layout.Pages().GetItem(0)->Areas().GetItem(0)->Columns().GetItem(0);
+    ASSERT_EQ(column.Rows().Count(), 2);
+    const std::u16string& measured = c.measured.empty() ? c.piece : c.measured;
+    const auto find = [&](const std::vector<PlacedBox>& boxes) {
+      std::vector<PlacedBox> found;
+      for (const PlacedBox& box : boxes)
+        if (box.text == measured) found.push_back(box);
+      return found;
+    };
+    const std::vector<PlacedBox> rtl = find(VisibleBoxes(*column.Rows().GetItem(0), story));
+    const std::vector<PlacedBox> ltr = find(VisibleBoxes(*column.Rows().GetItem(1), story));
+    ASSERT_EQ(rtl.size(), 1u);
+    ASSERT_EQ(ltr.size(), 1u);
+    EXPECT_EQ(rtl[0].right - rtl[0].left, ltr[0].right - ltr[0].left);
+    const int32_t stop = model->ToDocumentLayoutUnitConverter().ToLayoutUnits(kStop);
+    const int32_t left = column.Bounds().left;
+    const int32_t right = column.Bounds().right;
+    // Left to right, the stop meets the piece `anchor` from its left edge.
+    const int32_t anchor = left + stop - ltr[0].left;
+    ASSERT_GE(anchor, 0);
+    if (c.number) {
+      EXPECT_EQ(rtl[0].left + anchor, right - stop);
+    } else {
+      EXPECT_EQ(right - rtl[0].left, ltr[0].right - left);
+      EXPECT_EQ(rtl[0].left, right - stop);
+    }
   }
 }
 
