@@ -10,10 +10,12 @@
 // place; the place found is printed (caret_paragraph, caret_in_cell). Keystrokes go in as Qt key
 // events 150 ms apart on the control's clock, so that each is inserted at once; every figure runs
 // from the event to the end of the first paint after it (the control waits for the caret's layout
-// before it asks for that paint). Prints the p50 and p99 of a typed letter, Backspace, Enter, one
-// wheel notch and Page Down, the frames per second of wheeling through 50 pages, the time to paint
-// one screenful and the peak memory. Offscreen unless --window is given or QT_QPA_PLATFORM is set
-// (a real window under xvfb-run).
+// before it asks for that paint). For the keys, `_to_settled` also counts what the event loop
+// ran after that paint before it was idle or 5 ms passed (the worker's page events queued with
+// it), which the next key finds done. Prints the p50 and p99 of a typed letter, Backspace, Enter,
+// one wheel notch and Page Down, the frames per second of wheeling through 50 pages, the time to
+// paint one screenful and the peak memory. Offscreen unless --window is given or QT_QPA_PLATFORM is
+// set (a real window under xvfb-run).
 #include <sys/resource.h>
 
 #include <unistd.h>
@@ -27,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,20 +71,56 @@ bool PumpUntil(const std::function<bool()>& done, double limit_ms) {
   return true;
 }
 
+// The published control, noting when its first paint after a mark ends.
+class MeasuredControl : public RichEditControl {
+ public:
+  void Mark() {
+    marked_ = ended_;
+    first_end_.reset();
+  }
+  const std::optional<Clock::time_point>& FirstPaintEndAfterMark() const { return first_end_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    RichEditControl::paintEvent(event);
+    if (++ended_ == marked_ + 1) first_end_ = Clock::now();
+  }
+
+ private:
+  int64_t ended_ = 0;
+  int64_t marked_ = 0;
+  std::optional<Clock::time_point> first_end_;
+};
+
+// One measurement: to the end of the first paint, and to when the event loop has also run what
+// was queued with it (the worker's page events), as the next key would find it.
+struct Figure {
+  double to_paint_ms = 0;
+  double to_settled_ms = 0;
+};
+
 class Session {
  public:
-  explicit Session(RichEditControl& control) : control_(control) {
+  explicit Session(MeasuredControl& control) : control_(control) {
     control_.SetTickSource([this] { return now_; });
   }
 
   // From sending the events to the end of the first paint after them.
-  double Measure(const std::function<void()>& send) {
+  double Measure(const std::function<void()>& send) { return MeasureBoth(send).to_paint_ms; }
+  Figure MeasureBoth(const std::function<void()>& send) {
     QApplication::processEvents();
-    const int32_t before = control_.PaintCount();
+    control_.Mark();
     const Clock::time_point start = Clock::now();
     send();
-    PumpUntil([&] { return control_.PaintCount() != before; }, 10000);
-    return MillisecondsSince(start);
+    PumpUntil([&] { return control_.FirstPaintEndAfterMark().has_value(); }, 10000);
+    Figure figure;
+    figure.to_settled_ms = MillisecondsSince(start);
+    figure.to_paint_ms =
+        control_.FirstPaintEndAfterMark()
+            ? std::chrono::duration<double, std::milli>(*control_.FirstPaintEndAfterMark() - start)
+                  .count()
+            : figure.to_settled_ms;
+    return figure;
   }
   // A key press and release with its text, 150 ms after the previous one.
   void Key(Qt::Key key, const QString& text = {}) {
@@ -105,7 +144,7 @@ class Session {
   }
 
  private:
-  RichEditControl& control_;
+  MeasuredControl& control_;
   uint32_t now_ = 100000;
 };
 
@@ -183,7 +222,7 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t page, Place pl
   }
   // No blinking: the caret's own paints would end a measurement early.
   QGuiApplication::styleHints()->setCursorFlashTime(0);
-  RichEditControl control;
+  MeasuredControl control;
   control.resize(1000, 800);
   Session session(control);
   const Clock::time_point load_start = Clock::now();
@@ -218,18 +257,19 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t page, Place pl
                      *control.ActiveView()->DocumentLayout().Pages().GetItem(page - 1), place, 40);
   PlaceCaret(control, caret);
 
-  std::vector<double> typed;
-  std::vector<double> backspace;
-  std::vector<double> enter;
+  std::vector<Figure> typed;
+  std::vector<Figure> backspace;
+  std::vector<Figure> enter;
   for (int32_t i = 0; i < keys; ++i) {
     const QChar letter(u'a' + i % 26);
     typed.push_back(
-        session.Measure([&] { session.Key(Qt::Key(letter.toUpper().unicode()), letter); }));
+        session.MeasureBoth([&] { session.Key(Qt::Key(letter.toUpper().unicode()), letter); }));
   }
   for (int32_t i = 0; i < keys; ++i)
-    backspace.push_back(session.Measure([&] { session.Key(Qt::Key_Backspace); }));
+    backspace.push_back(session.MeasureBoth([&] { session.Key(Qt::Key_Backspace); }));
   for (int32_t i = 0; i < keys / 2; ++i) {
-    enter.push_back(session.Measure([&] { session.Key(Qt::Key_Return, QStringLiteral("\r")); }));
+    enter.push_back(
+        session.MeasureBoth([&] { session.Key(Qt::Key_Return, QStringLiteral("\r")); }));
     session.Measure([&] { session.Key(Qt::Key_Backspace); });
   }
 
@@ -265,9 +305,20 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t page, Place pl
     std::printf("%s_to_paint_ms_p50=%.3f\n%s_to_paint_ms_p99=%.3f\n", name, Percentile(values, 0.5),
                 name, Percentile(values, 0.99));
   };
-  print("key", typed);
-  print("backspace", backspace);
-  print("enter", enter);
+  const auto print_key = [&](const char* name, const std::vector<Figure>& figures) {
+    std::vector<double> to_paint;
+    std::vector<double> to_settled;
+    for (const Figure& figure : figures) {
+      to_paint.push_back(figure.to_paint_ms);
+      to_settled.push_back(figure.to_settled_ms);
+    }
+    print(name, to_paint);
+    std::printf("%s_to_settled_ms_p50=%.3f\n%s_to_settled_ms_p99=%.3f\n", name,
+                Percentile(to_settled, 0.5), name, Percentile(to_settled, 0.99));
+  };
+  print_key("key", typed);
+  print_key("backspace", backspace);
+  print_key("enter", enter);
   print("wheel", wheel);
   print("pgdn", page_down);
   std::printf("scroll_pages=%d\nscroll_fps=%.1f\npaint_ms=%.3f\npeak_rss_kb=%ld\n",
