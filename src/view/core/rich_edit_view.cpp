@@ -349,13 +349,8 @@ void RichEditView::BeginDocumentRendering() {
   }
   // The worker's page handlers read the gaps: they are set with the token the rendering takes,
   // before the worker could lay out a page with the old ones.
-  // The visible area is filled once a page starts below it: that page is not shown, and the
-  // worker finishes it after the paint (the shown rows are the same either way).
   formatter->BeginDocumentRendering(
-      [this](const DocumentModelPosition&) {
-        return page_view_info_generation_complete_ ||
-               page_view_info_generation_is_about_to_complete_;
-      },
+      [this](const DocumentModelPosition&) { return page_view_info_generation_complete_; },
       [this] { UpdatePageGaps(); });
   if (formatter->AlreadySuspended()) return;
   PageCollection& pages = document_layout_->Pages();

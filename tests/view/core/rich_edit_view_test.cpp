@@ -7,7 +7,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "layout/boxes/row.h"
 #include "model/document/floating_object_layout_modifier.h"
@@ -255,51 +254,6 @@ TEST_F(ViewTest, TheWorkerFillsTheVisibleAreaAndTheInterfaceThreadCatchesUp) {
   // Hit tests on the interface thread take the token while the worker may run.
   const Rect& client = view_->PageViewInfos().First()->ClientBounds();
   EXPECT_NE(view_->GetPageViewInfoFromPoint({client.left + 5, client.top + 5}, true), nullptr);
-}
-
-// A paint after an edit waits for the shown pages only: the page begun below them is finished
-// later, and the rows shown are those the whole layout shows.
-TEST_F(ViewTest, APaintAfterAnEditLeavesThePageBelowTheShownOnesToLayLaterOn) {
-  ActivateAndLayOut();
-  PieceTable& story = *Model().MainPieceTable();
-  view_->OnBeginDocumentUpdate();
-  story.InsertText(0, u"typed ");
-  DocumentModelPosition from = DocumentModelPosition::FromLogPosition(&story, 0);
-  story.Paragraphs()[0]->BoxCollection()->InvalidateBoxes();
-  view_->FormattingController().ResetFrom(from, false);
-  formatter_->UpdateSecondaryPositions(from, from);
-  formatter_->NotifyDocumentChanged(from, from, DocumentLayoutResetType::PrimaryLayoutFormPosition);
-  view_->ResetPages(PageGenerationStrategyType::RunningHeight);
-  view_->GeneratePages();
-  view_->OnEndDocumentUpdate();
-
-  Render();
-  struct Shown {
-    int32_t index;
-    Rect bounds;
-    bool operator==(const Shown&) const = default;
-  };
-  const auto shown = [this] {
-    std::vector<Shown> result;
-    for (int32_t i = 0; i < view_->PageViewInfos().Count(); ++i) {
-      const PageViewInfo& info = *view_->PageViewInfos().GetItem(i);
-      EXPECT_TRUE(info.GetPage()->SecondaryFormattingComplete()) << i;
-      result.push_back({info.Index(), info.Bounds()});
-    }
-    return result;
-  };
-  const std::vector<Shown> painted = shown();
-  ASSERT_FALSE(painted.empty());
-  const int32_t below = painted.back().index + 1;
-  ASSERT_EQ(Pages().Count(), below + 1);
-  EXPECT_FALSE(Pages().GetItem(below)->PrimaryFormattingComplete());
-  EXPECT_FALSE(view_->PageViewInfoGenerationComplete());
-
-  formatter_->WaitForPrimaryLayoutComplete();
-  Render();
-  EXPECT_TRUE(view_->PageViewInfoGenerationComplete());
-  EXPECT_GT(Pages().Count(), below + 1);
-  EXPECT_EQ(shown(), painted);
 }
 
 class TwoViewsRepository : public RichEditCustomViewRepository {
