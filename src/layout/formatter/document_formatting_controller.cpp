@@ -402,6 +402,8 @@ DocumentFormattingController::ResetFromTheTableRowBeforeChange(
   // Breaks found for the table's pieces are counted from its first piece: layout from the row
   // counts them from the row's piece.
   tables.RemoveAllTableBreaks();
+  // The piece it followed on to went with its page; the resumed table links it again.
+  found->previous->SetNextTableViewInfo(nullptr);
   tables.ResumeTableAtRow({found->table, found->row_index, found->previous});
   return restart;
 }
