@@ -330,9 +330,10 @@ DocumentFormattingController::FindTableRowRestart(const Paragraph& paragraph) {
     else
       high = middle;
   }
-  // That page or the one before: its first row must be above the changed row, which may move
-  // back to the page before when it is the first.
-  for (int32_t index = low - 1; index >= 1 && index >= low - 2; --index) {
+  // That page or one of the three before: its first row must be above the changed row (which
+  // may move back to the page before when it is the first) and whole on the page (a row that
+  // crosses from the page before sends the search a page further back).
+  for (int32_t index = low - 1; index >= 1 && index >= low - 4; --index) {
     const Page& page = *pages.GetItem(index);
     const Page& before = *pages.GetItem(index - 1);
     if (!IsPageOfOneColumnWithoutObjects(page) || !IsPageOfOneColumnWithoutObjects(before))

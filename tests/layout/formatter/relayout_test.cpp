@@ -903,8 +903,9 @@ TEST(Relayout, EditsOfCellsAndRowsWithUndoAndRedoKeepTheTableSetupOnlyWhileTheRo
 // a fresh layout, table pieces included. The first table starts in the middle of a page, has rows
 // that cross pages and a table nested in a middle row; the second has cells merged down, and
 // now and then two rows of the first are merged down too (and the merge undone). A key in a
-// middle row of the first table lays out from the first row of its page (or of the page before),
-// not from the table's start: the edited page completes after at most two pages are begun.
+// middle row of the first table lays out from the first row of its page (or of a page shortly
+// before), not from the table's start: the walk counts the keys whose page completed after at
+// most two pages were begun.
 void WalkEditsInTheMiddleRowsOfLongTables(uint32_t seed, int32_t steps) {
   SCOPED_TRACE(seed);
   std::mt19937 random(seed);
