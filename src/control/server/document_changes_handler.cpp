@@ -27,11 +27,25 @@ std::optional<DocumentFormattingController::RowRestart> ResetFromTheRowBeforeCha
     DocumentFormattingController& controller, const DocumentModelPosition& change_start,
     const DocumentModelPosition& from, const DocumentModelPosition& to) {
   // Only where nothing before the change's own paragraph is laid out again (no contextual
-  // spacing, hidden mark, table or frame took the restart back) and the change stays in it.
+  // spacing, hidden mark, table or frame took the restart back) and the change stays in it. In
+  // a table cell `from` is the start of the table that holds the cell: the controller may
+  // resume the table at a row above the change instead.
   const int32_t paragraph = change_start.ParagraphIndex();
-  if (change_start.PieceTable() != from.PieceTable() || from.ParagraphIndex() != paragraph ||
-      to.ParagraphIndex() != paragraph || change_start.LogPosition() <= from.LogPosition())
+  if (change_start.PieceTable() != from.PieceTable() || to.ParagraphIndex() != paragraph)
     return std::nullopt;
+  auto* piece_table = AsPieceTable(change_start.PieceTable());
+  const bool in_cell = piece_table && paragraph >= 0 &&
+                       paragraph < piece_table->Paragraphs().Count() &&
+                       piece_table->Paragraphs()[paragraph]->IsInCell();
+  if (in_cell) {
+    if (from.ParagraphIndex() !=
+        EnsureTopLevelParagraph(DocumentModelPosition::FromParagraphStart(piece_table, paragraph))
+            .ParagraphIndex())
+      return std::nullopt;
+  } else if (from.ParagraphIndex() != paragraph ||
+             change_start.LogPosition() <= from.LogPosition()) {
+    return std::nullopt;
+  }
   return controller.ResetFromTheRowBeforeChange(change_start, to, false);
 }
 

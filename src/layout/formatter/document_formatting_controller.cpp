@@ -4,6 +4,8 @@
 
 #include "base/exception.h"
 #include "layout/formatter/line_number_boxes.h"
+#include "layout/formatter/table_state.h"
+#include "layout/tables/table_view_infos.h"
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
@@ -235,12 +237,15 @@ DocumentFormattingController::ResetFromTheRowBeforeChange(const DocumentModelPos
   const int32_t paragraph_index = change_start.ParagraphIndex();
   if (paragraph_index < 0 || paragraph_index >= paragraphs.Count()) return std::nullopt;
   const Paragraph& paragraph = *paragraphs[paragraph_index];
-  if (paragraph.IsInCell() || paragraph.HasFrameProperties() || paragraph.KeepLinesTogether())
-    return std::nullopt;
+  if (paragraph.HasFrameProperties()) return std::nullopt;
   // Line numbers are counted on from the row before a restart at a paragraph's start.
   const SectionCollection& sections = GetDocumentModel().Sections();
   for (int32_t i = 0; i < sections.Count(); ++i)
     if (sections.GetItem(i)->LineNumbering().Step() > 0) return std::nullopt;
+  if (paragraph.IsInCell())
+    return ResetFromTheTableRowBeforeChange(paragraph, change_start, change_end,
+                                            keep_floating_objects);
+  if (paragraph.KeepLinesTogether()) return std::nullopt;
   const int32_t page_index =
       FindRowRestartPage(paragraph, FormatterPosition::FromModelPosition(change_start));
   if (page_index < 0) return std::nullopt;
@@ -265,6 +270,145 @@ DocumentFormattingController::ResetFromTheRowBeforeChange(const DocumentModelPos
   return restart;
 }
 
+namespace {
+
+// No object, frame or note on the page, one area of one column.
+bool IsPageOfOneColumnWithoutObjects(const Page& page) {
+  const auto empty = [](const auto* list) { return !list || list->Count() == 0; };
+  if (!page.PrimaryFormattingComplete() || !empty(page.InnerFloatingObjects()) ||
+      !empty(page.InnerForegroundFloatingObjects()) ||
+      !empty(page.InnerBackgroundFloatingObjects()) || !empty(page.InnerParagraphFrames()) ||
+      !empty(page.InnerFootNotes()) || page.Areas().Count() != 1)
+    return false;
+  const ColumnCollection& columns = page.Areas().First()->Columns();
+  return columns.Count() == 1 && !columns.First()->Rows().IsEmpty() &&
+         (!columns.First()->InnerParagraphFrames() ||
+          columns.First()->InnerParagraphFrames()->IsEmpty());
+}
+
+// The page's only table piece when it is one of `table`'s; else null.
+TableViewInfo* OnlyPieceOf(const Page& page, const Table& table) {
+  const TableViewInfoCollection* tables = InnerTables(*page.Areas().First()->Columns().First());
+  if (!tables || tables->Count() != 1) return nullptr;
+  TableViewInfo* piece = tables->GetItem(0);
+  return &piece->GetTable() == &table ? piece : nullptr;
+}
+
+}  // namespace
+
+std::optional<DocumentFormattingController::TableRowRestart>
+DocumentFormattingController::FindTableRowRestart(const Paragraph& paragraph) {
+  const TableCell* cell = CellOf(paragraph);
+  // Bounded by the nesting depth of the story's tables.
+  while (cell && cell->Table() && cell->Table()->ParentCell()) cell = cell->Table()->ParentCell();
+  if (!cell || !cell->Table() || !cell->Row()) return std::nullopt;
+  const Table& table = *cell->Table();
+  const int32_t changed_row = cell->RowIndex();
+  if (changed_row < 2) return std::nullopt;
+  // The table as laid out last: its grid kept, and no row that goes back to an earlier one (no
+  // vertical merge, no object or frame in it).
+  TableSetup* setup = rows_controller_->GetTablesController().FindTableSetup(table);
+  if (!setup || setup->rows_stay_on_their_pages != 1 || !setup->grid ||
+      setup->grid->RowCount() != table.Rows().Count())
+    return std::nullopt;
+  const auto& paragraphs = piece_table_.Paragraphs();
+  const auto row_start = [&](int32_t row) {
+    const TableCell* first = table.Rows().GetItem(row)->FirstCell();
+    return first ? first->StartParagraphIndex() : -1;
+  };
+  const int32_t changed_start = row_start(changed_row);
+  if (changed_start < 0 || changed_start >= paragraphs.Count()) return std::nullopt;
+  const FormatterPosition changed(paragraphs[changed_start]->FirstRunIndex(), 0, 0);
+  // The last page that starts at or before the changed row, found by halving.
+  PageCollection& pages = page_controller_->Pages();
+  int32_t low = 0;
+  int32_t high = pages.Count();
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (!(changed < pages.GetItem(middle)->GetFirstFormatterPosition()))
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  // That page or one of the three before: its first row must be above the changed row (which
+  // may move back to the page before when it is the first) and whole on the page (a row that
+  // crosses from the page before sends the search a page further back).
+  for (int32_t index = low - 1; index >= 1 && index >= low - 4; --index) {
+    const Page& page = *pages.GetItem(index);
+    const Page& before = *pages.GetItem(index - 1);
+    if (!IsPageOfOneColumnWithoutObjects(page) || !IsPageOfOneColumnWithoutObjects(before))
+      return std::nullopt;
+    TableViewInfo* piece = OnlyPieceOf(page, table);
+    if (!piece || !piece->PrevTableViewInfo() || piece->RowCount() < 2) continue;
+    const int32_t row = piece->TopRowIndex();
+    if (row <= 0 || row >= changed_row) continue;
+    const int32_t start = row_start(row);
+    if (start < 0 || start >= paragraphs.Count()) return std::nullopt;
+    // The page begins with the row's first cell, and the page before holds nothing of the row:
+    // a row split over the two pages is not resumed.
+    const FormatterPosition row_first(paragraphs[start]->FirstRunIndex(), 0, 0);
+    const Column& column = *page.Areas().First()->Columns().First();
+    const Column& column_before = *before.Areas().First()->Columns().First();
+    if (!(column.Rows().First()->GetFirstFormatterPosition() == row_first) ||
+        !(column_before.Rows().Last()->GetLastFormatterPosition() < row_first))
+      continue;
+    if (OnlyPieceOf(before, table) != piece->PrevTableViewInfo()) return std::nullopt;
+    // The table's pages back to its first carry no object that could narrow it.
+    for (int32_t p = index - 1; p >= 0; --p) {
+      const Page& earlier = *pages.GetItem(p);
+      if (!IsPageOfOneColumnWithoutObjects(earlier)) return std::nullopt;
+      const TableViewInfoCollection* tables =
+          InnerTables(*earlier.Areas().First()->Columns().First());
+      bool first_piece = false;
+      for (int32_t t = 0; tables && t < tables->Count(); ++t)
+        if (&tables->GetItem(t)->GetTable() == &table && !tables->GetItem(t)->PrevTableViewInfo())
+          first_piece = true;
+      if (first_piece) break;
+      if (p == 0) return std::nullopt;
+    }
+    return TableRowRestart{index, &table, row, piece->PrevTableViewInfo()};
+  }
+  return std::nullopt;
+}
+
+std::optional<DocumentFormattingController::RowRestart>
+DocumentFormattingController::ResetFromTheTableRowBeforeChange(
+    const Paragraph& paragraph, const DocumentModelPosition& change_start,
+    const DocumentModelPosition& change_end, bool keep_floating_objects) {
+  // The edit may have changed the rows of the table: the setups are checked first.
+  CheckTableSetups(change_start, change_end);
+  const std::optional<TableRowRestart> found = FindTableRowRestart(paragraph);
+  if (!found) return std::nullopt;
+  const TableCell* first = found->table->Rows().GetItem(found->row_index)->FirstCell();
+  DocumentModelPosition from =
+      DocumentModelPosition::FromParagraphStart(&piece_table_, first->StartParagraphIndex());
+  if (EnsurePositionVisible(from).LogPosition() != from.LogPosition()) return std::nullopt;
+  KeepPagesAfterChange(change_start, change_end);
+  RowRestart restart{from, {}};
+  restart.secondary = ResetFromCore(restart.from, keep_floating_objects, false, true);
+  PageCollection& pages = page_controller_->Pages();
+  const Page* last = pages.IsEmpty() ? nullptr : pages.Last();
+  if (pages.Count() != found->page_index + 1 || !last || last->Areas().Count() != 1 ||
+      last->Areas().First()->Columns().Count() != 1 ||
+      !last->Areas().First()->Columns().First()->Rows().IsEmpty() ||
+      restart.from.LogPosition() != from.LogPosition()) {
+    // Not cleared to the row as found: layout goes back to the table's start.
+    restart.from = EnsureTopLevelParagraph(from);
+    restart.secondary = ResetFromCore(restart.from, keep_floating_objects);
+    if (page_controller_->KeptPageCount() == 0) page_controller_->DropKeptPages();
+    return restart;
+  }
+  if (page_controller_->KeptPageCount() == 0) page_controller_->DropKeptPages();
+  TablesController& tables = rows_controller_->GetTablesController();
+  // Breaks found for the table's pieces are counted from its first piece: layout from the row
+  // counts them from the row's piece.
+  tables.RemoveAllTableBreaks();
+  // The piece it followed on to went with its page; the resumed table links it again.
+  found->previous->SetNextTableViewInfo(nullptr);
+  tables.ResumeTableAtRow({found->table, found->row_index, found->previous});
+  return restart;
+}
+
 DocumentModelPosition DocumentFormattingController::ResetFrom(DocumentModelPosition& from,
                                                               bool keep_floating_objects) {
   page_controller_->DropKeptPages();
@@ -274,7 +418,8 @@ DocumentModelPosition DocumentFormattingController::ResetFrom(DocumentModelPosit
 
 DocumentModelPosition DocumentFormattingController::ResetFromCore(DocumentModelPosition& from,
                                                                   bool keep_floating_objects,
-                                                                  bool inside_paragraph) {
+                                                                  bool inside_paragraph,
+                                                                  bool keep_emptied_page) {
   RememberLaidOutCounts();
   // A row's start is visible already; made visible, it would go to its paragraph's start.
   if (!inside_paragraph) from = EnsurePositionVisible(from);
@@ -292,7 +437,11 @@ DocumentModelPosition DocumentFormattingController::ResetFromCore(DocumentModelP
     return from;
   }
   const int32_t pages_before = PageCount();
-  DocumentModelPosition restart = CleanupEmptyBoxes(from);
+  DocumentModelPosition restart = from;
+  if (keep_emptied_page && !page_controller_->Pages().IsEmpty())
+    page_controller_->Pages().Last()->ClearInvalidatedContent(from.RunIndex(), &piece_table_);
+  else
+    restart = CleanupEmptyBoxes(from);
   if (PageCount() != pages_before) page_controller_->ClearFloatingObjectsLayout();
   PageCollection& pages = page_controller_->Pages();
   if (pages.IsEmpty()) {
@@ -304,8 +453,10 @@ DocumentModelPosition DocumentFormattingController::ResetFromCore(DocumentModelP
   last.SetPrimaryFormattingComplete(false);
   last.SetSecondaryFormattingComplete(false);
   last.SetCheckSpellingComplete(false);
-  const DocumentModelPosition first = last.GetFirstPosition(piece_table_);
-  if (!(restart.LogPosition() < first.LogPosition())) restart = first;
+  if (!keep_emptied_page) {
+    const DocumentModelPosition first = last.GetFirstPosition(piece_table_);
+    if (!(restart.LogPosition() < first.LogPosition())) restart = first;
+  }
   // The kept pages' note numbers would go with the counters.
   if (document_layout_.GetCounters().HasItemsFrom(restart.LogPosition()))
     page_controller_->DropKeptPages();

@@ -18,6 +18,8 @@ namespace qw {
 
 class DocumentModel;
 class PieceTable;
+class Table;
+class TableViewInfo;
 class VisibleTextFilterBase;
 
 // Moves a position in a table to the start of the outermost table's first cell, and one outside
@@ -156,8 +158,22 @@ class DocumentFormattingController {
   void ResetCore(bool keep_floating_objects);
   // The tables' setups against a change from `from` to `change_end`.
   void CheckTableSetups(const DocumentModelPosition& from, const DocumentModelPosition& change_end);
+  // `keep_emptied_page`: the page `from` begins stays, emptied, as the page layout goes on in.
   DocumentModelPosition ResetFromCore(DocumentModelPosition& from, bool keep_floating_objects,
-                                      bool inside_paragraph = false);
+                                      bool inside_paragraph = false,
+                                      bool keep_emptied_page = false);
+  // Where a change in a cell of a long top-level table lets layout resume the table: the page
+  // that begins with a whole row above the changed one, kept with the pages before it.
+  struct TableRowRestart {
+    int32_t page_index = -1;
+    const Table* table = nullptr;  // not owned
+    int32_t row_index = -1;
+    TableViewInfo* previous = nullptr;  // the table's piece on the page before; not owned
+  };
+  std::optional<TableRowRestart> FindTableRowRestart(const Paragraph& paragraph);
+  std::optional<RowRestart> ResetFromTheTableRowBeforeChange(
+      const Paragraph& paragraph, const DocumentModelPosition& change_start,
+      const DocumentModelPosition& change_end, bool keep_floating_objects);
   // The page whose first row is laid out again for a change at `change` in the paragraph; -1
   // when the paragraph must be laid out from its start.
   int32_t FindRowRestartPage(const Paragraph& paragraph, const FormatterPosition& change) const;

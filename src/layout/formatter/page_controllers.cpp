@@ -1437,13 +1437,17 @@ void ColumnController::ClearInvalidatedContentCore(const FormatterPosition& pos,
   const int32_t index = BinarySearchIndex(columns.Count(), [&](int32_t i) {
                           return key.CompareTo(*columns.GetItem(i));
                         }).index;
-  // The column's tables that begin at the position or later are laid out again: left in place,
-  // the column would hold them twice.
+  // The column's table pieces that begin at the position or later (tables, or rows a table is
+  // resumed at) are laid out again: left in place, the column would hold them twice.
   if (index >= 0 && index < columns.Count()) {
     if (TableViewInfoCollection* tables = InnerTables(*columns.GetItem(index))) {
       for (int32_t t = tables->Count() - 1; t >= 0; --t) {
-        const Table& table = tables->GetItem(t)->GetTable();
-        const TableCell* first = table.FirstRow() ? table.FirstRow()->FirstCell() : nullptr;
+        const TableViewInfo& piece = *tables->GetItem(t);
+        const Table& table = piece.GetTable();
+        const int32_t top = piece.TopRowIndex();
+        const TableRow* row =
+            top >= 0 && top < table.Rows().Count() ? table.Rows().GetItem(top) : table.FirstRow();
+        const TableCell* first = row ? row->FirstCell() : nullptr;
         const auto& paragraphs = table.PieceTable()->Paragraphs();
         if (!first || first->StartParagraphIndex() >= paragraphs.Count() ||
             paragraphs[first->StartParagraphIndex()]->FirstRunIndex() >= pos.run_index)

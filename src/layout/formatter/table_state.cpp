@@ -35,10 +35,12 @@ Rect Shifted(Rect rect, int32_t dx) {
 TablesControllerTableState::TablesControllerTableState(TablesController& controller,
                                                        TableCell& start_cell,
                                                        bool first_content_in_parent_cell,
-                                                       bool simple_view)
+                                                       bool simple_view,
+                                                       TableViewInfo* resume_after)
     : TablesControllerStateBase(controller),
       converter_(start_cell.Table()->DocumentModel()->ToDocumentLayoutUnitConverter()),
       current_cell_(&start_cell),
+      resume_after_(resume_after),
       table_(*start_cell.Table()) {
   TableViewInfoManager* parent = nullptr;
   if (controller.StateCount() > 1) {
@@ -132,15 +134,18 @@ void TablesControllerTableState::PrepareTableLayout(bool first_content_in_parent
   const WidthUnitType width_type = table_.GetActualPreferredWidth().type;
   TableViewInfo* piece = nullptr;
   TextArea area;
+  const int32_t first_row_index = resume_after_ ? std::max(0, current_cell_->RowIndex()) : 0;
   if (width_type == WidthUnitType::Nil || width_type == WidthUnitType::Auto) {
     top = rows.GetRowsTablesController().MoveCurrentRowDownToFitTable(1, top);
     area = rows.GetRowsTablesController().GetTextAreaForTable();
     piece = manager_->StartNewTable(table_, left_offset, right_cell_margin,
-                                    first_content_in_parent_cell, area, max_table_width_);
+                                    first_content_in_parent_cell, area, max_table_width_,
+                                    first_row_index);
   } else {
     area = {column_bounds.left, ClampLayoutCoordinate(int64_t{column_bounds.right} - edge)};
     piece = manager_->StartNewTable(table_, left_offset, right_cell_margin,
-                                    first_content_in_parent_cell, area, max_table_width_);
+                                    first_content_in_parent_cell, area, max_table_width_,
+                                    first_row_index);
     top = rows.GetRowsTablesController().MoveCurrentRowDownToFitTable(column_bounds.Width(), top);
     area = rows.GetRowsTablesController().GetTextAreaForTable();
   }
@@ -176,7 +181,10 @@ void TablesControllerTableState::PrepareTableLayout(bool first_content_in_parent
   current_row_ = cell.Row();
   row_bounds_before_table_start_ = rows.CurrentRow()->Bounds();
   const int32_t start_row = std::max(0, cell.RowIndex());
-  manager_->SetRowSeparator(start_row, CreateSeparatorAnchor(start_row, top));
+  if (resume_after_)
+    FollowOnFrom(*piece, start_row);
+  else
+    manager_->SetRowSeparator(start_row, CreateSeparatorAnchor(start_row, top));
 
   const LayoutGridRectangle* rectangle = grid_->Find(cell);
   const Rect cell_bounds = CalculateCellBounds(cell);
@@ -194,6 +202,23 @@ void TablesControllerTableState::PrepareTableLayout(bool first_content_in_parent
   rows.SetCurrentColumn(columns->GetStartColumn());
   rows.OnCellStart();
   current_cell_row_count_ = 0;
+}
+
+void TablesControllerTableState::FollowOnFrom(TableViewInfo& piece, int32_t start_row) {
+  TableViewInfo& previous = *resume_after_;
+  piece.SetVerticalBorderPositions(previous.GetVerticalBorderPositions());
+  piece.SetLeftOffset(previous.LeftOffset());
+  piece.SetTextAreaOffset(previous.TextAreaOffset());
+  piece.SetModelRelativeIndent(previous.ModelRelativeIndent());
+  previous.SetNextTableViewInfo(&piece);
+  piece.SetPrevTableViewInfo(&previous);
+  // The separator above the row where the page before left it; the row's top is the column's.
+  const TableCellVerticalAnchor* above =
+      TableViewInfoManager::GetRowSeparatorAnchor(previous, start_row);
+  manager_->SetRowSeparator(
+      start_row, std::make_unique<TableCellVerticalAnchor>(
+                     piece.GetColumn().Bounds().top, above ? above->BottomTextIndent() : 0,
+                     manager_->CloneAnchorCellBorders(above)));
 }
 
 // Absolute bounds: the grid rectangles are relative to the column the row starts in.
@@ -374,8 +399,11 @@ void TablesControllerTableState::FinishCurrentTable() {
     piece->Complete();
   }
   if (!pieces.IsEmpty() && pieces.First()->Cells().IsEmpty()) {
-    // The first row moved on before a cell was placed here: the table starts on the next piece.
-    if (pieces.Count() > 1) pieces.GetItem(1)->SetPrevTableViewInfo(nullptr);
+    // The first row moved on before a cell was placed here: the table starts on the next piece
+    // (or follows on there from the page before).
+    if (pieces.Count() > 1) pieces.GetItem(1)->SetPrevTableViewInfo(resume_after_);
+    if (resume_after_)
+      resume_after_->SetNextTableViewInfo(pieces.Count() > 1 ? pieces.GetItem(1) : nullptr);
     const Ref<TableViewInfo> first(pieces.First());
     RemoveTableViewInfoWithContent(first->TopLevelColumn(), *first);
   }

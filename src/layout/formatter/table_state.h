@@ -36,8 +36,11 @@ struct TableSetup {
 
 class TablesControllerTableState : public TablesControllerStateBase {
  public:
+  // With `resume_after`, the table was laid out up to the start cell's row before: its first
+  // piece here follows on from that piece of the page before (TablesController::TableResume).
   TablesControllerTableState(TablesController& controller, TableCell& start_cell,
-                             bool first_content_in_parent_cell, bool simple_view);
+                             bool first_content_in_parent_cell, bool simple_view,
+                             TableViewInfo* resume_after = nullptr);
   ~TablesControllerTableState() override;
 
   TableViewInfoManager& GetTableViewInfoManager() const { return *manager_; }
@@ -95,6 +98,9 @@ class TablesControllerTableState : public TablesControllerStateBase {
   RowsController& Rows() const { return Controller().GetRowsController(); }
   int32_t Layout(int64_t model_value) const;
   void PrepareTableLayout(bool first_content_in_parent_cell, bool simple_view);
+  // The first piece takes the geometry of the piece it follows on from, and the start row's
+  // separator at its column's top, as a piece made for a row moved on to the next page does.
+  void FollowOnFrom(TableViewInfo& piece, int32_t start_row);
   int32_t CalculateTableLeftOffset(const Table& table) const;
   std::unique_ptr<TableCellVerticalAnchor> CreateSeparatorAnchor(int32_t separator_index,
                                                                  int32_t position) const;
@@ -127,6 +133,9 @@ class TablesControllerTableState : public TablesControllerStateBase {
   int8_t rows_stay_on_their_pages_ = -1;
   // The pieces, from the first, completed before the table was left.
   int32_t completed_piece_count_ = 0;
+  // The piece of the page before that the first piece follows on from; null from the table's
+  // start. Not owned: it is on a kept page.
+  TableViewInfo* resume_after_ = nullptr;
   Table& table_;
 };
 

@@ -133,7 +133,7 @@ TableViewInfo* TableViewInfoManager::StartNewTable(Table& table, int32_t left_of
                                                    int32_t right_cell_margin,
                                                    bool first_content_in_parent_cell,
                                                    const TextArea& table_text_area,
-                                                   int32_t& max_right) {
+                                                   int32_t& max_right, int32_t top_row_index) {
   const int64_t width = table_text_area.GetWidth();
   const int32_t max_width = ClampToInt32(width - left_offset + right_cell_margin);
   const int32_t percent_base =
@@ -154,7 +154,8 @@ TableViewInfo* TableViewInfoManager::StartNewTable(Table& table, int32_t left_of
       rows_controller_.CreateTableGridCalculator(widths, std::max(0, max_width));
   table_grid_ = grid->CalculateTableGrid(table, std::max(0, percent_base));
   table_ = &table;
-  TableViewInfo* piece = CreateTableViewInfo(table, 0, first_content_in_parent_cell, nullptr);
+  TableViewInfo* piece =
+      CreateTableViewInfo(table, top_row_index, first_content_in_parent_cell, nullptr);
   current_table_view_info_index_ = AddTableViewInfo(piece);
   return piece;
 }

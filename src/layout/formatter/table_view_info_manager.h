@@ -59,11 +59,12 @@ class TableViewInfoManager {
   // The same for one piece: its last separator goes no lower than its column's bottom.
   virtual void FixPieceColumnOverflow(TableViewInfo& piece);
 
-  // Computes the grid and makes the first piece; `max_right` receives the width percentages of
-  // the table refer to.
+  // Computes the grid and makes the first piece, whose top row is `top_row_index` (not 0 where
+  // layout resumes the table at a later row); `max_right` receives the width percentages of the
+  // table refer to.
   TableViewInfo* StartNewTable(Table& table, int32_t left_offset, int32_t right_cell_margin,
                                bool first_content_in_parent_cell, const TextArea& table_text_area,
-                               int32_t& max_right);
+                               int32_t& max_right, int32_t top_row_index = 0);
   std::vector<int32_t> GridColumnWidths() const;
   void BeforeStartNextCell(const TableCell& cell, const LayoutGridRectangle& grid_bounds);
   void StartNextCell(TableCell& cell, const Rect& bounds, const LayoutGridRectangle& grid_bounds,

@@ -266,6 +266,7 @@ void TablesController::CheckTableSetups(const PieceTable& story, int32_t first, 
 }
 
 void TablesController::ClearInvalidatedContent() {
+  resume_.reset();
   while (states_.size() > 1) states_.pop_back();
 }
 
@@ -311,7 +312,12 @@ void TablesController::StartTopLevelTable(TableCell& cell) {
   rows_controller_.GetRowsTablesController().NewTableStarted();
   const Column* column = rows_controller_.CurrentColumn();
   const bool first = !column || const_cast<Column*>(column)->Rows().IsEmpty();
-  Push(std::make_unique<TablesControllerTableState>(*this, cell, first, SimpleView()));
+  TableViewInfo* previous = nullptr;
+  if (resume_ && resume_->table == cell.Table() && resume_->row_index == cell.RowIndex() &&
+      cell.Row() && cell.Row()->FirstCell() == &cell)
+    previous = resume_->previous;
+  resume_.reset();
+  Push(std::make_unique<TablesControllerTableState>(*this, cell, first, SimpleView(), previous));
 }
 
 void TablesController::StartInnerTable(TableCell& cell) {

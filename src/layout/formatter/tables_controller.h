@@ -24,6 +24,7 @@ class Table;
 
 class TablesController;
 class TableCell;
+class TableViewInfo;
 class TableViewInfoManager;
 struct TableSetup;
 
@@ -173,6 +174,17 @@ class TablesController {
   // A change the layout is not told the end of: every setup goes.
   void ForgetTableSetups();
 
+  // Layout restarts at a row of a top-level table that begins a page, the pages before it kept:
+  // when the table state opens at that row, its first piece follows on from `previous`, the
+  // table's piece on the page before, as a piece the row had moved on to would. Forgotten at
+  // the next reset or clear.
+  struct TableResume {
+    const Table* table = nullptr;  // not owned
+    int32_t row_index = -1;
+    TableViewInfo* previous = nullptr;  // not owned: a piece of a kept page
+  };
+  void ResumeTableAtRow(const TableResume& resume) { resume_ = resume; }
+
  protected:
   void Push(std::unique_ptr<TablesControllerStateBase> state) {
     states_.push_back(std::move(state));
@@ -191,6 +203,7 @@ class TablesController {
   // touched only once the table's own grid in the model is found to be the setup's (a table
   // freed since cannot have it, as the setup holds that grid).
   std::vector<std::unique_ptr<TableSetup>> table_setups_;
+  std::optional<TableResume> resume_;
 };
 
 }  // namespace qw

@@ -552,6 +552,103 @@ TEST_F(ChangeHandlingTest, KeysInALongParagraphRestartAtTheirRowAndLayOutAsAFres
   EXPECT_GE(late_keys, 8);
 }
 
+// Keys typed in cells of the middle rows of a long table through the control's own change
+// handling: every layout equals a fresh one of the same model. A key
+// in a row a few pages into the table lays out from the first row of its page (or of the page
+// before), not from the table's start: the pages before those stay as they were.
+TEST_F(ChangeHandlingTest, KeysInTheMiddleRowsOfALongTableResumeItAtTheirPage) {
+  std::mt19937 random(7272);
+  constexpr int32_t kRows = 90;
+  std::u16string text = u"title";
+  for (int32_t i = 0; i < kRows * 2; ++i)
+    text += u"\ncell " + std::u16string(1 + random() % 3, u'w');
+  text += u"\nlast line";
+  RecordingControl fresh;
+  // Short pages: a few rows each.
+  const auto open = [&](InnerRichEditControl& inner) {
+    inner.SetText(text);
+    DocumentModel& model = inner.GetDocumentModel();
+    ConvertParagraphsToTable(*model.MainPieceTable(), 1, kRows, 2);
+    model.History().Clear();
+    UpdateScope update(model);
+    model.Sections().GetItem(0)->Page().SetHeight(3000);
+    model.ApplyChangesCore(*model.MainPieceTable(), {Action::ResetAllPrimaryLayout}, 0, 0);
+  };
+  const auto settle_fresh = [&] {
+    fresh.inner->Formatter()->WaitForPrimaryLayoutComplete();
+    fresh.Pump();
+  };
+  open(Inner());
+  Settle();
+  open(*fresh.inner);
+  settle_fresh();
+  ASSERT_GE(View().DocumentLayout().Pages().Count(), 8);
+
+  std::mutex started_mutex;
+  std::vector<const Page*> started;
+  const auto token = View().FormattingController().PageFormattingStarted().Add(
+      [&](DocumentFormattingController*, const PageFormattingCompleteEventArgs& e) {
+        const std::lock_guard lock(started_mutex);
+        started.push_back(e.page);
+      });
+  const auto step = [&](const std::function<void(InnerRichEditControl&)>& act) {
+    started.clear();
+    act(Inner());
+    Settle();
+    act(*fresh.inner);
+    {
+      DocumentModel& model = fresh.inner->GetDocumentModel();
+      UpdateScope update(model);
+      model.ApplyChangesCore(*model.MainPieceTable(), {Action::ResetAllPrimaryLayout}, 0, 0);
+    }
+    settle_fresh();
+    // (Rows of cells side by side are not in story order: the pages are compared.)
+    const std::vector<std::string> got = ReadRendered(Inner(), [&] { return DumpPages(View()); });
+    const std::vector<std::string> want =
+        ReadRendered(*fresh.inner, [&] { return DumpPages(*fresh.inner->ActiveView()); });
+    size_t line = 0;
+    while (line < got.size() && line < want.size() && got[line] == want[line]) ++line;
+    ASSERT_TRUE(line == got.size() && line == want.size())
+        << "line " << line << " of " << got.size() << "/" << want.size() << ":\n  "
+        << (line < got.size() ? got[line] : "-") << "\n  "
+        << (line < want.size() ? want[line] : "-");
+  };
+  int32_t resumed = 0;
+  for (int32_t key = 0; key < 12; ++key) {
+    SCOPED_TRACE(key);
+    // A cell of a row from the table's third page on.
+    const int32_t row = kRows / 3 + static_cast<int32_t>(random() % (kRows / 2));
+    const Paragraph& paragraph =
+        *Story().Paragraphs()[1 + row * 2 + static_cast<int32_t>(random() % 2)];
+    const int32_t at =
+        paragraph.LogPosition() + static_cast<int32_t>(random() % (paragraph.Length() - 1));
+    PageCollection& pages = View().DocumentLayout().Pages();
+    int32_t key_page = 0;
+    // The pages before the one before the key's.
+    std::vector<const Page*> before;
+    ReadRendered(Inner(), [&] {
+      while (key_page + 1 < pages.Count() &&
+             pages.GetItem(key_page + 1)->GetFirstPosition(Story()).LogPosition() <= at)
+        ++key_page;
+      for (int32_t p = 0; p + 1 < key_page; ++p) before.push_back(pages.GetItem(p));
+    });
+    step([at](InnerRichEditControl& inner) {
+      inner.GetDocumentModel().Selection().SetStart(at);
+      inner.GetDocumentModel().Selection().SetEnd(at);
+      std::unique_ptr<RichEditCommand> command = inner.CreateCommand(Id::InsertText);
+      static_cast<InsertTextCommand&>(*command).SetText(u"x");
+      command->Execute();
+    });
+    bool kept = key_page >= 3;
+    for (size_t p = 0; kept && p < before.size(); ++p)
+      kept = pages.GetItem(static_cast<int32_t>(p)) == before[p] &&
+             std::ranges::count(started, before[p]) == 0;
+    if (kept) ++resumed;
+  }
+  View().FormattingController().PageFormattingStarted().Remove(token);
+  EXPECT_GE(resumed, 6);
+}
+
 // Undoing the words typed at the very end of a long paragraph, before its mark, as the undo and
 // redo commands do (the history item alone leaves the layout with the removed run: the commands
 // invalidate the whole layout).

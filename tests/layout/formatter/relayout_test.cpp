@@ -898,6 +898,151 @@ TEST(Relayout, EditsOfCellsAndRowsWithUndoAndRedoKeepTheTableSetupOnlyWhileTheRo
   EXPECT_GE(made_again, 3) << kept;
 }
 
+// A seeded walk of edits in the middle rows of long tables, each followed by its undo and its
+// redo, every step laid out from the change as the editing control resets it and compared with
+// a fresh layout, table pieces included. The first table starts in the middle of a page, has rows
+// that cross pages and a table nested in a middle row; the second has cells merged down, and
+// now and then two rows of the first are merged down too (and the merge undone). A key in a
+// middle row of the first table lays out from the first row of its page (or of a page shortly
+// before), not from the table's start: the walk counts the keys whose page completed after at
+// most two pages were begun.
+void WalkEditsInTheMiddleRowsOfLongTables(uint32_t seed, int32_t steps) {
+  SCOPED_TRACE(seed);
+  std::mt19937 random(seed);
+  constexpr int32_t kIntro = 6;
+  constexpr int32_t kRows = 130;
+  constexpr int32_t kMergedRows = 24;
+  std::u16string text;
+  const auto add = [&](const std::u16string& paragraph) {
+    if (!text.empty()) text += u'\r';
+    text += paragraph;
+  };
+  for (int32_t i = 0; i < kIntro; ++i) add(Words(random, 8));
+  // Most cells hold a few words; now and then a row is long enough to cross a page.
+  for (int32_t r = 0; r < kRows; ++r)
+    for (int32_t c = 0; c < 3; ++c)
+      add(Words(random, r % 37 == 20 && c == 1 ? 260 : 1 + static_cast<int32_t>(random() % 4)));
+  for (int32_t i = 0; i < 3; ++i) add(Words(random, 8));
+  for (int32_t i = 0; i < kMergedRows * 2; ++i) add(Words(random, 1 + random() % 6));
+  add(Words(random, 8));
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  SetStoryText(*model, text);
+  PieceTable& story = *model->MainPieceTable();
+  Table* merged = ConvertParagraphsToTable(story, kIntro + kRows * 3 + 3, kMergedRows, 2);
+  MergeTableCellsVertically(story, *merged->Rows().GetItem(9)->LastCell(), 3);
+  Table* long_table = ConvertParagraphsToTable(story, kIntro, kRows, 3);
+  Table* nested = InsertTable(story, story.Paragraphs()[kIntro + 3 * 70 + 1]->LogPosition(), 3, 2);
+  const std::array<Table*, 3> tables{long_table, nested, merged};
+  model->History().Clear();
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  ASSERT_GE(layout.Pages().Count(), 6);
+  int32_t pages_begun = 0;
+  layout.Controller().PageFormattingStarted().Add(
+      [&](DocumentFormattingController*, const PageFormattingCompleteEventArgs&) {
+        ++pages_begun;
+      });
+  const auto page_of = [&](int32_t paragraph) {
+    const int32_t run = story.Paragraphs()[paragraph]->FirstRunIndex();
+    int32_t page = 0;
+    while (page + 1 < layout.Pages().Count() &&
+           layout.Pages().GetItem(page)->GetLastFormatterPosition().run_index < run)
+      ++page;
+    return page;
+  };
+  // Lays out from a change over the rows `first_row` to `last_row` of the table, the page of
+  // the change first; answers the pages begun until that page was complete.
+  const auto relayout = [&](const Table& table, int32_t first_row, int32_t last_row) {
+    last_row = std::min(last_row, table.Rows().Count() - 1);
+    first_row = std::min(first_row, last_row);
+    const int32_t first = table.Rows().GetItem(first_row)->FirstCell()->StartParagraphIndex();
+    const int32_t last = table.Rows().GetItem(last_row)->LastCell()->EndParagraphIndex();
+    const int32_t page = page_of(first);
+    for (int32_t p = first; p <= last; ++p) layout.InvalidateParagraph(p);
+    pages_begun = 0;
+    layout.ResetFromChange(DocumentModelPosition::FromParagraphStart(&story, first),
+                           DocumentModelPosition::FromParagraphEnd(&story, last));
+    layout.FormatUntilPageComplete(page);
+    const int32_t begun = pages_begun;
+    layout.FormatToEnd();
+    return begun;
+  };
+  int32_t resumed = 0;
+  for (int32_t step = 0; step < steps; ++step) {
+    SCOPED_TRACE(step);
+    const int32_t kind = static_cast<int32_t>(random() % 10);
+    Table& table = kind == 9 ? *long_table : *tables[random() % 5 == 0 ? 1 + random() % 2 : 0];
+    // Middle rows: away from the first two and the last.
+    const int32_t rows = table.Rows().Count();
+    const int32_t row_index = rows > 4 ? 2 + static_cast<int32_t>(random() % (rows - 3)) : rows - 1;
+    int32_t last_row = row_index;
+    TableRow& row = *table.Rows().GetItem(row_index);
+    int32_t begun = 0;
+    if (kind == 9) {
+      if (row_index + 1 >= rows) continue;
+      MergeTableCellsVertically(story, *row.FirstCell(), 2);
+      last_row = row_index + 1;
+      begun = relayout(table, row_index, last_row);
+    } else {
+      const TableCell& cell = *row.GetCell(static_cast<int32_t>(random() % row.CellCount()));
+      const int32_t paragraph = cell.EndParagraphIndex();
+      const int32_t start = story.Paragraphs()[paragraph]->LogPosition();
+      const int32_t length = story.Paragraphs()[paragraph]->Length();
+      const int32_t at = start + static_cast<int32_t>(random() % std::max(1, length - 1));
+      const int32_t page = page_of(paragraph);
+      switch (kind) {
+        case 6:
+          story.InsertText(at, Words(random, 90));
+          break;
+        case 7:
+          if (length <= 3) continue;
+          story.DeleteContent(at, std::min(5, start + length - 1 - at));
+          break;
+        case 8:
+          story.InsertParagraph(at);
+          break;
+        default:
+          story.InsertText(at, u"x");
+          break;
+      }
+      // As the control resets a key: the edited paragraph from the change on.
+      layout.InvalidateParagraph(paragraph);
+      layout.InvalidateParagraph(paragraph + 1);
+      pages_begun = 0;
+      layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
+                             DocumentModelPosition::FromParagraphEnd(&story, paragraph + 1));
+      layout.FormatUntilPageComplete(page);
+      begun = pages_begun;
+      if (&table == long_table && kind < 6 && page >= 3 && begun <= 2) ++resumed;
+      layout.FormatToEnd();
+    }
+    ASSERT_TRUE(layout.Finished());
+    ExpectLayoutOfAFreshOne(layout, *model, true);
+    if (::testing::Test::HasFailure()) return;
+    model->Undo();
+    relayout(table, row_index, last_row + 1);
+    ASSERT_TRUE(layout.Finished());
+    ExpectLayoutOfAFreshOne(layout, *model, true);
+    if (::testing::Test::HasFailure()) return;
+    model->Redo();
+    relayout(table, row_index, last_row + 1);
+    ASSERT_TRUE(layout.Finished());
+    ExpectLayoutOfAFreshOne(layout, *model, true);
+    if (::testing::Test::HasFailure()) return;
+    if (kind != 9) continue;
+    // The merge goes again: the rows stay on their pages again.
+    model->Undo();
+    relayout(table, row_index, last_row + 1);
+    ASSERT_TRUE(layout.Finished());
+    ExpectLayoutOfAFreshOne(layout, *model, true);
+  }
+  EXPECT_GE(resumed, steps / 8);
+}
+
+TEST(Relayout, EditsInTheMiddleRowsOfLongTablesWithUndoAndRedoLayOutAsAFreshLayout) {
+  for (const uint32_t seed : {2072u, 3072u}) WalkEditsInTheMiddleRowsOfLongTables(seed, 12);
+}
+
 // The model refuses some values outright; a file can give only what it accepts.
 template <typename F>
 void Try(F&& set) {
