@@ -138,6 +138,9 @@ void RowsController::RaiseBeginNextSectionFormatting(int32_t section_index) {
 
 void RowsController::Reset(Section& section, bool keep_floating_objects) {
   current_column_ = nullptr;
+  // The paragraph of the last layout may be gone (a new document); the first one is taken below,
+  // once the row it starts in is set up.
+  paragraph_ = nullptr;
   column_controller_ = Ref<CustomColumnController>(&GetTopLevelColumnController());
   SetInitialLineNumber(section.LineNumbering().StartingLineNumber());
   SetLineNumberStep(section.LineNumbering().Step());
