@@ -3,8 +3,8 @@
 // before the change inside a long paragraph, else at the paragraph's start), then
 // rows until the page that shows the edit is complete again (the timed part). The rest of the
 // document is laid out untimed, as the worker would, and the pages it lays out per key are
-// reported. Also: one long word split into rows, and a very wide table, against ordinary text of
-// the same size.
+// reported; also in the synthetic document of the control's measuring tool. Also: one long word
+// split into rows, and a very wide table, against ordinary text of the same size.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -16,6 +16,7 @@
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"
 #include "plain_controllers.h"
+#include "synthetic_document.h"
 
 namespace qw {
 namespace {
@@ -84,6 +85,24 @@ void BM_KeystrokeInPlainDocument(benchmark::State& state) {
 BENCHMARK(BM_KeystrokeInPlainDocument)
     ->ArgsProduct({{10, 100, 500, 1000}, {0, 1, 2}})
     ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+// The measuring tools' synthetic document of `range(0)` pages: tables and floating objects on
+// most pages. A key 40 characters into the first paragraph outside a table from the middle on.
+void BM_KeystrokeInSyntheticDocument(benchmark::State& state) {
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  bench::FillSynthetic(*model, static_cast<int32_t>(state.range(0)));
+  const auto& paragraphs = model->MainPieceTable()->Paragraphs();
+  int32_t paragraph = paragraphs.Count() / 2;
+  while (paragraph + 1 < paragraphs.Count() &&
+         (paragraphs[paragraph]->IsInCell() || paragraphs[paragraph]->Length() < 41))
+    ++paragraph;
+  TypeKeys(state, *model, paragraph, 40);
+}
+BENCHMARK(BM_KeystrokeInSyntheticDocument)
+    ->Arg(50)
+    ->Arg(500)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
 // A key in row `range(1)` (from 0) of a table of `range(0)` rows of four cells: the second row,

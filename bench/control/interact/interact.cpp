@@ -1,5 +1,5 @@
 // interact FILE | --synthetic PAGES [--page N] [--place offset|paragraph|cell] [--keys N]
-//          [--window]
+//          [--settle] [--window]
 //
 // The published control at 1000 x 800 with a document loaded, the caret a few words into a
 // paragraph of page N (by default the middle page). Where exactly: `offset` (the default) 40
@@ -14,7 +14,10 @@
 // ran after that paint before it was idle or 5 ms passed (the worker's page events queued with
 // it), which the next key finds done. Prints the p50 and p99 of a typed letter, Backspace, Enter,
 // one wheel notch and Page Down, the frames per second of wheeling through 50 pages, the time to
-// paint one screenful and the peak memory. Offscreen unless --window is given or QT_QPA_PLATFORM is
+// paint one screenful and the peak memory. For the keys it also prints how many pages layout
+// began (on either thread) from the key to the next one, the mean and the most; with --settle
+// each key waits until the layout reached the document's end again, so that the count is all a
+// key lays out. Offscreen unless --window is given or QT_QPA_PLATFORM is
 // set (a real window under xvfb-run).
 #include <sys/resource.h>
 
@@ -24,6 +27,7 @@
 #include <QStyleHints>
 #include <QWheelEvent>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,9 +42,11 @@
 #include "formats/core/document_content.h"
 #include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/document_layout.h"
+#include "layout/formatter/document_formatting_controller.h"
 #include "model/story/selection.h"
 #include "peak_rss.h"
 #include "synthetic_document.h"
+#include "view/core/background_formatter.h"
 #include "view/core/page_view_info_generator.h"
 
 namespace qw {
@@ -92,16 +98,48 @@ class MeasuredControl : public RichEditControl {
   std::optional<Clock::time_point> first_end_;
 };
 
+// The pages layout begins in the control's view, on the window's thread and on the worker, from
+// Attach on. It outlives the control: the handler stays with the view.
+class PageCounter {
+ public:
+  void Attach(RichEditView& view) {
+    BackgroundFormatter* formatter = view.Formatter();
+    if (formatter != nullptr) formatter->SuspendWorkThread();
+    view.FormattingController().PageFormattingStarted().Add(
+        [this](DocumentFormattingController*, const PageFormattingCompleteEventArgs&) {
+          count_.fetch_add(1, std::memory_order_relaxed);
+        });
+    if (formatter != nullptr) formatter->ResumeWorkThread();
+  }
+  int64_t Count() const { return count_.load(std::memory_order_relaxed); }
+
+ private:
+  std::atomic<int64_t> count_ = 0;
+};
+
+// Whether the worker has laid the document out to its end; read with the token held.
+bool LayoutComplete(RichEditView& view) {
+  BackgroundFormatter* formatter = view.Formatter();
+  if (formatter == nullptr) return true;
+  formatter->SuspendWorkThread();
+  const bool complete = formatter->PrimaryLayoutComplete();
+  formatter->ResumeWorkThread();
+  return complete;
+}
+
 // One measurement: to the end of the first paint, and to when the event loop has also run what
 // was queued with it (the worker's page events), as the next key would find it.
 struct Figure {
   double to_paint_ms = 0;
   double to_settled_ms = 0;
+  // The pages layout began from the key until the next one (or, settling, until the end).
+  int64_t pages_laid_out = 0;
 };
 
 class Session {
  public:
-  explicit Session(MeasuredControl& control) : control_(control) {
+  Session(MeasuredControl& control, PageCounter& pages, bool settle)
+      : control_(control), pages_(pages), settle_(settle) {
     control_.SetTickSource([this] { return now_; });
   }
 
@@ -109,7 +147,9 @@ class Session {
   double Measure(const std::function<void()>& send) { return MeasureBoth(send).to_paint_ms; }
   Figure MeasureBoth(const std::function<void()>& send) {
     QApplication::processEvents();
+    Finish();
     control_.Mark();
+    pages_at_start_ = pages_.Count();
     const Clock::time_point start = Clock::now();
     send();
     PumpUntil([&] { return control_.FirstPaintEndAfterMark().has_value(); }, 10000);
@@ -121,6 +161,15 @@ class Session {
                   .count()
             : figure.to_settled_ms;
     return figure;
+  }
+  // The figure just returned gets its page count when the next measurement begins (or on
+  // Finish): the vector it went into must not grow in between.
+  void CountPagesInto(Figure& figure) { last_figure_ = &figure; }
+  void Finish() {
+    // Settling, what the key before lays out is all laid out first, and counted with it.
+    if (settle_) PumpUntil([&] { return LayoutComplete(*control_.ActiveView()); }, 600000);
+    if (last_figure_ != nullptr) last_figure_->pages_laid_out = pages_.Count() - pages_at_start_;
+    last_figure_ = nullptr;
   }
   // A key press and release with its text, 150 ms after the previous one.
   void Key(Qt::Key key, const QString& text = {}) {
@@ -145,6 +194,10 @@ class Session {
 
  private:
   MeasuredControl& control_;
+  PageCounter& pages_;
+  bool settle_ = false;
+  Figure* last_figure_ = nullptr;
+  int64_t pages_at_start_ = 0;
   uint32_t now_ = 100000;
 };
 
@@ -207,7 +260,8 @@ void PlaceCaretOnPage(RichEditControl& control, int32_t page_index, int32_t offs
   PlaceCaret(control, FindCaretPlace(story, page, Place::Offset, offset));
 }
 
-int Run(const std::string& file, int32_t synthetic_pages, int32_t page, Place place, int32_t keys) {
+int Run(const std::string& file, int32_t synthetic_pages, int32_t page, Place place, int32_t keys,
+        bool settle) {
   InitializeDocumentEngine();
   std::filesystem::path path = file;
   std::filesystem::path scratch;
@@ -222,9 +276,10 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t page, Place pl
   }
   // No blinking: the caret's own paints would end a measurement early.
   QGuiApplication::styleHints()->setCursorFlashTime(0);
+  PageCounter page_counter;
   MeasuredControl control;
   control.resize(1000, 800);
-  Session session(control);
+  Session session(control, page_counter, settle);
   const Clock::time_point load_start = Clock::now();
   control.LoadDocument(Utf8ToUtf16(path.string()));
   control.show();
@@ -256,22 +311,33 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t page, Place pl
       FindCaretPlace(*control.GetDocumentModelOrNull()->MainPieceTable(),
                      *control.ActiveView()->DocumentLayout().Pages().GetItem(page - 1), place, 40);
   PlaceCaret(control, caret);
+  page_counter.Attach(*control.ActiveView());
 
+  // Each figure is given its page count when the next measurement begins: no vector grows
+  // while it holds one.
   std::vector<Figure> typed;
   std::vector<Figure> backspace;
   std::vector<Figure> enter;
+  typed.reserve(static_cast<size_t>(keys));
+  backspace.reserve(static_cast<size_t>(keys));
+  enter.reserve(static_cast<size_t>(keys / 2));
   for (int32_t i = 0; i < keys; ++i) {
     const QChar letter(u'a' + i % 26);
     typed.push_back(
         session.MeasureBoth([&] { session.Key(Qt::Key(letter.toUpper().unicode()), letter); }));
+    session.CountPagesInto(typed.back());
   }
-  for (int32_t i = 0; i < keys; ++i)
+  for (int32_t i = 0; i < keys; ++i) {
     backspace.push_back(session.MeasureBoth([&] { session.Key(Qt::Key_Backspace); }));
+    session.CountPagesInto(backspace.back());
+  }
   for (int32_t i = 0; i < keys / 2; ++i) {
     enter.push_back(
         session.MeasureBoth([&] { session.Key(Qt::Key_Return, QStringLiteral("\r")); }));
+    session.CountPagesInto(enter.back());
     session.Measure([&] { session.Key(Qt::Key_Backspace); });
   }
+  session.Finish();
 
   std::vector<double> wheel;
   for (int32_t i = 0; i < 20; ++i) wheel.push_back(session.Measure([&] { session.WheelNotch(); }));
@@ -315,6 +381,17 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t page, Place pl
     print(name, to_paint);
     std::printf("%s_to_settled_ms_p50=%.3f\n%s_to_settled_ms_p99=%.3f\n", name,
                 Percentile(to_settled, 0.5), name, Percentile(to_settled, 0.99));
+    int64_t total = 0;
+    int64_t most = 0;
+    std::string each;
+    for (const Figure& figure : figures) {
+      total += figure.pages_laid_out;
+      most = std::max(most, figure.pages_laid_out);
+      each += (each.empty() ? "" : ",") + std::to_string(figure.pages_laid_out);
+    }
+    std::printf("%s_pages_laid_out_mean=%.1f\n%s_pages_laid_out_max=%lld\n%s_pages_laid_out=%s\n",
+                name, figures.empty() ? 0.0 : static_cast<double>(total) / figures.size(), name,
+                static_cast<long long>(most), name, each.c_str());
   };
   print_key("key", typed);
   print_key("backspace", backspace);
@@ -337,6 +414,7 @@ int main(int argc, char** argv) {
   qw::Place place = qw::Place::Offset;
   int32_t keys = 200;
   bool window = false;
+  bool settle = false;
   bool usage = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -357,6 +435,8 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--keys" && i + 1 < argc) {
       keys = std::max(2, std::atoi(argv[++i]));
+    } else if (arg == "--settle") {
+      settle = true;
     } else if (arg == "--window") {
       window = true;
     } else if (file.empty() && !arg.starts_with("--")) {
@@ -368,7 +448,7 @@ int main(int argc, char** argv) {
   if (usage || file.empty() == (synthetic_pages == 0)) {
     std::fprintf(stderr,
                  "usage: interact FILE | --synthetic PAGES [--page N] "
-                 "[--place offset|paragraph|cell] [--keys N] [--window]\n");
+                 "[--place offset|paragraph|cell] [--keys N] [--settle] [--window]\n");
     return 2;
   }
   if (!window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -376,7 +456,7 @@ int main(int argc, char** argv) {
   int qt_argc = 1;
   QApplication application(qt_argc, argv);
   try {
-    return qw::Run(file, synthetic_pages, page, place, keys);
+    return qw::Run(file, synthetic_pages, page, place, keys, settle);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "interact: %s\n", error.what());
     return 1;

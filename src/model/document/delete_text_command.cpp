@@ -23,7 +23,16 @@ qw::PieceTable* PieceTableDeleteTextCommand::TargetPieceTable() const {
 }
 
 void PieceTableDeleteTextCommand::CalculateApplyChangesParameters() {
-  paragraph_index_ = TargetPieceTable()->FindParagraphIndex(log_position_, true);
+  const qw::PieceTable& piece_table = *TargetPieceTable();
+  paragraph_index_ = piece_table.FindParagraphIndex(log_position_, true);
+  paragraph_count_ = piece_table.Paragraphs().Count();
+  inside_paragraph_ = false;
+  if (paragraph_index_ >= 0 && paragraph_index_ < paragraph_count_ && length_ > 0) {
+    const Paragraph& paragraph = *piece_table.Paragraphs().GetItem(paragraph_index_);
+    const int64_t mark = int64_t{paragraph.LogPosition()} + paragraph.Length() - 1;
+    inside_paragraph_ =
+        log_position_ >= paragraph.LogPosition() && int64_t{log_position_} + length_ - 1 < mark;
+  }
 }
 
 void PieceTableDeleteTextCommand::ExecuteCore() {
@@ -54,9 +63,13 @@ void PieceTableDeleteTextCommand::ApplyChanges() {
     if (section >= 0)
       paragraph_index_ = std::min(model.Sections().GetItem(section)->FirstParagraphIndex(), last);
   }
-  piece_table.ApplyChanges(DocumentModelChangeType::DeleteContent,
-                           piece_table.Paragraphs().GetItem(paragraph_index_)->FirstRunIndex(),
-                           kMaxInt);
+  const Paragraph& paragraph = *piece_table.Paragraphs().GetItem(paragraph_index_);
+  // Text taken from inside one paragraph changes that paragraph only, as typed text does; a
+  // range over a mark joins paragraphs and moves everything after it.
+  const bool one_paragraph = inside_paragraph_ && !section_break_deleted_ &&
+                             piece_table.Paragraphs().Count() == paragraph_count_;
+  piece_table.ApplyChanges(DocumentModelChangeType::DeleteContent, paragraph.FirstRunIndex(),
+                           one_paragraph ? paragraph.LastRunIndex() : kMaxInt);
 }
 
 }  // namespace qw

@@ -55,6 +55,9 @@ class PieceTableDeleteTextCommand : public CustomPieceTableCommand {
   bool document_last_paragraph_selected_ = false;
   bool suppress_field_delete_ = false;
   int32_t paragraph_index_ = -1;
+  // The range lies inside one paragraph, before its mark, and the story's paragraph count.
+  bool inside_paragraph_ = false;
+  int32_t paragraph_count_ = 0;
   bool section_break_deleted_ = false;
 };
 

@@ -649,6 +649,132 @@ TEST_F(ChangeHandlingTest, KeysInTheMiddleRowsOfALongTableResumeItAtTheirPage) {
   EXPECT_GE(resumed, 6);
 }
 
+// Text deleted inside a paragraph near the start of a long document, forward and back: the
+// change ends with the paragraph, so the worker takes the pages after it back as it does for a
+// typed key.
+TEST_F(ChangeHandlingTest, ADeletionInsideAParagraphNearTheStartLaysOutOnlyAFewPages) {
+  std::u16string text;
+  for (int i = 0; i < 1200; ++i) text += i ? u"\nline of text" : u"first";
+  for (const Id id : {Id::BackSpaceKey, Id::Delete}) {
+    SCOPED_TRACE(static_cast<int>(id));
+    control_ = std::make_unique<RecordingControl>();
+    Open(text);
+    const int32_t pages = View().DocumentLayout().Pages().Count();
+    ASSERT_GE(pages, 20);
+    const Page* middle = View().DocumentLayout().Pages().GetItem(pages / 2);
+    std::atomic<int32_t> laid_out{0};
+    const auto token = View().FormattingController().PageFormattingStarted().Add(
+        [&](DocumentFormattingController*, const PageFormattingCompleteEventArgs&) { ++laid_out; });
+    const int32_t at = Story().Paragraphs()[1]->LogPosition() + 2;
+    Select(at, at);
+    Inner().CreateCommand(id)->Execute();
+    Settle();
+    View().FormattingController().PageFormattingStarted().Remove(token);
+    EXPECT_LE(laid_out.load(), 3);
+    ASSERT_EQ(View().DocumentLayout().Pages().Count(), pages);
+    EXPECT_EQ(View().DocumentLayout().Pages().GetItem(pages / 2), middle);
+    EXPECT_EQ(LaidOutText(), ModelText());
+  }
+}
+
+// Keys typed, text deleted back and forward (inside a paragraph and over a mark), and some of it
+// undone and done again, at seeded places in a document of many short pages, each through the
+// control's own change handling: after every step the layout equals a fresh one of the same
+// model (a second control laid out anew).
+TEST_F(ChangeHandlingTest, TypingDeletingAndUndoingLayOutAsAFreshLayout) {
+  std::mt19937 random(73);
+  static const char16_t* const kWords[] = {u"alpha", u"be", u"gamma", u"delta", u"epsilon"};
+  std::u16string text = u"title";
+  for (int32_t p = 0; p < 60; ++p) {
+    text += u"\n";
+    for (int32_t w = 0; w < 4 + p % 9; ++w) text += std::u16string(kWords[random() % 5]) + u" ";
+  }
+  RecordingControl fresh;
+  // Short pages: a few rows each.
+  const auto open = [&](InnerRichEditControl& inner) {
+    inner.SetText(text);
+    DocumentModel& model = inner.GetDocumentModel();
+    UpdateScope update(model);
+    model.Sections().GetItem(0)->Page().SetHeight(3000);
+    model.ApplyChangesCore(*model.MainPieceTable(), {Action::ResetAllPrimaryLayout}, 0, 0);
+  };
+  const auto settle_fresh = [&] {
+    fresh.inner->Formatter()->WaitForPrimaryLayoutComplete();
+    fresh.Pump();
+  };
+  open(Inner());
+  Settle();
+  open(*fresh.inner);
+  settle_fresh();
+  ASSERT_GE(View().DocumentLayout().Pages().Count(), 10);
+  // Does to both controls what `act` does, then compares the first's layout with the second's
+  // laid out anew.
+  const auto step = [&](const std::function<void(InnerRichEditControl&)>& act) {
+    act(Inner());
+    Settle();
+    act(*fresh.inner);
+    {
+      DocumentModel& model = fresh.inner->GetDocumentModel();
+      UpdateScope update(model);
+      model.ApplyChangesCore(*model.MainPieceTable(), {Action::ResetAllPrimaryLayout}, 0, 0);
+    }
+    settle_fresh();
+    ASSERT_EQ(LaidOutText(), ModelText());
+    const std::vector<std::string> got = ReadRendered(Inner(), [&] { return DumpPages(View()); });
+    const std::vector<std::string> want =
+        ReadRendered(*fresh.inner, [&] { return DumpPages(*fresh.inner->ActiveView()); });
+    size_t line = 0;
+    while (line < got.size() && line < want.size() && got[line] == want[line]) ++line;
+    ASSERT_TRUE(line == got.size() && line == want.size())
+        << "line " << line << " of " << got.size() << "/" << want.size() << ":\n  "
+        << (line < got.size() ? got[line] : "-") << "\n  "
+        << (line < want.size() ? want[line] : "-");
+  };
+  const auto command_at = [](int32_t at, Id id, const char16_t* typed) {
+    return [at, id, typed](InnerRichEditControl& inner) {
+      inner.GetDocumentModel().Selection().SetStart(at);
+      inner.GetDocumentModel().Selection().SetEnd(at);
+      std::unique_ptr<RichEditCommand> command = inner.CreateCommand(id);
+      if (auto* insert = dynamic_cast<InsertTextCommand*>(command.get())) insert->SetText(typed);
+      command->Execute();
+    };
+  };
+  // As the undo and redo commands do: the history item alone leaves the layout as it was.
+  const auto history = [](bool undo) {
+    return [undo](InnerRichEditControl& inner) {
+      DocumentModel& model = inner.GetDocumentModel();
+      DocumentModelUpdateScope update(model);
+      undo ? model.History().Undo() : model.History().Redo();
+      model.InvalidateDocumentLayout();
+    };
+  };
+  const auto undo = history(true);
+  const auto redo = history(false);
+  for (int32_t place = 0; place < 12; ++place) {
+    SCOPED_TRACE(place);
+    const int32_t count = Story().Paragraphs().Count();
+    const Paragraph& paragraph =
+        *Story().Paragraphs()[1 + static_cast<int32_t>(random() % (count - 2))];
+    // Inside the paragraph, a few characters after its start; every fourth place at its start,
+    // where Backspace joins it with the paragraph before.
+    const int32_t at = paragraph.LogPosition() + (place % 4 == 3 ? 0 : 3);
+    SCOPED_TRACE(at);
+    ASSERT_NO_FATAL_FAILURE(step(command_at(at, Id::InsertText, u"x")));
+    ASSERT_NO_FATAL_FAILURE(step(command_at(at + 1, Id::InsertText, u"y")));
+    ASSERT_NO_FATAL_FAILURE(step(command_at(at + 2, Id::BackSpaceKey, nullptr)));
+    if (place % 4 == 3) {
+      ASSERT_NO_FATAL_FAILURE(step(command_at(at, Id::BackSpaceKey, nullptr)));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(step(command_at(at, Id::Delete, nullptr)));
+    }
+    if (place % 2 == 1) {
+      ASSERT_NO_FATAL_FAILURE(step(undo));
+      ASSERT_NO_FATAL_FAILURE(step(undo));
+      ASSERT_NO_FATAL_FAILURE(step(redo));
+    }
+  }
+}
+
 // Undoing the words typed at the very end of a long paragraph, before its mark, as the undo and
 // redo commands do (the history item alone leaves the layout with the removed run: the commands
 // invalidate the whole layout).

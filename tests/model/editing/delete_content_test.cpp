@@ -149,6 +149,31 @@ TEST_F(DeleteContentTest, TheDeleteCommandReportsFromTheSectionStartWhenASection
   EXPECT_TRUE(Main().DeleteContent(5, 1));
 }
 
+// Text taken from inside one paragraph is reported as a change of that paragraph, up to the start
+// of the next one, as typed text is; a range over a paragraph or section mark, to the story's
+// end.
+TEST_F(DeleteContentTest, TheDeleteCommandReportsTheChangeToItsParagraphsEndUnlessMarksGo) {
+  struct Case {
+    int32_t start, length;
+    int32_t paragraph_index;  // -1: to the story's end
+  } const cases[] = {
+      {1, 1, 0}, {0, 2, 0}, {6, 1, 2}, {9, 2, 3}, {2, 1, -1}, {5, 1, -1}, {7, 4, -1}, {1, 2, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << "+" << c.length);
+    model_ = DocumentModel::Create();
+    Build({u"ab", u"cd", u"ef", u"gh"}, {1});
+    model_->BeginUpdate();
+    PieceTableDeleteTextCommand(Main(), c.start, c.length).Execute();
+    const DocumentModelPosition end = model_->DeferredChanges()->ChangeEnd();
+    const int32_t want = c.paragraph_index < 0
+                             ? Main().Runs().Count()
+                             : Main().Paragraphs()[c.paragraph_index]->LastRunIndex() + 1;
+    EXPECT_EQ(end.RunIndex(), want);
+    model_->EndUpdate();
+  }
+}
+
 TEST_F(DeleteContentTest, DeleteBackContentDeletesTheSameRange) {
   Build({u"ab", u"cd"}, {});
   const std::u16string before = DumpWithStructure(*model_);
