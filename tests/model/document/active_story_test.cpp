@@ -227,8 +227,8 @@ TEST_F(ActiveStoryTest, SmallDocumentWideQuestions) {
   model_->ResetTemporaryLayout();
   EXPECT_EQ(layout->resets, 1);
 
-  EXPECT_TRUE(DocumentModel::IsSameRunPosition({3, 4, 0}, {3, 4, 7}));
-  EXPECT_FALSE(DocumentModel::IsSameRunPosition({3, 4, 0}, {3, 5, 0}));
+  EXPECT_TRUE(FormatterPosition(3, 4, 0) == FormatterPosition(3, 4, 7));
+  EXPECT_FALSE(FormatterPosition(3, 4, 0) == FormatterPosition(3, 5, 0));
 
   model_->SyntaxHighlight().Resume();
   EXPECT_FALSE(model_->SyntaxHighlight().Suspended());
