@@ -32,6 +32,7 @@
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_options.h"
+#include "model/document/document_service_registry.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/export/custom_document_model_exporter.h"

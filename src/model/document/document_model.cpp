@@ -4,8 +4,10 @@
 #include "model/document/document_layout_service.h"
 #include "model/document/document_mail_merge.h"
 #include "model/document/document_model_deferred_changes.h"
+#include "model/document/document_model_flags.h"
 #include "model/document/document_options.h"
 #include "model/document/document_selections.h"
+#include "model/document/document_service_registry.h"
 #include "model/document/document_stories.h"
 #include "model/document/document_structure_forwarder.h"
 #include "model/document/document_syntax_highlight.h"
@@ -58,6 +60,10 @@ namespace qw {
 
 // ---------------------------------------------------------------------------------------------
 // Sections
+
+SectionCollection& DocumentModel::Sections() const {
+  return static_cast<SectionCollection&>(SimpleDocumentModel::Sections());
+}
 
 CustomSection* SectionCollection::Insert(int32_t index, std::unique_ptr<CustomSection> section) {
   CustomSection* result = CustomSectionCollection::Insert(index, std::move(section));
@@ -560,6 +566,10 @@ void DocumentModel::OnEndUpdate() {
 void DocumentModel::OnCancelUpdate() {
   Selection().CancelUpdate();
   SimpleDocumentModel::OnCancelUpdate();
+}
+
+DocumentModelDeferredChanges* DocumentModel::DeferredChanges() const {
+  return static_cast<DocumentModelDeferredChanges*>(SimpleDocumentModel::DeferredChanges());
 }
 
 namespace {

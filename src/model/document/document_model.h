@@ -25,15 +25,9 @@
 #include <utility>
 #include <vector>
 
-#include "model/document/document_model_deferred_changes.h"
-#include "model/document/document_model_flags.h"
-#include "model/document/document_selections.h"
-#include "model/document/document_service_registry.h"
-#include "model/document/document_stories.h"
+#include "model/core/document_format.h"
 #include "model/document/piece_table.h"
-#include "model/document/section_collection.h"
 #include "model/drawing/drawing_document.h"
-#include "model/drawing/foot_notes.h"
 #include "model/formatting/document_info.h"
 #include "model/marks/document_protection.h"
 #include "model/marks/marks_document.h"
@@ -52,12 +46,17 @@ class DocumentEncryptionPassword;
 class DocumentEvents;
 class DocumentMailMerge;
 class DocumentModel;
+class DocumentModelDeferredChanges;
+class DocumentModelFlags;
 class DocumentOptions;
 class DocumentTableDefaults;
 class DocumentNumbering;
 class DocumentSaveOptions;
 class DocumentSearchOptions;
+class DocumentSelections;
+class DocumentServiceRegistry;
 class DocumentSettings;
+class DocumentStories;
 class DocumentStructureForwarder;
 class DocumentSyntaxHighlight;
 class DocumentVariableCollection;
@@ -82,6 +81,7 @@ class RichEditSpellCheckerManager;
 class SafeDocumentModelEditor;
 class SearchContext;
 class SearchParameters;
+class SectionCollection;
 class Selection;
 class SpellCheckerOptions;
 class TableOptions;
@@ -117,12 +117,8 @@ class DocumentModel : public SimpleDocumentModel,
   PieceTable* MainPieceTable() const override {
     return static_cast<PieceTable*>(SimpleDocumentModel::MainPieceTable());
   }
-  SectionCollection& Sections() const {
-    return static_cast<SectionCollection&>(SimpleDocumentModel::Sections());
-  }
-  DocumentModelDeferredChanges* DeferredChanges() const {
-    return static_cast<DocumentModelDeferredChanges*>(SimpleDocumentModel::DeferredChanges());
-  }
+  SectionCollection& Sections() const;
+  DocumentModelDeferredChanges* DeferredChanges() const;
   // The active story and section and the selection over it (document_selections.h).
   DocumentSelections& Selections() const { return *selections_; }
   // The note, header and footer stories, and the operations over every referenced story:

@@ -28,6 +28,7 @@
 #include "model/document/document_model.h"
 #include "model/document/layout_dependent_runs.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/images/office_image.h"
 #include "model/marks/bookmark.h"
