@@ -10,6 +10,7 @@
 
 namespace qw {
 
+class DocumentEncryptionProperties;
 class DocumentModel;
 
 // Asked for the password of an encrypted document; may change it; false gives up the load.
@@ -18,8 +19,10 @@ using EncryptionPasswordQueryEvent =
 
 class DocumentEncryptionPassword final {
  public:
-  explicit DocumentEncryptionPassword(DocumentModel& document_model)
-      : document_model_(document_model) {}
+  // `properties` are the model's own, holding the stored password.
+  DocumentEncryptionPassword(DocumentModel& document_model,
+                             const DocumentEncryptionProperties& properties)
+      : document_model_(document_model), properties_(properties) {}
   DocumentEncryptionPassword(const DocumentEncryptionPassword&) = delete;
   DocumentEncryptionPassword& operator=(const DocumentEncryptionPassword&) = delete;
 
@@ -35,6 +38,7 @@ class DocumentEncryptionPassword final {
 
  private:
   DocumentModel& document_model_;
+  const DocumentEncryptionProperties& properties_;
   EncryptionPasswordQueryEvent encryption_password_query_;
 };
 

@@ -262,7 +262,8 @@ void DocumentModel::CreateLifetimeObjects() {
   stories_ = std::make_unique<DocumentStories>(*this);
   flags_ = std::make_unique<DocumentModelFlags>();
   service_registry_ = std::make_unique<DocumentServiceRegistry>(*this);
-  encryption_password_ = std::make_unique<DocumentEncryptionPassword>(*this);
+  encryption_password_ =
+      std::make_unique<DocumentEncryptionPassword>(*this, encryption_properties_);
 }
 
 void DocumentModel::Initialize() {
