@@ -29,6 +29,7 @@
 #include "formats/core/document_content.h"
 #include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/document_layout.h"
+#include "model/document/document_selections.h"
 #include "model/story/selection.h"
 #include "peak_rss.h"
 #include "synthetic_document.h"
