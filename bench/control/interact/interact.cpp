@@ -1,13 +1,21 @@
-// interact FILE | --synthetic PAGES [--page N] [--keys N] [--window]
+// interact FILE | --synthetic PAGES [--page N] [--place offset|paragraph|cell] [--keys N]
+//          [--window]
 //
 // The published control at 1000 x 800 with a document loaded, the caret a few words into a
-// paragraph of page N (by default the middle page). Keystrokes go in as Qt key events 150 ms
-// apart on the control's clock, so that each is inserted at once; every figure runs from the
-// event to the end of the first paint after it (the control waits for the caret's layout before
-// it asks for that paint). Prints the p50 and p99 of a typed letter, Backspace, Enter, one wheel
-// notch and Page Down, the frames per second of wheeling through 50 pages, the time to paint one
-// screenful and the peak memory. Offscreen unless --window is given or QT_QPA_PLATFORM is set
-// (a real window under xvfb-run).
+// paragraph of page N (by default the middle page). Where exactly: `offset` (the default) 40
+// characters after the page's first position, wherever that lands; `paragraph` 40 characters
+// into the first paragraph outside a table that starts on the page; `cell` 3 characters into the
+// first cell paragraph of the page. A key in a cell and one in a plain paragraph take different
+// routes through layout, so documents of different lengths compare only at the same kind of
+// place; the place found is printed (caret_paragraph, caret_in_cell). Keystrokes go in as Qt key
+// events 150 ms apart on the control's clock, so that each is inserted at once; every figure runs
+// from the event to the end of the first paint after it (the control waits for the caret's layout
+// before it asks for that paint). For the keys, `_to_settled` also counts what the event loop
+// ran after that paint before it was idle or 5 ms passed (the worker's page events queued with
+// it), which the next key finds done. Prints the p50 and p99 of a typed letter, Backspace, Enter,
+// one wheel notch and Page Down, the frames per second of wheeling through 50 pages, the time to
+// paint one screenful and the peak memory. Offscreen unless --window is given or QT_QPA_PLATFORM is
+// set (a real window under xvfb-run).
 #include <sys/resource.h>
 
 #include <unistd.h>
@@ -21,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,20 +72,56 @@ bool PumpUntil(const std::function<bool()>& done, double limit_ms) {
   return true;
 }
 
+// The published control, noting when its first paint after a mark ends.
+class MeasuredControl : public RichEditControl {
+ public:
+  void Mark() {
+    marked_ = ended_;
+    first_end_.reset();
+  }
+  const std::optional<Clock::time_point>& FirstPaintEndAfterMark() const { return first_end_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    RichEditControl::paintEvent(event);
+    if (++ended_ == marked_ + 1) first_end_ = Clock::now();
+  }
+
+ private:
+  int64_t ended_ = 0;
+  int64_t marked_ = 0;
+  std::optional<Clock::time_point> first_end_;
+};
+
+// One measurement: to the end of the first paint, and to when the event loop has also run what
+// was queued with it (the worker's page events), as the next key would find it.
+struct Figure {
+  double to_paint_ms = 0;
+  double to_settled_ms = 0;
+};
+
 class Session {
  public:
-  explicit Session(RichEditControl& control) : control_(control) {
+  explicit Session(MeasuredControl& control) : control_(control) {
     control_.SetTickSource([this] { return now_; });
   }
 
   // From sending the events to the end of the first paint after them.
-  double Measure(const std::function<void()>& send) {
+  double Measure(const std::function<void()>& send) { return MeasureBoth(send).to_paint_ms; }
+  Figure MeasureBoth(const std::function<void()>& send) {
     QApplication::processEvents();
-    const int32_t before = control_.PaintCount();
+    control_.Mark();
     const Clock::time_point start = Clock::now();
     send();
-    PumpUntil([&] { return control_.PaintCount() != before; }, 10000);
-    return MillisecondsSince(start);
+    PumpUntil([&] { return control_.FirstPaintEndAfterMark().has_value(); }, 10000);
+    Figure figure;
+    figure.to_settled_ms = MillisecondsSince(start);
+    figure.to_paint_ms =
+        control_.FirstPaintEndAfterMark()
+            ? std::chrono::duration<double, std::milli>(*control_.FirstPaintEndAfterMark() - start)
+                  .count()
+            : figure.to_settled_ms;
+    return figure;
   }
   // A key press and release with its text, 150 ms after the previous one.
   void Key(Qt::Key key, const QString& text = {}) {
@@ -100,28 +145,70 @@ class Session {
   }
 
  private:
-  RichEditControl& control_;
+  MeasuredControl& control_;
   uint32_t now_ = 100000;
 };
 
-// The caret `offset` characters after the start of the page (of the main story), scrolled into
-// view.
-void PlaceCaretOnPage(RichEditControl& control, int32_t page_index, int32_t offset) {
+enum class Place : uint8_t { Offset, Paragraph, Cell };
+
+// Where the caret goes on a page, in the main story.
+struct CaretPlace {
+  int32_t log_position = 0;
+  int32_t paragraph_index = -1;
+  bool in_cell = false;
+};
+
+// `offset` characters after the page's first position, or, for the paragraph and cell places,
+// into the first paragraph of that kind that starts on the page (the page's start where there is
+// none: the place printed says so).
+CaretPlace FindCaretPlace(PieceTable& story, const Page& page, Place place, int32_t offset) {
+  const int32_t first = page.GetFirstPosition(story).LogPosition();
+  const int32_t last = page.GetLastPosition(story).LogPosition();
+  const auto at = [&](int32_t log_position) {
+    const DocumentModelPosition position =
+        DocumentModelPosition::FromLogPosition(&story, log_position);
+    const Paragraph& paragraph = *story.Paragraphs()[position.ParagraphIndex()];
+    return CaretPlace{log_position, position.ParagraphIndex(), paragraph.IsInCell()};
+  };
+  if (place != Place::Offset) {
+    const ParagraphCollection& paragraphs = story.Paragraphs();
+    // Bounded by the paragraphs of one page.
+    for (int32_t p = DocumentModelPosition::FromLogPosition(&story, first).ParagraphIndex();
+         p < paragraphs.Count() && paragraphs[p]->LogPosition() <= last; ++p) {
+      const Paragraph& paragraph = *paragraphs[p];
+      if (paragraph.LogPosition() < first || paragraph.IsInCell() != (place == Place::Cell))
+        continue;
+      // Inside the paragraph's text, not at its mark.
+      const int32_t into = std::min(place == Place::Cell ? 3 : offset, paragraph.Length() - 1);
+      if (into > 0) return at(paragraph.LogPosition() + into);
+    }
+  }
+  return at(std::min(first + offset, last));
+}
+
+// The caret at `place`, scrolled into view.
+void PlaceCaret(RichEditControl& control, const CaretPlace& place) {
   DocumentModel& model = *control.GetDocumentModelOrNull();
   RichEditView& view = *control.ActiveView();
-  const Page& page = *view.DocumentLayout().Pages().GetItem(page_index);
-  const int32_t start = page.GetFirstPosition(*model.MainPieceTable()).LogPosition();
   Selection& selection = *model.Selections().Full();
   selection.BeginUpdate();
-  selection.SetStart(start + offset);
-  selection.SetEnd(start + offset);
+  selection.SetStart(place.log_position);
+  selection.SetEnd(place.log_position);
   selection.EndUpdate();
   QApplication::processEvents();
   view.EnsureCaretVisible(true);
   QApplication::processEvents();
 }
 
-int Run(const std::string& file, int32_t synthetic_pages, int32_t page, int32_t keys) {
+// The caret `offset` characters after the start of the page (of the main story), scrolled into
+// view.
+void PlaceCaretOnPage(RichEditControl& control, int32_t page_index, int32_t offset) {
+  PieceTable& story = *control.GetDocumentModelOrNull()->MainPieceTable();
+  const Page& page = *control.ActiveView()->DocumentLayout().Pages().GetItem(page_index);
+  PlaceCaret(control, FindCaretPlace(story, page, Place::Offset, offset));
+}
+
+int Run(const std::string& file, int32_t synthetic_pages, int32_t page, Place place, int32_t keys) {
   InitializeDocumentEngine();
   std::filesystem::path path = file;
   std::filesystem::path scratch;
@@ -136,7 +223,7 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t page, int32_t 
   }
   // No blinking: the caret's own paints would end a measurement early.
   QGuiApplication::styleHints()->setCursorFlashTime(0);
-  RichEditControl control;
+  MeasuredControl control;
   control.resize(1000, 800);
   Session session(control);
   const Clock::time_point load_start = Clock::now();
@@ -166,20 +253,24 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t page, int32_t 
   }
   if (page <= 0) page = (pages + 1) / 2;
   page = std::min(page, pages);
-  PlaceCaretOnPage(control, page - 1, 40);
+  const CaretPlace caret =
+      FindCaretPlace(*control.GetDocumentModelOrNull()->MainPieceTable(),
+                     *control.ActiveView()->DocumentLayout().Pages().GetItem(page - 1), place, 40);
+  PlaceCaret(control, caret);
 
-  std::vector<double> typed;
-  std::vector<double> backspace;
-  std::vector<double> enter;
+  std::vector<Figure> typed;
+  std::vector<Figure> backspace;
+  std::vector<Figure> enter;
   for (int32_t i = 0; i < keys; ++i) {
     const QChar letter(u'a' + i % 26);
     typed.push_back(
-        session.Measure([&] { session.Key(Qt::Key(letter.toUpper().unicode()), letter); }));
+        session.MeasureBoth([&] { session.Key(Qt::Key(letter.toUpper().unicode()), letter); }));
   }
   for (int32_t i = 0; i < keys; ++i)
-    backspace.push_back(session.Measure([&] { session.Key(Qt::Key_Backspace); }));
+    backspace.push_back(session.MeasureBoth([&] { session.Key(Qt::Key_Backspace); }));
   for (int32_t i = 0; i < keys / 2; ++i) {
-    enter.push_back(session.Measure([&] { session.Key(Qt::Key_Return, QStringLiteral("\r")); }));
+    enter.push_back(
+        session.MeasureBoth([&] { session.Key(Qt::Key_Return, QStringLiteral("\r")); }));
     session.Measure([&] { session.Key(Qt::Key_Backspace); });
   }
 
@@ -209,14 +300,26 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t page, int32_t 
     paint.push_back(MillisecondsSince(start));
   }
 
-  std::printf("pages=%d\npage=%d\nload_ms=%.1f\n", pages, page, load_ms);
+  std::printf("pages=%d\npage=%d\ncaret_paragraph=%d\ncaret_in_cell=%d\nload_ms=%.1f\n", pages,
+              page, caret.paragraph_index, caret.in_cell ? 1 : 0, load_ms);
   const auto print = [](const char* name, const std::vector<double>& values) {
     std::printf("%s_to_paint_ms_p50=%.3f\n%s_to_paint_ms_p99=%.3f\n", name, Percentile(values, 0.5),
                 name, Percentile(values, 0.99));
   };
-  print("key", typed);
-  print("backspace", backspace);
-  print("enter", enter);
+  const auto print_key = [&](const char* name, const std::vector<Figure>& figures) {
+    std::vector<double> to_paint;
+    std::vector<double> to_settled;
+    for (const Figure& figure : figures) {
+      to_paint.push_back(figure.to_paint_ms);
+      to_settled.push_back(figure.to_settled_ms);
+    }
+    print(name, to_paint);
+    std::printf("%s_to_settled_ms_p50=%.3f\n%s_to_settled_ms_p99=%.3f\n", name,
+                Percentile(to_settled, 0.5), name, Percentile(to_settled, 0.99));
+  };
+  print_key("key", typed);
+  print_key("backspace", backspace);
+  print_key("enter", enter);
   print("wheel", wheel);
   print("pgdn", page_down);
   std::printf("scroll_pages=%d\nscroll_fps=%.1f\npaint_ms=%.3f\npeak_rss_kb=%ld\n",
@@ -232,6 +335,7 @@ int main(int argc, char** argv) {
   std::string file;
   int32_t synthetic_pages = 0;
   int32_t page = 0;
+  qw::Place place = qw::Place::Offset;
   int32_t keys = 200;
   bool window = false;
   bool usage = false;
@@ -241,6 +345,17 @@ int main(int argc, char** argv) {
       synthetic_pages = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--page" && i + 1 < argc) {
       page = std::atoi(argv[++i]);
+    } else if (arg == "--place" && i + 1 < argc) {
+      const std::string_view name = argv[++i];
+      if (name == "offset") {
+        place = qw::Place::Offset;
+      } else if (name == "paragraph") {
+        place = qw::Place::Paragraph;
+      } else if (name == "cell") {
+        place = qw::Place::Cell;
+      } else {
+        usage = true;
+      }
     } else if (arg == "--keys" && i + 1 < argc) {
       keys = std::max(2, std::atoi(argv[++i]));
     } else if (arg == "--window") {
@@ -253,7 +368,8 @@ int main(int argc, char** argv) {
   }
   if (usage || file.empty() == (synthetic_pages == 0)) {
     std::fprintf(stderr,
-                 "usage: interact FILE | --synthetic PAGES [--page N] [--keys N] [--window]\n");
+                 "usage: interact FILE | --synthetic PAGES [--page N] "
+                 "[--place offset|paragraph|cell] [--keys N] [--window]\n");
     return 2;
   }
   if (!window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -261,7 +377,7 @@ int main(int argc, char** argv) {
   int qt_argc = 1;
   QApplication application(qt_argc, argv);
   try {
-    return qw::Run(file, synthetic_pages, page, keys);
+    return qw::Run(file, synthetic_pages, page, place, keys);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "interact: %s\n", error.what());
     return 1;

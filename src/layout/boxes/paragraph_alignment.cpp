@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "layout/boxes/box.h"
+#include "layout/boxes/layout_coordinates.h"
 #include "layout/boxes/row.h"
 #include "model/formatting/paragraph_formatting_info.h"
 
@@ -19,6 +21,18 @@ void PlaceAt(Box& box, int32_t x, int32_t width) {
   bounds.left = x;
   bounds.right = x + width;
   box.SetBounds(bounds);
+}
+
+// Moves boxes from..to so that the first starts at x: the rows controller lays a right-to-left
+// row's boxes out mirrored, so that their places say nothing of the page but their widths and
+// distances; the alignment then sees whether they overflow the part of the row they are aligned in.
+void MoveBoxesToStartAt(BoxCollection& boxes, int32_t from, int32_t to, int32_t x) {
+  if (from < 0 || to < from || to >= boxes.Count()) return;
+  const int64_t delta = int64_t{x} - boxes.GetItem(from)->Bounds().left;
+  for (int32_t i = from; i <= to; ++i) {
+    Box& box = *boxes.GetItem(i);
+    PlaceAt(box, ClampLayoutCoordinate(box.Bounds().left + delta), box.Bounds().Width());
+  }
 }
 
 }  // namespace
@@ -68,14 +82,45 @@ void ParagraphAlignmentCalculatorBase::AlignMultipartRow(const Rect& row_bounds,
   FinishRow(row_bounds, row);
 }
 
-void ParagraphAlignmentCalculatorBase::FinishRow(const Rect& row_bounds, SimpleRow& row) const {
+void ParagraphAlignmentCalculatorBase::AlignRightToLeftRow(SimpleRow& row) const {
+  BoxCollection& boxes = row.Boxes();
+  const bool layout_dependent = row.ShouldProcessLayoutDependentText();
+  int32_t first_part_last = boxes.Count() - 1;
+  if (const RowBoxRangeCollection* ranges = row.InnerBoxRanges(); ranges && !ranges->empty()) {
+    // The first part's bounds already end where its first box starts, after the number.
+    for (const RowBoxRange& range : *ranges) {
+      MoveBoxesToStartAt(boxes, range.first_box_index, range.last_box_index, range.bounds.left);
+      AlignRowCore(range.bounds, 0, boxes, range.first_box_index, range.last_box_index,
+                   layout_dependent);
+    }
+    first_part_last = std::min(ranges->front().last_box_index, first_part_last);
+  } else {
+    Rect bounds = row.Bounds();
+    bounds.right = ClampLayoutCoordinate(int64_t{bounds.right} - row.TextOffset());
+    MoveBoxesToStartAt(boxes, 0, boxes.Count() - 1, bounds.left);
+    AlignRowCore(bounds, 0, boxes, 0, boxes.Count() - 1, layout_dependent);
+  }
+  if (!AlignBreakBox(row.Bounds(), row)) return;
+  // Visual ordering keeps the span of the part's boxes, so the number goes right of it now.
+  const int32_t last_visible = FindLastVisibleBoxIndex(boxes, 0, first_part_last);
+  const int32_t x = last_visible >= 0 ? boxes.GetItem(last_visible)->Bounds().right
+                                      : boxes.First()->Bounds().left;
+  AlignRightToLeftNumberingListBox(row.GetNumberingListBoxCore(), x);
+}
+
+bool ParagraphAlignmentCalculatorBase::AlignBreakBox(const Rect& row_bounds, SimpleRow& row) const {
   BoxCollection& boxes = row.Boxes();
   // A row without boxes has nothing to place (the formatter never hands one over).
-  if (boxes.IsEmpty()) return;
+  if (boxes.IsEmpty()) return false;
   const Box& last = *boxes.Last();
   if (last.IsSectionMarkBox() || last.IsPageBreakBox() || last.IsColumnBreakBox())
     AlignLastBreakBox(row_bounds, boxes);
-  AlignNumberingListBox(row.GetNumberingListBoxCore(), *boxes.First());
+  return true;
+}
+
+void ParagraphAlignmentCalculatorBase::FinishRow(const Rect& row_bounds, SimpleRow& row) const {
+  if (!AlignBreakBox(row_bounds, row)) return;
+  AlignNumberingListBox(row.GetNumberingListBoxCore(), *row.Boxes().First());
 }
 
 void ParagraphAlignmentCalculatorBase::AlignLastBreakBox(const Rect& row_bounds,
@@ -93,6 +138,23 @@ void ParagraphAlignmentCalculatorBase::AlignNumberingListBox(Box* numbering_list
   if (!numbering_list_box) return;
   const int32_t width = numbering_list_box->Bounds().Width();
   PlaceAt(*numbering_list_box, first_row_box.Bounds().left - width, width);
+}
+
+void ParagraphAlignmentCalculatorBase::AlignRightToLeftNumberingListBox(Box* numbering_list_box,
+                                                                        int32_t x) {
+  auto* number = dynamic_cast<NumberingListBox*>(numbering_list_box);
+  if (!number) return;
+  // The number's own width is its initial one; the separator keeps the width the row pass gave
+  // it. Both are read again each time, so that aligning the row again gives the same places.
+  int32_t separator_width = 0;
+  if (auto* with_separator = dynamic_cast<NumberingListBoxWithSeparator*>(number)) {
+    if (Box* separator = with_separator->GetSeparatorBox()) {
+      separator_width = separator->Bounds().Width();
+      PlaceAt(*separator, x, separator_width);
+    }
+  }
+  PlaceAt(*number, ClampLayoutCoordinate(int64_t{x} + separator_width),
+          number->InitialBounds().Width());
 }
 
 int32_t ParagraphAlignmentCalculatorBase::ArrangeBoxes(BoxCollection& boxes, int32_t x,

@@ -30,8 +30,16 @@ class ParagraphAlignmentCalculatorBase {
   void AlignRow(SimpleRow& row) const;
   void AlignRow(const Rect& row_bounds, SimpleRow& row) const;
   void AlignMultipartRow(const Rect& row_bounds, SimpleRow& row) const;
+  // A row of a right-to-left paragraph, whose boxes are still in the order of its text and are
+  // ordered visually afterwards (see row_bidi.h): the text offset (the number's room) is kept at
+  // the row's right, and the numbering box stands right of the text of the row's first part,
+  // its separator between them.
+  void AlignRightToLeftRow(SimpleRow& row) const;
   // Places the numbering box so that it ends where the row's first box begins.
   static void AlignNumberingListBox(Box* numbering_list_box, const Box& first_row_box);
+  // Places the numbering box of a right-to-left row at x, its separator first: the number is read
+  // first, at the right.
+  static void AlignRightToLeftNumberingListBox(Box* numbering_list_box, int32_t x);
 
   // Places boxes from..to (inclusive) inside the row bounds.
   virtual void AlignRowCore(const Rect& row_bounds, int32_t text_offset, BoxCollection& boxes,
@@ -54,6 +62,8 @@ class ParagraphAlignmentCalculatorBase {
  private:
   void AlignLastBreakBox(const Rect& row_bounds, BoxCollection& boxes) const;
   void FinishRow(const Rect& row_bounds, SimpleRow& row) const;
+  // Places the last break box; false when the row has no boxes.
+  bool AlignBreakBox(const Rect& row_bounds, SimpleRow& row) const;
 };
 
 class ParagraphLeftAlignmentCalculator : public ParagraphAlignmentCalculatorBase {

@@ -60,7 +60,8 @@ void ReorderRange(BoxCollection& boxes, SimplePieceTable& story,
     text += piece.empty() ? std::u16string(1, kObjectReplacement) : piece;
   }
   starts.push_back(text.size());
-  if (!HasRightToLeftCharacters(text)) return;
+  // A right-to-left paragraph orders Latin text too: its tabs and neutrals read from the right.
+  if (!tabs_follow_level && !HasRightToLeftCharacters(text)) return;
   const std::vector<uint8_t> levels = ResolveBidiLevels(text, paragraph_level());
   // A box of mixed directions shapes its own text in order; among the row's pieces it takes its
   // lowest level.

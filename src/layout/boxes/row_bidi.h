@@ -7,7 +7,8 @@
 // alignment gave them. Each box is one piece: its own text is shaped in visual order when it is
 // measured and drawn. Tabs keep their places: each stretch of boxes between tabs is ordered on
 // its own, so a tab stop is still reached where the row's tabs were measured. Trailing spaces and
-// marks stay at the end of the row. A row without right-to-left text is left exactly as it is.
+// marks stay at the end of the row. A row without right-to-left text is left exactly as it is,
+// unless its paragraph is right to left.
 #pragma once
 
 #include <cstdint>

@@ -261,6 +261,7 @@ void ParagraphFinalFormatter::UpdateCurrentParagraph(SimpleParagraph& paragraph)
   auto& full = AsParagraph(paragraph);
   line_spacing_calculator_ = LineSpacingCalculatorBase::GetLineSpacingCalculator(full);
   const bool right_to_left = full.RightToLeft();
+  current_paragraph_right_to_left_ = right_to_left;
   alignment_calculator_ =
       &ParagraphAlignmentCalculatorBase::GetAlignmentCalculator(full.Alignment(), right_to_left);
   // A right-to-left paragraph orders its rows from the right whatever its text.
@@ -271,7 +272,11 @@ void ParagraphFinalFormatter::UpdateCurrentParagraph(SimpleParagraph& paragraph)
 
 void ParagraphFinalFormatter::FormatRowCore(Row& row) {
   line_spacing_calculator_->FormatRow(*this, row);
-  alignment_calculator_->AlignRow(row);
+  if (current_paragraph_right_to_left_) {
+    alignment_calculator_->AlignRightToLeftRow(row);
+  } else {
+    alignment_calculator_->AlignRow(row);
+  }
   if (current_paragraph_right_to_left_text_) {
     SimpleParagraph& paragraph = *current_paragraph_;
     ReorderRowBoxesVisually(
@@ -281,7 +286,7 @@ void ParagraphFinalFormatter::FormatRowCore(Row& row) {
             current_paragraph_bidi_level_ = GetParagraphBidiLevel(paragraph);
           return *current_paragraph_bidi_level_;
         },
-        AsParagraph(paragraph).RightToLeft());
+        current_paragraph_right_to_left_);
   }
   if (row.ShouldProcessCharacterLines()) {
     underline_calculator_->Calculate(row);

@@ -146,7 +146,9 @@ class ParagraphFinalFormatter : public IRowBoxMetrics {
  private:
   PieceTable* piece_table_;  // not owned
   SimpleParagraph* current_paragraph_ = nullptr;
-  // Whether the current paragraph holds right-to-left text, and its direction once a row asked.
+  // Whether the current paragraph is laid out from the right (its own direction), whether it holds
+  // right-to-left text, and its direction once a row asked.
+  bool current_paragraph_right_to_left_ = false;
   bool current_paragraph_right_to_left_text_ = false;
   std::optional<uint8_t> current_paragraph_bidi_level_;
   Column* current_column_ = nullptr;

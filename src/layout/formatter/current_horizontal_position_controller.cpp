@@ -126,7 +126,9 @@ bool FloatingObjectsCurrentHorizontalPositionController::UpdateTextAreas(int32_t
   const Rect probe = WithHeight(bounds, height);
   const std::vector<TextArea> old_areas = text_areas_;
   const bool had_areas = has_text_areas_;
-  if (!has_text_areas_ || text_areas_.empty() || !keep_text_areas) {
+  // Areas kept from a paragraph of the other direction are mirrored the other way.
+  const bool direction_changed = mirror_axis_.has_value() != GetRowsController().MirrorsRowIndent();
+  if (!has_text_areas_ || text_areas_.empty() || !keep_text_areas || direction_changed) {
     const FloatingObjectBoxList no_objects;
     const ParagraphFrameBoxList no_frames;
     std::unique_ptr<FloatingObjectBoxList> objects;
@@ -141,6 +143,15 @@ bool FloatingObjectsCurrentHorizontalPositionController::UpdateTextAreas(int32_t
     }
     text_areas_ =
         CalculateTextAreas(frames ? *frames : no_frames, objects ? *objects : no_objects, probe);
+    mirror_axis_.reset();
+    if (GetRowsController().MirrorsRowIndent()) {
+      // The row fills a right-to-left paragraph's areas from the right.
+      const int64_t axis = int64_t{probe.left} + probe.right;
+      std::reverse(text_areas_.begin(), text_areas_.end());
+      for (TextArea& area : text_areas_)
+        area = {ClampLayoutCoordinate(axis - area.end), ClampLayoutCoordinate(axis - area.start)};
+      mirror_axis_ = axis;
+    }
     has_text_areas_ = true;
   }
   if (!text_areas_.empty()) {
@@ -366,7 +377,14 @@ int32_t FloatingObjectsCurrentHorizontalPositionController::MoveCurrentRowDownTo
   return table_top;
 }
 
+int32_t FloatingObjectsCurrentHorizontalPositionController::Unmirror(int32_t x) const {
+  return mirror_axis_ ? ClampLayoutCoordinate(*mirror_axis_ - x) : x;
+}
+
 TextArea FloatingObjectsCurrentHorizontalPositionController::GetTextAreaForTable() {
+  // The leftmost area on the page.
+  if (!text_areas_.empty() && mirror_axis_)
+    return {Unmirror(text_areas_.back().end), Unmirror(text_areas_.back().start)};
   if (!text_areas_.empty()) return text_areas_.front();
   return CurrentHorizontalPositionController::GetTextAreaForTable();
 }
@@ -403,12 +421,16 @@ void FloatingObjectsCurrentHorizontalPositionController::AddRowBoxRange(Row& row
                                                                         int32_t area_index) {
   const auto last_area = static_cast<int32_t>(text_areas_.size()) - 1;
   const TextArea& area = text_areas_[static_cast<size_t>(std::min(area_index, last_area))];
-  const int32_t left = std::max(area.start, row.Boxes().GetItem(first)->Bounds().left);
+  int32_t left = std::max(area.start, row.Boxes().GetItem(first)->Bounds().left);
   const int64_t width = std::max<int64_t>(int64_t{area.end} - left, 0);
-  row.BoxRanges().push_back(
-      {first,
-       last,
-       {left, row.Bounds().top, ClampLayoutCoordinate(left + width), row.Bounds().bottom}});
+  int32_t right = ClampLayoutCoordinate(left + width);
+  // The final pass aligns each range on the page, where a mirrored area lies reversed.
+  if (mirror_axis_) {
+    const int32_t mirrored_left = left;
+    left = Unmirror(right);
+    right = Unmirror(mirrored_left);
+  }
+  row.BoxRanges().push_back({first, last, {left, row.Bounds().top, right, row.Bounds().bottom}});
 }
 
 bool FloatingObjectsCurrentHorizontalPositionController::AdvanceHorizontalPositionToNextTextArea() {

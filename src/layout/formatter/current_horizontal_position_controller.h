@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "layout/floating/text_areas.h"
@@ -87,6 +88,9 @@ class FloatingObjectsCurrentHorizontalPositionController
   std::vector<TextArea> CalculateTextAreas(const ParagraphFrameBoxList& paragraph_frame_items,
                                            const FloatingObjectBoxList& floating_object_items,
                                            const Rect& bounds) const;
+  // The areas in the order the row fills them: from the right in a right-to-left paragraph,
+  // whose row lays its boxes out mirrored (see RowsController::CurrentRowLeft); such an area's
+  // start and end are then mirrored about the row too.
   const std::vector<TextArea>& TextAreas() const { return text_areas_; }
   // A row that finds no room beside the objects moves down to the next top at which the objects
   // it meets change; with unit steps it moves one layout unit at a time (the reference rule).
@@ -111,7 +115,12 @@ class FloatingObjectsCurrentHorizontalPositionController
   static bool TextAreasChanged(const std::vector<TextArea>& old_areas, bool had_areas,
                                const std::vector<TextArea>& new_areas);
 
+  // A mirrored area or range edge on the page: the row's left plus right edge less it.
+  int32_t Unmirror(int32_t x) const;
+
   std::vector<TextArea> text_areas_;
+  // Set while the areas are mirrored: the sum of the edges they were mirrored about.
+  std::optional<int64_t> mirror_axis_;
   bool has_text_areas_ = false;
   int32_t current_text_area_index_ = 0;
   int32_t max_row_height_ = -1;

@@ -21,6 +21,7 @@
 #include "model/document/section_collection.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/foot_notes.h"
+#include "model/story/story_tiers.h"
 #include "model/story/visible_text_filter.h"
 #include "model/tables/table.h"
 
@@ -312,6 +313,7 @@ void DocumentPageController::ReleasePagesAfter(int32_t page_index) {
   PageCollection& pages = Pages();
   const int32_t keep = std::max(0, page_index + 1);
   if (pages.Count() <= keep) return;
+  lowest_page_laid_out_again_ = std::min(lowest_page_laid_out_again_, keep);
   if (keep_released) {
     kept_first_index_ = keep;
     kept_pages_.reserve(static_cast<size_t>(pages.Count() - keep));
@@ -321,6 +323,41 @@ void DocumentPageController::ReleasePagesAfter(int32_t page_index) {
   }
   released_pages_.reserve(released_pages_.size() + static_cast<size_t>(pages.Count() - keep));
   while (pages.Count() > keep) released_pages_.push_back(pages.Extract(pages.Count() - 1));
+}
+
+int32_t DocumentPageController::ReleaseFinishedPageRows(Page& page) {
+  int32_t dropped = 0;
+  for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+    PageArea& area = *page.Areas().GetItem(a);
+    // A line number box points at its row.
+    if (area.LineNumbers().Count() > 0) continue;
+    for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+      Column& column = *area.Columns().GetItem(c);
+      RowCollection& rows = column.Rows();
+      if (rows.Count() <= 2 || column.ShouldProcessTables() ||
+          column.ShouldProcessParagraphFrames())
+        continue;
+      const CustomParagraph* last = rows.Last()->Paragraph();
+      const CustomParagraph* cleared = nullptr;
+      for (int32_t i = rows.Count() - 2; i >= 0; --i) {
+        const CustomParagraph* paragraph = rows.GetItem(i)->Paragraph();
+        // The rows share their boxes with the paragraph's cache: both go, or nothing is freed.
+        // The last row's paragraph may go on on the next page, which layout may still reach;
+        // the first row's may have begun on the page before, released already.
+        if (paragraph && paragraph != last && paragraph != cleared) {
+          if (const auto* simple = AsSimpleParagraph(paragraph)) {
+            if (IParagraphBoxCollection* cache = simple->BoxCollection()) cache->Clear();
+          }
+          cleared = paragraph;
+        }
+        if (i > 0) {
+          rows.Delete(i);
+          ++dropped;
+        }
+      }
+    }
+  }
+  return dropped;
 }
 
 void DocumentPageController::KeepNextReleasedPages(int32_t changed_end_run_index,
@@ -480,7 +517,10 @@ void DocumentPageController::PopulateParagraphFramesLayout(Page& page) {
 }
 
 void DocumentPageController::RemoveLastPage() {
-  if (!Pages().IsEmpty()) Pages().Delete(Pages().Count() - 1);
+  if (!Pages().IsEmpty()) {
+    lowest_page_laid_out_again_ = std::min(lowest_page_laid_out_again_, Pages().Count() - 1);
+    Pages().Delete(Pages().Count() - 1);
+  }
   ClearFloatingObjectsLayout();
   ClearParagraphFramesLayout();
   // A table laid out again from a row on an earlier page goes back to that page: it is the
@@ -529,8 +569,10 @@ ClearInvalidatedContentResult DocumentPageController::ClearInvalidatedContent(
     RaisePageCountChanged();
   }
   PieceTable& piece_table = GetPieceTable();
-  if (index < pages.Count())
+  if (index < pages.Count()) {
+    lowest_page_laid_out_again_ = std::min(lowest_page_laid_out_again_, index);
     pages.GetItem(index)->ClearInvalidatedContent(pos.run_index, &piece_table);
+  }
   DocumentModel& model = GetDocumentModel();
   const int32_t section_index = model.LookupSectionIndexByParagraphIndex(paragraph_index);
   if (CurrentSectionIndex() < section_index) {

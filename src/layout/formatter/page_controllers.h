@@ -135,6 +135,17 @@ class DocumentPageController : public PageController {
   void KeepNextReleasedPages(int32_t changed_end_run_index, int32_t run_delta);
   void DropKeptPages();
   int32_t KeptPageCount() const { return static_cast<int32_t>(kept_pages_.size()); }
+  // The lowest index of a page that layout took out or cleared since the last reset (INT32_MAX
+  // for none): a page below it is as layout left it.
+  int32_t LowestPageLaidOutAgain() const { return lowest_page_laid_out_again_; }
+  void ResetLowestPageLaidOutAgain() { lowest_page_laid_out_again_ = INT32_MAX; }
+  // Drops the rows of a page that layout has left for good, but the first and last of each
+  // column, which say where the page starts and ends, and the box caches of the paragraphs it
+  // shows but the last row's, which may go on where layout still goes. Pages are released in
+  // order: a first row's paragraph may have begun on the page before. Columns with tables or
+  // frames and areas with line numbers keep theirs (their view infos point at the rows).
+  // Returns the rows dropped.
+  static int32_t ReleaseFinishedPageRows(Page& page);
   // The index from which the kept pages can replace the new ones, or -1.
   int32_t SettledPageIndex() const { return settled_page_index_; }
   // Puts the kept pages from SettledPageIndex() on in place of the pages laid out from there.
@@ -295,6 +306,7 @@ class DocumentPageController : public PageController {
   // first was at index kept_first_index_.
   std::vector<Ref<Box>> kept_pages_;
   int32_t kept_first_index_ = 0;
+  int32_t lowest_page_laid_out_again_ = INT32_MAX;
   int32_t kept_changed_end_run_index_ = INT32_MAX;
   int32_t kept_run_delta_ = 0;
   // The first kept page from which every page can have its run indices moved; -1: not found yet.

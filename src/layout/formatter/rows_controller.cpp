@@ -304,17 +304,19 @@ void RowsController::ApplyCurrentColumnBounds(const Rect& bounds) {
   horizontal_position_controller_->SetCurrentRowInitialHorizontalPosition();
   column_right_ = bounds.right;
   tabs_controller_.SetColumnLeft(bounds.left);
-  UpdateRightToLeftTabOrigin();
   tabs_controller_.SetParagraphRight(paragraph_right_);
+  UpdateRightToLeftTabOrigin();
 }
 
 void RowsController::UpdateRightToLeftTabOrigin() {
   // The row's boxes go from its left in reading order; a right-to-left paragraph's stops are
   // measured from the column's right edge, so that a stop lies as far into the row from its start
-  // (its right edge) as the stop is from the column's right.
+  // (its right edge) as the stop is from the column's right. The row's end, where right and
+  // centred tabs stop growing, is its left edge, the row's right end as the boxes go.
   if (!MirrorsRowIndent()) return;
   tabs_controller_.SetColumnLeft(
       ClampLayoutCoordinate(int64_t{CurrentRowLeft()} + CurrentRowRight() - column_right_));
+  tabs_controller_.SetParagraphRight(CurrentRowRight());
 }
 
 bool RowsController::MirrorsRowIndent() const { return paragraph_ && paragraph_->RightToLeft(); }

@@ -104,6 +104,9 @@ class RowsController {
   // indent (on the right in a right-to-left paragraph).
   int32_t CurrentRowLeft() const;
   int32_t CurrentRowRight() const;
+  // A right-to-left paragraph takes its row indent off the right edge and lays its row out
+  // mirrored: from the row's left in the order of its text, turned round in the final pass.
+  bool MirrorsRowIndent() const;
   int32_t CurrentRowIndentAfterFloatingObject() const {
     return current_row_indent_after_floating_object_;
   }
@@ -259,8 +262,6 @@ class RowsController {
   int32_t ToLayoutUnits(int64_t model_value) const;
 
  private:
-  // A right-to-left paragraph takes its row indent off the right edge.
-  bool MirrorsRowIndent() const;
   // Sets where a right-to-left row's tab stops count from.
   void UpdateRightToLeftTabOrigin();
   friend class RowsFloatingObjectsController;

@@ -197,15 +197,60 @@ int32_t TabsController::FindDecimalPointPosition(int32_t from, int32_t to, BoxMe
   const auto [index, at] = FindDecimalSeparator(from, to);
   if (index >= 0) {
     Box* box = boxes_->GetItem(index);
-    if (at == 0) return box->Bounds().left;
+    if (at == 0) {
+      // The number ends in the box before, unless the point opens it.
+      const int32_t before = index - 1;
+      const bool ends_before = before >= std::max(from, 0) &&
+                               !boxes_->GetItem(before)->IsSpaceBox() &&
+                               !boxes_->GetItem(before)->IsTabSpaceBox();
+      return MirrorInRightToLeftNumber(box->Bounds().left, ends_before ? before : index, from, to);
+    }
     const std::u16string text = box->GetText(*piece_table_);
     const FontInfo& font = box->GetFontInfo(*piece_table_);
     const int32_t prefix =
         measurer.CreateTextViewInfo(std::u16string_view(text).substr(0, at), font)->GetSize().cx;
-    return ClampLayoutCoordinate(int64_t{box->Bounds().left} + prefix);
+    return MirrorInRightToLeftNumber(ClampLayoutCoordinate(int64_t{box->Bounds().left} + prefix),
+                                     index, from, to);
   }
   if (to < 0) return row_left;
-  return boxes_->GetItem(std::min(to, boxes_->Count() - 1))->Bounds().right;
+  const int32_t last = std::min(to, boxes_->Count() - 1);
+  // A number without a decimal point: the point would follow its last digit.
+  if (IsRightToLeft())
+    for (int32_t i = last; i >= std::max(from, 0); --i)
+      if (HasDigit(*boxes_->GetItem(i)))
+        return MirrorInRightToLeftNumber(boxes_->GetItem(i)->Bounds().right, i, from, to);
+  return boxes_->GetItem(last)->Bounds().right;
+}
+
+bool TabsController::IsRightToLeft() const { return paragraph_ && paragraph_->RightToLeft(); }
+
+bool TabsController::HasDigit(const Box& box) const {
+  if (box.IsSpaceBox() || box.IsTabSpaceBox()) return false;
+  const std::u16string text = box.GetText(*piece_table_);
+  return std::any_of(text.begin(), text.end(), [](char16_t c) { return u_isdigit(c) != 0; });
+}
+
+int32_t TabsController::MirrorInRightToLeftNumber(int32_t position, int32_t index, int32_t from,
+                                                  int32_t to) const {
+  // The row lays a right-to-left paragraph out in the order of its text and mirrors it when it
+  // is finished, but a number reads left to right within its piece of the row: the point of a
+  // number spanning first..last must lie as far from the piece's left edge as it now lies from
+  // its right edge, so that it comes to stand at the stop.
+  if (!IsRightToLeft()) return position;
+  const int32_t first_box = std::max(from, 0);
+  const int32_t last_box = std::min(to, boxes_->Count() - 1);
+  if (index < first_box || index > last_box) return position;
+  const auto in_number = [&](int32_t i) {
+    const Box& box = *boxes_->GetItem(i);
+    return !box.IsSpaceBox() && !box.IsTabSpaceBox();
+  };
+  if (!in_number(index)) return position;
+  int32_t first = index;
+  while (first > first_box && in_number(first - 1)) --first;
+  int32_t last = index;
+  while (last < last_box && in_number(last + 1)) ++last;
+  return ClampLayoutCoordinate(int64_t{boxes_->GetItem(first)->Bounds().left} +
+                               boxes_->GetItem(last)->Bounds().right - position);
 }
 
 int32_t TabsController::CalculateLeaderCount(const TabSpaceBox& box,

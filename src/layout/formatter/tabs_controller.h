@@ -18,6 +18,7 @@
 
 namespace qw {
 
+class Box;
 class BoxCollection;
 class BoxMeasurer;
 class DocumentModel;
@@ -78,6 +79,12 @@ class TabsController {
   bool IsTabPositionBehindParagraphRight(const TabInfo& tab) const;
   int32_t FindDecimalPointPosition(int32_t from, int32_t to, BoxMeasurer& measurer,
                                    int32_t row_left) const;
+  // In a right-to-left paragraph, where `position` (a point in the number around box `index`,
+  // measured from its left edge) lies measured from the number's right edge; else `position`.
+  int32_t MirrorInRightToLeftNumber(int32_t position, int32_t index, int32_t from,
+                                    int32_t to) const;
+  bool IsRightToLeft() const;
+  bool HasDigit(const Box& box) const;
   // The box and character where the number's decimal point stands ({-1, 0}: none).
   std::pair<int32_t, size_t> FindDecimalSeparator(int32_t from, int32_t to) const;
   bool IsDecimalSeparator(const std::u16string& text, size_t at) const;

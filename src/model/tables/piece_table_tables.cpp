@@ -350,8 +350,12 @@ void CapRowToColumnLimit(TableRow& row) {
 }  // namespace
 
 void FixTables(PieceTable& piece_table) {
+  // A story that never had a table has nothing to fix: asking for its tables would make them, and
+  // the document's built-in table styles with them.
+  StoryTables* story_tables = FindStoryTables(piece_table);
+  if (!story_tables) return;
   // By index: a row taken out takes the tables nested in it, which come after its own table.
-  TableCollection& tables = TablesOf(piece_table);
+  TableCollection& tables = story_tables->Tables();
   for (int32_t i = 0; i < tables.Count(); ++i) {
     Table& table = *tables.GetTable(i);
     table.ForEachRow(CapRowToColumnLimit);

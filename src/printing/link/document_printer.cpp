@@ -49,6 +49,7 @@ void DocumentPrinter::Destroy() {
   destroyed_ = true;
   FinalizePrinter();
   controller_.reset();
+  if (prepared_surface_) prepared_surface_->EndFormat();
 }
 
 PageCollection* DocumentPrinter::Pages() const {
@@ -73,7 +74,23 @@ void DocumentPrinter::Format() {
   FormatCore(graphics, INT32_MAX);
 }
 
+void DocumentPrinter::PrepareFormat() {
+  RegisterTextBoxContentPrinter();
+  if (prepared_surface_) prepared_surface_->EndFormat();
+  prepared_surface_ = CreatePrinterController();
+  std::shared_ptr<Graphics> graphics;
+  if (prepared_surface_) graphics = prepared_surface_->BeginFormat(document_model_);
+  PrepareCore(std::move(graphics));
+}
+
 int32_t DocumentPrinter::FormatCore(std::shared_ptr<Graphics> graphics, int32_t max_height) {
+  PrepareCore(std::move(graphics));
+  const int32_t reached = PerformPrimaryFormatting(max_height);
+  PerformFinalFormatting();
+  return std::min(reached, max_height);
+}
+
+void DocumentPrinter::PrepareCore(std::shared_ptr<Graphics> graphics) {
   // A later format starts afresh: the controller goes before the layout it works on.
   controller_.reset();
   document_layout_.reset();
@@ -87,9 +104,6 @@ int32_t DocumentPrinter::FormatCore(std::shared_ptr<Graphics> graphics, int32_t 
   document_layout_ = CreateDocumentLayout(*measurer_);
   controller_ = CreateDocumentFormattingController(*document_layout_);
   BeforeFormat();
-  const int32_t reached = PerformPrimaryFormatting(max_height);
-  PerformFinalFormatting();
-  return std::min(reached, max_height);
 }
 
 namespace {
@@ -145,6 +159,91 @@ void DocumentPrinter::ApplyFinalFormatter(ParagraphFinalFormatter& formatter) {
   formatter.FormatPages(pages);
   for (int32_t i = 0; i < pages.Count(); ++i)
     pages.GetItem(i)->SetSecondaryFormattingComplete(true);
+}
+
+// --- page by page ---
+
+namespace {
+
+// Pages begun after a page, outside a table, before layout no longer goes back to it.
+constexpr int32_t kPagesToSettle = 2;
+// As PerformPrimaryFormatting: each call lays out at most one row.
+constexpr int64_t kMaxFormatCalls = int64_t{64} << 20;
+
+}  // namespace
+
+PagedPrintLayout::PagedPrintLayout(DocumentPrinter& printer) : printer_(printer) {
+  DocumentFormattingController* controller = printer_.Controller();
+  if (!controller) throw Exception(u"The document printer was not prepared");
+  controller->PageController().ResetLowestPageLaidOutAgain();
+  formatter_ = std::make_unique<DocumentFormatter>(*controller);
+}
+
+PagedPrintLayout::~PagedPrintLayout() = default;
+
+int32_t PagedPrintLayout::PageCount() const { return printer_.Pages()->Count(); }
+
+bool PagedPrintLayout::WentBack() const {
+  return went_back_ ||
+         printer_.Controller()->PageController().LowestPageLaidOutAgain() <= highest_released_;
+}
+
+void PagedPrintLayout::Step() {
+  DocumentFormattingController& controller = *printer_.Controller();
+  if (formatter_->FormatNextRow().formatting_process == FormattingProcess::Finish ||
+      ++calls_ >= kMaxFormatCalls) {
+    finished_ = true;
+    // Pages the pass leaves open are complete now.
+    PageCollection& pages = *printer_.Pages();
+    for (int32_t i = 0; i < pages.Count(); ++i)
+      pages.GetItem(i)->SetPrimaryFormattingComplete(true);
+    settled_ = pages.Count();
+    return;
+  }
+  DocumentPageController& pages = controller.PageController();
+  if (pages.TableStarted()) return;
+  settled_ = std::max(settled_, pages.Pages().Count() - 1 - kPagesToSettle);
+}
+
+bool PagedPrintLayout::FormatThrough(int32_t page_index) {
+  while (!finished_ && settled_ <= page_index) Step();
+  return page_index >= 0 && page_index < settled_;
+}
+
+void PagedPrintLayout::FormatToEndReleasing() {
+  int32_t released = 0;
+  while (!finished_) {
+    Step();
+    for (; released < settled_; ++released) ReleasePage(released);
+    if (WentBack()) return;
+  }
+}
+
+void PagedPrintLayout::FinishPage(int32_t page_index, int32_t page_count) {
+  Page& page = *printer_.Pages()->GetItem(page_index);
+  page.SetNumPages(page_count);
+  // The fields that count pages show the whole document's, as after a pass over all of it;
+  // layout going on reads the count so far.
+  DocumentModel& model = printer_.GetDocumentModel();
+  const int32_t pages_so_far = model.ExtendedDocumentProperties().pages;
+  Finally restore([&] { model.ExtendedDocumentProperties().pages = pages_so_far; });
+  model.ExtendedDocumentProperties().pages = page_count;
+  ParagraphFinalFormatter formatter(*printer_.GetDocumentLayout());
+  formatter.SetPieceTable(printer_.GetPieceTable());
+  formatter.SetShadeEditableRanges(false);  // a screen aid, not printed
+  formatter.FormatPage(page);
+  page.SetSecondaryFormattingComplete(true);
+}
+
+void PagedPrintLayout::ReleasePage(int32_t page_index) {
+  if (page_index < 0 || page_index >= settled_) return;
+  // Only what layout does to a page after it was released counts: the page watched from now on
+  // may have been laid out again before.
+  DocumentPageController& pages = printer_.Controller()->PageController();
+  went_back_ = WentBack();
+  pages.ResetLowestPageLaidOutAgain();
+  DocumentPageController::ReleaseFinishedPageRows(*printer_.Pages()->GetItem(page_index));
+  highest_released_ = std::max(highest_released_, page_index);
 }
 
 // --- the print layout's controllers ---

@@ -20,6 +20,7 @@
 
 namespace qw {
 
+class DocumentFormatter;
 class DocumentModel;
 class ParagraphFinalFormatter;
 class PieceTable;
@@ -72,6 +73,9 @@ class DocumentPrinter {
 
   // Formats the whole document; afterwards DocumentLayout, Measurer and Pages hold the result.
   void Format();
+  // Page by page (PagedPrintLayout): the measurer, layout and controller as Format makes them,
+  // and no pass run yet; the measuring surface is kept until the printer goes.
+  void PrepareFormat();
 
   DocumentModel& GetDocumentModel() const { return document_model_; }
   DocumentLayout* GetDocumentLayout() const { return document_layout_.get(); }
@@ -107,6 +111,8 @@ class DocumentPrinter {
   // Measurer, layout, controller, primary and final pass; the smaller of the bottom reached and
   // the maximum height.
   int32_t FormatCore(std::shared_ptr<Graphics> graphics, int32_t max_height);
+  // Measurer, layout and controller, with no pass run.
+  void PrepareCore(std::shared_ptr<Graphics> graphics);
   // Destructors of derived printers call it first.
   void Destroy();
 
@@ -116,8 +122,51 @@ class DocumentPrinter {
   BoxMeasurer* measurer_ = nullptr;
   std::unique_ptr<DocumentLayout> document_layout_;
   std::unique_ptr<DocumentFormattingController> controller_;
+  // The surface of a PrepareFormat, ended when the printer goes.
+  std::unique_ptr<DocumentPrinterController> prepared_surface_;
   int32_t frame_paragraph_index_ = -1;
   bool destroyed_ = false;
+};
+
+// Lays the document of a prepared printer (DocumentPrinter::PrepareFormat) out for paper a page
+// at a time: the formatter goes only as far as the page asked for needs, and pages layout has
+// left for good can have their rows released, so that a long document is never held whole. A
+// page is settled, and layout will not change it again, once two pages after it were begun
+// outside a table, or the document is laid out to its end. Should layout still go back to a page
+// released, WentBack says so: the pages from there are then not what one pass over the whole
+// document makes, and the caller lays the document out whole instead.
+class PagedPrintLayout {
+ public:
+  explicit PagedPrintLayout(DocumentPrinter& printer);
+  ~PagedPrintLayout();
+  PagedPrintLayout(const PagedPrintLayout&) = delete;
+  PagedPrintLayout& operator=(const PagedPrintLayout&) = delete;
+
+  // Lays out until the page is settled; false when the document ended before that page.
+  bool FormatThrough(int32_t page_index);
+  // Lays out to the end, releasing every page as it is settled (a pass that only counts pages).
+  void FormatToEndReleasing();
+  bool Finished() const { return finished_; }
+  int32_t PageCount() const;
+  // The pages below this index are settled.
+  int32_t SettledPageCount() const { return settled_; }
+  bool WentBack() const;
+  // The final pass of a settled page, its fields showing `page_count` as the document's pages.
+  void FinishPage(int32_t page_index, int32_t page_count);
+  // Drops the rows of a settled page (DocumentPageController::ReleaseFinishedPageRows).
+  void ReleasePage(int32_t page_index);
+
+ private:
+  // One row laid out; the settled pages counted again.
+  void Step();
+
+  DocumentPrinter& printer_;
+  std::unique_ptr<DocumentFormatter> formatter_;
+  int64_t calls_ = 0;
+  int32_t settled_ = 0;
+  int32_t highest_released_ = -1;
+  bool went_back_ = false;
+  bool finished_ = false;
 };
 
 // What printing shows of a story: as the story's filter, and of a field its result (its code,

@@ -1,6 +1,11 @@
 #include "printing/link/rich_edit_printer.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
+
+#include "base/exception.h"
+#include "base/finally.h"
 
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/document_layout.h"
@@ -15,8 +20,10 @@
 #include "model/document/document_options.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/editing/copy_fields_operation.h"
 #include "model/formatting/document_settings.h"
+#include "model/story/paragraph_box_collection.h"
 #include "printing/link/document_printer.h"
 #include "printing/link/printing_document_exporter.h"
 
@@ -74,6 +81,10 @@ std::unique_ptr<DocumentLayout> RichEditPrinterBase::CalculatePrintDocumentLayou
     RichEditPrinterBase& printer;
     ~EndGuard() { printer.EndRendering(); }
   } end{*this};
+  return FormatWhole(PreparePrintModel());
+}
+
+DocumentModel& RichEditPrinterBase::PreparePrintModel() {
   DocumentModel* target = &document_model_;
   if (copies_document_) {
     export_document_model_ = CreateExportDocumentModel();
@@ -85,21 +96,104 @@ std::unique_ptr<DocumentLayout> RichEditPrinterBase::CalculatePrintDocumentLayou
   const DocumentLayoutUnitConverter& converter = model.LayoutUnitConverter();
   document_dpi_ = static_cast<int32_t>(std::lround(converter.Dpi()));
   font_scale_factor_ = converter.FontSizeScaleForPrinting();
+  return model;
+}
+
+std::unique_ptr<DocumentLayout> RichEditPrinterBase::FormatWhole(DocumentModel& model) {
   std::unique_ptr<DocumentPrinter> printer = CreateDocumentPrinter(model);
   printer->Format();
   measurer_ = printer->ReleaseMeasurer();
   return printer->ReleaseDocumentLayout();
 }
 
+RichEditPrinter::RichEditPrinter(DocumentModel& model) : RichEditPrinterBase(model) {}
+
 RichEditPrinter::~RichEditPrinter() {
   // The layout measures with the measurer the base owns: it goes first, after the exporter that
   // walks it.
   page_exporter_.reset();
+  paged_layout_.reset();
+  paged_printer_.reset();
   document_layout_.reset();
 }
 
 int32_t RichEditPrinter::PageCount() const {
+  if (paged_layout_) return paged_page_count_;
   return document_layout_ ? document_layout_->Pages().Count() : 1;
+}
+
+namespace {
+
+// Every paragraph of the main story drops its cached boxes, as a story not laid out yet.
+void ClearMainStoryBoxCaches(DocumentModel& model) {
+  PieceTable& story = *model.MainPieceTable();
+  for (int32_t i = 0; i < story.Paragraphs().Count(); ++i) {
+    if (IParagraphBoxCollection* cache = story.Paragraphs()[i]->BoxCollection()) cache->Clear();
+  }
+}
+
+// The heights layout fitted text boxes to, which it writes back into the model: the second pass
+// starts from the heights the first found, as a single pass would.
+class FittedSizes {
+ public:
+  explicit FittedSizes(DocumentModel& model) {
+    for (CustomPieceTable* story : model.GetPieceTables(false)) {
+      for (int32_t i = 0; i < story->Runs().Count(); ++i) {
+        if (auto* run = RunAs<FloatingObjectAnchorRun>(story->Runs()[i]))
+          sizes_.push_back({run, run->FloatingObjectProperties().ActualSize()});
+      }
+    }
+  }
+  void Restore() const {
+    for (const auto& [run, size] : sizes_) {
+      FloatingObjectProperties& properties = run->FloatingObjectProperties();
+      if (properties.ActualSize() == size) continue;
+      const bool old = properties.DisableHistory();
+      properties.SetDisableHistory(true);
+      run->SetActualSize(size);
+      properties.SetDisableHistory(old);
+    }
+  }
+
+ private:
+  std::vector<std::pair<FloatingObjectAnchorRun*, Size>> sizes_;
+};
+
+}  // namespace
+
+void RichEditPrinter::InitializePageByPage(RichEditControlReportLink& link) {
+  RichEditPrinterBase::Initialize(link);
+  BeginRendering();
+  Finally end([this] { EndRendering(); });
+  DocumentModel& model = PreparePrintModel();
+  // Both passes start from the model as it is now: the page count its fields read, and no
+  // cached boxes (the first pass drops only some).
+  const int32_t pages_before = model.ExtendedDocumentProperties().pages;
+  const FittedSizes sizes_before(model);
+  const auto start_afresh = [&] {
+    model.ExtendedDocumentProperties().pages = pages_before;
+    sizes_before.Restore();
+    ClearMainStoryBoxCaches(model);
+  };
+  int32_t page_count = 0;
+  bool went_back = false;
+  {
+    std::unique_ptr<DocumentPrinter> counting = CreateDocumentPrinter(model);
+    counting->PrepareFormat();
+    PagedPrintLayout pass(*counting);
+    pass.FormatToEndReleasing();
+    went_back = pass.WentBack();
+    page_count = pass.PageCount();
+  }
+  start_afresh();
+  if (went_back) {
+    document_layout_ = FormatWhole(model);
+    return;
+  }
+  paged_printer_ = CreateDocumentPrinter(model);
+  paged_printer_->PrepareFormat();
+  paged_layout_ = std::make_unique<PagedPrintLayout>(*paged_printer_);
+  paged_page_count_ = page_count;
 }
 
 void RichEditPrinter::Initialize(RichEditControlReportLink& link) {
@@ -107,31 +201,49 @@ void RichEditPrinter::Initialize(RichEditControlReportLink& link) {
   document_layout_ = CalculatePrintDocumentLayout();
 }
 
-std::unique_ptr<PrintingDocumentExporter> RichEditPrinter::CreateLayoutExporter() {
-  auto* model = AsDocumentModel(document_layout_->DocumentModel());
+std::unique_ptr<PrintingDocumentExporter> RichEditPrinter::CreateLayoutExporter(
+    DocumentLayout& layout, BoxMeasurer* measurer) {
+  auto* model = AsDocumentModel(layout.DocumentModel());
   std::unique_ptr<PrintingDocumentExporter> exporter = CreateDocumentExporter(*model);
-  exporter->SetMeasurer(Measurer());
-  if (RasterizerFactory()) exporter->SetRotatedObjectRasterizer(RasterizerFactory()(Measurer()));
+  exporter->SetMeasurer(measurer);
+  if (RasterizerFactory()) exporter->SetRotatedObjectRasterizer(RasterizerFactory()(measurer));
   return exporter;
 }
 
 void RichEditPrinter::CreateArea(RichEditControlReportLink& link) {
   if (!document_layout_) return;
-  CreateLayoutExporter()->Export(*document_layout_, link);
+  CreateLayoutExporter(*document_layout_, Measurer())->Export(*document_layout_, link);
 }
 
 int32_t RichEditPrinter::PageAreaCount() const {
+  if (paged_layout_) return paged_page_count_;
   return document_layout_ ? document_layout_->Pages().Count() : 0;
 }
 
 void RichEditPrinter::CreatePageArea(RichEditControlReportLink& link, int32_t page_index) {
+  if (paged_layout_) {
+    if (page_index < 0 || page_index >= paged_page_count_) return;
+    DocumentLayout& layout = *paged_printer_->GetDocumentLayout();
+    // The second pass is the first again: a page it lacks, or a page it went back to after it
+    // was printed, is a fault of the layout, and the export fails rather than print it wrong.
+    if (!paged_layout_->FormatThrough(page_index) || paged_layout_->WentBack() ||
+        (paged_layout_->Finished() && paged_layout_->PageCount() != paged_page_count_))
+      throw Exception(u"The document's pages could not be laid out for export");
+    paged_layout_->FinishPage(page_index, paged_page_count_);
+    if (!page_exporter_) page_exporter_ = CreateLayoutExporter(layout, paged_printer_->Measurer());
+    page_exporter_->ExportPageAt(layout, link, page_index);
+    paged_layout_->ReleasePage(page_index);
+    return;
+  }
   if (!document_layout_) return;
-  if (!page_exporter_) page_exporter_ = CreateLayoutExporter();
+  if (!page_exporter_) page_exporter_ = CreateLayoutExporter(*document_layout_, Measurer());
   page_exporter_->ExportPageAt(*document_layout_, link, page_index);
 }
 
 void RichEditPrinter::Finalize(RichEditControlReportLink& link) {
   page_exporter_.reset();
+  paged_layout_.reset();
+  paged_printer_.reset();
   document_layout_.reset();
   RichEditPrinterBase::Finalize(link);
 }

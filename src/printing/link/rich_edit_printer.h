@@ -17,6 +17,7 @@ class BoxMeasurer;
 class DocumentLayout;
 class DocumentModel;
 class DocumentPrinter;
+class PagedPrintLayout;
 class PrintingDocumentExporter;
 
 // Comments that printing would show beside the pages; nothing fills them yet.
@@ -59,6 +60,11 @@ class RichEditPrinterBase : public IRichEditPrinter {
  protected:
   // The copy laid out for paper; the rendering lock is released whatever fails.
   virtual std::unique_ptr<DocumentLayout> CalculatePrintDocumentLayout();
+  // The model laid out for paper: the export copy, or the document itself in the layout unit
+  // of paper; the DPI and font scale are taken from it.
+  DocumentModel& PreparePrintModel();
+  // The whole model laid out; the printer's measurer is kept.
+  std::unique_ptr<DocumentLayout> FormatWhole(DocumentModel& model);
   virtual void BeginRendering() {}
   virtual void EndRendering() {}
   virtual void InitializeExportDocumentModel(DocumentModel&) {}
@@ -79,13 +85,18 @@ class RichEditPrinterBase : public IRichEditPrinter {
 
 class RichEditPrinter : public RichEditPrinterBase {
  public:
-  using RichEditPrinterBase::RichEditPrinterBase;
+  explicit RichEditPrinter(DocumentModel& model);
   ~RichEditPrinter() override;
 
   DocumentLayout* GetDocumentLayout() const { return document_layout_.get(); }
   // The layout's pages, 1 while there is none.
   int32_t PageCount() const override;
   void Initialize(RichEditControlReportLink& link) override;
+  // Two passes over the document, neither holding it whole: the first counts the pages,
+  // releasing them as it goes; the second lays out, exports and releases one page at a time
+  // (CreatePageArea), its fields counting the pages the first found. A document whose layout
+  // went back to a page already released is laid out whole as Initialize does.
+  void InitializePageByPage(RichEditControlReportLink& link) override;
   void CreateArea(RichEditControlReportLink& link) override;
   void Finalize(RichEditControlReportLink& link) override;
   // One layout page at a time, through one exporter kept for the pages in order.
@@ -98,11 +109,16 @@ class RichEditPrinter : public RichEditPrinterBase {
   virtual std::unique_ptr<PrintingDocumentExporter> CreateDocumentExporter(DocumentModel& model);
 
  private:
-  // An exporter of the layout's pages, with the printer's measurer and rasterizer.
-  std::unique_ptr<PrintingDocumentExporter> CreateLayoutExporter();
+  // An exporter of the layout's pages, with the measurer and the printer's rasterizer.
+  std::unique_ptr<PrintingDocumentExporter> CreateLayoutExporter(DocumentLayout& layout,
+                                                                 BoxMeasurer* measurer);
   // The exporter of the pages filled one at a time.
   std::unique_ptr<PrintingDocumentExporter> page_exporter_;
   std::unique_ptr<DocumentLayout> document_layout_;
+  // Page by page: the second pass's printer and layout, and the pages the first pass counted.
+  std::unique_ptr<DocumentPrinter> paged_printer_;
+  std::unique_ptr<PagedPrintLayout> paged_layout_;
+  int32_t paged_page_count_ = 0;
 };
 
 // The printer of an editing control: the control's background formatting waits while the copy

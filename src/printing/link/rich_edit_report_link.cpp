@@ -51,7 +51,7 @@ void RichEditControlReportLink::BuildReportContentAndComplete() {
   CompleteReportBuild();
 }
 
-void RichEditControlReportLink::PrepareReportBuild() {
+void RichEditControlReportLink::PrepareReportBuild(bool page_by_page) {
   control_.EnsureImagesLoadComplete();
   root_cell_ = OfficeBrick();
   vertical_delimiters_.clear();
@@ -59,7 +59,11 @@ void RichEditControlReportLink::PrepareReportBuild() {
   pages_.clear();
   units_per_inch_ = document_dpi_;
   printable_ = control_.CreatePrinter();
-  if (printable_ != nullptr) printable_->Initialize(*this);
+  if (printable_ == nullptr) return;
+  if (page_by_page && printable_->CanCreatePageAreas())
+    printable_->InitializePageByPage(*this);
+  else
+    printable_->Initialize(*this);
 }
 
 void RichEditControlReportLink::BuildReportContent() {
@@ -157,7 +161,7 @@ int32_t RichEditControlReportLink::PageCount() const {
 }
 
 void RichEditControlReportLink::BeginPageByPage() {
-  PrepareReportBuild();
+  PrepareReportBuild(true);
   if (printable_ == nullptr || !printable_->CanCreatePageAreas()) {
     // This printer fills all pages at once.
     BuildReportContentAndComplete();

@@ -59,6 +59,9 @@ class IRichEditPrinter {
  public:
   virtual ~IRichEditPrinter() = default;
   virtual void Initialize(RichEditControlReportLink& link) = 0;
+  // Initialize for a build that asks for its pages one at a time (CreatePageArea): a printer
+  // that can need not lay the whole document out at once.
+  virtual void InitializePageByPage(RichEditControlReportLink& link) { Initialize(link); }
   virtual void CreateArea(RichEditControlReportLink& link) = 0;
   // 1 while there is no layout.
   virtual int32_t PageCount() const = 0;
@@ -104,7 +107,8 @@ class RichEditControlReportLink : public pdf::IReportLink {
 
   // Builds the pages; the printer is released also when building fails.
   void BuildReport();
-  void PrepareReportBuild();
+  // `page_by_page`: the printer is initialized for pages asked for one at a time.
+  void PrepareReportBuild(bool page_by_page = false);
   void BuildReportContent();
   void CompleteReportBuild();
   // The content, then its completion, which also runs when building the content throws.

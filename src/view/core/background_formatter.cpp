@@ -408,9 +408,18 @@ void BackgroundFormatter::RunPendingLayoutHere() {
   }
 }
 
-void BackgroundFormatter::BeginDocumentRendering(Predicate perform_primary_layout_until) {
+void BackgroundFormatter::BeginDocumentRendering(Predicate perform_primary_layout_until,
+                                                 const std::function<void()>& with_token_held) {
   if (!perform_primary_layout_until) perform_primary_layout_until = DefaultPredicate();
   SuspendWorkThread();
+  if (with_token_held) {
+    try {
+      with_token_held();
+    } catch (...) {
+      ResumeWorkThread();
+      throw;
+    }
+  }
   if (AlreadySuspended()) return;
   try {
     perform_primary_layout_until_ = std::move(perform_primary_layout_until);

@@ -115,7 +115,10 @@ class BackgroundFormatter {
   void EndDocumentUpdate();
   // Brackets painting: at the outermost level, first lets the worker finish secondary layout
   // until `perform_primary_layout_until` holds (nullptr: until the document end).
-  void BeginDocumentRendering(Predicate perform_primary_layout_until);
+  // `with_token_held`, when given, runs first at every level, once the token is taken: what the
+  // worker reads set there costs no hand-over of the token of its own.
+  void BeginDocumentRendering(Predicate perform_primary_layout_until,
+                              const std::function<void()>& with_token_held = {});
   void EndDocumentRendering();
 
   void NotifyDocumentChanged(const DocumentModelPosition& from, const DocumentModelPosition& to,

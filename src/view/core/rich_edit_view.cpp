@@ -342,16 +342,16 @@ void RichEditView::ResetPieceTableLayout(CustomPieceTable& piece_table) {
 }
 
 void RichEditView::BeginDocumentRendering() {
-  {
-    // The worker's page handlers read the gaps: set them with the token held.
-    SuspendFormatting();
-    Finally resume([this] { ResumeFormatting(); });
-    UpdatePageGaps();
-  }
   BackgroundFormatter* formatter = Formatter();
-  if (formatter == nullptr) return;
+  if (formatter == nullptr) {
+    UpdatePageGaps();
+    return;
+  }
+  // The worker's page handlers read the gaps: they are set with the token the rendering takes,
+  // before the worker could lay out a page with the old ones.
   formatter->BeginDocumentRendering(
-      [this](const DocumentModelPosition&) { return page_view_info_generation_complete_; });
+      [this](const DocumentModelPosition&) { return page_view_info_generation_complete_; },
+      [this] { UpdatePageGaps(); });
   if (formatter->AlreadySuspended()) return;
   PageCollection& pages = document_layout_->Pages();
   if (PageViewInfos().IsEmpty() && pages.Count() > 0) {

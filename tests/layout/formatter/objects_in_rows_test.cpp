@@ -2,9 +2,12 @@
 // land on, and text boxes given their content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "base/ui_dispatcher.h"
+#include "base/utf.h"
 #include "formatter_support.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/floating/text_box_content_formatter.h"
@@ -245,6 +248,77 @@ TEST_F(ObjectsInRowsTest, AnObjectThatDoesNotWrapLeavesTheRowsWhole) {
   for (int32_t i = 0; i < rows.Count(); ++i) {
     if (rows.GetItem(i)->Boxes().IsEmpty()) continue;
     EXPECT_LT(rows.GetItem(i)->Boxes().First()->Bounds().left, ColumnLeft() + 100) << i;
+  }
+}
+
+// A right-to-left paragraph beside an object fills the free space from the right: each row's
+// text starts in the area at the right and goes on in the one at the left, and each part stands
+// against its area's right edge; left to right, the same paragraph starts at the left and stands
+// against the left edges. The object at the column's left, in its middle and at its right.
+TEST_F(ObjectsInRowsTest, ARightToLeftParagraphFillsTheSpaceBesideAnObjectFromTheRight) {
+  struct Case {
+    const char* what;
+    int32_t offset;  // twips from the column's left; the column is 9360 wide, the object 2880
+  };
+  const Case kCases[] = {{"at the left", 0}, {"in the middle", 3240}, {"at the right", 6480}};
+  for (const Case& c : kCases) {
+    for (const bool right_to_left : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (right_to_left ? ", right to left" : ", left to right"));
+      model_ = MakeLayoutModel();
+      std::u16string text;
+      for (int32_t i = 100; i < 260; ++i) text += u"w" + Utf8ToUtf16(std::to_string(i)) + u" ";
+      SetStoryText(*model_, text);
+      model_->MainPieceTable()->Paragraphs()[0]->ParagraphProperties().SetRightToLeft(
+          right_to_left);
+      AddObject(0, VPos::Paragraph, 0).FloatingObjectProperties().SetOffset({c.offset, 0});
+      Format();
+      layout_->FormatFinal();
+      const Rect object = OnlyObject().ExtendedBounds();
+      const RowCollection& rows = FirstColumn().Rows();
+      int32_t beside = 0;
+      for (int32_t r = 0; r < rows.Count(); ++r) {
+        const Row& row = *rows.GetItem(r);
+        if (row.Bounds().top >= object.bottom || row.Boxes().Count() < 2) continue;
+        SCOPED_TRACE(r);
+        ++beside;
+        const RowBoxRangeCollection* ranges = row.InnerBoxRanges();
+        ASSERT_NE(ranges, nullptr);
+        // The row's parts in the order of the text: from the right, or from the left.
+        for (size_t k = 0; k < ranges->size(); ++k) {
+          const RowBoxRange& range = (*ranges)[k];
+          int32_t left = INT32_MAX;
+          int32_t right = INT32_MIN;
+          for (int32_t i = range.first_box_index; i <= range.last_box_index; ++i) {
+            const Box& box = *row.Boxes().GetItem(i);
+            if (!box.IsVisible()) continue;
+            left = std::min(left, box.Bounds().left);
+            right = std::max(right, box.Bounds().right);
+          }
+          ASSERT_LE(left, right);
+          if (right_to_left) {
+            EXPECT_EQ(right, range.bounds.right);
+          } else {
+            EXPECT_EQ(left, range.bounds.left);
+          }
+          EXPECT_TRUE(right <= object.left || left >= object.right);
+          if (k == 0) {
+            const bool at_right = left >= object.right;
+            // The first part is at the start edge's side of the object when there is room.
+            const bool room_at_right = object.right < FirstColumn().Bounds().right - LU(1440);
+            const bool room_at_left = object.left > FirstColumn().Bounds().left + LU(1440);
+            EXPECT_EQ(at_right, right_to_left ? room_at_right : !room_at_left);
+          } else {
+            const RowBoxRange& before = (*ranges)[k - 1];
+            if (right_to_left) {
+              EXPECT_LE(range.bounds.right, before.bounds.left);
+            } else {
+              EXPECT_GE(range.bounds.left, before.bounds.right);
+            }
+          }
+        }
+      }
+      EXPECT_GT(beside, 0);
+    }
   }
 }
 

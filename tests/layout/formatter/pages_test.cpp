@@ -8,12 +8,16 @@
 #include "formatter_support.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_flags.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
+#include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/tab_formatting_info.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
+#include "model/numbering/numbering_list_level.h"
 #include "plain_controllers.h"
 
 namespace qw {
@@ -248,6 +252,167 @@ TEST(Pages, RightToLeftTabStopsCountFromTheRight) {
     EXPECT_EQ(ltr.back().text, u"אב");
     EXPECT_GT(ltr.back().left, column.Bounds().left);
     EXPECT_EQ(column.Bounds().right - rtl.back().right, ltr.back().left - column.Bounds().left);
+  }
+}
+
+// Right and decimal stops of a right-to-left paragraph are those of the paragraph left to right
+// seen in a mirror: a right tab ends the text after it (at its left) at the stop, counted from
+// the right edge; a decimal tab puts the number's point there, and a number reads left to right,
+// so its integer part stands left of the stop. Text without a number goes as after a right tab.
+TEST(Pages, RightToLeftRightAndDecimalTabsMirrorTheirLeftToRightPlaces) {
+  struct Case {
+    const char* what;
+    TabAlignmentType alignment;
+    std::u16string piece;
+    bool number;  // the piece reads left to right: its anchor is measured from its left in both
+    std::u16string measured = u"";  // the word that meets the stop, when not the whole piece
+  };
+  const Case kCases[] = {
+      {"right tab, Hebrew", TabAlignmentType::Right, u"אבג", false},
+      {"right tab, Latin", TabAlignmentType::Right, u"abc", false},
+      {"right tab, number", TabAlignmentType::Right, u"123.45", false},
+      {"decimal tab, point", TabAlignmentType::Decimal, u"123.45", true},
+      {"decimal tab, short number", TabAlignmentType::Decimal, u"7.5", true},
+      {"decimal tab, no point", TabAlignmentType::Decimal, u"12", true},
+      {"decimal tab, only a fraction", TabAlignmentType::Decimal, u".5", true},
+      {"decimal tab, a word after the number", TabAlignmentType::Decimal, u"12 ab", true, u"12"},
+      {"decimal tab, no number", TabAlignmentType::Decimal, u"אבג", false},
+  };
+  constexpr int32_t kStop = 2880;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    model->Flags().SetNumberDecimalSeparator(u".");
+    model->Flags().SetNumberGroupSeparator(u",");
+    SetStoryText(*model, u"\t" + c.piece + u"\r\t" + c.piece);
+    PieceTable& story = *model->MainPieceTable();
+    for (int32_t i = 0; i < 2; ++i) {
+      story.Paragraphs()[i]->SetOwnTabs(
+          TabFormattingInfo(std::vector<TabInfo>{TabInfo(kStop, c.alignment)}));
+    }
+    story.Paragraphs()[0]->ParagraphProperties().SetRightToLeft(true);
+    PlainLayout layout(*model);
+    layout.FormatToEnd(1000);
+    ASSERT_TRUE(layout.Finished());
+    layout.FormatFinal();
+    Column& column = *layout.Pages().GetItem(0)->Areas().GetItem(0)->Columns().GetItem(0);
+    ASSERT_EQ(column.Rows().Count(), 2);
+    const std::u16string& measured = c.measured.empty() ? c.piece : c.measured;
+    const auto find = [&](const std::vector<PlacedBox>& boxes) {
+      std::vector<PlacedBox> found;
+      for (const PlacedBox& box : boxes)
+        if (box.text == measured) found.push_back(box);
+      return found;
+    };
+    const std::vector<PlacedBox> rtl = find(VisibleBoxes(*column.Rows().GetItem(0), story));
+    const std::vector<PlacedBox> ltr = find(VisibleBoxes(*column.Rows().GetItem(1), story));
+    ASSERT_EQ(rtl.size(), 1u);
+    ASSERT_EQ(ltr.size(), 1u);
+    EXPECT_EQ(rtl[0].right - rtl[0].left, ltr[0].right - ltr[0].left);
+    const int32_t stop = model->ToDocumentLayoutUnitConverter().ToLayoutUnits(kStop);
+    const int32_t left = column.Bounds().left;
+    const int32_t right = column.Bounds().right;
+    // Left to right, the stop meets the piece `anchor` from its left edge.
+    const int32_t anchor = left + stop - ltr[0].left;
+    ASSERT_GE(anchor, 0);
+    if (c.number) {
+      EXPECT_EQ(rtl[0].left + anchor, right - stop);
+    } else {
+      EXPECT_EQ(right - rtl[0].left, ltr[0].right - left);
+      EXPECT_EQ(rtl[0].left, right - stop);
+    }
+  }
+}
+
+// The first row of a numbered paragraph and the same paragraph right to left: the number stands
+// at the start, before the text in reading order, with its separator between them, and the
+// level's indent and hanging indent count from the start edge. Each right-to-left distance from
+// the column's right edge equals the left-to-right one from its left edge.
+TEST(Pages, ARightToLeftListItemHasItsNumberAtTheRight) {
+  struct Case {
+    const char* what;
+    char16_t separator;
+    ListNumberAlignment number_alignment;
+    ParagraphAlignment alignment;
+    bool full_row;  // a long paragraph: its first row is full
+  };
+  const Case kCases[] = {
+      {"tab to the hanging indent", u'\t', ListNumberAlignment::Left, ParagraphAlignment::Left,
+       false},
+      {"space after the number", u' ', ListNumberAlignment::Left, ParagraphAlignment::Left, false},
+      {"number ending at the hanging indent", u'\t', ListNumberAlignment::Right,
+       ParagraphAlignment::Left, false},
+      {"justified last row", u'\t', ListNumberAlignment::Left, ParagraphAlignment::Justify, false},
+      {"full row", u'\t', ListNumberAlignment::Left, ParagraphAlignment::Left, true},
+      {"justified full row", u'\t', ListNumberAlignment::Left, ParagraphAlignment::Justify, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    std::u16string text = u"אב גד";
+    if (c.full_row)
+      for (int32_t i = 0; i < 40; ++i) text += u" אב גד";
+    // A third paragraph after them, so that both marks (which give the numbers' font) are alike.
+    SetStoryText(*model, text + u"\r" + text + u"\r");
+    PieceTable& story = *model->MainPieceTable();
+    for (int32_t i = 0; i < 2; ++i) {
+      // A list each, so that both numbers read "1.".
+      auto abstract = std::make_unique<AbstractNumberingList>(model->Numbering());
+      ListLevel& level = static_cast<ListLevel&>(abstract->Levels().GetItem(0));
+      level.ListLevelProperties().SetDisplayFormatString(u"%0:s.");
+      level.ListLevelProperties().SetSeparator(c.separator);
+      level.ListLevelProperties().SetAlignment(c.number_alignment);
+      level.ParagraphProperties().SetLeftIndent(1440);
+      level.ParagraphProperties().SetFirstLineIndentType(ParagraphFirstLineIndent::Hanging);
+      level.ParagraphProperties().SetFirstLineIndent(720);
+      model->Numbering().AddAbstractNumberingListUsingHistory(std::move(abstract));
+      model->Numbering().AddNumberingListUsingHistory(std::make_unique<NumberingList>(
+          model->Numbering(), model->Numbering().AbstractNumberingLists().Count() - 1));
+      story.Numbering().AddParagraphToList(i, model->Numbering().NumberingLists().Count() - 1, 0);
+      story.Paragraphs()[i]->ParagraphProperties().SetAlignment(c.alignment);
+    }
+    story.Paragraphs()[0]->ParagraphProperties().SetRightToLeft(true);
+    PlainLayout layout(*model);
+    layout.FormatToEnd(1000);
+    ASSERT_TRUE(layout.Finished());
+    layout.FormatFinal();
+    Column& column = *layout.Pages().GetItem(0)->Areas().GetItem(0)->Columns().GetItem(0);
+    ASSERT_GE(column.Rows().Count(), 3);
+    Row& rtl_row = *column.Rows().GetItem(0);
+    Row& ltr_row = *column.Rows().GetItem(c.full_row ? column.Rows().Count() / 2 : 1);
+    ASSERT_NE(rtl_row.GetNumberingListBox(), nullptr);
+    ASSERT_NE(ltr_row.GetNumberingListBox(), nullptr);
+    const Rect rtl_number = rtl_row.GetNumberingListBox()->Bounds();
+    const Rect ltr_number = ltr_row.GetNumberingListBox()->Bounds();
+    const std::vector<PlacedBox> rtl = VisibleBoxes(rtl_row, story);
+    const std::vector<PlacedBox> ltr = VisibleBoxes(ltr_row, story);
+    ASSERT_EQ(rtl.size(), ltr.size());
+    ASSERT_GE(rtl.size(), 2u);
+    const int32_t left = column.Bounds().left;
+    const int32_t right = column.Bounds().right;
+    const auto units = [&](int32_t twips) {
+      return model->ToDocumentLayoutUnitConverter().ToLayoutUnits(twips);
+    };
+    // The number's text (without its separator) and the text's start edge.
+    const int32_t ltr_number_text = ltr_row.GetNumberingListBox()->InitialBounds().Width();
+    EXPECT_EQ(rtl_number.Width(), ltr_number_text);
+    EXPECT_EQ(right - rtl_number.right, ltr_number.left - left);
+    EXPECT_EQ(right - rtl.back().right, ltr.front().left - left);
+    // The separator fills the gap between the number and the text.
+    EXPECT_EQ(rtl_number.left - rtl.back().right,
+              ltr.front().left - ltr_number.left - ltr_number_text);
+    EXPECT_GT(rtl_number.left, rtl.back().right);
+    // The first word stands at the right.
+    EXPECT_EQ(rtl.back().text, u"אב");
+    if (c.full_row) {
+      // The row reaches the end edge, on the left, as left to right it reaches the right.
+      EXPECT_LE(rtl.front().left - left, right - ltr.back().right);
+      EXPECT_LT(rtl.front().left - left, units(360));
+      if (c.alignment == ParagraphAlignment::Justify) {
+        EXPECT_EQ(rtl.front().left, left);
+        EXPECT_EQ(ltr.back().right, right);
+      }
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -656,6 +657,148 @@ TEST(RichEditControlReportLink, PageByPageBuildsEachPageAsTheWholeReportDoes) {
             "");
   EXPECT_EQ(pdf::testing::RunTool({"qpdf", "--check", dir.File("paged.pdf").string()}).exit_code,
             0);
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// The rows every page holds, and the most one column of them holds.
+struct HeldRows {
+  int32_t total = 0;
+  int32_t most_in_a_column = 0;
+};
+
+HeldRows CountHeldRows(const PageCollection& pages) {
+  HeldRows held;
+  for (int32_t p = 0; p < pages.Count(); ++p) {
+    const Page& page = *pages.GetItem(p);
+    for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+      const PageArea& area = *page.Areas().GetItem(a);
+      for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+        const int32_t rows = area.Columns().GetItem(c)->Rows().Count();
+        held.total += rows;
+        held.most_in_a_column = std::max(held.most_in_a_column, rows);
+      }
+    }
+  }
+  return held;
+}
+
+// The pass that counts pages keeps of each page only its first and last rows, which say where
+// it starts and ends, and finds the pages one pass over the whole document makes.
+TEST(PagedPrintLayout, TheCountingPassKeepsTwoRowsAPageAndFindsThePagesOfAWholeLayout) {
+  auto model = ReadRtf(Paragraphs(600));
+  BrickDocumentPrinter whole(*model);
+  whole.Format();
+  const int32_t pages = whole.Pages()->Count();
+  ASSERT_GE(pages, 10);
+  const HeldRows whole_rows = CountHeldRows(*whole.Pages());
+  EXPECT_GT(whole_rows.most_in_a_column, 20);
+
+  BrickDocumentPrinter counting(*model);
+  counting.PrepareFormat();
+  PagedPrintLayout pass(counting);
+  pass.FormatToEndReleasing();
+  EXPECT_TRUE(pass.Finished());
+  EXPECT_FALSE(pass.WentBack());
+  EXPECT_EQ(pass.PageCount(), pages);
+  EXPECT_EQ(pass.SettledPageCount(), pages);
+  const HeldRows held = CountHeldRows(*counting.Pages());
+  EXPECT_EQ(held.most_in_a_column, 2);
+  EXPECT_LE(held.total, 2 * pages);
+  for (int32_t i = 0; i < pages; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(counting.Pages()->GetItem(i)->GetFirstFormatterPosition(),
+              whole.Pages()->GetItem(i)->GetFirstFormatterPosition());
+    EXPECT_EQ(counting.Pages()->GetItem(i)->GetLastFormatterPosition(),
+              whole.Pages()->GetItem(i)->GetLastFormatterPosition());
+  }
+}
+
+// Laid out a page at a time, the formatter goes no further than two pages past the page asked
+// for, and the pages released before it hold two rows each.
+TEST(PagedPrintLayout, LaysOutOnlyAsFarAsThePageAskedForNeeds) {
+  auto model = ReadRtf(Paragraphs(600));
+  BrickDocumentPrinter printer(*model);
+  printer.PrepareFormat();
+  PagedPrintLayout layout(printer);
+  ASSERT_TRUE(layout.FormatThrough(0));
+  EXPECT_FALSE(layout.Finished());
+  EXPECT_LE(printer.Pages()->Count(), 4);
+  for (int32_t i = 0; layout.FormatThrough(i); ++i) {
+    layout.FinishPage(i, 0);
+    EXPECT_TRUE(printer.Pages()->GetItem(i)->SecondaryFormattingComplete());
+    layout.ReleasePage(i);
+    if (!layout.Finished()) {
+      EXPECT_LE(printer.Pages()->Count(), i + 5) << i;
+    }
+  }
+  EXPECT_TRUE(layout.Finished());
+  EXPECT_FALSE(layout.WentBack());
+  EXPECT_EQ(CountHeldRows(*printer.Pages()).most_in_a_column, 2);
+}
+
+// Page by page the report is laid out twice, neither pass holding the whole document: the pages
+// still come out as the whole report's, with tables across pages, notes, sections and the fields
+// that count pages (in the text and in a footer) showing the whole document's count.
+TEST(RichEditControlReportLink, PageByPageMakesTheWholeReportsPagesWithTablesNotesAndPageCounts) {
+  std::string row = "\\trowd\\cellx3000\\cellx6000 A\\cell B\\cell\\row ";
+  std::string table = "{\\rtf1\\ansi\\paperw12240\\paperh15840 Before the table\\par ";
+  for (int i = 0; i < 150; ++i) table += row;
+  table += "\\pard After\\par}";
+  std::string fields =
+      "{\\rtf1\\ansi\\paperw12240\\paperh15840{\\footer Page {\\field{\\*\\fldinst PAGE}"
+      "{\\fldrslt 1}} of {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par}"
+      "Pages: {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par ";
+  for (int i = 0; i < 150; ++i) {
+    fields += "Text " + std::to_string(i);
+    if (i % 20 == 0)
+      fields += "{\\super\\chftn}{\\footnote \\chftn Note " + std::to_string(i) + "}";
+    fields += "\\par ";
+    if (i == 80) fields += "\\sect ";
+  }
+  fields += "}";
+  for (const std::string& rtf : {table, fields}) {
+    auto model = ReadRtf(rtf);
+    DocumentModelPrintingControl control(*model, true);
+    RichEditControlReportLink whole(control);
+    whole.RebuildReport();
+    const int32_t pages = whole.PageCount();
+    ASSERT_GE(pages, 3);
+    RichEditControlReportLink paged(control);
+    paged.BeginPageByPage();
+    ASSERT_EQ(paged.PageCount(), pages);
+    for (int32_t i = 0; i < pages; ++i) {
+      SCOPED_TRACE(i);
+      paged.PreparePage(i);
+      ASSERT_EQ(paged.RootCell().ItemCount(), 1u);
+      std::string expected;
+      std::string dump;
+      DumpBricks(static_cast<const OfficeBrick&>(*whole.RootCell().Items()[static_cast<size_t>(i)]),
+                 expected);
+      DumpBricks(static_cast<const OfficeBrick&>(*paged.RootCell().Items()[0]), dump);
+      EXPECT_EQ(dump, expected);
+    }
+    paged.EndPageByPage();
+  }
+}
+
+// Layout taking out a page already released is going back to it.
+TEST(PagedPrintLayout, TakingOutAReleasedPageIsGoingBack) {
+  auto model = ReadRtf(Paragraphs(600));
+  BrickDocumentPrinter printer(*model);
+  printer.PrepareFormat();
+  PagedPrintLayout layout(printer);
+  ASSERT_TRUE(layout.FormatThrough(1));
+  layout.ReleasePage(0);
+  EXPECT_FALSE(layout.WentBack());
+  printer.Controller()->PageController().ReleasePagesAfter(1);
+  EXPECT_FALSE(layout.WentBack());
+  printer.Controller()->PageController().ReleasePagesAfter(-1);
+  EXPECT_TRUE(layout.WentBack());
 }
 
 }  // namespace

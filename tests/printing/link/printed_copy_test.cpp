@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "layout/formatter/page_controllers.h"
 #include "printed_pages.h"
+#include "printing/link/document_printer.h"
 
 namespace qw {
 namespace {
@@ -86,6 +88,37 @@ TEST(PrintedCopy, CorpusFilesPrintAsTheDocumentItself) {
     EXPECT_EQ(copied.size(), own.size());
     for (size_t i = 0; i < std::min(own.size(), copied.size()); ++i)
       EXPECT_EQ(copied[i], own[i]) << "page " << i + 1;
+  }
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// The pass that counts pages goes on without laying any page out whole again: a page layout
+// cleared and laid out again before it was released (a drop cap's frame, a checkbox's row, a
+// table's page) was taken for layout going back to a released page, and the file was laid out
+// whole.
+TEST(PagedPrintLayout, CorpusFilesAreCountedWithoutGoingBackToAReleasedPage) {
+  InitializeDocumentEngine();
+  for (const char* name : {"docx/pandoc-drop_cap.docx", "docx/poi-checkboxes.docx",
+                           "docx/poi-bug59058.docx", "docx/poi-integration-stress005.docx"}) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    AddFieldServices(*model);
+    LoadDocument(*model, std::filesystem::path(QW_CORPUS_DIR) / name,
+                 RichEditDocumentFormat::Undefined);
+    model->SetLayoutUnit(DocumentLayoutUnit::Document);
+    BrickDocumentPrinter printer(*model);
+    printer.PrepareFormat();
+    PagedPrintLayout pass(printer);
+    pass.FormatToEndReleasing();
+    EXPECT_TRUE(pass.Finished());
+    EXPECT_FALSE(pass.WentBack());
+    EXPECT_GE(pass.PageCount(), 1);
   }
 }
 

@@ -88,9 +88,12 @@ std::u16string CodePageConverters::Decode(int32_t code_page, const uint8_t* byte
 }
 
 void CodePageCharacterDecoder::ProcessChar(Importer& importer, uint8_t byte) {
-  if (bytes_.size() >= kCapacity) Decode(importer, true);
-  if (bytes_.capacity() == 0) bytes_.reserve(kCapacity);
+  // Most runs are a few words: the buffer grows with the run and is kept for the next one, rather
+  // than taking the whole capacity for each run of every group.
+  if (bytes_.capacity() == 0) bytes_.reserve(kInitialCapacity);
   bytes_.push_back(byte);
+  // Decoding hands the text on, which may replace this decoder's owner: it comes last.
+  if (bytes_.size() >= kCapacity) Decode(importer, true);
 }
 
 void CodePageCharacterDecoder::Flush(Importer& importer) {
@@ -98,18 +101,13 @@ void CodePageCharacterDecoder::Flush(Importer& importer) {
 }
 
 void CodePageCharacterDecoder::Decode(Importer& importer, bool keep_incomplete) {
-  // The bytes leave the buffer before the destination sees the text: it may replace the
-  // formatting info that owns this decoder.
-  std::vector<uint8_t> bytes;
-  bytes.swap(bytes_);
   size_t pending = 0;
-  const std::u16string text = importer.Converters().Decode(CodePage(), bytes.data(), bytes.size(),
+  const std::u16string text = importer.Converters().Decode(CodePage(), bytes_.data(), bytes_.size(),
                                                            keep_incomplete, &pending);
-  if (pending > 0) {
-    // The lead byte of a character cut by the full buffer waits for its trail byte.
-    bytes_.reserve(kCapacity);
-    bytes_.assign(bytes.end() - static_cast<std::ptrdiff_t>(pending), bytes.end());
-  }
+  // The lead byte of a character cut by the full buffer waits for its trail byte.
+  bytes_.erase(bytes_.begin(), bytes_.end() - static_cast<std::ptrdiff_t>(pending));
+  // The buffer is settled before the destination sees the text, and not touched after: the
+  // destination may replace the formatting info that owns this decoder.
   importer.DeliverText(text);
 }
 

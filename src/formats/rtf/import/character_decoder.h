@@ -54,6 +54,7 @@ class CharacterDecoder {
 class CodePageCharacterDecoder : public CharacterDecoder {
  public:
   static constexpr size_t kCapacity = 4096;
+  static constexpr size_t kInitialCapacity = 64;
   using CharacterDecoder::CharacterDecoder;
   void ProcessChar(Importer& importer, uint8_t byte) override;
   void Flush(Importer& importer) override;

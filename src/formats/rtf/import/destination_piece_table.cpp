@@ -714,7 +714,7 @@ void DestinationPieceTable::ProcessCharCore(char16_t ch) {
   InputPosition& position = importer.Position();
   if (position.RtfFormattingInfo().Deleted() && importer.Options().IgnoreDeletedText()) return;
   if (position.UsesAssociatedFonts()) {
-    AppendWithAssociatedFont(ch);
+    AppendWithAssociatedFonts(std::u16string_view(&ch, 1));
     return;
   }
   importer.AppendText(std::u16string_view(&ch, 1));
@@ -728,7 +728,7 @@ void DestinationPieceTable::ProcessTextCore(std::u16string_view text) {
     importer.AppendText(text);
     return;
   }
-  for (const char16_t ch : text) AppendWithAssociatedFont(ch);
+  AppendWithAssociatedFonts(text);
 }
 
 namespace {
@@ -739,27 +739,40 @@ bool IsHighAnsi(char16_t ch) {
          (ch >= 0x2153 && ch <= 0x2183) || (ch >= 0x2200 && ch <= 0x22F1);
 }
 
-}  // namespace
-
-void DestinationPieceTable::AppendWithAssociatedFont(char16_t ch) {
-  Importer& importer = GetImporter();
-  InputPosition& position = importer.Position();
-  CharacterFormattingBase& formatting = position.CharacterFormatting();
-  // The associated font is the character's alone: the run's font and whether the file set it
-  // stay as they were.
-  const std::u16string saved = formatting.FontName();
-  const CharacterFormattingOptions saved_use = formatting.Options();
+// The associated font a character is written in, or null for the run's own font.
+const std::u16string* AssociatedFontName(const InputPosition& position, char16_t ch) {
   const bool low_ansi = ch <= 0x7F;
   const bool high_ansi = !low_ansi && IsHighAnsi(ch);
   if (position.UseDoubleByteCharactersFontName() && !low_ansi && !high_ansi)
-    formatting.SetFontName(position.DoubleByteCharactersFontName());
-  else if (position.UseLowAnsiCharactersFontName() && low_ansi)
-    formatting.SetFontName(position.LowAnsiCharactersFontName());
-  else if (position.UseHighAnsiCharactersFontName() && high_ansi)
-    formatting.SetFontName(position.HighAnsiCharactersFontName());
-  importer.AppendText(std::u16string_view(&ch, 1));
-  formatting.SetFontName(saved);
-  formatting.SetOptions(saved_use);
+    return &position.DoubleByteCharactersFontName();
+  if (position.UseLowAnsiCharactersFontName() && low_ansi)
+    return &position.LowAnsiCharactersFontName();
+  if (position.UseHighAnsiCharactersFontName() && high_ansi)
+    return &position.HighAnsiCharactersFontName();
+  return nullptr;
+}
+
+}  // namespace
+
+void DestinationPieceTable::AppendWithAssociatedFonts(std::u16string_view text) {
+  Importer& importer = GetImporter();
+  InputPosition& position = importer.Position();
+  CharacterFormattingBase& formatting = position.CharacterFormatting();
+  // The associated font is the characters' alone: the run's font and whether the file set it
+  // stay as they were. Characters in a row that take the same font go in together.
+  const std::u16string saved = formatting.FontName();
+  const CharacterFormattingOptions saved_use = formatting.Options();
+  size_t start = 0;
+  while (start < text.size()) {
+    const std::u16string* font = AssociatedFontName(position, text[start]);
+    size_t end = start + 1;
+    while (end < text.size() && AssociatedFontName(position, text[end]) == font) ++end;
+    if (font) formatting.SetFontName(*font);
+    importer.AppendText(text.substr(start, end - start));
+    formatting.SetFontName(saved);
+    formatting.SetOptions(saved_use);
+    start = end;
+  }
 }
 
 void DestinationPieceTable::NestedGroupFinished(DestinationBase& nested) {

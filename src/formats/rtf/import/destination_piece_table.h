@@ -61,7 +61,7 @@ class DestinationPieceTable : public DestinationBase {
   static bool ShouldDropLastParagraph(const PieceTable& piece_table);
 
  private:
-  void AppendWithAssociatedFont(char16_t ch);
+  void AppendWithAssociatedFonts(std::u16string_view text);
 
   PieceTable* target_;  // not owned
 };

@@ -213,32 +213,32 @@ void ShapeProperties::Set(const std::u16string& name, ShapePropertyValue value) 
   values_.insert_or_assign(name, std::move(value));
 }
 
-const ShapePropertyValue* ShapeProperties::Find(const std::u16string& name) const {
+const ShapePropertyValue* ShapeProperties::Find(std::u16string_view name) const {
   auto found = values_.find(name);
   return found == values_.end() ? nullptr : &found->second;
 }
 
-bool ShapeProperties::HasIntegerProperty(const std::u16string& name) const {
+bool ShapeProperties::HasIntegerProperty(std::u16string_view name) const {
   const ShapePropertyValue* value = Find(name);
   return value && value->HasIntegerValue();
 }
 
-bool ShapeProperties::HasStringProperty(const std::u16string& name) const {
+bool ShapeProperties::HasStringProperty(std::u16string_view name) const {
   const ShapePropertyValue* value = Find(name);
   return value && value->HasStringValue();
 }
 
-int32_t ShapeProperties::GetIntegerPropertyValue(const std::u16string& name) const {
+int32_t ShapeProperties::GetIntegerPropertyValue(std::u16string_view name) const {
   const ShapePropertyValue* value = Find(name);
   return value ? value->IntegerValue() : 0;
 }
 
-std::u16string ShapeProperties::GetStringPropertyValue(const std::u16string& name) const {
+std::u16string ShapeProperties::GetStringPropertyValue(std::u16string_view name) const {
   const ShapePropertyValue* value = Find(name);
   return value ? value->StringValue() : std::u16string();
 }
 
-uint32_t ShapeProperties::GetColorPropertyValue(const std::u16string& name) const {
+uint32_t ShapeProperties::GetColorPropertyValue(std::u16string_view name) const {
   const auto bgr = static_cast<uint32_t>(GetIntegerPropertyValue(name));
   const uint32_t red = bgr & 0xFF;
   const uint32_t green = (bgr >> 8) & 0xFF;

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "formats/import/floating_object_import_info.h"
@@ -47,24 +49,25 @@ class ShapePropertyValue {
 class ShapeProperties {
  public:
   void Set(const std::u16string& name, ShapePropertyValue value);
-  const ShapePropertyValue* Find(const std::u16string& name) const;
+  const ShapePropertyValue* Find(std::u16string_view name) const;
   void Assign(const ShapeProperties& source) { values_ = source.values_; }
   bool Empty() const { return values_.empty(); }
 
-  bool HasIntegerProperty(const std::u16string& name) const;
-  bool HasBoolProperty(const std::u16string& name) const { return HasIntegerProperty(name); }
-  bool HasColorProperty(const std::u16string& name) const { return HasIntegerProperty(name); }
-  bool HasStringProperty(const std::u16string& name) const;
-  int32_t GetIntegerPropertyValue(const std::u16string& name) const;
-  std::u16string GetStringPropertyValue(const std::u16string& name) const;
-  bool GetBoolPropertyValue(const std::u16string& name) const {
+  bool HasIntegerProperty(std::u16string_view name) const;
+  bool HasBoolProperty(std::u16string_view name) const { return HasIntegerProperty(name); }
+  bool HasColorProperty(std::u16string_view name) const { return HasIntegerProperty(name); }
+  bool HasStringProperty(std::u16string_view name) const;
+  int32_t GetIntegerPropertyValue(std::u16string_view name) const;
+  std::u16string GetStringPropertyValue(std::u16string_view name) const;
+  bool GetBoolPropertyValue(std::u16string_view name) const {
     return GetIntegerPropertyValue(name) != 0;
   }
   // 0x00BBGGRR as an opaque ARGB colour.
-  uint32_t GetColorPropertyValue(const std::u16string& name) const;
+  uint32_t GetColorPropertyValue(std::u16string_view name) const;
 
  private:
-  std::map<std::u16string, ShapePropertyValue> values_;
+  // Looked up by view: the placement code asks for some fifty names by literal for every shape.
+  std::map<std::u16string, ShapePropertyValue, std::less<>> values_;
 };
 
 // The floating object with the shape's rectangle in twips.

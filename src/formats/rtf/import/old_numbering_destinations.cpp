@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "formats/rtf/import/importer.h"
 #include "model/core/unit_converters.h"
@@ -134,15 +136,30 @@ std::unique_ptr<ListLevel> NewLevel(Importer& importer) {
   return level;
 }
 
-// A level of the single-level lists, indented 150 documents per level from the paragraph's first
-// line.
-std::unique_ptr<ListLevel> NewSteppedLevel(Importer& importer, int32_t level_index) {
-  std::unique_ptr<ListLevel> level = NewLevel(importer);
+// The nine levels of a list, all alike before any gets its own indent and text. The levels after
+// the first are set up with its records' indexes: they belong to no list yet, so there is no
+// change to record or announce, and the first level's change has already announced these records.
+std::vector<std::unique_ptr<ListLevel>> NewLevels(Importer& importer) {
+  std::vector<std::unique_ptr<ListLevel>> levels;
+  levels.reserve(kListLevelCount);
+  levels.push_back(NewLevel(importer));
+  const ListLevel& first = *levels.front();
+  for (int32_t i = 1; i < kListLevelCount; ++i) {
+    auto level = std::make_unique<ListLevel>(importer.GetDocumentModel());
+    level->OwnCharacterProperties().SetIndexInitial(first.OwnCharacterProperties().Index());
+    level->OwnListLevelProperties().SetIndexInitial(first.OwnListLevelProperties().Index());
+    levels.push_back(std::move(level));
+  }
+  return levels;
+}
+
+// A level of the single-level lists is indented 150 documents per level from the paragraph's
+// first line.
+void IndentSteppedLevel(Importer& importer, ListLevel& level, int32_t level_index) {
   const int32_t first_line = importer.Position().ParagraphFormattingInfo().first_line_indent;
-  level->OwnParagraphProperties().SetLeftIndent(
+  level.OwnParagraphProperties().SetLeftIndent(
       first_line +
       importer.GetDocumentModel().UnitConverter().DocumentsToModelUnits(150 * level_index));
-  return level;
 }
 
 // "%" in the texts around a number is text.
@@ -350,10 +367,11 @@ void DestinationOldParagraphNumbering::CreateNewList() {
 void DestinationOldParagraphNumbering::CreateMultiLevelList() {
   Importer& importer = GetImporter();
   auto list = std::make_unique<AbstractNumberingList>(importer.GetDocumentModel().Numbering());
+  std::vector<std::unique_ptr<ListLevel>> levels = NewLevels(importer);
   std::u16string previous;
   for (int32_t i = 0; i < kListLevelCount; ++i) {
     const OldListLevelInfo& description = importer.GetOldListLevelInfo(i + 1);
-    std::unique_ptr<ListLevel> level = NewLevel(importer);
+    std::unique_ptr<ListLevel>& level = levels[static_cast<size_t>(i)];
     level->OwnParagraphProperties().SetLeftIndent(description.indent);
     std::u16string display =
         Escaped(description.text_before) + Placeholder(i) + Escaped(description.text_after);
@@ -370,8 +388,10 @@ void DestinationOldParagraphNumbering::CreateBulletList() {
   Importer& importer = GetImporter();
   DocumentModel& model = importer.GetDocumentModel();
   auto list = std::make_unique<AbstractNumberingList>(model.Numbering());
+  std::vector<std::unique_ptr<ListLevel>> levels = NewLevels(importer);
   for (int32_t i = 0; i < kListLevelCount; ++i) {
-    std::unique_ptr<ListLevel> level = NewSteppedLevel(importer, i);
+    std::unique_ptr<ListLevel>& level = levels[static_cast<size_t>(i)];
+    IndentSteppedLevel(importer, *level, i);
     ListLevelProperties& properties = level->OwnListLevelProperties();
     properties.SetDisplayFormatString(Escaped(Info().text_before) + Escaped(Info().text_after));
     properties.SetTemplateCode(NumberingListHelper::GenerateNewTemplateCode(model.Numbering()));
@@ -446,8 +466,10 @@ void DestinationOldParagraphNumbering::CreateSimpleList() {
   Importer& importer = GetImporter();
   DocumentModel& model = importer.GetDocumentModel();
   auto list = std::make_unique<AbstractNumberingList>(model.Numbering());
+  std::vector<std::unique_ptr<ListLevel>> levels = NewLevels(importer);
   for (int32_t i = 0; i < kListLevelCount; ++i) {
-    std::unique_ptr<ListLevel> level = NewSteppedLevel(importer, i);
+    std::unique_ptr<ListLevel>& level = levels[static_cast<size_t>(i)];
+    IndentSteppedLevel(importer, *level, i);
     ListLevelProperties& properties = level->OwnListLevelProperties();
     properties.BeginUpdate();
     properties.SetDisplayFormatString(Escaped(Info().text_before) + Placeholder(i) +

@@ -113,6 +113,18 @@ TEST(RtfCharacterKeywords, AssociatedFontsByCharacterClass) {
   const std::vector<std::u16string> expected = {u"Low",  u"High",   u"High",
                                                 u"High", u"Double", u"Double"};
   EXPECT_EQ(CharacterFonts(*read.model->MainPieceTable()), expected);
+  // Text read in one piece goes in by stretches of one class, each in its font; a class without
+  // an associated font keeps the main one.
+  const std::pair<const char*, std::vector<std::u16string>> runs[] = {
+      {"\\loch\\af1\\hich\\af2 ab\\'e9\\'e9cd\\'e9",
+       {u"Low", u"Low", u"High", u"High", u"Low", u"Low", u"High"}},
+      {"\\loch\\af1 a\\'e9b", {u"Low", u"Main", u"Low"}},
+  };
+  for (const auto& [words, fonts] : runs) {
+    const RtfRead mixed = ReadRtf(
+        std::string("{\\rtf1{\\fonttbl{\\f0 Main;}{\\f1 Low;}{\\f2 High;}}\\f0") + words + "}");
+    EXPECT_EQ(CharacterFonts(*mixed.model->MainPieceTable()), fonts) << words;
+  }
   // "af" without a pending font type changes nothing; the main font stays.
   EXPECT_EQ(FirstRunLook("{\\rtf1{\\fonttbl{\\f0 Main;}{\\f1 Low;}}\\f0\\af1 x}").font_name,
             u"Main");
