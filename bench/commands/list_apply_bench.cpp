@@ -8,6 +8,7 @@
 
 #include "commands/formatting/numbering_list_commands.h"
 #include "model/core/history.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"

@@ -9,6 +9,7 @@
 #include "commands/structure/floating_object_commands.h"
 #include "commands/structure/toc_commands.h"
 #include "fake_control.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/drawing/floating_object_anchor_run.h"

@@ -18,6 +18,7 @@
 #include "model/core/api_enums.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model_deferred_changes.h"
+#include "model/document/document_selections.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"

@@ -15,6 +15,7 @@
 #include "commands/tables/table_commands.h"
 #include "fake_control.h"
 #include "layout/tables/table_view_infos.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/story/selection.h"

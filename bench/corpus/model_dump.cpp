@@ -12,6 +12,8 @@
 #include "base/utf.h"
 #include "model/document/document_model.h"
 #include "model/document/layout_dependent_runs.h"
+#include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/foot_notes.h"

@@ -15,6 +15,7 @@
 #include "model/core/chunked_string_builder.h"
 #include "model/core/paragraph_base.h"
 #include "model/document/document_model.h"
+#include "model/document/document_stories.h"
 
 namespace {
 

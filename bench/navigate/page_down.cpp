@@ -16,6 +16,7 @@
 
 #include "commands/navigation/caret_navigation_commands.h"
 #include "layout/boxes/document_layout.h"
+#include "model/document/document_selections.h"
 #include "model/story/selection.h"
 #include "view/core/view_test_support.h"
 #include "view_fixture.h"

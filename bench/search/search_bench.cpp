@@ -19,6 +19,7 @@
 #include "commands/search/search_steps.h"
 #include "fake_control.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
 

@@ -10,6 +10,8 @@
 #include "model/copy/insert_converted_content.h"
 #include "model/core/selection_ranges.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_flags.h"
+#include "model/document/document_service_registry.h"
 #include "model/document/piece_table.h"
 #include "model/fields/uri_stream_service.h"
 #include "model/story/simple_paragraph.h"

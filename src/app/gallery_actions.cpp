@@ -17,6 +17,7 @@
 #include "control/window/rich_edit_control.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/styles.h"
 #include "model/story/selection.h"

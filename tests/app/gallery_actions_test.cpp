@@ -19,6 +19,7 @@
 #include "control/window/rich_edit_control.h"
 #include "formats/startup/document_engine_startup.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/border_properties.h"
 #include "model/formatting/styles.h"

@@ -21,6 +21,7 @@
 #include "fake_editing_control.h"
 #include "formats/startup/document_engine_startup.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/styles.h"
 #include "model/story/selection.h"

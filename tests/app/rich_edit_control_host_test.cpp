@@ -13,7 +13,9 @@
 #include "control/window/rich_edit_control.h"
 #include "formats/startup/document_engine_startup.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/story/selection.h"
 
 namespace qw {

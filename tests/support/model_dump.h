@@ -7,7 +7,9 @@
 
 #include "base/utf.h"
 #include "model/document/document_model.h"
+#include "model/document/document_stories.h"
 #include "model/document/piece_table.h"
+#include "model/document/section_collection.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/marks/bookmark.h"

@@ -43,6 +43,7 @@
 #include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/formatter/document_formatting_controller.h"
+#include "model/document/document_selections.h"
 #include "model/story/selection.h"
 #include "peak_rss.h"
 #include "synthetic_document.h"

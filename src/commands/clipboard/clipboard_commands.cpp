@@ -15,6 +15,7 @@
 #include "model/core/rich_edit_options.h"
 #include "model/core/selection_ranges.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"

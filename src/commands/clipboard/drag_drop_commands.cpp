@@ -13,6 +13,7 @@
 #include "model/core/history_rollback.h"
 #include "model/core/selection_ranges.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/intervals/document_intervals.h"
 #include "model/marks/document_protection.h"

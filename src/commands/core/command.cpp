@@ -6,6 +6,7 @@
 #include "commands/core/commands_creation_strategy.h"
 
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/section_collection.h"

@@ -4,6 +4,7 @@
 
 #include "model/core/formatting_mark_visibility_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"

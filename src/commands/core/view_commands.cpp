@@ -10,6 +10,7 @@
 #include "model/core/ruler_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/document_settings.h"
 #include "model/story/selection.h"

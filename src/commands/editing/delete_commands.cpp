@@ -11,6 +11,7 @@
 #include "model/core/history.h"
 #include "model/core/selection_ranges.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"

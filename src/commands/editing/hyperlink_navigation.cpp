@@ -11,6 +11,7 @@
 #include "base/messages.h"
 #include "base/utf.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/marks/bookmark.h"
 #include "model/story/field.h"

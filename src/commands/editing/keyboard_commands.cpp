@@ -12,6 +12,7 @@
 #include "layout/position/document_layout_position.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/field.h"
 #include "model/story/input_position.h"

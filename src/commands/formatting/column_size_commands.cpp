@@ -2,8 +2,10 @@
 
 #include "base/finally.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/formatting/document_settings.h"
 #include "model/story/selection.h"
 #include "view/core/rich_edit_control.h"

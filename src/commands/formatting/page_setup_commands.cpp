@@ -10,6 +10,7 @@
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/document/section_collection.h"
 #include "model/editing/section_property_modifiers.h"
 #include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"

@@ -8,6 +8,7 @@
 #include "layout/position/document_layout_position.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/editing/paragraph_property_modifiers.h"
 #include "model/formatting/document_settings.h"

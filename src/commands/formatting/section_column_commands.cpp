@@ -1,6 +1,7 @@
 #include "commands/formatting/section_column_commands.h"
 
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/formatting/section_properties.h"

@@ -10,6 +10,7 @@
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
 #include "model/story/visible_text_filter.h"

@@ -11,6 +11,7 @@
 #include "model/core/run_base.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
+#include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/story/piece_table_iterators.h"

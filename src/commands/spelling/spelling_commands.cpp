@@ -3,6 +3,7 @@
 #include "commands/core/view_commands.h"
 #include "model/core/document_model_position.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/document/spell_check_state.h"
 #include "model/story/selection.h"

@@ -10,6 +10,7 @@
 #include "model/core/document_capabilities_options.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/piece_table_marks.h"

@@ -8,6 +8,8 @@
 #include "model/core/document_capabilities_options.h"
 #include "model/core/document_model_position.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
+#include "model/document/document_stories.h"
 #include "model/document/piece_table.h"
 #include "model/fields/field_updater.h"
 #include "model/fields/mail_merge_data_service.h"

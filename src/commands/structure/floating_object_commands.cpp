@@ -18,6 +18,7 @@
 #include "model/core/unit_converters.h"
 #include "model/core/z_order_manager.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/floating_object_property_modifiers.h"

@@ -7,6 +7,7 @@
 #include "layout/position/document_layout_position.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"

@@ -18,6 +18,8 @@
 #include "model/core/document_model_position.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
+#include "model/document/document_selections.h"
+#include "model/document/document_stories.h"
 #include "model/document/piece_table.h"
 #include "model/editing/field_hyperlink_operations.h"
 #include "model/marks/bookmark.h"

@@ -10,6 +10,7 @@
 #include "model/core/document_model_position.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/editing/field_hyperlink_operations.h"
 #include "model/story/field.h"

@@ -6,6 +6,7 @@
 #include "base/messages.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/document_info.h"

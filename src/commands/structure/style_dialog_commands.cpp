@@ -8,6 +8,7 @@
 #include "model/core/document_model_position.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_controller.h"

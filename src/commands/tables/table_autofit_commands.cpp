@@ -9,6 +9,7 @@
 #include "model/core/display_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
 #include "model/tables/selected_table_cells.h"

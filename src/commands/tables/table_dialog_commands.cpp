@@ -7,6 +7,7 @@
 #include "commands/tables/table_merge_commands.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/story/selection.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/table_selection.h"

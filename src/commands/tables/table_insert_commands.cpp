@@ -12,6 +12,7 @@
 #include "model/core/selection_ranges.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
 #include "model/table_editing/table_command_operations.h"

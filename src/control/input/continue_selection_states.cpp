@@ -12,6 +12,7 @@
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
 #include "model/tables/selected_table_cells.h"

@@ -11,6 +11,7 @@
 #include "model/core/document_model_position.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
 #include "platform/input/drag_data_objects.h"

@@ -21,6 +21,7 @@
 #include "model/core/document_model_position.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/drawing/floating_object_anchor_run.h"

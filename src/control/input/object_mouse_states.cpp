@@ -15,6 +15,7 @@
 #include "model/core/layout_unit_converters.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/floating_object_layout_modifier.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"

@@ -13,6 +13,7 @@
 #include "model/core/layout_unit_converters.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"

@@ -10,6 +10,7 @@
 #include "commands/tables/table_insert_commands.h"
 #include "model/core/document_model_position.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/spell_check_state.h"

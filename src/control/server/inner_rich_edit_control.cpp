@@ -27,6 +27,7 @@
 #include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
+#include "model/document/document_service_registry.h"
 #include "model/document/spell_check_state.h"
 #include "model/fields/uri_stream_service.h"
 #include "model/story/field.h"

@@ -27,10 +27,12 @@
 #include "model/core/display_options.h"
 #include "model/core/rich_edit_notification_options.h"
 #include "model/core/service_manager.h"
+#include "model/document/document_encryption_password.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_options.h"
+#include "model/document/document_service_registry.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/export/custom_document_model_exporter.h"
@@ -199,11 +201,12 @@ void InnerRichEditDocumentServer::SubscribeDocumentModelEvents() {
       events.AfterExport().Add([this](DocumentModel*, const EventArgs&) { Raise(after_export_); });
   page_background_token_ = events.PageBackgroundChanged().Add(
       [this](DocumentModel*, const EventArgs&) { Raise(page_background_changed_); });
-  document_model_->SetOnEncryptionPasswordQuery([this](DocumentModel&, std::u16string& password) {
-    const bool given = OnEncryptionPasswordQuery(password);
-    password_declined_ = password_declined_ || !given;
-    return given;
-  });
+  document_model_->EncryptionPassword().SetOnEncryptionPasswordQuery(
+      [this](DocumentModel&, std::u16string& password) {
+        const bool given = OnEncryptionPasswordQuery(password);
+        password_declined_ = password_declined_ || !given;
+        return given;
+      });
 }
 
 bool InnerRichEditDocumentServer::OnEncryptionPasswordQuery(std::u16string& /*password*/) {
@@ -230,7 +233,7 @@ void InnerRichEditDocumentServer::UnsubscribeDocumentModelEvents() {
   remove(events.BeforeExport(), before_export_token_);
   remove(events.AfterExport(), after_export_token_);
   remove(events.PageBackgroundChanged(), page_background_token_);
-  document_model_->SetOnEncryptionPasswordQuery(nullptr);
+  document_model_->EncryptionPassword().SetOnEncryptionPasswordQuery(nullptr);
 }
 
 void InnerRichEditDocumentServer::SubscribeOptionsEvents() {

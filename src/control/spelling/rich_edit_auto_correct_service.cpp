@@ -16,6 +16,7 @@
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/editing/field_hyperlink_operations.h"
 #include "model/story/piece_table_iterators.h"

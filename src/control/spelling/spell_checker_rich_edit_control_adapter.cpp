@@ -9,6 +9,7 @@
 #include "control/spelling/document_position.h"
 #include "control/spelling/spell_checker_controller.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
 #include "model/story/story_tables_base.h"

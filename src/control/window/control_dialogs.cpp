@@ -42,6 +42,7 @@
 #include "control/window/show_form_commands.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/fields/field_calculator_service.h"

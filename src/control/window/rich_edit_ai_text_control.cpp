@@ -6,6 +6,7 @@
 #include "model/core/custom_document_model.h"
 #include "model/core/document_model_position.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/marks/piece_table_marks.h"

@@ -62,6 +62,7 @@
 #include "model/document/document_mail_merge.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
 #include "model/export/custom_document_model_exporter.h"

@@ -12,6 +12,7 @@
 #include "formats/core/internal_api.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
+#include "model/document/document_service_registry.h"
 
 namespace qw {
 namespace {

@@ -9,6 +9,7 @@
 #include "model/core/display_options.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
+#include "model/document/document_service_registry.h"
 
 namespace qw {
 

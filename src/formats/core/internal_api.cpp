@@ -15,6 +15,8 @@
 #include "model/document/arriving_pictures.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_deferred_changes.h"
+#include "model/document/document_model_flags.h"
 #include "model/document/document_options.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/intervals/document_intervals.h"

@@ -6,6 +6,7 @@
 #include "model/document/document_model.h"
 #include "model/document/layout_dependent_runs.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/drawing/foot_notes.h"
 #include "model/export/document_model_exporter.h"
 #include "model/formatting/section_properties.h"

@@ -5,6 +5,7 @@
 
 #include "model/document/document_model.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/tables/table.h"
 #include "model/tables/table_grid_calculator.h"
 #include "model/tables/table_widths_calculator.h"

@@ -3,6 +3,7 @@
 #include "layout/formatter/current_horizontal_position_controller.h"
 #include "layout/formatter/rows_controller.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 

@@ -13,6 +13,7 @@
 #include "layout/fonts/font_info.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_flags.h"
 #include "model/document/model_tiers.h"
 #include "model/formatting/document_settings.h"
 

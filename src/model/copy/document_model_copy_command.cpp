@@ -2,6 +2,7 @@
 
 #include "model/copy/document_model_copy_manager.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_flags.h"
 #include "model/document/document_table_defaults.h"
 #include "model/document/field_document_variables.h"
 #include "model/document/model_tiers.h"

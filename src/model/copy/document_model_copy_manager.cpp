@@ -5,6 +5,7 @@
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
+#include "model/document/section.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_history_items.h"
 #include "model/tables/table_styles.h"

@@ -5,6 +5,7 @@
 #include "base/ui_dispatcher.h"
 #include "model/core/service_manager.h"
 #include "model/document/document_model.h"
+#include "model/document/document_stories.h"
 
 namespace qw {
 

@@ -13,6 +13,8 @@
 #include "model/document/delete_content.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
+#include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/story/story_tables_base.h"
 #include "model/story/text_runs.h"
 

@@ -5,6 +5,7 @@
 #include "model/core/utils_types.h"
 #include "model/document/delete_content.h"
 #include "model/document/document_model.h"
+#include "model/document/section_collection.h"
 
 namespace qw {
 

@@ -4,8 +4,11 @@
 
 #include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
+#include "model/core/custom_section.h"
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
+#include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 

@@ -2,6 +2,7 @@
 
 #include "model/core/control_event_args.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_deferred_changes.h"
 #include "model/document/section.h"
 
 namespace qw {

@@ -1,10 +1,13 @@
 #include "model/document/document_model.h"
+#include "model/document/document_encryption_password.h"
 #include "model/document/document_events.h"
 #include "model/document/document_layout_service.h"
 #include "model/document/document_mail_merge.h"
 #include "model/document/document_model_deferred_changes.h"
+#include "model/document/document_model_flags.h"
 #include "model/document/document_options.h"
 #include "model/document/document_selections.h"
+#include "model/document/document_service_registry.h"
 #include "model/document/document_stories.h"
 #include "model/document/document_structure_forwarder.h"
 #include "model/document/document_syntax_highlight.h"
@@ -57,6 +60,10 @@ namespace qw {
 
 // ---------------------------------------------------------------------------------------------
 // Sections
+
+SectionCollection& DocumentModel::Sections() const {
+  return static_cast<SectionCollection&>(SimpleDocumentModel::Sections());
+}
 
 CustomSection* SectionCollection::Insert(int32_t index, std::unique_ptr<CustomSection> section) {
   CustomSection* result = CustomSectionCollection::Insert(index, std::move(section));
@@ -255,6 +262,8 @@ void DocumentModel::CreateLifetimeObjects() {
   stories_ = std::make_unique<DocumentStories>(*this);
   flags_ = std::make_unique<DocumentModelFlags>();
   service_registry_ = std::make_unique<DocumentServiceRegistry>(*this);
+  encryption_password_ =
+      std::make_unique<DocumentEncryptionPassword>(*this, encryption_properties_);
 }
 
 void DocumentModel::Initialize() {
@@ -524,15 +533,6 @@ void DocumentModel::InvalidateDocumentLayout() {
                    0, kWholeStoryEndRunIndex);
 }
 
-void DocumentModel::InvalidateDocumentLayoutFrom(int32_t run_index) {
-  using A = DocumentModelChangeAction;
-  ApplyChangesCore(*ActivePieceTable(),
-                   {A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout,
-                    A::ResetSelectionLayout, A::ResetCaretInputPositionFormatting,
-                    A::ForceResetHorizontalRuler, A::ForceResetVerticalRuler},
-                   run_index, kWholeStoryEndRunIndex);
-}
-
 void DocumentModel::ApplySectionFormatting(int32_t log_position_start, int32_t length,
                                            SectionPropertyModifierBase& modifier) {
   if (log_position_start < 0)
@@ -569,6 +569,23 @@ void DocumentModel::OnCancelUpdate() {
   SimpleDocumentModel::OnCancelUpdate();
 }
 
+DocumentModelDeferredChanges* DocumentModel::DeferredChanges() const {
+  return static_cast<DocumentModelDeferredChanges*>(SimpleDocumentModel::DeferredChanges());
+}
+
+namespace {
+
+// Asks the autocorrect service, when the model has one, what to correct and applies it.
+void PerformAutoCorrect(DocumentModel& model) {
+  std::shared_ptr<IAutoCorrectService> service =
+      model.Services() ? model.Services()->GetService<IAutoCorrectService>() : nullptr;
+  if (!service) return;
+  if (std::unique_ptr<AutoCorrectInfo> info = service->CalculateAutoCorrectInfo())
+    service->ApplyAutoCorrectInfo(*info);
+}
+
+}  // namespace
+
 void DocumentModel::OnLastEndUpdateCore() {
   using A = DocumentModelChangeAction;
   DocumentModelDeferredChanges& deferred = *DeferredChanges();
@@ -585,21 +602,12 @@ void DocumentModel::OnLastEndUpdateCore() {
   events_->RaiseBeforeEndDocumentUpdate();
   History().EndTransaction();
   if (!History().KeepsItems()) ResetMerging();
-  if (deferred.ChangeActions().Contains(A::ApplyAutoCorrect)) PerformAutoCorrect();
+  if (deferred.ChangeActions().Contains(A::ApplyAutoCorrect)) PerformAutoCorrect(*this);
   ResetParagraphsOnLastEndUpdate();
-  NotifyContentChanged();
   events_->RaiseEndDocumentUpdate();
   events_->RaiseAfterEndDocumentUpdate();
   if (!deferred.SuppressClearOutdatedSelectionItems()) Selection().ClearOutdatedItems();
   FreeDeferredChanges();
-}
-
-void DocumentModel::PerformAutoCorrect() {
-  std::shared_ptr<IAutoCorrectService> service =
-      Services() ? Services()->GetService<IAutoCorrectService>() : nullptr;
-  if (!service) return;
-  if (std::unique_ptr<AutoCorrectInfo> info = service->CalculateAutoCorrectInfo())
-    service->ApplyAutoCorrectInfo(*info);
 }
 
 void DocumentModel::ResetParagraphsOnLastEndUpdate() {
@@ -664,11 +672,6 @@ IDocumentModelStructureChangedListener& DocumentModel::StructureListener() {
 
 void DocumentModel::SetInternalAPI(std::unique_ptr<CustomInternalAPI> internal_api) {
   internal_api_ = std::move(internal_api);
-}
-
-bool DocumentModel::QueryEncryptionPassword(std::u16string& password) {
-  password = encryption_properties_.Password();
-  return encryption_password_query_ ? encryption_password_query_(*this, password) : true;
 }
 
 }  // namespace qw

@@ -25,15 +25,9 @@
 #include <utility>
 #include <vector>
 
-#include "model/document/document_model_deferred_changes.h"
-#include "model/document/document_model_flags.h"
-#include "model/document/document_selections.h"
-#include "model/document/document_service_registry.h"
-#include "model/document/document_stories.h"
+#include "model/core/document_format.h"
 #include "model/document/piece_table.h"
-#include "model/document/section_collection.h"
 #include "model/drawing/drawing_document.h"
-#include "model/drawing/foot_notes.h"
 #include "model/formatting/document_info.h"
 #include "model/marks/document_protection.h"
 #include "model/marks/marks_document.h"
@@ -48,15 +42,21 @@ class BorderInfoRepository;
 class CalculateDocumentVariableEventArgs;
 class CopyPasteOptions;
 class DataFormatOptions;
+class DocumentEncryptionPassword;
 class DocumentEvents;
 class DocumentMailMerge;
 class DocumentModel;
+class DocumentModelDeferredChanges;
+class DocumentModelFlags;
 class DocumentOptions;
 class DocumentTableDefaults;
 class DocumentNumbering;
 class DocumentSaveOptions;
 class DocumentSearchOptions;
+class DocumentSelections;
+class DocumentServiceRegistry;
 class DocumentSettings;
+class DocumentStories;
 class DocumentStructureForwarder;
 class DocumentSyntaxHighlight;
 class DocumentVariableCollection;
@@ -81,6 +81,7 @@ class RichEditSpellCheckerManager;
 class SafeDocumentModelEditor;
 class SearchContext;
 class SearchParameters;
+class SectionCollection;
 class Selection;
 class SpellCheckerOptions;
 class TableOptions;
@@ -90,10 +91,6 @@ class WebSettings;
 struct ExtendedDocumentProperties {
   int32_t pages = 0;
 };
-
-// Asked for the password of an encrypted document; may change it; false gives up the load.
-using EncryptionPasswordQueryEvent =
-    std::function<bool(DocumentModel& document_model, std::u16string& password)>;
 
 class DocumentModel : public SimpleDocumentModel,
                       public IDocumentEncryptionPropertiesContainer,
@@ -120,12 +117,8 @@ class DocumentModel : public SimpleDocumentModel,
   PieceTable* MainPieceTable() const override {
     return static_cast<PieceTable*>(SimpleDocumentModel::MainPieceTable());
   }
-  SectionCollection& Sections() const {
-    return static_cast<SectionCollection&>(SimpleDocumentModel::Sections());
-  }
-  DocumentModelDeferredChanges* DeferredChanges() const {
-    return static_cast<DocumentModelDeferredChanges*>(SimpleDocumentModel::DeferredChanges());
-  }
+  SectionCollection& Sections() const;
+  DocumentModelDeferredChanges* DeferredChanges() const;
   // The active story and section and the selection over it (document_selections.h).
   DocumentSelections& Selections() const { return *selections_; }
   // The note, header and footer stories, and the operations over every referenced story:
@@ -137,12 +130,6 @@ class DocumentModel : public SimpleDocumentModel,
   void InsertSection(int32_t log_position, bool force_visible = false);
   // Forgets the layout the document's layout service keeps, when there is one.
   void ResetTemporaryLayout();
-  // The layout compares positions by run and offset only.
-  static bool IsSameRunPosition(const FormatterPosition& first, const FormatterPosition& second) {
-    return first.run_index == second.run_index && first.offset == second.offset;
-  }
-  void BeforeFloatingObjectDrop(const DocumentModelPosition&, const DocumentModelPosition&,
-                                PieceTable&) {}
   bool Modified() const { return History().Modified(); }
   void SetModified(bool value) { History().SetModified(value); }
   // The main story is empty and its one section shows no header or footer with text.
@@ -154,10 +141,6 @@ class DocumentModel : public SimpleDocumentModel,
   virtual void Reinitialize();
   // The behaviour option that lets typed text take a font that covers it.
   bool GetUseFontSubstitution() const override;
-
-  // Told before a dragged floating object's anchor moves; nothing to do here.
-  virtual void BeforeFloatingObjectDrop(int32_t /*old_position*/, int32_t /*new_position*/,
-                                        PieceTable& /*piece_table*/) {}
   qw::DocumentSettings& DocumentSettings() const { return *document_settings_; }
 
   // The numbering lists, their identifier providers, the list styles and the list operations; one
@@ -199,7 +182,6 @@ class DocumentModel : public SimpleDocumentModel,
   int32_t LookupSectionIndexByParagraphIndex(int32_t paragraph_index) override;
   std::vector<CustomPieceTable*> GetPieceTables(bool include_unreferenced) override;
   void InvalidateDocumentLayout() override;
-  void InvalidateDocumentLayoutFrom(int32_t run_index);
 
   // Styles arrive with the style collections of the formatting library.
   CharacterStyleCollection& CharacterStyles() override;
@@ -263,8 +245,6 @@ class DocumentModel : public SimpleDocumentModel,
   // Its file name, number separators and the flags of short-lived models
   // (document_model_flags.h).
   DocumentModelFlags& Flags() const { return *flags_; }
-  // Content is exported from the model itself, never from a copy made for the document API.
-  bool SeparateModelForApiExport() const { return false; }
   qw::ExtendedDocumentProperties& ExtendedDocumentProperties() {
     return extended_document_properties_;
   }
@@ -279,15 +259,8 @@ class DocumentModel : public SimpleDocumentModel,
   DocumentServiceRegistry& ServiceRegistry() const { return *service_registry_; }
 
   DocumentEncryptionProperties& EncryptionProperties() override { return encryption_properties_; }
-  const EncryptionPasswordQueryEvent& OnEncryptionPasswordQuery() const {
-    return encryption_password_query_;
-  }
-  void SetOnEncryptionPasswordQuery(EncryptionPasswordQueryEvent handler) {
-    encryption_password_query_ = std::move(handler);
-  }
-  // The password to open an encrypted package with: the stored one, unless a handler supplies
-  // another; false when the handler gives up.
-  virtual bool QueryEncryptionPassword(std::u16string& password);
+  // The password an encrypted document is opened with (document_encryption_password.h).
+  DocumentEncryptionPassword& EncryptionPassword() const { return *encryption_password_; }
 
  protected:
   // The lower tiers' objects, then an empty document with its history and selection.
@@ -315,11 +288,6 @@ class DocumentModel : public SimpleDocumentModel,
   void OnCancelUpdate() override;
   void OnLastEndUpdateCore() override;
   CustomPieceTable* GetActivePieceTableCore() override;
-  // Runs once the update's content events are due, before EndDocumentUpdate; for models that
-  // pass content changes on.
-  virtual void NotifyContentChanged() {}
-  // Asks the autocorrect service, when the model has one, what to correct and applies it.
-  virtual void PerformAutoCorrect();
 
  private:
   void DisposeOwnObjects();
@@ -350,7 +318,7 @@ class DocumentModel : public SimpleDocumentModel,
   LastInsertedFloatingObjectAnchorRunInfo last_inserted_floating_object_anchor_run_info_;
   std::unique_ptr<DocumentVariableCollection> variables_;
   DocumentEncryptionProperties encryption_properties_;
-  EncryptionPasswordQueryEvent encryption_password_query_;
+  std::unique_ptr<DocumentEncryptionPassword> encryption_password_;
   std::unique_ptr<DocumentModelFlags> flags_;
   RichEditDocumentFormat document_format_ = RichEditDocumentFormat::Undefined;
   qw::ExtendedDocumentProperties extended_document_properties_;

@@ -8,6 +8,8 @@
 #include "model/core/custom_table.h"
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
+#include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
 #include "model/story/paragraph_box_collection.h"
 #include "model/story/selection.h"

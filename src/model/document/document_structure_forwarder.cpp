@@ -5,9 +5,13 @@
 #include <variant>
 
 #include "model/core/custom_internal_api.h"
+#include "model/core/custom_section.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_deferred_changes.h"
+#include "model/document/document_selections.h"
 #include "model/document/search_context.h"
+#include "model/document/section_collection.h"
 #include "model/story/selection.h"
 
 namespace qw {

@@ -3,6 +3,7 @@
 #include "base/exception.h"
 #include "model/core/document_model_change_actions.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_deferred_changes.h"
 
 namespace qw {
 

@@ -134,11 +134,9 @@ int32_t FloatingObjectLayoutModifier::GetPositionAfterPreviousPage(int32_t page_
 
 bool FloatingObjectLayoutModifier::TryMoveAnchorTo(int32_t log_position) {
   qw::PieceTable& piece_table = ActivePieceTable();
-  const int32_t current = AnchorPieceTable().GetRunLogPosition(anchor_run_);
   const RunInfo at = piece_table.FindRunInfo(log_position, 1);
   if (RunAs<FieldResultEndRun>(piece_table.Run(at.Start().RunIndex()))) return false;
   qw::DocumentModel& model = DocumentModel();
-  model.BeforeFloatingObjectDrop(current, log_position, AnchorPieceTable());
   // A refused move leaves nothing behind: the split made for it is taken back, on every path.
   HistoryRollbackPoint rollback(model.History());
   bool result = false;

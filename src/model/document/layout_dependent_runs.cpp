@@ -4,9 +4,11 @@
 
 #include "base/exception.h"
 #include "model/document/document_model.h"
+#include "model/document/document_stories.h"
 #include "model/document/model_tiers.h"
 #include "model/document/run_inserters.h"
 #include "model/document/section.h"
+#include "model/drawing/foot_notes.h"
 #include "model/story/copy_manager.h"
 
 namespace qw {

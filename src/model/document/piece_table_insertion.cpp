@@ -7,6 +7,8 @@
 #include "model/core/chunked_string_builder.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_deferred_changes.h"
+#include "model/document/document_selections.h"
 #include "model/document/section_inserter.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/input_position.h"

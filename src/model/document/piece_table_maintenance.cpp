@@ -14,6 +14,7 @@
 #include "model/core/chunked_string_builder_writer.h"
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
+#include "model/document/section.h"
 #include "model/document/spell_check_state.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/story/text_runs.h"

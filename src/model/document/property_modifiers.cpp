@@ -5,6 +5,7 @@
 
 #include "model/document/document_model.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 
 namespace qw {
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/document/document_model.h"
+#include "model/document/document_model_deferred_changes.h"
 #include "model/story/run_history_items.h"
 #include "model/story/selection_history_items.h"
 

@@ -2,6 +2,8 @@
 
 #include "model/core/chunked_string_builder.h"
 #include "model/document/document_model.h"
+#include "model/document/document_stories.h"
+#include "model/drawing/foot_notes.h"
 #include "model/story/copy_manager.h"
 #include "model/story/last_inserted_run_info.h"
 

@@ -5,6 +5,7 @@
 #include "model/core/batch_update_helper.h"
 #include "model/core/paragraph_base.h"
 #include "model/document/document_model.h"
+#include "model/document/section_collection.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/section_info_caches.h"

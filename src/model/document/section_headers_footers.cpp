@@ -7,8 +7,11 @@
 #include "base/messages.h"
 #include "model/core/paragraph_base.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_deferred_changes.h"
+#include "model/document/document_stories.h"
 #include "model/document/run_inserters.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 
 namespace qw {
 namespace {

@@ -1,8 +1,10 @@
 #include "model/document/section_inserter.h"
 
 #include "model/core/chunked_string_builder.h"
+#include "model/core/custom_section.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/section_collection.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
 

@@ -14,6 +14,7 @@
 #include "model/document/document_layout_service.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/editing/field_hyperlink_operations.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_updater.h"

@@ -7,6 +7,7 @@
 #include "model/core/history.h"
 #include "model/core/unit_converters.h"
 #include "model/document/section_bounds_calculators.h"
+#include "model/document/section_collection.h"
 #include "model/story/field.h"
 #include "model/story/text_runs.h"
 #include "model/tables/piece_table_tables.h"

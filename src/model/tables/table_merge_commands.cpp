@@ -4,6 +4,7 @@
 
 #include "base/exception.h"
 #include "model/core/document_model_position.h"
+#include "model/document/document_model_flags.h"
 #include "model/document/run_inserters.h"
 #include "model/editing/copy_fields_operation.h"
 #include "model/story/copy_manager.h"

@@ -16,6 +16,7 @@
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
+#include "model/document/document_service_registry.h"
 #include "model/document/piece_table.h"
 #include "model/editing/copy_fields_operation.h"
 #include "model/images/office_image.h"

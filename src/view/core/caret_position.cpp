@@ -9,6 +9,7 @@
 #include "model/core/layout_unit_converters.h"
 #include "model/core/paragraph_base.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"

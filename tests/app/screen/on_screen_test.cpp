@@ -29,6 +29,7 @@
 #include "layout/boxes/row.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/document/spell_check_state.h"
 #include "model/story/selection.h"

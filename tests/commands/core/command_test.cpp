@@ -11,6 +11,8 @@
 #include "fake_control.h"
 #include "model/core/service_manager.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
+#include "model/document/document_stories.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/range_permission_properties.h"
 #include "model/story/selection.h"

@@ -8,6 +8,7 @@
 
 #include "fake_control.h"
 #include "model/core/history.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
 #include "model/tables/selected_table_cells.h"

@@ -12,6 +12,7 @@
 #include "model/core/document_capabilities_options.h"
 #include "model/core/rich_edit_options.h"
 #include "model/core/ruler_options.h"
+#include "model/document/document_selections.h"
 #include "model/document/property_modifiers.h"
 #include "model/formatting/document_settings.h"
 #include "model/numbering/document_numbering.h"

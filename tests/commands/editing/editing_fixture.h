@@ -15,6 +15,7 @@
 #include "commands/core/command.h"
 #include "fake_control.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
 #include "view_fixture.h"

@@ -14,6 +14,7 @@
 #include "model/core/rich_edit_options.h"
 #include "model/document/auto_correct_service.h"
 #include "model/document/document_model.h"
+#include "model/document/section_collection.h"
 #include "model/editing/run_property_modifiers.h"
 #include "model/formatting/styles.h"
 #include "model/story/field.h"

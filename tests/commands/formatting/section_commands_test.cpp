@@ -8,6 +8,7 @@
 
 #include "base/utf.h"
 #include "formatting_fixture.h"
+#include "model/document/document_stories.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/drawing/foot_notes.h"

@@ -11,6 +11,7 @@
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
 #include "model/core/unit_converters.h"
+#include "model/document/document_selections.h"
 #include "model/story/selection.h"
 #include "view/core/caret_position.h"
 #include "view/core/fake_scroll_bar.h"

@@ -11,6 +11,7 @@
 #include "layout/boxes/box.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
+#include "model/document/document_selections.h"
 #include "model/story/selection.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/selected_table_cells.h"

@@ -9,6 +9,7 @@
 
 #include "commands/navigation/caret_navigation_commands.h"
 #include "layout/boxes/document_layout.h"
+#include "model/document/document_selections.h"
 #include "model/story/selection.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/core/print_layout.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "layout/boxes/row.h"
+#include "model/document/document_selections.h"
 #include "model/story/selection.h"
 #include "view/core/caret_position.h"
 #include "view/core/page_view_info_generator.h"

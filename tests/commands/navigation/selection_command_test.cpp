@@ -10,6 +10,7 @@
 
 #include "commands/navigation/selection_validators.h"
 #include "fake_control.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/field.h"
 #include "model/story/selection.h"

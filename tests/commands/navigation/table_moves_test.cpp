@@ -21,6 +21,7 @@
 #include "formats/rtf/import/importer.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
+#include "model/document/document_selections.h"
 #include "model/story/selection.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"

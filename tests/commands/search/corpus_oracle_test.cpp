@@ -17,6 +17,7 @@
 #include "commands/search/search_provider.h"
 #include "commands/search/text_search.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"

@@ -12,6 +12,7 @@
 #include "commands/search/search_complete_handler.h"
 #include "fake_control.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
 

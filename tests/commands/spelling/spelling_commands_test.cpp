@@ -15,6 +15,7 @@
 #include "model/core/document_model_position.h"
 #include "model/core/service_manager.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/document/spell_check_state.h"
 #include "model/story/selection.h"

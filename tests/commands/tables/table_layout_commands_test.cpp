@@ -15,6 +15,7 @@
 #include "layout/tables/table_view_infos.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
 #include "model/table_editing/table_command_operations.h"

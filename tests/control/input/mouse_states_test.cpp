@@ -19,6 +19,7 @@
 #include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/box.h"
 #include "layout/boxes/row.h"
+#include "model/document/document_selections.h"
 #include "model/story/selection.h"
 #include "mouse_fixture_owner.h"
 #include "platform/input/drag_data_objects.h"

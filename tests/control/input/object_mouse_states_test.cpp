@@ -22,6 +22,7 @@
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/selection_layout_items.h"
 #include "model/core/unit_converters.h"
+#include "model/document/document_selections.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/floating_object_properties.h"
 #include "model/formatting/frame_properties.h"

@@ -25,6 +25,7 @@
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/formatting/character_properties.h"
 #include "model/story/text_runs.h"
 #include "model/tables/piece_table_tables.h"

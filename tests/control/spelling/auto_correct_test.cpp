@@ -17,6 +17,7 @@
 #include "model/core/document_capabilities_options.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_options.h"
+#include "model/document/document_selections.h"
 #include "model/editing/field_hyperlink_operations.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"

@@ -11,6 +11,7 @@
 #include "base/utf.h"
 #include "control/spelling/document_position.h"
 #include "control/spelling/spell_checker_rich_edit_control_adapter.h"
+#include "model/document/document_selections.h"
 #include "model/story/selection.h"
 #include "spelling/editors/spell_checker.h"
 #include "spelling/editors/spell_checker_check_modes.h"

@@ -11,6 +11,7 @@
 #include "layout/boxes/row_decorations.h"
 #include "model/core/api_enums.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/marks/document_protection.h"

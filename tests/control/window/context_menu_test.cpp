@@ -29,6 +29,7 @@
 #include "formats/startup/document_engine_startup.h"
 #include "model/core/document_model_position.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/spell_check_state.h"

@@ -29,6 +29,7 @@
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_protection_properties.h"

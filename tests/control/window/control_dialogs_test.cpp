@@ -31,6 +31,7 @@
 #include "fake_control.h"
 #include "model/core/history.h"
 #include "model/document/document_mail_merge.h"
+#include "model/document/document_selections.h"
 #include "model/document/mail_merge_data_controller.h"
 #include "model/document/piece_table.h"
 #include "model/fields/field_calculator_service.h"

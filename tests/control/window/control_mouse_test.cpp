@@ -27,6 +27,7 @@
 #include "model/core/control_event_args.h"
 #include "model/core/document_model_position.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink.h"

@@ -22,6 +22,7 @@
 #include "model/core/history.h"
 #include "model/core/text_colors.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/floating_object_properties.h"

@@ -23,6 +23,7 @@
 #include "model/core/service_manager.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
+#include "model/document/document_service_registry.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/story/text_runs.h"
 

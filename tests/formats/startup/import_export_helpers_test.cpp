@@ -22,6 +22,7 @@
 #include "model/core/document_capabilities_options.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
+#include "model/document/document_service_registry.h"
 #include "model/document/piece_table.h"
 
 namespace qw {

@@ -16,6 +16,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/text_box_properties.h"

@@ -14,6 +14,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/section_properties.h"
 #include "model/formatting/table_row_properties.h"

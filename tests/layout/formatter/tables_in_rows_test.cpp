@@ -9,6 +9,8 @@
 #include "layout/formatter/paragraph_content_boxes.h"
 #include "layout/formatter/tables_controller.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
+#include "model/document/section_collection.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/story/text_runs.h"
 #include "model/story/visible_text_filter.h"

@@ -10,6 +10,7 @@
 #include "layout/hittest/model_hit_test.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/document/document_model.h"
+#include "model/document/document_stories.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/foot_notes.h"
 

@@ -13,6 +13,8 @@
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/model_dump.h"
+#include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/editing/copy_fields_operation.h"

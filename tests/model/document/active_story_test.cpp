@@ -10,7 +10,11 @@
 #include "model/core/service_manager.h"
 #include "model/document/document_layout_service.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
+#include "model/document/document_stories.h"
 #include "model/document/document_syntax_highlight.h"
+#include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/numbering/numbering_counters.h"
@@ -227,8 +231,8 @@ TEST_F(ActiveStoryTest, SmallDocumentWideQuestions) {
   model_->ResetTemporaryLayout();
   EXPECT_EQ(layout->resets, 1);
 
-  EXPECT_TRUE(DocumentModel::IsSameRunPosition({3, 4, 0}, {3, 4, 7}));
-  EXPECT_FALSE(DocumentModel::IsSameRunPosition({3, 4, 0}, {3, 5, 0}));
+  EXPECT_TRUE(FormatterPosition(3, 4, 0) == FormatterPosition(3, 4, 7));
+  EXPECT_FALSE(FormatterPosition(3, 4, 0) == FormatterPosition(3, 5, 0));
 
   model_->SyntaxHighlight().Resume();
   EXPECT_FALSE(model_->SyntaxHighlight().Suspended());

@@ -6,6 +6,7 @@
 
 #include "base/exception.h"
 #include "model/document/document_model.h"
+#include "model/document/document_stories.h"
 #include "model/formatting/styles.h"
 #include "model/story/copy_manager.h"
 #include "model/story/delete_content_operation.h"

@@ -10,6 +10,8 @@
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_deferred_changes.h"
+#include "model/document/document_model_flags.h"
 #include "model/document/document_options.h"
 #include "model/document/document_syntax_highlight.h"
 #include "model/document/document_table_defaults.h"

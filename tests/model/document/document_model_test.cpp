@@ -13,11 +13,19 @@
 #include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/rich_edit_options.h"
+#include "model/document/document_encryption_password.h"
 #include "model/document/document_events.h"
+#include "model/document/document_model_deferred_changes.h"
+#include "model/document/document_model_flags.h"
 #include "model/document/document_options.h"
+#include "model/document/document_selections.h"
+#include "model/document/document_stories.h"
 #include "model/document/document_syntax_highlight.h"
+#include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/drawing/foot_notes.h"
 #include "model/formatting/document_cache.h"
 #include "model/intervals/document_intervals.h"
 #include "model/story/field.h"
@@ -863,19 +871,21 @@ TEST(DocumentModel, EncryptionPasswordComesFromTheStoreUnlessAHandlerAnswers) {
   auto model = DocumentModel::Create();
   model->EncryptionProperties().SetPassword(u"stored");
   std::u16string password;
-  EXPECT_TRUE(model->QueryEncryptionPassword(password));
+  EXPECT_TRUE(model->EncryptionPassword().QueryEncryptionPassword(password));
   EXPECT_EQ(password, u"stored");
 
   int asked = 0;
-  model->SetOnEncryptionPasswordQuery([&](DocumentModel& sender, std::u16string& value) {
-    EXPECT_EQ(&sender, model.get());
-    EXPECT_EQ(value, u"stored") << "the handler sees the stored password first";
-    value = u"typed";
-    return ++asked < 2;
-  });
-  EXPECT_TRUE(model->QueryEncryptionPassword(password));
+  model->EncryptionPassword().SetOnEncryptionPasswordQuery(
+      [&](DocumentModel& sender, std::u16string& value) {
+        EXPECT_EQ(&sender, model.get());
+        EXPECT_EQ(value, u"stored") << "the handler sees the stored password first";
+        value = u"typed";
+        return ++asked < 2;
+      });
+  EXPECT_TRUE(model->EncryptionPassword().QueryEncryptionPassword(password));
   EXPECT_EQ(password, u"typed");
-  EXPECT_FALSE(model->QueryEncryptionPassword(password)) << "the handler gave up";
+  EXPECT_FALSE(model->EncryptionPassword().QueryEncryptionPassword(password))
+      << "the handler gave up";
 }
 
 TEST(DocumentModel, ClearingResetsThePageCountAndReadsTheUsersSeparators) {

@@ -7,7 +7,11 @@
 #include "model/core/formatting_mark_visibility_options.h"
 #include "model/core/web_settings.h"
 #include "model/document/document_model.h"
+#include "model/document/document_stories.h"
+#include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
+#include "model/drawing/foot_notes.h"
 #include "model/formatting/document_cache.h"
 #include "model/story/text_runs.h"
 

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "model/document/document_model.h"
+#include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/intervals/document_intervals.h"
 #include "model/story/text_runs.h"
 

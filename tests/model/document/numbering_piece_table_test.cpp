@@ -2,6 +2,8 @@
 // indent a paragraph keeps when its style's number goes.
 #include <string>
 
+#include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_counters.h"

@@ -7,6 +7,8 @@
 #include "base/exception.h"
 #include "model/core/selection_ranges.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_deferred_changes.h"
+#include "model/document/document_stories.h"
 #include "model/story/text_runs.h"
 
 namespace qw {

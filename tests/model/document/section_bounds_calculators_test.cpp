@@ -11,6 +11,8 @@
 
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/section.h"
+#include "model/document/section_collection.h"
 
 namespace qw {
 namespace {

@@ -11,6 +11,10 @@
 #include "base/exception.h"
 #include "model/core/paragraph_base.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_deferred_changes.h"
+#include "model/document/document_stories.h"
+#include "model/document/section_collection.h"
+#include "model/drawing/foot_notes.h"
 #include "model/formatting/document_settings.h"
 #include "model/story/text_runs.h"
 

@@ -9,6 +9,8 @@
 
 #include "base/exception.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
+#include "model/document/document_stories.h"
 #include "model/document/text_manipulator_helper.h"
 
 namespace qw {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "model/document/document_model.h"
+#include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/document/spell_check_state.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"

@@ -7,6 +7,8 @@
 
 #include "model/core/structure_changed_listener.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_deferred_changes.h"
+#include "model/document/document_stories.h"
 #include "model/story/selection.h"
 #include "model_dump.h"
 

@@ -13,6 +13,8 @@
 #include "model/document/delete_text_command.h"
 #include "model/document/document_model.h"
 #include "model/document/model_dump.h"
+#include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/story/text_runs.h"
 
 namespace qw {

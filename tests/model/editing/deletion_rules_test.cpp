@@ -12,6 +12,7 @@
 #include "model/document/document_options.h"
 #include "model/document/model_dump.h"
 #include "model/document/numbering_test_support.h"
+#include "model/document/section_collection.h"
 #include "model/story/field.h"
 #include "model/story/text_runs.h"
 

@@ -11,6 +11,7 @@
 #include "model/document/document_model.h"
 #include "model/document/model_dump.h"
 #include "model/document/numbering_test_support.h"
+#include "model/document/section_collection.h"
 #include "model/document/spell_check_state.h"
 
 namespace qw {

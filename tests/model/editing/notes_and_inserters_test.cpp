@@ -7,8 +7,12 @@
 
 #include "model/core/chunked_string_builder.h"
 #include "model/document/document_model.h"
+#include "model/document/document_stories.h"
 #include "model/document/layout_dependent_runs.h"
 #include "model/document/run_inserters.h"
+#include "model/document/section.h"
+#include "model/document/section_collection.h"
+#include "model/drawing/foot_notes.h"
 #include "model/story/copy_manager.h"
 #include "support/message_of.h"
 

@@ -7,6 +7,8 @@
 #include <type_traits>
 
 #include "base/utf.h"
+#include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/styles.h"
 #include "model/story/text_runs.h"

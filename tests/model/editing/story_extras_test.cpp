@@ -6,8 +6,10 @@
 #include <string>
 
 #include "model/document/document_model.h"
+#include "model/document/document_stories.h"
 #include "model/document/property_modifiers.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/drawing/foot_notes.h"
 #include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/visible_text_filter.h"

@@ -15,6 +15,7 @@
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_updater.h"

@@ -12,6 +12,7 @@
 #include "model/document/document_layout_service.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_updater.h"
 #include "model/fields/toc_field.h"

@@ -10,6 +10,8 @@
 #include "model/core/history.h"
 #include "model/core/history_rollback.h"
 #include "model/document/document_model.h"
+#include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/editing/copy_fields_operation.h"
 #include "model/table_editing/table_cell_commands.h"

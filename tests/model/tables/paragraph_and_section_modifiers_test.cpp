@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "model/document/document_model.h"
+#include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/editing/paragraph_property_modifiers.h"
 #include "model/editing/section_property_modifiers.h"

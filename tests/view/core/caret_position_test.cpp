@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "layout/boxes/row.h"
+#include "model/document/document_selections.h"
 #include "model/story/field.h"
 #include "model/story/input_position.h"
 #include "view/core/caret.h"

@@ -9,6 +9,7 @@
 #include "layout/boxes/row.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/document_stories.h"
 #include "model/document/layout_dependent_runs.h"
 #include "model/document/piece_table.h"
 #include "model/document/run_inserters.h"

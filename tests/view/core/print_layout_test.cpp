@@ -13,6 +13,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/paragraph_properties.h"

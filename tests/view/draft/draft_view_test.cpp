@@ -12,6 +12,7 @@
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/formatting/document_settings.h"
 #include "non_print_view_fixture.h"
 #include "view/core/scroll_bar_adapter.h"

@@ -11,6 +11,7 @@
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
 #include "model/document/document_model.h"
+#include "model/document/document_stories.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/foot_notes.h"
 #include "view/layout_api/rich_edit_document_layout.h"

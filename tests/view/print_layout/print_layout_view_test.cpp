@@ -10,6 +10,7 @@
 #include "layout/boxes/document_layout.h"
 #include "model/core/api_enums.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
 #include "print_layout_fixture.h"
 #include "view/selection/selection_layout.h"

@@ -22,6 +22,7 @@
 #include "model/core/layout_unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/formatting/document_settings.h"
 #include "platform/painting/recording_canvas.h"
 

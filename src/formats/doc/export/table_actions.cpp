@@ -11,6 +11,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/formatting/table_borders.h"
 #include "model/formatting/table_cell_properties.h"
 #include "model/formatting/table_properties.h"

@@ -14,6 +14,7 @@
 #include "formats/docx/import/value_maps.h"
 #include "model/core/web_settings.h"
 #include "model/document/document_model.h"
+#include "model/document/document_stories.h"
 #include "model/document/field_document_variables.h"
 #include "model/document/layout_dependent_runs.h"
 #include "model/document/model_tiers.h"

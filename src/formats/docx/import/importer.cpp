@@ -30,9 +30,11 @@
 #include "model/copy/insert_converted_content.h"
 #include "model/core/number_parser.h"
 #include "model/core/service_manager.h"
+#include "model/document/document_encryption_password.h"
 #include "model/document/document_model.h"
 #include "model/document/layout_dependent_runs.h"
 #include "model/document/run_inserters.h"
+#include "model/document/section_collection.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/frame_properties.h"
@@ -1202,7 +1204,7 @@ void Importer::ImportCore(Stream& stream) {
     SecretText password(encryption.Password());
     const PasswordQuery query = [this](SecretText& answer) {
       std::u16string text;
-      const bool given = Model().QueryEncryptionPassword(text);
+      const bool given = Model().EncryptionPassword().QueryEncryptionPassword(text);
       answer = SecretText(text);
       WipeMemory(text.data(), text.size() * sizeof(char16_t));
       return given;

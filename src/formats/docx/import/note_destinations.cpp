@@ -4,6 +4,7 @@
 
 #include "formats/docx/import/importer.h"
 #include "model/document/document_model.h"
+#include "model/document/document_stories.h"
 #include "model/drawing/foot_notes.h"
 #include "platform/xml/xml_reader.h"
 

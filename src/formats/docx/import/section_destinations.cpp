@@ -13,6 +13,7 @@
 #include "model/core/utils_types.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/list_level_info.h"

@@ -25,6 +25,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/fields/uri_office_image.h"
 #include "model/fields/uri_stream_service.h"

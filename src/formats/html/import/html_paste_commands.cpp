@@ -10,6 +10,7 @@
 #include "model/copy/copy_section_operation.h"
 #include "model/copy/document_model_copy_manager.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_flags.h"
 #include "model/document/document_options.h"
 #include "model/document/piece_table.h"
 #include "model/fields/uri_stream_service.h"

@@ -14,6 +14,7 @@
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/document_settings.h"

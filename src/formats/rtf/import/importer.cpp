@@ -17,6 +17,7 @@
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_cache.h"

@@ -1,7 +1,7 @@
 #include "formats/rtf/import/style_character_values.h"
 
-#include "model/document/document_model.h"
 #include "model/formatting/styles.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 
 namespace qw::rtf {

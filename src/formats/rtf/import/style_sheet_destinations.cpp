@@ -5,6 +5,7 @@
 #include "formats/rtf/import/importer.h"
 #include "formats/rtf/import/table_reader.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_flags.h"
 #include "model/document/document_table_defaults.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/frame_properties.h"

@@ -24,6 +24,7 @@
 #include "control/window/screen/screen_support.h"
 #include "formats/startup/document_engine_startup.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
 #include "view/core/caret_position.h"

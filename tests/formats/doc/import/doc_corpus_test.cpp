@@ -24,9 +24,11 @@
 #include "formats/core/plain_text_format.h"
 #include "formats/doc/import/doc_format.h"
 #include "formats/rtf/import/rtf_format.h"
+#include "model/document/document_encryption_password.h"
 #include "model/document/document_model.h"
 #include "model/document/layout_dependent_runs.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/images/office_image.h"
 #include "model/marks/bookmark.h"
@@ -613,7 +615,7 @@ TEST_F(DocCorpus, RefusedFilesEndWithTheirErrors) {
     AddDocumentFormatServices(*model);
     // An encrypted Word 97-2003 file is refused before anyone is asked for a password.
     int password_queries = 0;
-    model->SetOnEncryptionPasswordQuery([&](auto&&...) {
+    model->EncryptionPassword().SetOnEncryptionPasswordQuery([&](auto&&...) {
       ++password_queries;
       return false;
     });

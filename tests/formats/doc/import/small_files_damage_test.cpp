@@ -10,6 +10,7 @@
 #include "formats/doc/import/doc_format.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"

@@ -25,6 +25,7 @@
 #include "formats/docx/export/open_xml_export_format.h"
 #include "formats/docx/import/docx_test_package.h"
 #include "formats/docx/import/open_xml_format.h"
+#include "model/document/document_encryption_password.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/text_runs.h"
@@ -142,11 +143,12 @@ TEST_F(DocxIndependentCryptoTools,
     {  // asked through the callback
       const auto model = NewModel();
       int asked = 0;
-      model->SetOnEncryptionPasswordQuery([&](DocumentModel&, std::u16string& password) {
-        ++asked;
-        password = u"Sesame";
-        return true;
-      });
+      model->EncryptionPassword().SetOnEncryptionPasswordQuery(
+          [&](DocumentModel&, std::u16string& password) {
+            ++asked;
+            password = u"Sesame";
+            return true;
+          });
       Load(*model, encrypted);
       EXPECT_EQ(asked, 1);
       EXPECT_EQ(Describe(*model), expected);
@@ -234,11 +236,12 @@ TEST_F(DocxIndependentCryptoTools, APasswordSaveDecryptsToThePackageWeWriteAndWi
   {  // asked for it
     const auto other = NewModel();
     int asked = 0;
-    other->SetOnEncryptionPasswordQuery([&](DocumentModel&, std::u16string& password) {
-      ++asked;
-      password = u"pass";
-      return true;
-    });
+    other->EncryptionPassword().SetOnEncryptionPasswordQuery(
+        [&](DocumentModel&, std::u16string& password) {
+          ++asked;
+          password = u"pass";
+          return true;
+        });
     Load(*other, encrypted);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Describe(*other), expected);

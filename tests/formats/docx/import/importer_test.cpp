@@ -27,6 +27,7 @@
 #include "model/core/custom_internal_api.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/unit_converters.h"
+#include "model/document/document_encryption_password.h"
 #include "model/document/document_model.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
@@ -1207,7 +1208,7 @@ TEST_F(DocxImport, OpenXmlBytesOfTheContentApi) {
     const auto model = DocumentModel::Create();
     AddDocumentFormatServices(*model);
     int asked = 0;
-    model->SetOnEncryptionPasswordQuery([&](DocumentModel&, std::u16string&) {
+    model->EncryptionPassword().SetOnEncryptionPasswordQuery([&](DocumentModel&, std::u16string&) {
       ++asked;
       return false;
     });
@@ -1217,10 +1218,11 @@ TEST_F(DocxImport, OpenXmlBytesOfTheContentApi) {
   {
     const auto model = DocumentModel::Create();
     AddDocumentFormatServices(*model);
-    model->SetOnEncryptionPasswordQuery([&](DocumentModel&, std::u16string& password) {
-      password = u"pw";
-      return true;
-    });
+    model->EncryptionPassword().SetOnEncryptionPasswordQuery(
+        [&](DocumentModel&, std::u16string& password) {
+          password = u"pw";
+          return true;
+        });
     InternalAPIOf(*model).SetOpenXmlBytes(encrypted);
     EXPECT_EQ(StoryText(*model), u"bytes|");
   }

@@ -23,6 +23,7 @@
 #include "formats/html/import/html_read.h"
 #include "html_page_support.h"
 #include "model/document/document_model.h"
+#include "model/document/document_stories.h"
 #include "model/document/run_inserters.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/editing/field_hyperlink_operations.h"

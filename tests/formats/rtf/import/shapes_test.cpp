@@ -10,6 +10,7 @@
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
+#include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/document_settings.h"
