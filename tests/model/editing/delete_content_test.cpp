@@ -12,6 +12,7 @@
 #include "model/core/chunked_string_builder.h"
 #include "model/document/delete_text_command.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_deferred_changes.h"
 #include "model/document/model_dump.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
