@@ -650,6 +650,106 @@ TEST_F(ChangeHandlingTest, KeysInTheMiddleRowsOfALongTableResumeItAtTheirPage) {
   EXPECT_GE(resumed, 6);
 }
 
+// Keys, Backspace and Delete at seeded places in a long paragraph and in cells of a long table,
+// through the control's own change handling, and after every third edit the control's undo and
+// redo: every layout equals a fresh one of the same model. A key typed at the start of a run adds
+// a run of its own and the Backspace after it takes that run out again, so that the runs after
+// move by one; the edits after an undo lay out incrementally again over the layout the undo left.
+// (Undo and redo go through the control: the history's undo alone tells the layout nothing of a
+// run it takes out or puts back, and the control's commands lay out the whole document again.)
+TEST_F(ChangeHandlingTest, EditsInCellsAndParagraphsWithTheControlsUndoAndRedoLayOutAsAFreshOne) {
+  std::mt19937 random(7373);
+  static const char16_t* const kWords[] = {u"alpha", u"be", u"gamma", u"delta", u"eta"};
+  constexpr int32_t kRows = 60;
+  std::u16string text = u"title\n";
+  for (int32_t i = 0; i < 200; ++i) text += std::u16string(kWords[random() % 5]) + u" ";
+  text += u"end";
+  for (int32_t i = 0; i < kRows * 2; ++i)
+    text += u"\ncell " + std::u16string(1 + random() % 3, u'w');
+  text += u"\nlast line";
+  RecordingControl fresh;
+  // Short pages: a few rows each.
+  const auto open = [&](InnerRichEditControl& inner) {
+    inner.SetText(text);
+    DocumentModel& model = inner.GetDocumentModel();
+    ConvertParagraphsToTable(*model.MainPieceTable(), 2, kRows, 2);
+    model.History().Clear();
+    UpdateScope update(model);
+    model.Sections().GetItem(0)->Page().SetHeight(3000);
+    model.ApplyChangesCore(*model.MainPieceTable(), {Action::ResetAllPrimaryLayout}, 0, 0);
+  };
+  const auto settle_fresh = [&] {
+    fresh.inner->Formatter()->WaitForPrimaryLayoutComplete();
+    fresh.Pump();
+  };
+  open(Inner());
+  Settle();
+  open(*fresh.inner);
+  settle_fresh();
+  ASSERT_GE(View().DocumentLayout().Pages().Count(), 10);
+
+  const auto step = [&](const std::function<void(InnerRichEditControl&)>& act) {
+    act(Inner());
+    Settle();
+    act(*fresh.inner);
+    {
+      DocumentModel& model = fresh.inner->GetDocumentModel();
+      UpdateScope update(model);
+      model.ApplyChangesCore(*model.MainPieceTable(), {Action::ResetAllPrimaryLayout}, 0, 0);
+    }
+    settle_fresh();
+    // (Rows of cells side by side are not in story order: the pages are compared.)
+    const std::vector<std::string> got = ReadRendered(Inner(), [&] { return DumpPages(View()); });
+    const std::vector<std::string> want =
+        ReadRendered(*fresh.inner, [&] { return DumpPages(*fresh.inner->ActiveView()); });
+    size_t line = 0;
+    while (line < got.size() && line < want.size() && got[line] == want[line]) ++line;
+    ASSERT_TRUE(line == got.size() && line == want.size())
+        << "line " << line << " of " << got.size() << "/" << want.size() << ":\n  "
+        << (line < got.size() ? got[line] : "-") << "\n  "
+        << (line < want.size() ? want[line] : "-");
+  };
+  const auto command = [](Id id, int32_t at, std::u16string_view typed) {
+    return [id, at, typed = std::u16string(typed)](InnerRichEditControl& inner) {
+      inner.GetDocumentModel().Selection().SetStart(at);
+      inner.GetDocumentModel().Selection().SetEnd(at);
+      std::unique_ptr<RichEditCommand> executed = inner.CreateCommand(id);
+      if (auto* insert = dynamic_cast<InsertTextCommand*>(executed.get())) insert->SetText(typed);
+      executed->Execute();
+    };
+  };
+  for (int32_t edit = 0; edit < 12; ++edit) {
+    SCOPED_TRACE(edit);
+    // The long paragraph, or a cell of a row from the table's second page on.
+    const int32_t paragraph_index =
+        edit % 2 == 0 ? 1
+                      : 2 + 2 * (kRows / 4 + static_cast<int32_t>(random() % (kRows / 2))) +
+                            static_cast<int32_t>(random() % 2);
+    const Paragraph& paragraph = *Story().Paragraphs()[paragraph_index];
+    // Inside the paragraph, away from its ends: neither key joins it with its neighbour.
+    const int32_t at =
+        paragraph.LogPosition() + 1 + static_cast<int32_t>(random() % (paragraph.Length() - 3));
+    SCOPED_TRACE(at);
+    switch (random() % 3) {
+      case 0:
+        step(command(Id::InsertText, at, u"x"));
+        break;
+      case 1:
+        // The key's own run, taken out again.
+        step(command(Id::InsertText, at, u"x"));
+        step(command(Id::BackSpaceKey, at + 1, u""));
+        break;
+      default:
+        step(command(Id::Delete, at, u""));
+        break;
+    }
+    if (edit % 3 == 1) {
+      step([](InnerRichEditControl& inner) { inner.Undo(); });
+      step([](InnerRichEditControl& inner) { inner.Redo(); });
+    }
+  }
+}
+
 // Text deleted inside a paragraph near the start of a long document, forward and back: the
 // change ends with the paragraph, so the worker takes the pages after it back as it does for a
 // typed key.
