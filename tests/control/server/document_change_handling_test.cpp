@@ -113,7 +113,16 @@ class ChangeHandlingTest : public ::testing::Test {
     return out;
   }
 
+  // A second control with the same text, laid out anew after every step: what this control,
+  // laid out as its change handling resets it, must equal. `prepare` runs on each model before its
+  // pages are made short (a few rows each).
+  void OpenBesideFreshTwin(const std::u16string& text,
+                           const std::function<void(DocumentModel&)>& prepare = {});
+  // Does `act` to both controls, lays the twin out anew and expects the same pages, line by line.
+  void StepBesideFreshTwin(const std::function<void(InnerRichEditControl&)>& act);
+
   std::unique_ptr<RecordingControl> control_;
+  std::unique_ptr<RecordingControl> twin_;
 };
 
 // Each key over a paragraph mark, through the inner control's commands, on a freshly laid-out
@@ -438,6 +447,46 @@ std::vector<std::string> DumpPages(RichEditView& view) {
   return lines;
 }
 
+void ChangeHandlingTest::OpenBesideFreshTwin(const std::u16string& text,
+                                             const std::function<void(DocumentModel&)>& prepare) {
+  twin_ = std::make_unique<RecordingControl>();
+  for (InnerRichEditControl* inner :
+       {&Inner(), static_cast<InnerRichEditControl*>(twin_->inner.get())}) {
+    inner->SetText(text);
+    DocumentModel& model = inner->GetDocumentModel();
+    if (prepare) prepare(model);
+    UpdateScope update(model);
+    model.Sections().GetItem(0)->Page().SetHeight(3000);
+    model.ApplyChangesCore(*model.MainPieceTable(), {Action::ResetAllPrimaryLayout}, 0, 0);
+  }
+  Settle();
+  twin_->inner->Formatter()->WaitForPrimaryLayoutComplete();
+  twin_->Pump();
+}
+
+void ChangeHandlingTest::StepBesideFreshTwin(
+    const std::function<void(InnerRichEditControl&)>& act) {
+  act(Inner());
+  Settle();
+  InnerRichEditControl& twin = *twin_->inner;
+  act(twin);
+  {
+    DocumentModel& model = twin.GetDocumentModel();
+    UpdateScope update(model);
+    model.ApplyChangesCore(*model.MainPieceTable(), {Action::ResetAllPrimaryLayout}, 0, 0);
+  }
+  twin.Formatter()->WaitForPrimaryLayoutComplete();
+  twin_->Pump();
+  const std::vector<std::string> got = ReadRendered(Inner(), [&] { return DumpPages(View()); });
+  const std::vector<std::string> want =
+      ReadRendered(twin, [&] { return DumpPages(*twin.ActiveView()); });
+  size_t line = 0;
+  while (line < got.size() && line < want.size() && got[line] == want[line]) ++line;
+  ASSERT_TRUE(line == got.size() && line == want.size())
+      << "line " << line << " of " << got.size() << "/" << want.size() << ":\n  "
+      << (line < got.size() ? got[line] : "-") << "\n  " << (line < want.size() ? want[line] : "-");
+}
+
 // Keys typed at seeded places in the middle and at the end of a paragraph of many pages, some
 // undone and done again, each through the control's own change handling: every layout equals
 // a fresh one of the same model (a second control laid out anew after each step). A key after
@@ -451,23 +500,7 @@ TEST_F(ChangeHandlingTest, KeysInALongParagraphRestartAtTheirRowAndLayOutAsAFres
   std::u16string text = u"title\n";
   for (int32_t i = 0; i < 800; ++i) text += std::u16string(kWords[random() % 9]) + u" ";
   text += u"end\nlast line";
-  RecordingControl fresh;
-  // Short pages: a few rows each.
-  const auto open = [&](InnerRichEditControl& inner) {
-    inner.SetText(text);
-    DocumentModel& model = inner.GetDocumentModel();
-    UpdateScope update(model);
-    model.Sections().GetItem(0)->Page().SetHeight(3000);
-    model.ApplyChangesCore(*model.MainPieceTable(), {Action::ResetAllPrimaryLayout}, 0, 0);
-  };
-  const auto settle_fresh = [&] {
-    fresh.inner->Formatter()->WaitForPrimaryLayoutComplete();
-    fresh.Pump();
-  };
-  open(Inner());
-  Settle();
-  open(*fresh.inner);
-  settle_fresh();
+  OpenBesideFreshTwin(text);
   ASSERT_GE(View().DocumentLayout().Pages().Count(), 10);
   ASSERT_EQ(Story().Paragraphs().Count(), 3);
 
@@ -483,25 +516,9 @@ TEST_F(ChangeHandlingTest, KeysInALongParagraphRestartAtTheirRowAndLayOutAsAFres
   // laid out anew.
   const auto step = [&](const std::function<void(InnerRichEditControl&)>& act) {
     started.clear();
-    act(Inner());
-    Settle();
-    act(*fresh.inner);
-    {
-      DocumentModel& model = fresh.inner->GetDocumentModel();
-      UpdateScope update(model);
-      model.ApplyChangesCore(*model.MainPieceTable(), {Action::ResetAllPrimaryLayout}, 0, 0);
-    }
-    settle_fresh();
+    StepBesideFreshTwin(act);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(LaidOutText(), ModelText());
-    const std::vector<std::string> got = ReadRendered(Inner(), [&] { return DumpPages(View()); });
-    const std::vector<std::string> want =
-        ReadRendered(*fresh.inner, [&] { return DumpPages(*fresh.inner->ActiveView()); });
-    size_t line = 0;
-    while (line < got.size() && line < want.size() && got[line] == want[line]) ++line;
-    ASSERT_TRUE(line == got.size() && line == want.size())
-        << "line " << line << " of " << got.size() << "/" << want.size() << ":\n  "
-        << (line < got.size() ? got[line] : "-") << "\n  "
-        << (line < want.size() ? want[line] : "-");
   };
   const auto undo = [](InnerRichEditControl& inner) { inner.GetDocumentModel().History().Undo(); };
   const auto redo = [](InnerRichEditControl& inner) { inner.GetDocumentModel().History().Redo(); };
@@ -564,25 +581,10 @@ TEST_F(ChangeHandlingTest, KeysInTheMiddleRowsOfALongTableResumeItAtTheirPage) {
   for (int32_t i = 0; i < kRows * 2; ++i)
     text += u"\ncell " + std::u16string(1 + random() % 3, u'w');
   text += u"\nlast line";
-  RecordingControl fresh;
-  // Short pages: a few rows each.
-  const auto open = [&](InnerRichEditControl& inner) {
-    inner.SetText(text);
-    DocumentModel& model = inner.GetDocumentModel();
+  OpenBesideFreshTwin(text, [&](DocumentModel& model) {
     ConvertParagraphsToTable(*model.MainPieceTable(), 1, kRows, 2);
     model.History().Clear();
-    UpdateScope update(model);
-    model.Sections().GetItem(0)->Page().SetHeight(3000);
-    model.ApplyChangesCore(*model.MainPieceTable(), {Action::ResetAllPrimaryLayout}, 0, 0);
-  };
-  const auto settle_fresh = [&] {
-    fresh.inner->Formatter()->WaitForPrimaryLayoutComplete();
-    fresh.Pump();
-  };
-  open(Inner());
-  Settle();
-  open(*fresh.inner);
-  settle_fresh();
+  });
   ASSERT_GE(View().DocumentLayout().Pages().Count(), 8);
 
   std::mutex started_mutex;
@@ -594,25 +596,8 @@ TEST_F(ChangeHandlingTest, KeysInTheMiddleRowsOfALongTableResumeItAtTheirPage) {
       });
   const auto step = [&](const std::function<void(InnerRichEditControl&)>& act) {
     started.clear();
-    act(Inner());
-    Settle();
-    act(*fresh.inner);
-    {
-      DocumentModel& model = fresh.inner->GetDocumentModel();
-      UpdateScope update(model);
-      model.ApplyChangesCore(*model.MainPieceTable(), {Action::ResetAllPrimaryLayout}, 0, 0);
-    }
-    settle_fresh();
     // (Rows of cells side by side are not in story order: the pages are compared.)
-    const std::vector<std::string> got = ReadRendered(Inner(), [&] { return DumpPages(View()); });
-    const std::vector<std::string> want =
-        ReadRendered(*fresh.inner, [&] { return DumpPages(*fresh.inner->ActiveView()); });
-    size_t line = 0;
-    while (line < got.size() && line < want.size() && got[line] == want[line]) ++line;
-    ASSERT_TRUE(line == got.size() && line == want.size())
-        << "line " << line << " of " << got.size() << "/" << want.size() << ":\n  "
-        << (line < got.size() ? got[line] : "-") << "\n  "
-        << (line < want.size() ? want[line] : "-");
+    StepBesideFreshTwin(act);
   };
   int32_t resumed = 0;
   for (int32_t key = 0; key < 12; ++key) {
@@ -667,47 +652,15 @@ TEST_F(ChangeHandlingTest, EditsInCellsAndParagraphsWithTheControlsUndoAndRedoLa
   for (int32_t i = 0; i < kRows * 2; ++i)
     text += u"\ncell " + std::u16string(1 + random() % 3, u'w');
   text += u"\nlast line";
-  RecordingControl fresh;
-  // Short pages: a few rows each.
-  const auto open = [&](InnerRichEditControl& inner) {
-    inner.SetText(text);
-    DocumentModel& model = inner.GetDocumentModel();
+  OpenBesideFreshTwin(text, [&](DocumentModel& model) {
     ConvertParagraphsToTable(*model.MainPieceTable(), 2, kRows, 2);
     model.History().Clear();
-    UpdateScope update(model);
-    model.Sections().GetItem(0)->Page().SetHeight(3000);
-    model.ApplyChangesCore(*model.MainPieceTable(), {Action::ResetAllPrimaryLayout}, 0, 0);
-  };
-  const auto settle_fresh = [&] {
-    fresh.inner->Formatter()->WaitForPrimaryLayoutComplete();
-    fresh.Pump();
-  };
-  open(Inner());
-  Settle();
-  open(*fresh.inner);
-  settle_fresh();
+  });
   ASSERT_GE(View().DocumentLayout().Pages().Count(), 10);
 
   const auto step = [&](const std::function<void(InnerRichEditControl&)>& act) {
-    act(Inner());
-    Settle();
-    act(*fresh.inner);
-    {
-      DocumentModel& model = fresh.inner->GetDocumentModel();
-      UpdateScope update(model);
-      model.ApplyChangesCore(*model.MainPieceTable(), {Action::ResetAllPrimaryLayout}, 0, 0);
-    }
-    settle_fresh();
     // (Rows of cells side by side are not in story order: the pages are compared.)
-    const std::vector<std::string> got = ReadRendered(Inner(), [&] { return DumpPages(View()); });
-    const std::vector<std::string> want =
-        ReadRendered(*fresh.inner, [&] { return DumpPages(*fresh.inner->ActiveView()); });
-    size_t line = 0;
-    while (line < got.size() && line < want.size() && got[line] == want[line]) ++line;
-    ASSERT_TRUE(line == got.size() && line == want.size())
-        << "line " << line << " of " << got.size() << "/" << want.size() << ":\n  "
-        << (line < got.size() ? got[line] : "-") << "\n  "
-        << (line < want.size() ? want[line] : "-");
+    StepBesideFreshTwin(act);
   };
   const auto command = [](Id id, int32_t at, std::u16string_view typed) {
     return [id, at, typed = std::u16string(typed)](InnerRichEditControl& inner) {
@@ -790,46 +743,14 @@ TEST_F(ChangeHandlingTest, TypingDeletingAndUndoingLayOutAsAFreshLayout) {
     text += u"\n";
     for (int32_t w = 0; w < 4 + p % 9; ++w) text += std::u16string(kWords[random() % 5]) + u" ";
   }
-  RecordingControl fresh;
-  // Short pages: a few rows each.
-  const auto open = [&](InnerRichEditControl& inner) {
-    inner.SetText(text);
-    DocumentModel& model = inner.GetDocumentModel();
-    UpdateScope update(model);
-    model.Sections().GetItem(0)->Page().SetHeight(3000);
-    model.ApplyChangesCore(*model.MainPieceTable(), {Action::ResetAllPrimaryLayout}, 0, 0);
-  };
-  const auto settle_fresh = [&] {
-    fresh.inner->Formatter()->WaitForPrimaryLayoutComplete();
-    fresh.Pump();
-  };
-  open(Inner());
-  Settle();
-  open(*fresh.inner);
-  settle_fresh();
+  OpenBesideFreshTwin(text);
   ASSERT_GE(View().DocumentLayout().Pages().Count(), 10);
   // Does to both controls what `act` does, then compares the first's layout with the second's
   // laid out anew.
   const auto step = [&](const std::function<void(InnerRichEditControl&)>& act) {
-    act(Inner());
-    Settle();
-    act(*fresh.inner);
-    {
-      DocumentModel& model = fresh.inner->GetDocumentModel();
-      UpdateScope update(model);
-      model.ApplyChangesCore(*model.MainPieceTable(), {Action::ResetAllPrimaryLayout}, 0, 0);
-    }
-    settle_fresh();
+    StepBesideFreshTwin(act);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(LaidOutText(), ModelText());
-    const std::vector<std::string> got = ReadRendered(Inner(), [&] { return DumpPages(View()); });
-    const std::vector<std::string> want =
-        ReadRendered(*fresh.inner, [&] { return DumpPages(*fresh.inner->ActiveView()); });
-    size_t line = 0;
-    while (line < got.size() && line < want.size() && got[line] == want[line]) ++line;
-    ASSERT_TRUE(line == got.size() && line == want.size())
-        << "line " << line << " of " << got.size() << "/" << want.size() << ":\n  "
-        << (line < got.size() ? got[line] : "-") << "\n  "
-        << (line < want.size() ? want[line] : "-");
   };
   const auto command_at = [](int32_t at, Id id, const char16_t* typed) {
     return [at, id, typed](InnerRichEditControl& inner) {
