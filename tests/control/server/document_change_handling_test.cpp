@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -49,6 +48,40 @@ auto ReadRendered(InnerRichEditControl& inner, Read read) {
   Finally end_rendering([&formatter] { formatter.EndDocumentRendering(); });
   return read();
 }
+
+// The pages a view's layout begins, on either thread, while this lives.
+class PagesBegun {
+ public:
+  explicit PagesBegun(RichEditView& view) : controller_(view.FormattingController()) {
+    token_ = controller_.PageFormattingStarted().Add(
+        [this](DocumentFormattingController*, const PageFormattingCompleteEventArgs& e) {
+          const std::lock_guard lock(mutex_);
+          pages_.push_back(e.page);
+        });
+  }
+  ~PagesBegun() { controller_.PageFormattingStarted().Remove(token_); }
+  PagesBegun(const PagesBegun&) = delete;
+  PagesBegun& operator=(const PagesBegun&) = delete;
+
+  void Clear() {
+    const std::lock_guard lock(mutex_);
+    pages_.clear();
+  }
+  size_t Count() {
+    const std::lock_guard lock(mutex_);
+    return pages_.size();
+  }
+  bool Began(const Page* page) {
+    const std::lock_guard lock(mutex_);
+    return std::ranges::count(pages_, page) > 0;
+  }
+
+ private:
+  DocumentFormattingController& controller_;
+  EventToken token_ = 0;
+  std::mutex mutex_;
+  std::vector<const Page*> pages_;
+};
 
 class ChangeHandlingTest : public ::testing::Test {
  protected:
@@ -395,17 +428,14 @@ TEST_F(ChangeHandlingTest, AKeyTypedNearTheStartLaysOutOnlyAFewPages) {
   const int32_t pages = View().DocumentLayout().Pages().Count();
   ASSERT_GE(pages, 20);
   const Page* middle = View().DocumentLayout().Pages().GetItem(pages / 2);
-  std::atomic<int32_t> laid_out{0};
-  const auto token = View().FormattingController().PageFormattingStarted().Add(
-      [&](DocumentFormattingController*, const PageFormattingCompleteEventArgs&) { ++laid_out; });
+  PagesBegun laid_out(View());
   const int32_t at = Story().Paragraphs()[1]->LogPosition() + 2;
   Select(at, at);
   std::unique_ptr<RichEditCommand> command = Inner().CreateCommand(Id::InsertText);
   static_cast<InsertTextCommand&>(*command).SetText(u"x");
   command->Execute();
   Settle();
-  View().FormattingController().PageFormattingStarted().Remove(token);
-  EXPECT_LE(laid_out.load(), 3);
+  EXPECT_LE(laid_out.Count(), 3u);
   ASSERT_EQ(View().DocumentLayout().Pages().Count(), pages);
   // The middle page is the one laid out before the key.
   EXPECT_EQ(View().DocumentLayout().Pages().GetItem(pages / 2), middle);
@@ -505,17 +535,11 @@ TEST_F(ChangeHandlingTest, KeysInALongParagraphRestartAtTheirRowAndLayOutAsAFres
   ASSERT_EQ(Story().Paragraphs().Count(), 3);
 
   // The pages laid out, as the worker starts them.
-  std::mutex started_mutex;
-  std::vector<const Page*> started;
-  const auto token = View().FormattingController().PageFormattingStarted().Add(
-      [&](DocumentFormattingController*, const PageFormattingCompleteEventArgs& e) {
-        const std::lock_guard lock(started_mutex);
-        started.push_back(e.page);
-      });
+  PagesBegun started(View());
   // Does to both controls what `act` does, then compares the first's layout with the second's
   // laid out anew.
   const auto step = [&](const std::function<void(InnerRichEditControl&)>& act) {
-    started.clear();
+    started.Clear();
     StepBesideFreshTwin(act);
     if (HasFatalFailure()) return;
     ASSERT_EQ(LaidOutText(), ModelText());
@@ -553,7 +577,7 @@ TEST_F(ChangeHandlingTest, KeysInALongParagraphRestartAtTheirRowAndLayOutAsAFres
         // From its paragraph's start the key would lay out every page up to its own again.
         for (size_t p = 0; p < before.size(); ++p) {
           EXPECT_EQ(pages.GetItem(static_cast<int32_t>(p)), before[p]) << "page " << p;
-          EXPECT_EQ(std::ranges::count(started, before[p]), 0)
+          EXPECT_FALSE(started.Began(before[p]))
               << "page " << p << " laid out again for a key on page " << key_page;
         }
         ++late_keys;
@@ -566,7 +590,6 @@ TEST_F(ChangeHandlingTest, KeysInALongParagraphRestartAtTheirRowAndLayOutAsAFres
       step(redo);
     }
   }
-  View().FormattingController().PageFormattingStarted().Remove(token);
   EXPECT_GE(late_keys, 8);
 }
 
@@ -587,15 +610,9 @@ TEST_F(ChangeHandlingTest, KeysInTheMiddleRowsOfALongTableResumeItAtTheirPage) {
   });
   ASSERT_GE(View().DocumentLayout().Pages().Count(), 8);
 
-  std::mutex started_mutex;
-  std::vector<const Page*> started;
-  const auto token = View().FormattingController().PageFormattingStarted().Add(
-      [&](DocumentFormattingController*, const PageFormattingCompleteEventArgs& e) {
-        const std::lock_guard lock(started_mutex);
-        started.push_back(e.page);
-      });
+  PagesBegun started(View());
   const auto step = [&](const std::function<void(InnerRichEditControl&)>& act) {
-    started.clear();
+    started.Clear();
     // (Rows of cells side by side are not in story order: the pages are compared.)
     StepBesideFreshTwin(act);
   };
@@ -627,11 +644,9 @@ TEST_F(ChangeHandlingTest, KeysInTheMiddleRowsOfALongTableResumeItAtTheirPage) {
     });
     bool kept = key_page >= 3;
     for (size_t p = 0; kept && p < before.size(); ++p)
-      kept = pages.GetItem(static_cast<int32_t>(p)) == before[p] &&
-             std::ranges::count(started, before[p]) == 0;
+      kept = pages.GetItem(static_cast<int32_t>(p)) == before[p] && !started.Began(before[p]);
     if (kept) ++resumed;
   }
-  View().FormattingController().PageFormattingStarted().Remove(token);
   EXPECT_GE(resumed, 6);
 }
 
@@ -716,15 +731,12 @@ TEST_F(ChangeHandlingTest, ADeletionInsideAParagraphNearTheStartLaysOutOnlyAFewP
     const int32_t pages = View().DocumentLayout().Pages().Count();
     ASSERT_GE(pages, 20);
     const Page* middle = View().DocumentLayout().Pages().GetItem(pages / 2);
-    std::atomic<int32_t> laid_out{0};
-    const auto token = View().FormattingController().PageFormattingStarted().Add(
-        [&](DocumentFormattingController*, const PageFormattingCompleteEventArgs&) { ++laid_out; });
+    PagesBegun laid_out(View());
     const int32_t at = Story().Paragraphs()[1]->LogPosition() + 2;
     Select(at, at);
     Inner().CreateCommand(id)->Execute();
     Settle();
-    View().FormattingController().PageFormattingStarted().Remove(token);
-    EXPECT_LE(laid_out.load(), 3);
+    EXPECT_LE(laid_out.Count(), 3u);
     ASSERT_EQ(View().DocumentLayout().Pages().Count(), pages);
     EXPECT_EQ(View().DocumentLayout().Pages().GetItem(pages / 2), middle);
     EXPECT_EQ(LaidOutText(), ModelText());
