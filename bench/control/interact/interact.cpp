@@ -17,8 +17,10 @@
 // paint one screenful and the peak memory. For the keys it also prints how many pages layout
 // began (on either thread) from the key to the next one, the mean and the most; with --settle
 // each key waits until the layout reached the document's end again, so that the count is all a
-// key lays out. Offscreen unless --window is given or QT_QPA_PLATFORM is
-// set (a real window under xvfb-run).
+// key lays out. Each key's figure is split into phases: its handling (until sendEvent returns),
+// the event loop's work before the paint begins, and the paint; their p50 and p99, and their
+// means over the keys at or above the p95, show which one makes the slow tail. Offscreen unless
+// --window is given or QT_QPA_PLATFORM is set (a real window under xvfb-run).
 #include <sys/resource.h>
 
 #include <unistd.h>
@@ -35,6 +37,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/utf.h"
@@ -83,12 +86,16 @@ class MeasuredControl : public RichEditControl {
  public:
   void Mark() {
     marked_ = ended_;
+    first_start_.reset();
     first_end_.reset();
   }
+  const std::optional<Clock::time_point>& FirstPaintStartAfterMark() const { return first_start_; }
   const std::optional<Clock::time_point>& FirstPaintEndAfterMark() const { return first_end_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
+    const bool first = ended_ == marked_;
+    if (first) first_start_ = Clock::now();
     RichEditControl::paintEvent(event);
     if (++ended_ == marked_ + 1) first_end_ = Clock::now();
   }
@@ -96,6 +103,7 @@ class MeasuredControl : public RichEditControl {
  private:
   int64_t ended_ = 0;
   int64_t marked_ = 0;
+  std::optional<Clock::time_point> first_start_;
   std::optional<Clock::time_point> first_end_;
 };
 
@@ -133,6 +141,11 @@ bool LayoutComplete(RichEditView& view) {
 struct Figure {
   double to_paint_ms = 0;
   double to_settled_ms = 0;
+  // Its phases: the key's handling (until sendEvent returned), what the event loop ran before the
+  // paint began, and the paint.
+  double send_ms = 0;
+  double wait_ms = 0;
+  double paint_ms = 0;
   // The pages layout began from the key until the next one (or, settling, until the end).
   int64_t pages_laid_out = 0;
 };
@@ -153,14 +166,23 @@ class Session {
     pages_at_start_ = pages_.Count();
     const Clock::time_point start = Clock::now();
     send();
+    const Clock::time_point sent = Clock::now();
     PumpUntil([&] { return control_.FirstPaintEndAfterMark().has_value(); }, 10000);
     Figure figure;
     figure.to_settled_ms = MillisecondsSince(start);
-    figure.to_paint_ms =
-        control_.FirstPaintEndAfterMark()
-            ? std::chrono::duration<double, std::milli>(*control_.FirstPaintEndAfterMark() - start)
-                  .count()
-            : figure.to_settled_ms;
+    const auto between = [](Clock::time_point from, Clock::time_point to) {
+      return std::chrono::duration<double, std::milli>(to - from).count();
+    };
+    figure.send_ms = between(start, sent);
+    const std::optional<Clock::time_point>& paint_start = control_.FirstPaintStartAfterMark();
+    const std::optional<Clock::time_point>& paint_end = control_.FirstPaintEndAfterMark();
+    if (paint_start && paint_end) {
+      // A paint inside the key's handling counts as handling.
+      const Clock::time_point began = std::max(*paint_start, sent);
+      figure.wait_ms = between(sent, began);
+      figure.paint_ms = between(began, std::max(*paint_end, began));
+    }
+    figure.to_paint_ms = paint_end ? between(start, *paint_end) : figure.to_settled_ms;
     return figure;
   }
   // The figure just returned gets its page count when the next measurement begins (or on
@@ -380,6 +402,35 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t page, Place pl
       to_settled.push_back(figure.to_settled_ms);
     }
     print(name, to_paint);
+    // The phases at the median and p99 of each, and their means over the keys at or above the
+    // p95 of the whole: which phase makes the slow tail.
+    const double tail_from = Percentile(to_paint, 0.95);
+    double tail_send = 0;
+    double tail_wait = 0;
+    double tail_paint = 0;
+    int32_t tail_count = 0;
+    std::vector<double> send;
+    std::vector<double> wait;
+    std::vector<double> paint;
+    for (const Figure& figure : figures) {
+      send.push_back(figure.send_ms);
+      wait.push_back(figure.wait_ms);
+      paint.push_back(figure.paint_ms);
+      if (figure.to_paint_ms < tail_from) continue;
+      tail_send += figure.send_ms;
+      tail_wait += figure.wait_ms;
+      tail_paint += figure.paint_ms;
+      ++tail_count;
+    }
+    for (const auto& [phase, values] :
+         {std::pair{"send", &send}, std::pair{"wait", &wait}, std::pair{"paint", &paint}}) {
+      std::printf("%s_%s_ms_p50=%.3f\n%s_%s_ms_p99=%.3f\n", name, phase, Percentile(*values, 0.5),
+                  name, phase, Percentile(*values, 0.99));
+    }
+    if (tail_count > 0) {
+      std::printf("%s_tail_count=%d\n%s_tail_send_wait_paint_ms=%.3f/%.3f/%.3f\n", name, tail_count,
+                  name, tail_send / tail_count, tail_wait / tail_count, tail_paint / tail_count);
+    }
     std::printf("%s_to_settled_ms_p50=%.3f\n%s_to_settled_ms_p99=%.3f\n", name,
                 Percentile(to_settled, 0.5), name, Percentile(to_settled, 0.99));
     int64_t total = 0;
