@@ -1,5 +1,6 @@
 #include "control/window/rich_edit_control.h"
 
+#include "base/finally.h"
 #include "commands/formatting/numbering_list_commands.h"
 #include "commands/formatting/page_setup_commands.h"
 #include "commands/search/find_replace_commands.h"
@@ -15,6 +16,7 @@
 #include "control/window/ruler_controls.h"
 #include "control/window/show_form_commands.h"
 #include "model/core/ruler_options.h"
+#include "view/core/rich_edit_view.h"
 #include "view/draft/draft_view.h"
 #include "view/print_layout/print_layout_view.h"
 #include "view/simple/simple_view.h"
@@ -239,12 +241,26 @@ void RichEditControl::RaiseBeforeExport(RichEditDocumentFormat format, std::u16s
 }
 
 void RichEditControl::UpdateRulers() {
-  if (horizontal_ruler_ &&
-      (horizontal_ruler_->ViewInfo() == nullptr || horizontal_ruler_->IsCaretLayoutChanged()))
-    UpdateHorizontalRuler();
-  if (vertical_ruler_ &&
-      (vertical_ruler_->ViewInfo() == nullptr || vertical_ruler_->IsCaretLayoutChanged()))
-    UpdateVerticalRuler();
+  const auto changed = [](CustomRichEditRulerControl* ruler) {
+    return ruler != nullptr && (ruler->ViewInfo() == nullptr || ruler->IsCaretLayoutChanged());
+  };
+  bool horizontal = false;
+  bool vertical = false;
+  {
+    // Both rulers test the caret's place: with the layout held for both, it is found once and
+    // the worker hands the token over once.
+    RichEditView* view = ActiveView();
+    if (view != nullptr) view->SuspendFormatting();
+    Finally resume([view] {
+      if (view != nullptr) view->ResumeFormatting();
+    });
+    horizontal = changed(horizontal_ruler_.get());
+    vertical = changed(vertical_ruler_.get());
+  }
+  // Rebuilt without the layout held: a new thickness lays the view out again, and that waits
+  // for the visible pages.
+  if (horizontal) UpdateHorizontalRuler();
+  if (vertical) UpdateVerticalRuler();
 }
 
 void RichEditControl::RedrawForAction(RefreshAction action) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/finally.h"
 #include "commands/formatting/page_setup_commands.h"
 #include "control/ruler/horizontal_ruler_view_info.h"
 #include "control/ruler/ruler_mouse_controller.h"
@@ -258,6 +259,13 @@ bool CustomRichEditRulerControl::IsVisible() const {
 }
 
 void CustomRichEditRulerControl::UpdateRuler() {
+  // The view info asks for the caret's place several times (column, table cell, page): with the
+  // layout held throughout it is found once, and the worker hands the token over once.
+  RichEditView* view = ActiveView();
+  if (view != nullptr) view->SuspendFormatting();
+  Finally resume([view] {
+    if (view != nullptr) view->ResumeFormatting();
+  });
   // Without a layout there is nothing to show yet.
   if (!UpdateCaretPosition(DocumentLayoutDetailsLevel::Column)) return;
   if (IsVisible()) {

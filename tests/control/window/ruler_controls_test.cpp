@@ -1,6 +1,6 @@
 // The rulers of the published control under the offscreen platform: their thickness from the
-// tick-mark font, the marker images and their cache, the tick images, and when a caret move
-// rebuilds the horizontal ruler.
+// tick-mark font, the marker images and their cache, the tick images, when a caret move
+// rebuilds the horizontal ruler, and that after each key both show what rebuilt rulers would.
 #include "control/window/ruler_controls.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +12,13 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <string>
 #include <typeindex>
+#include <typeinfo>
 
 #include "base/utf.h"
 #include "control/ruler/column_hot_zones.h"
@@ -253,6 +256,63 @@ TEST_F(RulerControlsTest, OnlyACaretInAnotherParagraphRebuildsTheHorizontalRuler
   ASSERT_EQ(Horizontal().GetParagraphIndex(), paragraph + 1);
   EXPECT_NE(Horizontal().ViewInfo(), at_start) << "the next paragraph";
   EXPECT_NE(HorizontalInfo().GetParagraph(), nullptr);
+}
+
+// What a ruler shows, as far as its view info gives it: ready or not, the band, the paragraph (the
+// horizontal one) and every zone with its kind, place and state.
+std::string RulerContent(const RulerViewInfoBase& info) {
+  std::string text = info.IsReady() ? "ready" : "not ready";
+  const auto rect = [](const Rect& r) {
+    return " " + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+           std::to_string(r.right) + "," + std::to_string(r.bottom);
+  };
+  text += rect(info.ClientBounds()) + rect(info.DisplayClientBounds());
+  if (const auto* horizontal = dynamic_cast<const HorizontalRulerViewInfo*>(&info))
+    text += " paragraph " + std::to_string(reinterpret_cast<uintptr_t>(horizontal->GetParagraph()));
+  for (const Ref<RulerHotZone>& zone : info.HotZones()) {
+    const RulerHotZone& z = *zone;
+    text += std::string("\n") + typeid(z).name() + rect(z.Bounds()) + (z.Enabled() ? "" : " off");
+  }
+  return text;
+}
+
+// After every kind of key the rulers show what rulers built afresh would: the caret's paragraph,
+// its stops and indents, and the caret's page, found once for both rulers and shared by them.
+TEST_F(RulerControlsTest, AfterEachKeyTheRulersShowWhatRulersBuiltAfreshWould) {
+  CaretInTheStopsParagraph();
+  ASSERT_FALSE(TabZones().empty());
+  struct Step {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Step steps[] = {
+      {"a letter", Qt::Key_W, Qt::NoModifier},
+      {"the next paragraph", Qt::Key_Down, Qt::ControlModifier},
+      {"the paragraph before", Qt::Key_Up, Qt::ControlModifier},
+      {"the paragraph's end", Qt::Key_End, Qt::NoModifier},
+      {"a new paragraph", Qt::Key_Return, Qt::NoModifier},
+      {"a letter in it", Qt::Key_W, Qt::NoModifier},
+      {"back over the letter", Qt::Key_Backspace, Qt::NoModifier},
+      {"back over the paragraph mark", Qt::Key_Backspace, Qt::NoModifier},
+      {"the document's end", Qt::Key_End, Qt::ControlModifier},
+      {"the document's start", Qt::Key_Home, Qt::ControlModifier},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    QTest::keyClick(&control_, step.key, step.modifiers);
+    Pump();
+    ASSERT_NE(Horizontal().ViewInfo(), nullptr);
+    ASSERT_NE(Vertical().ViewInfo(), nullptr);
+    const std::string horizontal = RulerContent(*Horizontal().ViewInfo());
+    const std::string vertical = RulerContent(*Vertical().ViewInfo());
+    EXPECT_TRUE(Horizontal().ViewInfo()->IsReady());
+    EXPECT_EQ(HorizontalInfo().GetParagraph(), &CaretParagraph());
+    Horizontal().UpdateRuler();
+    Vertical().UpdateRuler();
+    EXPECT_EQ(horizontal, RulerContent(*Horizontal().ViewInfo()));
+    EXPECT_EQ(vertical, RulerContent(*Vertical().ViewInfo()));
+  }
 }
 
 TEST_F(RulerControlsTest, TabStopDraggedWithTheMouseMovesInOneUndoStep) {
