@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/finally.h"
 #include "base/ui_dispatcher.h"
@@ -575,7 +576,17 @@ void RichEditView::OnPageFormattingComplete(const PageFormattingCompleteEventArg
                                             PageLastPosition(*args.page, main));
       }
     }
-    QueueOnUiThread([this] { UpdateVerticalScrollBar(); }, true);
+    // The update reads the pages as they are when it runs, so one queued update serves every
+    // page finished before it begins: the worker's run through the document costs the event loop
+    // one update (and one hand-over of the token) per turn, not one per page.
+    if (!std::exchange(vertical_scroll_bar_update_queued_, true)) {
+      QueueOnUiThread(
+          [this] {
+            vertical_scroll_bar_update_queued_ = false;
+            UpdateVerticalScrollBar();
+          },
+          true);
+    }
   }
   if (document_complete) QueueOnUiThread([this] { EnsureVerticalScrollBarSynchronized(); }, true);
 }

@@ -384,6 +384,10 @@ class RichEditView : public IPageGeneratorView, public IRichEditView {
   std::unique_ptr<RichEditControlPadding> padding_;
   bool page_view_info_generation_complete_ = false;
   bool page_view_info_generation_is_about_to_complete_ = false;
+  // An update of the vertical scroll bar is queued for the interface thread and has not begun:
+  // the pages finished before it begins need no update of their own. Read and written with the
+  // token held.
+  bool vertical_scroll_bar_update_queued_ = false;
   bool formatting_stopped_ = false;
   MulticastEvent<RichEditView&> back_color_changed_;
   MulticastEvent<RichEditView&> zoom_changing_;

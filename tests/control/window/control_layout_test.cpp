@@ -1,12 +1,15 @@
 // How the published control divides its window: the scroll bars as their options and the page
 // width say, the size grip, overlay scroll bars, a minimized window, a new style's bar
-// thickness, the middle-button scrolling and the periodic refresh of the vertical bar.
+// thickness, the middle-button scrolling, the periodic refresh of the vertical bar and its range
+// once the worker has laid the document out.
 // Offscreen, synthetic Qt events, the control's timers ticked by hand.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QProxyStyle>
+#include <QScrollBar>
+#include <QTest>
 #include <filesystem>
 #include <string>
 
@@ -263,6 +266,55 @@ TEST_F(ControlLayoutTest, AMiddleButtonDragScrollsOnlyVerticallyOneLineAStep) {
   QApplication::sendEvent(&control_, &release);
   EXPECT_FALSE(timer->IsActive());
   EXPECT_GT(vertical.value(), v_before);
+}
+
+// The worker's pages update the vertical bar as they come, one update serving all the pages
+// finished before it runs. Once the worker has laid the document out to its end, after the load
+// and again after a key at the start, the bar is as an update made then would set it, and its end
+// shows the last page.
+TEST_F(ControlLayoutTest, TheVerticalBarReachesTheLastPageOnceTheWorkerFinishes) {
+  std::u16string text;
+  for (int i = 0; i < 2000; ++i) text += u"A line of text in a long document\r";
+  Show(500, 400, text);
+  RichEditView& view = *control_.ActiveView();
+  ASSERT_NE(view.Formatter(), nullptr);
+  QScrollBar& bar = control_.VerticalScrollBarWidget();
+  const auto laid_out = [&view] {
+    BackgroundFormatter& formatter = *view.Formatter();
+    formatter.SuspendWorkThread();
+    const bool complete = formatter.PrimaryLayoutComplete();
+    formatter.ResumeWorkThread();
+    return complete;
+  };
+  const auto expect_whole_document = [&](const char* when) {
+    SCOPED_TRACE(when);
+    // A busy machine lays the pages out slowly.
+    for (int i = 0; i < 10 && !laid_out(); ++i) PumpUntil(laid_out);
+    ASSERT_TRUE(laid_out());
+    Pump();
+    const int maximum = bar.maximum();
+    const int page_step = bar.pageStep();
+    const int value = bar.value();
+    ASSERT_GT(maximum, bar.minimum());
+    view.SuspendFormatting();
+    view.UpdateVerticalScrollBar();
+    view.ResumeFormatting();
+    EXPECT_EQ(bar.maximum(), maximum);
+    EXPECT_EQ(bar.pageStep(), page_step);
+    EXPECT_EQ(bar.value(), value);
+    bar.triggerAction(QAbstractSlider::SliderToMaximum);
+    Pump();
+    ASSERT_GT(view.PageViewInfos().Count(), 0);
+    EXPECT_EQ(view.PageViewInfos().Last()->GetPage(), view.DocumentLayout().Pages().Last());
+    bar.triggerAction(QAbstractSlider::SliderToMinimum);
+    Pump();
+  };
+  expect_whole_document("after the load");
+  ASSERT_GT(view.DocumentLayout().Pages().Count(), 20);
+  // A new paragraph at the start: every page after it is laid out again.
+  QTest::keyClick(&control_, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(&control_, Qt::Key_Return);
+  expect_whole_document("after a key at the start");
 }
 
 }  // namespace
