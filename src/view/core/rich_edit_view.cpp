@@ -565,9 +565,12 @@ void RichEditView::OnPageFormattingComplete(const PageFormattingCompleteEventArg
     page_view_info_generation_complete_ =
         page_view_info_generator_->ProcessPage(*args.page, document_layout_->Pages().Count() - 1) ==
         ProcessPageResult::VisiblePagesGenerationComplete;
+    // A horizontal update keeps a vertical one after it, as each page had before.
+    bool vertical_after_horizontal = false;
     if (was_complete != page_view_info_generation_complete_ || document_complete) {
       page_view_info_generator_->CalculateWidthParameters();
       QueueOnUiThread([this] { UpdateHorizontalScrollBar(); }, true);
+      vertical_after_horizontal = true;
     }
     if (page_view_info_generation_complete_) {
       if (BackgroundFormatter* formatter = Formatter()) {
@@ -579,7 +582,7 @@ void RichEditView::OnPageFormattingComplete(const PageFormattingCompleteEventArg
     // The update reads the pages as they are when it runs, so one queued update serves every
     // page finished before it begins: the worker's run through the document costs the event loop
     // one update (and one hand-over of the token) per turn, not one per page.
-    if (!std::exchange(vertical_scroll_bar_update_queued_, true)) {
+    if (!std::exchange(vertical_scroll_bar_update_queued_, true) || vertical_after_horizontal) {
       QueueOnUiThread(
           [this] {
             vertical_scroll_bar_update_queued_ = false;
