@@ -125,6 +125,9 @@ class BoxFormatterStateBase : public FormatterStateBase {
   // Measures a long box only as far as it takes to see it overflows the row; the whole box
   // otherwise.
   void MeasureSplitProbe(BoxInfo& box_info);
+  // Moves the box iterator over the characters of its run a box walk from `box_info`'s start
+  // would step over: up to the first terminator, the run's end or the box's length limit.
+  void SkipInsideWord(const BoxInfo& box_info);
   void AddTextBox(BoxInfo& box_info);
   void CalculateBoxSize(BoxInfo& box_info);
   // …Core: the base steps; each state's public member checks the row fits first, or runs one as is.
