@@ -314,7 +314,15 @@ std::optional<FormatterPosition> BoxFormatterStateBase::FitByPrefixWidths(const 
 // The characters the box walk would take one by one: those after the current one in its run
 // that are no terminator and keep the box within its length limit (these states end no word
 // before a character that is no terminator). The box index follows as the iterator's does.
-void BoxFormatterStateBase::SkipInsideWord(const BoxInfo& box_info) {
+void BoxFormatterStateBase::SkipInsideWord(const BoxInfo& box_info, TerminatorTest is_terminator) {
+  // The text states' own test is read inline.
+  if (is_terminator == &characters::IsTextTerminator)
+    return SkipInsideWord(box_info, [](char16_t ch) { return characters::IsTextTerminator(ch); });
+  SkipInsideWord(box_info, [is_terminator](char16_t ch) { return is_terminator(ch); });
+}
+
+template <typename IsTerminator>
+void BoxFormatterStateBase::SkipInsideWord(const BoxInfo& box_info, IsTerminator is_terminator) {
   ParagraphBoxIterator& iterator = Iterator();
   const RunBase* run = formatter_.GetPieceTable().Runs()[iterator.RunIndex()];
   const int32_t last = std::min(run->Length() - 1, box_info.start_pos.offset + kMaxTextBoxLength);
@@ -331,7 +339,7 @@ void BoxFormatterStateBase::SkipInsideWord(const BoxInfo& box_info) {
   while (offset < last) {
     const std::u16string_view chars = text.ChunkSpan(run->StartIndex() + offset + 1, last - offset);
     for (const char16_t ch : chars) {
-      if (IsTerminatorChar(ch)) {
+      if (is_terminator(ch)) {
         iterator.SetPosition(FormatterPosition(iterator.RunIndex(), offset, box_index));
         return;
       }
@@ -1263,11 +1271,14 @@ class StateRowTextSplit : public BoxFormatterStateBase, public ISupportsChangeSt
  public:
   using BoxFormatterStateBase::BoxFormatterStateBase;
   ISupportsChangeStateManually* AsChangeStateManually() override { return this; }
-  bool IsTerminatorChar(char16_t ch) const override { return characters::IsTextTerminator(ch); }
+  // The split states tell their terminators by a test of the character alone, which the walk
+  // over a long word reads without a call per character through the state.
+  virtual TerminatorTest Terminators() const { return &characters::IsTextTerminator; }
+  bool IsTerminatorChar(char16_t ch) const final { return Terminators()(ch); }
   // A row of a long word starts inside a box of the character pass, so the box is walked again
   // from there: over the run's text at once instead of a step of the iterator per character.
   StateContinueFormatResult FormatBox(BoxInfo& box_info, Box* box) override {
-    SkipInsideWord(box_info);
+    SkipInsideWord(box_info, Terminators());
     return BoxFormatterStateBase::FormatBox(box_info, box);
   }
   void MeasureBoxContent(BoxInfo& box_info) override { MeasureSplitProbe(box_info); }
@@ -1362,7 +1373,9 @@ class StateRowTextSplitAfterFirstLeadingTab : public StateRowTextSplit {
 class StateRowDashSplit : public StateRowTextSplit {
  public:
   using StateRowTextSplit::StateRowTextSplit;
-  bool IsTerminatorChar(char16_t ch) const override { return !IsDash(ch); }
+  TerminatorTest Terminators() const override {
+    return [](char16_t ch) { return !IsDash(ch); };
+  }
   ParagraphBoxFormatterState NextSplitState() const override { return S::RowDashSplit; }
   ParagraphBoxFormatterState CalcNextState(char16_t ch) const override {
     if (IsSpace(ch)) return S::RowSpaces;
