@@ -214,6 +214,7 @@ TEST_F(RowPassTest, ALongWordSplitsInTheFontOfEachRunAndEndsAtItsTerminators) {
                    std::u16string(4000, u'w') + u" " + std::u16string(4000, u'v') + u"\t" +
                        std::u16string(3500, u'w') + u"\v" + std::u16string(3200, u'x'),
                    0, 0, nullptr});
+  cases.push_back({"dashes", std::u16string(20000, u'-'), 0, 0, nullptr});
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
     model_ = MakeLayoutModel();
