@@ -128,6 +128,16 @@ const TextViewInfo& CustomBoxMeasurer::GetTextViewInfo(std::u16string_view text,
                                                CreateTextViewInfo(text, font_info));
 }
 
+const TextViewInfo& CustomBoxMeasurer::GetProbeTextViewInfo(std::u16string_view text,
+                                                            const FontInfo& font_info) {
+  if (!probe_.info || probe_.font_info != &font_info || probe_.text != text) {
+    probe_.info = CreateTextViewInfo(text, font_info);
+    probe_.text.assign(text);
+    probe_.font_info = &font_info;
+  }
+  return *probe_.info;
+}
+
 std::optional<ShapedText> CustomBoxMeasurer::Shape(std::u16string_view text,
                                                    const FontInfo& font_info) const {
   DeviceContext dc;
@@ -305,13 +315,17 @@ int32_t CustomBoxMeasurer::FindLengthToFit(DeviceContext& dc, std::u16string_vie
   const FontHandle previous = dc.SelectFont(font_info.MeasuringFontHandle());
   const std::unique_ptr<TextViewInfo> info = CreateTextViewInfoCore(dc, text, font_info);
   if (restore_font) dc.SelectFont(previous);
-  const int32_t n = static_cast<int32_t>(info->CaretPositions().size());
+  return FindLengthToFit(*info, max_width);
+}
+
+int32_t CustomBoxMeasurer::FindLengthToFit(const TextViewInfo& info, int32_t max_width) {
+  const int32_t n = static_cast<int32_t>(info.CaretPositions().size());
   int32_t fit = 0;
-  const std::vector<int32_t>& carets = info->CaretPositions();
+  const std::vector<int32_t>& carets = info.CaretPositions();
   if (!std::is_sorted(carets.begin(), carets.end())) {
     // Right-to-left runs: the leading units take the widths of their clusters, wherever these lie.
     const std::vector<Rect> units =
-        MeasureReorderedCharactersBounds(carets, Rect{0, 0, info->GetSize().cx, 0});
+        MeasureReorderedCharactersBounds(carets, Rect{0, 0, info.GetSize().cx, 0});
     int64_t width = 0;
     for (int32_t i = 0; i < n;) {
       int32_t next = i + 1;
@@ -327,7 +341,7 @@ int32_t CustomBoxMeasurer::FindLengthToFit(DeviceContext& dc, std::u16string_vie
   }
   for (int32_t i = 0; i < n;) {
     int32_t next = 0;
-    if (ClusterEnd(*info, i, next) > max_width) break;
+    if (ClusterEnd(info, i, next) > max_width) break;
     fit = next;
     i = next;
   }

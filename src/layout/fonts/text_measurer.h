@@ -139,6 +139,11 @@ class CustomBoxMeasurer {
   Size MeasureText(std::u16string_view text, const FontInfo& font_info);
   // The measured glyphs of the text, from the cache when it was measured before.
   const TextViewInfo& GetTextViewInfo(std::u16string_view text, const FontInfo& font_info);
+  // The measured glyphs of a text a fit search probes: kept outside the cache, and only until
+  // another text is probed. The pieces of a long word probed row after row are seldom drawn, but
+  // a row's probe of its word's start is asked for twice, and a word repeating one text meets the
+  // same probe again on the next row. The reference is valid until the next probe.
+  const TextViewInfo& GetProbeTextViewInfo(std::u16string_view text, const FontInfo& font_info);
   // Measures without the cache, on a context of its own with the font info's font.
   virtual std::unique_ptr<TextViewInfo> CreateTextViewInfo(std::u16string_view text,
                                                            const FontInfo& font_info) const;
@@ -162,10 +167,12 @@ class CustomBoxMeasurer {
   // when `restore_font` asks.
   int32_t FindLengthToFit(DeviceContext& dc, std::u16string_view text, const FontInfo& font_info,
                           int32_t max_width, bool restore_font) const;
+  // The same from the text's measured glyphs.
+  static int32_t FindLengthToFit(const TextViewInfo& info, int32_t max_width);
   // Everything measured in the old unit is stale.
-  void OnLayoutUnitChanged() { text_view_info_cache_.Clear(); }
+  void OnLayoutUnitChanged() { ForgetMeasuredTexts(); }
   // A loaded document brings new texts: the old ones go.
-  void OnDocumentLoaded() { text_view_info_cache_.Clear(); }
+  void OnDocumentLoaded() { ForgetMeasuredTexts(); }
 
  protected:
   // nullopt when the text cannot be shaped (no face).
@@ -179,7 +186,19 @@ class CustomBoxMeasurer {
                                                       std::u16string_view text,
                                                       const FontInfo& font_info) const;
 
+  void ForgetMeasuredTexts() {
+    text_view_info_cache_.Clear();
+    probe_ = {};
+  }
+
   TextViewInfoCache text_view_info_cache_;
+  // The last probed text, by the same key as the cache's.
+  struct Probe {
+    std::u16string text;
+    const FontInfo* font_info = nullptr;  // by identity, not owned
+    std::unique_ptr<TextViewInfo> info;
+  };
+  Probe probe_;
 };
 
 // Splits `rect` into `parts` side by side; the first width % parts of them one unit wider.

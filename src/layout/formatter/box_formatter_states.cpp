@@ -1,6 +1,7 @@
 #include "layout/formatter/box_formatter_states.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "base/exception.h"
@@ -10,6 +11,7 @@
 #include "layout/boxes/row.h"
 #include "layout/formatter/rows_controller.h"
 #include "layout/formatter/syllable_box_iterator.h"
+#include "model/core/chunked_string_builder.h"
 #include "model/document/layout_dependent_runs.h"
 #include "model/document/model_tiers.h"
 #include "model/drawing/floating_object_anchor_run.h"
@@ -252,7 +254,8 @@ AdjustEndPositionResult BoxFormatterStateBase::AdjustEndPositionToFit(BoxInfo& b
     if (const std::optional<FormatterPosition> fitted =
             FitByPrefixWidths(box_info, *run, max_width)) {
       box_info.end_pos = *fitted;
-      MeasureProbe(box_info);
+      // Most often the piece the row takes: measured into the cache, where drawing finds it.
+      MeasureBoxInfoText(Measurer(), piece_table, box_info);
       if (CanAddBoxWithoutHyphen(box_info) == AddBoxResult::Success)
         return AdjustEndPositionResult::Success;
       box_info.end_pos = end;
@@ -298,13 +301,53 @@ std::optional<FormatterPosition> BoxFormatterStateBase::FitByPrefixWidths(const 
     BoxInfo piece = box_info;
     piece.end_pos.offset = static_cast<int32_t>(box_info.start_pos.offset + window - 1);
     const std::u16string text = BoxInfoText(piece_table, piece);
-    const std::optional<FormatterPosition> fitted =
-        Measurer().TryAdjustEndPositionToFit(piece, text, font, max_width);
-    if (!fitted) return std::nullopt;
-    if (fitted->offset < piece.end_pos.offset - kFitWindowMargin)
-      return FormatterPosition(box_info.end_pos.run_index, fitted->offset,
-                               box_info.end_pos.box_index);
+    // The first window is the one MeasureSplitProbe measured the box's start in.
+    const int32_t fit =
+        CustomBoxMeasurer::FindLengthToFit(Measurer().GetProbeTextViewInfo(text, font), max_width);
+    if (fit <= 0) return std::nullopt;
+    const int32_t fitted = box_info.start_pos.offset + fit - 1;
+    if (fitted < piece.end_pos.offset - kFitWindowMargin)
+      return FormatterPosition(box_info.end_pos.run_index, fitted, box_info.end_pos.box_index);
   }
+}
+
+// The characters the box walk would take one by one: those after the current one in its run
+// that are no terminator and keep the box within its length limit (these states end no word
+// before a character that is no terminator). The box index follows as the iterator's does.
+void BoxFormatterStateBase::SkipInsideWord(const BoxInfo& box_info, TerminatorTest is_terminator) {
+  // The text states' own test is read inline.
+  if (is_terminator == &characters::IsTextTerminator)
+    return SkipInsideWord(box_info, [](char16_t ch) { return characters::IsTextTerminator(ch); });
+  SkipInsideWord(box_info, [is_terminator](char16_t ch) { return is_terminator(ch); });
+}
+
+template <typename IsTerminator>
+void BoxFormatterStateBase::SkipInsideWord(const BoxInfo& box_info, IsTerminator is_terminator) {
+  ParagraphBoxIterator& iterator = Iterator();
+  const RunBase* run = formatter_.GetPieceTable().Runs()[iterator.RunIndex()];
+  const int32_t last = std::min(run->Length() - 1, box_info.start_pos.offset + kMaxTextBoxLength);
+  int32_t offset = iterator.Offset();
+  if (offset >= last) return;
+  const ChunkedStringBuilder& text = formatter_.GetPieceTable().TextBuffer();
+  SimpleParagraphBoxCollection& boxes = iterator.Boxes();
+  int32_t box_index = iterator.BoxIndex();
+  const auto box_end = [&boxes](int32_t index) {
+    return index >= 0 && index < boxes.Count() ? boxes.GetItem(index)->EndPos().offset
+                                               : std::numeric_limits<int32_t>::max();
+  };
+  int32_t end_of_box = box_end(box_index);
+  while (offset < last) {
+    const std::u16string_view chars = text.ChunkSpan(run->StartIndex() + offset + 1, last - offset);
+    for (const char16_t ch : chars) {
+      if (is_terminator(ch)) {
+        iterator.SetPosition(FormatterPosition(iterator.RunIndex(), offset, box_index));
+        return;
+      }
+      ++offset;
+      if (offset > end_of_box && box_index < boxes.Count() - 1) end_of_box = box_end(++box_index);
+    }
+  }
+  iterator.SetPosition(FormatterPosition(iterator.RunIndex(), offset, box_index));
 }
 
 void BoxFormatterStateBase::MeasureSplitProbe(BoxInfo& box_info) {
@@ -315,7 +358,10 @@ void BoxFormatterStateBase::MeasureSplitProbe(BoxInfo& box_info) {
     // A longer piece is no narrower, so an overflowing start settles that the box overflows.
     BoxInfo piece = box_info;
     piece.end_pos.offset = box_info.start_pos.offset + kFitSearchWindow - 1;
-    MeasureProbe(piece);
+    piece.size = Measurer()
+                     .GetProbeTextViewInfo(BoxInfoText(formatter_.GetPieceTable(), piece),
+                                           GetRunFontInfo(*run))
+                     .GetSize();
     if (!Rows().CanFitBoxToCurrentRow(piece.size)) {
       box_info.size = piece.size;
       return;
@@ -1225,7 +1271,16 @@ class StateRowTextSplit : public BoxFormatterStateBase, public ISupportsChangeSt
  public:
   using BoxFormatterStateBase::BoxFormatterStateBase;
   ISupportsChangeStateManually* AsChangeStateManually() override { return this; }
-  bool IsTerminatorChar(char16_t ch) const override { return characters::IsTextTerminator(ch); }
+  // The split states tell their terminators by a test of the character alone, which the walk
+  // over a long word reads without a call per character through the state.
+  virtual TerminatorTest Terminators() const { return &characters::IsTextTerminator; }
+  bool IsTerminatorChar(char16_t ch) const final { return Terminators()(ch); }
+  // A row of a long word starts inside a box of the character pass, so the box is walked again
+  // from there: over the run's text at once instead of a step of the iterator per character.
+  StateContinueFormatResult FormatBox(BoxInfo& box_info, Box* box) override {
+    SkipInsideWord(box_info, Terminators());
+    return BoxFormatterStateBase::FormatBox(box_info, box);
+  }
   void MeasureBoxContent(BoxInfo& box_info) override { MeasureSplitProbe(box_info); }
   CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult can_fit,
                                           BoxInfo&) override {
@@ -1318,7 +1373,9 @@ class StateRowTextSplitAfterFirstLeadingTab : public StateRowTextSplit {
 class StateRowDashSplit : public StateRowTextSplit {
  public:
   using StateRowTextSplit::StateRowTextSplit;
-  bool IsTerminatorChar(char16_t ch) const override { return !IsDash(ch); }
+  TerminatorTest Terminators() const override {
+    return [](char16_t ch) { return !IsDash(ch); };
+  }
   ParagraphBoxFormatterState NextSplitState() const override { return S::RowDashSplit; }
   ParagraphBoxFormatterState CalcNextState(char16_t ch) const override {
     if (IsSpace(ch)) return S::RowSpaces;

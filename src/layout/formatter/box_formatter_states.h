@@ -125,6 +125,13 @@ class BoxFormatterStateBase : public FormatterStateBase {
   // Measures a long box only as far as it takes to see it overflows the row; the whole box
   // otherwise.
   void MeasureSplitProbe(BoxInfo& box_info);
+  // Moves the box iterator over the characters of its run a box walk from `box_info`'s start
+  // would step over: up to the first terminator, the run's end or the box's length limit.
+  // `is_terminator` must answer as the state's IsTerminatorChar does.
+  using TerminatorTest = bool (*)(char16_t);
+  void SkipInsideWord(const BoxInfo& box_info, TerminatorTest is_terminator);
+  template <typename IsTerminator>
+  void SkipInsideWord(const BoxInfo& box_info, IsTerminator is_terminator);
   void AddTextBox(BoxInfo& box_info);
   void CalculateBoxSize(BoxInfo& box_info);
   // …Core: the base steps; each state's public member checks the row fits first, or runs one as is.

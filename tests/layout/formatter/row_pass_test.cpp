@@ -8,6 +8,7 @@
 #include "base/exception.h"
 #include "base/utf.h"
 #include "formatter_support.h"
+#include "layout/boxes/row.h"
 #include "layout/fonts/font_info.h"
 #include "layout/formatter/box_formatter_states.h"
 #include "layout/formatter/syllable_box_iterator.h"
@@ -17,6 +18,7 @@
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
+#include "model/editing/run_property_modifiers.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
@@ -189,6 +191,85 @@ TEST_F(RowPassTest, EastAsianTextBreaksBetweenCharactersButNotAtPunctuation) {
     StoryLayout layout(*model_, {0, 0, Width(c.fits) + 2, 100000});
     layout.FormatAll();
     EXPECT_EQ(RowTexts(layout), c.rows);
+  }
+}
+
+// The rows of a long word take as many characters as fit in the font of their own run, and
+// its boxes end at the word's terminators: a word of one letter repeated meets the same text on
+// every row, in two fonts here, and its pieces are walked over the run's text at once.
+TEST_F(RowPassTest, ALongWordSplitsInTheFontOfEachRunAndEndsAtItsTerminators) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    int32_t formatted_from;  // the characters from here get `modifier`, when there is one
+    int32_t formatted_length;
+    std::unique_ptr<RunPropertyModifierBase> modifier;
+  };
+  std::vector<Case> cases;
+  cases.push_back(
+      {"bold middle", std::u16string(9000, u'w'), 3000, 3000, CreateRunFontBoldModifier(true)});
+  cases.push_back({"larger middle", std::u16string(9000, u'w'), 4000, 500,
+                   CreateRunFontSizePropertyModifier(17)});
+  cases.push_back({"terminators",
+                   std::u16string(4000, u'w') + u" " + std::u16string(4000, u'v') + u"\t" +
+                       std::u16string(3500, u'w') + u"\v" + std::u16string(3200, u'x'),
+                   0, 0, nullptr});
+  cases.push_back({"dashes", std::u16string(20000, u'-'), 0, 0, nullptr});
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model_ = MakeLayoutModel();
+    SetStoryText(*model_, c.text);
+    if (c.modifier)
+      Story().Formatting().ApplyCharacterFormatting(c.formatted_from, c.formatted_length,
+                                                    *c.modifier);
+    const int32_t width = Width(std::u16string(40, u'w'));
+    StoryLayout layout(*model_, {0, 0, width, 1 << 30});
+    layout.FormatAll();
+    BoxMeasurer measurer(model_.get());
+    const auto width_of = [&](const Box& box) {
+      return measurer
+          .CreateTextViewInfo(box.GetText(Story()),
+                              GetRunFontInfo(*Story().Runs()[box.StartPos().run_index]))
+          ->GetSize()
+          .cx;
+    };
+    std::u16string joined;
+    int32_t split_rows = 0;
+    for (const Ref<Column>& column : layout.Columns().Columns()) {
+      for (int32_t r = 0; r < column->Rows().Count(); ++r) {
+        const Row& row = *column->Rows().GetItem(r);
+        int32_t used = 0;
+        bool text_only = true;
+        for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
+          const Box& box = *row.Boxes().GetItem(b);
+          if (box.IsParagraphMarkBox()) continue;
+          const std::u16string text = box.GetText(Story());
+          joined += text;
+          if (!box.IsNotWhiteSpaceBox() || box.IsTabSpaceBox() || box.IsLineBreak()) {
+            text_only = false;
+            continue;
+          }
+          EXPECT_EQ(box.Bounds().Width(), width_of(box)) << "row " << r << " box " << b;
+          used += box.Bounds().Width();
+        }
+        EXPECT_LE(used, width) << "row " << r;
+        // A row cut inside the word is full: the next row's first letter would not fit.
+        if (!text_only || r + 1 >= column->Rows().Count()) continue;
+        const Box& next = *column->Rows().GetItem(r + 1)->Boxes().GetItem(0);
+        if (!next.IsNotWhiteSpaceBox() || next.IsParagraphMarkBox()) continue;
+        const std::u16string first = next.GetText(Story()).substr(0, 1);
+        const int32_t first_width =
+            measurer
+                .CreateTextViewInfo(first,
+                                    GetRunFontInfo(*Story().Runs()[next.StartPos().run_index]))
+                ->GetSize()
+                .cx;
+        EXPECT_GT(used + first_width, width) << "row " << r;
+        ++split_rows;
+      }
+    }
+    EXPECT_EQ(joined, c.text);
+    EXPECT_GT(split_rows, 200);
   }
 }
 
