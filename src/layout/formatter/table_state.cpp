@@ -187,8 +187,9 @@ void TablesControllerTableState::PrepareTableLayout(bool first_content_in_parent
     manager_->SetRowSeparator(start_row, CreateSeparatorAnchor(start_row, top));
 
   const LayoutGridRectangle* rectangle = grid_->Find(cell);
-  const Rect cell_bounds = CalculateCellBounds(cell);
-  const Rect text_bounds = CalculateCellTextBounds(cell, cell_bounds);
+  const TableLayoutGrid::TopInsets top_insets = TableLayoutGrid::CellTopInsets(cell);
+  const Rect cell_bounds = CalculateCellBounds(cell, top_insets);
+  const Rect text_bounds = CalculateCellTextBounds(cell, cell_bounds, top_insets);
   const int32_t text_left = ClampLayoutCoordinate(int64_t{text_bounds.left} - column_bounds.left);
   auto columns =
       MakeRef<TableCellColumnController>(rows.ColumnController(), column, text_left,
@@ -222,7 +223,8 @@ void TablesControllerTableState::FollowOnFrom(TableViewInfo& piece, int32_t star
 }
 
 // Absolute bounds: the grid rectangles are relative to the column the row starts in.
-Rect TablesControllerTableState::CalculateCellBounds(const TableCell& cell) const {
+Rect TablesControllerTableState::CalculateCellBounds(const TableCell& cell,
+                                                     const TableLayoutGrid::TopInsets& top) const {
   const LayoutGridRectangle* rectangle = grid_->Find(cell);
   if (!rectangle) return {};
   const TableCellVerticalAnchor* anchor = manager_->GetRowStartAnchor(rectangle->row_index);
@@ -233,14 +235,14 @@ Rect TablesControllerTableState::CalculateCellBounds(const TableCell& cell) cons
   Column* column = manager_->GetRowStartColumn(rectangle->row_index);
   if (!column) column = Rows().CurrentColumn();
   return Shifted(TableLayoutGrid::CalculateCellBounds(cell, *rectangle, text_top, converter_,
-                                                      &grid_->VerticalBorders()),
+                                                      &grid_->VerticalBorders(), top),
                  column ? column->Bounds().left : 0);
 }
 
-Rect TablesControllerTableState::CalculateCellTextBounds(const TableCell& cell,
-                                                         const Rect& cell_bounds) const {
+Rect TablesControllerTableState::CalculateCellTextBounds(
+    const TableCell& cell, const Rect& cell_bounds, const TableLayoutGrid::TopInsets& top) const {
   return TableLayoutGrid::CalculateCellTextBounds(cell, cell_bounds, converter_,
-                                                  &grid_->VerticalBorders());
+                                                  &grid_->VerticalBorders(), top);
 }
 
 void TablesControllerTableState::MoveCurrentRowTo(int32_t top) {
@@ -322,8 +324,9 @@ void TablesControllerTableState::ChangeCurrentCell(TableCell& cell) {
   const LayoutGridRectangle* rectangle = grid_->Find(cell);
   if (!rectangle) return;
   manager_->BeforeStartNextCell(cell, *rectangle);
-  const Rect cell_bounds = CalculateCellBounds(cell);
-  const Rect text_bounds = CalculateCellTextBounds(cell, cell_bounds);
+  const TableLayoutGrid::TopInsets top_insets = TableLayoutGrid::CellTopInsets(cell);
+  const Rect cell_bounds = CalculateCellBounds(cell, top_insets);
+  const Rect text_bounds = CalculateCellTextBounds(cell, cell_bounds, top_insets);
   manager_->StartNextCell(cell, cell_bounds, *rectangle, text_bounds);
   TableCellColumnController& columns = *manager_->ColumnController();
   Column* start = manager_->GetRowStartColumn(row_index);

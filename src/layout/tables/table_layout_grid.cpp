@@ -30,17 +30,31 @@ int32_t Layout(const DocumentModelUnitToLayoutUnitConverter& converter, int64_t 
 
 }  // namespace
 
+TableLayoutGrid::TopInsets TableLayoutGrid::CellTopInsets(const TableCell& cell) {
+  const TableBorderCalculator borders;
+  return {.border = borders.GetActualWidth(cell.GetActualTopCellBorder()),
+          .margin = ModelUnitsValue(cell.GetActualTopMargin())};
+}
+
 Rect TableLayoutGrid::CalculateCellBounds(const TableCell& cell,
                                           const LayoutGridRectangle& rectangle,
                                           int32_t row_text_top,
                                           const DocumentModelUnitToLayoutUnitConverter& converter,
                                           const TableCellVerticalBorderCalculator* vertical) {
+  return CalculateCellBounds(cell, rectangle, row_text_top, converter, vertical,
+                             CellTopInsets(cell));
+}
+
+Rect TableLayoutGrid::CalculateCellBounds(const TableCell& cell,
+                                          const LayoutGridRectangle& rectangle,
+                                          int32_t row_text_top,
+                                          const DocumentModelUnitToLayoutUnitConverter& converter,
+                                          const TableCellVerticalBorderCalculator* vertical,
+                                          const TopInsets& top) {
   const TableBorderCalculator borders;
   Rect result = rectangle.bounds;
-  const int64_t top_border = borders.GetActualWidth(cell.GetActualTopCellBorder());
-  result.top = ClampToInt32(int64_t{row_text_top} -
-                            Layout(converter, ModelUnitsValue(cell.GetActualTopMargin())) -
-                            Layout(converter, top_border));
+  result.top = ClampToInt32(int64_t{row_text_top} - Layout(converter, top.margin) -
+                            Layout(converter, top.border));
   result.bottom = result.top;
   const TableRow& row = *cell.Row();
   const int64_t spacing = ModelUnitsValue(row.CellSpacing());
@@ -65,6 +79,13 @@ Rect TableLayoutGrid::CalculateCellTextBounds(
     const TableCell& cell, const Rect& cell_bounds,
     const DocumentModelUnitToLayoutUnitConverter& converter,
     const TableCellVerticalBorderCalculator* vertical) {
+  return CalculateCellTextBounds(cell, cell_bounds, converter, vertical, CellTopInsets(cell));
+}
+
+Rect TableLayoutGrid::CalculateCellTextBounds(
+    const TableCell& cell, const Rect& cell_bounds,
+    const DocumentModelUnitToLayoutUnitConverter& converter,
+    const TableCellVerticalBorderCalculator* vertical, const TopInsets& top) {
   const TableBorderCalculator borders;
   std::optional<TableCellVerticalBorderCalculator> own;
   if (!vertical) vertical = &own.emplace(*cell.Table());
@@ -75,10 +96,7 @@ Rect TableLayoutGrid::CalculateCellTextBounds(
                                                  vertical->GetRightBorderWidth(borders, cell) / 2);
   Rect result;
   result.left = ClampToInt32(int64_t{cell_bounds.left} + Layout(converter, left_indent));
-  result.top = ClampToInt32(
-      int64_t{cell_bounds.top} +
-      Layout(converter, int64_t{borders.GetActualWidth(cell.GetActualTopCellBorder())} +
-                            ModelUnitsValue(cell.GetActualTopMargin())));
+  result.top = ClampToInt32(int64_t{cell_bounds.top} + Layout(converter, top.border + top.margin));
   const int64_t width =
       int64_t{cell_bounds.right} - cell_bounds.left - Layout(converter, left_indent + right_indent);
   result.right = ClampToInt32(int64_t{result.left} + std::max<int64_t>(width, 0));

@@ -67,6 +67,22 @@ class TableLayoutGrid {
   static Rect CalculateCellTextBounds(const TableCell& cell, const Rect& cell_bounds,
                                       const DocumentModelUnitToLayoutUnitConverter& converter,
                                       const TableCellVerticalBorderCalculator* vertical = nullptr);
+  // The cell's top border width and top margin (model units), which both bounds above start
+  // from: a caller asking for both looks them up once and hands them to each.
+  struct TopInsets {
+    int64_t border = 0;
+    int64_t margin = 0;
+  };
+  static TopInsets CellTopInsets(const TableCell& cell);
+  static Rect CalculateCellBounds(const TableCell& cell, const LayoutGridRectangle& rectangle,
+                                  int32_t row_text_top,
+                                  const DocumentModelUnitToLayoutUnitConverter& converter,
+                                  const TableCellVerticalBorderCalculator* vertical,
+                                  const TopInsets& top);
+  static Rect CalculateCellTextBounds(const TableCell& cell, const Rect& cell_bounds,
+                                      const DocumentModelUnitToLayoutUnitConverter& converter,
+                                      const TableCellVerticalBorderCalculator* vertical,
+                                      const TopInsets& top);
   // How far a row moves right for its alignment: centred rows by half the free room (negative
   // when the table is too wide, except in the simple view), right-aligned rows by all of it.
   int32_t CalculateRowOffset(const TableRow& row, const Options& options) const;

@@ -228,12 +228,30 @@ void TableCellNodeSortedList::ShiftFrom(int32_t from, int32_t delta) {
 }
 
 int32_t TableCellNodeSortedList::BinarySearchByParagraph(int32_t paragraph_index) const {
-  return BinarySearch(Count(), [&](int32_t i) {
-    const TableCellNode& child = *GetItem(i);
+  // The children are sorted and disjoint: the last chunk whose first child starts at or before
+  // the paragraph is the only one that can hold it, and every child before that chunk ends
+  // before it. Searching the chunks and then one chunk reads each child from its chunk, where a
+  // search over the whole list would locate the chunk again at every step.
+  size_t low = 0;
+  size_t high = chunks_.size();
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    const std::vector<std::unique_ptr<TableCellNode>>& nodes = chunks_[middle]->nodes;
+    if (nodes.empty() || Start(*nodes.front()) <= paragraph_index)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  if (low == 0) return ~0;
+  const size_t chunk = low - 1;
+  const std::vector<std::unique_ptr<TableCellNode>>& nodes = chunks_[chunk]->nodes;
+  const int32_t found = BinarySearch(static_cast<int32_t>(nodes.size()), [&](int32_t i) {
+    const TableCellNode& child = *nodes[static_cast<size_t>(i)];
     if (paragraph_index < Start(child)) return 1;
     if (End(child) < paragraph_index) return -1;
     return 0;
   });
+  return found >= 0 ? firsts_[chunk] + found : ~(firsts_[chunk] + ~found);
 }
 
 int32_t TableCellNodeSortedList::BinarySearchByCell(const TableCell& cell) const {

@@ -1,6 +1,7 @@
 #include "model/tables/table_styles.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <iterator>
 #include <mutex>
@@ -51,15 +52,41 @@ void AnnounceChange(StyleBase& style, ResetFormattingCacheType type) {
 }
 
 // The chain of a style up from itself, each style once and at most kMaxStyleChainDepth deep.
-// Chains are short: looking back over the chain is cheaper than a hash set per lookup.
+// Chains are short: looking back over the chain is cheaper than a hash set per lookup. Layout
+// asks for a cell's borders and margins many times a cell, so a chain of up to kInline styles is
+// held in place, without an allocation; a longer one moves to the heap.
 template <typename Style>
-std::vector<const Style*> Chain(const Style* style) {
-  std::vector<const Style*> result;
-  for (; style && result.size() < static_cast<size_t>(kMaxStyleChainDepth) &&
-         std::find(result.begin(), result.end(), style) == result.end();
-       style = style->Parent())
-    result.push_back(style);
-  return result;
+class StyleChain {
+ public:
+  explicit StyleChain(const Style* style) {
+    for (; style && size_ < static_cast<size_t>(kMaxStyleChainDepth) &&
+           std::find(begin(), end(), style) == end();
+         style = style->Parent())
+      Push(style);
+  }
+  const Style* const* begin() const { return Data(); }
+  const Style* const* end() const { return Data() + size_; }
+
+ private:
+  static constexpr size_t kInline = 8;
+  const Style* const* Data() const { return size_ <= kInline ? in_place_.data() : heap_.data(); }
+  void Push(const Style* style) {
+    if (size_ == kInline) heap_.assign(in_place_.begin(), in_place_.end());
+    if (size_ < kInline)
+      in_place_[size_] = style;
+    else
+      heap_.push_back(style);
+    ++size_;
+  }
+
+  std::array<const Style*, kInline> in_place_{};
+  std::vector<const Style*> heap_;
+  size_t size_ = 0;
+};
+
+template <typename Style>
+StyleChain<Style> Chain(const Style* style) {
+  return StyleChain<Style>(style);
 }
 
 void SetSimpleStyleMarginsAndBorders(CellMargins& margins, BordersBase& borders,

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
@@ -118,6 +120,46 @@ TEST_F(TableCellsManagerTest, CellsFollowParagraphsInsertedAndRemovedThroughTheS
     EXPECT_EQ(Ranges(), c.after);
     model_->History().Undo();
   }
+}
+
+// Two tables of more cells than one chunk of the tree holds, with paragraphs before, between and
+// after them: each paragraph finds its cell, and those outside find none, also after paragraphs
+// inserted all over the first table have left chunks owing shifts, and after they are taken back.
+TEST(TableCellTree, ParagraphsFindTheirCellsAcrossTheTreesChunks) {
+  std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  PieceTable& story = *model->MainPieceTable();
+  std::u16string text = u"before";
+  for (int32_t i = 0; i < 400 + 1 + 300 + 1; ++i) text += u"\r\np";
+  SetDocumentPlainText(*model, text, DocumentModelChangeType::LoadNewDocument);
+  model->History().Clear();
+  TableCellsManager& manager = TableCellsManagerOf(story);
+  manager.CreateTableCore(1, 200, 2);    // paragraphs 1-400
+  manager.CreateTableCore(402, 150, 2);  // 402-701; 0, 401 and 702 lie outside
+  const auto expect_every_paragraph_found = [&] {
+    const int32_t count = story.Paragraphs().Count();
+    std::vector<const TableCell*> expected(static_cast<size_t>(count), nullptr);
+    TablesOf(story).ForEach([&](Table& table) {
+      table.ForEachCell([&](TableCell& cell) {
+        for (int32_t p = cell.StartParagraphIndex(); p <= cell.EndParagraphIndex(); ++p)
+          expected[static_cast<size_t>(p)] = &cell;
+      });
+    });
+    int32_t outside = 0;
+    for (int32_t p = 0; p < count; ++p) {
+      const TableCell* cell = expected[static_cast<size_t>(p)];
+      outside += cell == nullptr;
+      EXPECT_EQ(manager.GetCell(p), cell) << "paragraph " << p;
+      EXPECT_EQ(manager.IsInCell(p), cell != nullptr) << "paragraph " << p;
+    }
+    EXPECT_EQ(outside, 3);
+  };
+  expect_every_paragraph_found();
+  for (const int32_t paragraph : {1, 130, 131, 255, 256, 257, 300, 399, 400, 200, 5})
+    story.InsertParagraphs(story.Paragraphs().GetItem(paragraph)->LogPosition(), 1);
+  expect_every_paragraph_found();
+  while (model->History().CanUndo()) model->History().Undo();
+  expect_every_paragraph_found();
+  EXPECT_EQ(story.Paragraphs().Count(), 703);
 }
 
 TEST_F(TableCellsManagerTest, AParagraphInsertedAtTheStartOfACellShiftsItsNestedTable) {

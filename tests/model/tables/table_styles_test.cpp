@@ -249,6 +249,26 @@ TEST_F(TableStylesTest, AParentCycleFromAFileIsBrokenAndWalksStayBounded) {
   EXPECT_TRUE(a.Parent() == nullptr || b.Parent() == nullptr);
 }
 
+// A chain longer than the styles a lookup holds in place answers from its far end, and so does
+// one that a file closed into a cycle deep down.
+TEST_F(TableStylesTest, ALongChainAnswersFromItsRoot) {
+  TableStyle& root = NewStyle(u"Root", nullptr);
+  root.TableProperties().Borders().TopBorder().SetWidth(30);
+  std::vector<TableStyle*> chain{&root};
+  for (int32_t i = 1; i < 12; ++i)
+    chain.push_back(&NewStyle(
+        (u"Level " + std::u16string(1, static_cast<char16_t>(u'a' + i))).c_str(), chain.back()));
+  const auto top_border_source = [&](const TableStyle& style) {
+    return style.GetTableProperties(TableMasks::kMaskUseTopBorder, ConditionalRowType::Normal,
+                                    ConditionalColumnType::Normal);
+  };
+  for (const size_t depth : {size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{11}})
+    EXPECT_EQ(top_border_source(*chain[depth]), &root.TableProperties()) << "depth " << depth;
+  // Levels 2 to 11 in a cycle: none of them sets the border, and the walk ends.
+  chain[2]->SetParentStyleCore(chain[11]);
+  EXPECT_EQ(top_border_source(*chain[11]), nullptr);
+}
+
 TEST_F(TableStylesTest, ADeletedStyleRefusesLookups) {
   TableStyle& style = NewStyle(u"Gone", nullptr);
   ASSERT_TRUE(Styles().Delete(&style));
