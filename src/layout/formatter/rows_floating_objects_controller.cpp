@@ -665,12 +665,13 @@ void RowsFloatingObjectsController::FormatFloatingObjectTextBox(
   BoxMeasurer* measurer = rows_controller_.ColumnController().Measurer();
   if (!text_box || !measurer) return;
   const TextBoxProperties& properties = text_box->TextBoxProperties();
-  const Rect bounds = box.GetTextBoxContentBounds(TextBoxMargins{
+  const TextBoxMargins margins{
       .left = rows_controller_.ToLayoutUnits(properties.LeftMargin()),
       .top = rows_controller_.ToLayoutUnits(properties.TopMargin()),
       .right = rows_controller_.ToLayoutUnits(properties.RightMargin()),
       .bottom = rows_controller_.ToLayoutUnits(properties.BottomMargin()),
-  });
+  };
+  const Rect bounds = box.GetTextBoxContentBounds(margins);
   Page* page = GetPageController().LastPage();
   std::unique_ptr<ITextBoxContentFormatter> formatter =
       CreateTextBoxContentFormatter(text_box->TextBox()->PieceTable(), page, *measurer);
@@ -681,8 +682,12 @@ void RowsFloatingObjectsController::FormatFloatingObjectTextBox(
   const int32_t bottom = formatter->Format(ClampLayoutCoordinate(int64_t{bounds.top} + size.cy));
   const int32_t actual = std::max(0, ClampLayoutCoordinate(int64_t{bottom} - bounds.top));
   box.SetDocumentLayout(formatter->ReleaseDocumentLayout());
+  // The content bounds are at least 1 high: the room a box lower than its margins has is less,
+  // and fitting to the bounds' height would leave such a box short of its text.
   if (properties.ResizeShapeToFitText())
-    ResizeFloatingObjectBoxToFitText(box, anchor_box, bounds, actual);
+    ResizeFloatingObjectBoxToFitText(
+        box, anchor_box, int64_t{box.ContentBounds().Height()} - margins.top - margins.bottom,
+        actual);
   DocumentLayout* layout = box.GetDocumentLayout();
   if (!layout || layout->Pages().IsEmpty()) return;
   PageAreaCollection& areas = layout->Pages().First()->Areas();
@@ -706,9 +711,9 @@ void RowsFloatingObjectsController::FormatFloatingObjectTextBox(
 }
 
 void RowsFloatingObjectsController::ResizeFloatingObjectBoxToFitText(
-    FloatingObjectBox& box, FloatingObjectAnchorBox& anchor_box, const Rect& text_box_content,
+    FloatingObjectBox& box, FloatingObjectAnchorBox& anchor_box, int64_t text_room,
     int32_t actual_size) {
-  const int32_t delta = ClampLayoutCoordinate(int64_t{actual_size} - text_box_content.Height());
+  const int32_t delta = ClampLayoutCoordinate(int64_t{actual_size} - text_room);
   if (delta == 0) return;
   box.IncreaseHeight(delta);
   anchor_box.IncreaseHeight(delta);

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "base/exception.h"
 #include "base/utf.h"
+#include "formats/core/document_content.h"
+#include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
 #include "model/core/text_colors.h"
@@ -836,6 +839,34 @@ TEST(RichEditControlReportLink, FooterSectionPagesPrintsTheCountOfEachPagesSecti
     EXPECT_EQ(page_text(*paged.RootCell().Items()[0]), page);
   }
   paged.EndPageByPage();
+}
+
+// Printing the document itself twice (as the editor does, its own layout having written the
+// heights of the text boxes that fit their text into the model) gives the same pages: a box's
+// fitted height came back a unit short of the box, and every layout made it taller.
+TEST(RichEditControlReportLink, PrintingTwiceGivesTheSameTextBoxes) {
+  InitializeDocumentEngine();
+  for (const char* name :
+       {"docx/pandoc-image_with_textbox_caption.docx", "docx/pandoc-textbox_image.docx",
+        "docx/tika-testWORD_sdtInTextBox.docx"}) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    AddFieldServices(*model);
+    LoadDocument(*model, std::filesystem::path(QW_CORPUS_DIR) / name,
+                 RichEditDocumentFormat::Undefined);
+    DocumentModelPrintingControl control(*model, false);
+    std::string pages[3];
+    for (std::string& dump : pages) {
+      RichEditControlReportLink link(control);
+      link.RebuildReport();
+      ASSERT_GE(link.PageCount(), 1);
+      for (const auto& page : link.RootCell().Items())
+        DumpBricks(static_cast<const OfficeBrick&>(*page), dump);
+    }
+    EXPECT_EQ(pages[1], pages[0]);
+    EXPECT_EQ(pages[2], pages[0]);
+  }
 }
 
 // Layout taking out a page already released is going back to it.
