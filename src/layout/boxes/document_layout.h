@@ -257,6 +257,12 @@ class Page : public LayoutLevelBox {
   void SetPageOrdinal(int32_t value) { page_ordinal_ = value; }
   int32_t NumPages() const { return num_pages_; }
   void SetNumPages(int32_t value) { num_pages_ = value; }
+  // The section whose header and footer the page shows: the one laid out when the page began.
+  int32_t SectionIndex() const { return section_index_; }
+  void SetSectionIndex(int32_t value) { section_index_ = value; }
+  // The pages of that section, as NumPages counts the document's: so far while the layout runs.
+  int32_t NumSectionPages() const { return num_section_pages_; }
+  void SetNumSectionPages(int32_t value) { num_section_pages_ = value; }
   int32_t NumSkippedPages() const { return num_skipped_pages_; }
   void SetNumSkippedPages(int32_t value) { num_skipped_pages_ = value; }
   bool PrimaryFormattingComplete() const { return primary_formatting_complete_; }
@@ -337,6 +343,8 @@ class Page : public LayoutLevelBox {
   Ref<FooterPageArea> footer_;
   int32_t page_ordinal_ = -1;
   int32_t num_pages_ = -1;
+  int32_t section_index_ = -1;
+  int32_t num_section_pages_ = -1;
   int32_t num_skipped_pages_ = 0;
   std::unique_ptr<FloatingObjectBoxList> floating_objects_;
   std::unique_ptr<FloatingObjectBoxList> foreground_floating_objects_;

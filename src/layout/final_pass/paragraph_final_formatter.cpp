@@ -47,6 +47,25 @@ int32_t ToLayoutUnits(const DocumentModel& model, int32_t twips) {
   return model.ToDocumentLayoutUnitConverter().ToLayoutUnits(twips);
 }
 
+// What the final pass tells a layout-dependent text: the counts of the page it writes, once the
+// layout knows them all. It numbers nothing: note numbers are the first pass's.
+class FinalPassTextFormatter final : public ILayoutDependentTextFormatter {
+ public:
+  FinalPassTextFormatter(qw::PieceTable& piece_table, int32_t log_position, const Page& page)
+      : piece_table_(piece_table), log_position_(log_position), page_(page) {}
+  qw::PieceTable& PieceTable() const override { return piece_table_; }
+  int32_t CurrentLogPosition() const override { return log_position_; }
+  int32_t IncrementCounter(std::u16string_view, int32_t) override { ThrowInternalException(); }
+  const Section* CurrentSection() const override { return nullptr; }
+  int32_t PageCount() const override { return page_.NumPages(); }
+  int32_t SectionPageCount() const override { return page_.NumSectionPages(); }
+
+ private:
+  qw::PieceTable& piece_table_;
+  int32_t log_position_;
+  const Page& page_;
+};
+
 }  // namespace
 
 int32_t RowParagraphComparer::CompareTo(const Row& row) const {
@@ -100,8 +119,12 @@ void ParagraphFinalFormatter::FormatPage(Page& page) {
   struct Restore {
     ParagraphFinalFormatter& formatter;
     PieceTable& piece_table;
-    ~Restore() { formatter.SetPieceTable(piece_table); }
+    ~Restore() {
+      formatter.SetPieceTable(piece_table);
+      formatter.current_page_ = nullptr;
+    }
   } restore{*this, saved};
+  current_page_ = &page;
   for (PageArea* area :
        {static_cast<PageArea*>(page.Header()), static_cast<PageArea*>(page.Footer())}) {
     if (!area || !area->PieceTable()) continue;
@@ -189,7 +212,13 @@ void ParagraphFinalFormatter::UpdateLayoutDependentBox(Row& row) {
         !run->FieldResultFormatting()->RecalculateOnSecondaryFormatting())
       continue;
     auto& dependent = static_cast<LayoutDependentTextBox&>(box);
-    dependent.SetCalculatedText(run->FieldResultFormatting()->GetValue(nullptr, model));
+    if (current_page_) {
+      FinalPassTextFormatter page_counts(
+          *piece_table_, box.GetFirstPosition(*piece_table_).LogPosition(), *current_page_);
+      dependent.SetCalculatedText(run->FieldResultFormatting()->GetValue(page_counts, model));
+    } else {
+      dependent.SetCalculatedText(run->FieldResultFormatting()->GetValue(nullptr, model));
+    }
     SubstituteLayoutDependentTextFont(dependent);
     BoxInfo info;
     info.start_pos = box.StartPos();

@@ -152,6 +152,8 @@ class ParagraphFinalFormatter : public IRowBoxMetrics {
   bool current_paragraph_right_to_left_text_ = false;
   std::optional<uint8_t> current_paragraph_bidi_level_;
   Column* current_column_ = nullptr;
+  // The page FormatPage writes; its counts are what the fields counting pages show.
+  const Page* current_page_ = nullptr;
   std::unique_ptr<LineSpacingCalculatorBase> line_spacing_calculator_;
   const ParagraphAlignmentCalculatorBase* alignment_calculator_ = nullptr;
   std::unique_ptr<UnderlineCalculator> underline_calculator_;

@@ -64,6 +64,10 @@ class LayoutDependentTextFormatter final : public ILayoutDependentTextFormatter 
   }
   const Section* CurrentSection() const override { return Pages().CurrentSection(); }
   int32_t PageCount() const override { return Pages().PageCount(); }
+  int32_t SectionPageCount() const override {
+    const Page* page = page_number_source_ ? page_number_source_ : Pages().LastPage();
+    return page ? page->NumSectionPages() : 0;
+  }
   // A header or footer shows the number of the page it is laid out for.
   int32_t PageNumberSourceOrdinal() const override {
     return page_number_source_ ? page_number_source_->PageOrdinal() : -1;

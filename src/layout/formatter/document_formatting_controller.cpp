@@ -1,6 +1,7 @@
 #include "layout/formatter/document_formatting_controller.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/exception.h"
 #include "layout/formatter/line_number_boxes.h"
@@ -761,7 +762,12 @@ void DocumentFormattingController::NotifyDocumentFormattingComplete() {
   page.SetPrimaryFormattingComplete(true);
   const auto n = static_cast<int32_t>(std::clamp<int64_t>(
       int64_t{page_controller_->PageCount()} + page.NumSkippedPages(), 0, INT32_MAX));
-  if (n != StoredPageCount()) SetPageCount(n, true);
+  // The count may stay while a section's pages change: those are counted again either way.
+  if (n != StoredPageCount()) {
+    SetPageCount(n, true);
+  } else {
+    UpdatePageCounts(n);
+  }
   RaisePageFormattingComplete(page, true);
 }
 
@@ -774,11 +780,18 @@ void DocumentFormattingController::SetPageCount(int32_t page_count,
     return;
   }
   page_count_since_last_reset_secondary_formatting_ = 0;
+  UpdatePageCounts(page_count);
+}
+
+void DocumentFormattingController::UpdatePageCounts(int32_t page_count) {
   PageCollection& pages = page_controller_->Pages();
+  const std::vector<int32_t> section_counts = DocumentPageController::CountSectionPages(pages);
   for (int32_t i = 0; i < pages.Count(); ++i) {
     Page& page = *pages.GetItem(i);
-    if (page.NumPages() == page_count) continue;
+    const int32_t section_count = section_counts[static_cast<size_t>(i)];
+    if (page.NumPages() == page_count && page.NumSectionPages() == section_count) continue;
     page.SetNumPages(page_count);
+    page.SetNumSectionPages(section_count);
     if (page.SecondaryFormattingComplete()) {
       page.SetSecondaryFormattingComplete(false);
       page.SetCheckSpellingComplete(false);

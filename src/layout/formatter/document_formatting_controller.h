@@ -135,6 +135,9 @@ class DocumentFormattingController {
                                                        const DocumentModelPosition& from);
   void BeginNextSectionFormatting(int32_t section_index);
   void SetPageCount(int32_t page_count, bool primary_formatting_finished);
+  // Every page's count of the document's pages and of its section's; a finished page whose
+  // counts change is written again.
+  void UpdatePageCounts(int32_t page_count);
 
  protected:
   DocumentFormattingController(DocumentLayout& document_layout, PieceTable& piece_table,

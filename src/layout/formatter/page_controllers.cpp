@@ -325,6 +325,28 @@ void DocumentPageController::ReleasePagesAfter(int32_t page_index) {
   while (pages.Count() > keep) released_pages_.push_back(pages.Extract(pages.Count() - 1));
 }
 
+int32_t DocumentPageController::CountSectionPagesSoFar(const PageCollection& pages,
+                                                       int32_t section_index) {
+  int32_t count = 1;
+  for (int32_t i = pages.Count() - 1; i >= 0 && pages.GetItem(i)->SectionIndex() == section_index;
+       --i)
+    ++count;
+  return count;
+}
+
+std::vector<int32_t> DocumentPageController::CountSectionPages(const PageCollection& pages) {
+  std::vector<int32_t> counts(static_cast<size_t>(pages.Count()));
+  // A section's pages follow one another: each run of equal section indexes is one section.
+  for (int32_t start = 0; start < pages.Count();) {
+    const int32_t section = pages.GetItem(start)->SectionIndex();
+    int32_t end = start + 1;
+    while (end < pages.Count() && pages.GetItem(end)->SectionIndex() == section) ++end;
+    std::fill(counts.begin() + start, counts.begin() + end, end - start);
+    start = end;
+  }
+  return counts;
+}
+
 int32_t DocumentPageController::ReleaseFinishedPageRows(Page& page) {
   int32_t dropped = 0;
   for (int32_t a = 0; a < page.Areas().Count(); ++a) {
@@ -746,6 +768,8 @@ Page* DocumentPageController::GetNextPage(bool keep_floating_objects) {
   page->SetPageOrdinal(ordinal.page_ordinal);
   page->SetNumSkippedPages(ordinal.skipped_page_count);
   page->SetNumPages(Pages().Count());
+  page->SetSectionIndex(CurrentSectionIndex());
+  page->SetNumSectionPages(CountSectionPagesSoFar(Pages(), CurrentSectionIndex()));
   next_page_ordinal_type_ = RichEditSectionStartType::Continuous;
   Pages().Add(page.Get());
   RaisePageFormattingStarted(*page);

@@ -146,6 +146,12 @@ class DocumentPageController : public PageController {
   // frames and areas with line numbers keep theirs (their view infos point at the rows).
   // Returns the rows dropped.
   static int32_t ReleaseFinishedPageRows(Page& page);
+  // The pages the section of a page about to be added has so far, the new one included: the
+  // pages at the end of `pages` that began in the same section, plus one.
+  static int32_t CountSectionPagesSoFar(const PageCollection& pages, int32_t section_index);
+  // Each page's NumSectionPages once every page is laid out: the length of the run of pages
+  // that began in its section.
+  static std::vector<int32_t> CountSectionPages(const PageCollection& pages);
   // The index from which the kept pages can replace the new ones, or -1.
   int32_t SettledPageIndex() const { return settled_page_index_; }
   // Puts the kept pages from SettledPageIndex() on in place of the pages laid out from there.

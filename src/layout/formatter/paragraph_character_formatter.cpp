@@ -16,6 +16,7 @@
 #include "model/story/inline_picture_run.h"
 #include "model/story/text_runs.h"
 #include "model/story/visible_text_filter.h"
+#include "platform/fonts/bidi_levels.h"
 
 namespace qw {
 
@@ -763,7 +764,11 @@ void ParagraphCharacterFormatter::FormatNumberingListBoxes() {
   NumberingListBoxInfo box_info;
   const FormatterPosition position(paragraph.FirstRunIndex(), 0, 0);
   box_info.start_pos = box_info.end_pos = position;
-  const std::u16string text = paragraph.GetNumberingListText();
+  // The number is one piece drawn from the left: in a right-to-left paragraph its text is
+  // ordered as the paragraph reads it ("1." shows as ".1").
+  const std::u16string number = paragraph.GetNumberingListText();
+  const std::u16string text =
+      paragraph.RightToLeft() ? VisualTextAtLevel(number, kRightToLeftLevel) : number;
   Measurer().MeasureText(box_info, text, paragraph.GetNumerationFontInfo());
   const std::u16string separator = paragraph.GetListLevelSeparator();
   const Ref<NumberingListBox> box =

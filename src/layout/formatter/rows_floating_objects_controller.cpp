@@ -7,6 +7,7 @@
 
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
+#include "layout/boxes/layout_coordinates.h"
 #include "layout/boxes/row.h"
 #include "layout/floating/floating_object_size_controller.h"
 #include "layout/floating/floating_objects_layout.h"
@@ -301,6 +302,21 @@ bool RowsFloatingObjectsController::AddFloatingObjectToLayout(FloatingObjectAnch
 // --- a paragraph frame met at its paragraph's start ---
 
 namespace {
+
+// The least model height that lays out at least `layout_height` tall. Both conversions
+// truncate, so a layout height converted to model units and back can come out a unit short:
+// the next layout of the model would find the box too low for its text and grow it again.
+int32_t ModelHeightLaidOutAs(const DocumentModelUnitToLayoutUnitConverter& converter,
+                             int64_t layout_height) {
+  int64_t height = std::max(1, SafeToModelUnits(converter, layout_height));
+  // A layout unit is at most a few model units: a few steps reach it.
+  constexpr int kMaxSteps = 64;
+  for (int step = 0; step < kMaxSteps && height < INT32_MAX &&
+                     converter.ToLayoutUnits(static_cast<int32_t>(height)) < layout_height;
+       ++step)
+    ++height;
+  return static_cast<int32_t>(height);
+}
 
 SimpleParagraph* FrameParagraphOf(PieceTable& piece_table, const BoxInfo& box_info) {
   const int32_t run_index = box_info.start_pos.run_index;
@@ -649,12 +665,13 @@ void RowsFloatingObjectsController::FormatFloatingObjectTextBox(
   BoxMeasurer* measurer = rows_controller_.ColumnController().Measurer();
   if (!text_box || !measurer) return;
   const TextBoxProperties& properties = text_box->TextBoxProperties();
-  const Rect bounds = box.GetTextBoxContentBounds(TextBoxMargins{
+  const TextBoxMargins margins{
       .left = rows_controller_.ToLayoutUnits(properties.LeftMargin()),
       .top = rows_controller_.ToLayoutUnits(properties.TopMargin()),
       .right = rows_controller_.ToLayoutUnits(properties.RightMargin()),
       .bottom = rows_controller_.ToLayoutUnits(properties.BottomMargin()),
-  });
+  };
+  const Rect bounds = box.GetTextBoxContentBounds(margins);
   Page* page = GetPageController().LastPage();
   std::unique_ptr<ITextBoxContentFormatter> formatter =
       CreateTextBoxContentFormatter(text_box->TextBox()->PieceTable(), page, *measurer);
@@ -665,8 +682,12 @@ void RowsFloatingObjectsController::FormatFloatingObjectTextBox(
   const int32_t bottom = formatter->Format(ClampLayoutCoordinate(int64_t{bounds.top} + size.cy));
   const int32_t actual = std::max(0, ClampLayoutCoordinate(int64_t{bottom} - bounds.top));
   box.SetDocumentLayout(formatter->ReleaseDocumentLayout());
+  // The content bounds are at least 1 high: the room a box lower than its margins has is less,
+  // and fitting to the bounds' height would leave such a box short of its text.
   if (properties.ResizeShapeToFitText())
-    ResizeFloatingObjectBoxToFitText(box, anchor_box, bounds, actual);
+    ResizeFloatingObjectBoxToFitText(
+        box, anchor_box, int64_t{box.ContentBounds().Height()} - margins.top - margins.bottom,
+        actual);
   DocumentLayout* layout = box.GetDocumentLayout();
   if (!layout || layout->Pages().IsEmpty()) return;
   PageAreaCollection& areas = layout->Pages().First()->Areas();
@@ -690,9 +711,9 @@ void RowsFloatingObjectsController::FormatFloatingObjectTextBox(
 }
 
 void RowsFloatingObjectsController::ResizeFloatingObjectBoxToFitText(
-    FloatingObjectBox& box, FloatingObjectAnchorBox& anchor_box, const Rect& text_box_content,
+    FloatingObjectBox& box, FloatingObjectAnchorBox& anchor_box, int64_t text_room,
     int32_t actual_size) {
-  const int32_t delta = ClampLayoutCoordinate(int64_t{actual_size} - text_box_content.Height());
+  const int32_t delta = ClampLayoutCoordinate(int64_t{actual_size} - text_room);
   if (delta == 0) return;
   box.IncreaseHeight(delta);
   anchor_box.IncreaseHeight(delta);
@@ -703,8 +724,13 @@ void RowsFloatingObjectsController::ResizeFloatingObjectBoxToFitText(
   auto* run = RunAs<FloatingObjectAnchorRun>(piece_table_.Runs()[run_index]);
   if (!run) return;
   const Size size = run->FloatingObjectProperties().ActualSize();
-  const int64_t height = int64_t{size.cy} + SafeToModelUnits(rows_controller_.Converter(), delta);
-  const Size fitted{size.cx, static_cast<int32_t>(std::clamp<int64_t>(height, 1, INT32_MAX))};
+  const DocumentModelUnitToLayoutUnitConverter& converter = rows_controller_.Converter();
+  // The height is kept as the model height that lays out as the fitted box, so that laying the
+  // same model out again finds the box fitted and leaves it as it is.
+  const int64_t layout_height = int64_t{converter.ToLayoutUnits(size.cy)} + delta;
+  const Size fitted{
+      size.cx,
+      ModelHeightLaidOutAs(converter, std::clamp<int64_t>(layout_height, 1, kMaxLayoutCoordinate))};
   if (fitted == size) return;
   PieceTable* piece_table = &piece_table_;
   const auto write = [piece_table, run_index, run, fitted] {

@@ -90,9 +90,10 @@ class RowsFloatingObjectsController final : public IFloatingObjectPlacementSourc
                                   const FloatingObjectContent& content, const Rect& bounds,
                                   bool use_bounds) const;
   // The box (and its anchor) grow or shrink by the difference between the text's height and the
-  // content's; the model's size is the editor's to change.
+  // room inside its margins (`text_room`, below 1 for a box lower than its margins); the model
+  // keeps the fitted height.
   void ResizeFloatingObjectBoxToFitText(FloatingObjectBox& box, FloatingObjectAnchorBox& anchor_box,
-                                        const Rect& text_box_content, int32_t actual_size);
+                                        int64_t text_room, int32_t actual_size);
   // After a growth of `delta`, a box aligned at its centre or bottom moves up by half or all of
   // it (its content layout with it).
   void UpdateFloatingObjectBoxVerticalPosition(FloatingObjectBox& box,

@@ -40,6 +40,9 @@ class ILayoutDependentTextFormatter {
   // out no such page; then the page being laid out is the last of the layout's PageCount.
   virtual int32_t PageNumberSourceOrdinal() const { return -1; }
   virtual int32_t PageCount() const { return 0; }
+  // The pages of the section the page being laid out began in, so far; in the final pass all
+  // of them.
+  virtual int32_t SectionPageCount() const { return 0; }
 
  protected:
   ~ILayoutDependentTextFormatter() = default;
@@ -64,7 +67,7 @@ class FieldResultFormatting {
   }
   // False: computed when the run is first formatted and not again in the final pass.
   virtual bool RecalculateOnSecondaryFormatting() const = 0;
-  // `formatter` is null in the final pass.
+  // `formatter` is the final pass's in the final pass (it knows the page's counts only), or null.
   virtual int32_t GetNumberValue(ILayoutDependentTextFormatter* formatter,
                                  qw::DocumentModel& document_model) const = 0;
   virtual std::unique_ptr<FieldResultFormatting> Clone() const = 0;
@@ -72,7 +75,7 @@ class FieldResultFormatting {
                                                  std::u16string value, int32_t) const {
     return value;
   }
-  // The text to show; `formatter` is null in the final pass.
+  // The text to show; in the final pass `formatter` knows the page's counts only, or is null.
   std::u16string GetValue(ILayoutDependentTextFormatter* formatter,
                           qw::DocumentModel& document_model) const;
   std::u16string GetValue(ILayoutDependentTextFormatter& formatter,

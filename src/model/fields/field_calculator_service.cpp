@@ -72,6 +72,7 @@ const FieldCalculatorService::FieldTypeTable& FieldCalculatorService::FieldTypes
       {u"HYPERLINK", Creator<HyperlinkField>()},
       {u"PAGE", Creator<PageField>()},
       {u"NUMPAGES", Creator<NumPagesField>()},
+      {u"SECTIONPAGES", Creator<SectionPagesField>()},
       {u"TOC", Creator<TocField>()},
       {u"TC", Creator<TocEntryField>()},
       {u"PAGEREF", Creator<PageRefField>()},

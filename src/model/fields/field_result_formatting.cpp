@@ -49,6 +49,17 @@ std::u16string NumPagesFieldResultFormatting::FormatWithSwitches(
   return WriteWithSwitches(*this, number, document_model);
 }
 
+int32_t SectionPagesFieldResultFormatting::GetNumberValue(ILayoutDependentTextFormatter* formatter,
+                                                          DocumentModel& document_model) const {
+  const int32_t count = formatter ? formatter->SectionPageCount() : 0;
+  return count > 0 ? count : document_model.ExtendedDocumentProperties().pages;
+}
+
+std::u16string SectionPagesFieldResultFormatting::FormatWithSwitches(
+    int32_t number, DocumentModel& document_model) const {
+  return WriteWithSwitches(*this, number, document_model);
+}
+
 int32_t PageFieldResultFormatting::GetPageNumber(ILayoutDependentTextFormatter* formatter,
                                                  DocumentModel& document_model) const {
   if (!formatter) return document_model.ExtendedDocumentProperties().pages;

@@ -29,6 +29,23 @@ class NumPagesFieldResultFormatting final : public FieldResultFormatting {
   std::u16string FormatWithSwitches(int32_t number, DocumentModel& document_model) const override;
 };
 
+// SECTIONPAGES: the pages of the section the page began in, as the layout counts them; written
+// again in the final pass, when every section's count is known.
+class SectionPagesFieldResultFormatting final : public FieldResultFormatting {
+ public:
+  using FieldResultFormatting::FieldResultFormatting;
+  bool RecalculateOnSecondaryFormatting() const override { return true; }
+  std::unique_ptr<FieldResultFormatting> Clone() const override {
+    return std::make_unique<SectionPagesFieldResultFormatting>(*this);
+  }
+  // Without a formatter, the document's page count: the best a layout that tells nothing knows.
+  int32_t GetNumberValue(ILayoutDependentTextFormatter* formatter,
+                         DocumentModel& document_model) const override;
+
+ protected:
+  std::u16string FormatWithSwitches(int32_t number, DocumentModel& document_model) const override;
+};
+
 // PAGE in a header or footer: the number of the page it is laid out for, in the section's page
 // number format unless a switch writes it.
 class PageFieldResultFormatting final : public FieldResultFormatting {

@@ -90,7 +90,7 @@ void TocEntryField::Initialize(PieceTable& piece_table, InstructionCollection sw
 }
 
 // ---------------------------------------------------------------------------------------------
-// NUMPAGES, PAGE
+// NUMPAGES, SECTIONPAGES, PAGE
 
 UpdateFieldOperationTypes NumPagesField::GetAllowedUpdateFieldTypes(
     const FieldUpdateOnLoadOptions*) const {
@@ -124,6 +124,23 @@ CoreValue NumPagesField::GetCalculatedValueCore(PieceTable& source_piece_table, 
                                                          NumericFormatting(), GeneralFormatting()));
   return CalculatedFieldValue(
       static_cast<double>(source_piece_table.DocumentModel()->ExtendedDocumentProperties().pages));
+}
+
+UpdateFieldOperationTypes SectionPagesField::GetAllowedUpdateFieldTypes(
+    const FieldUpdateOnLoadOptions*) const {
+  return kAllUpdateTypes;
+}
+
+void SectionPagesField::ApplyFieldFormatting(
+    CalculatedFieldValue& value, const MailMergeCustomSeparators& custom_separators) const {
+  if (value.IsDocumentModelValue()) return;
+  CalculatedFieldBase::ApplyFieldFormatting(value, custom_separators);
+}
+
+CoreValue SectionPagesField::GetCalculatedValueCore(PieceTable& source_piece_table,
+                                                    MailMergeDataMode, Field&) {
+  return LayoutDependentResult(source_piece_table, SectionPagesFieldResultFormatting(
+                                                       NumericFormatting(), GeneralFormatting()));
 }
 
 UpdateFieldOperationTypes PageField::GetAllowedUpdateFieldTypes(

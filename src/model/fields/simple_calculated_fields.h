@@ -1,5 +1,5 @@
-// Field types that compute their result from the document and the clock: TC, NUMPAGES, PAGE,
-// DATE, TIME, CREATEDATE, DOCVARIABLE and SYMBOL.
+// Field types that compute their result from the document and the clock: TC, NUMPAGES,
+// SECTIONPAGES, PAGE, DATE, TIME, CREATEDATE, DOCVARIABLE and SYMBOL.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +58,25 @@ class NumPagesField : public CalculatedFieldBase {
   static PieceTable& GetTopLevelPieceTable(PieceTable& source_piece_table);
   // The story, or the story its text box stands in, is a header or a footer.
   static bool ShouldInsertLayoutDependentRun(PieceTable& source_piece_table);
+
+ protected:
+  CoreValue GetCalculatedValueCore(PieceTable& source_piece_table, MailMergeDataMode,
+                                   Field&) override;
+};
+
+// The number of pages of the section the field's page began in. Only the layout knows it, so the
+// result is always a run that the layout writes, wherever the field stands.
+class SectionPagesField : public CalculatedFieldBase {
+ public:
+  static std::unique_ptr<CalculatedFieldBase> CreateField() {
+    return std::make_unique<SectionPagesField>();
+  }
+  std::u16string GetFieldTypeName() const override { return u"SECTIONPAGES"; }
+  UpdateFieldOperationTypes GetAllowedUpdateFieldTypes(
+      const FieldUpdateOnLoadOptions* options) const override;
+  // The layout-dependent run is written with the switches when the layout places it.
+  void ApplyFieldFormatting(CalculatedFieldValue& value,
+                            const MailMergeCustomSeparators& custom_separators) const override;
 
  protected:
   CoreValue GetCalculatedValueCore(PieceTable& source_piece_table, MailMergeDataMode,

@@ -67,6 +67,28 @@ std::vector<uint8_t> ResolveBidiLevels(std::u16string_view text, uint8_t paragra
   return levels;
 }
 
+std::u16string VisualTextAtLevel(std::u16string_view text, uint8_t paragraph_level) {
+  std::u16string same(text);
+  if (text.empty()) return same;
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    UChar32 c = 0;
+    U16_NEXT(text.data(), i, length, c);
+    const UCharDirection direction = u_charDirection(c);
+    if (direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC) return same;
+  }
+  const UniqueBidi bidi = OpenBidiParagraph(text, paragraph_level);
+  if (!bidi) return same;
+  // Reordering never lengthens a text without controls to insert; mirroring keeps lengths.
+  std::u16string visual(text.size(), u'\0');
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t written =
+      ubidi_writeReordered(bidi.get(), visual.data(), length, UBIDI_DO_MIRRORING, &status);
+  if (U_FAILURE(status) || written < 0 || written > length) return same;
+  visual.resize(static_cast<size_t>(written));
+  return visual;
+}
+
 std::vector<int32_t> VisualOrderOfLevels(std::span<const uint8_t> levels) {
   std::vector<int32_t> order(levels.size());
   std::iota(order.begin(), order.end(), 0);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,11 @@ uint8_t ParagraphBidiLevel(std::u16string_view text);
 // The level of each UTF-16 unit of one line of a paragraph of the given level. Every unit gets
 // the paragraph's level when ICU cannot resolve the text.
 std::vector<uint8_t> ResolveBidiLevels(std::u16string_view text, uint8_t paragraph_level);
+
+// A text drawn as one piece on its own (a list number), as it reads in a paragraph of the level:
+// ordered and mirrored by the algorithm, to be drawn from the left as it stands. A text with a
+// right-to-left letter comes back as it is: the shaper orders it from that letter already.
+std::u16string VisualTextAtLevel(std::u16string_view text, uint8_t paragraph_level);
 
 // The visual order of pieces of a line from their levels: element v is the index of the piece
 // shown at visual place v, from the left.

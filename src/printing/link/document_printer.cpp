@@ -219,9 +219,11 @@ void PagedPrintLayout::FormatToEndReleasing() {
   }
 }
 
-void PagedPrintLayout::FinishPage(int32_t page_index, int32_t page_count) {
+void PagedPrintLayout::FinishPage(int32_t page_index, int32_t page_count,
+                                  int32_t section_page_count) {
   Page& page = *printer_.Pages()->GetItem(page_index);
   page.SetNumPages(page_count);
+  if (section_page_count > 0) page.SetNumSectionPages(section_page_count);
   // The fields that count pages show the whole document's, as after a pass over all of it;
   // layout going on reads the count so far.
   DocumentModel& model = printer_.GetDocumentModel();

@@ -151,8 +151,9 @@ class PagedPrintLayout {
   // The pages below this index are settled.
   int32_t SettledPageCount() const { return settled_; }
   bool WentBack() const;
-  // The final pass of a settled page, its fields showing `page_count` as the document's pages.
-  void FinishPage(int32_t page_index, int32_t page_count);
+  // The final pass of a settled page, its fields showing `page_count` as the document's pages
+  // and `section_page_count` as its section's (as the page counts them when it is below 1).
+  void FinishPage(int32_t page_index, int32_t page_count, int32_t section_page_count = 0);
   // Drops the rows of a settled page (DocumentPageController::ReleaseFinishedPageRows).
   void ReleasePage(int32_t page_index);
 

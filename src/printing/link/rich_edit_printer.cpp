@@ -9,6 +9,7 @@
 
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/document_layout.h"
+#include "layout/formatter/page_controllers.h"
 #include "model/copy/document_model_copy_command.h"
 #include "model/core/custom_document_model.h"
 #include "model/core/display_options.h"
@@ -114,6 +115,7 @@ RichEditPrinter::~RichEditPrinter() {
   page_exporter_.reset();
   paged_layout_.reset();
   paged_printer_.reset();
+  paged_section_page_counts_.clear();
   document_layout_.reset();
 }
 
@@ -184,6 +186,7 @@ void RichEditPrinter::InitializePageByPage(RichEditControlReportLink& link) {
     pass.FormatToEndReleasing();
     went_back = pass.WentBack();
     page_count = pass.PageCount();
+    paged_section_page_counts_ = DocumentPageController::CountSectionPages(*counting->Pages());
   }
   start_afresh();
   if (went_back) {
@@ -229,7 +232,10 @@ void RichEditPrinter::CreatePageArea(RichEditControlReportLink& link, int32_t pa
     if (!paged_layout_->FormatThrough(page_index) || paged_layout_->WentBack() ||
         (paged_layout_->Finished() && paged_layout_->PageCount() != paged_page_count_))
       throw Exception(u"The document's pages could not be laid out for export");
-    paged_layout_->FinishPage(page_index, paged_page_count_);
+    const auto index = static_cast<size_t>(page_index);
+    paged_layout_->FinishPage(
+        page_index, paged_page_count_,
+        index < paged_section_page_counts_.size() ? paged_section_page_counts_[index] : 0);
     if (!page_exporter_) page_exporter_ = CreateLayoutExporter(layout, paged_printer_->Measurer());
     page_exporter_->ExportPageAt(layout, link, page_index);
     paged_layout_->ReleasePage(page_index);

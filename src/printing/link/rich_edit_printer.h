@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/document_layout.h"
@@ -119,6 +120,8 @@ class RichEditPrinter : public RichEditPrinterBase {
   std::unique_ptr<DocumentPrinter> paged_printer_;
   std::unique_ptr<PagedPrintLayout> paged_layout_;
   int32_t paged_page_count_ = 0;
+  // Each page's count of its section's pages, from the first pass.
+  std::vector<int32_t> paged_section_page_counts_;
 };
 
 // The printer of an editing control: the control's background formatting waits while the copy

@@ -102,6 +102,8 @@ void HeaderFooterPageController::Reset(bool keep_floating_objects) {
     page->SetPageIndex(page_number_source_->PageIndex());
     page->SetPageOrdinal(page_number_source_->PageOrdinal());
     page->SetNumPages(page_number_source_->NumPages());
+    page->SetSectionIndex(page_number_source_->SectionIndex());
+    page->SetNumSectionPages(page_number_source_->NumSectionPages());
   }
   Pages().Add(page.Get());
   // Everything in the story belongs on this one page.

@@ -369,9 +369,9 @@ class TextBoxFormatterDouble final : public ITextBoxContentFormatter {
 
 class TextBoxContentTest : public ObjectsInRowsTest {
  protected:
-  explicit TextBoxContentTest(int32_t content_height = 300) {
-    SetTextBoxContentFormatterFactory([this, content_height](PieceTable&, Page*, BoxMeasurer&) {
-      return std::make_unique<TextBoxFormatterDouble>(*model_, calls_, content_height);
+  explicit TextBoxContentTest(int32_t content_height = 300) : content_height_(content_height) {
+    SetTextBoxContentFormatterFactory([this](PieceTable&, Page*, BoxMeasurer&) {
+      return std::make_unique<TextBoxFormatterDouble>(*model_, calls_, content_height_);
     });
   }
   ~TextBoxContentTest() override { SetTextBoxContentFormatterFactory({}); }
@@ -391,6 +391,7 @@ class TextBoxContentTest : public ObjectsInRowsTest {
   }
 
   std::vector<FormatterCall> calls_;
+  int32_t content_height_;
 };
 
 TEST_F(TextBoxContentTest, TheStoryIsLaidOutInsideTheMarginsWithTheTextDecidingTheHeight) {
@@ -447,6 +448,38 @@ TEST_F(TextBoxContentTest, TheFittedHeightReachesTheModel) {
                 writer == Writer::LayoutGone ? 1440 : fitted, 2);
     EXPECT_EQ(run->FloatingObjectProperties().ActualSize().cx, 2880);
     EXPECT_EQ(model_->History().CanUndo(), could_undo);
+  }
+}
+
+// Laying the same model out again gives the box it had: the fitted height the model keeps
+// must come back as the same layout height, whatever the rounding between the two units. Text
+// heights that fall between model units, a box that shrinks and one that grows, each aligned at
+// the top and at the bottom (which moves the box by the height's change).
+TEST_F(TextBoxContentTest, LayingOutTheFittedModelAgainGivesTheSameBox) {
+  using A = RichEditShapeVerticalAlignment;
+  for (const A alignment : {A::Top, A::Bottom}) {
+    for (const int32_t text_height : {1, 47, 100, 149, 298, 300, 301, 313, 467, 1001}) {
+      SCOPED_TRACE(testing::Message()
+                   << "alignment " << static_cast<int>(alignment) << ", text " << text_height);
+      layout_.reset();
+      model_ = MakeLayoutModel();
+      content_height_ = text_height;
+      AddTextBox().SetResizeShapeToFitText(true);
+      auto* run = RunAs<FloatingObjectAnchorRun>(model_->MainPieceTable()->Runs()[0]);
+      ASSERT_NE(run, nullptr);
+      run->FloatingObjectProperties().SetVerticalPositionType(VPos::Margin);
+      run->FloatingObjectProperties().SetVerticalPositionAlignment(alignment);
+      Format();
+      const Rect first = OnlyObject().Bounds();
+      const Size fitted = run->FloatingObjectProperties().ActualSize();
+      EXPECT_EQ(first.Height(), text_height + 2 * LU(50));
+      for (int pass = 2; pass <= 4; ++pass) {
+        SCOPED_TRACE(pass);
+        Format();
+        EXPECT_EQ(OnlyObject().Bounds(), first);
+        EXPECT_EQ(run->FloatingObjectProperties().ActualSize(), fitted);
+      }
+    }
   }
 }
 

@@ -416,6 +416,53 @@ TEST(Pages, ARightToLeftListItemHasItsNumberAtTheRight) {
   }
 }
 
+// A list number is one piece drawn from the left: in a right-to-left paragraph its text reads as
+// the bidirectional algorithm orders it at the paragraph's level, punctuation before the digits
+// and brackets mirrored; a number with a right-to-left letter is ordered by its letter already,
+// and a left-to-right paragraph keeps the number as written.
+TEST(Pages, ARightToLeftListNumberReadsInTheParagraphsOrder) {
+  struct Case {
+    const char* what;
+    const char16_t* display_format;
+    bool right_to_left;
+    const char16_t* shown;
+  };
+  const Case kCases[] = {
+      {"a point after the number", u"%0:s.", true, u".1"},
+      {"brackets round the number", u"(%0:s)", true, u"(1)"},
+      {"a closing bracket", u"%0:s)", true, u"(1"},
+      {"two numbers", u"%0:s.%0:s.", true, u".1.1"},
+      {"a word before the number", u"Part %0:s", true, u"Part 1"},
+      {"a Hebrew letter", u"\u05D0%0:s.", true, u"\u05D01."},
+      {"left to right", u"%0:s.", false, u"1."},
+      {"left to right, a closing bracket", u"%0:s)", false, u"1)"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    SetStoryText(*model, u"\u05D0\u05D1 \u05D2\u05D3\r");
+    PieceTable& story = *model->MainPieceTable();
+    auto abstract = std::make_unique<AbstractNumberingList>(model->Numbering());
+    ListLevel& level = static_cast<ListLevel&>(abstract->Levels().GetItem(0));
+    level.ListLevelProperties().SetDisplayFormatString(c.display_format);
+    level.ListLevelProperties().SetSeparator(u'\t');
+    model->Numbering().AddAbstractNumberingListUsingHistory(std::move(abstract));
+    model->Numbering().AddNumberingListUsingHistory(
+        std::make_unique<NumberingList>(model->Numbering(), 0));
+    story.Numbering().AddParagraphToList(0, 0, 0);
+    story.Paragraphs()[0]->ParagraphProperties().SetRightToLeft(c.right_to_left);
+    PlainLayout layout(*model);
+    layout.FormatToEnd(1000);
+    ASSERT_TRUE(layout.Finished());
+    layout.FormatFinal();
+    Column& column = *layout.Pages().GetItem(0)->Areas().GetItem(0)->Columns().GetItem(0);
+    ASSERT_GE(column.Rows().Count(), 1);
+    const NumberingListBox* number = column.Rows().GetItem(0)->GetNumberingListBox();
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->NumberingListText(), std::u16string(c.shown));
+  }
+}
+
 }  // namespace
 }  // namespace qw
 

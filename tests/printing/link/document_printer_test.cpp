@@ -3,21 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "base/exception.h"
 #include "base/utf.h"
+#include "formats/core/document_content.h"
+#include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
 #include "model/core/text_colors.h"
 #include "model/document/document_model.h"
+#include "model/document/document_stories.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/fields/field_calculator_service.h"
 #include "model/story/field.h"
 #include "printing/link/printing_document_exporter.h"
 #include "printing/link/rich_edit_printer.h"
@@ -783,6 +788,84 @@ TEST(RichEditControlReportLink, PageByPageMakesTheWholeReportsPagesWithTablesNot
       EXPECT_EQ(dump, expected);
     }
     paged.EndPageByPage();
+  }
+}
+
+// A footer's SECTIONPAGES prints each page's section's count, in the whole report and page by
+// page, where the second pass has not laid out the section's later pages when a page is printed.
+TEST(RichEditControlReportLink, FooterSectionPagesPrintsTheCountOfEachPagesSection) {
+  const std::string footer =
+      "{\\footer \\pard Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 9}} of "
+      "{\\field{\\*\\fldinst SECTIONPAGES}{\\fldrslt 9}}\\par}";
+  const std::string rtf = "{\\rtf1\\ansi\\paperw12240\\paperh15840" + footer +
+                          "\\pard one\\page two\\page three\\sect\\sectd" + footer +
+                          "\\pard four\\page five\\par}";
+  auto model = ReadRtf(rtf);
+  AddFieldServices(*model);
+  model->Stories().UpdateFields(UpdateFieldOperationType::Load, nullptr);
+  DocumentModelPrintingControl control(*model, true);
+  // The words of a page's bricks, one after another.
+  const auto page_text = [](const ReportItem& page) {
+    std::string dump;
+    DumpBricks(static_cast<const OfficeBrick&>(page), dump);
+    std::string words;
+    for (size_t start = 0, end; start < dump.size(); start = end + 1) {
+      end = dump.find('\n', start);
+      const std::string line = dump.substr(start, end - start);
+      const size_t text = line.find(' ', line.find(' ') + 1);
+      if (line.find("TextBrick") != std::string::npos && text != std::string::npos)
+        words += line.substr(text + 1) + "|";
+    }
+    return words;
+  };
+  // The footer's bricks come first, its field codes among them.
+  const auto expected = [](int32_t page, int32_t section_pages, const std::string& word) {
+    return "Page|{|PAGE|}|" + std::to_string(page) + "|of|{|SECTIONPAGES|}|" +
+           std::to_string(section_pages) + "|" + word + "|";
+  };
+  const int32_t section_pages[] = {3, 3, 3, 2, 2};
+  const char* words[] = {"one", "two", "three", "four", "five"};
+  RichEditControlReportLink whole(control);
+  whole.RebuildReport();
+  ASSERT_EQ(whole.PageCount(), 5);
+  RichEditControlReportLink paged(control);
+  paged.BeginPageByPage();
+  ASSERT_EQ(paged.PageCount(), 5);
+  for (int32_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    paged.PreparePage(i);
+    const std::string page = expected(i + 1, section_pages[i], words[i]);
+    EXPECT_EQ(page_text(*whole.RootCell().Items()[static_cast<size_t>(i)]), page);
+    EXPECT_EQ(page_text(*paged.RootCell().Items()[0]), page);
+  }
+  paged.EndPageByPage();
+}
+
+// Printing the document itself twice (as the editor does, its own layout having written the
+// heights of the text boxes that fit their text into the model) gives the same pages: a box's
+// fitted height came back a unit short of the box, and every layout made it taller.
+TEST(RichEditControlReportLink, PrintingTwiceGivesTheSameTextBoxes) {
+  InitializeDocumentEngine();
+  for (const char* name :
+       {"docx/pandoc-image_with_textbox_caption.docx", "docx/pandoc-textbox_image.docx",
+        "docx/tika-testWORD_sdtInTextBox.docx"}) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    AddFieldServices(*model);
+    LoadDocument(*model, std::filesystem::path(QW_CORPUS_DIR) / name,
+                 RichEditDocumentFormat::Undefined);
+    DocumentModelPrintingControl control(*model, false);
+    std::string pages[3];
+    for (std::string& dump : pages) {
+      RichEditControlReportLink link(control);
+      link.RebuildReport();
+      ASSERT_GE(link.PageCount(), 1);
+      for (const auto& page : link.RootCell().Items())
+        DumpBricks(static_cast<const OfficeBrick&>(*page), dump);
+    }
+    EXPECT_EQ(pages[1], pages[0]);
+    EXPECT_EQ(pages[2], pages[0]);
   }
 }
 

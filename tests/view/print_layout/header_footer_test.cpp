@@ -227,6 +227,99 @@ TEST_F(HeaderFooterTest, FooterPageFieldsShowEachPagesNumberAndThePageCount) {
         << i;
 }
 
+// A footer's SECTIONPAGES counts the pages of the section each page began in: three and two in a
+// document of two sections, from an RTF field, a DOCX complex field and a DOCX simple field alike
+// (the result stored in the file, "9", gives way). After an edit moves a page from the first
+// section to the second, both counts follow while the document's stays.
+TEST_F(HeaderFooterTest, FooterSectionPagesCountsThePagesOfEachPagesSection) {
+  const std::string rtf_footer =
+      "{\\footer \\pard Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 9}} of "
+      "{\\field{\\*\\fldinst SECTIONPAGES \\\\* MERGEFORMAT}{\\fldrslt 9}}\\par}";
+  const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}" +
+                          rtf_footer + "\\pard one\\page two\\page three\\sect\\sectd" +
+                          rtf_footer + "\\pard four\\page five\\par}";
+  const auto complex_field = [](const std::string& code) {
+    return "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>" + code +
+           "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+           "<w:r><w:t>9</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+  };
+  const auto simple_field = [](const std::string& code) {
+    return "<w:fldSimple w:instr=\"" + code + "\"><w:r><w:t>9</w:t></w:r></w:fldSimple>";
+  };
+  const auto docx = [](const std::string& page, const std::string& section_pages) {
+    const std::string footer =
+        "<?xml version=\"1.0\"?><w:ftr "
+        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:p>"
+        "<w:r><w:t xml:space=\"preserve\">Page </w:t></w:r>" +
+        page + "<w:r><w:t xml:space=\"preserve\"> of </w:t></w:r>" + section_pages +
+        "</w:p></w:ftr>";
+    const std::string page_break = "<w:r><w:br w:type=\"page\"/></w:r>";
+    const std::string footer_reference =
+        "<w:footerReference w:type=\"default\" r:id=\"rIdFooter\"/>";
+    const std::string body =
+        "<w:p><w:r><w:t>one</w:t></w:r>" + page_break + "<w:r><w:t>two</w:t></w:r>" + page_break +
+        "<w:r><w:t>three</w:t></w:r></w:p><w:p><w:pPr><w:sectPr>" + footer_reference +
+        "</w:sectPr></w:pPr></w:p><w:p><w:r><w:t>four</w:t></w:r>" + page_break +
+        "<w:r><w:t>five</w:t></w:r></w:p><w:sectPr>" + footer_reference + "</w:sectPr>";
+    const std::vector<uint8_t> bytes = docx::testing::MakeZip(
+        {{"_rels/.rels", docx::testing::PackageRels("word/document.xml")},
+         {"word/document.xml", docx::testing::DocumentXml(body)},
+         {"word/_rels/document.xml.rels",
+          "<?xml version=\"1.0\"?><Relationships "
+          "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+          "Id=\"rIdFooter\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+          "relationships/footer\" Target=\"footer1.xml\"/></Relationships>"},
+         {"word/footer1.xml", footer}});
+    return std::string(bytes.begin(), bytes.end());
+  };
+  RegisterRtfImportFileFormat();
+  RegisterOpenXmlImportFormat();
+  const std::pair<const char*, std::string> files[] = {
+      {"rtf", rtf},
+      {"docx complex", docx(complex_field(" PAGE "), complex_field(" SECTIONPAGES "))},
+      {"docx simple", docx(simple_field(" PAGE "), simple_field(" SECTIONPAGES \\* MERGEFORMAT "))},
+  };
+  const auto footers = [this] {
+    std::vector<std::string> texts;
+    for (int32_t i = 0; i < Pages().Count(); ++i)
+      view_->EnsurePageSecondaryFormattingComplete(*Pages().GetItem(i));
+    for (int32_t i = 0; i < Pages().Count(); ++i) {
+      PageArea* footer = Pages().GetItem(i)->Footer();
+      texts.push_back(footer ? Trimmed(AreaText(*footer)) : "no footer");
+    }
+    return texts;
+  };
+  for (const auto& [kind, bytes] : files) {
+    SCOPED_TRACE(kind);
+    DropView();
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    AddFieldServices(*model);
+    MemoryStream stream(bytes);
+    LoadDocument(*model, stream, RichEditDocumentFormat::Undefined, u"");
+    UseModel(std::move(model));
+    ActivateAndLayOut({0, 0, 4000, 12000});
+    EXPECT_EQ(footers(), (std::vector<std::string>{"Page 1 of 3", "Page 2 of 3", "Page 3 of 3",
+                                                   "Page 4 of 2", "Page 5 of 2"}));
+    // The page break before "three" goes and one after "four" comes: the first section has
+    // two pages, the second three, the document still five.
+    PieceTable& story = Story();
+    const std::u16string text = story.GetPlainText(0, story.Paragraphs().Last()->EndLogPosition());
+    const auto three = static_cast<int32_t>(text.find(u"three"));
+    const auto four = static_cast<int32_t>(text.find(u"four"));
+    ASSERT_GT(three, 0);
+    ASSERT_GT(four, three);
+    ASSERT_EQ(text[static_cast<size_t>(three - 1)], u'\f');
+    view_->OnBeginDocumentUpdate();
+    story.InsertText(four + 4, u"\fsix");
+    story.DeleteContent(three - 1, 1, {});
+    view_->OnEndDocumentUpdate();
+    LayOutAgain();
+    EXPECT_EQ(footers(), (std::vector<std::string>{"Page 1 of 2", "Page 2 of 2", "Page 3 of 3",
+                                                   "Page 4 of 3", "Page 5 of 3"}));
+  }
+}
+
 // Opening a file makes the page fields of its footers the layout's: the result stored in the file
 // ("9") gives way to each page's number and the page count, from an RTF field and from a DOCX
 // complex field alike, with no update asked for after opening.
