@@ -106,15 +106,31 @@ bool UndoableIndexBasedObject::ChangeIndex(int32_t new_index, DocumentModelChang
   return true;
 }
 
+namespace {
+
+// While content is set in bulk (a load), the history keeps nothing for undo: it is replaced as
+// loading ends, and until then it only holds each item for the rest of the batch. Of those items
+// it answers questions about inserted runs alone, and an index change is executed here and never
+// looked at again, so it is applied without being handed to the history.
+bool RecordsIndexChanges(const CustomDocumentModel& model) {
+  const CustomDocumentModelDeferredChanges* deferred = model.DeferredChanges();
+  return model.History().KeepsItems() || !deferred || !deferred->IsSetContentMode();
+}
+
+}  // namespace
+
 void UndoableIndexBasedObject::ChangeIndexCore(int32_t new_index,
                                                DocumentModelChangeActions actions) {
   CustomDocumentModel* model = DocumentModel();
   DocumentModelUpdateScope update(*model);
   OnBeginChangeIndex();
   try {
-    HistoryItem* recorded = model->AddHistoryItem(CreateIndexChangedHistoryItem(
-        {.old_index = index_, .new_index = new_index, .change_actions = actions}));
-    recorded->Execute();
+    std::unique_ptr<IndexChangedHistoryItemCore> item = CreateIndexChangedHistoryItem(
+        {.old_index = index_, .new_index = new_index, .change_actions = actions});
+    if (RecordsIndexChanges(*model))
+      model->AddHistoryItem(std::move(item))->Execute();
+    else
+      item->Execute();
   } catch (...) {
     OnEndChangeIndex();
     throw;

@@ -162,11 +162,12 @@ void TableCellNodeSortedList::Balance(size_t index) {
 
 int32_t TableCellNodeSortedList::Add(std::unique_ptr<TableCellNode> node) {
   // After the nodes that start at or before it.
+  const int32_t start = Start(*node);
   int32_t low = 0;
   int32_t high = count_;
   while (low < high) {
     const int32_t middle = low + (high - low) / 2;
-    if (TableCellNodeComparer()(*node, *GetItem(middle)))
+    if (start < Start(*GetItem(middle)))
       high = middle;
     else
       low = middle + 1;
@@ -258,10 +259,13 @@ int32_t TableCellNodeSortedList::BinarySearchByCell(const TableCell& cell) const
   const int32_t start = cell.StartParagraphIndex();
   const int32_t end = cell.EndParagraphIndex();
   return BinarySearch(Count(), [&](int32_t i) {
+    // Each read adds up what the chunks above the child owe: once per probe.
     const TableCellNode& child = *GetItem(i);
-    if (Start(child) <= start && end <= End(child)) return 0;
-    if (start <= Start(child) && End(child) <= end) return 1;
-    return Start(child) < start ? -1 : (Start(child) > start ? 1 : 0);
+    const int32_t child_start = Start(child);
+    const int32_t child_end = End(child);
+    if (child_start <= start && end <= child_end) return 0;
+    if (start <= child_start && child_end <= end) return 1;
+    return child_start < start ? -1 : (child_start > start ? 1 : 0);
   });
 }
 

@@ -909,6 +909,40 @@ TEST(DocumentModel, ClearingResetsThePageCountAndReadsTheUsersSeparators) {
   EXPECT_FALSE(model->SyntaxHighlight().Suspended()) << "resuming stops at zero";
 }
 
+// A load's history keeps nothing for undo, so its property changes are applied without an item;
+// the first change after the load undoes back to what the load set, and no further.
+TEST(DocumentModel, APropertySetWhileLoadingIsKeptAndTheFirstChangeAfterUndoesBackToIt) {
+  auto model = DocumentModel::Create();
+  const auto left_indent = [&] {
+    return model->MainPieceTable()->Paragraphs().GetItem(0)->ParagraphProperties().LeftIndent();
+  };
+  SetContent(*model, DocumentModelChangeType::LoadNewDocument, [&] {
+    model->MainPieceTable()->Paragraphs().GetItem(0)->ParagraphProperties().SetLeftIndent(720);
+    EXPECT_EQ(left_indent(), 720) << "applied at once, while loading";
+  });
+  EXPECT_EQ(left_indent(), 720);
+  EXPECT_FALSE(model->History().CanUndo());
+  model->MainPieceTable()->Paragraphs().GetItem(0)->ParagraphProperties().SetLeftIndent(1440);
+  ASSERT_TRUE(model->History().CanUndo());
+  model->Undo();
+  EXPECT_EQ(left_indent(), 720);
+  EXPECT_FALSE(model->History().CanUndo());
+}
+
+// Without undo, outside a load, a property change still counts as a change of the running batch:
+// its end tells that the content changed.
+TEST(DocumentModel, WithoutUndoAPropertyChangeCountsAsAChangeOfTheBatch) {
+  auto model = DocumentModel::Create();
+  auto& capabilities = static_cast<DocumentCapabilitiesOptions&>(model->DocumentCapabilities());
+  capabilities.Set(DocumentCapabilityOption::Undo, DocumentCapability::Disabled);
+  model->BeginUpdate();
+  EXPECT_FALSE(model->History().HasChangesInCurrentTransaction());
+  model->MainPieceTable()->Paragraphs().GetItem(0)->ParagraphProperties().SetLeftIndent(720);
+  EXPECT_TRUE(model->History().HasChangesInCurrentTransaction());
+  model->EndUpdate();
+  EXPECT_FALSE(model->History().CanUndo());
+}
+
 TEST(DocumentModel, FieldsAreUpdatedOutsideSetContentModeWithTheirNotificationsSuppressed) {
   auto model = DocumentModel::Create();
   BeginSetContentForExport(*model);
