@@ -166,12 +166,21 @@ void DocumentFormattingController::CheckTableSetups(const DocumentModelPosition&
 
 void DocumentFormattingController::KeepPagesAfterChange(const DocumentModelPosition& from,
                                                         const DocumentModelPosition& change_end) {
-  // Runs added or removed move the kept pages' run indices; paragraphs would move more.
-  const bool same_paragraphs = piece_table_.Paragraphs().Count() == laid_out_paragraph_count_;
+  // Runs added or removed move the kept pages' run indices. The kept rows know their paragraphs
+  // themselves, not by index, so paragraphs added or removed move nothing more.
   page_controller_->DropKeptPages();
-  if (same_paragraphs && laid_out_run_count_ >= 0 && change_end.PieceTable() == &piece_table_)
-    page_controller_->KeepNextReleasedPages(std::max(change_end.RunIndex(), from.RunIndex()),
-                                            piece_table_.Runs().Count() - laid_out_run_count_);
+  if (laid_out_run_count_ < 0 || change_end.PieceTable() != &piece_table_) return;
+  int32_t changed_end = std::max(change_end.RunIndex(), from.RunIndex());
+  // A paragraph split or joined changes where the paragraph after the change begins: its rows
+  // are laid out anew from there, and a page is taken as equal only after it.
+  const auto& paragraphs = piece_table_.Paragraphs();
+  if (paragraphs.Count() != laid_out_paragraph_count_) {
+    const int32_t next = std::max(change_end.ParagraphIndex(), from.ParagraphIndex()) + 1;
+    if (next < 0 || next >= paragraphs.Count()) return;
+    changed_end = std::max(changed_end, paragraphs[next]->LastRunIndex());
+  }
+  page_controller_->KeepNextReleasedPages(changed_end,
+                                          piece_table_.Runs().Count() - laid_out_run_count_);
 }
 
 DocumentModelPosition DocumentFormattingController::ResetFrom(
