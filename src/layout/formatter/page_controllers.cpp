@@ -507,9 +507,63 @@ void DocumentPageController::KeepNextReleasedPages(int32_t changed_end_run_index
   kept_plain_from_ = -1;
 }
 
+void DocumentPageController::KeepCounterItems(
+    std::map<std::u16string, CounterItemList, std::less<>> items, int32_t reset_log_position,
+    int32_t changed_end_log_position, int32_t log_delta) {
+  // Where the change ended before the edit.
+  const int64_t changed_end_before = int64_t{changed_end_log_position} - log_delta;
+  for (auto& [id, counter_items] : items) {
+    for (CounterItem& item : counter_items)
+      if (item.log_position >= changed_end_before)
+        item.log_position = static_cast<int32_t>(
+            std::clamp<int64_t>(int64_t{item.log_position} + log_delta, INT32_MIN, INT32_MAX));
+  }
+  kept_counter_items_ = std::move(items);
+  kept_counters_reset_log_position_ = reset_log_position;
+}
+
+bool DocumentPageController::SameCounterItemsUpTo(int32_t log_position) const {
+  if (kept_counters_reset_log_position_ == INT32_MAX) return true;
+  const auto up_to = [log_position](const CounterItemList& items) {
+    CounterItemList before;
+    for (const CounterItem& item : items)
+      if (item.log_position <= log_position) before.push_back(item);
+    return before;
+  };
+  const std::map<std::u16string, CounterItemList, std::less<>> now =
+      document_layout_.GetCounters().ItemsFrom(kept_counters_reset_log_position_);
+  for (const auto& [id, items] : now) {
+    const auto kept = kept_counter_items_.find(id);
+    if (up_to(items) !=
+        (kept == kept_counter_items_.end() ? CounterItemList{} : up_to(kept->second)))
+      return false;
+  }
+  for (const auto& [id, items] : kept_counter_items_)
+    if (!now.contains(id) && !up_to(items).empty()) return false;
+  return true;
+}
+
+void DocumentPageController::RestoreKeptCounterItems() {
+  if (kept_counters_reset_log_position_ == INT32_MAX || settled_log_position_ < 0) return;
+  Counters& counters = document_layout_.GetCounters();
+  counters.ResetFrom(SaturatedIncrement(settled_log_position_));
+  for (const auto& [id, items] : kept_counter_items_) {
+    CounterItemList after;
+    for (const CounterItem& item : items)
+      if (item.log_position > settled_log_position_) after.push_back(item);
+    if (after.empty()) continue;
+    Counter* counter = counters.GetCounter(id);
+    if (!counter) counter = &counters.RegisterCounter(id);
+    counter->Append(after);
+  }
+}
+
 void DocumentPageController::DropKeptPages() {
   keep_next_released_pages_ = false;
   settled_page_index_ = -1;
+  kept_counter_items_.clear();
+  kept_counters_reset_log_position_ = INT32_MAX;
+  settled_log_position_ = -1;
   if (kept_pages_.empty()) return;
   // Freed a few at a time with the other released pages; the last page goes last.
   released_pages_.reserve(released_pages_.size() + kept_pages_.size());
@@ -567,6 +621,9 @@ void DocumentPageController::CheckSettled() {
         section.LineNumbering().NumberingRestartType() != RichEditLineNumberingRestart::NewPage)
       return;
   }
+  // The notes up to here are numbered as they were: the kept pages' numbers follow on.
+  if (!SameCounterItemsUpTo(last.LogPosition())) return;
+  settled_log_position_ = last.LogPosition();
   settled_page_index_ = done + 1;
 }
 
@@ -590,6 +647,7 @@ void DocumentPageController::TakeBackKeptPages() {
     pages.Add(kept_pages_[i].Get());
   }
   kept_pages_.resize(first_kept);
+  RestoreKeptCounterItems();
   DropKeptPages();
   table_started_ = false;
   // Layout stands at the end of the last page now, in that page's section. Left in the section

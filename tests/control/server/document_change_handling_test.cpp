@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -165,9 +164,9 @@ class ChangeHandlingTest : public ::testing::Test {
   // Letters, Backspace and Enter at seeded places outside tables in a document of short pages that
   // `prepare` fills, and now and then the control's undo and redo, each beside the fresh twin.
   // A letter after the first at its place and a Backspace each lay out at most `most_pages_a_key`
-  // pages where given.
+  // pages.
   void WalkBesideFreshTwin(uint32_t seed, const std::function<void(DocumentModel&)>& prepare,
-                           std::optional<size_t> most_pages_a_key);
+                           size_t most_pages_a_key);
 
   std::unique_ptr<RecordingControl> control_;
   std::unique_ptr<RecordingControl> twin_;
@@ -897,9 +896,9 @@ TEST_F(ChangeHandlingTest, KeysBesideTablesAndObjectsSettleAndLayOutAsAFreshLayo
 }
 
 // The same walk in a document with a footnote every few paragraphs: every layout equals a fresh
-// one, notes included. (The kept pages' note numbers are not carried over yet: a key here lays
-// out the pages after it again.)
-TEST_F(ChangeHandlingTest, KeysBesideFootNotesLayOutAsAFreshLayout) {
+// one, notes included, and a letter or Backspace lays out only a few pages (the kept pages' note
+// numbers come back with them).
+TEST_F(ChangeHandlingTest, KeysBesideFootNotesSettleAndLayOutAsAFreshLayout) {
   WalkBesideFreshTwin(
       7373,
       [](DocumentModel& model) {
@@ -910,12 +909,12 @@ TEST_F(ChangeHandlingTest, KeysBesideFootNotesLayOutAsAFreshLayout) {
           InsertFootNoteRun(story, p, story.Paragraphs()[p]->LogPosition() + 2, -1);
         }
       },
-      std::nullopt);
+      8);
 }
 
 void ChangeHandlingTest::WalkBesideFreshTwin(uint32_t seed,
                                              const std::function<void(DocumentModel&)>& prepare,
-                                             std::optional<size_t> most_pages_a_key) {
+                                             size_t most_pages_a_key) {
   std::mt19937 random(seed);
   static const char16_t* const kWords[] = {u"alpha", u"be", u"gamma", u"delta", u"epsilon"};
   constexpr int32_t kParagraphs = 120;
@@ -981,12 +980,10 @@ void ChangeHandlingTest::WalkBesideFreshTwin(uint32_t seed,
   };
   SCOPED_TRACE("letters " + describe(letters) + "/ backspaces " + describe(backspaces) +
                "/ enters " + describe(enters) + "of " + std::to_string(page_count) + " pages");
-  // Enter moves the rows after it down by one, and no page after it comes out as it was: it lays
-  // out the rest.
-  if (most_pages_a_key) {
-    for (const std::vector<size_t>* counts : {&letters, &backspaces})
-      EXPECT_LE(*std::ranges::max_element(*counts), *most_pages_a_key);
-  }
+  // (Enter moves the rows after it down by one on short pages of even paragraphs: few pages after
+  // it come out as they were, so its count is not bounded.)
+  for (const std::vector<size_t>* counts : {&letters, &backspaces})
+    EXPECT_LE(*std::ranges::max_element(*counts), most_pages_a_key);
 }
 
 // Undoing the words typed at the very end of a long paragraph, before its mark, as the undo and
