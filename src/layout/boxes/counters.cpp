@@ -1,5 +1,7 @@
 #include "layout/boxes/counters.h"
 
+#include <algorithm>
+
 #include "layout/boxes/box_lists.h"
 
 namespace qw {
@@ -43,6 +45,17 @@ bool Counter::HasItemsFrom(int32_t log_position) const {
   return FindItem(items_, log_position).index < Count();
 }
 
+CounterItemList Counter::ItemsFrom(int32_t log_position) const {
+  const BinarySearchResult found = FindItem(items_, log_position);
+  return {items_.begin() + std::min(found.index, Count()), items_.end()};
+}
+
+void Counter::Append(const CounterItemList& items) {
+  if (items.empty()) return;
+  items_.insert(items_.end(), items.begin(), items.end());
+  last_value_ = items_.back().value + 1;
+}
+
 Counter& Counters::RegisterCounter(std::u16string_view id) {
   auto& counter = items_[std::u16string(id)];
   counter = std::make_unique<Counter>();
@@ -64,6 +77,16 @@ void Counters::Reset() {
 
 void Counters::ResetFrom(int32_t log_position) {
   for (auto& [id, counter] : items_) counter->ResetFrom(log_position);
+}
+
+std::map<std::u16string, CounterItemList, std::less<>> Counters::ItemsFrom(
+    int32_t log_position) const {
+  std::map<std::u16string, CounterItemList, std::less<>> items;
+  for (const auto& [id, counter] : items_) {
+    CounterItemList from = counter->ItemsFrom(log_position);
+    if (!from.empty()) items.emplace(id, std::move(from));
+  }
+  return items;
 }
 
 bool Counters::HasItemsFrom(int32_t log_position) const {

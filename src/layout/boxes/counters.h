@@ -44,6 +44,10 @@ class Counter {
   void ResetFrom(int32_t log_position);
   // Whether a number was given at or after the position.
   bool HasItemsFrom(int32_t log_position) const;
+  // The numbers given at or after the position, in order.
+  CounterItemList ItemsFrom(int32_t log_position) const;
+  // Puts numbers given after the last one back, in order; the next number follows the last.
+  void Append(const CounterItemList& items);
 
  private:
   CounterItemList items_;
@@ -59,6 +63,8 @@ class Counters {
   void Reset();
   void ResetFrom(int32_t log_position);
   bool HasItemsFrom(int32_t log_position) const;
+  // Per counter, the numbers given at or after the position; counters without any are left out.
+  std::map<std::u16string, CounterItemList, std::less<>> ItemsFrom(int32_t log_position) const;
   void Clear() { items_.clear(); }
 
  private:

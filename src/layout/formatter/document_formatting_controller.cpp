@@ -134,6 +134,7 @@ DocumentFormattingController::CreatePageAreaController() {
 
 void DocumentFormattingController::RememberLaidOutCounts() {
   laid_out_run_count_ = piece_table_.Runs().Count();
+  laid_out_end_log_position_ = piece_table_.DocumentEndLogPosition();
   laid_out_paragraph_count_ = piece_table_.Paragraphs().Count();
 }
 
@@ -167,12 +168,25 @@ void DocumentFormattingController::CheckTableSetups(const DocumentModelPosition&
 
 void DocumentFormattingController::KeepPagesAfterChange(const DocumentModelPosition& from,
                                                         const DocumentModelPosition& change_end) {
-  // Runs added or removed move the kept pages' run indices; paragraphs would move more.
-  const bool same_paragraphs = piece_table_.Paragraphs().Count() == laid_out_paragraph_count_;
+  // Runs added or removed move the kept pages' run indices. The kept rows know their paragraphs
+  // themselves, not by index, so paragraphs added or removed move nothing more.
   page_controller_->DropKeptPages();
-  if (same_paragraphs && laid_out_run_count_ >= 0 && change_end.PieceTable() == &piece_table_)
-    page_controller_->KeepNextReleasedPages(std::max(change_end.RunIndex(), from.RunIndex()),
-                                            piece_table_.Runs().Count() - laid_out_run_count_);
+  if (laid_out_run_count_ < 0 || change_end.PieceTable() != &piece_table_) return;
+  int32_t changed_end = std::max(change_end.RunIndex(), from.RunIndex());
+  // A paragraph split or joined changes where the paragraph after the change begins: its rows
+  // are laid out anew from there, and a page is taken as equal only after it.
+  const auto& paragraphs = piece_table_.Paragraphs();
+  if (paragraphs.Count() != laid_out_paragraph_count_) {
+    const int32_t next = std::max(change_end.ParagraphIndex(), from.ParagraphIndex()) + 1;
+    if (next < 0 || next >= paragraphs.Count()) return;
+    changed_end = std::max(changed_end, paragraphs[next]->LastRunIndex());
+  }
+  page_controller_->KeepNextReleasedPages(changed_end,
+                                          piece_table_.Runs().Count() - laid_out_run_count_);
+  // Note numbers from before the edit at or after its end move with it; those inside are laid out
+  // again and compared.
+  kept_change_end_log_position_ = std::max(change_end.LogPosition(), from.LogPosition());
+  kept_log_delta_ = piece_table_.DocumentEndLogPosition() - laid_out_end_log_position_;
 }
 
 DocumentModelPosition DocumentFormattingController::ResetFrom(
@@ -458,12 +472,16 @@ DocumentModelPosition DocumentFormattingController::ResetFromCore(DocumentModelP
     const DocumentModelPosition first = last.GetFirstPosition(piece_table_);
     if (!(restart.LogPosition() < first.LogPosition())) restart = first;
   }
-  // The kept pages' note numbers would go with the counters.
-  if (document_layout_.GetCounters().HasItemsFrom(restart.LogPosition()))
-    page_controller_->DropKeptPages();
   // The rows of the page before `from` stay as they are, and so do the numbers of their note
   // references: forgotten, the next reference laid out would take the number of one of them.
-  document_layout_.GetCounters().ResetFrom(std::max(restart.LogPosition(), from.LogPosition()));
+  Counters& counters = document_layout_.GetCounters();
+  const int32_t counters_from = std::max(restart.LogPosition(), from.LogPosition());
+  // The kept pages' note numbers go with the counters: kept beside the pages, they come back with
+  // them where the notes before are numbered as they were.
+  if (counters.HasItemsFrom(counters_from) && page_controller_->KeptPageCount() > 0)
+    page_controller_->KeepCounterItems(counters.ItemsFrom(counters_from), counters_from,
+                                       kept_change_end_log_position_, kept_log_delta_);
+  counters.ResetFrom(counters_from);
   RestartFormatting(result == ClearInvalidatedContentResult::RestartFromTheStartOfSection);
   return restart;
 }

@@ -195,6 +195,11 @@ class DocumentFormattingController {
   // The story's runs and paragraphs the pages were laid out for: kept pages are taken back only
   // when an edit left both counts as they were, so that their positions still hold.
   int32_t laid_out_run_count_ = -1;
+  // The story's end when it was laid out, and where the last change kept pages for ends (after
+  // the change).
+  int32_t laid_out_end_log_position_ = -1;
+  int32_t kept_change_end_log_position_ = INT32_MAX;
+  int32_t kept_log_delta_ = 0;
   int32_t laid_out_paragraph_count_ = -1;
   std::atomic<int32_t> stored_page_count_{0};
   std::unique_ptr<VisibleTextFilterBase> own_visible_text_filter_;

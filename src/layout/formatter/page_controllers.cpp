@@ -5,11 +5,13 @@
 #include <unordered_set>
 
 #include "layout/boxes/box_measurer.h"
+#include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/row.h"
 #include "layout/floating/floating_objects_layout.h"
 #include "layout/floating/text_areas.h"
 #include "layout/formatter/tables_controller.h"
 #include "layout/formatter/tabs_controller.h"
+#include "layout/tables/table_cell_vertical_anchor.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
@@ -24,6 +26,7 @@
 #include "model/story/story_tiers.h"
 #include "model/story/visible_text_filter.h"
 #include "model/tables/table.h"
+#include "model/tables/table_grid.h"
 
 namespace qw {
 
@@ -74,22 +77,123 @@ bool SameRowLayout(const Row& a, const Row& b, int32_t run_delta) {
   return true;
 }
 
+bool SameSeparator(const TableCellVerticalAnchor* a, const TableCellVerticalAnchor* b) {
+  if (!a || !b) return a == b;
+  if (a->VerticalPosition() != b->VerticalPosition() || a->TopTextIndent() != b->TopTextIndent() ||
+      a->BottomTextIndent() != b->BottomTextIndent())
+    return false;
+  const std::optional<HorizontalCellBordersInfoList>& x = a->CellBorders();
+  const std::optional<HorizontalCellBordersInfoList>& y = b->CellBorders();
+  if (x.has_value() != y.has_value() || (x && x->size() != y->size())) return false;
+  for (size_t i = 0; x && i < x->size(); ++i) {
+    const HorizontalCellBordersInfo& u = (*x)[i];
+    const HorizontalCellBordersInfo& v = (*y)[i];
+    if (u.AboveCell() != v.AboveCell() || u.BelowCell() != v.BelowCell() ||
+        !(u.Border() == v.Border()) || u.ColumnSpan() != v.ColumnSpan() ||
+        u.StartColumnIndex() != v.StartColumnIndex())
+      return false;
+  }
+  return true;
+}
+
+bool SameTablesLayout(const TableViewInfoCollection* a, const TableViewInfoCollection* b);
+
+// Two pieces of a table with the same rows, cells and separators at the same places. Their cells'
+// text rows are the column's and are compared with it.
+bool SameTableLayout(const TableViewInfo& a, const TableViewInfo& b) {
+  if (&a.GetTable() != &b.GetTable() || a.TopRowIndex() != b.TopRowIndex() ||
+      a.IsNested() != b.IsNested() || a.MinBottomVerticalOffset() != b.MinBottomVerticalOffset() ||
+      a.TextAreaOffset() != b.TextAreaOffset() || a.LeftOffset() != b.LeftOffset() ||
+      a.ModelRelativeIndent() != b.ModelRelativeIndent() ||
+      (a.PrevTableViewInfo() == nullptr) != (b.PrevTableViewInfo() == nullptr) ||
+      (a.NextTableViewInfo() == nullptr) != (b.NextTableViewInfo() == nullptr) ||
+      a.FirstContentInParentCell() != b.FirstContentInParentCell() ||
+      a.GetVerticalBorderPositions().InitialPositions() !=
+          b.GetVerticalBorderPositions().InitialPositions() ||
+      a.GetVerticalBorderPositions().AlignedPosition() !=
+          b.GetVerticalBorderPositions().AlignedPosition() ||
+      a.Anchors().Count() != b.Anchors().Count() || a.Rows().Count() != b.Rows().Count() ||
+      a.Cells().Count() != b.Cells().Count())
+    return false;
+  for (int32_t i = 0; i < a.Anchors().Count(); ++i)
+    if (!SameSeparator(a.Anchors().GetItem(i), b.Anchors().GetItem(i))) return false;
+  for (int32_t i = 0; i < a.Rows().Count(); ++i) {
+    const TableRowViewInfoBase* x = a.Rows().GetItem(i);
+    const TableRowViewInfoBase* y = b.Rows().GetItem(i);
+    if (!x || !y) {
+      if (x != y) return false;
+      continue;
+    }
+    if (typeid(*x) != typeid(*y) || x->RowIndex() != y->RowIndex() ||
+        x->Cells().Count() != y->Cells().Count() || x->GetBounds() != y->GetBounds())
+      return false;
+  }
+  for (int32_t i = 0; i < a.Cells().Count(); ++i) {
+    const TableCellViewInfo& x = *a.Cells().GetItem(i);
+    const TableCellViewInfo& y = *b.Cells().GetItem(i);
+    if (&x.Cell() != &y.Cell() || x.Left() != y.Left() || x.Width() != y.Width() ||
+        x.TextLeft() != y.TextLeft() || x.TextWidth() != y.TextWidth() ||
+        x.TextOffset() != y.TextOffset() || x.TopAnchorIndex() != y.TopAnchorIndex() ||
+        x.BottomAnchorIndex() != y.BottomAnchorIndex() || x.StartRowIndex() != y.StartRowIndex() ||
+        x.RowSpan() != y.RowSpan() || x.EmptyCell() != y.EmptyCell() ||
+        x.InitialContentTop() != y.InitialContentTop() ||
+        !SameTablesLayout(&x.InnerTables(), &y.InnerTables()))
+      return false;
+  }
+  return true;
+}
+
+bool SameTablesLayout(const TableViewInfoCollection* a, const TableViewInfoCollection* b) {
+  const int32_t count = a ? a->Count() : 0;
+  if (count != (b ? b->Count() : 0)) return false;
+  for (int32_t i = 0; i < count; ++i)
+    if (!SameTableLayout(*a->GetItem(i), *b->GetItem(i))) return false;
+  return true;
+}
+
 bool SameColumnLayout(const Column& a, const Column& b, int32_t run_delta) {
   if (typeid(a) != typeid(b) || a.Bounds() != b.Bounds() || a.Rows().Count() != b.Rows().Count())
     return false;
-  // Tables and frames are not compared: a page holding them is not taken as equal.
-  for (const Column* column : {&a, &b}) {
-    if (column->InnerTables() && column->InnerTables()->Count() != 0) return false;
+  // Frames are not compared: a page holding them is not taken as equal.
+  for (const Column* column : {&a, &b})
     if (column->InnerParagraphFrames() && !column->InnerParagraphFrames()->IsEmpty()) return false;
-  }
+  if (!SameTablesLayout(InnerTables(a), InnerTables(b))) return false;
   for (int32_t i = 0; i < a.Rows().Count(); ++i)
     if (!SameRowLayout(*a.Rows().GetItem(i), *b.Rows().GetItem(i), run_delta)) return false;
   return true;
 }
 
-// Whether two pages of the main story hold the same rows at the same places, with the same
-// numbering, and neither holds what is not compared (objects, frames, notes, tables).
-bool SamePageLayout(const Page& a, const Page& b, int32_t run_delta) {
+// The page's objects of `main` were laid out with run indices `run_delta` below those of `a`;
+// those of other stories (a header's) keep theirs. A text box's own story is laid out with its
+// object: an edit there is no edit of the main story, after which nothing is kept.
+bool SameFloatingObjects(const FloatingObjectBoxList* a, const FloatingObjectBoxList* b,
+                         const CustomPieceTable& main, int32_t run_delta) {
+  const int32_t count = a ? a->Count() : 0;
+  if (count != (b ? b->Count() : 0)) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    const FloatingObjectBox& x = *a->GetItem(i);
+    const FloatingObjectBox& y = *b->GetItem(i);
+    FormatterPosition start = y.StartPos();
+    FormatterPosition end = y.EndPos();
+    if (y.PieceTable() == &main) {
+      start.OffsetRunIndex(run_delta);
+      end.OffsetRunIndex(run_delta);
+    }
+    if (typeid(x) != typeid(y) || x.PieceTable() != y.PieceTable() || x.Bounds() != y.Bounds() ||
+        x.ExtendedBounds() != y.ExtendedBounds() || x.ContentBounds() != y.ContentBounds() ||
+        x.ActualSizeBounds() != y.ActualSizeBounds() || !(x.StartPos() == start) ||
+        !(x.EndPos() == end) || x.LockPosition() != y.LockPosition() ||
+        x.WasRestart() != y.WasRestart() || x.CanPutTextAtLeft() != y.CanPutTextAtLeft() ||
+        x.CanPutTextAtRight() != y.CanPutTextAtRight() ||
+        x.PutTextAtLargestSide() != y.PutTextAtLargestSide())
+      return false;
+  }
+  return true;
+}
+
+// Whether two pages of the main story hold the same rows, tables and floating objects at the
+// same places, with the same numbering, and neither holds what is not compared (frames, notes).
+bool SamePageLayout(const Page& a, const Page& b, const CustomPieceTable& main, int32_t run_delta) {
   if (a.Bounds() != b.Bounds() || a.ClientBounds() != b.ClientBounds() ||
       a.PageOrdinal() != b.PageOrdinal() || a.NumSkippedPages() != b.NumSkippedPages() ||
       a.Areas().Count() != b.Areas().Count() ||
@@ -97,12 +201,15 @@ bool SamePageLayout(const Page& a, const Page& b, int32_t run_delta) {
       (a.Footer() == nullptr) != (b.Footer() == nullptr))
     return false;
   for (const Page* page : {&a, &b}) {
-    if (!IsEmptyList(page->InnerFloatingObjects()) ||
-        !IsEmptyList(page->InnerForegroundFloatingObjects()) ||
-        !IsEmptyList(page->InnerBackgroundFloatingObjects()) ||
-        !IsEmptyList(page->InnerParagraphFrames()) || !IsEmptyList(page->InnerFootNotes()))
+    if (!IsEmptyList(page->InnerParagraphFrames()) || !IsEmptyList(page->InnerFootNotes()))
       return false;
   }
+  if (!SameFloatingObjects(a.InnerFloatingObjects(), b.InnerFloatingObjects(), main, run_delta) ||
+      !SameFloatingObjects(a.InnerForegroundFloatingObjects(), b.InnerForegroundFloatingObjects(),
+                           main, run_delta) ||
+      !SameFloatingObjects(a.InnerBackgroundFloatingObjects(), b.InnerBackgroundFloatingObjects(),
+                           main, run_delta))
+    return false;
   for (int32_t i = 0; i < a.Areas().Count(); ++i) {
     const PageArea& x = *a.Areas().GetItem(i);
     const PageArea& y = *b.Areas().GetItem(i);
@@ -116,12 +223,43 @@ bool SamePageLayout(const Page& a, const Page& b, int32_t run_delta) {
   return true;
 }
 
+// Whether the run indices of every position the page holds can be moved: its rows' boxes (a
+// table's cell rows, nested ones too, are its column's) and its objects. Frames and notes are
+// not moved, nor numbering list boxes.
+bool CanMovePageRunIndices(const Page& page) {
+  if (!IsEmptyList(page.InnerParagraphFrames()) || !IsEmptyList(page.InnerFootNotes()))
+    return false;
+  for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+    const PageArea& area = *page.Areas().GetItem(a);
+    for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+      const Column& column = *area.Columns().GetItem(c);
+      if (column.InnerParagraphFrames() && !column.InnerParagraphFrames()->IsEmpty()) return false;
+      for (int32_t r = 0; r < column.Rows().Count(); ++r) {
+        const Row& row = *column.Rows().GetItem(r);
+        if ((typeid(row) != typeid(Row) && typeid(row) != typeid(TableCellRow)) ||
+            row.GetNumberingListBox())
+          return false;
+      }
+    }
+  }
+  return true;
+}
+
 // Moves the run indices of the page's rows; the secondary pass makes the rest again. A row holds
 // its paragraph's cached boxes themselves where they fit whole: those move with their paragraph's
 // cache, which then knows it moved (moved again on its own, the cache would move them twice the
 // next time its paragraph is laid out); the boxes made for the row alone move one by one.
-void OffsetPageRunIndices(Page& page, int32_t run_delta) {
+void OffsetPageRunIndices(Page& page, const CustomPieceTable& main, int32_t run_delta) {
   std::unordered_set<const Box*> moved;
+  for (FloatingObjectBoxList* objects :
+       {page.InnerFloatingObjects(), page.InnerForegroundFloatingObjects(),
+        page.InnerBackgroundFloatingObjects()}) {
+    for (int32_t i = 0; objects && i < objects->Count(); ++i) {
+      FloatingObjectBox& object = *objects->GetItem(i);
+      if (object.PieceTable() == &main && moved.insert(&object).second)
+        object.OffsetRunIndices(run_delta);
+    }
+  }
   const CustomParagraph* paragraph = nullptr;
   for (int32_t a = 0; a < page.Areas().Count(); ++a) {
     PageArea& area = *page.Areas().GetItem(a);
@@ -391,9 +529,63 @@ void DocumentPageController::KeepNextReleasedPages(int32_t changed_end_run_index
   kept_plain_from_ = -1;
 }
 
+void DocumentPageController::KeepCounterItems(
+    std::map<std::u16string, CounterItemList, std::less<>> items, int32_t reset_log_position,
+    int32_t changed_end_log_position, int32_t log_delta) {
+  // Where the change ended before the edit.
+  const int64_t changed_end_before = int64_t{changed_end_log_position} - log_delta;
+  for (auto& [id, counter_items] : items) {
+    for (CounterItem& item : counter_items)
+      if (item.log_position >= changed_end_before)
+        item.log_position = static_cast<int32_t>(
+            std::clamp<int64_t>(int64_t{item.log_position} + log_delta, INT32_MIN, INT32_MAX));
+  }
+  kept_counter_items_ = std::move(items);
+  kept_counters_reset_log_position_ = reset_log_position;
+}
+
+bool DocumentPageController::SameCounterItemsUpTo(int32_t log_position) const {
+  if (kept_counters_reset_log_position_ == INT32_MAX) return true;
+  const auto up_to = [log_position](const CounterItemList& items) {
+    CounterItemList before;
+    for (const CounterItem& item : items)
+      if (item.log_position <= log_position) before.push_back(item);
+    return before;
+  };
+  const std::map<std::u16string, CounterItemList, std::less<>> now =
+      document_layout_.GetCounters().ItemsFrom(kept_counters_reset_log_position_);
+  for (const auto& [id, items] : now) {
+    const auto kept = kept_counter_items_.find(id);
+    if (up_to(items) !=
+        (kept == kept_counter_items_.end() ? CounterItemList{} : up_to(kept->second)))
+      return false;
+  }
+  for (const auto& [id, items] : kept_counter_items_)
+    if (!now.contains(id) && !up_to(items).empty()) return false;
+  return true;
+}
+
+void DocumentPageController::RestoreKeptCounterItems() {
+  if (kept_counters_reset_log_position_ == INT32_MAX || settled_log_position_ < 0) return;
+  Counters& counters = document_layout_.GetCounters();
+  counters.ResetFrom(SaturatedIncrement(settled_log_position_));
+  for (const auto& [id, items] : kept_counter_items_) {
+    CounterItemList after;
+    for (const CounterItem& item : items)
+      if (item.log_position > settled_log_position_) after.push_back(item);
+    if (after.empty()) continue;
+    Counter* counter = counters.GetCounter(id);
+    if (!counter) counter = &counters.RegisterCounter(id);
+    counter->Append(after);
+  }
+}
+
 void DocumentPageController::DropKeptPages() {
   keep_next_released_pages_ = false;
   settled_page_index_ = -1;
+  kept_counter_items_.clear();
+  kept_counters_reset_log_position_ = INT32_MAX;
+  settled_log_position_ = -1;
   if (kept_pages_.empty()) return;
   // Freed a few at a time with the other released pages; the last page goes last.
   released_pages_.reserve(released_pages_.size() + kept_pages_.size());
@@ -421,13 +613,14 @@ void DocumentPageController::CheckSettled() {
     // Found once per edit: the first kept page from which every page can be moved.
     if (kept_plain_from_ < 0) {
       auto from = static_cast<int32_t>(kept_pages_.size());
-      while (from > 0 && IsPlainPage(static_cast<const Page&>(*kept_pages_[from - 1]))) --from;
+      while (from > 0 && CanMovePageRunIndices(static_cast<const Page&>(*kept_pages_[from - 1])))
+        --from;
       kept_plain_from_ = from;
     }
     if (kept + 1 < kept_plain_from_) return;
   }
   if (!page.PrimaryFormattingComplete() || !old_page.PrimaryFormattingComplete() ||
-      !SamePageLayout(page, old_page, kept_run_delta_))
+      !SamePageLayout(page, old_page, GetPieceTable(), kept_run_delta_))
     return;
   // The page ends a paragraph, or breaks one after the change that may break anywhere (its rows
   // are what they were, and a paragraph kept on one page may move back as a whole); the next
@@ -450,6 +643,9 @@ void DocumentPageController::CheckSettled() {
         section.LineNumbering().NumberingRestartType() != RichEditLineNumberingRestart::NewPage)
       return;
   }
+  // The notes up to here are numbered as they were: the kept pages' numbers follow on.
+  if (!SameCounterItemsUpTo(last.LogPosition())) return;
+  settled_log_position_ = last.LogPosition();
   settled_page_index_ = done + 1;
 }
 
@@ -464,7 +660,7 @@ void DocumentPageController::TakeBackKeptPages() {
   const auto first_kept = static_cast<size_t>(from - kept_first_index_);
   for (size_t i = first_kept; i < kept_pages_.size(); ++i) {
     if (kept_run_delta_ != 0) {
-      OffsetPageRunIndices(static_cast<Page&>(*kept_pages_[i]), kept_run_delta_);
+      OffsetPageRunIndices(static_cast<Page&>(*kept_pages_[i]), GetPieceTable(), kept_run_delta_);
       const auto index = static_cast<size_t>(pages.Count());
       if (index < left_pages_last_run_indices_.size() &&
           left_pages_last_run_indices_[index] < INT32_MAX - kept_run_delta_)
@@ -473,6 +669,7 @@ void DocumentPageController::TakeBackKeptPages() {
     pages.Add(kept_pages_[i].Get());
   }
   kept_pages_.resize(first_kept);
+  RestoreKeptCounterItems();
   DropKeptPages();
   table_started_ = false;
   // Layout stands at the end of the last page now, in that page's section. Left in the section

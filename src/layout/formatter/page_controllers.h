@@ -5,10 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/multicast_event.h"
+#include "layout/boxes/counters.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/formatter/column_controller.h"
 #include "model/core/document_model_position.h"
@@ -133,6 +136,14 @@ class DocumentPageController : public PageController {
   // change), the kept pages from there on are what layout would make again. `run_delta` is what the
   // edit added to the run indices after it. Any other release drops the kept pages.
   void KeepNextReleasedPages(int32_t changed_end_run_index, int32_t run_delta);
+  // The note numbers the kept pages were laid out with, taken out of the counters by a reset from
+  // `reset_log_position`: with positions from before the edit, those at or after
+  // `changed_end_log_position` (after the edit) `log_delta` lower. The kept pages are taken back
+  // only where the numbers laid out anew up to there are these, and they go back to the counters
+  // with the pages.
+  void KeepCounterItems(std::map<std::u16string, CounterItemList, std::less<>> items,
+                        int32_t reset_log_position, int32_t changed_end_log_position,
+                        int32_t log_delta);
   void DropKeptPages();
   int32_t KeptPageCount() const { return static_cast<int32_t>(kept_pages_.size()); }
   // The lowest index of a page that layout took out or cleared since the last reset (INT32_MAX
@@ -255,6 +266,11 @@ class DocumentPageController : public PageController {
   // From the endnote end_notes_left_run_ names on (the rows of it shown already left out), as
   // many endnotes as the page holds below its text; records where the next page goes on.
   void PlaceEndNotesFrom(Page& page);
+  // Whether the counters number the notes up to the position as the kept items do (true when
+  // none were kept).
+  bool SameCounterItemsUpTo(int32_t log_position) const;
+  // The kept note numbers after the settled page, back in the counters.
+  void RestoreKeptCounterItems();
   // Called when the last page is complete and the next one begins: sets settled_page_index_
   // when the kept pages can follow it.
   void CheckSettled();
@@ -317,6 +333,11 @@ class DocumentPageController : public PageController {
   int32_t kept_run_delta_ = 0;
   // The first kept page from which every page can have its run indices moved; -1: not found yet.
   int32_t kept_plain_from_ = -1;
+  // The note numbers the kept pages go with, at positions after the edit (KeepCounterItems).
+  std::map<std::u16string, CounterItemList, std::less<>> kept_counter_items_;
+  int32_t kept_counters_reset_log_position_ = INT32_MAX;
+  // The last position of the page kept pages are taken back after.
+  int32_t settled_log_position_ = -1;
   bool keep_next_released_pages_ = false;
   int32_t settled_page_index_ = -1;
 };

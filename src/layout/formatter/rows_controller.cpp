@@ -13,6 +13,7 @@
 #include "layout/fonts/font_cache.h"
 #include "layout/fonts/font_info.h"
 #include "layout/formatter/paragraph_box_formatter.h"
+#include "layout/tables/table_view_infos.h"
 #include "model/core/display_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
@@ -516,9 +517,19 @@ void RowsController::CreateNewCurrentRow(Row* prev_current_row, bool after_resta
   InitCurrentRow(false);
 }
 
-int32_t RowsController::CalcPrevBottom(Row* prev_row, bool /*after_restart*/,
-                                       Row& /*new_row*/) const {
+int32_t RowsController::CalcPrevBottom(Row* prev_row, bool after_restart, Row& /*new_row*/) const {
   if (!prev_row) return current_column_->Bounds().top;
+  // Laid out again after a table that the column's rows end with, layout goes on below the
+  // table, as it does when it leaves the table: the last row listed is the last cell's, and an
+  // earlier cell may reach lower.
+  if (after_restart && prev_row->IsTableCellRow() && prev_row->GetCellViewInfo() &&
+      current_column_ == &current_column_->TopLevelColumn()) {
+    const TableViewInfo* piece = &prev_row->GetCellViewInfo()->GetTableViewInfo();
+    // Bounded by the nesting depth of the story's tables.
+    while (piece->ParentTableCellViewInfo())
+      piece = &piece->ParentTableCellViewInfo()->GetTableViewInfo();
+    return std::max(prev_row->Bounds().bottom, piece->GetTableBottom());
+  }
   return prev_row->Bounds().bottom;
 }
 

@@ -129,6 +129,7 @@ class TableCellViewInfo : public RefCounted {
   int32_t InitialContentTop() const { return initial_content_top_; }
   void SetInitialContentTop(int32_t value) { initial_content_top_ = value; }
   TableViewInfoCollection& InnerTables() { return inner_tables_; }
+  const TableViewInfoCollection& InnerTables() const { return inner_tables_; }
   int32_t RowSpan() const { return row_span_; }
   int32_t StartRowIndex() const { return start_row_index_; }
   // Set when the tables controller found the row could not stay on this column.

@@ -17,17 +17,25 @@
 #include "control/server/document_changes_handler.h"
 #include "layout/boxes/box.h"
 #include "layout/boxes/document_layout.h"
+#include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/row.h"
 #include "layout/position/document_layout_position.h"
+#include "layout/tables/table_cell_vertical_anchor.h"
+#include "layout/tables/table_view_infos.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
+#include "model/document/document_stories.h"
 #include "model/document/piece_table.h"
+#include "model/document/run_inserters.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/character_properties.h"
 #include "model/story/text_runs.h"
+#include "model/table_editing/table_command_operations.h"
 #include "model/tables/piece_table_tables.h"
+#include "model/tables/table.h"
 #include "recording_control.h"
 #include "view/core/background_formatter.h"
 #include "view/core/caret_position.h"
@@ -153,6 +161,12 @@ class ChangeHandlingTest : public ::testing::Test {
                            const std::function<void(DocumentModel&)>& prepare = {});
   // Does `act` to both controls, lays the twin out anew and expects the same pages, line by line.
   void StepBesideFreshTwin(const std::function<void(InnerRichEditControl&)>& act);
+  // Letters, Backspace and Enter at seeded places outside tables in a document of short pages that
+  // `prepare` fills, and now and then the control's undo and redo, each beside the fresh twin.
+  // A letter after the first at its place and a Backspace each lay out at most `most_pages_a_key`
+  // pages.
+  void WalkBesideFreshTwin(uint32_t seed, const std::function<void(DocumentModel&)>& prepare,
+                           size_t most_pages_a_key);
 
   std::unique_ptr<RecordingControl> control_;
   std::unique_ptr<RecordingControl> twin_;
@@ -450,13 +464,52 @@ std::vector<std::string> DumpPages(RichEditView& view) {
            "," + std::to_string(r.bottom);
   };
   std::vector<std::string> lines;
+  // A table piece's rows, separators and cells, its nested pieces after it.
+  const std::function<void(const TableViewInfo&)> table = [&](const TableViewInfo& piece) {
+    std::string line = " table from row " + std::to_string(piece.TopRowIndex()) + " rows " +
+                       std::to_string(piece.RowCount()) + " at";
+    for (int32_t i = 0; i < piece.Anchors().Count(); ++i)
+      if (const TableCellVerticalAnchor* anchor = piece.Anchors().GetItem(i))
+        line += " " + std::to_string(anchor->VerticalPosition()) + "+" +
+                std::to_string(anchor->BottomTextIndent());
+    for (int32_t i = 0; i < piece.Cells().Count(); ++i) {
+      const TableCellViewInfo& cell = *piece.Cells().GetItem(i);
+      line += " [" + std::to_string(cell.Left()) + "+" + std::to_string(cell.Width()) + " " +
+              std::to_string(cell.TopAnchorIndex()) + "-" +
+              std::to_string(cell.BottomAnchorIndex()) + "]";
+    }
+    lines.push_back(line);
+    for (int32_t i = 0; i < piece.Cells().Count(); ++i) {
+      const TableViewInfoCollection& nested = piece.Cells().GetItem(i)->InnerTables();
+      for (int32_t t = 0; t < nested.Count(); ++t) table(*nested.GetItem(t));
+    }
+  };
   PageCollection& pages = view.DocumentLayout().Pages();
   for (int32_t p = 0; p < pages.Count(); ++p) {
     Page& page = *pages.GetItem(p);
-    lines.push_back("page " + describe(page.Bounds()));
+    lines.push_back("page " + describe(page.Bounds()) + " #" + std::to_string(page.PageOrdinal()));
+    // The objects the page shows, of the main story by their anchor's run.
+    for (const FloatingObjectBoxList* objects :
+         {page.InnerFloatingObjects(), page.InnerForegroundFloatingObjects(),
+          page.InnerBackgroundFloatingObjects()}) {
+      for (int32_t i = 0; objects && i < objects->Count(); ++i) {
+        const FloatingObjectBox& object = *objects->GetItem(i);
+        lines.push_back(" object " + describe(object.ExtendedBounds()) + " anchor " +
+                        (object.PieceTable() && object.PieceTable()->IsMain()
+                             ? std::to_string(object.StartPos().run_index)
+                             : std::string("elsewhere")));
+      }
+    }
+    if (const FootNotePageAreaList* notes = page.InnerFootNotes()) {
+      for (int32_t i = 0; i < notes->Count(); ++i)
+        lines.push_back(" note " + describe(notes->GetItem(i)->Bounds()));
+    }
     for (int32_t a = 0; a < page.Areas().Count(); ++a) {
       ColumnCollection& columns = page.Areas().GetItem(a)->Columns();
       for (int32_t c = 0; c < columns.Count(); ++c) {
+        if (const TableViewInfoCollection* tables = InnerTables(*columns.GetItem(c))) {
+          for (int32_t t = 0; t < tables->Count(); ++t) table(*tables->GetItem(t));
+        }
         RowCollection& rows = columns.GetItem(c)->Rows();
         for (int32_t r = 0; r < rows.Count(); ++r) {
           Row& row = *rows.GetItem(r);
@@ -807,6 +860,130 @@ TEST_F(ChangeHandlingTest, TypingDeletingAndUndoingLayOutAsAFreshLayout) {
       ASSERT_NO_FATAL_FAILURE(step(redo));
     }
   }
+}
+
+// Letters typed, Backspace and Enter at seeded places of a document whose pages hold tables with
+// rows that cross pages, a table with cells merged down, and floating objects the text wraps
+// around (some reaching below their paragraph, over the page's end now and then), and now and
+// then the control's undo and redo; each through the control's own change handling. Every layout
+// equals a fresh one of the same model (tables and objects included), and a letter or Backspace
+// lays out only a few pages: layout takes the pages after it back once a page comes out as it was.
+TEST_F(ChangeHandlingTest, KeysBesideTablesAndObjectsSettleAndLayOutAsAFreshLayout) {
+  WalkBesideFreshTwin(
+      7272,
+      [](DocumentModel& model) {
+        PieceTable& story = *model.MainPieceTable();
+        // From the end back, so that the paragraph indices before stay.
+        Table* merged = ConvertParagraphsToTable(story, 90, 3, 3);
+        MergeTableCellsVertically(story, *merged->Rows().GetItem(0)->GetCell(1), 2);
+        ConvertParagraphsToTable(story, 40, 8, 2);
+        ConvertParagraphsToTable(story, 12, 4, 2);
+        for (int32_t p = story.Paragraphs().Count() - 1, objects = 0; p > 0; --p) {
+          if (p % 9 != 4 || story.Paragraphs()[p]->IsInCell()) continue;
+          FloatingObjectAnchorRun* run =
+              InsertFloatingObjectAnchor(story, story.Paragraphs()[p]->LogPosition());
+          if (!run) continue;
+          FloatingObjectProperties& properties = run->FloatingObjectProperties();
+          properties.SetActualSize({1800, 500});
+          properties.SetTextWrapType(DrawingObjectTextWrapType::Square);
+          properties.SetHorizontalPositionType(RichEditShapeRelativeHorizontalPosition::Column);
+          properties.SetVerticalPositionType(RichEditShapeRelativeVerticalPosition::Paragraph);
+          properties.SetOffset({objects % 2 == 0 ? 0 : 4000, objects % 2 == 0 ? 0 : 200});
+          ++objects;
+        }
+      },
+      8);
+}
+
+// The same walk in a document with a footnote every few paragraphs: every layout equals a fresh
+// one, notes included, and a letter or Backspace lays out only a few pages (the kept pages' note
+// numbers come back with them).
+TEST_F(ChangeHandlingTest, KeysBesideFootNotesSettleAndLayOutAsAFreshLayout) {
+  WalkBesideFreshTwin(
+      7373,
+      [](DocumentModel& model) {
+        PieceTable& story = *model.MainPieceTable();
+        DocumentModelUpdateScope update(model);
+        for (int32_t p = story.Paragraphs().Count() - 2; p > 0; p -= 7) {
+          model.Stories().CreateFootNote();
+          InsertFootNoteRun(story, p, story.Paragraphs()[p]->LogPosition() + 2, -1);
+        }
+      },
+      8);
+}
+
+void ChangeHandlingTest::WalkBesideFreshTwin(uint32_t seed,
+                                             const std::function<void(DocumentModel&)>& prepare,
+                                             size_t most_pages_a_key) {
+  std::mt19937 random(seed);
+  static const char16_t* const kWords[] = {u"alpha", u"be", u"gamma", u"delta", u"epsilon"};
+  constexpr int32_t kParagraphs = 120;
+  std::u16string text = u"title";
+  for (int32_t p = 0; p < kParagraphs; ++p) {
+    text += u"\n";
+    for (int32_t w = 0; w < 3 + p % 11; ++w) text += std::u16string(kWords[random() % 5]) + u" ";
+  }
+  OpenBesideFreshTwin(text, [&](DocumentModel& model) {
+    prepare(model);
+    model.History().Clear();
+  });
+  const int32_t page_count = View().DocumentLayout().Pages().Count();
+  ASSERT_GE(page_count, 15);
+
+  PagesBegun started(View());
+  const auto command = [](Id id, int32_t at, std::u16string_view typed) {
+    return [id, at, typed = std::u16string(typed)](InnerRichEditControl& inner) {
+      inner.GetDocumentModel().Selection().SetStart(at);
+      inner.GetDocumentModel().Selection().SetEnd(at);
+      if (id == Id::EnterKey) {
+        EnterKeyCommand(inner.RichEditControl()).Execute();
+        return;
+      }
+      std::unique_ptr<RichEditCommand> executed = inner.CreateCommand(id);
+      if (auto* insert = dynamic_cast<InsertTextCommand*>(executed.get())) insert->SetText(typed);
+      executed->Execute();
+    };
+  };
+  // The pages each key laid out, by kind: a letter after the first at its place, Backspace and
+  // Enter (the first letter splits its run, and the pages after it hold what cannot move).
+  std::vector<size_t> letters;
+  std::vector<size_t> backspaces;
+  std::vector<size_t> enters;
+  const auto step = [&](const std::function<void(InnerRichEditControl&)>& act,
+                        std::vector<size_t>* counted) {
+    started.Clear();
+    StepBesideFreshTwin(act);
+    if (counted) counted->push_back(started.Count());
+  };
+  for (int32_t place = 0; place < 12; ++place) {
+    SCOPED_TRACE(place);
+    // A paragraph outside the tables in the first two thirds, so that pages follow the key's.
+    int32_t index = 0;
+    do {
+      index = 1 + static_cast<int32_t>(random() % (Story().Paragraphs().Count() * 2 / 3));
+    } while (Story().Paragraphs()[index]->IsInCell() || Story().Paragraphs()[index]->Length() < 8);
+    const int32_t at = Story().Paragraphs()[index]->LogPosition() + 4;
+    SCOPED_TRACE(at);
+    ASSERT_NO_FATAL_FAILURE(step(command(Id::InsertText, at, u"x"), nullptr));
+    ASSERT_NO_FATAL_FAILURE(step(command(Id::InsertText, at + 1, u"y"), &letters));
+    ASSERT_NO_FATAL_FAILURE(step(command(Id::BackSpaceKey, at + 2, u""), &backspaces));
+    ASSERT_NO_FATAL_FAILURE(step(command(Id::EnterKey, at + 1, u""), &enters));
+    if (place % 3 == 1) {
+      ASSERT_NO_FATAL_FAILURE(step([](InnerRichEditControl& inner) { inner.Undo(); }, nullptr));
+      ASSERT_NO_FATAL_FAILURE(step([](InnerRichEditControl& inner) { inner.Redo(); }, nullptr));
+    }
+  }
+  const auto describe = [](const std::vector<size_t>& counts) {
+    std::string out;
+    for (const size_t count : counts) out += std::to_string(count) + " ";
+    return out;
+  };
+  SCOPED_TRACE("letters " + describe(letters) + "/ backspaces " + describe(backspaces) +
+               "/ enters " + describe(enters) + "of " + std::to_string(page_count) + " pages");
+  // (Enter moves the rows after it down by one on short pages of even paragraphs: few pages after
+  // it come out as they were, so its count is not bounded.)
+  for (const std::vector<size_t>* counts : {&letters, &backspaces})
+    EXPECT_LE(*std::ranges::max_element(*counts), most_pages_a_key);
 }
 
 // Undoing the words typed at the very end of a long paragraph, before its mark, as the undo and

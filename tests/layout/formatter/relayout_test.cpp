@@ -693,6 +693,33 @@ TEST(Relayout, AnEditAtTheStartOfASectionOnANewPageLeavesThePageBeforeItsOwnColu
   }
 }
 
+// Layout begun again at the paragraph after a table goes on below the table's lowest cell, as a
+// layout through the table does: the cell laid out last (the row's last) is not the tallest here,
+// and its rows are the last the column holds. So does a key typed in that paragraph.
+TEST(Relayout, LaidOutAgainAfterATableTheNextParagraphGoesOnBelowItsTallestCell) {
+  std::mt19937 random(7172);
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  SetStoryText(*model, RandomStory(random, 40));
+  PieceTable& story = *model->MainPieceTable();
+  Table* table = ConvertParagraphsToTable(story, 4, 3, 3);
+  const TableRow& last_row = *table->Rows().Last();
+  story.InsertText(story.Paragraphs()[last_row.FirstCell()->StartParagraphIndex()]->LogPosition(),
+                   Words(random, 80));
+  const int32_t after = last_row.LastCell()->EndParagraphIndex() + 1;
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed);
+    if (typed) {
+      story.InsertText(story.Paragraphs()[after]->LogPosition() + 1, u"x");
+      layout.InvalidateParagraph(after);
+    }
+    layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, after));
+    layout.FormatToEnd();
+    ExpectLayoutOfAFreshOne(layout, *model, true);
+  }
+}
+
 // Edits in the cells of tables of many pages (rows that grow and move to the next page, a nested
 // table, merged cells) lay out what a fresh layout does, table pieces included; the page of an
 // edit near a long table's start completes long before the table is laid out to its end, and
