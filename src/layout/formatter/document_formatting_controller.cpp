@@ -778,6 +778,7 @@ void DocumentFormattingController::NotifyDocumentFormattingComplete() {
   rows_controller_->OnPageFormattingComplete(*page_controller_->CurrentSection(), page);
   OnPageLineNumberingComplete(*rows_controller_, *page_controller_->CurrentSection(), page);
   page.SetPrimaryFormattingComplete(true);
+  page_controller_->FreeOwedReleasedPages();
   const auto n = static_cast<int32_t>(std::clamp<int64_t>(
       int64_t{page_controller_->PageCount()} + page.NumSkippedPages(), 0, INT32_MAX));
   // The count may stay while a section's pages change: those are counted again either way.

@@ -452,6 +452,7 @@ void DocumentPageController::ReleasePagesAfter(int32_t page_index) {
   const int32_t keep = std::max(0, page_index + 1);
   if (pages.Count() <= keep) return;
   lowest_page_laid_out_again_ = std::min(lowest_page_laid_out_again_, keep);
+  new_pages_freeing_none_ = kNewPagesFreeingNoneAfterRelease;
   if (keep_released) {
     kept_first_index_ = keep;
     kept_pages_.reserve(static_cast<size_t>(pages.Count() - keep));
@@ -947,10 +948,17 @@ void DocumentPageController::RestartFormattingFromTheMiddleOfSection(Section& se
   next_page_ordinal_type_ = RichEditSectionStartType::Continuous;
 }
 
+void DocumentPageController::FreeOwedReleasedPages() {
+  for (; frees_owed_ > 0 && !released_pages_.empty(); --frees_owed_) released_pages_.pop_back();
+  frees_owed_ = 0;
+}
+
 Page* DocumentPageController::GetNextPage(bool keep_floating_objects) {
-  const size_t release =
-      kPagesReleasedPerNewPage + released_pages_.size() / kReleasedPagesPerExtraRelease;
-  for (size_t i = 0; i < release && !released_pages_.empty(); ++i) released_pages_.pop_back();
+  frees_owed_ += kPagesReleasedPerNewPage + released_pages_.size() / kReleasedPagesPerExtraRelease;
+  const bool free_none =
+      new_pages_freeing_none_ > 0 && released_pages_.size() <= kMostReleasedPagesWaiting;
+  if (new_pages_freeing_none_ > 0) --new_pages_freeing_none_;
+  if (!free_none) FreeOwedReleasedPages();
   if (!Pages().IsEmpty() && !table_started_) PageContentFormattingComplete(*Pages().Last());
   if (!kept_pages_.empty() && settled_page_index_ < 0) CheckSettled();
   if (!keep_floating_objects) ClearFloatingObjectsLayout();

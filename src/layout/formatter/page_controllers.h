@@ -130,6 +130,8 @@ class DocumentPageController : public PageController {
   // the start cost as much as the rest of the document.
   void ReleasePagesAfter(int32_t page_index);
   int32_t ReleasedPageCount() const { return static_cast<int32_t>(released_pages_.size()); }
+  // Frees the released pages the first new pages after a release left (the story is laid out).
+  void FreeOwedReleasedPages();
   // The pages the next ReleasePagesAfter takes out are kept, in order, for layout to take back:
   // once a page after `changed_end_run_index` comes out as the kept page at its index did, and
   // nothing is carried over to the next one (which may start inside a paragraph after the
@@ -324,6 +326,14 @@ class DocumentPageController : public PageController {
   static constexpr int32_t kPagesReleasedPerNewPage = 2;
   static constexpr int32_t kReleasedPagesPerExtraRelease = 64;
   std::vector<Ref<Box>> released_pages_;
+  // The first new pages after a release are those the edited page waits for (its own and the
+  // next, which completes it): they free none while no more than kMostReleasedPagesWaiting wait,
+  // and the pages after them, or the story's end, free what they left (frees_owed_). Above that
+  // many every page frees its share, so keys coming faster than pages pile up no more than before.
+  static constexpr int32_t kNewPagesFreeingNoneAfterRelease = 2;
+  static constexpr size_t kMostReleasedPagesWaiting = 512;
+  int32_t new_pages_freeing_none_ = 0;
+  size_t frees_owed_ = 0;
   // The pages an edit took out, kept while layout may still reach them in the same state; the
   // first was at index kept_first_index_.
   std::vector<Ref<Box>> kept_pages_;

@@ -53,6 +53,7 @@ TablesControllerTableState::TablesControllerTableState(TablesController& control
 }
 
 TablesControllerTableState::~TablesControllerTableState() {
+  if (grid_) grid_->VerticalBorders().RememberBordersOfRow(nullptr);
   // The parent column controller counts its children: this table's goes with its state.
   if (TableCellColumnController* columns = manager_ ? manager_->ColumnController() : nullptr)
     if (CustomColumnController* parent = columns->Parent()) parent->RemoveChild(columns);
@@ -179,6 +180,8 @@ void TablesControllerTableState::PrepareTableLayout(bool first_content_in_parent
 
   TableCell& cell = *current_cell_;
   current_row_ = cell.Row();
+  // The kept grid may have remembered a row of an earlier layout, before edits.
+  grid_->VerticalBorders().RememberBordersOfRow(current_row_);
   row_bounds_before_table_start_ = rows.CurrentRow()->Bounds();
   const int32_t start_row = std::max(0, cell.RowIndex());
   if (resume_after_)
@@ -318,6 +321,7 @@ void TablesControllerTableState::ChangeCurrentCell(TableCell& cell) {
   const bool new_row = current_row_ != cell.Row();
   current_cell_ = &cell;
   current_row_ = cell.Row();
+  if (new_row) grid_->VerticalBorders().RememberBordersOfRow(current_row_);
   const int32_t row_index = cell.RowIndex();
   if (!manager_->GetRowStartAnchor(row_index)) CreateCurrentRowStartAnchor();
   if (new_row) CompletePagesBeforeLast();

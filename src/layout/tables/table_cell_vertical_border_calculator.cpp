@@ -136,12 +136,49 @@ std::vector<TableCell*> TableCellVerticalBorderCalculator::GetVerticalSpanCells(
   return result;
 }
 
+void TableCellVerticalBorderCalculator::RememberBordersOfRow(const TableRow* row) const {
+  remembered_row_ = row;
+  remembered_spacing_.reset();
+  remembered_borders_.assign(row ? static_cast<size_t>(std::max(row->CellCount(), 0)) : 0,
+                             {nullptr, nullptr});
+}
+
+const BorderInfo** TableCellVerticalBorderCalculator::RememberedBorder(const TableCell& cell,
+                                                                       int side) const {
+  if (!remembered_row_ || cell.Row() != remembered_row_) return nullptr;
+  const int32_t index = cell.IndexInRow();
+  if (index < 0 || static_cast<size_t>(index) >= remembered_borders_.size() ||
+      remembered_row_->GetCell(index) != &cell)
+    return nullptr;
+  return &remembered_borders_[static_cast<size_t>(index)][static_cast<size_t>(side)];
+}
+
+int32_t TableCellVerticalBorderCalculator::CellSpacingOf(const TableRow& row) const {
+  if (&row != remembered_row_) return GetActualCellSpacing(row);
+  if (!remembered_spacing_) remembered_spacing_ = GetActualCellSpacing(row);
+  return *remembered_spacing_;
+}
+
+const BorderInfo& TableCellVerticalBorderCalculator::OwnLeftBorder(const TableCell& cell) const {
+  const BorderInfo** remembered = RememberedBorder(cell, 0);
+  if (!remembered) return cell.GetActualLeftCellBorder().Info();
+  if (!*remembered) *remembered = &cell.GetActualLeftCellBorder().Info();
+  return **remembered;
+}
+
+const BorderInfo& TableCellVerticalBorderCalculator::OwnRightBorder(const TableCell& cell) const {
+  const BorderInfo** remembered = RememberedBorder(cell, 1);
+  if (!remembered) return cell.GetActualRightCellBorder().Info();
+  if (!*remembered) *remembered = &cell.GetActualRightCellBorder().Info();
+  return **remembered;
+}
+
 BorderInfo TableCellVerticalBorderCalculator::GetLeftBorder(const TableBorderCalculator& calculator,
                                                             const TableCell& cell) const {
   const TableRow& row = *cell.Row();
-  const BorderInfo& own = cell.GetActualLeftCellBorder().Info();
-  if (GetActualCellSpacing(row) > 0 || cell.IsFirstCellInRow()) return own;
-  const BorderInfo& previous = cell.Previous()->GetActualRightCellBorder().Info();
+  const BorderInfo& own = OwnLeftBorder(cell);
+  if (CellSpacingOf(row) > 0 || cell.IsFirstCellInRow()) return own;
+  const BorderInfo& previous = OwnRightBorder(*cell.Previous());
   const BorderInfo* winner = calculator.GetVerticalBorderSource(&table_, &previous, &own);
   return winner ? *winner : own;
 }
@@ -149,10 +186,10 @@ BorderInfo TableCellVerticalBorderCalculator::GetLeftBorder(const TableBorderCal
 BorderInfo TableCellVerticalBorderCalculator::GetRightBorder(
     const TableBorderCalculator& calculator, const TableCell& cell) const {
   const TableRow& row = *cell.Row();
-  const BorderInfo& own = cell.GetActualRightCellBorder().Info();
-  if (GetActualCellSpacing(row) > 0 || cell.IsLastCellInRow()) return own;
+  const BorderInfo& own = OwnRightBorder(cell);
+  if (CellSpacingOf(row) > 0 || cell.IsLastCellInRow()) return own;
   // The next cell's left border is passed first, as the left-hand border.
-  const BorderInfo& next = cell.NextCellInRow()->GetActualLeftCellBorder().Info();
+  const BorderInfo& next = OwnLeftBorder(*cell.NextCellInRow());
   const BorderInfo* winner = calculator.GetVerticalBorderSource(&table_, &next, &own);
   return winner ? *winner : own;
 }

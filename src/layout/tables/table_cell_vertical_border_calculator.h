@@ -3,7 +3,9 @@
 // their two borders.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -52,8 +54,20 @@ class TableCellVerticalBorderCalculator {
   int32_t GetLeftBorderWidth(const TableBorderCalculator& calculator, const TableCell& cell,
                              bool layout_index) const;
   int32_t GetRightBorderWidth(const TableBorderCalculator& calculator, const TableCell& cell) const;
+  // From here on, the cells of `row` (the one being laid out; null for none) have their own left
+  // and right borders looked up once: each cell's bounds ask for its neighbours' too. Only that
+  // one row is remembered, and only until the next call: layout calls this at the table's start
+  // and at each new row, as the model may have changed since the row before was laid out.
+  void RememberBordersOfRow(const TableRow* row) const;
 
  private:
+  const BorderInfo& OwnLeftBorder(const TableCell& cell) const;
+  const BorderInfo& OwnRightBorder(const TableCell& cell) const;
+  // The row's cell spacing, remembered with its borders.
+  int32_t CellSpacingOf(const TableRow& row) const;
+  // The remembered border of `cell` on one side (0 left, 1 right), or null.
+  const BorderInfo** RememberedBorder(const TableCell& cell, int side) const;
+
   struct RowColumns {
     std::vector<int64_t> starts;  // the start column of each cell
     bool ascending = true;        // no negative span: the starts can be searched by halving
@@ -63,6 +77,10 @@ class TableCellVerticalBorderCalculator {
   const Table& table_;
   // Per grid: [0] the model's spans, [1] the layout's.
   mutable std::unordered_map<const TableRow*, RowColumns> columns_[2];
+  mutable const TableRow* remembered_row_ = nullptr;
+  // Per cell of remembered_row_: its own left and right borders, null until asked.
+  mutable std::vector<std::array<const BorderInfo*, 2>> remembered_borders_;
+  mutable std::optional<int32_t> remembered_spacing_;
 };
 
 }  // namespace qw

@@ -550,6 +550,48 @@ TEST(Pages, ResetStartsAtSectionZeroAndCountsZeroPagesOnce) {
   EXPECT_EQ(counts, std::vector<int32_t>{0});
 }
 
+// An edit at the start releases every page after it. The two pages that complete the edited
+// page free none of them while few wait; the pages after them, or the story's end, free what
+// they left; above the pages that may wait, the first new page frees its share.
+TEST(Pages, TheFirstPagesAfterAReleaseFreeNoneWhileFewWaitAndLaterPagesFreeWhatTheyLeft) {
+  const struct {
+    int32_t pages;
+    bool first_pages_free;
+  } cases[] = {{2, false}, {40, false}, {600, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pages);
+    // A row as tall as the page: a page per paragraph.
+    std::unique_ptr<DocumentModel> model = OneLineParagraphs(c.pages);
+    SetExactSpacing(*model, 12000);
+    SetLetterPage(*model->Sections().First());
+    PlainLayout layout(*model);
+    layout.FormatToEnd();
+    ASSERT_EQ(layout.Pages().Count(), c.pages);
+    DocumentPageController& pages = layout.Controller().PageController();
+    ASSERT_EQ(pages.ReleasedPageCount(), 0);
+    layout.ResetFrom(DocumentModelPosition::FromParagraphStart(model->MainPieceTable(), 0));
+    layout.FormatUntilPageComplete(0);
+    ASSERT_EQ(layout.Pages().Count(), 2);
+    // Two pages begun since; the story of two pages has ended and freed them all.
+    if (c.pages == 2) {
+      EXPECT_EQ(pages.ReleasedPageCount(), 0);
+    } else if (c.first_pages_free) {
+      EXPECT_LE(pages.ReleasedPageCount(), c.pages - 4);
+    } else {
+      EXPECT_GE(pages.ReleasedPageCount(), c.pages - 1);
+    }
+    if (c.pages > 2) {
+      // The third page frees the first two pages' share and its own.
+      const int32_t before_third = pages.ReleasedPageCount();
+      layout.FormatUntilPageComplete(1);
+      EXPECT_LE(pages.ReleasedPageCount(), before_third - 6);
+    }
+    layout.FormatToEnd();
+    EXPECT_EQ(layout.Pages().Count(), c.pages);
+    EXPECT_EQ(pages.ReleasedPageCount(), 0);
+  }
+}
+
 // A one-column title, a continuous break and a two-column section.
 std::unique_ptr<DocumentModel> TitleAndColumns(int32_t column_paragraphs) {
   std::unique_ptr<DocumentModel> model = MakeLayoutModel();

@@ -79,6 +79,47 @@ std::vector<TableCell*> WalkedVerticalSpanCells(const Table& table, const TableC
   return result;
 }
 
+// While one row is remembered, every cell answers as a calculator that remembers nothing: the
+// cells of that row, asked in any order and for their neighbours, and those of the other rows.
+// A border changed after the row was remembered shows once the row is remembered again.
+TEST_F(VerticalBorderCalculatorTest, ARememberedRowAnswersAsTheModelAndAgainAfterAChange) {
+  auto table = MakeTable({{1, 1, 1}, {1, 1, 1}});
+  TableRow& first = *table->Rows().GetItem(0);
+  TableRow& second = *table->Rows().GetItem(1);
+  SetRight(*first.GetCell(0), BorderLineStyle::Single, 40);
+  SetLeft(*first.GetCell(1), BorderLineStyle::Double, 5);
+  SetLeft(*first.GetCell(2), BorderLineStyle::Single, 60);
+  SetRight(*second.GetCell(1), BorderLineStyle::Single, 25);
+  const TableBorderCalculator borders;
+  const TableCellVerticalBorderCalculator remembering(*table);
+  auto expect_as_fresh = [&] {
+    const TableCellVerticalBorderCalculator fresh(*table);
+    for (const TableRow* row : {&first, &second}) {
+      for (int32_t i = row->CellCount() - 1; i >= 0; --i) {
+        SCOPED_TRACE(::testing::Message() << row->IndexInTable() << ":" << i);
+        const TableCell& cell = *row->GetCell(i);
+        EXPECT_EQ(remembering.GetRightBorder(borders, cell), fresh.GetRightBorder(borders, cell));
+        EXPECT_EQ(remembering.GetLeftBorder(borders, cell), fresh.GetLeftBorder(borders, cell));
+        EXPECT_EQ(remembering.GetLeftBorderWidth(borders, cell, true),
+                  fresh.GetLeftBorderWidth(borders, cell, true));
+        EXPECT_EQ(remembering.GetRightBorderWidth(borders, cell),
+                  fresh.GetRightBorderWidth(borders, cell));
+      }
+    }
+  };
+  remembering.RememberBordersOfRow(&first);
+  expect_as_fresh();
+  expect_as_fresh();
+  SetLeft(*first.GetCell(1), BorderLineStyle::Single, 90);
+  SetLeft(*second.GetCell(2), BorderLineStyle::Double, 10);
+  remembering.RememberBordersOfRow(&first);
+  expect_as_fresh();
+  remembering.RememberBordersOfRow(&second);
+  expect_as_fresh();
+  remembering.RememberBordersOfRow(nullptr);
+  expect_as_fresh();
+}
+
 TEST_F(VerticalBorderCalculatorTest, TheColumnIndexAnswersWhatTheWalkAlongEachRowAnswers) {
   // Spanning cells, a grid before, merges over two and three rows, layout spans that differ from
   // the model's, a zero span.
