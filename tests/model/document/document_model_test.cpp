@@ -740,7 +740,12 @@ TEST(RunFontIndex, ComesFromTheDocumentsFontCache) {
 }  // namespace
 }  // namespace qw
 
+#include "model/core/selection_ranges.h"
+#include "model/document/piece_table.h"
+#include "model/formatting/styles.h"
 #include "model/story/input_position.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/simple_piece_table.h"
 
 namespace qw {
 namespace {
