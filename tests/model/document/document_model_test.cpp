@@ -13,6 +13,7 @@
 #include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/rich_edit_options.h"
+#include "model/core/selection_ranges.h"
 #include "model/document/document_encryption_password.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model_deferred_changes.h"
@@ -21,16 +22,20 @@
 #include "model/document/document_selections.h"
 #include "model/document/document_stories.h"
 #include "model/document/document_syntax_highlight.h"
+#include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/drawing/foot_notes.h"
 #include "model/formatting/document_cache.h"
+#include "model/formatting/styles.h"
 #include "model/intervals/document_intervals.h"
 #include "model/story/field.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/run_history_items.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/simple_piece_table.h"
 #include "model/story/text_runs.h"
 #include "platform/images/picture.h"
 
@@ -740,12 +745,7 @@ TEST(RunFontIndex, ComesFromTheDocumentsFontCache) {
 }  // namespace
 }  // namespace qw
 
-#include "model/core/selection_ranges.h"
-#include "model/document/piece_table.h"
-#include "model/formatting/styles.h"
 #include "model/story/input_position.h"
-#include "model/story/simple_paragraph.h"
-#include "model/story/simple_piece_table.h"
 
 namespace qw {
 namespace {
