@@ -20,6 +20,7 @@
 #include "layout/boxes/row.h"
 #include "layout/position/document_layout_position.h"
 #include "model/core/history.h"
+#include "model/core/selection_ranges.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/piece_table.h"
