@@ -12,6 +12,7 @@
 #include "base/stream.h"
 #include "formats/core/document_content.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 
 namespace qw::fuzzing {
 

@@ -9,6 +9,7 @@
 
 #include "model/core/display_options.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/spell_check_state.h"
 #include "platform/crypto/password_hash_code_calculator.h"
 

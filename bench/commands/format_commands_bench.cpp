@@ -16,6 +16,7 @@
 #include "commands/formatting/text_case_commands.h"
 #include "fake_control.h"
 #include "model/document/document_selections.h"
+#include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/story/selection.h"
 #include "story_text.h"

@@ -53,6 +53,7 @@
 #include "formats/rtf/import/rtf_format.h"
 #include "formats/startup/document_engine_startup.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 
 namespace {
 

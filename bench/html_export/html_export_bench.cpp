@@ -31,6 +31,7 @@
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
+#include "model/document/piece_table.h"
 #include "platform/images/picture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "formatter_support.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/formatting/document_settings.h"
 
 namespace qw {

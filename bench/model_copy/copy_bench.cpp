@@ -13,6 +13,7 @@
 #include "model/copy/document_model_copy_command.h"
 #include "model/copy/insert_converted_content.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/editing/copy_fields_operation.h"
 #include "model/tables/story_tables.h"
 

@@ -16,6 +16,8 @@
 #include "model/core/paragraph_base.h"
 #include "model/document/document_model.h"
 #include "model/document/document_stories.h"
+#include "model/document/piece_table.h"
+#include "model/story/simple_piece_table.h"
 
 namespace {
 

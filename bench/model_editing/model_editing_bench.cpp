@@ -8,6 +8,7 @@
 #include "formats/core/document_content.h"
 #include "formats/core/plain_text_format.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "story_text.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/export/document_model_exporter.h"
 

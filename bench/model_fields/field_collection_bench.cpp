@@ -11,6 +11,7 @@
 #include "base/culture.h"
 #include "model/document/document_model.h"
 #include "model/document/field_document_variables.h"
+#include "model/document/piece_table.h"
 #include "model/fields/date_time_field_formatter.h"
 #include "model/fields/document_field_iterator.h"
 #include "model/fields/field_calculator_service.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/run_inserters.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/drawing/floating_object_anchor_run.h"

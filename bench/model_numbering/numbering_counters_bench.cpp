@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/value_caches.h"
 #include "model/numbering/document_numbering.h"

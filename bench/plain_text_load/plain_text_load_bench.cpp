@@ -17,6 +17,7 @@
 #include "formats/core/plain_text_format.h"
 #include "model/core/story_pool_object.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 
 namespace {
 

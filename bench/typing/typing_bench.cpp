@@ -14,6 +14,7 @@
 #include "fake_control.h"
 #include "model/document/document_model.h"
 #include "model/document/document_selections.h"
+#include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/story/selection.h"
 #include "story_text.h"

@@ -28,6 +28,7 @@
 #include "model/core/formatting_mark_visibility_options.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/document/document_stories.h"
+#include "model/document/piece_table.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/story/selection.h"
 #include "platform/qt/qt_canvas.h"

@@ -16,6 +16,7 @@
 #include "formats/doc/structures/doc_errors.h"
 #include "formats/doc/structures/property_modifiers.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "formats/core/document_content.h"
 #include "formats/doc/import/doc_format.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool kRegistered = [] {

@@ -12,6 +12,7 @@
 #include "formats/core/document_content.h"
 #include "formats/docx/import/open_xml_format.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "base/utf.h"
 #include "model/document/document_model.h"
 #include "model/document/field_document_variables.h"
+#include "model/document/piece_table.h"
 #include "model/editing/field_hyperlink_operations.h"
 #include "model/fields/document_field_iterator.h"
 #include "model/fields/field_calculator_service.h"

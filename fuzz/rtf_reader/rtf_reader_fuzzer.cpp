@@ -13,6 +13,7 @@
 #include "formats/core/importer_options.h"
 #include "formats/rtf/import/importer.h"
 #include "model/document/document_model.h"
+#include "model/story/simple_piece_table.h"
 
 namespace {
 

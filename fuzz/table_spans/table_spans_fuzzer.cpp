@@ -5,6 +5,7 @@
 
 #include "formats/import/tables_import_helper.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/tables/table.h"
 
 namespace {

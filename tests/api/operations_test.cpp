@@ -13,6 +13,7 @@
 #include "api_test_support.h"
 #include "base/regex.h"
 #include "base/stream.h"
+#include "model/core/selection_ranges.h"
 #include "model/document/document_model.h"
 #include "model/story/simple_paragraph.h"
 

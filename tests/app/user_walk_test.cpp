@@ -20,6 +20,7 @@
 #include "formats/startup/document_engine_startup.h"
 #include "model/core/document_format.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 
 namespace qw {
 namespace {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/document/piece_table.h"
 #include "model/formatting/range_permission_properties.h"
 #include "model/intervals/document_intervals.h"
 #include "model/marks/document_protection.h"

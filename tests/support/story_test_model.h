@@ -26,7 +26,7 @@ class StoryTestSection : public CustomSection {
 template <typename Story>
 class StoryTestModel : public SimpleDocumentModel {
  public:
-  Story* MainPieceTable() const override {
+  Story* MainPieceTable() const {
     return static_cast<Story*>(SimpleDocumentModel::MainPieceTable());
   }
 

@@ -16,6 +16,7 @@
 #include "model/document/section.h"
 #include "model/document/section_bounds_calculators.h"
 #include "model/formatting/document_settings.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/table.h"
 #include "view/core/page_view_info_generator.h"
 

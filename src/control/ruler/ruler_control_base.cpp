@@ -22,6 +22,8 @@
 #include "model/document/section_collection.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/story/selection.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/simple_piece_table.h"
 #include "view/core/page_view_info_generator.h"
 
 namespace qw {

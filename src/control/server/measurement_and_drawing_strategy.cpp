@@ -5,6 +5,7 @@
 #include "layout/boxes/box.h"
 #include "layout/fonts/font_cache.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 
 namespace qw {
 

@@ -18,6 +18,7 @@
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_model_flags.h"
 #include "model/document/document_options.h"
+#include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/intervals/document_intervals.h"
 

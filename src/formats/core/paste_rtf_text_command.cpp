@@ -8,6 +8,7 @@
 #include "formats/core/import_manager_service.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
+#include "model/document/piece_table.h"
 #include "model/numbering/document_numbering.h"
 
 namespace qw {

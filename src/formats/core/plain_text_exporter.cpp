@@ -5,12 +5,14 @@
 #include "model/core/chunked_string_builder.h"
 #include "model/document/document_model.h"
 #include "model/document/layout_dependent_runs.h"
+#include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/drawing/foot_notes.h"
 #include "model/export/document_model_exporter.h"
 #include "model/formatting/section_properties.h"
 #include "model/story/all_caps_text.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 
 namespace qw {

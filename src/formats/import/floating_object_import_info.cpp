@@ -1,6 +1,7 @@
 #include "formats/import/floating_object_import_info.h"
 
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/index_based_object.h"
 #include "model/images/office_image.h"

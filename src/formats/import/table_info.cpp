@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/tables/table.h"

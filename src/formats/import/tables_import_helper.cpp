@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "model/tables/table_cells_manager.h"

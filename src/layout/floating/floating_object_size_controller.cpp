@@ -14,6 +14,7 @@
 #include "layout/fonts/transformed_bounds.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/text_box_properties.h"

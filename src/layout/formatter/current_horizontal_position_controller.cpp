@@ -9,6 +9,7 @@
 #include "layout/formatter/rows_controller.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 
 namespace qw {
 

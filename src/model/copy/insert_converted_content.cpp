@@ -9,6 +9,7 @@
 #include "model/copy/document_model_copy_manager.h"
 #include "model/core/display_options.h"
 #include "model/core/document_capabilities_options.h"
+#include "model/core/selection_ranges.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_flags.h"

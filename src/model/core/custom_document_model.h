@@ -143,6 +143,8 @@ class CustomDocumentModel : public DpiSupport,
   void Undo() { history_->Undo(); }
   void Redo() { history_->Redo(); }
   virtual HistoryItem* AddHistoryItem(std::unique_ptr<HistoryItem> item) = 0;
+  // The main story, as a core story; the tiers above hide this with their own story type.
+  CustomPieceTable* MainPieceTable() const { return MainPieceTableCore(); }
 
   ServiceManager* Services() const { return service_manager_.get(); }
   // The content interface that the format layer gave the model; null without one.

@@ -87,8 +87,8 @@ int32_t DocumentHistory::GetNotificationId() {
 }
 
 std::unique_ptr<CompositeHistoryItem> DocumentHistory::CreateTransaction() {
-  return std::make_unique<CompositeHistoryItem>(document_model_ ? document_model_->MainPieceTable()
-                                                                : nullptr);
+  return std::make_unique<CompositeHistoryItem>(
+      document_model_ ? document_model_->MainPieceTableCore() : nullptr);
 }
 
 HistoryItem* DocumentHistory::Add(std::unique_ptr<HistoryItem> item) {

@@ -34,7 +34,8 @@ class IHistoryDocumentModel {
  public:
   virtual void BeginUpdate() = 0;
   virtual void EndUpdate() = 0;
-  virtual CustomPieceTable* MainPieceTable() const = 0;
+  // The main story. Each tier of the model also has a MainPieceTable() of its own story type.
+  virtual CustomPieceTable* MainPieceTableCore() const = 0;
   // Forgets the run that typing would extend: the step that recorded it is being freed, or a save
   // point or another change now lies after it.
   virtual void ResetMerging() {}

@@ -8,6 +8,9 @@
 #include "model/document/deletion_history_items.h"
 #include "model/document/document_model.h"
 #include "model/document/main_content_type.h"
+#include "model/document/piece_table.h"
+#include "model/intervals/document_intervals.h"
+#include "model/marks/bookmark.h"
 #include "model/story/field.h"
 #include "model/story/text_runs.h"
 

@@ -13,8 +13,11 @@
 #include "model/document/delete_content.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
+#include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/simple_piece_table.h"
 #include "model/story/story_tables_base.h"
 #include "model/story/text_runs.h"
 

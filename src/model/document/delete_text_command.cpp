@@ -5,7 +5,9 @@
 #include "model/core/utils_types.h"
 #include "model/document/delete_content.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
+#include "model/story/simple_paragraph.h"
 
 namespace qw {
 

@@ -14,6 +14,7 @@
 #include "model/document/document_table_defaults.h"
 #include "model/document/main_content_type.h"
 #include "model/document/model_tiers.h"
+#include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
 
 #include "model/core/unit_converters.h"
@@ -39,6 +40,7 @@
 #include "model/core/custom_internal_api.h"
 #include "model/core/custom_table.h"
 #include "model/core/display_options.h"
+#include "model/core/formatting_mark_visibility_options.h"
 #include "model/core/history_rollback.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/search_context.h"
@@ -63,6 +65,15 @@ namespace qw {
 
 SectionCollection& DocumentModel::Sections() const {
   return static_cast<SectionCollection&>(SimpleDocumentModel::Sections());
+}
+
+PieceTable& DocumentModel::PieceTableOf(const ContentTypeBase& content_type) {
+  // CreatePieceTable makes every story of the full model, and it makes PieceTables.
+  return static_cast<PieceTable&>(*content_type.PieceTable());
+}
+
+PieceTable* DocumentModel::MainPieceTable() const {
+  return static_cast<PieceTable*>(SimpleDocumentModel::MainPieceTable());
 }
 
 CustomSection* SectionCollection::Insert(int32_t index, std::unique_ptr<CustomSection> section) {

@@ -26,12 +26,12 @@
 #include <vector>
 
 #include "model/core/document_format.h"
-#include "model/document/piece_table.h"
 #include "model/drawing/drawing_document.h"
 #include "model/formatting/document_info.h"
 #include "model/marks/document_protection.h"
 #include "model/marks/marks_document.h"
 #include "model/numbering/numbering_document.h"
+#include "model/story/simple_document_model.h"
 
 namespace qw {
 
@@ -69,6 +69,8 @@ class MailMergeProperties;
 class MailMergeRecordFinishedEventArgs;
 class MailMergeRecordStartedEventArgs;
 class MailMergeStartedEventArgs;
+class PieceTable;
+class PieceTableMarks;
 class PrintingOptions;
 class RangePermissionOptions;
 class RichEditBehaviorOptions;
@@ -81,6 +83,7 @@ class RichEditSpellCheckerManager;
 class SafeDocumentModelEditor;
 class SearchContext;
 class SearchParameters;
+class Section;
 class SectionCollection;
 class Selection;
 class SpellCheckerOptions;
@@ -109,14 +112,9 @@ class DocumentModel : public SimpleDocumentModel,
   ~DocumentModel() override;
 
   // The story of one of this model's content types.
-  static PieceTable& PieceTableOf(const ContentTypeBase& content_type) {
-    // CreatePieceTable makes every story of the full model, and it makes PieceTables.
-    return static_cast<PieceTable&>(*content_type.PieceTable());
-  }
+  static PieceTable& PieceTableOf(const ContentTypeBase& content_type);
   // The full tier's factories made these, so each is of the full kind.
-  PieceTable* MainPieceTable() const override {
-    return static_cast<PieceTable*>(SimpleDocumentModel::MainPieceTable());
-  }
+  PieceTable* MainPieceTable() const;
   SectionCollection& Sections() const;
   DocumentModelDeferredChanges* DeferredChanges() const;
   // The active story and section and the selection over it (document_selections.h).
@@ -134,7 +132,7 @@ class DocumentModel : public SimpleDocumentModel,
   void SetModified(bool value) { History().SetModified(value); }
   // The main story is empty and its one section shows no header or footer with text.
   bool IsEmpty() const;
-  qw::FormattingMarkVisibilityOptions& FormattingMarkVisibilityOptions() const override;
+  qw::FormattingMarkVisibilityOptions& FormattingMarkVisibilityOptions() const;
   qw::WebSettings& WebSettings() const { return *web_settings_; }
   // Frees the document's objects and builds them again, as for a new document; the services
   // stay registered.

@@ -10,12 +10,14 @@
 #include "model/document/document_model.h"
 #include "model/document/document_model_flags.h"
 #include "model/document/document_options.h"
+#include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/document_settings.h"
 #include "model/story/copy_manager.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 
 namespace qw {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "model/core/display_options.h"
+#include "model/core/formatting_mark_visibility_options.h"
 #include "model/core/rich_edit_notification_options.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"

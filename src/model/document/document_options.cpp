@@ -7,6 +7,7 @@
 #include "model/core/rich_edit_notification_options.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 
 namespace qw {
 

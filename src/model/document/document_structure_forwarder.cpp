@@ -10,6 +10,7 @@
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_selections.h"
+#include "model/document/piece_table.h"
 #include "model/document/search_context.h"
 #include "model/document/section_collection.h"
 #include "model/story/selection.h"

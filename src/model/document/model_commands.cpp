@@ -7,11 +7,13 @@
 #include "model/core/history.h"
 #include "model/core/history_rollback.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/run_inserters.h"
 #include "model/document/safe_document_model_editor.h"
 #include "model/document/section_collection.h"
 #include "model/document/spell_check_state.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/story/simple_paragraph.h"
 
 namespace qw {
 

@@ -16,6 +16,7 @@
 #include "model/core/document_model_change_actions.h"
 #include "model/core/spell_check_interfaces.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/story/piece_table_commands.h"
 #include "model/story/run_history_items.h"
 

@@ -9,6 +9,7 @@
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_selections.h"
+#include "model/document/piece_table.h"
 #include "model/document/section_inserter.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/input_position.h"

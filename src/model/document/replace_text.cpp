@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 
 namespace qw {
 

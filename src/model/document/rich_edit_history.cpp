@@ -5,6 +5,7 @@
 
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
+#include "model/document/piece_table.h"
 #include "model/story/run_history_items.h"
 #include "model/story/selection_history_items.h"
 

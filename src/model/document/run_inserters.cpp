@@ -3,9 +3,12 @@
 #include "model/core/chunked_string_builder.h"
 #include "model/document/document_model.h"
 #include "model/document/document_stories.h"
+#include "model/document/piece_table.h"
 #include "model/drawing/foot_notes.h"
 #include "model/story/copy_manager.h"
 #include "model/story/last_inserted_run_info.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/simple_piece_table.h"
 
 namespace qw {
 

@@ -3,6 +3,8 @@
 #include "base/exception.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/story/simple_paragraph.h"
 
 namespace qw {
 

@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/story/selection.h"
 
 namespace qw {

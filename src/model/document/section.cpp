@@ -5,10 +5,12 @@
 #include "model/core/batch_update_helper.h"
 #include "model/core/paragraph_base.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/section_info_caches.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 
 namespace qw {

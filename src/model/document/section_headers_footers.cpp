@@ -9,9 +9,11 @@
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_stories.h"
+#include "model/document/piece_table.h"
 #include "model/document/run_inserters.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
+#include "model/story/simple_paragraph.h"
 
 namespace qw {
 namespace {

@@ -4,6 +4,7 @@
 #include "model/core/custom_section.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"

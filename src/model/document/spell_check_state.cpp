@@ -5,9 +5,11 @@
 
 #include "base/exception.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/marks/bookmark.h"
 #include "model/story/piece_table_iterators.h"
 #include "model/story/selection.h"
+#include "model/story/visible_text_filter.h"
 
 namespace qw {
 

@@ -9,6 +9,7 @@
 #include "model/core/chunked_string_builder.h"
 #include "model/core/exceptions.h"
 #include "model/core/history.h"
+#include "model/core/selection_ranges.h"
 #include "model/core/unit_converters.h"
 #include "model/drawing/drawing_document.h"
 #include "model/formatting/inline_object_properties.h"

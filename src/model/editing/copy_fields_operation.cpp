@@ -4,6 +4,7 @@
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
 #include "model/document/field_document_variables.h"
+#include "model/document/piece_table.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story_fields/field_calculator_service_interface.h"
 

@@ -4,6 +4,8 @@
 
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/formatting/styles.h"
 #include "model/story/field.h"
 #include "model/story/field_commands.h"
 #include "model/story/field_hyperlink.h"

@@ -5,6 +5,7 @@
 
 #include "model/document/document_model.h"
 #include "model/formatting/document_settings.h"
+#include "model/story/simple_piece_table.h"
 
 namespace qw {
 

@@ -12,6 +12,7 @@
 #include "model/document/document_service_factories.h"
 #include "model/document/document_service_registry.h"
 #include "model/document/document_stories.h"
+#include "model/document/piece_table.h"
 #include "model/fields/conditional_fields.h"
 #include "model/fields/document_field_iterator.h"
 #include "model/fields/field_scanner.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/core/document_model_position.h"
+#include "model/core/selection_ranges.h"
 #include "model/document/model_tiers.h"
 #include "model/story/field.h"
 

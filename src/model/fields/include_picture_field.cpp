@@ -9,6 +9,7 @@
 #include "model/core/display_options.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
+#include "model/document/piece_table.h"
 #include "model/fields/uri_stream_service.h"
 #include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"

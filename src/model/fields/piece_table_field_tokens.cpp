@@ -1,8 +1,10 @@
 #include "model/fields/piece_table_field_tokens.h"
 
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/fields/document_field_iterator.h"
 #include "model/fields/field_scanner.h"
+#include "model/story_fields/piece_table_fields.h"
 
 namespace qw {
 

@@ -12,6 +12,7 @@
 #include "model/core/utils_types.h"
 #include "model/document/document_model.h"
 #include "model/document/field_document_variables.h"
+#include "model/document/piece_table.h"
 #include "model/document/run_inserters.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/fields/date_time_field_formatter.h"

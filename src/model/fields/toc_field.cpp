@@ -13,6 +13,7 @@
 #include "model/core/document_model_position.h"
 #include "model/document/document_layout_service.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/editing/field_hyperlink_operations.h"
@@ -26,6 +27,7 @@
 #include "model/marks/bookmark.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/inline_picture_run.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 
 namespace qw {

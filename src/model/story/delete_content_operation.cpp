@@ -1,6 +1,7 @@
 #include "model/story/delete_content_operation.h"
 
 #include "model/core/history.h"
+#include "model/core/selection_ranges.h"
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_piece_table.h"
 

@@ -4,7 +4,14 @@
 
 #include "model/core/chunked_string_builder.h"
 #include "model/core/custom_section.h"
+#include "model/core/formatting_mark_visibility_options.h"
+#include "model/core/run_base.h"
+#include "model/core/selection_ranges.h"
+#include "model/core/structure_changed_listener.h"
+#include "model/formatting/character_properties.h"
 #include "model/formatting/document_cache.h"
+#include "model/formatting/paragraph_properties.h"
+#include "model/images/office_image.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
 #include "model/story/story_tiers.h"
@@ -18,6 +25,8 @@ namespace qw {
 SimpleDocumentModelDeferredChanges::SimpleDocumentModelDeferredChanges(
     SimpleDocumentModel& document_model)
     : CustomDocumentModelDeferredChanges(document_model), document_model_(&document_model) {}
+
+SimpleDocumentModelDeferredChanges::~SimpleDocumentModelDeferredChanges() = default;
 
 void SimpleDocumentModelDeferredChanges::StoreOriginalSelectionLength() {
   original_selection_length_ = DocumentModel().Selection().Length();
@@ -69,6 +78,11 @@ IDocumentModelStructureChangedListener& SimpleDocumentModel::StructureListener()
   return none;
 }
 
+SimpleDocumentModel::SimpleDocumentModel(CreationKey key) : CustomDocumentModel(key) {}
+
+SimpleDocumentModel::SimpleDocumentModel(CreationKey key, float dpi_x, float dpi_y)
+    : CustomDocumentModel(key, dpi_x, dpi_y) {}
+
 SimpleDocumentModel::~SimpleDocumentModel() {
   BeforeDestruction();
   DisposeOwnObjects();
@@ -78,6 +92,10 @@ SimpleDocumentModel::~SimpleDocumentModel() {
 SimplePieceTable* SimpleDocumentModel::MainPieceTable() const {
   return content_type_ ? AsSimplePieceTable(content_type_->PieceTable()) : nullptr;
 }
+
+CustomPieceTable* SimpleDocumentModel::MainPieceTableCore() const { return MainPieceTable(); }
+
+CustomPieceTable* SimpleDocumentModel::GetPieceTable() const { return MainPieceTable(); }
 
 DocumentCache& SimpleDocumentModel::Cache() { return static_cast<DocumentCache&>(*CustomCache()); }
 

@@ -11,24 +11,27 @@
 #include <vector>
 
 #include "model/core/custom_document_model.h"
-#include "model/core/formatting_mark_visibility_options.h"
-#include "model/core/run_base.h"
-#include "model/core/selection_ranges.h"
-#include "model/core/structure_changed_listener.h"
+#include "model/core/custom_piece_table.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/formatting_properties.h"
 #include "model/formatting/paragraph_properties.h"
-#include "model/images/office_image.h"
 #include "model/story/last_inserted_run_info.h"
-#include "model/story/simple_piece_table.h"
 
 namespace qw {
 
+class IDocumentModelStructureChangedListener;
 class IFontCache;
+class ImageCache;
+class OfficeImage;
+class OfficeImageReference;
 class PieceTable;
 class SectionRun;
 class SimpleDocumentModel;
+class SimpleFormattingMarkVisibilityOptions;
 class SimpleParagraph;
 class SimplePieceTable;
+class SimpleSelection;
+class SortedRunIndexCollection;
 
 class SimpleMainContentType : public ContentTypeBase {
  public:
@@ -39,6 +42,7 @@ class SimpleMainContentType : public ContentTypeBase {
 class SimpleDocumentModelDeferredChanges : public CustomDocumentModelDeferredChanges {
  public:
   explicit SimpleDocumentModelDeferredChanges(SimpleDocumentModel& document_model);
+  ~SimpleDocumentModelDeferredChanges() override;
   SimpleDocumentModel& DocumentModel() const { return *document_model_; }
 
   virtual void StoreOriginalSelectionLength();
@@ -108,7 +112,8 @@ class SimpleDocumentModel : public CustomDocumentModel,
  public:
   ~SimpleDocumentModel() override;
 
-  SimplePieceTable* MainPieceTable() const override;
+  SimplePieceTable* MainPieceTable() const;
+  CustomPieceTable* MainPieceTableCore() const override;
 
   bool ForceNotifyStructureChanged() const { return force_notify_structure_changed_; }
   void SetForceNotifyStructureChanged(bool value) { force_notify_structure_changed_ = value; }
@@ -171,7 +176,7 @@ class SimpleDocumentModel : public CustomDocumentModel,
   void ResetSpellCheck(int32_t start_run_index, int32_t end_run_index, bool formatting_only);
   // Every referenced story's text is to be spell-checked again.
   void ResetUncheckedSpellIntervals();
-  virtual SimpleFormattingMarkVisibilityOptions& FormattingMarkVisibilityOptions() const {
+  SimpleFormattingMarkVisibilityOptions& FormattingMarkVisibilityOptions() const {
     return *formatting_mark_visibility_options_;
   }
   std::vector<CustomPieceTable*> GetPieceTables(bool include_unreferenced) override;
@@ -190,12 +195,13 @@ class SimpleDocumentModel : public CustomDocumentModel,
   }
 
   // The default properties' container.
-  CustomPieceTable* GetPieceTable() const override { return MainPieceTable(); }
+  CustomPieceTable* GetPieceTable() const override;
   void OnPropertiesChanged(CharacterProperties& properties) override;
   void OnPropertiesChanged(ParagraphProperties& properties) override;
 
  protected:
-  using CustomDocumentModel::CustomDocumentModel;
+  explicit SimpleDocumentModel(CreationKey key);
+  SimpleDocumentModel(CreationKey key, float dpi_x, float dpi_y);
 
   void CreateOptions() override;
   void SubscribeOptionsEvents() override;

@@ -8,6 +8,7 @@
 #include "model/story/paragraphs_deleted_history_item.h"
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
+#include "model/story/simple_piece_table.h"
 #include "model/story/text_runs.h"
 
 namespace qw {

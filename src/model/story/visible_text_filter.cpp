@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/core/custom_table.h"
+#include "model/core/formatting_mark_visibility_options.h"
 #include "model/story/field.h"
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "model/document/piece_table.h"
 #include "model/table_editing/normalize_table_grid_helpers.h"
 
 namespace qw {

@@ -6,6 +6,8 @@
 #include "base/exception.h"
 #include "model/document/document_model.h"
 #include "model/document/document_table_defaults.h"
+#include "model/document/piece_table.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_cells_manager.h"
 #include "model/tables/table_grid.h"

@@ -14,6 +14,7 @@
 #include "model/document/document_server_owner.h"
 #include "model/document/model_commands.h"
 #include "model/story/piece_table_commands.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/table.h"
 #include "model/tables/table_column_width_calculators.h"
 

@@ -4,7 +4,9 @@
 
 #include "base/exception.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/story/selection.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"

@@ -5,6 +5,7 @@
 
 #include "model/document/document_model.h"
 #include "model/document/document_table_defaults.h"
+#include "model/document/piece_table.h"
 #include "model/tables/table.h"
 
 namespace qw {

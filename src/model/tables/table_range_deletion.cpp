@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "model/document/piece_table.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_merge_commands.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/core/selection_ranges.h"
 #include "model/document/document_model.h"
 #include "view/core/caret_position.h"
 #include "view/core/rich_edit_view.h"

@@ -10,6 +10,7 @@
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
 #include "model/document/document_stories.h"
+#include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/editing/run_property_modifiers.h"
 

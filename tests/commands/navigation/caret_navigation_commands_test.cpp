@@ -13,6 +13,7 @@
 #include "fake_control.h"
 #include "model/core/api_enums.h"
 #include "model/document/document_selections.h"
+#include "model/document/piece_table.h"
 #include "model/document/property_modifiers.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"

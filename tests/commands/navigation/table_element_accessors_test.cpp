@@ -11,6 +11,7 @@
 
 #include "commands/navigation/selection_command.h"
 #include "layout/hittest/box_hit_test_calculator.h"
+#include "model/document/piece_table.h"
 #include "table_fixture.h"
 
 namespace qw {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/search/find_replace_commands.h"
+#include "model/document/piece_table.h"
 #include "model/story/selection.h"
 #include "search_test_control.h"
 #include "view_fixture.h"

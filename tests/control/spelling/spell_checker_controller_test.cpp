@@ -10,6 +10,7 @@
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/row_decorations.h"
 #include "model/core/api_enums.h"
+#include "model/core/selection_ranges.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"

@@ -31,6 +31,7 @@
 #include "formats/startup/document_engine_startup.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/formatting/tab_formatting_info.h"
 #include "model/story/simple_paragraph.h"
 #include "view/core/caret_position.h"

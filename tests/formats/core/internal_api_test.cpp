@@ -15,6 +15,7 @@
 #include "formats/core/plain_text_format.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/character_properties.h"
 #include "model/intervals/document_intervals.h"

@@ -4,6 +4,7 @@
 
 #include "formats/import/import_records.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/story/field.h"
 #include "model/story/text_runs.h"
 

@@ -30,6 +30,7 @@
 #include "model/fields/uri_office_image.h"
 #include "model/fields/uri_stream_service.h"
 #include "model/formatting/document_settings.h"
+#include "model/formatting/floating_object_properties.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/piece_table_numbering.h"

@@ -13,6 +13,7 @@
 #include "layout/boxes/row.h"
 #include "model/core/text_colors.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 
 namespace qw {

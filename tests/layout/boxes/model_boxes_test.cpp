@@ -14,11 +14,13 @@
 #include "layout/fonts/font_info.h"
 #include "model/core/text_colors.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/formatting/character_formatting_info.h"
 #include "model/formatting/frame_properties.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/inline_picture_run.h"
+#include "model/story/simple_paragraph.h"
 #include "platform/images/picture.h"
 
 namespace qw {

@@ -6,6 +6,7 @@
 #include "model/document/document_model.h"
 #include "model/document/document_stories.h"
 #include "model/document/layout_dependent_runs.h"
+#include "model/document/piece_table.h"
 #include "model/document/run_inserters.h"
 #include "model/drawing/foot_notes.h"
 

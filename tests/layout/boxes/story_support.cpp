@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 
 namespace qw {
 

@@ -9,6 +9,7 @@
 #include "layout/floating/floating_objects_layout.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/frame_properties.h"

@@ -4,6 +4,7 @@
 #include "layout/fonts/font_cache.h"
 #include "layout/formatter/paragraph_character_formatter.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
 #include "model/story/visible_text_filter.h"
 

@@ -10,6 +10,7 @@
 #include "layout/boxes/row.h"
 #include "layout/fonts/font_info.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/editing/run_property_modifiers.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/list_level_properties.h"

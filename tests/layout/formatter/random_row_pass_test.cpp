@@ -13,8 +13,10 @@
 #include "formatter_support.h"
 #include "layout/formatter/syllable_box_iterator.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/story/simple_paragraph.h"
 
 namespace qw {
 namespace {

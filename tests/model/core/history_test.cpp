@@ -52,7 +52,7 @@ class TestDocument : public IHistoryDocumentModel {
  public:
   void BeginUpdate() override { history->BeginTransaction(); }
   void EndUpdate() override { history->EndTransaction(); }
-  CustomPieceTable* MainPieceTable() const override { return nullptr; }
+  CustomPieceTable* MainPieceTableCore() const override { return nullptr; }
   DocumentHistory* history = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include "model/document/document_selections.h"
 #include "model/document/document_stories.h"
 #include "model/document/document_syntax_highlight.h"
+#include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"

@@ -6,6 +6,7 @@
 #include "base/culture.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/story/all_caps_text.h"
 #include "model/story/text_runs.h"
 

@@ -7,9 +7,11 @@
 #include "base/exception.h"
 #include "model/document/document_model.h"
 #include "model/document/document_stories.h"
+#include "model/document/piece_table.h"
 #include "model/formatting/styles.h"
 #include "model/story/copy_manager.h"
 #include "model/story/delete_content_operation.h"
+#include "model/story/simple_piece_table.h"
 #include "model/story/text_runs.h"
 
 namespace qw {

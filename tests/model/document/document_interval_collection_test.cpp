@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/intervals/document_intervals.h"
 
 namespace qw {

@@ -15,8 +15,10 @@
 #include "model/document/document_options.h"
 #include "model/document/document_syntax_highlight.h"
 #include "model/document/document_table_defaults.h"
+#include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/document_settings.h"
+#include "model/formatting/styles.h"
 #include "model/story/text_runs.h"
 
 namespace qw {

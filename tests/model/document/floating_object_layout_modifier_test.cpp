@@ -7,7 +7,9 @@
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/floating_object_layout_modifier.h"
+#include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/story/simple_paragraph.h"
 
 namespace qw {
 namespace {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/intervals/document_intervals.h"
 
 namespace qw::testing_dump {

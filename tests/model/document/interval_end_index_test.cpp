@@ -14,6 +14,7 @@
 #include "base/utf.h"
 #include "followed_intervals.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/intervals/document_intervals.h"
 #include "model_dump.h"
 

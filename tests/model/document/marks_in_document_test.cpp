@@ -16,6 +16,7 @@
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
+#include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/spell_check_state.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/formatting/styles.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"

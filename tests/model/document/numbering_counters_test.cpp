@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/formatting/styles.h"
 #include "model/numbering/numbering_counters.h"
+#include "model/story/simple_paragraph.h"
 #include "numbering_test_support.h"
 
 namespace qw::testing_numbering {

@@ -1,6 +1,10 @@
 // Lists carried into another document, as pasting does.
 #include "model/core/document_capabilities_options.h"
+#include "model/document/piece_table.h"
+#include "model/formatting/styles.h"
 #include "model/numbering/document_numbering.h"
+#include "model/numbering/piece_table_numbering.h"
+#include "model/story/simple_paragraph.h"
 #include "numbering_test_support.h"
 
 namespace qw::testing_numbering {

@@ -4,8 +4,10 @@
 #include <tuple>
 #include <vector>
 
+#include "model/document/piece_table.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
+#include "model/story/simple_paragraph.h"
 #include "numbering_test_support.h"
 
 namespace qw::testing_numbering {

@@ -2,12 +2,17 @@
 // indent a paragraph keeps when its style's number goes.
 #include <string>
 
+#include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
+#include "model/formatting/styles.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_counters.h"
+#include "model/numbering/piece_table_numbering.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "model/story_fields/piece_table_fields.h"
 #include "numbering_test_support.h"
 
 namespace qw::testing_numbering {

@@ -5,6 +5,7 @@
 
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/rich_edit_history.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/story/inline_custom_object_run.h"

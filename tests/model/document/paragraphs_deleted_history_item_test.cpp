@@ -9,6 +9,7 @@
 #include "followed_intervals.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/story/paragraphs_deleted_history_item.h"

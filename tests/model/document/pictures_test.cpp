@@ -12,6 +12,7 @@
 #include "model/core/object_measurer.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/formatting/styles.h"
 #include "model/images/office_image.h"
 #include "model/story/copy_manager.h"

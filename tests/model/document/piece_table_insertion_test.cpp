@@ -8,6 +8,7 @@
 #include "model/core/exceptions.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/text_runs.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/story/text_runs.h"
 #include "model/story/visible_text_filter.h"

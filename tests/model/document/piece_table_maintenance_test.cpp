@@ -6,13 +6,16 @@
 #include <string>
 
 #include "model/core/document_capabilities_options.h"
+#include "model/core/selection_ranges.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_selections.h"
 #include "model/document/document_stories.h"
+#include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/section_properties.h"
+#include "model/marks/custom_mark.h"
 #include "model/story/text_runs.h"
 #include "model_dump.h"
 

@@ -5,10 +5,13 @@
 #include <string>
 
 #include "base/exception.h"
+#include "model/core/formatting_mark_visibility_options.h"
 #include "model/core/selection_ranges.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_stories.h"
+#include "model/document/piece_table.h"
+#include "model/story/simple_piece_table.h"
 #include "model/story/text_runs.h"
 
 namespace qw {

@@ -7,6 +7,7 @@
 #include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/story/text_runs.h"
 #include "model_dump.h"

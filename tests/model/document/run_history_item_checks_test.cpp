@@ -10,6 +10,7 @@
 #include "model/core/chunked_string_builder.h"
 #include "model/core/exceptions.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/run_history_items.h"

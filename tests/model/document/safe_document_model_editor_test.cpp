@@ -7,6 +7,7 @@
 
 #include "base/exception.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
 #include "model_dump.h"
 

@@ -7,6 +7,7 @@
 #include "model/core/history.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/text_manipulator_helper.h"

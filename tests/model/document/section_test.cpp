@@ -13,9 +13,11 @@
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_stories.h"
+#include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
 #include "model/drawing/foot_notes.h"
 #include "model/formatting/document_settings.h"
+#include "model/story/simple_piece_table.h"
 #include "model/story/text_runs.h"
 
 namespace qw {

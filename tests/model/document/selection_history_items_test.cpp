@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 
 namespace qw {

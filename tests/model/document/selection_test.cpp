@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "model/core/paragraph_base.h"
 #include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/document_stories.h"
+#include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 
 namespace qw {

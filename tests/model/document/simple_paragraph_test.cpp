@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/formatting/styles.h"
 #include "model/story/text_runs.h"
 

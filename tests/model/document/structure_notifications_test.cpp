@@ -9,6 +9,7 @@
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_stories.h"
+#include "model/document/piece_table.h"
 #include "model/story/selection.h"
 #include "model_dump.h"
 

@@ -7,6 +7,7 @@
 #include "base/exception.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/formatting/styles.h"
 
 namespace qw {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/intervals/document_intervals.h"
 #include "model/story/text_runs_deleted_history_item.h"
 #include "model_dump.h"

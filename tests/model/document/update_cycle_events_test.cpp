@@ -8,6 +8,7 @@
 #include "model/document/auto_correct_service.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 
 namespace qw {

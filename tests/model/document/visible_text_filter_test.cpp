@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/story/text_runs.h"
 
 namespace qw {

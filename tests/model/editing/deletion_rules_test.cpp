@@ -12,7 +12,10 @@
 #include "model/document/document_options.h"
 #include "model/document/model_dump.h"
 #include "model/document/numbering_test_support.h"
+#include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
+#include "model/formatting/range_permission_properties.h"
+#include "model/marks/bookmark.h"
 #include "model/story/field.h"
 #include "model/story/text_runs.h"
 

@@ -7,9 +7,12 @@
 
 #include "model/core/chunked_string_builder.h"
 #include "model/core/document_capabilities_options.h"
+#include "model/core/selection_ranges.h"
+#include "model/core/z_order_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_stories.h"
+#include "model/document/piece_table.h"
 #include "model/document/run_inserters.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"

@@ -9,6 +9,7 @@
 #include "model/document/document_model.h"
 #include "model/document/document_stories.h"
 #include "model/document/layout_dependent_runs.h"
+#include "model/document/piece_table.h"
 #include "model/document/run_inserters.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"

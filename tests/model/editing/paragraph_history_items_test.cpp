@@ -7,6 +7,7 @@
 #include "model/document/deletion_history_items.h"
 #include "model/document/document_model.h"
 #include "model/document/model_dump.h"
+#include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/styles.h"
 #include "model/story/simple_paragraph.h"

@@ -11,6 +11,7 @@
 #include "model/core/history.h"
 #include "model/document/field_document_variables.h"
 #include "model/document/layout_dependent_runs.h"
+#include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"

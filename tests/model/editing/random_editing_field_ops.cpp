@@ -6,8 +6,10 @@
 
 #include "base/exception.h"
 #include "base/utf.h"
+#include "model/document/piece_table.h"
 #include "model/editing/field_hyperlink_operations.h"
 #include "model/fields/field_updater.h"
+#include "model/formatting/range_permission_properties.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"
 #include "random_editing_impl.h"

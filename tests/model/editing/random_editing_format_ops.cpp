@@ -7,10 +7,12 @@
 #include <type_traits>
 
 #include "base/utf.h"
+#include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/styles.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/story_formatting/run_character_style_modifiers.h"
 #include "random_editing_impl.h"

@@ -14,6 +14,8 @@
 
 #include "model/document/document_model.h"
 #include "model/document/followed_intervals.h"
+#include "model/document/piece_table.h"
+#include "model/formatting/range_permission_properties.h"
 #include "model/images/office_image.h"
 #include "model/story/selection.h"
 #include "random_editing_driver.h"

@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "base/exception.h"
+#include "model/document/piece_table.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
+#include "model/story/simple_paragraph.h"
 #include "random_editing_impl.h"
 
 namespace qw::random_editing {

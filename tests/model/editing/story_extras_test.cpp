@@ -7,6 +7,7 @@
 
 #include "model/document/document_model.h"
 #include "model/document/document_stories.h"
+#include "model/document/piece_table.h"
 #include "model/document/property_modifiers.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/foot_notes.h"

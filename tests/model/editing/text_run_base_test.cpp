@@ -13,6 +13,7 @@
 #include "model/core/chunked_string_builder_writer.h"
 #include "model/document/document_model.h"
 #include "model/document/layout_dependent_runs.h"
+#include "model/document/piece_table.h"
 #include "model/document/run_inserters.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/document_cache.h"

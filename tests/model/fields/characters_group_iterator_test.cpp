@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "field_story.h"
+#include "model/document/piece_table.h"
 
 namespace qw {
 namespace {

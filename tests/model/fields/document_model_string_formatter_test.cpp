@@ -6,6 +6,7 @@
 
 #include "base/culture.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/fields/general_field_formatter.h"
 
 namespace qw {

@@ -9,6 +9,7 @@
 #include "base/exception.h"
 #include "field_story.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/editing/field_hyperlink_operations.h"
 #include "model/story/field.h"
 #include "model/story/field_history_items.h"

@@ -7,6 +7,7 @@
 
 #include "base/culture.h"
 #include "field_story.h"
+#include "model/document/piece_table.h"
 #include "model/fields/document_field_iterator.h"
 
 namespace qw {

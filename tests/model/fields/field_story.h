@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/story/text_runs.h"
 
 namespace qw::testing_support {

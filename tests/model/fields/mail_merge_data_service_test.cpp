@@ -16,6 +16,7 @@
 #include "model/document/document_options.h"
 #include "model/document/document_service_factories.h"
 #include "model/document/document_service_registry.h"
+#include "model/document/piece_table.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/update_field_operation.h"
 

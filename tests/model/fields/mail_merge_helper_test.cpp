@@ -14,6 +14,7 @@
 #include "model/document/document_mail_merge.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
+#include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"

@@ -16,6 +16,7 @@
 #include "model/core/display_options.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
+#include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_updater.h"

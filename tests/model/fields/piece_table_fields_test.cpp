@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "field_story.h"
+#include "model/document/piece_table.h"
 #include "model/fields/piece_table_field_tokens.h"
 #include "model/story_fields/field_calculator_service_interface.h"
+#include "model/story_fields/piece_table_fields.h"
 
 namespace qw {
 namespace {

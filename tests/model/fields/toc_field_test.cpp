@@ -11,6 +11,7 @@
 #include "base/utf.h"
 #include "model/document/document_layout_service.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/fields/field_calculator_service.h"
@@ -19,6 +20,7 @@
 #include "model/formatting/styles.h"
 #include "model/marks/bookmark.h"
 #include "model/story/field_hyperlink_info.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 
 namespace qw {

@@ -73,7 +73,7 @@ class SectionTestModel : public CustomDocumentModel {
   HistoryItem* AddHistoryItem(std::unique_ptr<HistoryItem> item) override {
     return History().Add(std::move(item));
   }
-  CustomPieceTable* MainPieceTable() const override { return main_; }
+  CustomPieceTable* MainPieceTableCore() const override { return main_; }
   std::unique_ptr<CustomPieceTable> CreatePieceTable(ContentTypeBase& content_type) override {
     return CustomPieceTable::Create<TestPieceTable>(this, &content_type);
   }

@@ -11,6 +11,8 @@
 #include "base/utf.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_invariants.h"

@@ -8,6 +8,7 @@
 
 #include "model/copy/document_model_copy_command.h"
 #include "model/copy/insert_converted_content.h"
+#include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
 #include "model/editing/copy_fields_operation.h"
 #include "model/table_editing/table_command_operations.h"

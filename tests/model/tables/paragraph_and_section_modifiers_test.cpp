@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/text_manipulator_helper.h"

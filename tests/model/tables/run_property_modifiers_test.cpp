@@ -7,9 +7,11 @@
 #include <string>
 
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/fields/field_story.h"
 #include "model/formatting/styles.h"
+#include "model/story/simple_paragraph.h"
 
 namespace qw {
 namespace {

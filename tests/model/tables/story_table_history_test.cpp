@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_history_items.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/story_tables.h"

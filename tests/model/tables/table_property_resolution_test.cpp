@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "model/document/document_table_defaults.h"
+#include "model/document/piece_table.h"
 #include "table_fixture.h"
 
 namespace qw {

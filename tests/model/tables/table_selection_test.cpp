@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/story/selection.h"
 #include "model/tables/piece_table_tables.h"

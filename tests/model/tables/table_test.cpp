@@ -7,6 +7,7 @@
 
 #include "base/exception.h"
 #include "model/document/document_table_defaults.h"
+#include "model/document/piece_table.h"
 #include "model/tables/table_grid.h"
 #include "model/tables/table_history_items.h"
 #include "model/tables/table_widths_calculator.h"

@@ -12,6 +12,8 @@
 
 #include "layout/boxes/row.h"
 #include "model/document/document_selections.h"
+#include "model/document/piece_table.h"
+#include "model/formatting/character_properties.h"
 #include "model/story/field.h"
 #include "model/story/input_position.h"
 #include "view/core/caret.h"

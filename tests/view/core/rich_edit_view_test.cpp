@@ -10,7 +10,9 @@
 
 #include "layout/boxes/row.h"
 #include "model/document/floating_object_layout_modifier.h"
+#include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/formatting/character_properties.h"
 #include "view_test_support.h"
 
 namespace qw {

@@ -11,6 +11,7 @@
 
 #include "layout/boxes/floating_object_boxes.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "platform/painting/recording_canvas.h"
 #include "view/painting/painter.h"
 

@@ -16,6 +16,7 @@
 #include "model/core/text_colors.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/border_info.h"
 #include "platform/fonts/font_face.h"

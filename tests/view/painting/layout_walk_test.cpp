@@ -9,6 +9,7 @@
 #include "layout/boxes/box.h"
 #include "layout/fonts/font_cache.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "view/painting/document_layout_exporter.h"
 #include "view/painting/page_painter.h"

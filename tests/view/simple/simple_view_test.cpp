@@ -21,6 +21,7 @@
 #include "layout/boxes/row.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/formatting/document_settings.h"

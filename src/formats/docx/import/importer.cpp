@@ -33,6 +33,7 @@
 #include "model/document/document_encryption_password.h"
 #include "model/document/document_model.h"
 #include "model/document/layout_dependent_runs.h"
+#include "model/document/piece_table.h"
 #include "model/document/run_inserters.h"
 #include "model/document/section_collection.h"
 #include "model/document/text_manipulator_helper.h"

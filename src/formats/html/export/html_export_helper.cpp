@@ -20,6 +20,7 @@
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
 #include "model/story/simple_paragraph.h"
+#include "model/story/simple_piece_table.h"
 #include "model/tables/table.h"
 
 namespace qw::html {

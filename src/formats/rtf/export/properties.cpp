@@ -15,6 +15,7 @@
 #include "model/formatting/character_properties.h"
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/styles.h"
 #include "model/formatting/tab_formatting_info.h"
 #include "model/formatting/table_borders.h"
 #include "model/formatting/table_infos.h"

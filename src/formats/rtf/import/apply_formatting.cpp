@@ -5,6 +5,7 @@
 #include "formats/rtf/import/importer.h"
 #include "model/document/document_model.h"
 #include "model/document/document_table_defaults.h"
+#include "model/document/piece_table.h"
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/styles.h"
 #include "model/formatting/tab_properties.h"

@@ -13,6 +13,7 @@
 #include "formats/rtf/import/table_reader.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"

@@ -15,6 +15,7 @@
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/images/office_image.h"
 
 namespace qw::rtf {
 namespace {

@@ -16,6 +16,7 @@
 #include "model/core/history.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/text_manipulator_helper.h"

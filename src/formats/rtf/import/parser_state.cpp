@@ -7,6 +7,7 @@
 #include "formats/rtf/import/importer.h"
 #include "formats/rtf/import/table_reader.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/section_info_caches.h"
 

@@ -13,6 +13,7 @@
 #include "formats/import/import_records.h"
 #include "formats/rtf/import/character_decoder.h"
 #include "formats/rtf/import/paragraph_formatting_info.h"
+#include "model/formatting/character_properties.h"
 #include "model/formatting/frame_formatting_info.h"
 #include "model/formatting/section_infos.h"
 #include "model/story/input_position.h"

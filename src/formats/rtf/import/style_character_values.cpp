@@ -3,6 +3,7 @@
 #include "model/formatting/styles.h"
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
+#include "model/story/simple_piece_table.h"
 
 namespace qw::rtf {
 

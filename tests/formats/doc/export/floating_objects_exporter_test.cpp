@@ -16,6 +16,7 @@
 #include "formats/doc/structures/file_information_block.h"
 #include "formats/doc/structures/office_art.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/floating_object_properties.h"
 #include "platform/images/picture.h"

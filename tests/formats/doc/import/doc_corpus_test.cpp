@@ -27,6 +27,7 @@
 #include "model/document/document_encryption_password.h"
 #include "model/document/document_model.h"
 #include "model/document/layout_dependent_runs.h"
+#include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/drawing/floating_object_anchor_run.h"

@@ -14,6 +14,7 @@
 #include "formats/core/import_manager_service.h"
 #include "formats/docx/import/open_xml_format.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 
 namespace qw {
 namespace {

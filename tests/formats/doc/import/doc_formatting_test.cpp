@@ -19,6 +19,7 @@
 #include "formats/docx/import/open_xml_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/styles.h"
 #include "model/numbering/document_numbering.h"

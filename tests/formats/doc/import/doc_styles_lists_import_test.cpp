@@ -22,6 +22,8 @@
 #include "formats/doc/structures/list_tables.h"
 #include "formats/doc/structures/style_sheet.h"
 #include "model/document/document_model.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/paragraph_properties.h"
 #include "model/formatting/styles.h"
 #include "model/formatting/table_properties.h"
 #include "model/formatting/table_row_properties.h"

@@ -9,6 +9,7 @@
 #include "formats/core/document_content.h"
 #include "formats/doc/import/doc_format.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"

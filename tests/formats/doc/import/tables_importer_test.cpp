@@ -14,6 +14,7 @@
 #include "formats/doc/structures/doc_errors.h"
 #include "formats/doc/structures/property_modifiers.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/formatting/table_cell_properties.h"
 #include "model/formatting/table_properties.h"
 #include "model/formatting/table_row_properties.h"

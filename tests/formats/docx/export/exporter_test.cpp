@@ -59,6 +59,7 @@
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_default_lists.h"
 #include "model/numbering/numbering_list.h"
+#include "model/numbering/numbering_list_level.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/inline_picture_run.h"

@@ -29,6 +29,7 @@
 #include "model/core/unit_converters.h"
 #include "model/document/document_encryption_password.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_settings.h"

@@ -21,7 +21,7 @@ class UnitsOnlyModel final : public CustomDocumentModel {
   }
 
   HistoryItem* AddHistoryItem(std::unique_ptr<HistoryItem>) override { throw Unused(); }
-  CustomPieceTable* MainPieceTable() const override { return nullptr; }
+  CustomPieceTable* MainPieceTableCore() const override { return nullptr; }
   std::unique_ptr<CustomPieceTable> CreatePieceTable(ContentTypeBase&) override { throw Unused(); }
   std::unique_ptr<CustomSection> CreateSection() override { throw Unused(); }
   int32_t LookupSectionIndexByParagraphIndex(int32_t) override { throw Unused(); }

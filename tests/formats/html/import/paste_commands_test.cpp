@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/html/import/html_read.h"
+#include "model/core/selection_ranges.h"
 #include "model/marks/piece_table_marks.h"
 
 namespace qw::html {

@@ -8,6 +8,7 @@
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
+#include "model/document/piece_table.h"
 #include "model/story/field.h"
 #include "model/story/text_runs.h"
 #include "rtf_test_support.h"

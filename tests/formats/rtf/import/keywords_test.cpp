@@ -12,6 +12,7 @@
 #include "model/document/document_stories.h"
 #include "model/document/field_document_variables.h"
 #include "model/document/layout_dependent_runs.h"
+#include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"

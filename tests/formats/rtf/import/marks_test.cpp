@@ -6,6 +6,7 @@
 #include "base/utf.h"
 #include "formats/rtf/import/mark_destinations.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/marks/bookmark.h"
 #include "rtf_test_support.h"
 

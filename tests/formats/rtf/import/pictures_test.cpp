@@ -8,6 +8,7 @@
 #include "formats/rtf/import/image_info.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
 #include "platform/images/picture.h"

@@ -4,6 +4,7 @@
 #include "base/exception.h"
 #include "base/stream.h"
 #include "formats/rtf/import/importer.h"
+#include "model/document/piece_table.h"
 #include "model/story/field.h"
 #include "model/story/text_runs.h"
 

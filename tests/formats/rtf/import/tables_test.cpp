@@ -10,6 +10,7 @@
 #include "formats/rtf/import/table_reader.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/formatting/border_properties.h"
 #include "model/formatting/table_borders.h"
 #include "model/tables/story_tables.h"

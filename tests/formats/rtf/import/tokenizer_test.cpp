@@ -12,6 +12,7 @@
 #include "formats/rtf/import/importer.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/story/text_runs.h"
 #include "rtf_test_support.h"
 #include "support/claimed_size_stream.h"

@@ -15,6 +15,7 @@
 #include "layout/fonts/text_measurer.h"
 #include "model/core/text_colors.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "platform/fonts/font_face.h"
 #include "platform/qt/qt_canvas.h"
 #include "view/painting/graphics_exporter.h"
