@@ -199,7 +199,7 @@ BENCHMARK(BM_KeystrokeInLongParagraphAsTheWindowResets)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
-enum class Paragraph { kOneWord, kWords, kOneRandomWord, kRandomWords };
+enum class Paragraph { OneWord, Words, OneRandomWord, RandomWords };
 
 // One paragraph of `range(0)` characters: a single word (split by width into rows) or words, of
 // one letter and a repeated phrase, or of random letters (no row of a random word is measured
@@ -207,9 +207,9 @@ enum class Paragraph { kOneWord, kWords, kOneRandomWord, kRandomWords };
 void LayOutOneParagraph(benchmark::State& state, Paragraph kind) {
   const auto length = static_cast<size_t>(state.range(0));
   std::u16string text;
-  if (kind == Paragraph::kOneWord) {
+  if (kind == Paragraph::OneWord) {
     text.assign(length, u'w');
-  } else if (kind == Paragraph::kWords) {
+  } else if (kind == Paragraph::Words) {
     while (text.size() < length) text += u"lorem ipsum dolor sit amet ";
     text.resize(length);
   } else {
@@ -218,7 +218,7 @@ void LayOutOneParagraph(benchmark::State& state, Paragraph kind) {
     std::uniform_int_distribution<int> word_length(2, 10);
     int32_t letters_left = word_length(random);
     while (text.size() < length) {
-      if (kind == Paragraph::kRandomWords && letters_left-- == 0) {
+      if (kind == Paragraph::RandomWords && letters_left-- == 0) {
         text += u' ';
         letters_left = word_length(random);
       } else {
@@ -238,16 +238,16 @@ void LayOutOneParagraph(benchmark::State& state, Paragraph kind) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(length) * 2);
 }
 void BM_LayOutOneLongWord(benchmark::State& state) {
-  LayOutOneParagraph(state, Paragraph::kOneWord);
+  LayOutOneParagraph(state, Paragraph::OneWord);
 }
 void BM_LayOutWordsOfTheSameLength(benchmark::State& state) {
-  LayOutOneParagraph(state, Paragraph::kWords);
+  LayOutOneParagraph(state, Paragraph::Words);
 }
 void BM_LayOutOneLongWordOfRandomLetters(benchmark::State& state) {
-  LayOutOneParagraph(state, Paragraph::kOneRandomWord);
+  LayOutOneParagraph(state, Paragraph::OneRandomWord);
 }
 void BM_LayOutRandomWordsOfTheSameLength(benchmark::State& state) {
-  LayOutOneParagraph(state, Paragraph::kRandomWords);
+  LayOutOneParagraph(state, Paragraph::RandomWords);
 }
 BENCHMARK(BM_LayOutOneLongWord)->Arg(100'000)->Arg(400'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayOutWordsOfTheSameLength)->Arg(100'000)->Arg(400'000)->Unit(benchmark::kMillisecond);
