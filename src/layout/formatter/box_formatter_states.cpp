@@ -311,16 +311,16 @@ std::optional<FormatterPosition> BoxFormatterStateBase::FitByPrefixWidths(const 
     if (fit <= 0) return std::nullopt;
     const int32_t fitted = box_info.start_pos.offset + fit - 1;
     if (fitted < piece.end_pos.offset - kFitWindowMargin) {
-      last_fit_length_ = fit;
+      formatter_.SetLastFitLength(fit);
       return FormatterPosition(box_info.end_pos.run_index, fitted, box_info.end_pos.box_index);
     }
   }
 }
 
 int32_t BoxFormatterStateBase::FirstFitWindow() const {
-  if (last_fit_length_ <= 0) return kFitSearchWindow;
-  return std::clamp(last_fit_length_ + last_fit_length_ / 4 + 2 * kFitWindowMargin, kMinFitWindow,
-                    kFitSearchWindow);
+  const int32_t last = formatter_.LastFitLength();
+  if (last <= 0) return kFitSearchWindow;
+  return std::clamp(last + last / 4 + 2 * kFitWindowMargin, kMinFitWindow, kFitSearchWindow);
 }
 
 // The characters the box walk would take one by one: those after the current one in its run
@@ -1103,6 +1103,16 @@ class StateRowWithTextOnlyBase : public BoxFormatterStateBase, public ISupportsC
   bool IsTerminatorChar(char16_t ch) const override { return characters::IsTextTerminator(ch); }
   bool EndsWordBefore(const ParagraphIteratorBase& iterator) const override {
     return iterator.IsAtIdeographicBreak();
+  }
+  // A box longer than a fit window is a long word's, which a row starting inside it (the first
+  // of a page) meets from there on: its start settles that it overflows, as in the split states,
+  // instead of a measurement of the whole box.
+  void MeasureBoxContent(BoxInfo& box_info) override {
+    if (box_info.end_pos.offset - box_info.start_pos.offset >= kFitSearchWindow) {
+      MeasureSplitProbe(box_info);
+      return;
+    }
+    BoxFormatterStateBase::MeasureBoxContent(box_info);
   }
   CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult can_fit,
                                           BoxInfo&) override {

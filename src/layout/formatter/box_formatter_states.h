@@ -126,8 +126,8 @@ class BoxFormatterStateBase : public FormatterStateBase {
   // otherwise.
   void MeasureSplitProbe(BoxInfo& box_info);
   // How many characters from a long box's start the fit search measures first: a little more
-  // than the last piece this state cut took, as the rows of a long word take about as many
-  // characters each.
+  // than the last piece a row cut took, as the rows of a long word take about as many characters
+  // each.
   int32_t FirstFitWindow() const;
   // Moves the box iterator over the characters of its run a box walk from `box_info`'s start
   // would step over: up to the first terminator, the run's end or the box's length limit.
@@ -176,8 +176,6 @@ class BoxFormatterStateBase : public FormatterStateBase {
   BoxFormatterStateBase* previous_state_ = nullptr;
   ParagraphBoxFormatterState state_after_finalize_page_ = ParagraphBoxFormatterState::RowEmpty;
   ParagraphBoxFormatterState state_after_finalize_column_ = ParagraphBoxFormatterState::RowEmpty;
-  // The length of the last piece FitByPrefixWidths cut; 0 before the first.
-  int32_t last_fit_length_ = 0;
 };
 
 // Creates the state object of each member that has one (null for the members that reuse their
