@@ -152,19 +152,17 @@ TEST(TextMeasurer, ARightToLeftWordFitsTheSameStartWhateverFollowsIt) {
       state = state * 1103515245u + 12345u;
       word += script.letters[(state >> 16) % script.letters.size()];
     }
-    const int32_t start_width = measurer.MeasureText(word.substr(0, 30), font).cx;
-    for (int32_t tenths = 2; tenths <= 9; ++tenths) {
-      const int32_t max_width = start_width * tenths / 10 + tenths % 3;
-      const int32_t fit = measurer.FindLengthToFit(word.substr(0, 40), font, max_width);
-      ASSERT_GT(fit, 0);
-      for (const size_t length : {size_t{57}, size_t{150}, size_t{301}, size_t{1000}})
+    // Each width is that of a start measured alone: the carets of a longer text put it a unit
+    // wider or narrower for some of them, depending on the text after it.
+    for (int32_t letters = 1; letters <= 60; ++letters) {
+      const int32_t max_width = measurer.MeasureText(word.substr(0, letters), font).cx;
+      const int32_t fit = measurer.FindLengthToFit(word.substr(0, 80), font, max_width);
+      if (script.shaped_alone_alike) {
+        EXPECT_EQ(fit, letters) << "width " << max_width;
+      }
+      for (const size_t length : {size_t{150}, size_t{301}, size_t{1000}})
         EXPECT_EQ(measurer.FindLengthToFit(word.substr(0, length), font, max_width), fit)
             << "width " << max_width << ", length " << length;
-      if (script.shaped_alone_alike) {
-        EXPECT_LE(measurer.MeasureText(word.substr(0, fit), font).cx, max_width);
-        EXPECT_GT(measurer.MeasureText(word.substr(0, fit + 1), font).cx, max_width)
-            << "width " << max_width;
-      }
     }
   }
 }
