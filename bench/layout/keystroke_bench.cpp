@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <random>
 #include <string>
 
 #include "formatter_support.h"
@@ -198,15 +199,32 @@ BENCHMARK(BM_KeystrokeInLongParagraphAsTheWindowResets)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
-// One paragraph of `range(0)` characters: a single word (split by width into rows) or words.
-void LayOutOneParagraph(benchmark::State& state, bool one_word) {
+enum class Paragraph { OneWord, Words, OneRandomWord, RandomWords };
+
+// One paragraph of `range(0)` characters: a single word (split by width into rows) or words, of
+// one letter and a repeated phrase, or of random letters (no row of a random word is measured
+// before, and no word twice).
+void LayOutOneParagraph(benchmark::State& state, Paragraph kind) {
   const auto length = static_cast<size_t>(state.range(0));
   std::u16string text;
-  if (one_word) {
+  if (kind == Paragraph::OneWord) {
     text.assign(length, u'w');
-  } else {
+  } else if (kind == Paragraph::Words) {
     while (text.size() < length) text += u"lorem ipsum dolor sit amet ";
     text.resize(length);
+  } else {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> letter(0, 25);
+    std::uniform_int_distribution<int> word_length(2, 10);
+    int32_t letters_left = word_length(random);
+    while (text.size() < length) {
+      if (kind == Paragraph::RandomWords && letters_left-- == 0) {
+        text += u' ';
+        letters_left = word_length(random);
+      } else {
+        text += static_cast<char16_t>(u'a' + letter(random));
+      }
+    }
   }
   std::unique_ptr<DocumentModel> model = MakeLayoutModel();
   SetStoryText(*model, text);
@@ -219,10 +237,22 @@ void LayOutOneParagraph(benchmark::State& state, bool one_word) {
   state.counters["pages"] = pages;
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(length) * 2);
 }
-void BM_LayOutOneLongWord(benchmark::State& state) { LayOutOneParagraph(state, true); }
-void BM_LayOutWordsOfTheSameLength(benchmark::State& state) { LayOutOneParagraph(state, false); }
+void BM_LayOutOneLongWord(benchmark::State& state) {
+  LayOutOneParagraph(state, Paragraph::OneWord);
+}
+void BM_LayOutWordsOfTheSameLength(benchmark::State& state) {
+  LayOutOneParagraph(state, Paragraph::Words);
+}
+void BM_LayOutOneLongWordOfRandomLetters(benchmark::State& state) {
+  LayOutOneParagraph(state, Paragraph::OneRandomWord);
+}
+void BM_LayOutRandomWordsOfTheSameLength(benchmark::State& state) {
+  LayOutOneParagraph(state, Paragraph::RandomWords);
+}
 BENCHMARK(BM_LayOutOneLongWord)->Arg(100'000)->Arg(400'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayOutWordsOfTheSameLength)->Arg(100'000)->Arg(400'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayOutOneLongWordOfRandomLetters)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayOutRandomWordsOfTheSameLength)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // `rows` rows of `cells` cells; with `merged`, every cell of the first row is merged with the
 // cells below it.

@@ -81,6 +81,9 @@ size_t TextViewInfoCache::EntryBytes(const Key& key, const TextViewInfo& info) {
          3 * kBlock + info.CharacterWidths().capacity() * sizeof(int32_t) +
          info.Glyphs().capacity() * sizeof(uint32_t) +
          info.CaretPositions().capacity() * sizeof(int32_t) +
+         (info.LogicalPrefixWidths().empty()
+              ? 0
+              : kBlock + info.LogicalPrefixWidths().capacity() * sizeof(int32_t)) +
          (info.FallbackRuns().empty()
               ? 0
               : kBlock + info.FallbackRuns().capacity() * sizeof(FallbackGlyphRun));
@@ -200,6 +203,21 @@ std::unique_ptr<TextViewInfo> CustomBoxMeasurer::FromShapedText(std::u16string_v
     // The unit belongs to the cluster that starts at or before it.
     auto it = cluster_carets.upper_bound(i);
     if (it != cluster_carets.begin()) info->caret_positions_[i] = std::prev(it)->second;
+  }
+  if (!std::is_sorted(info->caret_positions_.begin(), info->caret_positions_.end())) {
+    // The advances of each cluster's glyphs, summed at the cluster's first unit, then added up
+    // in the text's order and rounded once, as the start measured alone is.
+    std::vector<int64_t> advances(static_cast<size_t>(n), 0);
+    for (size_t g = 0; g < shaped.glyphs.size(); ++g) {
+      const int32_t cluster = std::clamp(shaped.clusters[g], 0, n - 1);
+      advances[static_cast<size_t>(cluster)] += shaped.advances[g];
+    }
+    info->logical_prefix_widths_.resize(static_cast<size_t>(n));
+    int64_t sum = 0;
+    for (int32_t i = 0; i < n; ++i) {
+      sum += advances[static_cast<size_t>(i)];
+      info->logical_prefix_widths_[static_cast<size_t>(i)] = ToLayoutUnits(sum, scale);
+    }
   }
   info->fallback_runs_ = shaped.fallback_runs;
   info->size_ = Size{previous_x, font_info.Ascent() + font_info.Descent()};
@@ -321,19 +339,13 @@ int32_t CustomBoxMeasurer::FindLengthToFit(DeviceContext& dc, std::u16string_vie
 int32_t CustomBoxMeasurer::FindLengthToFit(const TextViewInfo& info, int32_t max_width) {
   const int32_t n = static_cast<int32_t>(info.CaretPositions().size());
   int32_t fit = 0;
-  const std::vector<int32_t>& carets = info.CaretPositions();
-  if (!std::is_sorted(carets.begin(), carets.end())) {
-    // Right-to-left runs: the leading units take the widths of their clusters, wherever these lie.
-    const std::vector<Rect> units =
-        MeasureReorderedCharactersBounds(carets, Rect{0, 0, info.GetSize().cx, 0});
-    int64_t width = 0;
+  if (const std::vector<int32_t>& widths = info.LogicalPrefixWidths(); !widths.empty()) {
+    // Right-to-left runs: the start's own width, which does not hang on the text after the fit.
     for (int32_t i = 0; i < n;) {
       int32_t next = i + 1;
-      int64_t cluster = units[static_cast<size_t>(i)].Width();
-      while (next < n && carets[next] == carets[i])
-        cluster += units[static_cast<size_t>(next++)].Width();
-      width += cluster;
-      if (width > max_width) break;
+      while (next < n && widths[static_cast<size_t>(next)] == widths[static_cast<size_t>(i)])
+        ++next;
+      if (widths[static_cast<size_t>(i)] > max_width) break;
       fit = next;
       i = next;
     }

@@ -45,12 +45,18 @@ class TextViewInfo {
   // The glyphs drawn from another face than the font info's (right-to-left letters the font
   // lacks); empty for most texts.
   const std::vector<FallbackGlyphRun>& FallbackRuns() const { return fallback_runs_; }
+  // For a text whose carets do not grow with it (right-to-left runs): the width of the text from
+  // its start through each unit's cluster, as that start measured alone would be wide. The carets
+  // are rounded from the visual left, which in a right-to-left run is the text's end, so widths
+  // read from them change with what follows. Empty for other texts.
+  const std::vector<int32_t>& LogicalPrefixWidths() const { return logical_prefix_widths_; }
 
  private:
   friend class CustomBoxMeasurer;
   std::vector<int32_t> character_widths_;
   std::vector<uint32_t> glyphs_;
   std::vector<int32_t> caret_positions_;
+  std::vector<int32_t> logical_prefix_widths_;
   std::vector<FallbackGlyphRun> fallback_runs_;
   Size size_;
 };

@@ -40,6 +40,8 @@ constexpr int32_t kFitSearchWindow = 300;
 // A cut found in a window of a box's text stands for the whole box's only this far before the
 // window's end: shaping may join the window's last characters differently from the box's.
 constexpr int32_t kFitWindowMargin = 16;
+// The smallest first window: a few characters past the margin.
+constexpr int32_t kMinFitWindow = 4 * kFitWindowMargin;
 
 bool Fitted(CanFitCurrentRowToColumnResult result) {
   return result == CanFitCurrentRowToColumnResult::RowFitted;
@@ -297,7 +299,9 @@ std::optional<FormatterPosition> BoxFormatterStateBase::FitByPrefixWidths(const 
   PieceTable& piece_table = formatter_.GetPieceTable();
   const FontInfo& font = GetRunFontInfo(run);
   const int64_t length = int64_t{box_info.end_pos.offset} - box_info.start_pos.offset + 1;
-  for (int64_t window = kFitSearchWindow;; window *= 4) {
+  // A piece's prefix widths do not hang on the text after it (right-to-left runs included, see
+  // TextViewInfo::LogicalPrefixWidths), so a cut inside the margin is the same in any window.
+  for (int64_t window = FirstFitWindow();; window *= 4) {
     if (window >= length) {
       const std::u16string text = BoxInfoText(piece_table, box_info);
       return Measurer().TryAdjustEndPositionToFit(box_info, text, font, max_width);
@@ -310,9 +314,17 @@ std::optional<FormatterPosition> BoxFormatterStateBase::FitByPrefixWidths(const 
         CustomBoxMeasurer::FindLengthToFit(Measurer().GetProbeTextViewInfo(text, font), max_width);
     if (fit <= 0) return std::nullopt;
     const int32_t fitted = box_info.start_pos.offset + fit - 1;
-    if (fitted < piece.end_pos.offset - kFitWindowMargin)
+    if (fitted < piece.end_pos.offset - kFitWindowMargin) {
+      formatter_.SetLastFitLength(fit);
       return FormatterPosition(box_info.end_pos.run_index, fitted, box_info.end_pos.box_index);
+    }
   }
+}
+
+int32_t BoxFormatterStateBase::FirstFitWindow() const {
+  const int32_t last = formatter_.LastFitLength();
+  if (last <= 0) return kFitSearchWindow;
+  return std::clamp(last + last / 4 + 2 * kFitWindowMargin, kMinFitWindow, kFitSearchWindow);
 }
 
 // The characters the box walk would take one by one: those after the current one in its run
@@ -357,18 +369,21 @@ void BoxFormatterStateBase::SkipInsideWord(const BoxInfo& box_info, IsTerminator
 void BoxFormatterStateBase::MeasureSplitProbe(BoxInfo& box_info) {
   RunBase* run = formatter_.GetPieceTable().Runs()[box_info.start_pos.run_index];
   const int32_t length = box_info.end_pos.offset - box_info.start_pos.offset + 1;
-  if (length > kFitSearchWindow && !RunIs<InlineObjectRun>(run) &&
-      !RunIs<LayoutDependentTextRun>(run)) {
-    // A longer piece is no narrower, so an overflowing start settles that the box overflows.
-    BoxInfo piece = box_info;
-    piece.end_pos.offset = box_info.start_pos.offset + kFitSearchWindow - 1;
-    piece.size = Measurer()
-                     .GetProbeTextViewInfo(BoxInfoText(formatter_.GetPieceTable(), piece),
-                                           GetRunFontInfo(*run))
-                     .GetSize();
-    if (!Rows().CanFitBoxToCurrentRow(piece.size)) {
-      box_info.size = piece.size;
-      return;
+  if (!RunIs<InlineObjectRun>(run) && !RunIs<LayoutDependentTextRun>(run)) {
+    // A longer piece is no narrower, so an overflowing start settles that the box overflows. The
+    // first window is the one the fit search measures first.
+    for (int32_t window = FirstFitWindow(); window < length; window = kFitSearchWindow) {
+      BoxInfo piece = box_info;
+      piece.end_pos.offset = box_info.start_pos.offset + window - 1;
+      piece.size = Measurer()
+                       .GetProbeTextViewInfo(BoxInfoText(formatter_.GetPieceTable(), piece),
+                                             GetRunFontInfo(*run))
+                       .GetSize();
+      if (!Rows().CanFitBoxToCurrentRow(piece.size)) {
+        box_info.size = piece.size;
+        return;
+      }
+      if (window == kFitSearchWindow) break;
     }
   }
   MeasureProbe(box_info);
@@ -1092,6 +1107,16 @@ class StateRowWithTextOnlyBase : public BoxFormatterStateBase, public ISupportsC
   bool IsTerminatorChar(char16_t ch) const override { return characters::IsTextTerminator(ch); }
   bool EndsWordBefore(const ParagraphIteratorBase& iterator) const override {
     return iterator.IsAtIdeographicBreak();
+  }
+  // A box longer than a fit window is a long word's, which a row starting inside it (the first
+  // of a page) meets from there on: its start settles that it overflows, as in the split states,
+  // instead of a measurement of the whole box.
+  void MeasureBoxContent(BoxInfo& box_info) override {
+    if (box_info.end_pos.offset - box_info.start_pos.offset >= kFitSearchWindow) {
+      MeasureSplitProbe(box_info);
+      return;
+    }
+    BoxFormatterStateBase::MeasureBoxContent(box_info);
   }
   CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult can_fit,
                                           BoxInfo&) override {

@@ -125,6 +125,10 @@ class BoxFormatterStateBase : public FormatterStateBase {
   // Measures a long box only as far as it takes to see it overflows the row; the whole box
   // otherwise.
   void MeasureSplitProbe(BoxInfo& box_info);
+  // How many characters from a long box's start the fit search measures first: a little more
+  // than the last piece a row cut took, as the rows of a long word take about as many characters
+  // each.
+  int32_t FirstFitWindow() const;
   // Moves the box iterator over the characters of its run a box walk from `box_info`'s start
   // would step over: up to the first terminator, the run's end or the box's length limit.
   // `is_terminator` must answer as the state's IsTerminatorChar does.

@@ -79,6 +79,10 @@ class ParagraphBoxFormatter : public ParagraphFormatterBase {
   void SetForceFormattingComplete(bool value) { force_formatting_complete_ = value; }
   Page* PageNumberSource() const { return page_number_source_; }
   void SetPageNumberSource(Page* value) { page_number_source_ = value; }
+  // The length of the last piece a row cut from a long word took; 0 before the first. The
+  // states' fit searches size their first window from it.
+  int32_t LastFitLength() const { return last_fit_length_; }
+  void SetLastFitLength(int32_t value) { last_fit_length_ = value; }
   bool HasDeferredNumberingListBox() const { return has_deferred_numbering_list_box_; }
   void SetHasDeferredNumberingListBox(bool value) { has_deferred_numbering_list_box_ = value; }
   Paragraph& GetParagraph() const { return iterator_->GetParagraph(); }
@@ -141,6 +145,7 @@ class ParagraphBoxFormatter : public ParagraphFormatterBase {
   int32_t max_height_ = INT32_MAX;
   bool force_formatting_complete_ = false;
   Page* page_number_source_ = nullptr;  // not owned
+  int32_t last_fit_length_ = 0;
   std::array<std::unique_ptr<BoxFormatterStateBase>, kParagraphBoxFormatterStateCount> states_;
   BoxFormatterStateBase* state_ = nullptr;
   bool has_deferred_numbering_list_box_ = false;

@@ -128,6 +128,45 @@ TEST(TextMeasurer, FitCountsStopAtTheFirstClusterThatDoesNotFit) {
     EXPECT_EQ(measurer.FindLengthToFit(u"office", carlito, c.max_width), c.fit) << c.max_width;
 }
 
+// A right-to-left word's carets are rounded from its visual left, its end, so the widths they
+// give its start change with the text after it. The fit is the start's own width: the same in any
+// length of the word, and the longest start that measured alone fits.
+TEST(TextMeasurer, ARightToLeftWordFitsTheSameStartWhateverFollowsIt) {
+  CustomBoxMeasurer measurer;
+  const struct {
+    const char* name;
+    std::u16string_view letters;
+    // Hebrew letters keep their shapes at the cut; Arabic ones take their final forms there, so
+    // only the Hebrew start measured alone is as wide as inside the word.
+    bool shaped_alone_alike;
+  } scripts[] = {
+      {"Hebrew", u"\u05d0\u05d1\u05d2\u05d3\u05d4\u05d5\u05d6\u05d7\u05d8\u05d9\u05db\u05dc", true},
+      {"Arabic", u"\u0627\u0628\u062a\u062b\u062c\u062d\u062e\u062f\u0631\u0633\u0644\u0645",
+       false},
+  };
+  for (const auto& script : scripts) {
+    SCOPED_TRACE(script.name);
+    const FontInfo& font = DocumentFont(u"DejaVu Sans");
+    std::u16string word;
+    for (uint32_t state = 1; word.size() < 1000;) {
+      state = state * 1103515245u + 12345u;
+      word += script.letters[(state >> 16) % script.letters.size()];
+    }
+    // Each width is that of a start measured alone: the carets of a longer text put it a unit
+    // wider or narrower for some of them, depending on the text after it.
+    for (int32_t letters = 1; letters <= 60; ++letters) {
+      const int32_t max_width = measurer.MeasureText(word.substr(0, letters), font).cx;
+      const int32_t fit = measurer.FindLengthToFit(word.substr(0, 80), font, max_width);
+      if (script.shaped_alone_alike) {
+        EXPECT_EQ(fit, letters) << "width " << max_width;
+      }
+      for (const size_t length : {size_t{150}, size_t{301}, size_t{1000}})
+        EXPECT_EQ(measurer.FindLengthToFit(word.substr(0, length), font, max_width), fit)
+            << "width " << max_width << ", length " << length;
+    }
+  }
+}
+
 TEST(TextMeasurer, TextThatCannotBeShapedTakesCharacterAdvancesAndLineSpacing) {
   CountingMeasurer measurer;
   measurer.fail = true;
