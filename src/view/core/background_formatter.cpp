@@ -350,8 +350,7 @@ void BackgroundFormatter::ResetSecondaryFormattingForPage(Page* /*page*/, int32_
 // The interface thread's side.
 
 bool BackgroundFormatter::SuspendWorkThread() {
-  ++thread_suspend_count_;
-  if (AlreadySuspended()) return false;
+  if (++thread_suspend_count_ > 1) return false;
   // A worker that holds the token while it waits for a command finds this one and hands the
   // token back; it stays signalled until this thread has the token, as the worker may win the
   // token again first.
@@ -367,6 +366,17 @@ bool BackgroundFormatter::SuspendWorkThread() {
 
 void BackgroundFormatter::ResumeWorkThread() {
   if (--thread_suspend_count_ == 0) continue_layout_->Set();
+}
+
+void BackgroundFormatter::BeginLayoutLooks() {
+  const bool outermost = thread_suspend_count_ == 0;
+  SuspendWorkThread();
+  if (looks_hold_depth_++ == 0) outermost_looks_hold_ = outermost;
+}
+
+void BackgroundFormatter::EndLayoutLooks() {
+  if (--looks_hold_depth_ == 0) outermost_looks_hold_ = false;
+  ResumeWorkThread();
 }
 
 void BackgroundFormatter::BeginDocumentUpdate() {
