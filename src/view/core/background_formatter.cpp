@@ -369,13 +369,15 @@ void BackgroundFormatter::ResumeWorkThread() {
 }
 
 void BackgroundFormatter::BeginLayoutLooks() {
-  const bool outermost = thread_suspend_count_ == 0;
+  // Only holds of looks are in effect so far: this one is passed over by the nesting test too.
+  const bool outer = thread_suspend_count_ == outer_looks_holds_;
   SuspendWorkThread();
-  if (looks_hold_depth_++ == 0) outermost_looks_hold_ = outermost;
+  if (outer) ++outer_looks_holds_;
 }
 
 void BackgroundFormatter::EndLayoutLooks() {
-  if (--looks_hold_depth_ == 0) outermost_looks_hold_ = false;
+  // The holds nest with the other suspensions: what began inside an outer hold has ended by now.
+  if (thread_suspend_count_ == outer_looks_holds_) --outer_looks_holds_;
   ResumeWorkThread();
 }
 
