@@ -164,6 +164,8 @@ bool EnsureCaretVisibleVerticallyCommand::ChooseTarget(CaretPosition& caret) {
 void EnsureCaretVisibleVerticallyCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
   if (GetActiveView() == nullptr) return;
+  // The looks at the caret below see one layout; the worker waits until they are done.
+  CaretLooksScope looks(GetActiveView());
   RichEditControl().UpdateControlAutoSize();
   CaretPosition& caret = *GetCaretPosition();
   UpdateCaret(caret, DocumentLayoutDetailsLevel::Row);
@@ -391,6 +393,7 @@ void EnsureCaretVisibleHorizontallyCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
   RichEditView* view = GetActiveView();
   if (view == nullptr) return;
+  CaretLooksScope looks(view);
   CaretPosition& caret = *GetCaretPosition();
   UpdateCaret(caret, DocumentLayoutDetailsLevel::Character);
   PageViewInfo* page_view_info = caret.GetPageViewInfo();
@@ -419,6 +422,8 @@ void EnsureCaretVisibleHorizontallyCommand::ExecuteCore() {
 void ScrollToCaret(IRichEditControl& control, float relative_vertical_position) {
   control.BeginUpdate();
   Finally end_update([&control] { control.EndUpdate(); });
+  // Both directions look at one layout; the hold ends before the update does.
+  CaretLooksScope looks(control.ViewHost().ActiveView());
   {
     EnsureCaretVisibleVerticallyCommand vertical(control);
     vertical.SetRelativeCaretPosition(relative_vertical_position);

@@ -266,8 +266,11 @@ void RichEditSelectionCommand::ExecuteCore() {
   control.BeginUpdate();
   Finally end_control_update([&control] { control.EndUpdate(); });
 
-  UpdateCaretPositionToRequiredLevel();
-  if (ensure_visible_before_) MakeCaretVisible();
+  {
+    CaretLooksScope looks(GetActiveView());
+    UpdateCaretPositionToRequiredLevel();
+    if (ensure_visible_before_) MakeCaretVisible();
+  }
   BeforeUpdate();
   bool selection_changed = false;
   {
@@ -278,9 +281,12 @@ void RichEditSelectionCommand::ExecuteCore() {
   AfterUpdate();
   PieceTable& story = GetActivePieceTable();
   const bool in_comment = story.ContentType() != nullptr && story.ContentType()->IsComment();
-  if (ensure_visible_after_ && !in_comment) MakeCaretVisible();
-  if (!ShouldKeepCaretX()) UpdateCaretX();
-  if (ShouldUpdateCaretTableAnchor()) UpdateCaretTableAnchor();
+  {
+    CaretLooksScope looks(GetActiveView());
+    if (ensure_visible_after_ && !in_comment) MakeCaretVisible();
+    if (!ShouldKeepCaretX()) UpdateCaretX();
+    if (ShouldUpdateCaretTableAnchor()) UpdateCaretTableAnchor();
+  }
   if (in_comment) {
     if (RichEditView* view = GetActiveView()) view->OnActivePieceTableChanged();
   }
@@ -378,6 +384,7 @@ void RichEditSelectionCommand::UpdateSelectionStart(Selection& selection, int32_
 
 void RichEditSelectionCommand::MakeCaretVisible() {
   if (GetDocumentModel().IsUpdateLocked()) return;
+  CaretLooksScope looks(GetActiveView());
   if (std::unique_ptr<Command> vertical = CreateEnsureCaretVisibleVerticallyCommand())
     vertical->Execute();
   UpdateCaretPositionToRequiredLevel();

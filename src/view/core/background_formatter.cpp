@@ -350,8 +350,7 @@ void BackgroundFormatter::ResetSecondaryFormattingForPage(Page* /*page*/, int32_
 // The interface thread's side.
 
 bool BackgroundFormatter::SuspendWorkThread() {
-  ++thread_suspend_count_;
-  if (AlreadySuspended()) return false;
+  if (++thread_suspend_count_ > 1) return false;
   // A worker that holds the token while it waits for a command finds this one and hands the
   // token back; it stays signalled until this thread has the token, as the worker may win the
   // token again first.
@@ -367,6 +366,19 @@ bool BackgroundFormatter::SuspendWorkThread() {
 
 void BackgroundFormatter::ResumeWorkThread() {
   if (--thread_suspend_count_ == 0) continue_layout_->Set();
+}
+
+void BackgroundFormatter::BeginLayoutLooks() {
+  // Only holds of looks are in effect so far: this one is passed over by the nesting test too.
+  const bool outer = thread_suspend_count_ == outer_looks_holds_;
+  SuspendWorkThread();
+  if (outer) ++outer_looks_holds_;
+}
+
+void BackgroundFormatter::EndLayoutLooks() {
+  // The holds nest with the other suspensions: what began inside an outer hold has ended by now.
+  if (thread_suspend_count_ == outer_looks_holds_) --outer_looks_holds_;
+  ResumeWorkThread();
 }
 
 void BackgroundFormatter::BeginDocumentUpdate() {

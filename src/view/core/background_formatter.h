@@ -110,7 +110,15 @@ class BackgroundFormatter {
   // Takes the token from the worker; counted, true only for the outermost call.
   bool SuspendWorkThread();
   void ResumeWorkThread();
-  bool AlreadySuspended() const { return thread_suspend_count_ > 1; }
+  // True inside another suspension, where a rendering skips its layout wait. Holds of looks
+  // (BeginLayoutLooks) taken outside every other suspension do not count here.
+  bool AlreadySuspended() const { return thread_suspend_count_ - outer_looks_holds_ > 1; }
+  // Holds the token over several looks at the layout that are to see one state: the worker
+  // cannot step in between, so each look costs no hand-over. A rendering begun inside an
+  // outermost hold (and inside nothing else) still lays out what it waits for, as it would
+  // without the hold. Nested; a hold begun inside another suspension is a plain suspension.
+  void BeginLayoutLooks();
+  void EndLayoutLooks();
   void BeginDocumentUpdate();
   void EndDocumentUpdate();
   // Brackets painting: at the outermost level, first lets the worker finish secondary layout
@@ -232,6 +240,8 @@ class BackgroundFormatter {
   int32_t reset_secondary_layout_from_page_ = -1;
   int32_t document_begin_update_count_ = 0;
   int32_t thread_suspend_count_ = 0;
+  // The holds of looks at the bottom of the suspensions, with no other suspension below them.
+  int32_t outer_looks_holds_ = 0;
   DocumentModelPosition predicate_pos_;
   MulticastEvent<BackgroundFormatter&, const PageFormattingCompleteEventArgs&>
       on_page_formatting_complete_;

@@ -18,6 +18,7 @@
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
 #include "model/story/visible_text_filter.h"
+#include "view/core/background_formatter.h"
 #include "view/core/rich_edit_view.h"
 
 namespace qw {
@@ -147,6 +148,17 @@ DocumentLayoutDetailsLevel TextBoxCaretDocumentLayoutPosition::UpdateFromPages(
   EnsurePageFormattingComplete(page);
   Invalidate();
   return TextBoxDocumentLayoutPosition::UpdateFromPages(pages, level);
+}
+
+// CaretLooksScope -------------------------------------------------------------------------------
+
+CaretLooksScope::CaretLooksScope(RichEditView* view)
+    : formatter_(view != nullptr ? view->Formatter() : nullptr) {
+  if (formatter_ != nullptr) formatter_->BeginLayoutLooks();
+}
+
+CaretLooksScope::~CaretLooksScope() {
+  if (formatter_ != nullptr) formatter_->EndLayoutLooks();
 }
 
 // CaretPosition ---------------------------------------------------------------------------------

@@ -84,8 +84,23 @@ class TextBoxCaretDocumentLayoutPosition : public TextBoxDocumentLayoutPosition 
   TextBoxContentType* content_type_;  // not owned
 };
 
+class BackgroundFormatter;
 class DragCaretPosition;
 class ExplicitCaretPosition;
+
+// Holds the view's layout over a command's several looks at the caret's place, so that they cost
+// one hand-over of the formatter's token and see one layout. A rendering begun inside still lays
+// out the shown pages first, as it would outside (BackgroundFormatter::BeginLayoutLooks).
+class CaretLooksScope {
+ public:
+  explicit CaretLooksScope(RichEditView* view);
+  ~CaretLooksScope();
+  CaretLooksScope(const CaretLooksScope&) = delete;
+  CaretLooksScope& operator=(const CaretLooksScope&) = delete;
+
+ private:
+  BackgroundFormatter* formatter_ = nullptr;  // not owned; null without a view or a worker
+};
 
 class CaretPosition {
  public:

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "base/finally.h"
 #include "commands/core/view_commands.h"
 #include "commands/navigation/caret_navigation_commands.h"
 #include "layout/boxes/document_layout.h"
@@ -13,6 +15,7 @@
 #include "model/core/unit_converters.h"
 #include "model/document/document_selections.h"
 #include "model/story/selection.h"
+#include "view/core/background_formatter.h"
 #include "view/core/caret_position.h"
 #include "view/core/fake_scroll_bar.h"
 #include "view/core/scroll_bar_adapter.h"
@@ -119,6 +122,78 @@ TEST(EnsureCaretVisibleVertically, CtrlEndInAFreshlyLoadedDocumentShowsTheStorys
                                                 caret.LayoutPosition().GetRow()->Bounds());
   EXPECT_GE(row.top, view.Bounds().top);
   EXPECT_LE(row.bottom, view.Bounds().bottom);
+}
+
+// The looks at the caret of one key see one layout while the worker lays out the rest: a key that
+// takes the caret to a page not laid out yet shows it on screen where a layout finished
+// afterwards puts it.
+TEST(EnsureCaretVisibleVertically,
+     AKeyToAPageNotLaidOutYetShowsTheCaretWhereTheFinishedLayoutHasIt) {
+  using Press = std::function<void(IRichEditControl&)>;
+  struct Case {
+    const char* name;
+    int32_t start_paragraph;  // where the caret stands before the key; -1: the story's end
+    Press press;
+  };
+  const Case cases[] = {
+      {"Ctrl+End", 0, [](IRichEditControl& c) { EndOfDocumentCommand(c).Execute(); }},
+      {"Ctrl+Home from the end", -1,
+       [](IRichEditControl& c) { StartOfDocumentCommand(c).Execute(); }},
+      {"Page Down", 0, [](IRichEditControl& c) { NextScreenCommand(c).Execute(); }},
+      {"Down far below the view", 400, [](IRichEditControl& c) { NextLineCommand(c).Execute(); }},
+      {"Ctrl+Down far below the view", 400,
+       [](IRichEditControl& c) { NextParagraphCommand(c).Execute(); }},
+      {"Up far below the view", 500, [](IRichEditControl& c) { PreviousLineCommand(c).Execute(); }},
+  };
+  const auto index_of_page = [](RichEditView& view, const Page* page) {
+    const PageCollection& pages = view.DocumentLayout().Pages();
+    for (int32_t i = 0; i < pages.Count(); ++i)
+      if (pages.GetItem(i) == page) return i;
+    return -1;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewFixture fixture(testing::Paragraphs(600), RichEditViewType::PrintLayout, false);
+    RichEditView& view = fixture.View();
+    PieceTable& story = fixture.Story();
+    const int32_t start = c.start_paragraph < 0
+                              ? story.DocumentEndLogPosition()
+                              : story.Paragraphs()[c.start_paragraph]->LogPosition();
+    Selection& selection = *fixture.Model().Selections().Full();
+    selection.SetStart(start);
+    selection.SetEnd(start);
+    view.Formatter()->Start();
+    c.press(fixture.Control());
+
+    // What the key left on screen, read while the worker may still be laying out.
+    CaretPosition& caret = view.CaretPosition();
+    int32_t log_position = 0;
+    int32_t page_index = -1;
+    Rect row_in_page;
+    Rect row_on_screen;
+    {
+      view.SuspendFormatting();
+      Finally resume([&view] { view.ResumeFormatting(); });
+      log_position = caret.GetCaretLogPosition();
+      ASSERT_TRUE(caret.Update(DocumentLayoutDetailsLevel::Row));
+      ASSERT_NE(caret.GetPageViewInfo(), nullptr) << "the caret's page is on screen";
+      page_index = index_of_page(view, caret.LayoutPosition().GetPageValue());
+      row_in_page = caret.LayoutPosition().GetRow()->Bounds();
+      row_on_screen = view.CreatePhysicalRectangle(*caret.GetPageViewInfo(), row_in_page);
+    }
+    EXPECT_GE(row_on_screen.top, view.Bounds().top);
+    EXPECT_LE(row_on_screen.bottom, view.Bounds().bottom);
+
+    // The whole document laid out, then the same place looked up afresh.
+    view.Formatter()->WaitForPrimaryLayoutComplete();
+    fixture.Render();
+    std::unique_ptr<ExplicitCaretPosition> fresh = caret.CreateExplicitCaretPosition(log_position);
+    ASSERT_TRUE(fresh->Update(DocumentLayoutDetailsLevel::Row));
+    EXPECT_EQ(index_of_page(view, fresh->LayoutPosition().GetPageValue()), page_index);
+    EXPECT_EQ(fresh->LayoutPosition().GetRow()->Bounds(), row_in_page);
+    ASSERT_NE(fresh->GetPageViewInfo(), nullptr) << "still on screen once laid out";
+    EXPECT_EQ(view.CreatePhysicalRectangle(*fresh->GetPageViewInfo(), row_in_page), row_on_screen);
+  }
 }
 
 TEST(EnsureCaretVisibleVertically, TheRelativePositionIsCappedAtOneAndANegativeOneMeansNone) {

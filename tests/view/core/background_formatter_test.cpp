@@ -113,6 +113,49 @@ TEST(BackgroundFormatter, RenderingInsideAnUpdateDoesNotWaitForLayout) {
   EXPECT_EQ(formatter.DocumentBeginUpdateCount(), 0);
 }
 
+// A hold of looks taken outside every suspension keeps the worker out but lets a rendering begun
+// inside it lay out what it waits for; inside another suspension it is a plain suspension.
+TEST(BackgroundFormatter, ARenderingInsideAnOutermostHoldOfLooksStillWaitsForItsLayout) {
+  enum class Outer { None, Update };
+  struct Case {
+    const char* name;
+    Outer outer;         // taken before the holds
+    int32_t holds;       // holds of looks, nested
+    bool update_inside;  // a document update between the holds and the rendering
+    bool rendering_lays_out;
+  };
+  const Case cases[] = {
+      {"one hold", Outer::None, 1, false, true},
+      {"nested holds", Outer::None, 2, false, true},
+      {"an update inside the hold", Outer::None, 1, true, false},
+      {"a hold inside an update", Outer::Update, 1, false, false},
+      {"nested holds inside an update", Outer::Update, 2, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedLayoutEngine engine(8, 4);
+    BackgroundFormatter formatter(engine);
+    if (c.outer == Outer::Update) formatter.BeginDocumentUpdate();
+    for (int32_t i = 0; i < c.holds; ++i) formatter.BeginLayoutLooks();
+    // The worker has work from the start but not the token.
+    formatter.Start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(engine.RowsFormatted(), 0);
+    if (c.update_inside) formatter.BeginDocumentUpdate();
+    formatter.BeginDocumentRendering(nullptr);
+    EXPECT_EQ(engine.RowsFormatted(), c.rendering_lays_out ? 8 : 0);
+    formatter.EndDocumentRendering();
+    if (c.update_inside) formatter.EndDocumentUpdate();
+    for (int32_t i = 0; i < c.holds; ++i) formatter.EndLayoutLooks();
+    if (c.outer == Outer::Update) formatter.EndDocumentUpdate();
+    EXPECT_EQ(formatter.ThreadSuspendCount(), 0);
+    EXPECT_FALSE(formatter.AlreadySuspended());
+    // Once released, a suspension is outermost again and a rendering waits as before.
+    RenderAll(formatter);
+    EXPECT_EQ(engine.RowsFormatted(), 8);
+  }
+}
+
 TEST(BackgroundFormatter, WaitsForSecondaryLayoutOnTheCallingThreadWhenTheWorkerIsNotRunning) {
   ScriptedLayoutEngine engine(8, 4);
   BackgroundFormatter formatter(engine);
