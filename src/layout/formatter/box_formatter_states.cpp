@@ -1047,6 +1047,7 @@ class StateRowWithTextOnlyBase : public BoxFormatterStateBase, public ISupportsC
   bool EndsWordBefore(const ParagraphIteratorBase& iterator) const override {
     return iterator.IsAtIdeographicBreak();
   }
+  bool EndsBoxAtLevelChange() const override { return true; }
   CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult can_fit,
                                           BoxInfo&) override {
     return Formatter().RollbackToStartOfRow(can_fit);
@@ -1230,6 +1231,7 @@ class StateRowTextSplit : public BoxFormatterStateBase, public ISupportsChangeSt
   using BoxFormatterStateBase::BoxFormatterStateBase;
   ISupportsChangeStateManually* AsChangeStateManually() override { return this; }
   bool IsTerminatorChar(char16_t ch) const override { return characters::IsTextTerminator(ch); }
+  bool EndsBoxAtLevelChange() const override { return true; }
   void MeasureBoxContent(BoxInfo& box_info) override { MeasureSplitProbe(box_info); }
   CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult can_fit,
                                           BoxInfo&) override {
