@@ -222,6 +222,14 @@ class TextBox : public BoxOfKind<MultiPositionBox, kContentBoxKind> {
   HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
     return calculator.CreateTextBoxHitTestManager(*this);
   }
+  // Whether the box holds only neutrals (brackets, stops) that read right to left where they
+  // stand: they are drawn reversed and mirrored, which their text alone does not tell the shaper.
+  // The final pass sets it when it orders the row.
+  bool DrawsRightToLeft() const { return draws_right_to_left_; }
+  void SetDrawsRightToLeft(bool value) { draws_right_to_left_ = value; }
+
+ private:
+  bool draws_right_to_left_ = false;
 };
 
 // Text the final pass paints specially (the row keeps a list of them).

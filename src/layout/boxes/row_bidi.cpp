@@ -69,6 +69,15 @@ void ReorderRange(BoxCollection& boxes, SimplePieceTable& story,
   for (size_t k = 0; k + 1 < starts.size(); ++k)
     box_levels[k] = *std::min_element(levels.begin() + static_cast<std::ptrdiff_t>(starts[k]),
                                       levels.begin() + static_cast<std::ptrdiff_t>(starts[k + 1]));
+  for (int32_t i = from; i <= last; ++i) {
+    auto* text_box = dynamic_cast<TextBox*>(boxes.GetItem(i));
+    if (!text_box) continue;
+    const size_t k = static_cast<size_t>(i - from);
+    const std::u16string_view piece =
+        std::u16string_view(text).substr(starts[k], starts[k + 1] - starts[k]);
+    text_box->SetDrawsRightToLeft((box_levels[k] & 1) != 0 &&
+                                  VisualTextAtLevel(piece, kRightToLeftLevel) != piece);
+  }
   if (tabs_follow_level) {
     ReorderStretch(boxes, box_levels, from, last, from);
     return;

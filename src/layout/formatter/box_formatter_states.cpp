@@ -1118,6 +1118,7 @@ class StateRowWithTextOnlyBase : public BoxFormatterStateBase, public ISupportsC
     }
     BoxFormatterStateBase::MeasureBoxContent(box_info);
   }
+  bool EndsBoxAtLevelChange() const override { return true; }
   CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult can_fit,
                                           BoxInfo&) override {
     return Formatter().RollbackToStartOfRow(can_fit);
@@ -1304,10 +1305,13 @@ class StateRowTextSplit : public BoxFormatterStateBase, public ISupportsChangeSt
   // over a long word reads without a call per character through the state.
   virtual TerminatorTest Terminators() const { return &characters::IsTextTerminator; }
   bool IsTerminatorChar(char16_t ch) const final { return Terminators()(ch); }
+  bool EndsBoxAtLevelChange() const override { return true; }
   // A row of a long word starts inside a box of the character pass, so the box is walked again
-  // from there: over the run's text at once instead of a step of the iterator per character.
+  // from there: over the run's text at once instead of a step of the iterator per character. A
+  // paragraph whose boxes end where the embedding level changes is walked a character at a time,
+  // so that each change is seen.
   StateContinueFormatResult FormatBox(BoxInfo& box_info, Box* box) override {
-    SkipInsideWord(box_info, Terminators());
+    if (!Iterator().CutsAtBidiLevels()) SkipInsideWord(box_info, Terminators());
     return BoxFormatterStateBase::FormatBox(box_info, box);
   }
   void MeasureBoxContent(BoxInfo& box_info) override { MeasureSplitProbe(box_info); }

@@ -50,6 +50,9 @@ class FormatterStateBase {
   // Whether the box ends before the iterator's character although it is no terminator: the
   // text states end a word where East Asian text may break.
   virtual bool EndsWordBefore(const ParagraphIteratorBase& /*iterator*/) const { return false; }
+  // Whether a box of text ends where the embedding level changes (see IsAtBidiLevelChange): the
+  // next box goes on the same word, as after a run's end.
+  virtual bool EndsBoxAtLevelChange() const { return false; }
   virtual StateContinueFormatResult AppendBox(BoxInfo& box_info) = 0;
   virtual void MeasureBoxContent(BoxInfo& box_info) = 0;
   virtual CompleteFormattingResult FinishParagraph() = 0;

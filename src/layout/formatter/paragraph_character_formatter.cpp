@@ -45,12 +45,13 @@ StateContinueFormatResult FormatterStateBase::FormatBox(BoxInfo& box_info, Box* 
       return StateContinueFormatResult::Success;
     }
     if (IsTerminatorChar(iterator.CurrentChar()) || EndsWordBefore(iterator)) break;
-    if (MaxTextLengthExceeded(box_info)) {
+    if (MaxTextLengthExceeded(box_info) ||
+        (EndsBoxAtLevelChange() && iterator.IsAtBidiLevelChange())) {
       length_limit = true;
       break;
     }
   }
-  // Cut by length: the next box starts as after a run boundary.
+  // Cut by length or by direction: the next box starts as after a run boundary.
   if (length_limit) box_info.iterator_result = ParagraphIteratorResult::RunFinished;
   box_info.end_pos = iterator.GetPreviousPosition();
   return AppendBox(box_info);
@@ -315,6 +316,7 @@ class CharacterFormatterTextState : public CharacterFormatterStateBase {
   bool MaxTextLengthExceeded(const BoxInfo& box_info) const override {
     return GetIterator().Offset() - box_info.start_pos.offset > kMaxTextBoxLength;
   }
+  bool EndsBoxAtLevelChange() const override { return true; }
   void MeasureBoxContent(BoxInfo& box_info) override {
     MeasureBoxInfoText(Measurer(), Formatter().GetPieceTable(), box_info);
   }
@@ -535,6 +537,8 @@ void ParagraphCharacterFormatter::Format(std::unique_ptr<ParagraphCharacterItera
 std::unique_ptr<ParagraphBoxSource> ParagraphCharacterFormatter::ReadSource() const {
   Paragraph& paragraph = GetParagraph();
   if (paragraph.Length() < kMinLengthOfKeptSource) return nullptr;
+  // Boxes cut by direction depend on the text around them: an edit can move every cut.
+  if (iterator_->CutsAtBidiLevels()) return nullptr;
   PieceTable& piece_table = GetPieceTable();
   const VisibleTextFilterBase& filter = iterator_->VisibleTextFilter();
   auto source = std::make_unique<ParagraphBoxSource>();

@@ -1,6 +1,7 @@
 #include "layout/formatter/paragraph_iterators.h"
 
 #include "layout/boxes/row.h"
+#include "layout/boxes/row_bidi.h"
 #include "layout/formatter/ideographic_breaks.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/document/layout_dependent_runs.h"
@@ -10,6 +11,7 @@
 #include "model/story/inline_picture_run.h"
 #include "model/story/text_runs.h"
 #include "model/story/visible_text_filter.h"
+#include "platform/fonts/bidi_levels.h"
 
 namespace qw {
 
@@ -97,6 +99,48 @@ bool ParagraphIteratorBase::IsAtIdeographicBreak() const {
     if (IsLowSurrogate(low)) current_code = CombineSurrogates(current, low);
   }
   return IsIdeographicBreak(before_code, current_code);
+}
+
+void ParagraphIteratorBase::ResolveLevels() const {
+  levels_resolved_ = true;
+  const bool right_to_left = paragraph_.RightToLeft();
+  if (!right_to_left && !ParagraphHasRightToLeftText(paragraph_)) return;
+  const uint8_t level = right_to_left ? kRightToLeftLevel : GetParagraphBidiLevel(paragraph_);
+  const ChunkedStringBuilder& buffer = piece_table_.TextBuffer();
+  const int32_t first = paragraph_.FirstRunIndex();
+  const int32_t last = std::min(paragraph_.LastRunIndex(), piece_table_.Runs().Count() - 1);
+  if (first < 0 || last < first) return;
+  std::u16string text;
+  level_run_starts_.reserve(static_cast<size_t>(last - first + 1));
+  for (int32_t i = first; i <= last; ++i) {
+    const RunBase* run = piece_table_.Runs()[i];
+    level_run_starts_.push_back(static_cast<int32_t>(text.size()));
+    const int32_t length = std::max(0, run->Length());
+    if (!IsPlainTextRun(run)) {
+      // Marks, objects and fields count as one neutral each, as in the row's ordering.
+      text.append(static_cast<size_t>(length), u'\uFFFC');
+      continue;
+    }
+    for (int32_t k = 0; k < length; ++k) text.push_back(buffer.Chars(run->StartIndex() + k));
+  }
+  levels_ = ResolveBidiLevels(text, level);
+}
+
+bool ParagraphIteratorBase::CutsAtBidiLevels() const {
+  if (!levels_resolved_) ResolveLevels();
+  return !levels_.empty();
+}
+
+bool ParagraphIteratorBase::IsAtBidiLevelChange() const {
+  // A run's start already begins a box.
+  if (position_.offset <= 0 || !CutsAtBidiLevels() || IsEnd() || !IsPlainTextRun(CurrentRun()))
+    return false;
+  const int32_t run = position_.run_index - paragraph_.FirstRunIndex();
+  if (run < 0 || run >= static_cast<int32_t>(level_run_starts_.size())) return false;
+  const auto index = static_cast<size_t>(level_run_starts_[static_cast<size_t>(run)]) +
+                     static_cast<size_t>(position_.offset);
+  if (index >= levels_.size()) return false;
+  return levels_[index] != levels_[index - 1];
 }
 
 void ParagraphIteratorBase::SetPositionCore(const FormatterPosition& pos) {

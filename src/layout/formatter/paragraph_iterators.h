@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "layout/boxes/box.h"
 #include "model/core/document_model_position.h"
@@ -41,6 +42,14 @@ class ParagraphIteratorBase {
   // Whether a line may break before the current character inside East Asian text: between it
   // and the visible character before it, both of plain text runs of the paragraph.
   bool IsAtIdeographicBreak() const;
+  // Whether the bidirectional algorithm gives the current character another embedding level than
+  // the character before it in the same plain text run: a box of text is shaped in one direction,
+  // so it ends there (a number and its full stop in a right-to-left paragraph read apart). The
+  // levels are resolved over the whole paragraph, and only for one that is right to left or holds
+  // right-to-left text; a line may not break there.
+  bool IsAtBidiLevelChange() const;
+  // Whether the paragraph's text boxes end where the embedding level changes.
+  bool CutsAtBidiLevels() const;
 
   virtual void SetPosition(const FormatterPosition& pos) { SetPositionCore(pos); }
   // Core moves to the run and offset alone; the box iterator's SetPosition also takes the box.
@@ -68,6 +77,13 @@ class ParagraphIteratorBase {
   int32_t run_start_index_ = 0;  // the current run's first character in the text buffer
   int32_t end_run_index_ = 0;    // the visible paragraph mark run: the iterator's end
   FormatterPosition position_;
+  // The paragraph's embedding levels, one a character from its first run's start, and where each
+  // run's characters begin among them; resolved when first asked, empty for a paragraph whose
+  // text reads left to right throughout.
+  mutable bool levels_resolved_ = false;
+  mutable std::vector<uint8_t> levels_;
+  mutable std::vector<int32_t> level_run_starts_;
+  void ResolveLevels() const;
 };
 
 class ParagraphCharacterIterator : public ParagraphIteratorBase {

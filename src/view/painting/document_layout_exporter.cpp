@@ -18,6 +18,7 @@
 #include "model/story/simple_piece_table.h"
 #include "model/tables/table.h"
 #include "model/tables/table_border_calculator.h"
+#include "platform/fonts/bidi_levels.h"
 
 namespace qw {
 
@@ -94,7 +95,12 @@ uint32_t DocumentLayoutExporter::GetActualBackColor(const Rect& bounds) const {
 
 std::u16string DocumentLayoutExporter::GetBoxText(const Box& box) const {
   auto* table = dynamic_cast<SimplePieceTable*>(piece_table_);
-  return table ? box.GetText(*table) : std::u16string();
+  if (!table) return {};
+  std::u16string text = box.GetText(*table);
+  if (const auto* text_box = dynamic_cast<const TextBox*>(&box);
+      text_box && text_box->DrawsRightToLeft())
+    return VisualTextAtLevel(text, kRightToLeftLevel);
+  return text;
 }
 
 RectF DocumentLayoutExporter::ApplyClipBounds(const RectF& bounds) {

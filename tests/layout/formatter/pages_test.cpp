@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formatter_support.h"
+#include "layout/boxes/box.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_flags.h"
@@ -108,6 +110,7 @@ struct PlacedBox {
   std::u16string text;
   int32_t left;
   int32_t right;
+  FormatterPosition start;
 };
 
 std::vector<PlacedBox> VisibleBoxes(Row& row, PieceTable& story) {
@@ -116,7 +119,7 @@ std::vector<PlacedBox> VisibleBoxes(Row& row, PieceTable& story) {
     const Box& box = *row.Boxes().GetItem(i);
     if (box.IsSpaceBox() || box.IsTabSpaceBox() || box.IsLineBreak() || box.IsParagraphMarkBox())
       continue;
-    boxes.push_back({box.GetText(story), box.Bounds().left, box.Bounds().right});
+    boxes.push_back({box.GetText(story), box.Bounds().left, box.Bounds().right, box.StartPos()});
   }
   std::sort(boxes.begin(), boxes.end(),
             [](const PlacedBox& a, const PlacedBox& b) { return a.left < b.left; });
@@ -298,17 +301,35 @@ TEST(Pages, RightToLeftRightAndDecimalTabsMirrorTheirLeftToRightPlaces) {
     Column& column = *layout.Pages().GetItem(0)->Areas().GetItem(0)->Columns().GetItem(0);
     ASSERT_EQ(column.Rows().Count(), 2);
     const std::u16string& measured = c.measured.empty() ? c.piece : c.measured;
+    // The pieces of touching boxes (a number cut from its point by direction is one piece), each
+    // with its text in the order of the text.
     const auto find = [&](const std::vector<PlacedBox>& boxes) {
+      std::vector<std::vector<PlacedBox>> pieces;
+      for (const PlacedBox& box : boxes) {
+        if (pieces.empty() || pieces.back().back().right != box.left) pieces.emplace_back();
+        pieces.back().push_back(box);
+      }
       std::vector<PlacedBox> found;
-      for (const PlacedBox& box : boxes)
-        if (box.text == measured) found.push_back(box);
+      for (std::vector<PlacedBox>& piece : pieces) {
+        std::sort(piece.begin(), piece.end(),
+                  [](const PlacedBox& a, const PlacedBox& b) { return a.start < b.start; });
+        PlacedBox joined{u"", piece.front().left, piece.front().right, piece.front().start};
+        for (const PlacedBox& box : piece) {
+          joined.text += box.text;
+          joined.left = std::min(joined.left, box.left);
+          joined.right = std::max(joined.right, box.right);
+        }
+        if (joined.text == measured) found.push_back(joined);
+      }
       return found;
     };
     const std::vector<PlacedBox> rtl = find(VisibleBoxes(*column.Rows().GetItem(0), story));
     const std::vector<PlacedBox> ltr = find(VisibleBoxes(*column.Rows().GetItem(1), story));
     ASSERT_EQ(rtl.size(), 1u);
     ASSERT_EQ(ltr.size(), 1u);
-    EXPECT_EQ(rtl[0].right - rtl[0].left, ltr[0].right - ltr[0].left);
+    // A piece cut by direction (".5" reads "5." right to left) is measured box by box: its width
+    // may round one unit away from the piece measured whole.
+    EXPECT_NEAR(rtl[0].right - rtl[0].left, ltr[0].right - ltr[0].left, 1);
     const int32_t stop = model->ToDocumentLayoutUnitConverter().ToLayoutUnits(kStop);
     const int32_t left = column.Bounds().left;
     const int32_t right = column.Bounds().right;
@@ -460,6 +481,111 @@ TEST(Pages, ARightToLeftListNumberReadsInTheParagraphsOrder) {
     const NumberingListBox* number = column.Rows().GetItem(0)->GetNumberingListBox();
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->NumberingListText(), std::u16string(c.shown));
+  }
+}
+
+// A row's text boxes left to right on the page, each as it is drawn: a box of neutrals that
+// reads right to left shows them reversed and mirrored.
+std::vector<std::u16string> DrawnBoxes(Row& row, PieceTable& story) {
+  std::vector<std::pair<int32_t, std::u16string>> placed;
+  for (int32_t i = 0; i < row.Boxes().Count(); ++i) {
+    const Box& box = *row.Boxes().GetItem(i);
+    if (box.IsSpaceBox() || box.IsTabSpaceBox() || box.IsLineBreak() || box.IsParagraphMarkBox())
+      continue;
+    std::u16string text = box.GetText(story);
+    if (const auto* text_box = dynamic_cast<const TextBox*>(&box);
+        text_box && text_box->DrawsRightToLeft()) {
+      std::reverse(text.begin(), text.end());
+      for (char16_t& ch : text) ch = ch == u'(' ? u')' : ch == u')' ? u'(' : ch;
+    }
+    placed.emplace_back(box.Bounds().left, std::move(text));
+  }
+  std::sort(placed.begin(), placed.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::u16string> drawn;
+  for (auto& [left, text] : placed) drawn.push_back(std::move(text));
+  return drawn;
+}
+
+// Characters of one box whose embedding levels differ are cut into boxes of one level each, so
+// that each piece reads in its own direction and takes its place in the row's order: a number
+// and its full stop in a right-to-left paragraph read ".1", a bracket at a right-to-left level
+// shows its mirror. The cut is no break: the pieces stay on one row.
+TEST(Pages, TextOfTwoDirectionsInOneWordIsCutWhereItsLevelChanges) {
+  struct Case {
+    const char* what;
+    std::u16string text;
+    bool right_to_left;
+    std::vector<std::u16string> drawn;  // left to right on the page
+  };
+  const Case kCases[] = {
+      {"a number and a stop", u"1.", true, {u".", u"1"}},
+      {"a Latin word and a stop", u"abc.", true, {u".", u"abc"}},
+      {"a year in brackets and a stop", u"(1990).", true, {u".(", u"1990", u")"}},
+      {"Hebrew, digits and a stop",
+       u"\u05D0\u05D1\u05D2 2024.",
+       true,
+       {u".", u"2024", u"\u05D0\u05D1\u05D2"}},
+      {"Arabic, Arabic-Indic digits and a stop",
+       u"\u0633\u0646\u0629 \u0662\u0660\u0662\u0664.",
+       true,
+       {u".", u"\u0662\u0660\u0662\u0664", u"\u0633\u0646\u0629"}},
+      {"Latin, a stop and Hebrew",
+       u"abc.\u05D0\u05D1\u05D2",
+       true,
+       {u"\u05D0\u05D1\u05D2", u".", u"abc"}},
+      {"left to right: Latin, a stop and Hebrew",
+       u"abc.\u05D0\u05D1\u05D2",
+       false,
+       {u"abc.", u"\u05D0\u05D1\u05D2"}},
+      {"left to right: Latin, Hebrew, then a number and a stop",
+       u"ab \u05D0\u05D1\u05D2 1.",
+       false,
+       {u"ab", u"1", u"\u05D0\u05D1\u05D2", u"."}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    SetStoryText(*model, c.text);
+    PieceTable& story = *model->MainPieceTable();
+    story.Paragraphs()[0]->ParagraphProperties().SetRightToLeft(c.right_to_left);
+    PlainLayout layout(*model);
+    layout.FormatToEnd(1000);
+    ASSERT_TRUE(layout.Finished());
+    layout.FormatFinal();
+    Column& column = *layout.Pages().GetItem(0)->Areas().GetItem(0)->Columns().GetItem(0);
+    ASSERT_EQ(column.Rows().Count(), 1);
+    EXPECT_EQ(DrawnBoxes(*column.Rows().GetItem(0), story), c.drawn);
+  }
+}
+
+// Where every character of a word has one level the word stays one box: left-to-right text
+// without right-to-left letters, and right-to-left words with their stops.
+TEST(Pages, TextOfOneLevelStaysOneBox) {
+  struct Case {
+    const char* what;
+    std::u16string text;
+    bool right_to_left;
+    std::vector<std::u16string> drawn;
+  };
+  const Case kCases[] = {
+      {"left to right: a number and a stop", u"1.", false, {u"1."}},
+      {"left to right: a year in brackets", u"(1990).", false, {u"(1990)."}},
+      {"a decimal number", u"123.45", true, {u"123.45"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    SetStoryText(*model, c.text);
+    PieceTable& story = *model->MainPieceTable();
+    story.Paragraphs()[0]->ParagraphProperties().SetRightToLeft(c.right_to_left);
+    PlainLayout layout(*model);
+    layout.FormatToEnd(1000);
+    ASSERT_TRUE(layout.Finished());
+    layout.FormatFinal();
+    Column& column = *layout.Pages().GetItem(0)->Areas().GetItem(0)->Columns().GetItem(0);
+    ASSERT_EQ(column.Rows().Count(), 1);
+    EXPECT_EQ(DrawnBoxes(*column.Rows().GetItem(0), story), c.drawn);
   }
 }
 
