@@ -1,11 +1,13 @@
 #include "layout/boxes/row_bidi.h"
 
 #include <unicode/ubidi.h>
+#include <unicode/utf16.h>
 #include <algorithm>
 #include <vector>
 
 #include "layout/boxes/box.h"
 #include "layout/boxes/row.h"
+#include "model/core/chunked_string_builder.h"
 #include "model/core/run_base.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
@@ -94,10 +96,26 @@ void ReorderRange(BoxCollection& boxes, SimplePieceTable& story,
 
 bool ParagraphHasRightToLeftText(const SimpleParagraph& paragraph) {
   SimplePieceTable& story = *paragraph.PieceTable();
+  const ChunkedStringBuilder& buffer = story.TextBuffer();
   const int32_t last = std::min(paragraph.LastRunIndex(), story.Runs().Count() - 1);
-  for (int32_t i = std::max(0, paragraph.FirstRunIndex()); i <= last; ++i)
-    if (RunAs<TextRunBase>(story.Runs()[i]) && HasRightToLeftCharacters(story.GetRunText(i)))
-      return true;
+  for (int32_t i = std::max(0, paragraph.FirstRunIndex()); i <= last; ++i) {
+    const RunBase* run = story.Runs()[i];
+    if (!RunAs<TextRunBase>(run)) continue;
+    // Read in place, chunk by chunk: a long paragraph is asked once a layout of it, and copying
+    // its text cost more than the test.
+    int32_t start = run->StartIndex();
+    int32_t left = run->Length();
+    while (left > 0) {
+      std::u16string_view chars = buffer.ChunkSpan(start, left);
+      // A pair of surrogates cut by a chunk's end is read whole with the next chunk.
+      if (chars.size() > 1 && static_cast<int32_t>(chars.size()) < left &&
+          U16_IS_LEAD(chars.back()))
+        chars.remove_suffix(1);
+      if (HasRightToLeftCharacters(chars)) return true;
+      start += static_cast<int32_t>(chars.size());
+      left -= static_cast<int32_t>(chars.size());
+    }
+  }
   return false;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/fonts/bidi_levels.h"
 
+#include <algorithm>
+
 #include <unicode/ubidi.h>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
@@ -29,11 +31,24 @@ bool IsRightToLeftClass(UCharDirection direction) {
 
 bool HasRightToLeftCharacters(std::u16string_view text) {
   const auto length = static_cast<int32_t>(text.size());
+  // Below the Hebrew block nothing is right to left: a block of units all below it is passed over
+  // by a test the compiler does many units at a time (a long paragraph is asked on every layout of
+  // it), and only a block holding a unit from there on is decoded.
+  constexpr int32_t kBlock = 64;
   for (int32_t i = 0; i < length;) {
-    UChar32 c = 0;
-    U16_NEXT(text.data(), i, length, c);
-    // Below the Hebrew block nothing is right to left.
-    if (c >= 0x0590 && IsRightToLeftClass(u_charDirection(c))) return true;
+    const int32_t end = std::min(length, i + kBlock);
+    bool high = false;
+    for (int32_t k = i; k < end; ++k) high |= text[static_cast<size_t>(k)] >= 0x0590;
+    if (!high) {
+      i = end;
+      continue;
+    }
+    // A pair of surrogates at the block's end is read whole: the next block starts after it.
+    while (i < end) {
+      UChar32 c = 0;
+      U16_NEXT(text.data(), i, length, c);
+      if (c >= 0x0590 && IsRightToLeftClass(u_charDirection(c))) return true;
+    }
   }
   return false;
 }
