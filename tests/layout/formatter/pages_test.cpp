@@ -507,6 +507,27 @@ std::vector<std::u16string> DrawnBoxes(Row& row, PieceTable& story) {
   return drawn;
 }
 
+// The boxes DrawnBoxes gives of a one-row paragraph of `text`, laid out to the final pass.
+std::vector<std::u16string> DrawnOneRowParagraph(const std::u16string& text, bool right_to_left) {
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  SetStoryText(*model, text);
+  PieceTable& story = *model->MainPieceTable();
+  story.Paragraphs()[0]->ParagraphProperties().SetRightToLeft(right_to_left);
+  PlainLayout layout(*model);
+  layout.FormatToEnd(1000);
+  if (!layout.Finished()) {
+    ADD_FAILURE() << "the layout did not finish";
+    return {};
+  }
+  layout.FormatFinal();
+  Column& column = *layout.Pages().GetItem(0)->Areas().GetItem(0)->Columns().GetItem(0);
+  if (column.Rows().Count() != 1) {
+    ADD_FAILURE() << "the paragraph takes " << column.Rows().Count() << " rows";
+    return {};
+  }
+  return DrawnBoxes(*column.Rows().GetItem(0), story);
+}
+
 // Characters of one box whose embedding levels differ are cut into boxes of one level each, so
 // that each piece reads in its own direction and takes its place in the row's order: a number
 // and its full stop in a right-to-left paragraph read ".1", a bracket at a right-to-left level
@@ -545,17 +566,7 @@ TEST(Pages, TextOfTwoDirectionsInOneWordIsCutWhereItsLevelChanges) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
-    SetStoryText(*model, c.text);
-    PieceTable& story = *model->MainPieceTable();
-    story.Paragraphs()[0]->ParagraphProperties().SetRightToLeft(c.right_to_left);
-    PlainLayout layout(*model);
-    layout.FormatToEnd(1000);
-    ASSERT_TRUE(layout.Finished());
-    layout.FormatFinal();
-    Column& column = *layout.Pages().GetItem(0)->Areas().GetItem(0)->Columns().GetItem(0);
-    ASSERT_EQ(column.Rows().Count(), 1);
-    EXPECT_EQ(DrawnBoxes(*column.Rows().GetItem(0), story), c.drawn);
+    EXPECT_EQ(DrawnOneRowParagraph(c.text, c.right_to_left), c.drawn);
   }
 }
 
@@ -575,17 +586,7 @@ TEST(Pages, TextOfOneLevelStaysOneBox) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
-    SetStoryText(*model, c.text);
-    PieceTable& story = *model->MainPieceTable();
-    story.Paragraphs()[0]->ParagraphProperties().SetRightToLeft(c.right_to_left);
-    PlainLayout layout(*model);
-    layout.FormatToEnd(1000);
-    ASSERT_TRUE(layout.Finished());
-    layout.FormatFinal();
-    Column& column = *layout.Pages().GetItem(0)->Areas().GetItem(0)->Columns().GetItem(0);
-    ASSERT_EQ(column.Rows().Count(), 1);
-    EXPECT_EQ(DrawnBoxes(*column.Rows().GetItem(0), story), c.drawn);
+    EXPECT_EQ(DrawnOneRowParagraph(c.text, c.right_to_left), c.drawn);
   }
 }
 

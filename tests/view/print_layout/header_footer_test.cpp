@@ -66,6 +66,17 @@ class HeaderFooterTest : public testing::PrintLayoutFixture {
     UseModel(std::move(model));
     ActivateAndLayOut();
   }
+  // Bytes of any registered format, with the field services that update fields on load.
+  void Load(const std::string& bytes) {
+    DropView();
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    AddFieldServices(*model);
+    MemoryStream stream(bytes);
+    LoadDocument(*model, stream, RichEditDocumentFormat::Undefined, u"");
+    UseModel(std::move(model));
+    ActivateAndLayOut({0, 0, 4000, 12000});
+  }
   std::vector<std::string> Drawn() { return Paint().Drawn(); }
   static bool Has(const std::vector<std::string>& lines, const std::string& part) {
     for (const std::string& line : lines)
@@ -291,14 +302,7 @@ TEST_F(HeaderFooterTest, FooterSectionPagesCountsThePagesOfEachPagesSection) {
   };
   for (const auto& [kind, bytes] : files) {
     SCOPED_TRACE(kind);
-    DropView();
-    auto model = DocumentModel::Create();
-    AddDocumentFormatServices(*model);
-    AddFieldServices(*model);
-    MemoryStream stream(bytes);
-    LoadDocument(*model, stream, RichEditDocumentFormat::Undefined, u"");
-    UseModel(std::move(model));
-    ActivateAndLayOut({0, 0, 4000, 12000});
+    Load(bytes);
     EXPECT_EQ(footers(), (std::vector<std::string>{"Page 1 of 3", "Page 2 of 3", "Page 3 of 3",
                                                    "Page 4 of 2", "Page 5 of 2"}));
     // The page break before "three" goes and one after "four" comes: the first section has
@@ -360,14 +364,7 @@ TEST_F(HeaderFooterTest, OpeningAFileMakesItsFooterPageFieldsTheLayouts) {
       {"rtf", rtf}, {"docx", std::string(docx.begin(), docx.end())}};
   for (const auto& [kind, bytes] : files) {
     SCOPED_TRACE(kind);
-    DropView();
-    auto model = DocumentModel::Create();
-    AddDocumentFormatServices(*model);
-    AddFieldServices(*model);
-    MemoryStream stream(bytes);
-    LoadDocument(*model, stream, RichEditDocumentFormat::Undefined, u"");
-    UseModel(std::move(model));
-    ActivateAndLayOut({0, 0, 4000, 12000});
+    Load(bytes);
     ASSERT_EQ(Pages().Count(), 3);
     for (int32_t i = 0; i < 3; ++i)
       view_->EnsurePageSecondaryFormattingComplete(*Pages().GetItem(i));
