@@ -223,6 +223,34 @@ bool SamePageLayout(const Page& a, const Page& b, const CustomPieceTable& main, 
   return true;
 }
 
+// Whether an object or frame of the page reaches its first row. The row that begins the next
+// page is laid out before the kept pages are taken back, with its paragraph's cached boxes, which
+// the kept row holds too; it is laid out as it is before the page's objects are met. An object
+// anchored further down that reaches the row lays it out again around itself, and the kept row
+// would be left as it was before that.
+bool MayMoveFirstRowLater(const Page& page) {
+  const Row* first = nullptr;
+  for (int32_t a = 0; !first && a < page.Areas().Count(); ++a) {
+    const ColumnCollection& columns = page.Areas().GetItem(a)->Columns();
+    if (columns.Count() > 0 && !columns.First()->Rows().IsEmpty())
+      first = columns.First()->Rows().First();
+  }
+  if (!first) return false;
+  const Rect& row = first->Bounds();
+  const auto reaches = [&](const Rect& bounds) {
+    return bounds.top < row.bottom && row.top < bounds.bottom;
+  };
+  if (const FloatingObjectBoxList* objects = page.InnerFloatingObjects()) {
+    for (int32_t i = 0; i < objects->Count(); ++i)
+      if (reaches(objects->GetItem(i)->ExtendedBounds())) return true;
+  }
+  if (const ParagraphFrameBoxList* frames = page.InnerParagraphFrames()) {
+    for (int32_t i = 0; i < frames->Count(); ++i)
+      if (reaches(frames->GetItem(i)->ExtendedBounds())) return true;
+  }
+  return false;
+}
+
 // Whether the run indices of every position the page holds can be moved: its rows' boxes (a
 // table's cell rows, nested ones too, are its column's) and its objects. Frames and notes are
 // not moved, nor numbering list boxes.
@@ -608,7 +636,8 @@ void DocumentPageController::CheckSettled() {
       !paragraph_frames_layout_->Items().IsEmpty() || orphaned_run_index_ != INT32_MAX)
     return;
   if (page.IsEmpty() || next_page.IsEmpty() ||
-      page.GetFirstFormatterPosition().run_index <= kept_changed_end_run_index_)
+      page.GetFirstFormatterPosition().run_index <= kept_changed_end_run_index_ ||
+      MayMoveFirstRowLater(next_page))
     return;
   if (kept_run_delta_ != 0) {
     // Found once per edit: the first kept page from which every page can be moved.

@@ -863,6 +863,31 @@ TEST_F(ChangeHandlingTest, TypingDeletingAndUndoingLayOutAsAFreshLayout) {
   }
 }
 
+// Three tables (one with rows crossing pages, one with cells merged down) and a square-wrapped
+// object every 9th paragraph outside them; every other object stands `y_offset` below its
+// paragraph's top (above it where negative) and to the right.
+void AddTablesAndObjects(DocumentModel& model, int32_t y_offset) {
+  PieceTable& story = *model.MainPieceTable();
+  // From the end back, so that the paragraph indices before stay.
+  Table* merged = ConvertParagraphsToTable(story, 90, 3, 3);
+  MergeTableCellsVertically(story, *merged->Rows().GetItem(0)->GetCell(1), 2);
+  ConvertParagraphsToTable(story, 40, 8, 2);
+  ConvertParagraphsToTable(story, 12, 4, 2);
+  for (int32_t p = story.Paragraphs().Count() - 1, objects = 0; p > 0; --p) {
+    if (p % 9 != 4 || story.Paragraphs()[p]->IsInCell()) continue;
+    FloatingObjectAnchorRun* run =
+        InsertFloatingObjectAnchor(story, story.Paragraphs()[p]->LogPosition());
+    if (!run) continue;
+    FloatingObjectProperties& properties = run->FloatingObjectProperties();
+    properties.SetActualSize({1800, 500});
+    properties.SetTextWrapType(DrawingObjectTextWrapType::Square);
+    properties.SetHorizontalPositionType(RichEditShapeRelativeHorizontalPosition::Column);
+    properties.SetVerticalPositionType(RichEditShapeRelativeVerticalPosition::Paragraph);
+    properties.SetOffset({objects % 2 == 0 ? 0 : 4000, objects % 2 == 0 ? 0 : y_offset});
+    ++objects;
+  }
+}
+
 // Letters typed, Backspace and Enter at seeded places of a document whose pages hold tables with
 // rows that cross pages, a table with cells merged down, and floating objects the text wraps
 // around (some reaching below their paragraph, over the page's end now and then), and now and
@@ -871,29 +896,15 @@ TEST_F(ChangeHandlingTest, TypingDeletingAndUndoingLayOutAsAFreshLayout) {
 // lays out only a few pages: layout takes the pages after it back once a page comes out as it was.
 TEST_F(ChangeHandlingTest, KeysBesideTablesAndObjectsSettleAndLayOutAsAFreshLayout) {
   WalkBesideFreshTwin(
-      7272,
-      [](DocumentModel& model) {
-        PieceTable& story = *model.MainPieceTable();
-        // From the end back, so that the paragraph indices before stay.
-        Table* merged = ConvertParagraphsToTable(story, 90, 3, 3);
-        MergeTableCellsVertically(story, *merged->Rows().GetItem(0)->GetCell(1), 2);
-        ConvertParagraphsToTable(story, 40, 8, 2);
-        ConvertParagraphsToTable(story, 12, 4, 2);
-        for (int32_t p = story.Paragraphs().Count() - 1, objects = 0; p > 0; --p) {
-          if (p % 9 != 4 || story.Paragraphs()[p]->IsInCell()) continue;
-          FloatingObjectAnchorRun* run =
-              InsertFloatingObjectAnchor(story, story.Paragraphs()[p]->LogPosition());
-          if (!run) continue;
-          FloatingObjectProperties& properties = run->FloatingObjectProperties();
-          properties.SetActualSize({1800, 500});
-          properties.SetTextWrapType(DrawingObjectTextWrapType::Square);
-          properties.SetHorizontalPositionType(RichEditShapeRelativeHorizontalPosition::Column);
-          properties.SetVerticalPositionType(RichEditShapeRelativeVerticalPosition::Paragraph);
-          properties.SetOffset({objects % 2 == 0 ? 0 : 4000, objects % 2 == 0 ? 0 : 200});
-          ++objects;
-        }
-      },
-      8);
+      7272, [](DocumentModel& model) { AddTablesAndObjects(model, 200); }, 8);
+}
+
+// The same walk with every other object standing above its paragraph, over the rows before it
+// (the first row of a page now and then): those rows wrap around it as in a fresh layout, the
+// first row of a page taken back after a key too.
+TEST_F(ChangeHandlingTest, KeysBesideObjectsPlacedAboveTheirParagraphsLayOutAsAFreshLayout) {
+  WalkBesideFreshTwin(
+      7272, [](DocumentModel& model) { AddTablesAndObjects(model, -300); }, 8);
 }
 
 // The same walk in a document with a footnote every few paragraphs: every layout equals a fresh
