@@ -240,6 +240,8 @@ void MoveTableRowToOtherTable(PieceTable& piece_table, Table& target_table, Tabl
                                                        TablesOf(piece_table), target_table, row);
 }
 
+const SimplePieceTable& StoryTierOf(const PieceTable& piece_table) { return piece_table; }
+
 RunInfo GetRunInfoByTableCell(const PieceTable& piece_table, const TableCell& cell) {
   const auto [start, length] =
       ParagraphsSpan(piece_table, cell.StartParagraphIndex(), cell.EndParagraphIndex());

@@ -15,6 +15,7 @@
 namespace qw {
 
 class PieceTable;
+class SimplePieceTable;
 class TableCellNode;
 
 struct InsertTableOptions {
@@ -48,6 +49,10 @@ void ChangeCellEndParagraphIndex(PieceTable& piece_table, TableCell& cell, int32
 void ConvertParagraphsIntoTableRow(PieceTable& piece_table, TableRow& row,
                                    int32_t first_paragraph_index, int32_t paragraph_count);
 void MoveTableRowToOtherTable(PieceTable& piece_table, Table& target_table, TableRow& row);
+
+// The story as its own tier sees it, for the story's table code, which knows the root tier by
+// name only.
+const SimplePieceTable& StoryTierOf(const PieceTable& piece_table);
 
 // The runs from the cell's first paragraph to its last paragraph's mark; no run is split.
 RunInfo GetRunInfoByTableCell(const PieceTable& piece_table, const TableCell& cell);

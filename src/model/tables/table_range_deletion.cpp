@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "model/document/piece_table.h"
 #include "model/story/simple_paragraph.h"
+#include "model/story/simple_piece_table.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_merge_commands.h"
@@ -13,14 +13,14 @@ namespace qw {
 
 namespace {
 
-const Paragraph& ParagraphOf(const PieceTable& piece_table, int32_t index) {
-  return *piece_table.Paragraphs()[index];
+const SimpleParagraph& ParagraphOf(const SimplePieceTable& story, int32_t index) {
+  return *story.Paragraphs()[index];
 }
 
 }  // namespace
 
 bool TableRangeDeletion::IsTableAfterParagraph(int32_t paragraph_index) const {
-  if (paragraph_index + 1 >= piece_table_->Paragraphs().Count()) return false;
+  if (paragraph_index + 1 >= StoryTierOf(*piece_table_).Paragraphs().Count()) return false;
   const TableCellsManager& cells = TableCellsManagerOf(*piece_table_);
   const TableCell* cell = cells.GetCell(paragraph_index);
   const TableCell* next = cells.GetCell(paragraph_index + 1);
@@ -31,7 +31,7 @@ bool TableRangeDeletion::IsTableAfterParagraph(int32_t paragraph_index) const {
 }
 
 bool TableRangeDeletion::ShouldJoinTables(int32_t first, int32_t last) const {
-  if (first <= 0 || last + 1 >= piece_table_->Paragraphs().Count()) return false;
+  if (first <= 0 || last + 1 >= StoryTierOf(*piece_table_).Paragraphs().Count()) return false;
   const TableCellsManager& cells = TableCellsManagerOf(*piece_table_);
   const TableCell* before = cells.GetCell(first - 1);
   if (!before) return false;
@@ -88,10 +88,12 @@ bool TableRangeDeletion::ShouldDeleteTableRows(const RunInfo& run_info,
     return false;
   const bool starts_row =
       a && a->IsFirstCellInRow() &&
-      start.RunIndex() == ParagraphOf(*piece_table_, a->StartParagraphIndex()).FirstRunIndex();
+      start.RunIndex() ==
+          ParagraphOf(StoryTierOf(*piece_table_), a->StartParagraphIndex()).FirstRunIndex();
   const bool ends_row =
       b && b->IsLastCellInRow() &&
-      end.RunIndex() == ParagraphOf(*piece_table_, b->EndParagraphIndex()).LastRunIndex();
+      end.RunIndex() ==
+          ParagraphOf(StoryTierOf(*piece_table_), b->EndParagraphIndex()).LastRunIndex();
   const bool apart = a && b && a->Table() != b->Table();
   return ((!a || apart) && ends_row) || ((!b || apart) && starts_row) ||
          (a && b && starts_row && ends_row);
@@ -101,9 +103,9 @@ bool TableRangeDeletion::IsRowEntirelySelected(const TableRow& row, const RunInf
   const TableCell* first = row.FirstCell();
   const TableCell* last = row.LastCell();
   if (!first || !last) return false;
-  return ParagraphOf(*piece_table_, first->StartParagraphIndex()).FirstRunIndex() >=
+  return ParagraphOf(StoryTierOf(*piece_table_), first->StartParagraphIndex()).FirstRunIndex() >=
              run_info.NormalizedStart().RunIndex() &&
-         ParagraphOf(*piece_table_, last->EndParagraphIndex()).LastRunIndex() <=
+         ParagraphOf(StoryTierOf(*piece_table_), last->EndParagraphIndex()).LastRunIndex() <=
              run_info.NormalizedEnd().RunIndex();
 }
 
