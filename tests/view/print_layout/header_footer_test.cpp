@@ -42,6 +42,20 @@ std::u16string AreaText(PageArea& area) {
   return text;
 }
 
+// A package of the body's document part whose sections name "rIdFooter", the footer part.
+std::string DocxWithFooter(const std::string& body, const std::string& footer) {
+  const std::vector<uint8_t> bytes = docx::testing::MakeZip(
+      {{"_rels/.rels", docx::testing::PackageRels("word/document.xml")},
+       {"word/document.xml", docx::testing::DocumentXml(body)},
+       {"word/_rels/document.xml.rels",
+        "<?xml version=\"1.0\"?><Relationships "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+        "Id=\"rIdFooter\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/footer\" Target=\"footer1.xml\"/></Relationships>"},
+       {"word/footer1.xml", footer}});
+  return std::string(bytes.begin(), bytes.end());
+}
+
 std::string Trimmed(const std::u16string& text) {
   std::string result = Utf16ToUtf8(text);
   while (!result.empty() && static_cast<unsigned char>(result.back()) <= ' ') result.pop_back();
@@ -272,16 +286,7 @@ TEST_F(HeaderFooterTest, FooterSectionPagesCountsThePagesOfEachPagesSection) {
         "<w:r><w:t>three</w:t></w:r></w:p><w:p><w:pPr><w:sectPr>" + footer_reference +
         "</w:sectPr></w:pPr></w:p><w:p><w:r><w:t>four</w:t></w:r>" + page_break +
         "<w:r><w:t>five</w:t></w:r></w:p><w:sectPr>" + footer_reference + "</w:sectPr>";
-    const std::vector<uint8_t> bytes = docx::testing::MakeZip(
-        {{"_rels/.rels", docx::testing::PackageRels("word/document.xml")},
-         {"word/document.xml", docx::testing::DocumentXml(body)},
-         {"word/_rels/document.xml.rels",
-          "<?xml version=\"1.0\"?><Relationships "
-          "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
-          "Id=\"rIdFooter\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-          "relationships/footer\" Target=\"footer1.xml\"/></Relationships>"},
-         {"word/footer1.xml", footer}});
-    return std::string(bytes.begin(), bytes.end());
+    return DocxWithFooter(body, footer);
   };
   RegisterRtfImportFileFormat();
   RegisterOpenXmlImportFormat();
@@ -349,19 +354,10 @@ TEST_F(HeaderFooterTest, OpeningAFileMakesItsFooterPageFieldsTheLayouts) {
       "<w:p><w:r><w:t>one</w:t></w:r>" + page_break + "<w:r><w:t>two</w:t></w:r>" + page_break +
       "<w:r><w:t>three</w:t></w:r></w:p><w:sectPr><w:footerReference w:type=\"default\" "
       "r:id=\"rIdFooter\"/></w:sectPr>";
-  const std::vector<uint8_t> docx = docx::testing::MakeZip(
-      {{"_rels/.rels", docx::testing::PackageRels("word/document.xml")},
-       {"word/document.xml", docx::testing::DocumentXml(body)},
-       {"word/_rels/document.xml.rels",
-        "<?xml version=\"1.0\"?><Relationships "
-        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
-        "Id=\"rIdFooter\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-        "relationships/footer\" Target=\"footer1.xml\"/></Relationships>"},
-       {"word/footer1.xml", footer}});
+  const std::string docx = DocxWithFooter(body, footer);
   RegisterRtfImportFileFormat();
   RegisterOpenXmlImportFormat();
-  const std::pair<const char*, std::string> files[] = {
-      {"rtf", rtf}, {"docx", std::string(docx.begin(), docx.end())}};
+  const std::pair<const char*, std::string> files[] = {{"rtf", rtf}, {"docx", docx}};
   for (const auto& [kind, bytes] : files) {
     SCOPED_TRACE(kind);
     Load(bytes);
