@@ -49,14 +49,8 @@ for target in "${targets[@]}"; do
   # 14 inputs a second with it, 160 without; DOCX 30 and 330).
   # An input is a hang at a minute: one long saved walk of the table target took 19 s under the
   # sanitizers on a busy machine, and passed its 20 s limit once.
-  # A target may bound its inputs further in fuzz/<target>/fuzzer.options (one line of options).
-  # The RTF targets keep inputs within 4 KB: grown from the largest saved document (31 KB), every
-  # mutant cost the reader several small inputs' time, and a minute with the bound runs twice the
-  # inputs and reaches more of the code than one without it.
-  options=()
-  [ -f "$root/fuzz/$target/fuzzer.options" ] && read -ra options <"$root/fuzz/$target/fuzzer.options"
   if ! "$dir/fuzz/$target/fuzz_$target" -entropic=0 -max_total_time="$seconds" -timeout=60 \
-    -rss_limit_mb=2048 -print_final_stats=0 -artifact_prefix="$found/" "${options[@]}" \
+    -rss_limit_mb=2048 -print_final_stats=0 -artifact_prefix="$found/" \
     "$found/inputs" "${saved[@]}" >"$found/log" 2>&1; then
     failed+=("$target")
     tail -n 40 "$found/log" >&2
