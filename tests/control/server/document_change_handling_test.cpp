@@ -100,6 +100,23 @@ class ChangeHandlingTest : public ::testing::Test {
   PieceTable& Story() { return *Model().MainPieceTable(); }
   RichEditView& View() { return *Inner().ActiveView(); }
 
+  // The page that holds `at` and the pages before the one before it, as laid out now.
+  struct KeyPage {
+    int32_t index = 0;
+    std::vector<const Page*> before;
+  };
+  KeyPage PagesBeforeKey(int32_t at) {
+    KeyPage key;
+    ReadRendered(Inner(), [&] {
+      PageCollection& pages = View().DocumentLayout().Pages();
+      while (key.index + 1 < pages.Count() &&
+             pages.GetItem(key.index + 1)->GetFirstPosition(Story()).LogPosition() <= at)
+        ++key.index;
+      for (int32_t p = 0; p + 1 < key.index; ++p) key.before.push_back(pages.GetItem(p));
+    });
+    return key;
+  }
+
   // The text, laid out to the end; paragraphs split at '\n'.
   void Open(std::u16string_view text) {
     Inner().SetText(text);
@@ -611,15 +628,7 @@ TEST_F(ChangeHandlingTest, KeysInALongParagraphRestartAtTheirRowAndLayOutAsAFres
     for (const char16_t* typed : {u"x", u"y", u" "}) {
       SCOPED_TRACE(at);
       PageCollection& pages = View().DocumentLayout().Pages();
-      int32_t key_page = 0;
-      // The pages before the one before the key's.
-      std::vector<const Page*> before;
-      ReadRendered(Inner(), [&] {
-        while (key_page + 1 < pages.Count() &&
-               pages.GetItem(key_page + 1)->GetFirstPosition(Story()).LogPosition() <= at)
-          ++key_page;
-        for (int32_t p = 0; p + 1 < key_page; ++p) before.push_back(pages.GetItem(p));
-      });
+      const auto [key_page, before] = PagesBeforeKey(at);
       step([at, typed](InnerRichEditControl& inner) {
         inner.GetDocumentModel().Selection().SetStart(at);
         inner.GetDocumentModel().Selection().SetEnd(at);
@@ -680,15 +689,7 @@ TEST_F(ChangeHandlingTest, KeysInTheMiddleRowsOfALongTableResumeItAtTheirPage) {
     const int32_t at =
         paragraph.LogPosition() + static_cast<int32_t>(random() % (paragraph.Length() - 1));
     PageCollection& pages = View().DocumentLayout().Pages();
-    int32_t key_page = 0;
-    // The pages before the one before the key's.
-    std::vector<const Page*> before;
-    ReadRendered(Inner(), [&] {
-      while (key_page + 1 < pages.Count() &&
-             pages.GetItem(key_page + 1)->GetFirstPosition(Story()).LogPosition() <= at)
-        ++key_page;
-      for (int32_t p = 0; p + 1 < key_page; ++p) before.push_back(pages.GetItem(p));
-    });
+    const auto [key_page, before] = PagesBeforeKey(at);
     step([at](InnerRichEditControl& inner) {
       inner.GetDocumentModel().Selection().SetStart(at);
       inner.GetDocumentModel().Selection().SetEnd(at);
