@@ -24,6 +24,7 @@
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/story/field.h"
+#include "printed_pages.h"
 #include "printing/link/printing_document_exporter.h"
 #include "printing/link/rich_edit_printer.h"
 #include "printing/pdf/document.h"
@@ -850,11 +851,8 @@ TEST(RichEditControlReportLink, PrintingTwiceGivesTheSameTextBoxes) {
        {"docx/pandoc-image_with_textbox_caption.docx", "docx/pandoc-textbox_image.docx",
         "docx/tika-testWORD_sdtInTextBox.docx"}) {
     SCOPED_TRACE(name);
-    std::unique_ptr<DocumentModel> model = DocumentModel::Create();
-    AddDocumentFormatServices(*model);
-    AddFieldServices(*model);
-    LoadDocument(*model, std::filesystem::path(QW_CORPUS_DIR) / name,
-                 RichEditDocumentFormat::Undefined);
+    std::unique_ptr<DocumentModel> model =
+        testing::LoadedForPrinting(std::filesystem::path(QW_CORPUS_DIR) / name);
     DocumentModelPrintingControl control(*model, false);
     std::string pages[3];
     for (std::string& dump : pages) {

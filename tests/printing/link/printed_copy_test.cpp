@@ -106,11 +106,8 @@ TEST(PagedPrintLayout, CorpusFilesAreCountedWithoutGoingBackToAReleasedPage) {
   for (const char* name : {"docx/pandoc-drop_cap.docx", "docx/poi-checkboxes.docx",
                            "docx/poi-bug59058.docx", "docx/poi-integration-stress005.docx"}) {
     SCOPED_TRACE(name);
-    std::unique_ptr<DocumentModel> model = DocumentModel::Create();
-    AddDocumentFormatServices(*model);
-    AddFieldServices(*model);
-    LoadDocument(*model, std::filesystem::path(QW_CORPUS_DIR) / name,
-                 RichEditDocumentFormat::Undefined);
+    std::unique_ptr<DocumentModel> model =
+        testing::LoadedForPrinting(std::filesystem::path(QW_CORPUS_DIR) / name);
     model->SetLayoutUnit(DocumentLayoutUnit::Document);
     BrickDocumentPrinter printer(*model);
     printer.PrepareFormat();

@@ -19,15 +19,21 @@
 
 namespace qw::testing {
 
-// The document printed to a PDF in `dir`; `copy` prints the export copy as the editing control
-// does.
-inline std::filesystem::path PrintedPdf(const std::filesystem::path& file, bool copy,
-                                        const pdf::testing::TempDir& dir) {
+// The file loaded as the program loads a document it prints: with the format and field services.
+inline std::unique_ptr<DocumentModel> LoadedForPrinting(const std::filesystem::path& file) {
   InitializeDocumentEngine();
   std::unique_ptr<DocumentModel> model = DocumentModel::Create();
   AddDocumentFormatServices(*model);
   AddFieldServices(*model);
   LoadDocument(*model, file, RichEditDocumentFormat::Undefined);
+  return model;
+}
+
+// The document printed to a PDF in `dir`; `copy` prints the export copy as the editing control
+// does.
+inline std::filesystem::path PrintedPdf(const std::filesystem::path& file, bool copy,
+                                        const pdf::testing::TempDir& dir) {
+  std::unique_ptr<DocumentModel> model = LoadedForPrinting(file);
   DocumentModelPrintingControl control(*model, copy);
   RichEditControlReportLink link(control);
   const auto pdf = dir.File(file.stem().string() + (copy ? "-copy.pdf" : ".pdf"));
