@@ -497,9 +497,14 @@ std::optional<DocumentModelPosition> DocumentFormattingController::TakeBackSettl
   PageCollection& pages = page_controller_->Pages();
   if (pages.IsEmpty()) return std::nullopt;
   // The last page is laid out again from its first paragraph, so that the controllers end the
-  // story as a layout through every page would.
+  // story as a layout through every page would. A last page still empty (layout was stopped just
+  // after beginning it) has no first paragraph: layout goes on from the last page with rows.
+  int32_t last = pages.Count() - 1;
+  while (last > 0 && pages.GetItem(last)->IsEmpty()) --last;
+  const Page& last_page = *pages.GetItem(last);
   DocumentModelPosition from = DocumentModelPosition::FromParagraphStart(
-      &piece_table_, pages.Last()->GetFirstPosition(piece_table_).ParagraphIndex());
+      &piece_table_,
+      last_page.IsEmpty() ? 0 : last_page.GetFirstPosition(piece_table_).ParagraphIndex());
   if (ensure_top_level_paragraph_) from = ensure_top_level_paragraph_(from);
   ResetFromCore(from, false);
   return from;

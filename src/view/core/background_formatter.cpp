@@ -214,7 +214,17 @@ void BackgroundFormatter::PerformSecondaryLayoutCore() {
   PageCollection& pages = engine_.Pages();
   const auto [start, end] = SecondaryPositions();
   int32_t first = FindPageIndex(pages, start.LogPosition());
-  if (first < 0) first = 0;
+  // A range that begins after the pages laid out so far has nothing to finish yet (its pages are
+  // finished once they are laid out and shown); from page 0 it would finish every page before it.
+  if (first < 0) {
+    // Where the pages laid out end: a page just begun has no last position yet.
+    int32_t laid_out_end = -1;
+    for (int32_t i = pages.Count() - 1; i >= 0 && laid_out_end < 0; --i) {
+      const int32_t page_end = engine_.GetPageLastPosition(*pages.GetItem(i)).LogPosition();
+      if (page_end != DocumentModelPosition::MaxValue().LogPosition()) laid_out_end = page_end;
+    }
+    first = laid_out_end >= 0 && start.LogPosition() > laid_out_end ? pages.Count() : 0;
+  }
   int32_t last = FindPageIndex(pages, end.LogPosition());
   if (last < 0) last = pages.Count() - 1;
   for (int32_t i = first; i <= last; ++i) {

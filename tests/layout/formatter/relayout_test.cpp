@@ -308,6 +308,44 @@ TEST(Relayout, PagesOfALaterSectionTakenBackAreLaidOutAgainAtTheirLastPage) {
   TypeWordsAndExpectAFreshLayout(layout, *model, paragraph);
 }
 
+// Edits that come faster than layout: each keeps the pages laid out since the one before, the
+// last of them a page layout had just begun and left empty (here at a page break). Taken back,
+// layout goes on from the last page with rows, not from the story's start.
+TEST(Relayout, PagesTakenBackAfterAnEmptyBegunPageGoOnFromTheLastPageWithRows) {
+  std::mt19937 random(3072);
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  SetStoryText(*model, RandomStory(random, 300));
+  PieceTable& story = *model->MainPieceTable();
+  for (int32_t p = 290; p > 0; p -= 7)
+    story.InsertText(story.Paragraphs()[p]->LogPosition() + 1, u"\f");
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  const int32_t page_count = layout.Pages().Count();
+  ASSERT_GE(page_count, 20);
+  const int32_t edit_page = page_count / 2;
+  const int32_t paragraph =
+      layout.Pages().GetItem(edit_page)->GetFirstPosition(story).ParagraphIndex() + 1;
+  const auto type_over = [&] {
+    story.DeleteContent(story.Paragraphs()[paragraph]->LogPosition() + 1, 1);
+    story.InsertText(story.Paragraphs()[paragraph]->LogPosition() + 1, u"x");
+    layout.InvalidateParagraph(paragraph);
+    layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, paragraph),
+                     DocumentModelPosition::FromParagraphEnd(&story, paragraph));
+  };
+  // The second edit before any layout: the pages the first kept are given up.
+  type_over();
+  type_over();
+  int32_t calls = 0;
+  while (!(layout.Pages().Count() > edit_page + 3 && layout.Pages().Last()->IsEmpty())) {
+    ASSERT_LT(++calls, 100000) << "no page was begun empty";
+    ASSERT_NE(layout.Formatter().FormatNextRow().formatting_process, FormattingProcess::Finish);
+  }
+  type_over();
+  EXPECT_LE(PagesLaidOut(layout), page_count - edit_page);
+  ASSERT_EQ(layout.Pages().Count(), page_count);
+  ExpectLayoutOfAFreshOne(layout, *model);
+}
+
 // An edit that adds a run moves the run indices of everything after it. The pages taken back
 // are moved once, with the cached boxes of their paragraphs (rows hold those boxes themselves):
 // a later edit among them lays out as a fresh layout does.

@@ -324,6 +324,29 @@ TEST(BackgroundFormatter, WaitForPreferredPageReturnsOnceTheNextPageHasBegun) {
   EXPECT_EQ(engine.NextRow(), 12);
 }
 
+// The secondary range may lie beyond the pages laid out so far (the range of a change near the
+// story's end while layout is redone from an earlier page): nothing is finished then, not every
+// page from the first.
+TEST(BackgroundFormatter, ASecondaryRangeAfterThePagesLaidOutFinishesNoPageYet) {
+  struct Case {
+    int32_t start_row, end_row;
+    Strings expected_calls;
+  };
+  const Case cases[] = {{80, 90, {}}, {5, 90, {"final 1", "final 2", "final 3"}}};
+  for (const Case& c : cases) {
+    ScriptedLayoutEngine engine(100, 4);
+    BackgroundFormatter formatter(engine);
+    formatter.WaitForPrimaryLayoutReachesLogPosition(engine.RowLogPosition(12));
+    engine.ClearCalls();
+    formatter.UpdateSecondaryPositions(
+        ScriptedLayoutEngine::Position(engine.RowLogPosition(c.start_row), c.start_row),
+        ScriptedLayoutEngine::Position(engine.RowLogPosition(c.end_row), c.end_row));
+    formatter.BeginDocumentRendering([](const DocumentModelPosition&) { return true; });
+    formatter.EndDocumentRendering();
+    EXPECT_EQ(engine.Calls(), c.expected_calls) << c.start_row;
+  }
+}
+
 TEST(BackgroundFormatter, AnIncompletePageStaysNotSecondaryFormatted) {
   ScriptedLayoutEngine engine(8, 4);
   BackgroundFormatter formatter(engine);
