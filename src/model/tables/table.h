@@ -225,6 +225,9 @@ class TableCell : public CustomTableCell, public ICellPropertiesOwner {
     start_paragraph_index_ += delta;
     end_paragraph_index_ += delta;
   }
+  // As stored, without what the tree still owes: the tree adds that up once for all siblings.
+  int64_t StoredStartParagraphIndex() const { return start_paragraph_index_; }
+  int64_t StoredEndParagraphIndex() const { return end_paragraph_index_; }
 
   const TableCellLayoutProperties& LayoutProperties() const { return layout_properties_; }
   void SetLayoutColumnSpan(int32_t value) { layout_properties_.column_span = value; }

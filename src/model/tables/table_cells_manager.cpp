@@ -15,6 +15,10 @@ int32_t Shifted(int32_t value, int32_t delta) {
   return static_cast<int32_t>(std::clamp<int64_t>(int64_t{value} + delta, INT32_MIN, INT32_MAX));
 }
 
+int32_t Saturated(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 int32_t Start(const TableCellNode& node) { return node.Cell()->StartParagraphIndex(); }
 int32_t End(const TableCellNode& node) { return node.Cell()->EndParagraphIndex(); }
 int32_t Level(const TableCellNode& node) { return node.Cell()->Table()->NestedLevel(); }
@@ -228,7 +232,31 @@ void TableCellNodeSortedList::ShiftFrom(int32_t from, int32_t delta) {
   for (; chunk < chunks_.size(); ++chunk) chunks_[chunk]->shift += delta;
 }
 
+int64_t TableCellNodeSortedList::OwnerOwed() const { return owner_ ? owner_->OwedShift() : 0; }
+
+// A child that holds its cell below this list's owner owes its chunk's shift and what the owner
+// owes; any other child (a reference, or one not yet placed) reads through its cell.
+int32_t TableCellNodeSortedList::StartOf(const TableCellNode& child, int64_t owed) const {
+  if (!child.HoldsCell() || child.parent_ != owner_ || !child.chunk_) return Start(child);
+  return Saturated(child.Cell()->StoredStartParagraphIndex() + child.chunk_->shift + owed);
+}
+
+int32_t TableCellNodeSortedList::EndOf(const TableCellNode& child, int64_t owed) const {
+  if (!child.HoldsCell() || child.parent_ != owner_ || !child.chunk_) return End(child);
+  return Saturated(child.Cell()->StoredEndParagraphIndex() + child.chunk_->shift + owed);
+}
+
+int64_t TableCellNodeSortedList::OwedBy(const TableCellNode& child, int64_t owed) const {
+  if (child.parent_ != owner_ || !child.chunk_) return child.OwedShift();
+  return child.chunk_->shift + owed;
+}
+
 int32_t TableCellNodeSortedList::BinarySearchByParagraph(int32_t paragraph_index) const {
+  return BinarySearchByParagraph(paragraph_index, OwnerOwed());
+}
+
+int32_t TableCellNodeSortedList::BinarySearchByParagraph(int32_t paragraph_index,
+                                                         int64_t owed) const {
   // The children are sorted and disjoint: the last chunk whose first child starts at or before
   // the paragraph is the only one that can hold it, and every child before that chunk ends
   // before it. Searching the chunks and then one chunk reads each child from its chunk, where a
@@ -238,7 +266,7 @@ int32_t TableCellNodeSortedList::BinarySearchByParagraph(int32_t paragraph_index
   while (low < high) {
     const size_t middle = low + (high - low) / 2;
     const std::vector<std::unique_ptr<TableCellNode>>& nodes = chunks_[middle]->nodes;
-    if (nodes.empty() || Start(*nodes.front()) <= paragraph_index)
+    if (nodes.empty() || StartOf(*nodes.front(), owed) <= paragraph_index)
       low = middle + 1;
     else
       high = middle;
@@ -248,21 +276,24 @@ int32_t TableCellNodeSortedList::BinarySearchByParagraph(int32_t paragraph_index
   const std::vector<std::unique_ptr<TableCellNode>>& nodes = chunks_[chunk]->nodes;
   const int32_t found = BinarySearch(static_cast<int32_t>(nodes.size()), [&](int32_t i) {
     const TableCellNode& child = *nodes[static_cast<size_t>(i)];
-    if (paragraph_index < Start(child)) return 1;
-    if (End(child) < paragraph_index) return -1;
+    if (paragraph_index < StartOf(child, owed)) return 1;
+    if (EndOf(child, owed) < paragraph_index) return -1;
     return 0;
   });
   return found >= 0 ? firsts_[chunk] + found : ~(firsts_[chunk] + ~found);
 }
 
 int32_t TableCellNodeSortedList::BinarySearchByCell(const TableCell& cell) const {
+  return BinarySearchByCell(cell, OwnerOwed());
+}
+
+int32_t TableCellNodeSortedList::BinarySearchByCell(const TableCell& cell, int64_t owed) const {
   const int32_t start = cell.StartParagraphIndex();
   const int32_t end = cell.EndParagraphIndex();
   return BinarySearch(Count(), [&](int32_t i) {
-    // Each read adds up what the chunks above the child owe: once per probe.
     const TableCellNode& child = *GetItem(i);
-    const int32_t child_start = Start(child);
-    const int32_t child_end = End(child);
+    const int32_t child_start = StartOf(child, owed);
+    const int32_t child_end = EndOf(child, owed);
     if (child_start <= start && end <= child_end) return 0;
     if (start <= child_start && child_end <= end) return 1;
     return child_start < start ? -1 : (child_start > start ? 1 : 0);
@@ -308,13 +339,16 @@ std::unique_ptr<TableCellNode> TableCellNode::GetReference() {
 
 void TableCellNode::Add(TableCell& cell) {
   TableCellNode* node = this;
+  // What the node owes, added up on the way down rather than by every read of a child.
+  int64_t owed = OwedShift();
   for (;;) {
     TableCellNodeSortedList* children = node->ChildNodes();
     if (!children) {
       node->EnsureChildNodes().Add(ForCell(cell));
       return;
     }
-    const int32_t found = children->BinarySearchByCell(cell);
+    const int64_t owner_owed = children->owner_ == node ? owed : children->OwnerOwed();
+    const int32_t found = children->BinarySearchByCell(cell, owner_owed);
     if (found >= 0) {
       TableCellNode& child = *children->GetItem(found);
       if (Level(child) < cell.Table()->NestedLevel() || child.Cell()->Table() == cell.Table() ||
@@ -324,6 +358,7 @@ void TableCellNode::Add(TableCell& cell) {
           children->Insert(found + 1, ForCell(cell));
           return;
         }
+        owed = children->OwedBy(child, owner_owed);
         node = &child;
         continue;
       }
@@ -429,11 +464,15 @@ TableCell* TableCellNode::GetCellByParagraphIndex(int32_t paragraph_index) const
 TableCell* TableCellNode::GetCellByNestingLevel(int32_t paragraph_index,
                                                 int32_t nesting_level) const {
   const TableCellNode* node = this;
+  int64_t owed = OwedShift();
   for (;;) {
     const TableCellNodeSortedList* children = node->ChildNodes();
-    const int32_t found = children ? children->BinarySearchByParagraph(paragraph_index) : -1;
+    if (!children) return node->Cell();
+    const int64_t owner_owed = children->owner_ == node ? owed : children->OwnerOwed();
+    const int32_t found = children->BinarySearchByParagraph(paragraph_index, owner_owed);
     if (found < 0) return node->Cell();
     node = children->GetItem(found);
+    owed = children->OwedBy(*node, owner_owed);
     if (nesting_level >= 0 && Level(*node) == nesting_level) return node->Cell();
   }
 }
@@ -441,11 +480,15 @@ TableCell* TableCellNode::GetCellByNestingLevel(int32_t paragraph_index,
 void TableCellNode::GetCellsByParagraphIndex(int32_t paragraph_index, int32_t nested_level,
                                              TableCellList& result) const {
   const TableCellNode* node = this;
+  int64_t owed = OwedShift();
   for (;;) {
     const TableCellNodeSortedList* children = node->ChildNodes();
-    const int32_t found = children ? children->BinarySearchByParagraph(paragraph_index) : -1;
+    if (!children) return;
+    const int64_t owner_owed = children->owner_ == node ? owed : children->OwnerOwed();
+    const int32_t found = children->BinarySearchByParagraph(paragraph_index, owner_owed);
     if (found < 0) return;
     node = children->GetItem(found);
+    owed = children->OwedBy(*node, owner_owed);
     if (Level(*node) >= nested_level) result.push_back(node->Cell());
   }
 }

@@ -125,6 +125,15 @@ class TableCellNodeSortedList {
  private:
   friend class TableCellNode;
 
+  // What the owner owes: its chunk's shift and those of every chunk above it.
+  int64_t OwnerOwed() const;
+  // Read with `owed`, what the owner owes, added up once for the whole list: a child's range
+  // as its cell answers it and what the child owes, without a walk up the chunks above.
+  int32_t StartOf(const TableCellNode& child, int64_t owed) const;
+  int32_t EndOf(const TableCellNode& child, int64_t owed) const;
+  int64_t OwedBy(const TableCellNode& child, int64_t owed) const;
+  int32_t BinarySearchByParagraph(int32_t paragraph_index, int64_t owed) const;
+  int32_t BinarySearchByCell(const TableCell& cell, int64_t owed) const;
   // The chunk holding the index and the place in it.
   std::pair<size_t, size_t> Locate(int32_t index) const;
   // The first index of each chunk, after a chunk grew, shrank, split or went.

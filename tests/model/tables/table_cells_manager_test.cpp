@@ -163,6 +163,80 @@ TEST(TableCellTree, ParagraphsFindTheirCellsAcrossTheTreesChunks) {
   EXPECT_EQ(story.Paragraphs().Count(), 703);
 }
 
+// Three levels below a table of more cells than one chunk holds: the nested tables sit in the
+// outer table's later chunk, and paragraphs inserted before them, in the outer cell before the
+// middle table and in the inner cell leave chunks owing shifts at every level. Each paragraph
+// still finds its cells at every depth, after the insertions are undone and redone too, and a
+// table added at the deepest level then nests below the cells that hold it.
+TEST(TableCellTree, NestedCellsFindTheirParagraphsBelowChunksOwingShifts) {
+  std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  PieceTable& story = *model->MainPieceTable();
+  constexpr int32_t kOuterCells = 300;  // more than two chunks' worth: the tree splits the list
+  std::u16string text = u"before";
+  for (int32_t i = 0; i < 3 * kOuterCells + 1; ++i) text += u"\r\np";
+  SetDocumentPlainText(*model, text, DocumentModelChangeType::LoadNewDocument);
+  model->History().Clear();
+  TableCellsManager& manager = TableCellsManagerOf(story);
+  // Outer cell k holds paragraphs 3k+1 to 3k+3; the middle table of cell 280 holds its last two,
+  // one each, and the inner table its first of those.
+  Table* outer = manager.CreateTableCore(1, kOuterCells, 1);
+  outer->ForEachCell([&](TableCell& cell) { manager.RemoveTableCell(cell); });
+  int32_t k = 0;
+  outer->ForEachCell([&](TableCell& cell) {
+    manager.InitializeTableCell(cell, 3 * k + 1, 3 * k + 3);
+    ++k;
+  });
+  constexpr int32_t kHost = 3 * 280 + 1;
+  Table* middle = manager.CreateTableCore(kHost + 1, 1, 2);
+  Table* inner = manager.CreateTableCore(kHost + 1, 1, 1);
+  ASSERT_EQ(inner->NestedLevel(), 2);
+
+  // Outermost first, the cells whose ranges hold each paragraph, read from the cells themselves.
+  const auto expect_every_paragraph_found = [&] {
+    const int32_t count = story.Paragraphs().Count();
+    std::vector<TableCellList> holding(static_cast<size_t>(count));
+    for (int32_t level = 0; level <= 3; ++level) {
+      TablesOf(story).ForEach([&](Table& table) {
+        if (table.NestedLevel() != level) return;
+        table.ForEachCell([&](TableCell& cell) {
+          for (int32_t p = cell.StartParagraphIndex(); p <= cell.EndParagraphIndex(); ++p)
+            holding[static_cast<size_t>(p)].push_back(&cell);
+        });
+      });
+    }
+    for (int32_t p = 0; p < count; ++p) {
+      const TableCellList& cells = holding[static_cast<size_t>(p)];
+      SCOPED_TRACE(p);
+      const TableCell* deepest = cells.empty() ? nullptr : cells.back();
+      EXPECT_EQ(manager.GetCell(p), deepest);
+      EXPECT_EQ(manager.GetCellsByParagraphIndex(p, 0), cells);
+      EXPECT_EQ(manager.GetCellByNestingLevel(p, 1), cells.size() > 1 ? cells[1] : deepest);
+    }
+  };
+  expect_every_paragraph_found();
+  const auto insert_at = [&](int32_t paragraph) {
+    story.InsertParagraphs(story.Paragraphs().GetItem(paragraph)->LogPosition(), 1);
+  };
+  insert_at(5);          // in the outer table's first chunk: the later chunk owes one
+  insert_at(kHost + 1);  // in the host cell before the middle table: the middle chunk owes one
+  insert_at(kHost + 3);  // in the inner cell: the middle table's second cell moves on
+  ASSERT_EQ(outer->Rows().GetItem(280)->GetCell(0)->StartParagraphIndex(), kHost + 1);
+  ASSERT_EQ(inner->Rows().GetItem(0)->GetCell(0)->StartParagraphIndex(), kHost + 3);
+  expect_every_paragraph_found();
+  while (model->History().CanUndo()) model->History().Undo();
+  expect_every_paragraph_found();
+  EXPECT_EQ(story.Paragraphs().Count(), 3 * kOuterCells + 2);
+  while (model->History().CanRedo()) model->History().Redo();
+  expect_every_paragraph_found();
+
+  TableCell* innermost = inner->Rows().GetItem(0)->GetCell(0);
+  Table* deepest = manager.CreateTableCore(kHost + 3, 1, 1);
+  EXPECT_EQ(deepest->ParentCell(), innermost);
+  EXPECT_EQ(deepest->NestedLevel(), 3);
+  expect_every_paragraph_found();
+  EXPECT_EQ(middle->Rows().GetItem(0)->GetCell(0)->EndParagraphIndex(), kHost + 4);
+}
+
 TEST_F(TableCellsManagerTest, AParagraphInsertedAtTheStartOfACellShiftsItsNestedTable) {
   TableCell* a = Cell(outer_, 0, 0);
   Manager().OnParagraphInserted({.piece_table = &Story(), .paragraph_index = 1, .cell = a});
