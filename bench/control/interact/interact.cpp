@@ -17,10 +17,11 @@
 // paint one screenful and the peak memory. For the keys it also prints how many pages layout
 // began (on either thread) from the key to the next one, the mean and the most; with --settle
 // each key waits until the layout reached the document's end again, so that the count is all a
-// key lays out. Each key's figure is split into phases: its handling (until sendEvent returns),
-// the event loop's work before the paint begins, and the paint; their p50 and p99, and their
-// means over the keys at or above the p95, show which one makes the slow tail. Offscreen unless
-// --window is given or QT_QPA_PLATFORM is set (a real window under xvfb-run).
+// key lays out. Each key's figure is split into phases: its handling (until sendEvent returns,
+// or until the paint begins where the handling paints), the event loop's work before the paint
+// begins, and the paint; their p50 and p99, and their means over the keys at or above the p95,
+// show which one makes the slow tail. Offscreen unless --window is given or QT_QPA_PLATFORM is
+// set (a real window under xvfb-run).
 //
 // --state FILE writes what the window shows after every key, wheel notch and Page Down, once the
 // worker has laid the document out to its end and the event loop is idle: the selection, the
@@ -186,10 +187,12 @@ class Session {
     const std::optional<Clock::time_point>& paint_start = control_.FirstPaintStartAfterMark();
     const std::optional<Clock::time_point>& paint_end = control_.FirstPaintEndAfterMark();
     if (paint_start && paint_end) {
-      // A paint inside the key's handling counts as handling.
-      const Clock::time_point began = std::max(*paint_start, sent);
-      figure.wait_ms = between(sent, began);
-      figure.paint_ms = between(began, std::max(*paint_end, began));
+      // A paint inside the key's handling ends its handling: what came before it is the
+      // handling, and there is no wait.
+      const Clock::time_point handled = std::min(*paint_start, sent);
+      figure.send_ms = between(start, handled);
+      figure.wait_ms = between(handled, *paint_start);
+      figure.paint_ms = between(*paint_start, std::max(*paint_end, *paint_start));
     }
     figure.to_paint_ms = paint_end ? between(start, *paint_end) : figure.to_settled_ms;
     return figure;
