@@ -1,5 +1,5 @@
 // interact FILE | --synthetic PAGES [--page N] [--place offset|paragraph|cell] [--keys N]
-//          [--settle] [--window]
+//          [--settle] [--window] [--state FILE]
 //
 // The published control at 1000 x 800 with a document loaded, the caret a few words into a
 // paragraph of page N (by default the middle page). Where exactly: `offset` (the default) 40
@@ -17,15 +17,22 @@
 // paint one screenful and the peak memory. For the keys it also prints how many pages layout
 // began (on either thread) from the key to the next one, the mean and the most; with --settle
 // each key waits until the layout reached the document's end again, so that the count is all a
-// key lays out. Each key's figure is split into phases: its handling (until sendEvent returns),
-// the event loop's work before the paint begins, and the paint; their p50 and p99, and their
-// means over the keys at or above the p95, show which one makes the slow tail. Offscreen unless
-// --window is given or QT_QPA_PLATFORM is set (a real window under xvfb-run).
+// key lays out. Each key's figure is split into phases: its handling (until sendEvent returns,
+// or until the paint begins where the handling paints), the event loop's work before the paint
+// begins, and the paint; their p50 and p99, and their means over the keys at or above the p95,
+// show which one makes the slow tail. Offscreen unless --window is given or QT_QPA_PLATFORM is
+// set (a real window under xvfb-run).
+//
+// --state FILE writes what the window shows after every key, wheel notch and Page Down, once the
+// worker has laid the document out to its end and the event loop is idle: the selection, the
+// caret, the page count, both scroll bars and both rulers. Two builds compare line by line.
+// It settles after each step, so its figures are not the ones without it.
 #include <sys/resource.h>
 
 #include <unistd.h>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QWheelEvent>
 #include <algorithm>
@@ -41,7 +48,10 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "control/ruler/ruler_hot_zones.h"
+#include "control/ruler/ruler_view_info.h"
 #include "control/window/rich_edit_control.h"
+#include "control/window/ruler_controls.h"
 #include "formats/core/document_content.h"
 #include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/document_layout.h"
@@ -177,10 +187,12 @@ class Session {
     const std::optional<Clock::time_point>& paint_start = control_.FirstPaintStartAfterMark();
     const std::optional<Clock::time_point>& paint_end = control_.FirstPaintEndAfterMark();
     if (paint_start && paint_end) {
-      // A paint inside the key's handling counts as handling.
-      const Clock::time_point began = std::max(*paint_start, sent);
-      figure.wait_ms = between(sent, began);
-      figure.paint_ms = between(began, std::max(*paint_end, began));
+      // A paint inside the key's handling ends its handling: what came before it is the
+      // handling, and there is no wait.
+      const Clock::time_point handled = std::min(*paint_start, sent);
+      figure.send_ms = between(start, handled);
+      figure.wait_ms = between(handled, *paint_start);
+      figure.paint_ms = between(*paint_start, std::max(*paint_end, *paint_start));
     }
     figure.to_paint_ms = paint_end ? between(start, *paint_end) : figure.to_settled_ms;
     return figure;
@@ -222,6 +234,62 @@ class Session {
   Figure* last_figure_ = nullptr;
   int64_t pages_at_start_ = 0;
   uint32_t now_ = 100000;
+};
+
+// What the window shows, one line a step, for comparing two builds.
+class StateLog {
+ public:
+  explicit StateLog(const std::string& path) {
+    if (!path.empty()) file_ = std::fopen(path.c_str(), "w");
+  }
+  ~StateLog() {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+  StateLog(const StateLog&) = delete;
+  StateLog& operator=(const StateLog&) = delete;
+  bool IsOn() const { return file_ != nullptr; }
+
+  // Once the worker has reached the end and the event loop has run what it queued.
+  void Write(RichEditControl& control, const char* step, int32_t index) {
+    if (file_ == nullptr) return;
+    RichEditView& view = *control.ActiveView();
+    PumpUntil([&] { return LayoutComplete(view); }, 600000);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    const Selection& selection = *control.GetDocumentModelOrNull()->Selections().Full();
+    const Rect& caret = control.GetCaret().Bounds();
+    const QScrollBar& vertical = control.VerticalScrollBarWidget();
+    const QScrollBar& horizontal = control.HorizontalScrollBarWidget();
+    std::fprintf(
+        file_, "%s %d sel=%d-%d caret=%d,%d,%d,%d pages=%d vbar=%d..%d@%d/%d hbar=%d..%d@%d/%d",
+        step, index, selection.Start(), selection.End(), caret.left, caret.top, caret.Width(),
+        caret.Height(), view.DocumentLayout().Pages().Count(), vertical.minimum(),
+        vertical.maximum(), vertical.value(), vertical.pageStep(), horizontal.minimum(),
+        horizontal.maximum(), horizontal.value(), horizontal.pageStep());
+    WriteRuler("hruler", control.GetHorizontalRuler());
+    WriteRuler("vruler", control.GetVerticalRuler());
+    std::fputc('\n', file_);
+  }
+
+ private:
+  void WriteRuler(const char* name, CustomRichEditRulerControl* ruler) {
+    if (ruler == nullptr || ruler->ViewInfo() == nullptr) {
+      std::fprintf(file_, " %s=none", name);
+      return;
+    }
+    const RulerViewInfoBase& info = *ruler->ViewInfo();
+    const Rect& client = info.DisplayClientBounds();
+    std::fprintf(file_, " %s=%d:%d,%d,%d,%d zones=%zu areas=%zu size=%dx%d", name,
+                 info.IsReady() ? 1 : 0, client.left, client.top, client.Width(), client.Height(),
+                 info.HotZones().size(), info.ActiveAreaCollection().size(), ruler->width(),
+                 ruler->height());
+    for (const auto& zone : info.HotZones()) {
+      const Rect& bounds = zone->Bounds();
+      std::fprintf(file_, " [%d,%d,%d,%d]", bounds.left, bounds.top, bounds.Width(),
+                   bounds.Height());
+    }
+  }
+
+  std::FILE* file_ = nullptr;
 };
 
 enum class Place : uint8_t { Offset, Paragraph, Cell };
@@ -284,7 +352,7 @@ void PlaceCaretOnPage(RichEditControl& control, int32_t page_index, int32_t offs
 }
 
 int Run(const std::string& file, int32_t synthetic_pages, int32_t page, Place place, int32_t keys,
-        bool settle) {
+        bool settle, const std::string& state_path) {
   InitializeDocumentEngine();
   std::filesystem::path path = file;
   std::filesystem::path scratch;
@@ -335,6 +403,8 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t page, Place pl
                      *control.ActiveView()->DocumentLayout().Pages().GetItem(page - 1), place, 40);
   PlaceCaret(control, caret);
   page_counter.Attach(*control.ActiveView());
+  StateLog state(state_path);
+  state.Write(control, "start", 0);
 
   // Each figure is given its page count when the next measurement begins: no vector grows
   // while it holds one.
@@ -349,25 +419,34 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t page, Place pl
     typed.push_back(
         session.MeasureBoth([&] { session.Key(Qt::Key(letter.toUpper().unicode()), letter); }));
     session.CountPagesInto(typed.back());
+    state.Write(control, "key", i);
   }
   for (int32_t i = 0; i < keys; ++i) {
     backspace.push_back(session.MeasureBoth([&] { session.Key(Qt::Key_Backspace); }));
     session.CountPagesInto(backspace.back());
+    state.Write(control, "backspace", i);
   }
   for (int32_t i = 0; i < keys / 2; ++i) {
     enter.push_back(
         session.MeasureBoth([&] { session.Key(Qt::Key_Return, QStringLiteral("\r")); }));
     session.CountPagesInto(enter.back());
+    state.Write(control, "enter", i);
     session.Measure([&] { session.Key(Qt::Key_Backspace); });
+    state.Write(control, "enter_backspace", i);
   }
   session.Finish();
 
   std::vector<double> wheel;
-  for (int32_t i = 0; i < 20; ++i) wheel.push_back(session.Measure([&] { session.WheelNotch(); }));
+  for (int32_t i = 0; i < 20; ++i) {
+    wheel.push_back(session.Measure([&] { session.WheelNotch(); }));
+    state.Write(control, "wheel", i);
+  }
   PlaceCaretOnPage(control, std::max(0, page - 11), 40);
   std::vector<double> page_down;
-  for (int32_t i = 0; i < 20; ++i)
+  for (int32_t i = 0; i < 20; ++i) {
     page_down.push_back(session.Measure([&] { session.Key(Qt::Key_PageDown); }));
+    state.Write(control, "pgdn", i);
+  }
 
   // Wheeling through 50 pages (or to the end) from the top of the page.
   PlaceCaretOnPage(control, std::max(0, std::min(page - 1, pages - 51)), 0);
@@ -467,6 +546,7 @@ int main(int argc, char** argv) {
   int32_t keys = 200;
   bool window = false;
   bool settle = false;
+  std::string state_path;
   bool usage = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -489,6 +569,8 @@ int main(int argc, char** argv) {
       keys = std::max(2, std::atoi(argv[++i]));
     } else if (arg == "--settle") {
       settle = true;
+    } else if (arg == "--state" && i + 1 < argc) {
+      state_path = argv[++i];
     } else if (arg == "--window") {
       window = true;
     } else if (file.empty() && !arg.starts_with("--")) {
@@ -498,9 +580,10 @@ int main(int argc, char** argv) {
     }
   }
   if (usage || file.empty() == (synthetic_pages == 0)) {
-    std::fprintf(stderr,
-                 "usage: interact FILE | --synthetic PAGES [--page N] "
-                 "[--place offset|paragraph|cell] [--keys N] [--settle] [--window]\n");
+    std::fprintf(
+        stderr,
+        "usage: interact FILE | --synthetic PAGES [--page N] "
+        "[--place offset|paragraph|cell] [--keys N] [--settle] [--window] [--state FILE]\n");
     return 2;
   }
   if (!window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -508,7 +591,7 @@ int main(int argc, char** argv) {
   int qt_argc = 1;
   QApplication application(qt_argc, argv);
   try {
-    return qw::Run(file, synthetic_pages, page, place, keys, settle);
+    return qw::Run(file, synthetic_pages, page, place, keys, settle, state_path);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "interact: %s\n", error.what());
     return 1;
