@@ -102,6 +102,10 @@ DocumentModelPosition DocumentChangesHandler::NotifyDocumentChanged(
     GeneratePages();
     return reset_position;
   }
+  // A change that resets no layout leaves the secondary range where the view or the last reset
+  // put it. Its bounds need not be pages laid out (with nothing changed they are the story's end),
+  // and a range that starts on no page makes secondary layout go over every page from the first.
+  if (reset_type == DocumentLayoutResetType::None) return from;
   formatter_.UpdateSecondaryPositions(from, to);
   formatter_.NotifyDocumentChanged(from, to, reset_type);
   return from;

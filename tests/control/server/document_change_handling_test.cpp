@@ -423,6 +423,39 @@ TEST_F(ChangeHandlingTest, AFullResetStartsAtTheStoryStartAndAnEndBeforeTheStart
   formatter.EndDocumentUpdate();
 }
 
+// A change that resets no layout (nothing changed, a selection moved) keeps the secondary range
+// the view set: with nothing changed its bounds are the story's end, on no page laid out yet.
+TEST_F(ChangeHandlingTest, AChangeThatResetsNoLayoutLeavesTheSecondaryRangeWhereItWas) {
+  Open(u"aa\nbb\ncc");
+  BackgroundFormatter& formatter = *Inner().Formatter();
+  ControlDocumentChangesHandler handler(View(), formatter);
+  const int32_t first = Story().Paragraphs()[0]->FirstRunIndex();
+  struct Case {
+    const char* name;
+    std::function<void(DocumentModelDeferredChanges&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", [](DocumentModelDeferredChanges&) {}},
+      {"the selection changed",
+       [&](DocumentModelDeferredChanges& changes) {
+         changes.ApplyChanges(Story(), {Action::RaiseSelectionChanged}, first, first);
+       }},
+  };
+  formatter.BeginDocumentUpdate();
+  Finally end_update([&formatter] { formatter.EndDocumentUpdate(); });
+  const DocumentModelPosition start = DocumentModelPosition::FromParagraphStart(&Story(), 1);
+  const DocumentModelPosition end = DocumentModelPosition::FromParagraphEnd(&Story(), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    formatter.UpdateSecondaryPositions(start, end);
+    DocumentModelDeferredChanges changes(Model());
+    c.change(changes);
+    handler.NotifyDocumentChanged(Story(), changes, false, DocumentLayoutResetType::None);
+    EXPECT_EQ(formatter.SecondaryLayoutStart().LogPosition(), start.LogPosition());
+    EXPECT_EQ(formatter.SecondaryLayoutEnd().LogPosition(), end.LogPosition());
+  }
+}
+
 TEST_F(ChangeHandlingTest, LayoutInvalidatedNamesThePageLaidOutAgain) {
   std::u16string text;
   for (int i = 0; i < 200; ++i) text += i ? u"\nparagraph of some text" : u"first";
