@@ -160,6 +160,9 @@ class BoxFormatterStateBase : public FormatterStateBase {
   SplitBoxResult SplitBoxToFit(BoxInfo& box_info);
   // Measures the box info's text as a fit probe, outside the measurer's cache.
   void MeasureProbe(BoxInfo& box_info);
+  // The same for a piece of a word being cut into rows: measured once for the paragraph's boxes,
+  // which keep its size for the layouts after (PieceMeasures).
+  void MeasureKeptProbe(BoxInfo& box_info);
   // The current character of the main iterator (not the syllable iterator).
   char16_t CurrentChar() const { return GetIterator().CurrentChar(); }
   bool InTable() const;

@@ -511,6 +511,8 @@ void PlaceBoxes(BoxCollection& boxes, const ParagraphBoxSource& source,
 
 void ParagraphCharacterFormatter::Format(std::unique_ptr<ParagraphCharacterIterator> iterator) {
   iterator_ = std::move(iterator);
+  // The pieces the row pass measured were of the boxes made before.
+  Boxes().ForgetPieceMeasures();
   text_box_infos_.clear();
   text_boxes_.clear();
   std::unique_ptr<ParagraphBoxSource> source = ReadSource();
