@@ -31,8 +31,23 @@ class PieceMeasures {
     friend bool operator==(const Piece&, const Piece&) = default;
   };
 
+  // Characters first..last of a run (counted as a piece's) of which a terminator test takes
+  // none: where the walk over a long word's rows found no end of the word, so that the walk of
+  // the next row reads only the characters after them.
+  struct PlainStretch {
+    int32_t run = -1;
+    const void* test = nullptr;  // the test, by identity
+    int32_t first = 0;
+    int32_t last = -1;
+  };
+
   int32_t Count() const { return static_cast<int32_t>(pieces_.size()); }
-  void Clear() { pieces_.clear(); }
+  void Clear() {
+    pieces_.clear();
+    stretch_ = {};
+  }
+  const PlainStretch& Stretch() const { return stretch_; }
+  void SetStretch(const PlainStretch& stretch) { stretch_ = stretch; }
 
   // The piece's size, when it was measured.
   std::optional<Size> FindSize(const Piece& piece) const;
@@ -57,6 +72,7 @@ class PieceMeasures {
   Measures& Slot(const Piece& piece, size_t limit);
 
   std::unordered_map<Piece, Measures, PieceHash> pieces_;
+  PlainStretch stretch_;
 };
 
 }  // namespace qw

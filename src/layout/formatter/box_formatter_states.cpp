@@ -400,39 +400,75 @@ int32_t BoxFormatterStateBase::FirstFitWindow() const {
 
 // The characters the box walk would take one by one: those after the current one in its run
 // that are no terminator and keep the box within its length limit (these states end no word
-// before a character that is no terminator). The box index follows as the iterator's does.
+// before a character that is no terminator). The box index follows as the iterator's does. The
+// characters found to be no terminator are kept with the paragraph's boxes: the next row of the
+// word starts inside them, and its walk reads only the characters after them.
 void BoxFormatterStateBase::SkipInsideWord(const BoxInfo& box_info, TerminatorTest is_terminator) {
-  // The text states' own test is read inline.
-  if (is_terminator == &characters::IsTextTerminator)
-    return SkipInsideWord(box_info, [](char16_t ch) { return characters::IsTextTerminator(ch); });
-  SkipInsideWord(box_info, [is_terminator](char16_t ch) { return is_terminator(ch); });
-}
-
-template <typename IsTerminator>
-void BoxFormatterStateBase::SkipInsideWord(const BoxInfo& box_info, IsTerminator is_terminator) {
   ParagraphBoxIterator& iterator = Iterator();
   const RunBase* run = formatter_.GetPieceTable().Runs()[iterator.RunIndex()];
   const int32_t last = std::min(run->Length() - 1, box_info.start_pos.offset + kMaxTextBoxLength);
-  int32_t offset = iterator.Offset();
-  if (offset >= last) return;
+  const int32_t from = iterator.Offset();
+  if (from >= last) return;
+  SimpleParagraphBoxCollection* boxes = BoxCollectionOf(formatter_.GetParagraph());
+  PieceMeasures* kept = boxes && boxes->IsValid() ? &boxes->GetPieceMeasures() : nullptr;
+  const int32_t run_in_paragraph =
+      kept ? iterator.RunIndex() - boxes->ParagraphStartRunIndex() : -1;
+  PieceMeasures::PlainStretch stretch;
+  if (kept) stretch = kept->Stretch();
+  const bool continues = stretch.run == run_in_paragraph &&
+                         stretch.test == reinterpret_cast<const void*>(is_terminator) &&
+                         stretch.first <= from + 1 && from + 1 <= stretch.last + 1;
+  // The first character that may be a terminator.
+  int32_t scan = continues ? std::min(stretch.last, last) + 1 : from + 1;
+  int32_t end = last;  // the last character the walk takes
   const ChunkedStringBuilder& text = formatter_.GetPieceTable().TextBuffer();
-  SimpleParagraphBoxCollection& boxes = iterator.Boxes();
+  const auto scan_for = [&](auto terminator) {
+    while (scan <= last) {
+      const std::u16string_view chars = text.ChunkSpan(run->StartIndex() + scan, last - scan + 1);
+      for (const char16_t ch : chars) {
+        if (terminator(ch)) {
+          end = scan - 1;
+          return;
+        }
+        ++scan;
+      }
+    }
+  };
+  // The text states' own test is read inline.
+  if (is_terminator == &characters::IsTextTerminator) {
+    scan_for([](char16_t ch) { return characters::IsTextTerminator(ch); });
+  } else {
+    scan_for(is_terminator);
+  }
+  if (kept) {
+    const int32_t first = continues ? std::min(stretch.first, from + 1) : from + 1;
+    if (end >= first)
+      kept->SetStretch({run_in_paragraph, reinterpret_cast<const void*>(is_terminator), first,
+                        std::max(end, continues ? stretch.last : end)});
+  }
+  // A step onto the next character passes the current box when it lies past the box's end: one
+  // box at most per step, the last box kept. Steps that stay within the box are taken at once.
+  SimpleParagraphBoxCollection& paragraph_boxes = iterator.Boxes();
   int32_t box_index = iterator.BoxIndex();
-  const auto box_end = [&boxes](int32_t index) {
-    return index >= 0 && index < boxes.Count() ? boxes.GetItem(index)->EndPos().offset
-                                               : std::numeric_limits<int32_t>::max();
+  const auto box_end = [&paragraph_boxes](int32_t index) {
+    return index >= 0 && index < paragraph_boxes.Count()
+               ? paragraph_boxes.GetItem(index)->EndPos().offset
+               : std::numeric_limits<int32_t>::max();
   };
   int32_t end_of_box = box_end(box_index);
-  while (offset < last) {
-    const std::u16string_view chars = text.ChunkSpan(run->StartIndex() + offset + 1, last - offset);
-    for (const char16_t ch : chars) {
-      if (is_terminator(ch)) {
-        iterator.SetPosition(FormatterPosition(iterator.RunIndex(), offset, box_index));
-        return;
-      }
-      ++offset;
-      if (offset > end_of_box && box_index < boxes.Count() - 1) end_of_box = box_end(++box_index);
+  int32_t offset = from;
+  while (offset < end) {
+    if (offset < end_of_box) {
+      offset = std::min(end, end_of_box);
+      continue;
     }
+    if (box_index >= paragraph_boxes.Count() - 1) {
+      offset = end;  // past the last box: no step moves the index
+      break;
+    }
+    ++offset;
+    if (offset > end_of_box && box_index < paragraph_boxes.Count() - 1)
+      end_of_box = box_end(++box_index);
   }
   iterator.SetPosition(FormatterPosition(iterator.RunIndex(), offset, box_index));
 }

@@ -134,8 +134,6 @@ class BoxFormatterStateBase : public FormatterStateBase {
   // `is_terminator` must answer as the state's IsTerminatorChar does.
   using TerminatorTest = bool (*)(char16_t);
   void SkipInsideWord(const BoxInfo& box_info, TerminatorTest is_terminator);
-  template <typename IsTerminator>
-  void SkipInsideWord(const BoxInfo& box_info, IsTerminator is_terminator);
   void AddTextBox(BoxInfo& box_info);
   void CalculateBoxSize(BoxInfo& box_info);
   // …Core: the base steps; each state's public member checks the row fits first, or runs one as is.

@@ -336,6 +336,8 @@ TEST_F(RowPassTest, ALongWordLaidOutAgainAfterAnEditIsCutAsAStoryLaidOutOnceWith
   const Case kCases[] = {
       {"letters typed inside the word",
        [](PieceTable& story) { story.InsertText(kWord + 5000, u"WWWWWMMM"); }},
+      {"a space typed inside the word",
+       [](PieceTable& story) { story.InsertText(kWord + 7000, u" "); }},
       {"letters deleted inside the word",
        [](PieceTable& story) { story.DeleteContent(kWord + 4000, 7); }},
       {"a bold stretch inside the word",
