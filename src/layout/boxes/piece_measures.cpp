@@ -30,6 +30,17 @@ PieceMeasures::Measures& PieceMeasures::Slot(const Piece& piece, size_t limit) {
   return pieces_[piece];
 }
 
+void PieceMeasures::Move(const Mover& move) {
+  std::unordered_map<Piece, Measures, PieceHash> moved;
+  moved.reserve(pieces_.size());
+  for (const auto& [piece, measures] : pieces_) {
+    Piece to = piece;
+    if (move(to.run, to.start, to.end)) moved.emplace(to, measures);
+  }
+  pieces_ = std::move(moved);
+  if (stretch_.run >= 0 && !move(stretch_.run, stretch_.first, stretch_.last)) stretch_ = {};
+}
+
 void PieceMeasures::KeepSize(const Piece& piece, Size size, size_t limit) {
   Slot(piece, limit).size = size;
 }

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 
@@ -46,6 +47,11 @@ class PieceMeasures {
     pieces_.clear();
     stretch_ = {};
   }
+  // Moves each piece, and the stretch, to where `move` places its characters (its run, first and
+  // last, changed in place); drops those it returns false for. After an edit, the text before and
+  // after the change keeps what was measured of it.
+  using Mover = std::function<bool(int32_t& run, int32_t& first, int32_t& last)>;
+  void Move(const Mover& move);
   const PlainStretch& Stretch() const { return stretch_; }
   void SetStretch(const PlainStretch& stretch) { stretch_ = stretch; }
 

@@ -126,10 +126,7 @@ void SimpleParagraphBoxCollection::InvalidateBoxes() {
   ForgetPieceMeasures();
 }
 
-void SimpleParagraphBoxCollection::InvalidateBoxesAfterEdit() {
-  paragraph_start_run_index_ = -1;
-  ForgetPieceMeasures();
-}
+void SimpleParagraphBoxCollection::InvalidateBoxesAfterEdit() { paragraph_start_run_index_ = -1; }
 
 PieceMeasures& SimpleParagraphBoxCollection::GetPieceMeasures() {
   if (!piece_measures_) piece_measures_ = std::make_unique<PieceMeasures>();
@@ -137,6 +134,14 @@ PieceMeasures& SimpleParagraphBoxCollection::GetPieceMeasures() {
 }
 
 void SimpleParagraphBoxCollection::ForgetPieceMeasures() { piece_measures_.reset(); }
+
+std::unique_ptr<PieceMeasures> SimpleParagraphBoxCollection::TakePieceMeasures() {
+  return std::move(piece_measures_);
+}
+
+void SimpleParagraphBoxCollection::SetPieceMeasures(std::unique_ptr<PieceMeasures> value) {
+  piece_measures_ = std::move(value);
+}
 
 void SimpleParagraphBoxCollection::OffsetRunIndices(int32_t delta) {
   for (int32_t i = 0; i < Count(); ++i) GetItem(i)->OffsetRunIndices(delta);

@@ -342,7 +342,8 @@ class SimpleParagraphBoxCollection : public IParagraphBoxCollection {
   void Clear() override;
   virtual bool ContainsFloatingObjectAnchorBox() const { return false; }
   void InvalidateBoxes() override;
-  // Keeps the boxes' source, if any, for the next character pass.
+  // Keeps the boxes' source, if any, and what the row pass measured of them, for the next
+  // character pass.
   void InvalidateBoxesAfterEdit() override;
   void OffsetRunIndices(int32_t delta) override;
 
@@ -354,6 +355,9 @@ class SimpleParagraphBoxCollection : public IParagraphBoxCollection {
   // asked for, forgotten with the boxes.
   PieceMeasures& GetPieceMeasures();
   void ForgetPieceMeasures();
+  // Kept through an edit for the next character pass, which keeps those of unchanged text.
+  std::unique_ptr<PieceMeasures> TakePieceMeasures();
+  void SetPieceMeasures(std::unique_ptr<PieceMeasures> value);
 
  private:
   BoxCollection box_collection_;

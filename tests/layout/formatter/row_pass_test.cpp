@@ -323,34 +323,38 @@ TEST_F(RowPassTest, ALongWordLaidOutAgainOverItsBoxesIsCutAsBeforeWithoutMeasuri
   }
 }
 
-// What the layout kept of a long word's pieces goes with the boxes: after an edit, the rows are
-// those of a story that had the edited text from the start. A change of runs before the word moves
-// its runs' indexes, not what their pieces measure.
-TEST_F(RowPassTest, ALongWordLaidOutAgainAfterAnEditIsCutAsAStoryLaidOutOnceWithTheEdit) {
+// What the layout kept of a long word's pieces follows the text it measured: after an edit, the
+// rows are those of a story that had the edited text from the start, and the pieces before the
+// change are not measured again. A change of runs before the word moves its runs' indexes, not
+// what their pieces measure.
+TEST_F(RowPassTest,
+       AfterAnEditALongWordIsCutAsAFreshLayoutCutsItMeasuringItsRowsBeforeTheEditNoMore) {
   struct Case {
     const char* name;
+    int32_t changed_from;  // the first character of the word the edit changes
     std::function<void(PieceTable&)> edit;
   };
   const std::u16string word = RandomLetters(12000, 2);
+  const auto length = static_cast<int32_t>(word.size());
   constexpr int32_t kWord = 4;  // "xyz" and its mark come first
   const Case kCases[] = {
-      {"letters typed inside the word",
+      {"letters typed inside the word", 5000,
        [](PieceTable& story) { story.InsertText(kWord + 5000, u"WWWWWMMM"); }},
-      {"a space typed inside the word",
+      {"a space typed inside the word", 7000,
        [](PieceTable& story) { story.InsertText(kWord + 7000, u" "); }},
-      {"letters deleted inside the word",
+      {"letters deleted inside the word", 4000,
        [](PieceTable& story) { story.DeleteContent(kWord + 4000, 7); }},
-      {"a bold stretch inside the word",
+      {"a bold stretch inside the word", 6000,
        [](PieceTable& story) {
          story.Formatting().ApplyCharacterFormatting(kWord + 6000, 900,
                                                      *CreateRunFontBoldModifier(true));
        }},
-      {"the bold run made upper case, its length and runs as before",
+      {"the bold run made upper case, its length and runs as before", 3000,
        [](PieceTable& story) {
          story.Formatting().ApplyCharacterFormatting(kWord + 3000, 2000,
                                                      *CreateRunMakeUpperCaseModifier());
        }},
-      {"runs split in the paragraph before",
+      {"runs split in the paragraph before", length,
        [](PieceTable& story) {
          story.Formatting().ApplyCharacterFormatting(1, 1, *CreateRunFontSizePropertyModifier(17));
        }},
@@ -365,10 +369,12 @@ TEST_F(RowPassTest, ALongWordLaidOutAgainAfterAnEditIsCutAsAStoryLaidOutOnceWith
                                                 *CreateRunFontSizePropertyModifier(8));
     return model;
   };
+  // The rows of the pages, and how many texts the layout measured.
   const auto pages = [](DocumentModel& model) {
     PlainLayout layout(model);
     layout.FormatToEnd();
-    std::string result;
+    std::string result =
+        std::to_string(layout.Measurer().GetTextViewInfoCache().Count()) + " measured\n";
     for (int32_t p = 0; p < layout.Pages().Count(); ++p) {
       Page& page = *layout.Pages().GetItem(p);
       for (int32_t a = 0; a < page.Areas().Count(); ++a) {
@@ -400,7 +406,14 @@ TEST_F(RowPassTest, ALongWordLaidOutAgainAfterAnEditIsCutAsAStoryLaidOutOnceWith
     c.edit(*edited->MainPieceTable());
     std::unique_ptr<DocumentModel> expected = make();
     c.edit(*expected->MainPieceTable());
-    EXPECT_EQ(pages(*edited), pages(*expected));
+    const std::string again = pages(*edited);
+    const std::string fresh = pages(*expected);
+    const auto rows = [](const std::string& pages) { return pages.substr(pages.find('\n')); };
+    EXPECT_EQ(rows(again), rows(fresh));
+    // The rows before the change take what was measured of them: what is measured again is
+    // about the share of the word from the change on, and a few boxes around it.
+    EXPECT_LE(std::stoi(again), std::stoi(fresh) * (length - c.changed_from) / length + 16)
+        << std::stoi(fresh) << " measured from scratch";
   }
 }
 
