@@ -1,5 +1,6 @@
 #include "layout/boxes/row.h"
 
+#include "layout/boxes/piece_measures.h"
 #include "model/story/simple_paragraph.h"
 
 namespace qw {
@@ -102,6 +103,10 @@ Box* SimpleParagraphBoxCollection::GetBox(const BoxInfo& box_info) const {
   return nullptr;
 }
 
+SimpleParagraphBoxCollection::SimpleParagraphBoxCollection() = default;
+
+SimpleParagraphBoxCollection::~SimpleParagraphBoxCollection() = default;
+
 void SimpleParagraphBoxCollection::SetParagraphStartRunIndex(int32_t value) {
   if (value == paragraph_start_run_index_) return;
   if (IsValid()) OffsetRunIndices(value - paragraph_start_run_index_);
@@ -112,11 +117,30 @@ void SimpleParagraphBoxCollection::Clear() {
   box_collection_.Clear();
   paragraph_start_run_index_ = -1;
   source_.reset();
+  ForgetPieceMeasures();
 }
 
 void SimpleParagraphBoxCollection::InvalidateBoxes() {
   paragraph_start_run_index_ = -1;
   source_.reset();
+  ForgetPieceMeasures();
+}
+
+void SimpleParagraphBoxCollection::InvalidateBoxesAfterEdit() { paragraph_start_run_index_ = -1; }
+
+PieceMeasures& SimpleParagraphBoxCollection::GetPieceMeasures() {
+  if (!piece_measures_) piece_measures_ = std::make_unique<PieceMeasures>();
+  return *piece_measures_;
+}
+
+void SimpleParagraphBoxCollection::ForgetPieceMeasures() { piece_measures_.reset(); }
+
+std::unique_ptr<PieceMeasures> SimpleParagraphBoxCollection::TakePieceMeasures() {
+  return std::move(piece_measures_);
+}
+
+void SimpleParagraphBoxCollection::SetPieceMeasures(std::unique_ptr<PieceMeasures> value) {
+  piece_measures_ = std::move(value);
 }
 
 void SimpleParagraphBoxCollection::OffsetRunIndices(int32_t delta) {

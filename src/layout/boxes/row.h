@@ -22,6 +22,7 @@
 namespace qw {
 
 class CustomParagraph;
+class PieceMeasures;
 class SimpleParagraph;
 class TableCellViewInfo;
 
@@ -322,8 +323,8 @@ struct ParagraphBoxSource {
 // The boxes a paragraph was last formatted into; the paragraph owns them (BoxCollectionOf).
 class SimpleParagraphBoxCollection : public IParagraphBoxCollection {
  public:
-  SimpleParagraphBoxCollection() = default;
-  ~SimpleParagraphBoxCollection() override = default;
+  SimpleParagraphBoxCollection();
+  ~SimpleParagraphBoxCollection() override;
   SimpleParagraphBoxCollection(const SimpleParagraphBoxCollection&) = delete;
   SimpleParagraphBoxCollection& operator=(const SimpleParagraphBoxCollection&) = delete;
 
@@ -341,19 +342,28 @@ class SimpleParagraphBoxCollection : public IParagraphBoxCollection {
   void Clear() override;
   virtual bool ContainsFloatingObjectAnchorBox() const { return false; }
   void InvalidateBoxes() override;
-  // Keeps the boxes' source, if any, for the next character pass.
-  void InvalidateBoxesAfterEdit() override { paragraph_start_run_index_ = -1; }
+  // Keeps the boxes' source, if any, and what the row pass measured of them, for the next
+  // character pass.
+  void InvalidateBoxesAfterEdit() override;
   void OffsetRunIndices(int32_t delta) override;
 
   // The source of the boxes after the last character pass, kept through an edit; null when the
   // paragraph is not of the kind kept or its boxes are to be measured again whole.
   std::unique_ptr<ParagraphBoxSource> TakeSource() { return std::move(source_); }
   void SetSource(std::unique_ptr<ParagraphBoxSource> source) { source_ = std::move(source); }
+  // What the row pass measured of the pieces of long words over these boxes; made when first
+  // asked for, forgotten with the boxes.
+  PieceMeasures& GetPieceMeasures();
+  void ForgetPieceMeasures();
+  // Kept through an edit for the next character pass, which keeps those of unchanged text.
+  std::unique_ptr<PieceMeasures> TakePieceMeasures();
+  void SetPieceMeasures(std::unique_ptr<PieceMeasures> value);
 
  private:
   BoxCollection box_collection_;
   int32_t paragraph_start_run_index_ = -1;
   std::unique_ptr<ParagraphBoxSource> source_;
+  std::unique_ptr<PieceMeasures> piece_measures_;  // most paragraphs have no long word
 };
 
 class ParagraphBoxCollection : public SimpleParagraphBoxCollection {

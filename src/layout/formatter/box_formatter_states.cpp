@@ -8,6 +8,7 @@
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
+#include "layout/boxes/piece_measures.h"
 #include "layout/boxes/row.h"
 #include "layout/formatter/rows_controller.h"
 #include "layout/formatter/syllable_box_iterator.h"
@@ -84,6 +85,50 @@ class LayoutDependentTextFormatter final : public ILayoutDependentTextFormatter 
   const Page* page_number_source_;  // not owned
 };
 
+// A piece of a long word as the paragraph's boxes keep its measures; no measures when the boxes
+// are not kept (they are made again before the next layout anyway).
+struct KeptPiece {
+  PieceMeasures* measures = nullptr;
+  PieceMeasures::Piece piece;
+  size_t limit = 0;
+};
+
+KeptPiece KeptPieceOf(ParagraphBoxFormatter& formatter, const BoxInfo& box_info,
+                      const FontInfo& font) {
+  Paragraph& paragraph = formatter.GetParagraph();
+  SimpleParagraphBoxCollection* boxes = BoxCollectionOf(paragraph);
+  if (!boxes || !boxes->IsValid()) return {};
+  // A row of a long word keeps about two pieces, for some hundred characters: room for the
+  // rows of a few widths.
+  const size_t limit = 4096 + static_cast<size_t>(paragraph.Length()) / 16;
+  return {&boxes->GetPieceMeasures(),
+          {box_info.start_pos.run_index - boxes->ParagraphStartRunIndex(),
+           box_info.start_pos.offset, box_info.end_pos.offset, &font},
+          limit};
+}
+
+// The piece's size as `measure` gives it, measured once for the boxes.
+template <typename Measure>
+Size KeptSize(const KeptPiece& kept, Measure measure) {
+  if (kept.measures)
+    if (const std::optional<Size> size = kept.measures->FindSize(kept.piece)) return *size;
+  const Size size = measure();
+  if (kept.measures) kept.measures->KeepSize(kept.piece, size, kept.limit);
+  return size;
+}
+
+// How many of the piece's first characters fit `max_width` as `fit` finds it, found once for the
+// boxes at each width.
+template <typename Fit>
+int32_t KeptFit(const KeptPiece& kept, int32_t max_width, Fit fit) {
+  if (kept.measures)
+    if (const std::optional<int32_t> found = kept.measures->FindFit(kept.piece, max_width))
+      return *found;
+  const int32_t result = fit();
+  if (kept.measures) kept.measures->KeepFit(kept.piece, max_width, result, kept.limit);
+  return result;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -140,6 +185,19 @@ void BoxFormatterStateBase::MeasureBoxContent(BoxInfo& box_info) {
 
 void BoxFormatterStateBase::MeasureProbe(BoxInfo& box_info) {
   MeasureBoxInfoText(Measurer(), formatter_.GetPieceTable(), box_info, false);
+}
+
+void BoxFormatterStateBase::MeasureKeptProbe(BoxInfo& box_info) {
+  RunBase* run = formatter_.GetPieceTable().Runs()[box_info.start_pos.run_index];
+  // An object's size is no text's; a layout-dependent text changes from one layout to the next.
+  if (RunIs<InlineObjectRun>(run) || RunIs<LayoutDependentTextRun>(run)) {
+    MeasureProbe(box_info);
+    return;
+  }
+  box_info.size = KeptSize(KeptPieceOf(formatter_, box_info, GetRunFontInfo(*run)), [&] {
+    MeasureProbe(box_info);
+    return box_info.size;
+  });
 }
 
 void BoxFormatterStateBase::MeasureLayoutDependentTextBox(LayoutDependentTextBox& box,
@@ -261,7 +319,10 @@ AdjustEndPositionResult BoxFormatterStateBase::AdjustEndPositionToFit(BoxInfo& b
             FitByPrefixWidths(box_info, *run, max_width)) {
       box_info.end_pos = *fitted;
       // Most often the piece the row takes: measured into the cache, where drawing finds it.
-      MeasureBoxInfoText(Measurer(), piece_table, box_info);
+      box_info.size = KeptSize(KeptPieceOf(formatter_, box_info, GetRunFontInfo(*run)), [&] {
+        MeasureBoxInfoText(Measurer(), piece_table, box_info);
+        return box_info.size;
+      });
       if (CanAddBoxWithoutHyphen(box_info) == AddBoxResult::Success)
         return AdjustEndPositionResult::Success;
       box_info.end_pos = end;
@@ -283,7 +344,7 @@ AdjustEndPositionResult BoxFormatterStateBase::AdjustEndPositionToFit(BoxInfo& b
   const int32_t last_fitting = first_not_fitting - 1;
   if (last_fitting >= start) {
     box_info.end_pos = FormatterPosition(end.run_index, last_fitting, end.box_index);
-    MeasureProbe(box_info);
+    MeasureKeptProbe(box_info);
     return AdjustEndPositionResult::Success;
   }
   box_info.end_pos = FormatterPosition(end.run_index, start, end.box_index);
@@ -301,17 +362,27 @@ std::optional<FormatterPosition> BoxFormatterStateBase::FitByPrefixWidths(const 
   const int64_t length = int64_t{box_info.end_pos.offset} - box_info.start_pos.offset + 1;
   // A piece's prefix widths do not hang on the text after it (right-to-left runs included, see
   // TextViewInfo::LogicalPrefixWidths), so a cut inside the margin is the same in any window.
+  const int32_t start = box_info.start_pos.offset;
   for (int64_t window = FirstFitWindow();; window *= 4) {
     if (window >= length) {
-      const std::u16string text = BoxInfoText(piece_table, box_info);
-      return Measurer().TryAdjustEndPositionToFit(box_info, text, font, max_width);
+      const int32_t fit = KeptFit(KeptPieceOf(formatter_, box_info, font), max_width, [&] {
+        const std::u16string text = BoxInfoText(piece_table, box_info);
+        const std::optional<FormatterPosition> end =
+            Measurer().TryAdjustEndPositionToFit(box_info, text, font, max_width);
+        return end ? end->offset - start + 1 : 0;
+      });
+      if (fit <= 0) return std::nullopt;
+      return FormatterPosition(box_info.end_pos.run_index, start + fit - 1,
+                               box_info.end_pos.box_index);
     }
     BoxInfo piece = box_info;
-    piece.end_pos.offset = static_cast<int32_t>(box_info.start_pos.offset + window - 1);
-    const std::u16string text = BoxInfoText(piece_table, piece);
+    piece.end_pos.offset = static_cast<int32_t>(start + window - 1);
     // The first window is the one MeasureSplitProbe measured the box's start in.
-    const int32_t fit =
-        CustomBoxMeasurer::FindLengthToFit(Measurer().GetProbeTextViewInfo(text, font), max_width);
+    const int32_t fit = KeptFit(KeptPieceOf(formatter_, piece, font), max_width, [&] {
+      const std::u16string text = BoxInfoText(piece_table, piece);
+      return CustomBoxMeasurer::FindLengthToFit(Measurer().GetProbeTextViewInfo(text, font),
+                                                max_width);
+    });
     if (fit <= 0) return std::nullopt;
     const int32_t fitted = box_info.start_pos.offset + fit - 1;
     if (fitted < piece.end_pos.offset - kFitWindowMargin) {
@@ -329,39 +400,75 @@ int32_t BoxFormatterStateBase::FirstFitWindow() const {
 
 // The characters the box walk would take one by one: those after the current one in its run
 // that are no terminator and keep the box within its length limit (these states end no word
-// before a character that is no terminator). The box index follows as the iterator's does.
+// before a character that is no terminator). The box index follows as the iterator's does. The
+// characters found to be no terminator are kept with the paragraph's boxes: the next row of the
+// word starts inside them, and its walk reads only the characters after them.
 void BoxFormatterStateBase::SkipInsideWord(const BoxInfo& box_info, TerminatorTest is_terminator) {
-  // The text states' own test is read inline.
-  if (is_terminator == &characters::IsTextTerminator)
-    return SkipInsideWord(box_info, [](char16_t ch) { return characters::IsTextTerminator(ch); });
-  SkipInsideWord(box_info, [is_terminator](char16_t ch) { return is_terminator(ch); });
-}
-
-template <typename IsTerminator>
-void BoxFormatterStateBase::SkipInsideWord(const BoxInfo& box_info, IsTerminator is_terminator) {
   ParagraphBoxIterator& iterator = Iterator();
   const RunBase* run = formatter_.GetPieceTable().Runs()[iterator.RunIndex()];
   const int32_t last = std::min(run->Length() - 1, box_info.start_pos.offset + kMaxTextBoxLength);
-  int32_t offset = iterator.Offset();
-  if (offset >= last) return;
+  const int32_t from = iterator.Offset();
+  if (from >= last) return;
+  SimpleParagraphBoxCollection* boxes = BoxCollectionOf(formatter_.GetParagraph());
+  PieceMeasures* kept = boxes && boxes->IsValid() ? &boxes->GetPieceMeasures() : nullptr;
+  const int32_t run_in_paragraph =
+      kept ? iterator.RunIndex() - boxes->ParagraphStartRunIndex() : -1;
+  PieceMeasures::PlainStretch stretch;
+  if (kept) stretch = kept->Stretch();
+  const bool continues = stretch.run == run_in_paragraph &&
+                         stretch.test == reinterpret_cast<const void*>(is_terminator) &&
+                         stretch.first <= from + 1 && from + 1 <= stretch.last + 1;
+  // The first character that may be a terminator.
+  int32_t scan = continues ? std::min(stretch.last, last) + 1 : from + 1;
+  int32_t end = last;  // the last character the walk takes
   const ChunkedStringBuilder& text = formatter_.GetPieceTable().TextBuffer();
-  SimpleParagraphBoxCollection& boxes = iterator.Boxes();
+  const auto scan_for = [&](auto terminator) {
+    while (scan <= last) {
+      const std::u16string_view chars = text.ChunkSpan(run->StartIndex() + scan, last - scan + 1);
+      for (const char16_t ch : chars) {
+        if (terminator(ch)) {
+          end = scan - 1;
+          return;
+        }
+        ++scan;
+      }
+    }
+  };
+  // The text states' own test is read inline.
+  if (is_terminator == &characters::IsTextTerminator) {
+    scan_for([](char16_t ch) { return characters::IsTextTerminator(ch); });
+  } else {
+    scan_for(is_terminator);
+  }
+  if (kept) {
+    const int32_t first = continues ? std::min(stretch.first, from + 1) : from + 1;
+    if (end >= first)
+      kept->SetStretch({run_in_paragraph, reinterpret_cast<const void*>(is_terminator), first,
+                        std::max(end, continues ? stretch.last : end)});
+  }
+  // A step onto the next character passes the current box when it lies past the box's end: one
+  // box at most per step, the last box kept. Steps that stay within the box are taken at once.
+  SimpleParagraphBoxCollection& paragraph_boxes = iterator.Boxes();
   int32_t box_index = iterator.BoxIndex();
-  const auto box_end = [&boxes](int32_t index) {
-    return index >= 0 && index < boxes.Count() ? boxes.GetItem(index)->EndPos().offset
-                                               : std::numeric_limits<int32_t>::max();
+  const auto box_end = [&paragraph_boxes](int32_t index) {
+    return index >= 0 && index < paragraph_boxes.Count()
+               ? paragraph_boxes.GetItem(index)->EndPos().offset
+               : std::numeric_limits<int32_t>::max();
   };
   int32_t end_of_box = box_end(box_index);
-  while (offset < last) {
-    const std::u16string_view chars = text.ChunkSpan(run->StartIndex() + offset + 1, last - offset);
-    for (const char16_t ch : chars) {
-      if (is_terminator(ch)) {
-        iterator.SetPosition(FormatterPosition(iterator.RunIndex(), offset, box_index));
-        return;
-      }
-      ++offset;
-      if (offset > end_of_box && box_index < boxes.Count() - 1) end_of_box = box_end(++box_index);
+  int32_t offset = from;
+  while (offset < end) {
+    if (offset < end_of_box) {
+      offset = std::min(end, end_of_box);
+      continue;
     }
+    if (box_index >= paragraph_boxes.Count() - 1) {
+      offset = end;  // past the last box: no step moves the index
+      break;
+    }
+    ++offset;
+    if (offset > end_of_box && box_index < paragraph_boxes.Count() - 1)
+      end_of_box = box_end(++box_index);
   }
   iterator.SetPosition(FormatterPosition(iterator.RunIndex(), offset, box_index));
 }
@@ -372,13 +479,15 @@ void BoxFormatterStateBase::MeasureSplitProbe(BoxInfo& box_info) {
   if (!RunIs<InlineObjectRun>(run) && !RunIs<LayoutDependentTextRun>(run)) {
     // A longer piece is no narrower, so an overflowing start settles that the box overflows. The
     // first window is the one the fit search measures first.
+    const FontInfo& font = GetRunFontInfo(*run);
     for (int32_t window = FirstFitWindow(); window < length; window = kFitSearchWindow) {
       BoxInfo piece = box_info;
       piece.end_pos.offset = box_info.start_pos.offset + window - 1;
-      piece.size = Measurer()
-                       .GetProbeTextViewInfo(BoxInfoText(formatter_.GetPieceTable(), piece),
-                                             GetRunFontInfo(*run))
-                       .GetSize();
+      piece.size = KeptSize(KeptPieceOf(formatter_, piece, font), [&] {
+        return Measurer()
+            .GetProbeTextViewInfo(BoxInfoText(formatter_.GetPieceTable(), piece), font)
+            .GetSize();
+      });
       if (!Rows().CanFitBoxToCurrentRow(piece.size)) {
         box_info.size = piece.size;
         return;
@@ -386,7 +495,7 @@ void BoxFormatterStateBase::MeasureSplitProbe(BoxInfo& box_info) {
       if (window == kFitSearchWindow) break;
     }
   }
-  MeasureProbe(box_info);
+  MeasureKeptProbe(box_info);
 }
 
 int32_t BoxFormatterStateBase::BinarySearchFittedBox(BoxInfo& box_info) {
@@ -397,7 +506,7 @@ int32_t BoxFormatterStateBase::BinarySearchFittedBox(BoxInfo& box_info, int32_t 
   while (high >= low) {
     const int32_t middle = low + (high - low) / 2;
     box_info.end_pos.offset = middle;
-    MeasureProbe(box_info);
+    MeasureKeptProbe(box_info);
     if (CanAddBoxWithoutHyphen(box_info) != AddBoxResult::Success) {
       high = middle - 1;
     } else {
@@ -419,7 +528,7 @@ SplitBoxResult BoxFormatterStateBase::SplitBoxToFit(BoxInfo& box_info) {
   if (!IsCurrentRowEmpty()) return SplitBoxResult::DoesNotFit;
   // Nothing fits an empty row: its first character stands there alone.
   box_info.end_pos = start;
-  MeasureProbe(box_info);
+  MeasureKeptProbe(box_info);
   iterator.Next();
   return SplitBoxResult::SingleCharacter;
 }

@@ -134,8 +134,6 @@ class BoxFormatterStateBase : public FormatterStateBase {
   // `is_terminator` must answer as the state's IsTerminatorChar does.
   using TerminatorTest = bool (*)(char16_t);
   void SkipInsideWord(const BoxInfo& box_info, TerminatorTest is_terminator);
-  template <typename IsTerminator>
-  void SkipInsideWord(const BoxInfo& box_info, IsTerminator is_terminator);
   void AddTextBox(BoxInfo& box_info);
   void CalculateBoxSize(BoxInfo& box_info);
   // …Core: the base steps; each state's public member checks the row fits first, or runs one as is.
@@ -160,6 +158,9 @@ class BoxFormatterStateBase : public FormatterStateBase {
   SplitBoxResult SplitBoxToFit(BoxInfo& box_info);
   // Measures the box info's text as a fit probe, outside the measurer's cache.
   void MeasureProbe(BoxInfo& box_info);
+  // The same for a piece of a word being cut into rows: measured once for the paragraph's boxes,
+  // which keep its size for the layouts after (PieceMeasures).
+  void MeasureKeptProbe(BoxInfo& box_info);
   // The current character of the main iterator (not the syllable iterator).
   char16_t CurrentChar() const { return GetIterator().CurrentChar(); }
   bool InTable() const;

@@ -7,6 +7,7 @@
 
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/floating_object_boxes.h"
+#include "layout/boxes/piece_measures.h"
 #include "layout/boxes/row.h"
 #include "layout/fonts/font_info.h"
 #include "model/core/chunked_string_builder.h"
@@ -511,11 +512,18 @@ void PlaceBoxes(BoxCollection& boxes, const ParagraphBoxSource& source,
 
 void ParagraphCharacterFormatter::Format(std::unique_ptr<ParagraphCharacterIterator> iterator) {
   iterator_ = std::move(iterator);
+  // The pieces the row pass measured stay only where the text they are of is known to be the same.
+  std::unique_ptr<PieceMeasures> pieces = Boxes().TakePieceMeasures();
   text_box_infos_.clear();
   text_boxes_.clear();
   std::unique_ptr<ParagraphBoxSource> source = ReadSource();
   const std::unique_ptr<ParagraphBoxSource> kept = Boxes().TakeSource();
-  if (!source || !kept || !FormatChangedText(*kept, *source)) {
+  if (source && kept && FormatChangedText(*kept, *source)) {
+    if (pieces) {
+      MoveKeptPieces(*pieces, RunStarts(kept->runs), RunStarts(source->runs));
+      Boxes().SetPieceMeasures(std::move(pieces));
+    }
+  } else {
     FormatCore();
     if (source && source->text.empty()) {
       for (const std::u16string_view span : TextSpans(
@@ -669,6 +677,7 @@ bool ParagraphCharacterFormatter::FormatChangedText(ParagraphBoxSource& kept,
   // From here on the text and its runs are those of the old text `delta` characters before.
   const int32_t same_from = length - std::min(same_text_end, same_runs_end);
   const int32_t delta = length - old_length;
+  unchanged_ = {head, same_from - delta, delta};
 
   // The boxes from the restart on are made again, after the old ones, until one starts where an
   // old one did, at no dash, in the text both share: from there on the old boxes are those a
@@ -732,6 +741,29 @@ bool ParagraphCharacterFormatter::FormatChangedText(ParagraphBoxSource& kept,
       PlaceBoxes(boxes.InnerCollection(), source, run_starts, made_end, boxes.Count());
   }
   return true;
+}
+
+void ParagraphCharacterFormatter::MoveKeptPieces(PieceMeasures& pieces,
+                                                 const std::vector<int32_t>& old_run_starts,
+                                                 const std::vector<int32_t>& run_starts) const {
+  const auto old_runs = static_cast<int32_t>(old_run_starts.size()) - 1;
+  const UnchangedText unchanged = unchanged_;
+  pieces.Move([&](int32_t& run, int32_t& first, int32_t& last) {
+    if (run < 0 || run >= old_runs) return false;
+    const int32_t start = old_run_starts[static_cast<size_t>(run)] + first;
+    const int32_t end = old_run_starts[static_cast<size_t>(run)] + last;
+    // Before the change the runs start as before.
+    if (end < unchanged.head) return true;
+    if (start < unchanged.tail) return false;
+    const int32_t to = start + unchanged.delta;
+    const int32_t to_run = RunOf(run_starts, to);
+    if (to_run < 0 || end + unchanged.delta >= run_starts[static_cast<size_t>(to_run) + 1])
+      return false;
+    run = to_run;
+    first = to - run_starts[static_cast<size_t>(to_run)];
+    last = first + (end - start);
+    return true;
+  });
 }
 
 void ParagraphCharacterFormatter::FormatCore() {

@@ -18,6 +18,7 @@ class CharacterFormatterStateBase;
 class NumberingListBox;
 class Paragraph;
 class ParagraphBoxCollection;
+class PieceMeasures;
 struct ParagraphBoxSource;
 
 class ParagraphCharacterFormatter : public ParagraphFormatterBase {
@@ -58,6 +59,19 @@ class ParagraphCharacterFormatter : public ParagraphFormatterBase {
                     std::vector<int32_t>& starts) const;
   void FormatNumberingListBoxes();
   void MeasureTextBoxes();
+  // Keeps what the row pass measured of the text before and after the change FormatChangedText
+  // found, where that text now is.
+  void MoveKeptPieces(PieceMeasures& pieces, const std::vector<int32_t>& old_run_starts,
+                      const std::vector<int32_t>& run_starts) const;
+
+  // What FormatChangedText found: the characters before `head` are as before, and so are those of
+  // the old text from `tail` on, `delta` characters later now.
+  struct UnchangedText {
+    int32_t head = 0;
+    int32_t tail = 0;
+    int32_t delta = 0;
+  };
+  UnchangedText unchanged_;
 
   std::array<std::unique_ptr<CharacterFormatterStateBase>, kCharacterFormatterStateCount> states_;
   CharacterFormatterStateBase* state_ = nullptr;

@@ -122,6 +122,17 @@ void StoryLayout::FormatAll(int32_t max_steps) {
     max_steps -= static_cast<int32_t>(FormatParagraph(i, max_steps).size());
 }
 
+void StoryLayout::FormatRowsOverKeptBoxes() {
+  for (int32_t i = 0; i < story_.Paragraphs().Count(); ++i) {
+    BeginParagraph(i);
+    FormattingProcess process = FormattingProcess::Continue;
+    // Each call ends a row or the paragraph.
+    while (process == FormattingProcess::Continue)
+      process = formatter_->FormatNextRow().formatting_process;
+    if (process == FormattingProcess::Finish) formatter_->EndParagraphFormatting();
+  }
+}
+
 std::vector<RowDump> StoryLayout::DumpRows() const {
   std::vector<RowDump> dump;
   PieceTable& story = story_;

@@ -144,6 +144,9 @@ class StoryLayout {
   // Character and row pass of one paragraph; the results of its FormatNextRow calls.
   std::vector<FormattingProcess> FormatParagraph(int32_t paragraph_index,
                                                  int32_t max_steps = 1'000'000);
+  // The row pass of every paragraph over the boxes its last character pass left, as a layout
+  // after the first one over an unchanged story goes.
+  void FormatRowsOverKeptBoxes();
   std::vector<RowDump> DumpRows() const;
   int32_t RowCount() const;
 

@@ -2,7 +2,9 @@
 // hyphenated, on a column double of one column per page.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
+#include <random>
 #include <string>
 
 #include "base/exception.h"
@@ -28,6 +30,7 @@
 #include "model/numbering/numbering_list_level.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"
+#include "plain_controllers.h"
 #include "platform/images/picture.h"
 
 namespace qw {
@@ -272,6 +275,145 @@ TEST_F(RowPassTest, ALongWordSplitsInTheFontOfEachRunAndEndsAtItsTerminators) {
     }
     EXPECT_EQ(joined, c.text);
     EXPECT_GT(split_rows, 200);
+  }
+}
+
+std::u16string RandomLetters(size_t length, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> letter(0, 51);
+  std::u16string text;
+  while (text.size() < length) {
+    const int l = letter(random);
+    text += static_cast<char16_t>(l < 26 ? u'a' + l : u'A' + l - 26);
+  }
+  return text;
+}
+
+// Every row's boxes: their characters and bounds.
+std::string Rows(const std::vector<RowDump>& rows) {
+  std::string result;
+  for (const RowDump& row : rows)
+    result +=
+        std::to_string(row.top) + " " + std::to_string(row.height) + " " + Describe(row) + "\n";
+  return result;
+}
+
+// A layout over boxes kept from the one before measures a long word's pieces no more: the cuts and
+// sizes it took are kept with the boxes, and they are those a layout from scratch finds, at any
+// width.
+TEST_F(RowPassTest, ALongWordLaidOutAgainOverItsBoxesIsCutAsBeforeWithoutMeasuringItsPieces) {
+  SetStoryText(*model_, RandomLetters(20000, 1));
+  Story().Formatting().ApplyCharacterFormatting(7000, 2500, *CreateRunFontBoldModifier(true));
+  const int32_t widths[] = {Width(std::u16string(60, u'w')), Width(std::u16string(23, u'w'))};
+  for (const int32_t width : widths) {
+    SCOPED_TRACE("width " + std::to_string(width));
+    StoryLayout fresh(*model_, {0, 0, width, 1 << 30});
+    fresh.FormatAll();
+    const std::string rows = Rows(fresh.DumpRows());
+    for (const int32_t other : widths) {
+      SCOPED_TRACE("after a layout at " + std::to_string(other));
+      StoryLayout before(*model_, {0, 0, other, 1 << 30});
+      before.FormatRowsOverKeptBoxes();
+      StoryLayout again(*model_, {0, 0, width, 1 << 30});
+      again.FormatRowsOverKeptBoxes();
+      EXPECT_EQ(Rows(again.DumpRows()), rows);
+      EXPECT_EQ(again.Measurer().GetTextViewInfoCache().Count(), 0);
+    }
+    EXPECT_GT(fresh.RowCount(), 200);
+  }
+}
+
+// What the layout kept of a long word's pieces follows the text it measured: after an edit, the
+// rows are those of a story that had the edited text from the start, and the pieces before the
+// change are not measured again. A change of runs before the word moves its runs' indexes, not
+// what their pieces measure.
+TEST_F(RowPassTest,
+       AfterAnEditALongWordIsCutAsAFreshLayoutCutsItMeasuringItsRowsBeforeTheEditNoMore) {
+  struct Case {
+    const char* name;
+    int32_t changed_from;  // the first character of the word the edit changes
+    std::function<void(PieceTable&)> edit;
+  };
+  const std::u16string word = RandomLetters(12000, 2);
+  const auto length = static_cast<int32_t>(word.size());
+  constexpr int32_t kWord = 4;  // "xyz" and its mark come first
+  const Case kCases[] = {
+      {"letters typed inside the word", 5000,
+       [](PieceTable& story) { story.InsertText(kWord + 5000, u"WWWWWMMM"); }},
+      {"a space typed inside the word", 7000,
+       [](PieceTable& story) { story.InsertText(kWord + 7000, u" "); }},
+      {"letters deleted inside the word", 4000,
+       [](PieceTable& story) { story.DeleteContent(kWord + 4000, 7); }},
+      {"a bold stretch inside the word", 6000,
+       [](PieceTable& story) {
+         story.Formatting().ApplyCharacterFormatting(kWord + 6000, 900,
+                                                     *CreateRunFontBoldModifier(true));
+       }},
+      {"the bold run made upper case, its length and runs as before", 3000,
+       [](PieceTable& story) {
+         story.Formatting().ApplyCharacterFormatting(kWord + 3000, 2000,
+                                                     *CreateRunMakeUpperCaseModifier());
+       }},
+      {"runs split in the paragraph before", length,
+       [](PieceTable& story) {
+         story.Formatting().ApplyCharacterFormatting(1, 1, *CreateRunFontSizePropertyModifier(17));
+       }},
+  };
+  const auto make = [&word]() {
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    SetStoryText(*model, u"xyz\r" + word);
+    PieceTable& story = *model->MainPieceTable();
+    story.Formatting().ApplyCharacterFormatting(kWord + 3000, 2000,
+                                                *CreateRunFontBoldModifier(true));
+    story.Formatting().ApplyCharacterFormatting(kWord + 8000, 1000,
+                                                *CreateRunFontSizePropertyModifier(8));
+    return model;
+  };
+  // The rows of the pages, and how many texts the layout measured.
+  const auto pages = [](DocumentModel& model) {
+    PlainLayout layout(model);
+    layout.FormatToEnd();
+    std::string result =
+        std::to_string(layout.Measurer().GetTextViewInfoCache().Count()) + " measured\n";
+    for (int32_t p = 0; p < layout.Pages().Count(); ++p) {
+      Page& page = *layout.Pages().GetItem(p);
+      for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+        PageArea& area = *page.Areas().GetItem(a);
+        for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+          const Column& column = *area.Columns().GetItem(c);
+          for (int32_t r = 0; r < column.Rows().Count(); ++r) {
+            const Row& row = *column.Rows().GetItem(r);
+            result += std::to_string(p) + " " + std::to_string(row.Bounds().top) + ":";
+            for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
+              const Box& box = *row.Boxes().GetItem(b);
+              result += " " + std::to_string(box.StartPos().run_index) + "." +
+                        std::to_string(box.StartPos().offset) + "-" +
+                        std::to_string(box.EndPos().run_index) + "." +
+                        std::to_string(box.EndPos().offset) + "+" +
+                        std::to_string(box.Bounds().Width());
+            }
+            result += "\n";
+          }
+        }
+      }
+    }
+    return result;
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<DocumentModel> edited = make();
+    pages(*edited);
+    c.edit(*edited->MainPieceTable());
+    std::unique_ptr<DocumentModel> expected = make();
+    c.edit(*expected->MainPieceTable());
+    const std::string again = pages(*edited);
+    const std::string fresh = pages(*expected);
+    const auto rows = [](const std::string& pages) { return pages.substr(pages.find('\n')); };
+    EXPECT_EQ(rows(again), rows(fresh));
+    // The rows before the change take what was measured of them: what is measured again is
+    // about the share of the word from the change on, and a few boxes around it.
+    EXPECT_LE(std::stoi(again), std::stoi(fresh) * (length - c.changed_from) / length + 16)
+        << std::stoi(fresh) << " measured from scratch";
   }
 }
 
