@@ -6,9 +6,10 @@
 #include <string_view>
 
 #include "base/hash.h"
-#include "model/formatting/character_formatting_info.h"
 
 namespace qw {
+
+using AlphaColor = uint32_t;  // alpha in the top byte; 0 is the empty colour
 
 enum class UpdateDocVariablesBeforePrint : uint8_t { Auto, Always, Never };
 

@@ -20,6 +20,13 @@
 
 namespace qw {
 
+// The default undo item of an owner below: one that finds `properties` through its handle.
+// Defined in formatting_properties.cpp for each property kind that has owners, so that an owner
+// compiles against the declaration of its kind alone.
+template <typename TProperties>
+std::unique_ptr<IndexChangedHistoryItemCore> CreateHandleIndexChangedHistoryItem(
+    CustomPieceTable* piece_table, TProperties& properties, const IndexChange& change);
+
 // What owns a property object: a run, a paragraph, a style, a floating object or a reader's
 // holder. An owner of several kinds derives once per kind; the overloads tell them apart.
 template <typename TProperties>
@@ -30,7 +37,7 @@ class IPropertiesOwner {
   // so that an undo after the object is gone does nothing.
   virtual std::unique_ptr<IndexChangedHistoryItemCore> CreatePropertiesChangedHistoryItem(
       TProperties& properties, const IndexChange& change) {
-    return std::make_unique<IndexChangedHistoryItem>(GetPieceTable(), properties.Handle(), change);
+    return CreateHandleIndexChangedHistoryItem(GetPieceTable(), properties, change);
   }
   virtual void OnPropertiesChanged(TProperties& /*properties*/) {}
   // The listener that tells which runs a change affects, when the owner has one.

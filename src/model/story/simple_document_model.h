@@ -12,18 +12,20 @@
 
 #include "model/core/custom_document_model.h"
 #include "model/core/custom_piece_table.h"
-#include "model/formatting/character_properties.h"
 #include "model/formatting/formatting_properties.h"
-#include "model/formatting/paragraph_properties.h"
 #include "model/story/last_inserted_run_info.h"
 
 namespace qw {
 
+class CharacterFormattingBase;
+class CharacterProperties;
 class IDocumentModelStructureChangedListener;
 class IFontCache;
 class ImageCache;
 class OfficeImage;
 class OfficeImageReference;
+class ParagraphFormattingBase;
+class ParagraphProperties;
 class PieceTable;
 class SectionRun;
 class SimpleDocumentModel;
