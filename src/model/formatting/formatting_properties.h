@@ -17,35 +17,9 @@
 
 #include "model/formatting/formatting_record.h"
 #include "model/formatting/index_based_object.h"
+#include "model/formatting/properties_owner.h"
 
 namespace qw {
-
-// The default undo item of an owner below: one that finds `properties` through its handle.
-// Defined in formatting_properties.cpp for each property kind that has owners, so that an owner
-// compiles against the declaration of its kind alone.
-template <typename TProperties>
-std::unique_ptr<IndexChangedHistoryItemCore> CreateHandleIndexChangedHistoryItem(
-    CustomPieceTable* piece_table, TProperties& properties, const IndexChange& change);
-
-// What owns a property object: a run, a paragraph, a style, a floating object or a reader's
-// holder. An owner of several kinds derives once per kind; the overloads tell them apart.
-template <typename TProperties>
-class IPropertiesOwner {
- public:
-  virtual CustomPieceTable* GetPieceTable() const = 0;
-  // The undo item of an index change; by default one that finds the object through its handle,
-  // so that an undo after the object is gone does nothing.
-  virtual std::unique_ptr<IndexChangedHistoryItemCore> CreatePropertiesChangedHistoryItem(
-      TProperties& properties, const IndexChange& change) {
-    return CreateHandleIndexChangedHistoryItem(GetPieceTable(), properties, change);
-  }
-  virtual void OnPropertiesChanged(TProperties& /*properties*/) {}
-  // The listener that tells which runs a change affects, when the owner has one.
-  virtual IObtainAffectedRangeListener* ObtainAffectedRangeListener() { return nullptr; }
-
- protected:
-  ~IPropertiesOwner() = default;
-};
 
 // A setter's parameter: scalars by value, strings and borders by reference.
 template <typename V>

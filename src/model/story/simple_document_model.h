@@ -12,7 +12,7 @@
 
 #include "model/core/custom_document_model.h"
 #include "model/core/custom_piece_table.h"
-#include "model/formatting/formatting_properties.h"
+#include "model/formatting/properties_owner.h"
 #include "model/story/last_inserted_run_info.h"
 
 namespace qw {
