@@ -248,6 +248,16 @@ void TypeWordsAndExpectAFreshLayout(PlainLayout& layout, DocumentModel& model, i
   ExpectLayoutOfAFreshOne(layout, model);
 }
 
+// A letter typed over the paragraph's second one, the paragraph laid out again from its start:
+// the rows stay as they were (a row more would move every later page break).
+void TypeALetterOver(PlainLayout& layout, PieceTable& story, int32_t paragraph) {
+  story.DeleteContent(story.Paragraphs()[paragraph]->LogPosition() + 1, 1);
+  story.InsertText(story.Paragraphs()[paragraph]->LogPosition() + 1, u"x");
+  layout.InvalidateParagraph(paragraph);
+  layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, paragraph),
+                   DocumentModelPosition::FromParagraphEnd(&story, paragraph));
+}
+
 TEST(Relayout, AWordTypedNearTheStartLaysOutAFewPagesAndKeepsTheRest) {
   std::mt19937 random(72);
   std::unique_ptr<DocumentModel> model = MakeLayoutModel();
@@ -257,16 +267,11 @@ TEST(Relayout, AWordTypedNearTheStartLaysOutAFewPagesAndKeepsTheRest) {
   layout.FormatToEnd();
   const int32_t page_count = layout.Pages().Count();
   ASSERT_GE(page_count, 20);
-  // Paragraph 0 restarts the whole layout, paragraph 1 the first page. A letter typed over
-  // another leaves the rows as they were (a row more would move every later page break).
+  // Paragraph 0 restarts the whole layout, paragraph 1 the first page.
   for (const int32_t paragraph : {1, 0, 40}) {
     SCOPED_TRACE(paragraph);
     const Page* middle = layout.Pages().GetItem(page_count / 2);
-    story.DeleteContent(story.Paragraphs()[paragraph]->LogPosition() + 1, 1);
-    story.InsertText(story.Paragraphs()[paragraph]->LogPosition() + 1, u"x");
-    layout.InvalidateParagraph(paragraph);
-    layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, paragraph),
-                     DocumentModelPosition::FromParagraphEnd(&story, paragraph));
+    TypeALetterOver(layout, story, paragraph);
     EXPECT_LE(PagesLaidOut(layout), 5);
     ASSERT_EQ(layout.Pages().Count(), page_count);
     // The page is the one laid out before the edits, not a new one.
@@ -292,11 +297,7 @@ TEST(Relayout, PagesOfALaterSectionTakenBackAreLaidOutAgainAtTheirLastPage) {
   ASSERT_GE(page_count, 8);
 
   // A letter typed over another in section 0: the pages settle there, section 1's come back.
-  story.DeleteContent(story.Paragraphs()[20]->LogPosition() + 1, 1);
-  story.InsertText(story.Paragraphs()[20]->LogPosition() + 1, u"x");
-  layout.InvalidateParagraph(20);
-  layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, 20),
-                   DocumentModelPosition::FromParagraphEnd(&story, 20));
+  TypeALetterOver(layout, story, 20);
   EXPECT_LE(PagesLaidOut(layout), page_count / 2);
   ASSERT_EQ(layout.Pages().Count(), page_count);
   ExpectLayoutOfAFreshOne(layout, *model);
@@ -325,22 +326,15 @@ TEST(Relayout, PagesTakenBackAfterAnEmptyBegunPageGoOnFromTheLastPageWithRows) {
   const int32_t edit_page = page_count / 2;
   const int32_t paragraph =
       layout.Pages().GetItem(edit_page)->GetFirstPosition(story).ParagraphIndex() + 1;
-  const auto type_over = [&] {
-    story.DeleteContent(story.Paragraphs()[paragraph]->LogPosition() + 1, 1);
-    story.InsertText(story.Paragraphs()[paragraph]->LogPosition() + 1, u"x");
-    layout.InvalidateParagraph(paragraph);
-    layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, paragraph),
-                     DocumentModelPosition::FromParagraphEnd(&story, paragraph));
-  };
   // The second edit before any layout: the pages the first kept are given up.
-  type_over();
-  type_over();
+  TypeALetterOver(layout, story, paragraph);
+  TypeALetterOver(layout, story, paragraph);
   int32_t calls = 0;
   while (!(layout.Pages().Count() > edit_page + 3 && layout.Pages().Last()->IsEmpty())) {
     ASSERT_LT(++calls, 100000) << "no page was begun empty";
     ASSERT_NE(layout.Formatter().FormatNextRow().formatting_process, FormattingProcess::Finish);
   }
-  type_over();
+  TypeALetterOver(layout, story, paragraph);
   EXPECT_LE(PagesLaidOut(layout), page_count - edit_page);
   ASSERT_EQ(layout.Pages().Count(), page_count);
   ExpectLayoutOfAFreshOne(layout, *model);
