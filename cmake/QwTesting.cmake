@@ -56,6 +56,11 @@ function(qw_add_test library)
   add_executable(${exe} ${ARG_SOURCES})
   target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
   target_include_directories(${exe} PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_SOURCE_DIR}/src")
+  # GCC 12 with optimisation reports array bounds and uninitialised members inside the standard
+  # library's inlined vector and string code of test tables (false positives of its inliner):
+  # visible, not fatal, where the tests are built optimised.
+  target_compile_options(${exe} PRIVATE
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-error=array-bounds;-Wno-error=maybe-uninitialized>)
   target_compile_definitions(${exe} PRIVATE
     QW_CORPUS_DIR="${CMAKE_SOURCE_DIR}/tests/corpus"
     QW_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
