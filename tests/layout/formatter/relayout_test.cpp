@@ -1303,9 +1303,10 @@ TEST(Relayout, ASeededWalkOfEditsWithRightToLeftTextInALongParagraphLaysOutAsAFr
   static const char16_t* const kLeftToRight[] = {u"x", u"typed ", u"\xD802", u"\xDD00", u"y"};
   static const char16_t* const kRightToLeft[] = {u"\u05E9\u05DC\u05D5\u05DD", u"\u0661",
                                                  u"\xD802\xDD00", u"\u202B"};
-  enum Kind : uint32_t { kType, kTypeRightToLeft, kDelete, kSplit, kJoin, kBold, kTakeOut };
-  static constexpr Kind kKinds[] = {kType,  kType, kType, kTypeRightToLeft, kDelete, kDelete,
-                                    kSplit, kJoin, kBold};
+  enum class Kind : uint8_t { Type, TypeRightToLeft, Delete, Split, Join, Bold, TakeOut };
+  using enum Kind;
+  static constexpr Kind kKinds[] = {Type,  Type, Type, TypeRightToLeft, Delete, Delete,
+                                    Split, Join, Bold};
   int32_t split_at = -1;       // where a run was split last: the runs there are joined again
   int32_t right_to_left = -1;  // where right-to-left text was typed in the step before
   int32_t right_to_left_length = 0;
@@ -1319,16 +1320,16 @@ TEST(Relayout, ASeededWalkOfEditsWithRightToLeftTextInALongParagraphLaysOutAsAFr
     int32_t at = start + 1 + static_cast<int32_t>(random() % (end - start - 1));
     Kind kind = kKinds[random() % std::size(kKinds)];
     const int32_t count = std::min(1 + static_cast<int32_t>(random() % 8), end - at);
-    const char16_t* typed = kind == kTypeRightToLeft
+    const char16_t* typed = kind == TypeRightToLeft
                                 ? kRightToLeft[random() % std::size(kRightToLeft)]
                                 : kLeftToRight[random() % std::size(kLeftToRight)];
     if (right_to_left >= 0) {
-      kind = kTakeOut;
+      kind = TakeOut;
       at = right_to_left;
     }
     const DocumentModelPosition where = DocumentModelPosition::FromLogPosition(&story, at);
-    if (kind == kSplit && where.GetRunOffset() == 0) continue;
-    if (kind == kJoin) {
+    if (kind == Split && where.GetRunOffset() == 0) continue;
+    if (kind == Join) {
       // Only runs that still follow each other in the buffer join.
       if (split_at < 0) continue;
       at = split_at;
@@ -1344,20 +1345,20 @@ TEST(Relayout, ASeededWalkOfEditsWithRightToLeftTextInALongParagraphLaysOutAsAFr
     for (const std::unique_ptr<DocumentModel>& model : models) {
       PieceTable& edited = *model->MainPieceTable();
       switch (kind) {
-        case kDelete:
+        case Delete:
           edited.DeleteContent(at, count);
           break;
-        case kTakeOut:
+        case TakeOut:
           edited.DeleteContent(at, right_to_left_length);
           break;
-        case kSplit:
+        case Split:
           edited.SplitTextRun(1, where.RunIndex(), where.GetRunOffset());
           break;
-        case kJoin:
+        case Join:
           edited.JoinTextRuns(1,
                               DocumentModelPosition::FromLogPosition(&edited, at).RunIndex() - 1);
           break;
-        case kBold:
+        case Bold:
           edited.Formatting().ApplyCharacterFormatting(at, std::min(count * 4, end - at),
                                                        *CreateRunFontBoldModifier(true));
           break;
@@ -1365,21 +1366,22 @@ TEST(Relayout, ASeededWalkOfEditsWithRightToLeftTextInALongParagraphLaysOutAsAFr
           edited.InsertText(at, typed);
       }
     }
-    if (kind == kSplit) split_at = at;
-    right_to_left = kind == kTypeRightToLeft ? at : -1;
+    if (kind == Split) split_at = at;
+    right_to_left = kind == TypeRightToLeft ? at : -1;
     right_to_left_length = static_cast<int32_t>(std::u16string_view(typed).size());
     layout.InvalidateParagraph(1);
     layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
                            DocumentModelPosition::FromParagraphEnd(&story, 1));
     layout.FormatToEnd();
     ASSERT_TRUE(layout.Finished());
-    if (kind != kTypeRightToLeft && kind != kTakeOut) {
+    if (kind != TypeRightToLeft && kind != TakeOut) {
       ++plain_steps;
       if (first && cache.Count() > 2 && cache.GetItem(0) == first &&
           cache.GetItem(cache.Count() - 1) == last)
         ++kept_both_sides;
     }
-    ASSERT_NO_FATAL_FAILURE(ExpectLayoutOfTheTwin(layout, *models[1])) << "kind " << kind;
+    ASSERT_NO_FATAL_FAILURE(ExpectLayoutOfTheTwin(layout, *models[1]))
+        << "kind " << static_cast<int>(kind);
   }
   EXPECT_GE(plain_steps, 30);
   EXPECT_GE(kept_both_sides, plain_steps * 3 / 4) << plain_steps;
