@@ -38,18 +38,19 @@ std::unique_ptr<DocumentModel> PlainDocument(int32_t pages) {
   return model;
 }
 
-// The page whose rows reach the paragraph's first run.
-int32_t PageOfParagraph(PlainLayout& layout, PieceTable& story, int32_t paragraph) {
-  const int32_t run = story.Paragraphs()[paragraph]->FirstRunIndex();
+// The page that holds the log position: the last one that starts at or before it.
+int32_t PageOfPosition(PlainLayout& layout, PieceTable& story, int32_t log_position) {
   int32_t page = 0;
   while (page + 1 < layout.Pages().Count() &&
-         layout.Pages().GetItem(page)->GetLastFormatterPosition().run_index < run)
+         layout.Pages().GetItem(page + 1)->GetFirstPosition(story).LogPosition() <= log_position)
     ++page;
   return page;
 }
 
 // Types a key in paragraph `paragraph` at `offset` per iteration; times the layout until the
-// page of the edit is complete; counts the pages laid out until the story is done.
+// page of the edit is complete (the page that holds the key, not the paragraph's first one: in a
+// paragraph of many pages those before the key's may stay as they were); counts the pages laid
+// out until the story is done.
 void TypeKeys(benchmark::State& state, DocumentModel& model, int32_t paragraph, int32_t offset) {
   PieceTable& story = *model.MainPieceTable();
   PlainLayout layout(model);
@@ -59,7 +60,8 @@ void TypeKeys(benchmark::State& state, DocumentModel& model, int32_t paragraph, 
       [&](DocumentFormattingController*, const PageFormattingCompleteEventArgs&) {
         ++pages_laid_out;
       });
-  const int32_t page = PageOfParagraph(layout, story, paragraph);
+  const int32_t page =
+      PageOfPosition(layout, story, story.Paragraphs()[paragraph]->LogPosition() + offset);
   for (auto _ : state) {
     const int32_t at = story.Paragraphs()[paragraph]->LogPosition() + offset;
     story.InsertText(at, u"x");

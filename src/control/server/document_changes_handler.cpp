@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "base/finally.h"
 #include "layout/formatter/document_formatting_controller.h"
@@ -49,6 +50,16 @@ std::optional<DocumentFormattingController::RowRestart> ResetFromTheRowBeforeCha
   return controller.ResetFromTheRowBeforeChange(change_start, to, false);
 }
 
+// The runs of the main story the update's edits changed, as a start and an end, or empty where
+// the changes do not tell them.
+std::optional<std::pair<DocumentModelPosition, DocumentModelPosition>> EditedRange(
+    PieceTable& piece_table, const DocumentModelDeferredChanges& changes) {
+  const int32_t first = changes.EditedFirstRunIndex();
+  const int32_t last = std::min(changes.EditedLastRunIndex(), piece_table.Runs().Count() - 1);
+  if (!piece_table.IsMain() || first < 0 || last < first) return std::nullopt;
+  return std::pair{piece_table.RunStartPosition(first), piece_table.RunEndPosition(last)};
+}
+
 }  // namespace
 
 DocumentModelPosition DocumentChangesHandler::NotifyDocumentChanged(
@@ -85,9 +96,13 @@ DocumentModelPosition DocumentChangesHandler::NotifyDocumentChanged(
       // The view hears of formatted pages again also when clearing the layout fails.
       Finally subscribe([this] { SubscribePageFormattingComplete(); });
       // A change inside one paragraph that began on an earlier page restarts at the row before
-      // it where the controller finds that sound; `from` becomes that row's start.
-      if (const auto row =
-              ResetFromTheRowBeforeChange(formatting_controller_, change_start, from, to)) {
+      // it where the controller finds that sound; `from` becomes that row's start. The edits
+      // themselves tell where in the paragraph they are: a typed key records its whole paragraph
+      // and the next one's first run for layout to reset.
+      const auto edited = EditedRange(piece_table, changes);
+      if (const auto row = ResetFromTheRowBeforeChange(formatting_controller_,
+                                                       edited ? edited->first : change_start, from,
+                                                       edited ? edited->second : to)) {
         from = row->from;
         reset_position = row->secondary;
       } else {

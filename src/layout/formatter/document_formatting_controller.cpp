@@ -205,11 +205,19 @@ int32_t DocumentFormattingController::FindRowRestartPage(const Paragraph& paragr
   PageCollection& pages = page_controller_->Pages();
   const FormatterPosition paragraph_start(paragraph.FirstRunIndex(), 0, 0);
   // The last page that starts before the change, found by halving: pages are in story order.
+  // Their positions are those they were laid out with: a page after a change that split its run
+  // starts at an offset past the end of the shorter run now, and lies after the change.
+  const TextRunCollection& runs = piece_table_.Runs();
+  const auto starts_before_change = [&](const Page& page) {
+    const FormatterPosition first = page.GetFirstFormatterPosition();
+    return first < change && first.run_index >= 0 && first.run_index < runs.Count() &&
+           first.offset < runs[first.run_index]->Length();
+  };
   int32_t low = 0;
   int32_t high = pages.Count();
   while (low < high) {
     const int32_t middle = low + (high - low) / 2;
-    if (pages.GetItem(middle)->GetFirstFormatterPosition() < change)
+    if (starts_before_change(*pages.GetItem(middle)))
       low = middle + 1;
     else
       high = middle;

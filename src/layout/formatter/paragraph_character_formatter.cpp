@@ -491,15 +491,23 @@ bool SameMeasure(const ParagraphBoxSource::Run& a, const ParagraphBoxSource::Run
 // ends where the next starts.
 void PlaceBoxes(BoxCollection& boxes, const ParagraphBoxSource& source,
                 const std::vector<int32_t>& run_starts, int32_t first, int32_t last) {
+  if (first >= last) return;
   const auto length = static_cast<int32_t>(source.text.size());
+  const auto runs = static_cast<int32_t>(run_starts.size()) - 1;
+  // The boxes are in text order: the run of each is found from the one before.
+  int32_t run = RunOf(run_starts, source.box_starts[static_cast<size_t>(first)]);
+  const auto run_of = [&](int32_t character, int32_t from) {
+    while (from + 1 < runs && run_starts[static_cast<size_t>(from) + 1] <= character) ++from;
+    return from;
+  };
   for (int32_t i = first; i < last; ++i) {
     const int32_t start = source.box_starts[static_cast<size_t>(i)];
     const int32_t end = (i + 1 < static_cast<int32_t>(source.box_starts.size())
                              ? source.box_starts[static_cast<size_t>(i) + 1]
                              : length) -
                         1;
-    const int32_t run = RunOf(run_starts, start);
-    const int32_t end_run = RunOf(run_starts, end);
+    run = run_of(start, run);
+    const int32_t end_run = run_of(end, run);
     Box& box = *boxes.GetItem(i);
     box.SetStartPos(FormatterPosition(source.first_run_index + run,
                                       start - run_starts[static_cast<size_t>(run)], 0));
@@ -516,8 +524,10 @@ void ParagraphCharacterFormatter::Format(std::unique_ptr<ParagraphCharacterItera
   std::unique_ptr<PieceMeasures> pieces = Boxes().TakePieceMeasures();
   text_box_infos_.clear();
   text_boxes_.clear();
-  std::unique_ptr<ParagraphBoxSource> source = ReadSource();
   const std::unique_ptr<ParagraphBoxSource> kept = Boxes().TakeSource();
+  // A source is kept only of text without right-to-left characters: the characters the edit
+  // put in tell whether the text still has none, without reading all of a long paragraph.
+  std::unique_ptr<ParagraphBoxSource> source = ReadSource(!kept);
   if (source && kept && FormatChangedText(*kept, *source)) {
     if (pieces) {
       MoveKeptPieces(*pieces, RunStarts(kept->runs), RunStarts(source->runs));
@@ -525,6 +535,8 @@ void ParagraphCharacterFormatter::Format(std::unique_ptr<ParagraphCharacterItera
     }
   } else {
     FormatCore();
+    // Read without the direction of its text: the character pass has resolved it now.
+    if (source && iterator_->CutsAtBidiLevels()) source.reset();
     if (source && source->text.empty()) {
       for (const std::u16string_view span : TextSpans(
                GetPieceTable(), GetParagraph().FirstRunIndex(), GetParagraph().LastRunIndex()))
@@ -542,11 +554,12 @@ void ParagraphCharacterFormatter::Format(std::unique_ptr<ParagraphCharacterItera
   Boxes().SetSource(std::move(source));
 }
 
-std::unique_ptr<ParagraphBoxSource> ParagraphCharacterFormatter::ReadSource() const {
+std::unique_ptr<ParagraphBoxSource> ParagraphCharacterFormatter::ReadSource(
+    bool check_direction) const {
   Paragraph& paragraph = GetParagraph();
   if (paragraph.Length() < kMinLengthOfKeptSource) return nullptr;
   // Boxes cut by direction depend on the text around them: an edit can move every cut.
-  if (iterator_->CutsAtBidiLevels()) return nullptr;
+  if (check_direction && iterator_->CutsAtBidiLevels()) return nullptr;
   PieceTable& piece_table = GetPieceTable();
   const VisibleTextFilterBase& filter = iterator_->VisibleTextFilter();
   auto source = std::make_unique<ParagraphBoxSource>();
@@ -664,6 +677,16 @@ bool ParagraphCharacterFormatter::FormatChangedText(ParagraphBoxSource& kept,
   source.text.replace(static_cast<size_t>(same_text_start),
                       static_cast<size_t>(old_length - text_end - same_text_start), middle);
   const std::u16string& now = source.text;
+  // The kept text had no right-to-left character; with none among the new ones either (read
+  // with a unit on each side, so that a pair of surrogates is read whole), the paragraph's levels
+  // need not be resolved over its whole text.
+  const auto new_from = static_cast<size_t>(std::max(0, same_text_start - 1));
+  const size_t new_to =
+      std::min(now.size(), static_cast<size_t>(same_text_start) + middle.size() + 1);
+  if (GetParagraph().RightToLeft() ||
+      HasRightToLeftCharacters(std::u16string_view(now).substr(new_from, new_to - new_from)))
+    return false;
+  iterator_->SetLeftToRightThroughout();
   int32_t same_runs_end = 0;
   size_t t = 0;
   for (; t < run_count &&
@@ -737,8 +760,23 @@ bool ParagraphCharacterFormatter::FormatChangedText(ParagraphBoxSource& kept,
     const int32_t run = RunOf(run_starts, at + delta);
     if (source.first_run_index + run != kept.first_run_index + old_run ||
         run_starts[static_cast<size_t>(run)] !=
-            old_run_starts[static_cast<size_t>(old_run)] + delta)
-      PlaceBoxes(boxes.InnerCollection(), source, run_starts, made_end, boxes.Count());
+            old_run_starts[static_cast<size_t>(old_run)] + delta) {
+      // Boxes in the runs that end the paragraph as before keep their offsets in them: only the
+      // runs' indices moved. (A long paragraph has most of its boxes there.)
+      const int32_t same_tail_start = run_starts[source.runs.size() - t];
+      const auto moved_from = static_cast<int32_t>(
+          std::lower_bound(starts.begin() + made_end, starts.end(), same_tail_start) -
+          starts.begin());
+      PlaceBoxes(boxes.InnerCollection(), source, run_starts, made_end, moved_from);
+      const int32_t run_delta = source.first_run_index + static_cast<int32_t>(source.runs.size()) -
+                                (kept.first_run_index + static_cast<int32_t>(kept.runs.size()));
+      // (The character pass's positions name no box: only the run indices change.)
+      if (run_delta != 0) {
+        BoxCollection& moved = boxes.InnerCollection();
+        for (int32_t i = moved_from; i < boxes.Count(); ++i)
+          moved.GetItem(i)->OffsetRunIndices(run_delta);
+      }
+    }
   }
   return true;
 }

@@ -47,8 +47,9 @@ class ParagraphCharacterFormatter : public ParagraphFormatterBase {
   // Core cuts the paragraph into boxes; Format sets the iterator up and measures text boxes after.
   void FormatCore();
   // The paragraph's runs (its text is read after), or null where its boxes are not kept
-  // through edits.
-  std::unique_ptr<ParagraphBoxSource> ReadSource() const;
+  // through edits. Where the caller reads the direction of the text itself (a kept source was
+  // read from text without right-to-left characters), `check_direction` is false.
+  std::unique_ptr<ParagraphBoxSource> ReadSource(bool check_direction) const;
   // Makes the boxes of the text that changed since `kept`, keeping the others, and takes over
   // kept's text for the source's; false where the boxes are to be made whole.
   bool FormatChangedText(ParagraphBoxSource& kept, ParagraphBoxSource& source);

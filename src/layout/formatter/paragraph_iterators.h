@@ -50,6 +50,13 @@ class ParagraphIteratorBase {
   bool IsAtBidiLevelChange() const;
   // Whether the paragraph's text boxes end where the embedding level changes.
   bool CutsAtBidiLevels() const;
+  // For a caller that knows the paragraph is left to right and its text holds no right-to-left
+  // character: there are no levels to resolve, and the paragraph's text is not read for them.
+  void SetLeftToRightThroughout() const {
+    levels_resolved_ = true;
+    levels_.clear();
+    level_run_starts_.clear();
+  }
 
   virtual void SetPosition(const FormatterPosition& pos) { SetPositionCore(pos); }
   // Core moves to the run and offset alone; the box iterator's SetPosition also takes the box.

@@ -1,4 +1,5 @@
 #include "model/document/document_model.h"
+#include "base/finally.h"
 #include "model/document/document_encryption_password.h"
 #include "model/document/document_events.h"
 #include "model/document/document_layout_service.h"
@@ -31,7 +32,9 @@
 #include "model/numbering/document_numbering.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -209,8 +212,51 @@ void DocumentModelDeferredChanges::ApplyChanges(CustomPieceTable& piece_table,
       change_start_.CopyFrom(main->RunStartPosition(start));
     if (end_run_index >= change_end_.RunIndex())
       change_end_.CopyFrom(main->RunEndPosition(std::min(end_run_index, last_run)));
+    // Content set whole tells no notifications.
+    if (!next_change_told_ || IsSetContentMode())
+      WidenEditedRuns(start, std::max(start, std::min(end_run_index, last_run)));
   }
   if (&piece_table != model.MainPieceTable()) AddAdditionalChangedPieceTable(&piece_table);
+}
+
+void DocumentModelDeferredChanges::WidenEditedRuns(int32_t first, int32_t last) {
+  edited_first_run_ = std::min(edited_first_run_, first);
+  edited_last_run_ = std::max(edited_last_run_, last);
+}
+
+void DocumentModelDeferredChanges::FollowEditedRuns(const TextNotification& notification) {
+  // The runs after one put in or taken out move first; then the runs the notification changed
+  // widen the range. Splits and joins change no text: they only move the runs.
+  int32_t& first = edited_first_run_;
+  int32_t& last = edited_last_run_;
+  const bool any = last >= 0;
+  std::visit(
+      [&](const auto& n) {
+        using N = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<N, RunInserted>) {
+          if (any && n.new_run_index <= last) ++last;
+          WidenEditedRuns(n.new_run_index, n.new_run_index);
+        } else if constexpr (std::is_same_v<N, RunRemoved>) {
+          if (any && n.run_index < last) --last;
+          WidenEditedRuns(n.run_index, n.run_index);
+        } else if constexpr (std::is_same_v<N, RunSplit>) {
+          if (!any) return;
+          if (first > n.run_index) ++first;
+          if (last >= n.run_index) ++last;
+        } else if constexpr (std::is_same_v<N, RunJoined>) {
+          if (!any) return;
+          const int32_t tail = n.joined_run_index + 1;
+          if (first >= tail) first = first == tail ? n.joined_run_index : first - 1;
+          if (last >= tail) --last;
+        } else if constexpr (std::is_same_v<N, RunMerged> || std::is_same_v<N, RunUnmerged> ||
+                             std::is_same_v<N, ParagraphInserted> ||
+                             std::is_same_v<N, ParagraphRemoved> ||
+                             std::is_same_v<N, ParagraphMerged>) {
+          // A mark's own run comes and goes with a run notification of its own.
+          WidenEditedRuns(n.run_index, n.run_index);
+        }
+      },
+      notification);
 }
 
 void DocumentModelDeferredChanges::AddAdditionalChangedPieceTable(CustomPieceTable* piece_table) {
@@ -238,6 +284,7 @@ void DocumentModelDeferredChanges::Forward(const N& notification) {
   if (notification.piece_table != DocumentModel().MainPieceTable()) return;
   Notify(*start_anchor_, notification);
   Notify(*end_anchor_, notification);
+  FollowEditedRuns(notification);
 }
 
 void DocumentModelDeferredChanges::ForwardTextNotification(const TextNotification& notification) {
@@ -517,6 +564,18 @@ HistoryItem* DocumentModel::AddHistoryItem(std::unique_ptr<HistoryItem> item) {
 
 void DocumentModel::ApplyChanges(CustomPieceTable& piece_table, DocumentModelChangeType change_type,
                                  int32_t start_run_index, int32_t end_run_index) {
+  // Typed text and deleted content are told run by run by the structure notifications: the
+  // commands record the whole paragraph (and the one after it) for layout to reset. A range to
+  // the story's end (text taken over a paragraph mark, a field's code taken out) says that
+  // everything after the change moves, and stays as recorded.
+  const bool told = (change_type == DocumentModelChangeType::InsertText ||
+                     change_type == DocumentModelChangeType::DeleteContent) &&
+                    end_run_index != std::numeric_limits<int32_t>::max();
+  DocumentModelDeferredChanges* deferred = told ? DeferredChanges() : nullptr;
+  if (deferred) deferred->SetNextChangeToldByNotifications(true);
+  Finally reset([deferred] {
+    if (deferred) deferred->SetNextChangeToldByNotifications(false);
+  });
   ApplyChangesCore(piece_table, ChangeActionsOf(change_type), start_run_index, end_run_index);
 }
 

@@ -1,6 +1,7 @@
 // What an update of the full model changed, collected until its last EndUpdate.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,15 @@ class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
   void SetChangeActions(DocumentModelChangeActions value) { change_actions_ = value; }
   const DocumentModelPosition& ChangeStart() const { return change_start_; }
   const DocumentModelPosition& ChangeEnd() const { return change_end_; }
+  // The runs of the main story the update's edits changed, first and last, as far as the edits
+  // themselves tell; -1 where none did. Text and marks put in or taken out are told run by run
+  // by the structure notifications, so the range their commands record for layout to reset (the
+  // whole paragraph of a typed key) does not widen them; every other recorded change does, with
+  // its own range. Moved with the runs by later edits of the update.
+  int32_t EditedFirstRunIndex() const {
+    return edited_first_run_ == INT32_MAX ? -1 : edited_first_run_;
+  }
+  int32_t EditedLastRunIndex() const { return edited_last_run_; }
   // Keep ChangeStart and ChangeEnd valid while the main story changes under them.
   const DocumentModelPositionAnchor& StartAnchor() const { return *start_anchor_; }
   const DocumentModelPositionAnchor& EndAnchor() const { return *end_anchor_; }
@@ -46,6 +56,9 @@ class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
   bool SelectionChanged() const { return selection_changed_; }
   void RegisterSelectionChanged() { selection_changed_ = true; }
 
+  // While set, the changes recorded edit runs the structure notifications tell (typed or deleted
+  // text): their ranges are what layout resets and do not widen the edited runs.
+  void SetNextChangeToldByNotifications(bool value) { next_change_told_ = value; }
   void ApplyChanges(CustomPieceTable& piece_table, DocumentModelChangeActions actions,
                     int32_t start_run_index, int32_t end_run_index);
   void AddAdditionalChangedPieceTable(CustomPieceTable* piece_table);
@@ -60,6 +73,10 @@ class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
   void ForwardTextNotification(const TextNotification& notification) override;
   template <typename N>
   void Forward(const N& notification);
+  // Moves the edited runs with a notification of the main story and widens them by the runs it
+  // changed.
+  void FollowEditedRuns(const TextNotification& notification);
+  void WidenEditedRuns(int32_t first, int32_t last);
 
   qw::DocumentModel* document_model_;  // not owned; the lower tiers keep the same model
   DocumentModelChangeActions change_actions_;
@@ -67,6 +84,9 @@ class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
   DocumentModelPosition change_end_;
   std::unique_ptr<DocumentModelPositionAnchor> start_anchor_;
   std::unique_ptr<DocumentModelPositionAnchor> end_anchor_;
+  int32_t edited_first_run_ = INT32_MAX;
+  int32_t edited_last_run_ = -1;
+  bool next_change_told_ = false;
   PieceTableList additional_changed_piece_tables_;
   bool selection_changed_ = false;
   bool suppress_clear_outdated_selection_items_ = false;

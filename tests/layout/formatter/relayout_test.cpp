@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -12,6 +13,7 @@
 #include "base/exception.h"
 #include "base/format.h"
 #include "formatter_support.h"
+#include "layout/boxes/row_bidi.h"
 #include "layout/formatter/table_state.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/document/document_model.h"
@@ -1163,6 +1165,226 @@ TEST(Relayout, SectionsAndParagraphsWithAnyValuesLayOutToTheEnd) {
     EXPECT_TRUE(layout.Finished()) << calls << " calls";
     EXPECT_LE(layout.Pages().Count(), 10'000);
   }
+}
+
+// ---- Right-to-left text typed into a long paragraph whose boxes are kept through edits
+
+// The layout equals a fresh one of `twin`, a second model edited alike (a fresh layout of the
+// same model would drop the boxes the layout keeps).
+void ExpectLayoutOfTheTwin(PlainLayout& layout, DocumentModel& twin) {
+  PlainLayout fresh(twin);
+  InvalidateAll(fresh, twin.MainPieceTable()->Paragraphs().Count());
+  fresh.FormatToEnd();
+  const std::vector<std::string> got = Dump(layout.Pages());
+  const std::vector<std::string> want = Dump(fresh.Pages());
+  size_t line = 0;
+  while (line < got.size() && line < want.size() && got[line] == want[line]) ++line;
+  ASSERT_TRUE(line == got.size() && line == want.size())
+      << "line " << line << " of " << got.size() << "/" << want.size() << ":\n  "
+      << (line < got.size() ? got[line].substr(0, 400) : "-") << "\n  "
+      << (line < want.size() ? want[line].substr(0, 400) : "-");
+}
+
+// Steps in a long paragraph of several runs (a bold one in its middle), each laid out from the
+// row before the change and compared with a fresh layout of a second model edited alike. Text
+// without a right-to-left character keeps its boxes away from the change without the paragraph's
+// direction being resolved over its whole text; right-to-left text typed into it (a Hebrew word,
+// an Arabic digit, a letter outside the first plane) cuts its boxes where the direction
+// changes, as a fresh layout does. Runs split and joined again move the boxes after them.
+TEST(Relayout, RightToLeftTextTypedIntoALongParagraphAndRunsSplitAndJoinedLayOutAsAFreshLayout) {
+  std::mt19937 random(7207);
+  const std::u16string text = Words(random, 12) + u"\r" + Words(random, 1500) + u" 1. " +
+                              Words(random, 100) + u"\r" + Words(random, 12);
+  std::array<std::unique_ptr<DocumentModel>, 2> models{MakeLayoutModel(), MakeLayoutModel()};
+  for (const std::unique_ptr<DocumentModel>& model : models) {
+    SetStoryText(*model, text);
+    PieceTable& story = *model->MainPieceTable();
+    story.Formatting().ApplyCharacterFormatting(story.Paragraphs()[1]->LogPosition() + 2500, 300,
+                                                *CreateRunFontBoldModifier(true));
+  }
+  PieceTable& story = *models[0]->MainPieceTable();
+  PlainLayout layout(*models[0]);
+  layout.FormatToEnd();
+  ASSERT_GE(layout.Pages().Count(), 2);
+
+  const auto type = [](const char16_t* typed) {
+    return [typed](PieceTable& edited, int32_t at) { edited.InsertText(at, typed); };
+  };
+  const auto remove = [](int32_t length) {
+    return [length](PieceTable& edited, int32_t at) { edited.DeleteContent(at, length); };
+  };
+  const auto split = [](PieceTable& edited, int32_t at) {
+    const DocumentModelPosition where = DocumentModelPosition::FromLogPosition(&edited, at);
+    edited.SplitTextRun(1, where.RunIndex(), where.GetRunOffset());
+  };
+  const auto join = [](PieceTable& edited, int32_t at) {
+    edited.JoinTextRuns(1, DocumentModelPosition::FromLogPosition(&edited, at).RunIndex() - 1);
+  };
+  const auto bold = [](PieceTable& edited, int32_t at) {
+    edited.Formatting().ApplyCharacterFormatting(at, 40, *CreateRunFontBoldModifier(true));
+  };
+  struct Step {
+    const char* what;
+    int32_t offset;  // in the long paragraph; below 0 back from the number near its end (-1 at it)
+    std::function<void(PieceTable&, int32_t)> edit;
+    bool keeps_boxes;  // the first and the last box of the paragraph stay those laid out before
+  };
+  const Step steps[] = {
+      {"a letter", 1500, type(u"x"), true},
+      {"a Hebrew word", 1501, type(u"\u05E9\u05DC\u05D5\u05DD "), false},
+      {"a letter beside right-to-left text", 3200, type(u"y"), false},
+      {"the Hebrew word taken out", 1501, remove(5), false},
+      {"a letter in text left to right again", 1200, type(u"z"), true},
+      {"an Arabic digit", 2000, type(u"\u0661"), false},
+      {"the digit taken out", 2000, remove(1), false},
+      {"a letter", 2001, type(u"w"), true},
+      {"a Phoenician letter, a pair of surrogates", 1700, type(u"\xD802\xDD00"), false},
+      {"the pair taken out", 1700, remove(2), false},
+      {"half of a pair", 1600, type(u"\xD802"), true},
+      {"its other half after it", 1601, type(u"\xDD00"), false},
+      {"the pair taken out again", 1600, remove(2), false},
+      {"two halves of a pair apart", 1600,
+       type(u"\xD802"
+            u"a"
+            u"\xDD00"),
+       true},
+      {"what kept them apart taken out", 1601, remove(1), false},
+      {"that pair taken out", 1600, remove(2), false},
+      {"a run split", 1800, split, true},
+      {"the runs joined again", 1800, join, true},
+      {"bold before the bold run", 1900, bold, true},
+      {"a letter after the bold runs", 3300, type(u"v"), true},
+      // A number after right-to-left text reads at another level than the full stop after it.
+      {"a Hebrew word before a number", -1, type(u"\u05E9\u05DC\u05D5\u05DD "), false},
+      {"the word taken out", -6, remove(5), false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const int32_t start = story.Paragraphs()[1]->LogPosition();
+    const auto number = static_cast<int32_t>(
+        story.GetPlainText(start, story.Paragraphs()[1]->Length()).find(u"1."));
+    const int32_t at = start + (step.offset >= 0 ? step.offset : number + step.offset + 1);
+    const SimpleParagraphBoxCollection& cache = *BoxCollectionOf(*story.Paragraphs()[1]);
+    const Box* first = cache.Count() > 0 ? cache.GetItem(0) : nullptr;
+    const Box* last = cache.Count() > 0 ? cache.GetItem(cache.Count() - 1) : nullptr;
+    for (const std::unique_ptr<DocumentModel>& model : models)
+      step.edit(*model->MainPieceTable(), at);
+    layout.InvalidateParagraph(1);
+    layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
+                           DocumentModelPosition::FromParagraphEnd(&story, 1));
+    layout.FormatToEnd();
+    ASSERT_TRUE(layout.Finished());
+    if (step.keeps_boxes) {
+      ASSERT_GT(cache.Count(), 2);
+      EXPECT_EQ(cache.GetItem(0), first);
+      EXPECT_EQ(cache.GetItem(cache.Count() - 1), last);
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectLayoutOfTheTwin(layout, *models[1]));
+  }
+}
+
+// A seeded walk of edits at random places in a long paragraph: letters and words typed (halves
+// of surrogate pairs too, which may meet), right-to-left text typed (Hebrew, an Arabic digit, a
+// pair of surrogates, an embedding mark) and taken out again in the step after, text deleted,
+// runs split and joined again, bold; each laid out from the row before the change. After each
+// step the layout equals a fresh layout of a second model edited alike; most steps in text
+// without right-to-left characters keep the boxes on both sides of the change.
+TEST(Relayout, ASeededWalkOfEditsWithRightToLeftTextInALongParagraphLaysOutAsAFreshLayout) {
+  std::mt19937 random(7208);
+  const std::u16string text =
+      Words(random, 12) + u"\r" + Words(random, 1000) + u"\r" + Words(random, 12);
+  std::array<std::unique_ptr<DocumentModel>, 2> models{MakeLayoutModel(), MakeLayoutModel()};
+  for (const std::unique_ptr<DocumentModel>& model : models) SetStoryText(*model, text);
+  PieceTable& story = *models[0]->MainPieceTable();
+  PlainLayout layout(*models[0]);
+  layout.FormatToEnd();
+  ASSERT_GE(layout.Pages().Count(), 2);
+
+  static const char16_t* const kLeftToRight[] = {u"x", u"typed ", u"\xD802", u"\xDD00", u"y"};
+  static const char16_t* const kRightToLeft[] = {u"\u05E9\u05DC\u05D5\u05DD", u"\u0661",
+                                                 u"\xD802\xDD00", u"\u202B"};
+  enum class Kind : uint8_t { Type, TypeRightToLeft, Delete, Split, Join, Bold, TakeOut };
+  using enum Kind;
+  static constexpr Kind kKinds[] = {Type,  Type, Type, TypeRightToLeft, Delete, Delete,
+                                    Split, Join, Bold};
+  int32_t split_at = -1;       // where a run was split last: the runs there are joined again
+  int32_t right_to_left = -1;  // where right-to-left text was typed in the step before
+  int32_t right_to_left_length = 0;
+  int32_t plain_steps = 0;
+  int32_t kept_both_sides = 0;
+  for (int32_t step = 0; step < 60; ++step) {
+    SCOPED_TRACE(step);
+    const Paragraph& paragraph = *story.Paragraphs()[1];
+    const int32_t start = paragraph.LogPosition();
+    const int32_t end = start + paragraph.Length() - 1;
+    int32_t at = start + 1 + static_cast<int32_t>(random() % (end - start - 1));
+    Kind kind = kKinds[random() % std::size(kKinds)];
+    const int32_t count = std::min(1 + static_cast<int32_t>(random() % 8), end - at);
+    const char16_t* typed = kind == TypeRightToLeft
+                                ? kRightToLeft[random() % std::size(kRightToLeft)]
+                                : kLeftToRight[random() % std::size(kLeftToRight)];
+    if (right_to_left >= 0) {
+      kind = TakeOut;
+      at = right_to_left;
+    }
+    const DocumentModelPosition where = DocumentModelPosition::FromLogPosition(&story, at);
+    if (kind == Split && where.GetRunOffset() == 0) continue;
+    if (kind == Join) {
+      // Only runs that still follow each other in the buffer join.
+      if (split_at < 0) continue;
+      at = split_at;
+      split_at = -1;
+      const int32_t run = DocumentModelPosition::FromLogPosition(&story, at).RunIndex();
+      const auto* before = dynamic_cast<const TextRunBase*>(story.Runs()[run - 1]);
+      if (!before || !before->CanJoinWith(dynamic_cast<const TextRunBase*>(story.Runs()[run])))
+        continue;
+    }
+    const SimpleParagraphBoxCollection& cache = *BoxCollectionOf(paragraph);
+    const Box* first = cache.Count() > 0 ? cache.GetItem(0) : nullptr;
+    const Box* last = cache.Count() > 0 ? cache.GetItem(cache.Count() - 1) : nullptr;
+    for (const std::unique_ptr<DocumentModel>& model : models) {
+      PieceTable& edited = *model->MainPieceTable();
+      switch (kind) {
+        case Delete:
+          edited.DeleteContent(at, count);
+          break;
+        case TakeOut:
+          edited.DeleteContent(at, right_to_left_length);
+          break;
+        case Split:
+          edited.SplitTextRun(1, where.RunIndex(), where.GetRunOffset());
+          break;
+        case Join:
+          edited.JoinTextRuns(1,
+                              DocumentModelPosition::FromLogPosition(&edited, at).RunIndex() - 1);
+          break;
+        case Bold:
+          edited.Formatting().ApplyCharacterFormatting(at, std::min(count * 4, end - at),
+                                                       *CreateRunFontBoldModifier(true));
+          break;
+        default:
+          edited.InsertText(at, typed);
+      }
+    }
+    if (kind == Split) split_at = at;
+    right_to_left = kind == TypeRightToLeft ? at : -1;
+    right_to_left_length = static_cast<int32_t>(std::u16string_view(typed).size());
+    layout.InvalidateParagraph(1);
+    layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
+                           DocumentModelPosition::FromParagraphEnd(&story, 1));
+    layout.FormatToEnd();
+    ASSERT_TRUE(layout.Finished());
+    if (kind != TypeRightToLeft && kind != TakeOut) {
+      ++plain_steps;
+      if (first && cache.Count() > 2 && cache.GetItem(0) == first &&
+          cache.GetItem(cache.Count() - 1) == last)
+        ++kept_both_sides;
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectLayoutOfTheTwin(layout, *models[1]))
+        << "kind " << static_cast<int>(kind);
+  }
+  EXPECT_GE(plain_steps, 30);
+  EXPECT_GE(kept_both_sides, plain_steps * 3 / 4) << plain_steps;
 }
 
 }  // namespace

@@ -385,6 +385,51 @@ TEST(DocumentModel, ChangeRangeWidensOverRecordedRuns) {
   model->EndSuppressPerformLayout();
 }
 
+// The runs an update's edits changed, as its structure notifications tell them: typed and
+// deleted text give the runs they touched, not the range their commands record for layout to
+// reset (a key records its whole paragraph); every other recorded change (a split or join of
+// runs too) widens them by its own range; runs joined later in the update move them.
+TEST(DocumentModel, EditedRunsAreThoseTheEditsTouchedAndMoveWithTheRuns) {
+  auto model = DocumentModel::Create();
+  PieceTable* pt = model->MainPieceTable();
+  pt->InsertText(0, u"abcdefghij");
+  pt->InsertText(5, u"x");  // "abcde", "x", "fghij"
+  ASSERT_EQ(pt->Runs().Count(), 4);
+  model->BeginUpdate();
+  auto* d = model->DeferredChanges();
+  const auto edited = [d] { return std::pair{d->EditedFirstRunIndex(), d->EditedLastRunIndex()}; };
+  EXPECT_EQ(edited(), std::pair(-1, -1));  // nothing edited yet
+  pt->InsertText(6, u"y");                 // "xy"
+  ASSERT_EQ(pt->Runs().Count(), 4);
+  EXPECT_EQ(edited(), std::pair(1, 1));
+  // What a typing command records for layout widens the change, not the edited runs.
+  model->ApplyChanges(*pt, DocumentModelChangeType::InsertText, 0, 3);
+  EXPECT_EQ(d->ChangeStart().RunIndex(), 0);
+  EXPECT_EQ(edited(), std::pair(1, 1));
+  // A deletion reaches the run that follows what went.
+  pt->DeleteContent(6, 1);  // "x" again
+  EXPECT_EQ(edited(), std::pair(1, 2));
+  pt->SplitTextRun(0, 2, 2);  // "fg", "hij"
+  EXPECT_EQ(edited(), std::pair(1, 3));
+  // The join moves the end back onto the joined run, which it records.
+  pt->JoinTextRuns(0, 2);
+  ASSERT_EQ(pt->Runs().Count(), 4);
+  EXPECT_EQ(edited(), std::pair(1, 2));
+  model->ApplyChanges(*pt, DocumentModelChangeType::ToggleFieldCodes, 0, 0);
+  EXPECT_EQ(edited(), std::pair(0, 2));
+  model->EndUpdate();
+
+  // Text taken over a paragraph mark moves everything after it: the edited runs reach the
+  // story's end, as the change does.
+  pt->InsertParagraph(2);  // "ab", "cde", "x", "fghij"
+  model->BeginUpdate();
+  auto* joined = model->DeferredChanges();
+  pt->DeleteContent(1, 2);  // "b" and the mark
+  EXPECT_EQ(joined->EditedFirstRunIndex(), 0);
+  EXPECT_EQ(joined->EditedLastRunIndex(), pt->Runs().Count() - 1);
+  model->EndUpdate();
+}
+
 TEST(DocumentModel, ClearingDropsTheHistory) {
   auto model = DocumentModel::Create();
   PieceTable* pt = model->MainPieceTable();
