@@ -251,6 +251,24 @@ bool MayMoveFirstRowLater(const Page& page) {
   return false;
 }
 
+// The first or last piece of a top-level table the column shows; null for none.
+TableViewInfo* TopLevelPiece(const Column& column, bool first) {
+  TableViewInfoCollection* tables = InnerTables(column);
+  const int32_t count = tables ? tables->Count() : 0;
+  for (int32_t i = 0; i < count; ++i) {
+    TableViewInfo* piece = tables->GetItem(first ? i : count - 1 - i);
+    if (!piece->IsNested()) return piece;
+  }
+  return nullptr;
+}
+
+// The only column of the page's only area, or null.
+const Column* OnlyColumn(const Page& page) {
+  if (page.Areas().Count() != 1) return nullptr;
+  const ColumnCollection& columns = page.Areas().First()->Columns();
+  return columns.Count() == 1 ? columns.First() : nullptr;
+}
+
 // Whether the run indices of every position the page holds can be moved: its rows' boxes (a
 // table's cell rows, nested ones too, are its column's) and its objects. Frames and notes are
 // not moved, nor numbering list boxes.
@@ -427,7 +445,11 @@ void DocumentPageController::CompleteHeldTablePages() {
   table_pages.reserve(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) table_pages.push_back(pages.Extract(pages_before_table_));
   for (Ref<Box>& page : table_pages) {
-    if (!pages.IsEmpty()) PageContentFormattingComplete(*pages.Last());
+    if (!pages.IsEmpty()) {
+      PageContentFormattingComplete(*pages.Last());
+      // Complete now, a page the table goes on from may be one the kept pages follow on from.
+      if (table_started_ && !kept_pages_.empty() && settled_page_index_ < 0) CheckSettled(true);
+    }
     pages.Add(page.Get());
   }
 }
@@ -615,6 +637,7 @@ void DocumentPageController::DropKeptPages() {
   kept_counter_items_.clear();
   kept_counters_reset_log_position_ = INT32_MAX;
   settled_log_position_ = -1;
+  settled_table_ = nullptr;
   if (kept_pages_.empty()) return;
   // Freed a few at a time with the other released pages; the last page goes last.
   released_pages_.reserve(released_pages_.size() + kept_pages_.size());
@@ -623,7 +646,45 @@ void DocumentPageController::DropKeptPages() {
   kept_pages_.clear();
 }
 
-void DocumentPageController::CheckSettled() {
+const Table* DocumentPageController::TableGoingOnAt(const Page& page, const Page& next) const {
+  const Column* column = OnlyColumn(page);
+  const Column* next_column = OnlyColumn(next);
+  if (!column || !next_column || column->Rows().IsEmpty() || next_column->Rows().IsEmpty())
+    return nullptr;
+  const TableViewInfo* last = TopLevelPiece(*column, false);
+  const TableViewInfo* first = TopLevelPiece(*next_column, true);
+  if (!last || !first || first->PrevTableViewInfo() != last || last->NextTableViewInfo() != first)
+    return nullptr;
+  const Table& table = first->GetTable();
+  PieceTable& piece_table = GetPieceTable();
+  const int32_t row_index = first->TopRowIndex();
+  if (table.NestedLevel() > 0 || table.PieceTable() != &piece_table || row_index <= 0 ||
+      row_index >= table.Rows().Count())
+    return nullptr;
+  const TableCell* cell = table.Rows().GetItem(row_index)->FirstCell();
+  const auto& paragraphs = piece_table.Paragraphs();
+  if (!cell || cell->StartParagraphIndex() < 0 || cell->StartParagraphIndex() >= paragraphs.Count())
+    return nullptr;
+  const Paragraph& row_paragraph = *paragraphs[cell->StartParagraphIndex()];
+  const int32_t row_run = row_paragraph.FirstRunIndex();
+  // The kept rows hold the run indices from before the edit, but for the boxes of a paragraph
+  // laid out again since, which it shares with them and moved: either may be found.
+  const Row& next_row = *next_column->Rows().First();
+  const Row& page_row = *column->Rows().Last();
+  const FormatterPosition next_first = next_row.GetFirstFormatterPosition();
+  const int32_t page_last = page_row.GetLastFormatterPosition().run_index;
+  // A row split over the two pages carries its split state (the rows of each cell shown so far)
+  // over the page end: not taken.
+  if (next_row.Paragraph() != &row_paragraph || next_first.offset != 0 ||
+      next_first.box_index != 0 ||
+      (next_first.run_index != row_run && next_first.run_index + kept_run_delta_ != row_run) ||
+      page_row.Paragraph() == &row_paragraph ||
+      std::max(page_last, page_last + kept_run_delta_) >= row_run)
+    return nullptr;
+  return &table;
+}
+
+void DocumentPageController::CheckSettled(bool inside_table) {
   PageCollection& pages = Pages();
   const int32_t done = pages.Count() - 1;
   const int32_t kept = done - kept_first_index_;
@@ -631,8 +692,13 @@ void DocumentPageController::CheckSettled() {
   const Page& page = *pages.GetItem(done);
   const auto& old_page = static_cast<const Page&>(*kept_pages_[static_cast<size_t>(kept)]);
   const auto& next_page = static_cast<const Page&>(*kept_pages_[static_cast<size_t>(kept + 1)]);
-  // Nothing carried over to the next page: no table going on, no object or frame waiting.
-  if (table_started_ || floating_objects_layout_->Count() != 0 ||
+  // Nothing carried over to the next page: no object or frame waiting, and no table going on
+  // but where the next page begins with a whole row of a top-level table. What that table carries
+  // over then is the piece the next one follows on from (compared with the page), its setup
+  // (checked by the caller) and no more: the layout repeats no header rows, and a table whose
+  // rows do not stay on their pages (vertical merges, objects or frames in cells) never gets here,
+  // as its pages are held until it ends.
+  if ((table_started_ && !inside_table) || floating_objects_layout_->Count() != 0 ||
       !paragraph_frames_layout_->Items().IsEmpty() || orphaned_run_index_ != INT32_MAX)
     return;
   if (page.IsEmpty() || next_page.IsEmpty() ||
@@ -649,6 +715,8 @@ void DocumentPageController::CheckSettled() {
     }
     if (kept + 1 < kept_plain_from_) return;
   }
+  const Table* table = inside_table ? TableGoingOnAt(old_page, next_page) : nullptr;
+  if (inside_table && !table) return;
   if (!page.PrimaryFormattingComplete() || !old_page.PrimaryFormattingComplete() ||
       !SamePageLayout(page, old_page, GetPieceTable(), kept_run_delta_))
     return;
@@ -677,6 +745,7 @@ void DocumentPageController::CheckSettled() {
   if (!SameCounterItemsUpTo(last.LogPosition())) return;
   settled_log_position_ = last.LogPosition();
   settled_page_index_ = done + 1;
+  settled_table_ = table;
 }
 
 void DocumentPageController::TakeBackKeptPages() {
@@ -687,7 +756,21 @@ void DocumentPageController::TakeBackKeptPages() {
     return;
   }
   while (pages.Count() > from) released_pages_.push_back(pages.Extract(pages.Count() - 1));
+  // The table going on over the page end: its piece on the last page laid out follows on to the
+  // first kept page's, in place of the pieces of the pages each had before.
+  TableViewInfo* going_on = nullptr;
+  if (settled_table_ && !pages.IsEmpty()) {
+    if (const Column* column = OnlyColumn(*pages.Last())) going_on = TopLevelPiece(*column, false);
+    if (going_on && &going_on->GetTable() != settled_table_) going_on = nullptr;
+  }
   const auto first_kept = static_cast<size_t>(from - kept_first_index_);
+  if (going_on && first_kept < kept_pages_.size()) {
+    const Column* column = OnlyColumn(static_cast<const Page&>(*kept_pages_[first_kept]));
+    if (TableViewInfo* next = column ? TopLevelPiece(*column, true) : nullptr) {
+      going_on->SetNextTableViewInfo(next);
+      next->SetPrevTableViewInfo(going_on);
+    }
+  }
   for (size_t i = first_kept; i < kept_pages_.size(); ++i) {
     if (kept_run_delta_ != 0) {
       OffsetPageRunIndices(static_cast<Page&>(*kept_pages_[i]), GetPieceTable(), kept_run_delta_);
