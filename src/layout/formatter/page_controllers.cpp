@@ -665,22 +665,15 @@ const Table* DocumentPageController::TableGoingOnAt(const Page& page, const Page
   const auto& paragraphs = piece_table.Paragraphs();
   if (!cell || cell->StartParagraphIndex() < 0 || cell->StartParagraphIndex() >= paragraphs.Count())
     return nullptr;
-  const Paragraph& row_paragraph = *paragraphs[cell->StartParagraphIndex()];
-  const int32_t row_run = row_paragraph.FirstRunIndex();
-  // The kept rows hold the run indices from before the edit, but for the boxes of a paragraph
-  // laid out again since, which it shares with them and moved: either may be found.
-  const Row& next_row = *next_column->Rows().First();
-  const Row& page_row = *column->Rows().Last();
-  const FormatterPosition next_first = next_row.GetFirstFormatterPosition();
-  const int32_t page_last = page_row.GetLastFormatterPosition().run_index;
+  const FormatterPosition row_start(paragraphs[cell->StartParagraphIndex()]->FirstRunIndex(), 0, 0);
+  // The kept pages hold the run indices from before the edit.
+  FormatterPosition next_first = next_column->Rows().First()->GetFirstFormatterPosition();
+  FormatterPosition page_last = column->Rows().Last()->GetLastFormatterPosition();
+  next_first.OffsetRunIndex(kept_run_delta_);
+  page_last.OffsetRunIndex(kept_run_delta_);
   // A row split over the two pages carries its split state (the rows of each cell shown so far)
   // over the page end: not taken.
-  if (next_row.Paragraph() != &row_paragraph || next_first.offset != 0 ||
-      next_first.box_index != 0 ||
-      (next_first.run_index != row_run && next_first.run_index + kept_run_delta_ != row_run) ||
-      page_row.Paragraph() == &row_paragraph ||
-      std::max(page_last, page_last + kept_run_delta_) >= row_run)
-    return nullptr;
+  if (!(next_first == row_start) || !(page_last < row_start)) return nullptr;
   return &table;
 }
 
