@@ -269,6 +269,27 @@ const Column* OnlyColumn(const Page& page) {
   return columns.Count() == 1 ? columns.First() : nullptr;
 }
 
+// Where a kept row begins, in the run indices after the edit. The kept rows were laid out with
+// run indices `run_delta` below those after it, but a row holds its paragraph's cached boxes
+// themselves where they fit whole, and those move with the cache when the paragraph is laid out
+// again (the row that begins the next page is laid out before the kept pages are compared): a
+// cached box is where its cache's paragraph start says, any other box `run_delta` below.
+FormatterPosition KeptRowStart(const Row& row, int32_t run_delta) {
+  if (row.Boxes().IsEmpty()) return FormatterPosition::MaxValue();
+  const Box* box = row.Boxes().First();
+  FormatterPosition start = box->GetFirstFormatterPosition();
+  const auto* simple = dynamic_cast<const SimpleParagraph*>(row.Paragraph());
+  auto* cache =
+      simple ? dynamic_cast<SimpleParagraphBoxCollection*>(simple->BoxCollection()) : nullptr;
+  bool cached = false;
+  // Bounded by the boxes of the row's paragraph.
+  for (int32_t i = 0; cache && cache->IsValid() && !cached && i < cache->Count(); ++i)
+    cached = cache->GetItem(i) == box;
+  start.OffsetRunIndex(cached ? simple->FirstRunIndex() - cache->ParagraphStartRunIndex()
+                              : run_delta);
+  return start;
+}
+
 // Whether the run indices of every position the page holds can be moved: its rows' boxes (a
 // table's cell rows, nested ones too, are its column's) and its objects. Frames and notes are
 // not moved, nor numbering list boxes.
@@ -646,10 +667,13 @@ void DocumentPageController::DropKeptPages() {
   kept_pages_.clear();
 }
 
-const Table* DocumentPageController::TableGoingOnAt(const Page& page, const Page& next) const {
+const Table* DocumentPageController::TableGoingOnAt(const Page& laid_out, const Page& page,
+                                                    const Page& next) const {
+  const Column* laid_out_column = OnlyColumn(laid_out);
   const Column* column = OnlyColumn(page);
   const Column* next_column = OnlyColumn(next);
-  if (!column || !next_column || column->Rows().IsEmpty() || next_column->Rows().IsEmpty())
+  if (!laid_out_column || !column || !next_column || laid_out_column->Rows().IsEmpty() ||
+      next_column->Rows().IsEmpty())
     return nullptr;
   const TableViewInfo* last = TopLevelPiece(*column, false);
   const TableViewInfo* first = TopLevelPiece(*next_column, true);
@@ -666,14 +690,12 @@ const Table* DocumentPageController::TableGoingOnAt(const Page& page, const Page
   if (!cell || cell->StartParagraphIndex() < 0 || cell->StartParagraphIndex() >= paragraphs.Count())
     return nullptr;
   const FormatterPosition row_start(paragraphs[cell->StartParagraphIndex()]->FirstRunIndex(), 0, 0);
-  // The kept pages hold the run indices from before the edit.
-  FormatterPosition next_first = next_column->Rows().First()->GetFirstFormatterPosition();
-  FormatterPosition page_last = column->Rows().Last()->GetLastFormatterPosition();
-  next_first.OffsetRunIndex(kept_run_delta_);
-  page_last.OffsetRunIndex(kept_run_delta_);
-  // A row split over the two pages carries its split state (the rows of each cell shown so far)
-  // over the page end: not taken.
-  if (!(next_first == row_start) || !(page_last < row_start)) return nullptr;
+  // The next page begins with the row's first cell, and the page laid out (compared with the
+  // kept one by the caller) holds nothing of the row. A row split over the two pages carries its
+  // split state (the rows of each cell shown so far) over the page end: not taken.
+  if (!(KeptRowStart(*next_column->Rows().First(), kept_run_delta_) == row_start) ||
+      !(laid_out_column->Rows().Last()->GetLastFormatterPosition() < row_start))
+    return nullptr;
   return &table;
 }
 
@@ -708,7 +730,7 @@ void DocumentPageController::CheckSettled(bool inside_table) {
     }
     if (kept + 1 < kept_plain_from_) return;
   }
-  const Table* table = inside_table ? TableGoingOnAt(old_page, next_page) : nullptr;
+  const Table* table = inside_table ? TableGoingOnAt(page, old_page, next_page) : nullptr;
   if (inside_table && !table) return;
   if (!page.PrimaryFormattingComplete() || !old_page.PrimaryFormattingComplete() ||
       !SamePageLayout(page, old_page, GetPieceTable(), kept_run_delta_))

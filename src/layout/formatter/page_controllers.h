@@ -284,9 +284,10 @@ class DocumentPageController : public PageController {
   // page at a whole row (TableGoingOnAt).
   void CheckSettled(bool inside_table = false);
   // The top-level table whose piece on `next` follows on from its last piece on `page`, two pages
-  // of the kept layout, where `next` begins with a whole row of it that `page` holds nothing of;
-  // null elsewhere (more than one area or column, a row split over the two pages).
-  const Table* TableGoingOnAt(const Page& page, const Page& next) const;
+  // of the kept layout, where `next` begins with a whole row of it that `laid_out`, the page laid
+  // out in place of `page`, holds nothing of; null elsewhere (more than one area or column, a row
+  // split over the two pages).
+  const Table* TableGoingOnAt(const Page& laid_out, const Page& page, const Page& next) const;
   // Completes the page the table began on and every page of it but the last, in order, each while
   // it is the last page of the story.
   void CompleteHeldTablePages();

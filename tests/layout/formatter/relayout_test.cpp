@@ -959,6 +959,48 @@ TEST(Relayout, EditsOfCellsAndRowsWithUndoAndRedoKeepTheTableSetupOnlyWhileTheRo
   EXPECT_GE(made_again, 3) << kept;
 }
 
+// A letter typed in a cell of a table of many pages, laid out again from the change as the
+// editing control resets a key: layout stops a few pages on, inside the table, where a page
+// begins with a whole row as before, and the rows after it are kept. In the second row, the
+// table is laid out from its start; in a middle row, from the first row of the page of the key.
+// A letter added splits the cell's run (the kept pages' run indices move), one typed over it
+// replaces a run.
+TEST(Relayout, ALetterTypedInALongTableLaysOutAFewPagesAndEqualsAFreshLayout) {
+  constexpr int32_t kRows = 300;
+  constexpr int32_t kCells = 4;
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  // The first row's text makes the columns wide: a letter more still fits on a cell's row.
+  std::u16string text = u"before the table";
+  for (int32_t i = 0; i < kRows * kCells; ++i) text += i < kCells ? u"\ra wider first row" : u"\rab";
+  text += u"\rafter the table";
+  SetStoryText(*model, text);
+  PieceTable& story = *model->MainPieceTable();
+  ConvertParagraphsToTable(story, 1, kRows, kCells);
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  const int32_t page_count = layout.Pages().Count();
+  ASSERT_GE(page_count, 10);
+  for (const bool over : {false, true}) {
+    for (const int32_t row : {1, kRows / 2}) {
+      SCOPED_TRACE(testing::Message() << "row " << row << (over ? ", over" : ""));
+      const Page* kept = layout.Pages().GetItem(page_count - 3);
+      const int32_t paragraph = 1 + row * kCells + 1;
+      const int32_t at = story.Paragraphs()[paragraph]->LogPosition() + 2;
+      if (over) story.DeleteContent(at, 1);
+      story.InsertText(at, over ? u"y" : u"x");
+      layout.InvalidateParagraph(paragraph);
+      layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
+                             DocumentModelPosition::FromParagraphEnd(&story, paragraph));
+      EXPECT_LE(PagesLaidOut(layout), 4);
+      ASSERT_TRUE(layout.Finished());
+      ASSERT_EQ(layout.Pages().Count(), page_count);
+      // A page of the table's end is the one laid out before the key.
+      EXPECT_EQ(layout.Pages().GetItem(page_count - 3), kept);
+      ExpectLayoutOfAFreshOne(layout, *model, true);
+    }
+  }
+}
+
 // A seeded walk of edits in the middle rows of long tables, each followed by its undo and its
 // redo, every step laid out from the change as the editing control resets it and compared with
 // a fresh layout, table pieces included. The first table starts in the middle of a page, has rows
@@ -966,9 +1008,11 @@ TEST(Relayout, EditsOfCellsAndRowsWithUndoAndRedoKeepTheTableSetupOnlyWhileTheRo
 // now and then two rows of the first are merged down too (and the merge undone). A key in a
 // middle row of the first table lays out from the first row of its page (or of a page shortly
 // before), not from the table's start: the walk counts the keys whose page completed after at
-// most two pages were begun.
-void WalkEditsInTheMiddleRowsOfLongTables(uint32_t seed, int32_t steps) {
-  SCOPED_TRACE(seed);
+// most two pages were begun, and those after which the worker laid out a few pages in all (it
+// stops inside the table, where a page begins with a whole row as before). With `headers`, the
+// long table's first two rows are header rows and one middle row runs over several pages.
+void WalkEditsInTheMiddleRowsOfLongTables(uint32_t seed, int32_t steps, bool headers = false) {
+  SCOPED_TRACE(testing::Message() << seed << (headers ? ", headers" : ""));
   std::mt19937 random(seed);
   constexpr int32_t kIntro = 6;
   constexpr int32_t kRows = 130;
@@ -982,7 +1026,9 @@ void WalkEditsInTheMiddleRowsOfLongTables(uint32_t seed, int32_t steps) {
   // Most cells hold a few words; now and then a row is long enough to cross a page.
   for (int32_t r = 0; r < kRows; ++r)
     for (int32_t c = 0; c < 3; ++c)
-      add(Words(random, r % 37 == 20 && c == 1 ? 260 : 1 + static_cast<int32_t>(random() % 4)));
+      add(Words(random, headers && r == 90 && c == 2 ? 1200
+                        : r % 37 == 20 && c == 1      ? 260
+                                                      : 1 + static_cast<int32_t>(random() % 4)));
   for (int32_t i = 0; i < 3; ++i) add(Words(random, 8));
   for (int32_t i = 0; i < kMergedRows * 2; ++i) add(Words(random, 1 + random() % 6));
   add(Words(random, 8));
@@ -993,6 +1039,7 @@ void WalkEditsInTheMiddleRowsOfLongTables(uint32_t seed, int32_t steps) {
   MergeTableCellsVertically(story, *merged->Rows().GetItem(9)->LastCell(), 3);
   Table* long_table = ConvertParagraphsToTable(story, kIntro, kRows, 3);
   Table* nested = InsertTable(story, story.Paragraphs()[kIntro + 3 * 70 + 1]->LogPosition(), 3, 2);
+  for (int32_t r = 0; headers && r < 2; ++r) long_table->Rows().GetItem(r)->Properties().SetHeader(true);
   const std::array<Table*, 3> tables{long_table, nested, merged};
   model->History().Clear();
   PlainLayout layout(*model);
@@ -1029,6 +1076,7 @@ void WalkEditsInTheMiddleRowsOfLongTables(uint32_t seed, int32_t steps) {
     return begun;
   };
   int32_t resumed = 0;
+  int32_t settled = 0;
   for (int32_t step = 0; step < steps; ++step) {
     SCOPED_TRACE(step);
     const int32_t kind = static_cast<int32_t>(random() % 10);
@@ -1076,6 +1124,7 @@ void WalkEditsInTheMiddleRowsOfLongTables(uint32_t seed, int32_t steps) {
       begun = pages_begun;
       if (&table == long_table && kind < 6 && page >= 3 && begun <= 2) ++resumed;
       layout.FormatToEnd();
+      if (&table == long_table && kind < 6 && pages_begun <= 6) ++settled;
     }
     ASSERT_TRUE(layout.Finished());
     ExpectLayoutOfAFreshOne(layout, *model, true);
@@ -1098,10 +1147,12 @@ void WalkEditsInTheMiddleRowsOfLongTables(uint32_t seed, int32_t steps) {
     ExpectLayoutOfAFreshOne(layout, *model, true);
   }
   EXPECT_GE(resumed, steps / 8);
+  EXPECT_GE(settled, steps / 8);
 }
 
 TEST(Relayout, EditsInTheMiddleRowsOfLongTablesWithUndoAndRedoLayOutAsAFreshLayout) {
   for (const uint32_t seed : {2072u, 3072u}) WalkEditsInTheMiddleRowsOfLongTables(seed, 12);
+  WalkEditsInTheMiddleRowsOfLongTables(4072u, 12, true);
 }
 
 // The model refuses some values outright; a file can give only what it accepts.
