@@ -312,12 +312,23 @@ bool CanMovePageRunIndices(const Page& page) {
   return true;
 }
 
+// What the moves of the pages taken back after one edit moved already.
+struct MovedBoxes {
+  std::unordered_set<const Box*> boxes;
+  // The paragraphs whose caches moved: a paragraph going on over several pages moves once, and
+  // its cached boxes are looked at once (a long paragraph has many).
+  std::unordered_set<const CustomParagraph*> paragraphs;
+};
+
 // Moves the run indices of the page's rows; the secondary pass makes the rest again. A row holds
 // its paragraph's cached boxes themselves where they fit whole: those move with their paragraph's
 // cache, which then knows it moved (moved again on its own, the cache would move them twice the
-// next time its paragraph is laid out); the boxes made for the row alone move one by one.
-void OffsetPageRunIndices(Page& page, const CustomPieceTable& main, int32_t run_delta) {
-  std::unordered_set<const Box*> moved;
+// next time its paragraph is laid out); the boxes made for the row alone move one by one. The
+// rows of `placed` (null for none), the paragraph laid out again up to the page before, hold its
+// cached boxes only, which are where they are now already.
+void OffsetPageRunIndices(Page& page, const CustomPieceTable& main, int32_t run_delta,
+                          const CustomParagraph* placed, MovedBoxes& moved_boxes) {
+  std::unordered_set<const Box*>& moved = moved_boxes.boxes;
   for (FloatingObjectBoxList* objects :
        {page.InnerFloatingObjects(), page.InnerForegroundFloatingObjects(),
         page.InnerBackgroundFloatingObjects()}) {
@@ -327,15 +338,15 @@ void OffsetPageRunIndices(Page& page, const CustomPieceTable& main, int32_t run_
         object.OffsetRunIndices(run_delta);
     }
   }
-  const CustomParagraph* paragraph = nullptr;
   for (int32_t a = 0; a < page.Areas().Count(); ++a) {
     PageArea& area = *page.Areas().GetItem(a);
     for (int32_t c = 0; c < area.Columns().Count(); ++c) {
       Column& column = *area.Columns().GetItem(c);
       for (int32_t r = 0; r < column.Rows().Count(); ++r) {
         Row& row = *column.Rows().GetItem(r);
-        if (row.Paragraph() == paragraph || !row.Paragraph()) continue;
-        paragraph = row.Paragraph();
+        const CustomParagraph* paragraph = row.Paragraph();
+        if (!paragraph || paragraph == placed || !moved_boxes.paragraphs.insert(paragraph).second)
+          continue;
         const auto* simple = dynamic_cast<const SimpleParagraph*>(paragraph);
         auto* cache =
             simple ? dynamic_cast<SimpleParagraphBoxCollection*>(simple->BoxCollection()) : nullptr;
@@ -346,7 +357,7 @@ void OffsetPageRunIndices(Page& page, const CustomPieceTable& main, int32_t run_
           continue;
         }
         for (int32_t b = 0; b < cache->Count(); ++b) moved.insert(cache->GetItem(b));
-        // Where its first run is now: a paragraph going on over pages moves once.
+        // Where its first run is now.
         cache->SetParagraphStartRunIndex(paragraph->FirstRunIndex());
       }
     }
@@ -356,6 +367,7 @@ void OffsetPageRunIndices(Page& page, const CustomPieceTable& main, int32_t run_
     for (int32_t c = 0; c < area.Columns().Count(); ++c) {
       Column& column = *area.Columns().GetItem(c);
       for (int32_t r = 0; r < column.Rows().Count(); ++r) {
+        if (placed && column.Rows().GetItem(r)->Paragraph() == placed) continue;
         BoxCollection& boxes = column.Rows().GetItem(r)->Boxes();
         for (int32_t b = 0; b < boxes.Count(); ++b)
           if (!moved.contains(boxes.GetItem(b))) boxes.GetItem(b)->OffsetRunIndices(run_delta);
@@ -659,6 +671,9 @@ void DocumentPageController::DropKeptPages() {
   kept_counters_reset_log_position_ = INT32_MAX;
   settled_log_position_ = -1;
   settled_table_ = nullptr;
+  kept_row_restart_paragraph_ = nullptr;
+  kept_tail_refused_at_ = -1;
+  settled_paragraph_ = nullptr;
   if (kept_pages_.empty()) return;
   // Freed a few at a time with the other released pages; the last page goes last.
   released_pages_.reserve(released_pages_.size() + kept_pages_.size());
@@ -716,10 +731,12 @@ void DocumentPageController::CheckSettled(bool inside_table) {
   if ((table_started_ && !inside_table) || floating_objects_layout_->Count() != 0 ||
       !paragraph_frames_layout_->Items().IsEmpty() || orphaned_run_index_ != INT32_MAX)
     return;
-  if (page.IsEmpty() || next_page.IsEmpty() ||
-      page.GetFirstFormatterPosition().run_index <= kept_changed_end_run_index_ ||
-      MayMoveFirstRowLater(next_page))
-    return;
+  if (page.IsEmpty() || next_page.IsEmpty() || MayMoveFirstRowLater(next_page)) return;
+  // A page that starts before the change ends is taken only inside the paragraph layout
+  // restarted in at a row (KeptParagraphTailFollows, below).
+  const bool starts_in_change =
+      page.GetFirstFormatterPosition().run_index <= kept_changed_end_run_index_;
+  if (starts_in_change && (inside_table || !kept_row_restart_paragraph_)) return;
   if (kept_run_delta_ != 0) {
     // Found once per edit: the first kept page from which every page can be moved.
     if (kept_plain_from_ < 0) {
@@ -743,8 +760,13 @@ void DocumentPageController::CheckSettled(bool inside_table) {
   const auto& paragraphs = piece_table.Paragraphs();
   if (last.ParagraphIndex() < 0 || last.ParagraphIndex() + 1 >= paragraphs.Count()) return;
   const Paragraph& paragraph = *paragraphs[last.ParagraphIndex()];
-  if (int64_t{last.LogPosition()} != int64_t{paragraph.LogPosition()} + paragraph.Length() - 1 &&
-      (paragraph.KeepLinesTogether() || paragraph.FirstRunIndex() <= kept_changed_end_run_index_))
+  const bool breaks_paragraph =
+      int64_t{last.LogPosition()} != int64_t{paragraph.LogPosition()} + paragraph.Length() - 1;
+  if (breaks_paragraph && paragraph.KeepLinesTogether()) return;
+  const bool breaks_changed_paragraph =
+      breaks_paragraph && paragraph.FirstRunIndex() <= kept_changed_end_run_index_;
+  if ((starts_in_change || breaks_changed_paragraph) &&
+      (inside_table || !kept_row_restart_paragraph_))
     return;
   const PageArea* next_area = next_page.Areas().First();
   if (!next_area || next_area->Section() != current_section_) return;
@@ -758,9 +780,76 @@ void DocumentPageController::CheckSettled(bool inside_table) {
   }
   // The notes up to here are numbered as they were: the kept pages' numbers follow on.
   if (!SameCounterItemsUpTo(last.LogPosition())) return;
+  if ((starts_in_change || breaks_changed_paragraph) && !KeptParagraphTailFollows(page, kept))
+    return;
   settled_log_position_ = last.LogPosition();
   settled_page_index_ = done + 1;
   settled_table_ = table;
+  settled_paragraph_ = breaks_changed_paragraph && static_cast<const CustomParagraph*>(
+                                                       &paragraph) == kept_row_restart_paragraph_
+                           ? kept_row_restart_paragraph_
+                           : nullptr;
+}
+
+bool DocumentPageController::KeptParagraphTailFollows(const Page& laid_out, int32_t kept) {
+  const CustomParagraph* paragraph = kept_row_restart_paragraph_;
+  if (!paragraph || kept + 1 <= kept_tail_refused_at_) return false;
+  // The change ends inside the paragraph: the paragraphs after it are as they were, and the
+  // page laid out starts at or after the row layout restarted at.
+  const int32_t first_run = paragraph->FirstRunIndex();
+  const int32_t last_run = paragraph->LastRunIndex();
+  if (kept_changed_end_run_index_ < first_run || kept_changed_end_run_index_ > last_run ||
+      laid_out.GetFirstFormatterPosition().run_index < first_run)
+    return false;
+  // Layout goes on after the kept pages from the first paragraph of the last one: where that is
+  // this paragraph, all of it would be laid out again.
+  for (auto k = kept_pages_.size(); k-- > static_cast<size_t>(kept) + 1;) {
+    const auto& page = static_cast<const Page&>(*kept_pages_[k]);
+    if (page.IsEmpty()) continue;
+    const ColumnCollection* columns =
+        page.Areas().IsEmpty() ? nullptr : &page.Areas().First()->Columns();
+    if (!columns || columns->Count() == 0 || columns->First()->Rows().IsEmpty() ||
+        columns->First()->Rows().First()->Paragraph() == paragraph)
+      return false;
+    break;
+  }
+  const Column* column = OnlyColumn(laid_out);
+  if (!column || column->Rows().IsEmpty()) return false;
+  const Row& last_row = *column->Rows().Last();
+  // The paragraph ended on the page: none of it is kept.
+  if (last_row.Paragraph() != paragraph)
+    return last_row.GetFirstFormatterPosition().run_index > last_run;
+  const auto* simple = dynamic_cast<const SimpleParagraph*>(paragraph);
+  auto* cache =
+      simple ? dynamic_cast<SimpleParagraphBoxCollection*>(simple->BoxCollection()) : nullptr;
+  if (!cache || !cache->IsValid() || last_row.Boxes().IsEmpty()) return false;
+  // The page's last box, a cached one laid out again in place: found by where it is now.
+  const Box* box = last_row.Boxes().Last();
+  int32_t index = cache->InnerCollection().BinarySearchBoxIndex(box->StartPos());
+  if (index < 0 || index >= cache->Count() || cache->GetItem(index) != box) return false;
+  // Bounded by the boxes of the paragraph's rows on the kept pages.
+  for (auto k = static_cast<size_t>(kept) + 1; k < kept_pages_.size(); ++k) {
+    const Column* kept_column = OnlyColumn(static_cast<const Page&>(*kept_pages_[k]));
+    if (!kept_column) {
+      kept_tail_refused_at_ = static_cast<int32_t>(k);
+      return false;
+    }
+    for (int32_t r = 0; r < kept_column->Rows().Count(); ++r) {
+      const Row& row = *kept_column->Rows().GetItem(r);
+      if (row.Paragraph() != paragraph) {
+        if (index + 1 == cache->Count()) return true;
+        kept_tail_refused_at_ = static_cast<int32_t>(k);
+        return false;
+      }
+      for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
+        if (++index >= cache->Count() || cache->GetItem(index) != row.Boxes().GetItem(b)) {
+          kept_tail_refused_at_ = static_cast<int32_t>(k);
+          return false;
+        }
+      }
+    }
+  }
+  return index + 1 == cache->Count();
 }
 
 void DocumentPageController::TakeBackKeptPages() {
@@ -786,9 +875,11 @@ void DocumentPageController::TakeBackKeptPages() {
       next->SetPrevTableViewInfo(going_on);
     }
   }
+  MovedBoxes moved;
   for (size_t i = first_kept; i < kept_pages_.size(); ++i) {
     if (kept_run_delta_ != 0) {
-      OffsetPageRunIndices(static_cast<Page&>(*kept_pages_[i]), GetPieceTable(), kept_run_delta_);
+      OffsetPageRunIndices(static_cast<Page&>(*kept_pages_[i]), GetPieceTable(), kept_run_delta_,
+                           settled_paragraph_, moved);
       const auto index = static_cast<size_t>(pages.Count());
       if (index < left_pages_last_run_indices_.size() &&
           left_pages_last_run_indices_[index] < INT32_MAX - kept_run_delta_)
@@ -911,11 +1002,17 @@ ClearInvalidatedContentResult DocumentPageController::ClearInvalidatedContent(
     if (!pages.IsEmpty() && pages.Last()->IsEmpty()) CorrectLastPageOrdinal(paragraph_index, index);
     return ClearInvalidatedContentResult::NoRestart;
   }
+  PieceTable& piece_table = GetPieceTable();
   if (index < pages.Count() - 1) {
     ReleasePagesAfter(index);
     RaisePageCountChanged();
+    // Layout restarts at a row inside the paragraph (a restart at a paragraph's start is rounded
+    // to it): the change is in its text after that row.
+    const auto& paragraphs = piece_table.Paragraphs();
+    if (!kept_pages_.empty() && paragraph_index >= 0 && paragraph_index < paragraphs.Count() &&
+        !(pos == FormatterPosition(paragraphs[paragraph_index]->FirstRunIndex(), 0, 0)))
+      kept_row_restart_paragraph_ = paragraphs[paragraph_index];
   }
-  PieceTable& piece_table = GetPieceTable();
   if (index < pages.Count()) {
     lowest_page_laid_out_again_ = std::min(lowest_page_laid_out_again_, index);
     pages.GetItem(index)->ClearInvalidatedContent(pos.run_index, &piece_table);

@@ -25,6 +25,7 @@ class PieceTable;
 class Table;
 class TablesController;
 class BoxHitTestCalculator;
+class CustomParagraph;
 struct RichEditHitTestRequest;
 struct RichEditHitTestResultCore;
 
@@ -288,6 +289,12 @@ class DocumentPageController : public PageController {
   // out in place of `page`, holds nothing of; null elsewhere (more than one area or column, a row
   // split over the two pages).
   const Table* TableGoingOnAt(const Page& laid_out, const Page& page, const Page& next) const;
+  // Where `laid_out`, the page laid out in place of kept page `kept`, ends inside the paragraph
+  // layout restarted in at a row (kept_row_restart_paragraph_), or ends that paragraph: whether the
+  // kept rows of the paragraph from kept page `kept` + 1 on hold its cached boxes that follow
+  // the page's last one, one after another, up to its last. The text after the page's end was
+  // then not changed, is cut into the same boxes and breaks into the same rows.
+  bool KeptParagraphTailFollows(const Page& laid_out, int32_t kept);
   // Completes the page the table began on and every page of it but the last, in order, each while
   // it is the last page of the story.
   void CompleteHeldTablePages();
@@ -363,6 +370,16 @@ class DocumentPageController : public PageController {
   bool keep_next_released_pages_ = false;
   int32_t settled_page_index_ = -1;
   const Table* settled_table_ = nullptr;  // not owned
+  // The paragraph layout restarted in at a row after the edit whose pages are kept: its text was
+  // changed after that row, its properties were not. Null where layout restarted at a paragraph's
+  // start. Not owned.
+  const CustomParagraph* kept_row_restart_paragraph_ = nullptr;
+  // The kept page where the kept rows of that paragraph were found not to follow its cached boxes:
+  // a page end before it is not taken either. -1: none found.
+  int32_t kept_tail_refused_at_ = -1;
+  // Where the settled page ends inside that paragraph: its rows on the kept pages hold its cached
+  // boxes, placed already. Not owned.
+  const CustomParagraph* settled_paragraph_ = nullptr;
 };
 
 class DocumentPageAreaController;
