@@ -758,10 +758,12 @@ void DocumentPageController::CheckSettled(bool inside_table) {
   PieceTable& piece_table = GetPieceTable();
   const DocumentModelPosition last = page.GetLastPosition(piece_table);
   const auto& paragraphs = piece_table.Paragraphs();
-  if (last.ParagraphIndex() < 0 || last.ParagraphIndex() + 1 >= paragraphs.Count()) return;
+  if (last.ParagraphIndex() < 0 || last.ParagraphIndex() >= paragraphs.Count()) return;
   const Paragraph& paragraph = *paragraphs[last.ParagraphIndex()];
   const bool breaks_paragraph =
       int64_t{last.LogPosition()} != int64_t{paragraph.LogPosition()} + paragraph.Length() - 1;
+  // A page that ends the story's last paragraph has no page after it.
+  if (!breaks_paragraph && last.ParagraphIndex() + 1 >= paragraphs.Count()) return;
   if (breaks_paragraph && paragraph.KeepLinesTogether()) return;
   const bool breaks_changed_paragraph =
       breaks_paragraph && paragraph.FirstRunIndex() <= kept_changed_end_run_index_;

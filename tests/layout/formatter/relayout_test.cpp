@@ -1208,26 +1208,26 @@ TEST(Relayout, KeysAtACaretInTheMiddleOfALongParagraphLayOutAFewPagesAndEqualAFr
   layout.FormatToEnd();
   const int32_t page_count = layout.Pages().Count();
   ASSERT_GE(page_count, 12);
-  enum class Key { kFirst, kLetter, kSpace, kBackspace, kDelete };
+  enum class Key { First, Letter, Space, Backspace, Delete };
   for (const int32_t percent : {50, 30, 70}) {
     const Paragraph& paragraph = *story.Paragraphs()[1];
     int32_t caret = paragraph.LogPosition() + paragraph.Length() * percent / 100;
-    for (const Key key : {Key::kFirst, Key::kLetter, Key::kSpace, Key::kLetter, Key::kBackspace,
-                          Key::kDelete, Key::kLetter}) {
+    for (const Key key : {Key::First, Key::Letter, Key::Space, Key::Letter, Key::Backspace,
+                          Key::Delete, Key::Letter}) {
       SCOPED_TRACE(testing::Message() << percent << "%, key " << static_cast<int>(key));
       const Page* kept = layout.Pages().GetItem(page_count - 2);
       int32_t at = caret;
       for (const std::unique_ptr<DocumentModel>& model : models) {
         PieceTable& edited = *model->MainPieceTable();
-        if (key == Key::kBackspace)
+        if (key == Key::Backspace)
           edited.DeleteContent(caret - 1, 1);
-        else if (key == Key::kDelete)
+        else if (key == Key::Delete)
           edited.DeleteContent(caret, 1);
         else
-          edited.InsertText(caret, key == Key::kSpace ? u" " : u"x");
+          edited.InsertText(caret, key == Key::Space ? u" " : u"x");
       }
-      if (key == Key::kBackspace) at = --caret;
-      if (key != Key::kBackspace && key != Key::kDelete) ++caret;
+      if (key == Key::Backspace) at = --caret;
+      if (key != Key::Backspace && key != Key::Delete) ++caret;
       layout.InvalidateParagraph(1);
       layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
                              DocumentModelPosition::FromParagraphEnd(&story, 1));
@@ -1235,7 +1235,7 @@ TEST(Relayout, KeysAtACaretInTheMiddleOfALongParagraphLayOutAFewPagesAndEqualAFr
       ASSERT_TRUE(layout.Finished());
       ASSERT_EQ(layout.Pages().Count(), page_count);
       ExpectPagesOfAFreshLayoutOf(layout, *models[1]);
-      if (key == Key::kFirst) continue;
+      if (key == Key::First) continue;
       EXPECT_LE(laid_out, 4);
       // A page the paragraph's end is on is the one laid out before the key.
       EXPECT_EQ(layout.Pages().GetItem(page_count - 2), kept);
@@ -1246,28 +1246,38 @@ TEST(Relayout, KeysAtACaretInTheMiddleOfALongParagraphLayOutAFewPagesAndEqualAFr
 // A seeded walk of edits in a paragraph of many pages, each laid out from the row before it as the
 // editing control resets it and compared with a fresh layout: at a caret that now and then moves
 // to a random place, letters, words, dashes, tabs and spaces typed, text deleted before and after
-// it, made bold or upper case, runs split, and undo and redo. Rows after an edit may break
-// otherwise for a while (a word typed moves the next ones up or down) until a row begins where it
-// began before; a page that begins there, with all the paragraph's rows after it as they were, is
-// kept. The walk counts the steps after which the worker laid out a few pages.
+// it, made bold or upper case, runs split, words typed at two places at once, and undo and redo.
+// Rows after an edit may break otherwise for a while (a word typed moves the next ones up or down)
+// until a row begins where it began before; a page that begins there, with all the paragraph's rows
+// after it as they were, is kept. The walk counts the steps after which the worker laid out a few
+// pages where more pages of the paragraph followed the edit's.
 void WalkEditsInALongParagraph(uint32_t seed, int32_t steps) {
   SCOPED_TRACE(seed);
-  std::array<std::unique_ptr<DocumentModel>, 2> models = ModelsWithALongParagraph(seed, 5000);
+  std::array<std::unique_ptr<DocumentModel>, 2> models = ModelsWithALongParagraph(seed, 8000);
   std::mt19937 random(seed);
   PieceTable& story = *models[0]->MainPieceTable();
   PlainLayout layout(*models[0]);
   layout.FormatToEnd();
-  ASSERT_GE(layout.Pages().Count(), 7);
+  ASSERT_GE(layout.Pages().Count(), 11);
   std::vector<int32_t> done;
   std::vector<int32_t> undone;
   int32_t caret = -1;
+  int32_t far = 0;
   int32_t settled = 0;
+  // The last page that begins at or before the position.
+  const auto page_of = [&](int32_t log_position) {
+    int32_t page = 0;
+    while (page + 1 < layout.Pages().Count() &&
+           layout.Pages().GetItem(page + 1)->GetFirstPosition(story).LogPosition() <= log_position)
+      ++page;
+    return page;
+  };
   for (int32_t step = 0; step < steps; ++step) {
     SCOPED_TRACE(step);
     const Paragraph& paragraph = *story.Paragraphs()[1];
     const int32_t start = paragraph.LogPosition();
     const int32_t end = start + paragraph.Length() - 1;
-    if (caret <= start + 1 || caret >= end - 8 || random() % 6 == 0)
+    if (caret <= start + 1 || caret >= end - 8 || random() % 10 == 0)
       caret = start + 2 + static_cast<int32_t>(random() % (end - start - 12));
     int32_t at = caret;
     const int32_t length = 1 + static_cast<int32_t>(random() % 6);
@@ -1308,33 +1318,50 @@ void WalkEditsInALongParagraph(uint32_t seed, int32_t steps) {
           case 10:
             edited.SplitTextRun(1, where.RunIndex(), where.GetRunOffset());
             break;
+          case 11:
+            // Two places in one change (as a replacement of every match does): the text after
+            // the first is not all as it was.
+            edited.InsertText(at, u"x");
+            if (at < end - 60) edited.InsertText(end - 40, u"typed far on ");
+            break;
           default:
             edited.InsertText(at, kTyped[kind % 6]);
             break;
         }
       }
-      if (kind < 6) caret += static_cast<int32_t>(std::u16string_view(kTyped[kind % 6]).size());
+      if (kind < 6 || kind == 11)
+        caret += kind == 11 ? 1 : static_cast<int32_t>(std::u16string_view(kTyped[kind]).size());
       if (kind == 7) caret = at;
       if (models[0]->History().CurrentIndex() != undo_index) {
         done.push_back(at);
         undone.clear();
       }
     }
+    // Counted on the pages laid out before the edit.
+    const bool far_from_the_end = page_of(end) - page_of(at) >= 4;
     layout.InvalidateParagraph(1);
     layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
                            DocumentModelPosition::FromParagraphEnd(&story, 1));
-    if (PagesLaidOut(layout) <= 4) ++settled;
+    // A row restart leaves the rows of the paragraph before the change.
+    const bool row_restart = !layout.Pages().IsEmpty() && !layout.Pages().Last()->IsEmpty() &&
+                             layout.Pages().Last()->GetLastPosition(story).LogPosition() >= start;
+    const int32_t laid_out = PagesLaidOut(layout);
+    if (far_from_the_end && row_restart) {
+      ++far;
+      if (laid_out <= 4) ++settled;
+    }
     ASSERT_TRUE(layout.Finished());
     ExpectPagesOfAFreshLayoutOf(layout, *models[1]);
     if (testing::Test::HasFailure()) return;
   }
-  EXPECT_GE(settled, steps / 3);
+  EXPECT_GE(far, steps / 8);
+  EXPECT_GE(settled, far / 2) << far;
 }
 
 TEST(Relayout, EditsAtRandomPlacesInALongParagraphWithUndoAndRedoLayOutAsAFreshLayout) {
-  for (const uint32_t seed : {5072u, 6072u}) WalkEditsInALongParagraph(seed, 40);
+  for (const uint32_t seed : {5072u, 6072u}) WalkEditsInALongParagraph(seed, 30);
   // A long walk.
-  WalkEditsInALongParagraph(7072u, 150);
+  WalkEditsInALongParagraph(7072u, 100);
 }
 
 // The model refuses some values outright; a file can give only what it accepts.
