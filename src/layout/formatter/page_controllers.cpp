@@ -1006,12 +1006,14 @@ ClearInvalidatedContentResult DocumentPageController::ClearInvalidatedContent(
   }
   PieceTable& piece_table = GetPieceTable();
   if (index < pages.Count() - 1) {
+    // An edit's layout that restarts at the first row of a page inside a paragraph (a restart at
+    // a paragraph's start is rounded to it): the change is in the paragraph's text after that row.
+    const bool at_page_start = pages.GetItem(index)->GetFirstFormatterPosition() == pos;
     ReleasePagesAfter(index);
     RaisePageCountChanged();
-    // Layout restarts at a row inside the paragraph (a restart at a paragraph's start is rounded
-    // to it): the change is in its text after that row.
     const auto& paragraphs = piece_table.Paragraphs();
-    if (!kept_pages_.empty() && paragraph_index >= 0 && paragraph_index < paragraphs.Count() &&
+    if (!kept_pages_.empty() && at_page_start && paragraph_index >= 0 &&
+        paragraph_index < paragraphs.Count() &&
         !(pos == FormatterPosition(paragraphs[paragraph_index]->FirstRunIndex(), 0, 0)))
       kept_row_restart_paragraph_ = paragraphs[paragraph_index];
   }
