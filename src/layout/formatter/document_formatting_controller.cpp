@@ -6,6 +6,7 @@
 #include "base/exception.h"
 #include "layout/formatter/line_number_boxes.h"
 #include "layout/formatter/table_state.h"
+#include "layout/formatter/table_view_info_manager.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
@@ -187,6 +188,8 @@ void DocumentFormattingController::KeepPagesAfterChange(const DocumentModelPosit
   // again and compared.
   kept_change_end_log_position_ = std::max(change_end.LogPosition(), from.LogPosition());
   kept_log_delta_ = piece_table_.DocumentEndLogPosition() - laid_out_end_log_position_;
+  // The setups the change left, checked already (CheckTableSetups).
+  kept_table_grids_ = rows_controller_->GetTablesController().SetupGrids();
 }
 
 DocumentModelPosition DocumentFormattingController::ResetFrom(
@@ -394,6 +397,96 @@ DocumentFormattingController::FindTableRowRestart(const Paragraph& paragraph) {
   return std::nullopt;
 }
 
+std::optional<DocumentFormattingController::TableRowRestart>
+DocumentFormattingController::TableRowRestartAt(int32_t index, const Table& table) {
+  PageCollection& pages = page_controller_->Pages();
+  if (index < 1 || index >= pages.Count() || table.ParentCell()) return std::nullopt;
+  // As FindTableRowRestart: the table's grid kept, its rows staying on their pages.
+  TableSetup* setup = rows_controller_->GetTablesController().FindTableSetup(table);
+  if (!setup || setup->rows_stay_on_their_pages != 1 || !setup->grid ||
+      setup->grid->RowCount() != table.Rows().Count())
+    return std::nullopt;
+  const Page& page = *pages.GetItem(index);
+  const Page& before = *pages.GetItem(index - 1);
+  if (!IsPageOfOneColumnWithoutObjects(page) || !IsPageOfOneColumnWithoutObjects(before))
+    return std::nullopt;
+  TableViewInfo* piece = OnlyPieceOf(page, table);
+  if (!piece || !piece->PrevTableViewInfo() || piece->RowCount() < 2 ||
+      OnlyPieceOf(before, table) != piece->PrevTableViewInfo())
+    return std::nullopt;
+  const int32_t row = piece->TopRowIndex();
+  if (row <= 0 || row >= table.Rows().Count()) return std::nullopt;
+  const TableCell* first = table.Rows().GetItem(row)->FirstCell();
+  const auto& paragraphs = piece_table_.Paragraphs();
+  if (!first || first->StartParagraphIndex() < 0 ||
+      first->StartParagraphIndex() >= paragraphs.Count())
+    return std::nullopt;
+  // The page begins with the row's first cell, and the page before holds nothing of the row.
+  const FormatterPosition row_first(paragraphs[first->StartParagraphIndex()]->FirstRunIndex(), 0,
+                                    0);
+  const Column& column = *page.Areas().First()->Columns().First();
+  const Column& column_before = *before.Areas().First()->Columns().First();
+  if (!(column.Rows().First()->GetFirstFormatterPosition() == row_first) ||
+      !(column_before.Rows().Last()->GetLastFormatterPosition() < row_first))
+    return std::nullopt;
+  // The table's pages back to its first carry no object that could narrow it.
+  for (int32_t p = index - 1; p >= 0; --p) {
+    const Page& earlier = *pages.GetItem(p);
+    if (!IsPageOfOneColumnWithoutObjects(earlier)) return std::nullopt;
+    const TableViewInfoCollection* tables =
+        InnerTables(*earlier.Areas().First()->Columns().First());
+    bool first_piece = false;
+    for (int32_t t = 0; tables && t < tables->Count(); ++t)
+      if (&tables->GetItem(t)->GetTable() == &table && !tables->GetItem(t)->PrevTableViewInfo())
+        first_piece = true;
+    if (first_piece) break;
+    if (p == 0) return std::nullopt;
+  }
+  return TableRowRestart{index, &table, row, piece->PrevTableViewInfo()};
+}
+
+std::optional<DocumentModelPosition> DocumentFormattingController::ResumeTableAtLastPages() {
+  PageCollection& pages = page_controller_->Pages();
+  const auto& paragraphs = piece_table_.Paragraphs();
+  std::optional<TableRowRestart> found;
+  // The last page's first row may be a row's only one there: the search goes up to two pages
+  // back, as a restart after an edit does.
+  for (int32_t index = pages.Count() - 1; !found && index >= 1 && index >= pages.Count() - 3;
+       --index) {
+    const Page& page = *pages.GetItem(index);
+    if (page.IsEmpty()) continue;
+    const int32_t paragraph_index = page.GetFirstPosition(piece_table_).ParagraphIndex();
+    if (paragraph_index < 0 || paragraph_index >= paragraphs.Count()) return std::nullopt;
+    const TableCell* cell = CellOf(*paragraphs[paragraph_index]);
+    // Bounded by the nesting depth of the story's tables.
+    while (cell && cell->Table() && cell->Table()->ParentCell()) cell = cell->Table()->ParentCell();
+    if (!cell || !cell->Table()) return std::nullopt;
+    found = TableRowRestartAt(index, *cell->Table());
+  }
+  if (!found) return std::nullopt;
+  const TableCell* first = found->table->Rows().GetItem(found->row_index)->FirstCell();
+  DocumentModelPosition from =
+      DocumentModelPosition::FromParagraphStart(&piece_table_, first->StartParagraphIndex());
+  if (EnsurePositionVisible(from).LogPosition() != from.LogPosition()) return std::nullopt;
+  const DocumentModelPosition row_start = from;
+  ResetFromCore(from, false, false, true);
+  const Page* last = pages.IsEmpty() ? nullptr : pages.Last();
+  if (pages.Count() != found->page_index + 1 || !last || last->Areas().Count() != 1 ||
+      last->Areas().First()->Columns().Count() != 1 ||
+      !last->Areas().First()->Columns().First()->Rows().IsEmpty() ||
+      from.LogPosition() != row_start.LogPosition()) {
+    // Not cleared to the row as found: layout goes back to the table's start.
+    from = EnsureTopLevelParagraph(row_start);
+    ResetFromCore(from, false);
+    return from;
+  }
+  TablesController& tables = rows_controller_->GetTablesController();
+  tables.RemoveAllTableBreaks();
+  found->previous->SetNextTableViewInfo(nullptr);
+  tables.ResumeTableAtRow({found->table, found->row_index, found->previous});
+  return from;
+}
+
 std::optional<DocumentFormattingController::RowRestart>
 DocumentFormattingController::ResetFromTheTableRowBeforeChange(
     const Paragraph& paragraph, const DocumentModelPosition& change_start,
@@ -496,14 +589,45 @@ DocumentModelPosition DocumentFormattingController::ResetFromCore(DocumentModelP
 
 std::optional<DocumentModelPosition> DocumentFormattingController::TakeBackSettledPages() {
   if (page_controller_->SettledPageIndex() < 0) return std::nullopt;
-  // A table begun on the new page is laid out again from its start by an edit: not here.
-  if (rows_controller_->GetTablesController().IsInsideTable()) {
+  TablesController& tables = rows_controller_->GetTablesController();
+  if (const Table* table = page_controller_->SettledTable()) {
+    // A table going on over the page end carries its setup over: its grid and border positions,
+    // and whether its rows stay on their pages. The kept pages were laid out with a grid the
+    // change left (compared by its owner, as a freed grid's address may be taken again).
+    const TableSetup* setup = tables.FindTableSetup(*table);
+    const bool kept_grid =
+        setup && setup->grid &&
+        std::any_of(kept_table_grids_.begin(), kept_table_grids_.end(),
+                    [&](const std::weak_ptr<const TableLayoutGrid>& grid) {
+                      return !grid.owner_before(setup->grid) && !setup->grid.owner_before(grid);
+                    });
+    if (!kept_grid || setup->rows_stay_on_their_pages != 1) {
+      page_controller_->DropKeptPages();
+      return std::nullopt;
+    }
+    // The table is not finished in this pass, which would drop the breaks found for its pieces:
+    // left, they would cut the pieces of its next layout where these were cut.
+    tables.RemoveAllTableBreaks();
+    // Its pieces on the pages laid out are fixed to their columns and completed as its end
+    // would: a piece completed as layout left its page can have had a row separator moved since.
+    if (tables.IsInsideTable()) {
+      auto* state = dynamic_cast<TablesControllerTableState*>(&tables.GetState(1));
+      if (state && state->CurrentTable() == table) {
+        TableViewInfoManager& manager = state->GetTableViewInfoManager();
+        manager.FixColumnOverflow();
+        for (const Ref<TableViewInfo>& piece : manager.GetTableViewInfos()) piece->Complete();
+      }
+    }
+  } else if (tables.IsInsideTable()) {
+    // A table begun on the new page is laid out again from its start by an edit: not here.
     page_controller_->DropKeptPages();
     return std::nullopt;
   }
   page_controller_->TakeBackKeptPages();
   PageCollection& pages = page_controller_->Pages();
   if (pages.IsEmpty()) return std::nullopt;
+  // A long table going on over the last pages is resumed at a row, not laid out from its start.
+  if (std::optional<DocumentModelPosition> from = ResumeTableAtLastPages()) return from;
   // The last page is laid out again from its first paragraph, so that the controllers end the
   // story as a layout through every page would. A last page still empty (layout was stopped just
   // after beginning it) has no first paragraph: layout goes on from the last page with rows.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "base/multicast_event.h"
 #include "layout/formatter/page_controllers.h"
@@ -19,6 +20,7 @@ namespace qw {
 class DocumentModel;
 class PieceTable;
 class Table;
+class TableLayoutGrid;
 class TableViewInfo;
 class VisibleTextFilterBase;
 
@@ -174,6 +176,15 @@ class DocumentFormattingController {
     TableViewInfo* previous = nullptr;  // the table's piece on the page before; not owned
   };
   std::optional<TableRowRestart> FindTableRowRestart(const Paragraph& paragraph);
+  // The restart at the first row of page `index` where it begins with a whole row of `table`,
+  // a top-level table going on from the page before, as FindTableRowRestart finds one; empty
+  // elsewhere.
+  std::optional<TableRowRestart> TableRowRestartAt(int32_t index, const Table& table);
+  // After the kept pages are taken back: where the last page (or one of the two before) begins
+  // with a whole row of a long table, layout is cleared to that row and resumes the table there,
+  // as after an edit in a cell. Answers the row's first paragraph; empty where nothing was
+  // cleared and the caller lays out the last page from its first paragraph.
+  std::optional<DocumentModelPosition> ResumeTableAtLastPages();
   std::optional<RowRestart> ResetFromTheTableRowBeforeChange(
       const Paragraph& paragraph, const DocumentModelPosition& change_start,
       const DocumentModelPosition& change_end, bool keep_floating_objects);
@@ -200,6 +211,9 @@ class DocumentFormattingController {
   int32_t laid_out_end_log_position_ = -1;
   int32_t kept_change_end_log_position_ = INT32_MAX;
   int32_t kept_log_delta_ = 0;
+  // The table grids the kept pages were laid out with that the change left: a table going on
+  // over the page where the kept pages are taken back must still have its grid among them.
+  std::vector<std::weak_ptr<const TableLayoutGrid>> kept_table_grids_;
   int32_t laid_out_paragraph_count_ = -1;
   std::atomic<int32_t> stored_page_count_{0};
   std::unique_ptr<VisibleTextFilterBase> own_visible_text_filter_;

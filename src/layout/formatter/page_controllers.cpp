@@ -251,6 +251,45 @@ bool MayMoveFirstRowLater(const Page& page) {
   return false;
 }
 
+// The first or last piece of a top-level table the column shows; null for none.
+TableViewInfo* TopLevelPiece(const Column& column, bool first) {
+  TableViewInfoCollection* tables = InnerTables(column);
+  const int32_t count = tables ? tables->Count() : 0;
+  for (int32_t i = 0; i < count; ++i) {
+    TableViewInfo* piece = tables->GetItem(first ? i : count - 1 - i);
+    if (!piece->IsNested()) return piece;
+  }
+  return nullptr;
+}
+
+// The only column of the page's only area, or null.
+const Column* OnlyColumn(const Page& page) {
+  if (page.Areas().Count() != 1) return nullptr;
+  const ColumnCollection& columns = page.Areas().First()->Columns();
+  return columns.Count() == 1 ? columns.First() : nullptr;
+}
+
+// Where a kept row begins, in the run indices after the edit. The kept rows were laid out with
+// run indices `run_delta` below those after it, but a row holds its paragraph's cached boxes
+// themselves where they fit whole, and those move with the cache when the paragraph is laid out
+// again (the row that begins the next page is laid out before the kept pages are compared): a
+// cached box is where its cache's paragraph start says, any other box `run_delta` below.
+FormatterPosition KeptRowStart(const Row& row, int32_t run_delta) {
+  if (row.Boxes().IsEmpty()) return FormatterPosition::MaxValue();
+  const Box* box = row.Boxes().First();
+  FormatterPosition start = box->GetFirstFormatterPosition();
+  const auto* simple = dynamic_cast<const SimpleParagraph*>(row.Paragraph());
+  auto* cache =
+      simple ? dynamic_cast<SimpleParagraphBoxCollection*>(simple->BoxCollection()) : nullptr;
+  bool cached = false;
+  // Bounded by the boxes of the row's paragraph.
+  for (int32_t i = 0; cache && cache->IsValid() && !cached && i < cache->Count(); ++i)
+    cached = cache->GetItem(i) == box;
+  start.OffsetRunIndex(cached ? simple->FirstRunIndex() - cache->ParagraphStartRunIndex()
+                              : run_delta);
+  return start;
+}
+
 // Whether the run indices of every position the page holds can be moved: its rows' boxes (a
 // table's cell rows, nested ones too, are its column's) and its objects. Frames and notes are
 // not moved, nor numbering list boxes.
@@ -273,12 +312,23 @@ bool CanMovePageRunIndices(const Page& page) {
   return true;
 }
 
+// What the moves of the pages taken back after one edit moved already.
+struct MovedBoxes {
+  std::unordered_set<const Box*> boxes;
+  // The paragraphs whose caches moved: a paragraph going on over several pages moves once, and
+  // its cached boxes are looked at once (a long paragraph has many).
+  std::unordered_set<const CustomParagraph*> paragraphs;
+};
+
 // Moves the run indices of the page's rows; the secondary pass makes the rest again. A row holds
 // its paragraph's cached boxes themselves where they fit whole: those move with their paragraph's
 // cache, which then knows it moved (moved again on its own, the cache would move them twice the
-// next time its paragraph is laid out); the boxes made for the row alone move one by one.
-void OffsetPageRunIndices(Page& page, const CustomPieceTable& main, int32_t run_delta) {
-  std::unordered_set<const Box*> moved;
+// next time its paragraph is laid out); the boxes made for the row alone move one by one. The
+// rows of `placed` (null for none), the paragraph laid out again up to the page before, hold its
+// cached boxes only, which are where they are now already.
+void OffsetPageRunIndices(Page& page, const CustomPieceTable& main, int32_t run_delta,
+                          const CustomParagraph* placed, MovedBoxes& moved_boxes) {
+  std::unordered_set<const Box*>& moved = moved_boxes.boxes;
   for (FloatingObjectBoxList* objects :
        {page.InnerFloatingObjects(), page.InnerForegroundFloatingObjects(),
         page.InnerBackgroundFloatingObjects()}) {
@@ -288,15 +338,15 @@ void OffsetPageRunIndices(Page& page, const CustomPieceTable& main, int32_t run_
         object.OffsetRunIndices(run_delta);
     }
   }
-  const CustomParagraph* paragraph = nullptr;
   for (int32_t a = 0; a < page.Areas().Count(); ++a) {
     PageArea& area = *page.Areas().GetItem(a);
     for (int32_t c = 0; c < area.Columns().Count(); ++c) {
       Column& column = *area.Columns().GetItem(c);
       for (int32_t r = 0; r < column.Rows().Count(); ++r) {
         Row& row = *column.Rows().GetItem(r);
-        if (row.Paragraph() == paragraph || !row.Paragraph()) continue;
-        paragraph = row.Paragraph();
+        const CustomParagraph* paragraph = row.Paragraph();
+        if (!paragraph || paragraph == placed || !moved_boxes.paragraphs.insert(paragraph).second)
+          continue;
         const auto* simple = dynamic_cast<const SimpleParagraph*>(paragraph);
         auto* cache =
             simple ? dynamic_cast<SimpleParagraphBoxCollection*>(simple->BoxCollection()) : nullptr;
@@ -307,7 +357,7 @@ void OffsetPageRunIndices(Page& page, const CustomPieceTable& main, int32_t run_
           continue;
         }
         for (int32_t b = 0; b < cache->Count(); ++b) moved.insert(cache->GetItem(b));
-        // Where its first run is now: a paragraph going on over pages moves once.
+        // Where its first run is now.
         cache->SetParagraphStartRunIndex(paragraph->FirstRunIndex());
       }
     }
@@ -317,6 +367,7 @@ void OffsetPageRunIndices(Page& page, const CustomPieceTable& main, int32_t run_
     for (int32_t c = 0; c < area.Columns().Count(); ++c) {
       Column& column = *area.Columns().GetItem(c);
       for (int32_t r = 0; r < column.Rows().Count(); ++r) {
+        if (placed && column.Rows().GetItem(r)->Paragraph() == placed) continue;
         BoxCollection& boxes = column.Rows().GetItem(r)->Boxes();
         for (int32_t b = 0; b < boxes.Count(); ++b)
           if (!moved.contains(boxes.GetItem(b))) boxes.GetItem(b)->OffsetRunIndices(run_delta);
@@ -427,7 +478,11 @@ void DocumentPageController::CompleteHeldTablePages() {
   table_pages.reserve(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) table_pages.push_back(pages.Extract(pages_before_table_));
   for (Ref<Box>& page : table_pages) {
-    if (!pages.IsEmpty()) PageContentFormattingComplete(*pages.Last());
+    if (!pages.IsEmpty()) {
+      PageContentFormattingComplete(*pages.Last());
+      // Complete now, a page the table goes on from may be one the kept pages follow on from.
+      if (table_started_ && !kept_pages_.empty() && settled_page_index_ < 0) CheckSettled(true);
+    }
     pages.Add(page.Get());
   }
 }
@@ -615,6 +670,10 @@ void DocumentPageController::DropKeptPages() {
   kept_counter_items_.clear();
   kept_counters_reset_log_position_ = INT32_MAX;
   settled_log_position_ = -1;
+  settled_table_ = nullptr;
+  kept_row_restart_paragraph_ = nullptr;
+  kept_tail_refused_at_ = -1;
+  settled_paragraph_ = nullptr;
   if (kept_pages_.empty()) return;
   // Freed a few at a time with the other released pages; the last page goes last.
   released_pages_.reserve(released_pages_.size() + kept_pages_.size());
@@ -623,7 +682,39 @@ void DocumentPageController::DropKeptPages() {
   kept_pages_.clear();
 }
 
-void DocumentPageController::CheckSettled() {
+const Table* DocumentPageController::TableGoingOnAt(const Page& laid_out, const Page& page,
+                                                    const Page& next) const {
+  const Column* laid_out_column = OnlyColumn(laid_out);
+  const Column* column = OnlyColumn(page);
+  const Column* next_column = OnlyColumn(next);
+  if (!laid_out_column || !column || !next_column || laid_out_column->Rows().IsEmpty() ||
+      next_column->Rows().IsEmpty())
+    return nullptr;
+  const TableViewInfo* last = TopLevelPiece(*column, false);
+  const TableViewInfo* first = TopLevelPiece(*next_column, true);
+  if (!last || !first || first->PrevTableViewInfo() != last || last->NextTableViewInfo() != first)
+    return nullptr;
+  const Table& table = first->GetTable();
+  PieceTable& piece_table = GetPieceTable();
+  const int32_t row_index = first->TopRowIndex();
+  if (table.NestedLevel() > 0 || table.PieceTable() != &piece_table || row_index <= 0 ||
+      row_index >= table.Rows().Count())
+    return nullptr;
+  const TableCell* cell = table.Rows().GetItem(row_index)->FirstCell();
+  const auto& paragraphs = piece_table.Paragraphs();
+  if (!cell || cell->StartParagraphIndex() < 0 || cell->StartParagraphIndex() >= paragraphs.Count())
+    return nullptr;
+  const FormatterPosition row_start(paragraphs[cell->StartParagraphIndex()]->FirstRunIndex(), 0, 0);
+  // The next page begins with the row's first cell, and the page laid out (compared with the
+  // kept one by the caller) holds nothing of the row. A row split over the two pages carries its
+  // split state (the rows of each cell shown so far) over the page end: not taken.
+  if (!(KeptRowStart(*next_column->Rows().First(), kept_run_delta_) == row_start) ||
+      !(laid_out_column->Rows().Last()->GetLastFormatterPosition() < row_start))
+    return nullptr;
+  return &table;
+}
+
+void DocumentPageController::CheckSettled(bool inside_table) {
   PageCollection& pages = Pages();
   const int32_t done = pages.Count() - 1;
   const int32_t kept = done - kept_first_index_;
@@ -631,14 +722,21 @@ void DocumentPageController::CheckSettled() {
   const Page& page = *pages.GetItem(done);
   const auto& old_page = static_cast<const Page&>(*kept_pages_[static_cast<size_t>(kept)]);
   const auto& next_page = static_cast<const Page&>(*kept_pages_[static_cast<size_t>(kept + 1)]);
-  // Nothing carried over to the next page: no table going on, no object or frame waiting.
-  if (table_started_ || floating_objects_layout_->Count() != 0 ||
+  // Nothing carried over to the next page: no object or frame waiting, and no table going on
+  // but where the next page begins with a whole row of a top-level table. What that table carries
+  // over then is the piece the next one follows on from (compared with the page), its setup
+  // (checked by the caller) and no more: the layout repeats no header rows, and a table whose
+  // rows do not stay on their pages (vertical merges, objects or frames in cells) never gets here,
+  // as its pages are held until it ends.
+  if ((table_started_ && !inside_table) || floating_objects_layout_->Count() != 0 ||
       !paragraph_frames_layout_->Items().IsEmpty() || orphaned_run_index_ != INT32_MAX)
     return;
-  if (page.IsEmpty() || next_page.IsEmpty() ||
-      page.GetFirstFormatterPosition().run_index <= kept_changed_end_run_index_ ||
-      MayMoveFirstRowLater(next_page))
-    return;
+  if (page.IsEmpty() || next_page.IsEmpty() || MayMoveFirstRowLater(next_page)) return;
+  // A page that starts before the change ends is taken only inside the paragraph layout
+  // restarted in at a row (KeptParagraphTailFollows, below).
+  const bool starts_in_change =
+      page.GetFirstFormatterPosition().run_index <= kept_changed_end_run_index_;
+  if (starts_in_change && (inside_table || !kept_row_restart_paragraph_)) return;
   if (kept_run_delta_ != 0) {
     // Found once per edit: the first kept page from which every page can be moved.
     if (kept_plain_from_ < 0) {
@@ -649,6 +747,8 @@ void DocumentPageController::CheckSettled() {
     }
     if (kept + 1 < kept_plain_from_) return;
   }
+  const Table* table = inside_table ? TableGoingOnAt(page, old_page, next_page) : nullptr;
+  if (inside_table && !table) return;
   if (!page.PrimaryFormattingComplete() || !old_page.PrimaryFormattingComplete() ||
       !SamePageLayout(page, old_page, GetPieceTable(), kept_run_delta_))
     return;
@@ -658,10 +758,17 @@ void DocumentPageController::CheckSettled() {
   PieceTable& piece_table = GetPieceTable();
   const DocumentModelPosition last = page.GetLastPosition(piece_table);
   const auto& paragraphs = piece_table.Paragraphs();
-  if (last.ParagraphIndex() < 0 || last.ParagraphIndex() + 1 >= paragraphs.Count()) return;
+  if (last.ParagraphIndex() < 0 || last.ParagraphIndex() >= paragraphs.Count()) return;
   const Paragraph& paragraph = *paragraphs[last.ParagraphIndex()];
-  if (int64_t{last.LogPosition()} != int64_t{paragraph.LogPosition()} + paragraph.Length() - 1 &&
-      (paragraph.KeepLinesTogether() || paragraph.FirstRunIndex() <= kept_changed_end_run_index_))
+  const bool breaks_paragraph =
+      int64_t{last.LogPosition()} != int64_t{paragraph.LogPosition()} + paragraph.Length() - 1;
+  // A page that ends the story's last paragraph has no page after it.
+  if (!breaks_paragraph && last.ParagraphIndex() + 1 >= paragraphs.Count()) return;
+  if (breaks_paragraph && paragraph.KeepLinesTogether()) return;
+  const bool breaks_changed_paragraph =
+      breaks_paragraph && paragraph.FirstRunIndex() <= kept_changed_end_run_index_;
+  if ((starts_in_change || breaks_changed_paragraph) &&
+      (inside_table || !kept_row_restart_paragraph_))
     return;
   const PageArea* next_area = next_page.Areas().First();
   if (!next_area || next_area->Section() != current_section_) return;
@@ -675,8 +782,76 @@ void DocumentPageController::CheckSettled() {
   }
   // The notes up to here are numbered as they were: the kept pages' numbers follow on.
   if (!SameCounterItemsUpTo(last.LogPosition())) return;
+  if ((starts_in_change || breaks_changed_paragraph) && !KeptParagraphTailFollows(page, kept))
+    return;
   settled_log_position_ = last.LogPosition();
   settled_page_index_ = done + 1;
+  settled_table_ = table;
+  settled_paragraph_ = breaks_changed_paragraph && static_cast<const CustomParagraph*>(
+                                                       &paragraph) == kept_row_restart_paragraph_
+                           ? kept_row_restart_paragraph_
+                           : nullptr;
+}
+
+bool DocumentPageController::KeptParagraphTailFollows(const Page& laid_out, int32_t kept) {
+  const CustomParagraph* paragraph = kept_row_restart_paragraph_;
+  if (!paragraph || kept + 1 <= kept_tail_refused_at_) return false;
+  // The change ends inside the paragraph: the paragraphs after it are as they were, and the
+  // page laid out starts at or after the row layout restarted at.
+  const int32_t first_run = paragraph->FirstRunIndex();
+  const int32_t last_run = paragraph->LastRunIndex();
+  if (kept_changed_end_run_index_ < first_run || kept_changed_end_run_index_ > last_run ||
+      laid_out.GetFirstFormatterPosition().run_index < first_run)
+    return false;
+  // Layout goes on after the kept pages from the first paragraph of the last one: where that is
+  // this paragraph, all of it would be laid out again.
+  for (auto k = kept_pages_.size(); k-- > static_cast<size_t>(kept) + 1;) {
+    const auto& page = static_cast<const Page&>(*kept_pages_[k]);
+    if (page.IsEmpty()) continue;
+    const ColumnCollection* columns =
+        page.Areas().IsEmpty() ? nullptr : &page.Areas().First()->Columns();
+    if (!columns || columns->Count() == 0 || columns->First()->Rows().IsEmpty() ||
+        columns->First()->Rows().First()->Paragraph() == paragraph)
+      return false;
+    break;
+  }
+  const Column* column = OnlyColumn(laid_out);
+  if (!column || column->Rows().IsEmpty()) return false;
+  const Row& last_row = *column->Rows().Last();
+  // The paragraph ended on the page: none of it is kept.
+  if (last_row.Paragraph() != paragraph)
+    return last_row.GetFirstFormatterPosition().run_index > last_run;
+  const auto* simple = dynamic_cast<const SimpleParagraph*>(paragraph);
+  auto* cache =
+      simple ? dynamic_cast<SimpleParagraphBoxCollection*>(simple->BoxCollection()) : nullptr;
+  if (!cache || !cache->IsValid() || last_row.Boxes().IsEmpty()) return false;
+  // The page's last box, a cached one laid out again in place: found by where it is now.
+  const Box* box = last_row.Boxes().Last();
+  int32_t index = cache->InnerCollection().BinarySearchBoxIndex(box->StartPos());
+  if (index < 0 || index >= cache->Count() || cache->GetItem(index) != box) return false;
+  // Bounded by the boxes of the paragraph's rows on the kept pages.
+  for (auto k = static_cast<size_t>(kept) + 1; k < kept_pages_.size(); ++k) {
+    const Column* kept_column = OnlyColumn(static_cast<const Page&>(*kept_pages_[k]));
+    if (!kept_column) {
+      kept_tail_refused_at_ = static_cast<int32_t>(k);
+      return false;
+    }
+    for (int32_t r = 0; r < kept_column->Rows().Count(); ++r) {
+      const Row& row = *kept_column->Rows().GetItem(r);
+      if (row.Paragraph() != paragraph) {
+        if (index + 1 == cache->Count()) return true;
+        kept_tail_refused_at_ = static_cast<int32_t>(k);
+        return false;
+      }
+      for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
+        if (++index >= cache->Count() || cache->GetItem(index) != row.Boxes().GetItem(b)) {
+          kept_tail_refused_at_ = static_cast<int32_t>(k);
+          return false;
+        }
+      }
+    }
+  }
+  return index + 1 == cache->Count();
 }
 
 void DocumentPageController::TakeBackKeptPages() {
@@ -687,10 +862,26 @@ void DocumentPageController::TakeBackKeptPages() {
     return;
   }
   while (pages.Count() > from) released_pages_.push_back(pages.Extract(pages.Count() - 1));
+  // The table going on over the page end: its piece on the last page laid out follows on to the
+  // first kept page's, in place of the pieces of the pages each had before.
+  TableViewInfo* going_on = nullptr;
+  if (settled_table_ && !pages.IsEmpty()) {
+    if (const Column* column = OnlyColumn(*pages.Last())) going_on = TopLevelPiece(*column, false);
+    if (going_on && &going_on->GetTable() != settled_table_) going_on = nullptr;
+  }
   const auto first_kept = static_cast<size_t>(from - kept_first_index_);
+  if (going_on && first_kept < kept_pages_.size()) {
+    const Column* column = OnlyColumn(static_cast<const Page&>(*kept_pages_[first_kept]));
+    if (TableViewInfo* next = column ? TopLevelPiece(*column, true) : nullptr) {
+      going_on->SetNextTableViewInfo(next);
+      next->SetPrevTableViewInfo(going_on);
+    }
+  }
+  MovedBoxes moved;
   for (size_t i = first_kept; i < kept_pages_.size(); ++i) {
     if (kept_run_delta_ != 0) {
-      OffsetPageRunIndices(static_cast<Page&>(*kept_pages_[i]), GetPieceTable(), kept_run_delta_);
+      OffsetPageRunIndices(static_cast<Page&>(*kept_pages_[i]), GetPieceTable(), kept_run_delta_,
+                           settled_paragraph_, moved);
       const auto index = static_cast<size_t>(pages.Count());
       if (index < left_pages_last_run_indices_.size() &&
           left_pages_last_run_indices_[index] < INT32_MAX - kept_run_delta_)
@@ -813,11 +1004,19 @@ ClearInvalidatedContentResult DocumentPageController::ClearInvalidatedContent(
     if (!pages.IsEmpty() && pages.Last()->IsEmpty()) CorrectLastPageOrdinal(paragraph_index, index);
     return ClearInvalidatedContentResult::NoRestart;
   }
+  PieceTable& piece_table = GetPieceTable();
   if (index < pages.Count() - 1) {
+    // An edit's layout that restarts at the first row of a page inside a paragraph (a restart at
+    // a paragraph's start is rounded to it): the change is in the paragraph's text after that row.
+    const bool at_page_start = pages.GetItem(index)->GetFirstFormatterPosition() == pos;
     ReleasePagesAfter(index);
     RaisePageCountChanged();
+    const auto& paragraphs = piece_table.Paragraphs();
+    if (!kept_pages_.empty() && at_page_start && paragraph_index >= 0 &&
+        paragraph_index < paragraphs.Count() &&
+        !(pos == FormatterPosition(paragraphs[paragraph_index]->FirstRunIndex(), 0, 0)))
+      kept_row_restart_paragraph_ = paragraphs[paragraph_index];
   }
-  PieceTable& piece_table = GetPieceTable();
   if (index < pages.Count()) {
     lowest_page_laid_out_again_ = std::min(lowest_page_laid_out_again_, index);
     pages.GetItem(index)->ClearInvalidatedContent(pos.run_index, &piece_table);

@@ -22,8 +22,10 @@ namespace qw {
 class DocumentModel;
 class FootNoteBase;
 class PieceTable;
+class Table;
 class TablesController;
 class BoxHitTestCalculator;
+class CustomParagraph;
 struct RichEditHitTestRequest;
 struct RichEditHitTestResultCore;
 
@@ -167,6 +169,10 @@ class DocumentPageController : public PageController {
   static std::vector<int32_t> CountSectionPages(const PageCollection& pages);
   // The index from which the kept pages can replace the new ones, or -1.
   int32_t SettledPageIndex() const { return settled_page_index_; }
+  // The top-level table that goes on from the page before SettledPageIndex() to the first kept
+  // page, which begins with a whole row of it; null where the pages meet outside a table. The
+  // caller checks what the table carries over (its setup) before taking the pages back.
+  const Table* SettledTable() const { return settled_table_; }
   // Puts the kept pages from SettledPageIndex() on in place of the pages laid out from there.
   void TakeBackKeptPages();
   virtual ClearInvalidatedContentResult ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(
@@ -274,8 +280,21 @@ class DocumentPageController : public PageController {
   // The kept note numbers after the settled page, back in the counters.
   void RestoreKeptCounterItems();
   // Called when the last page is complete and the next one begins: sets settled_page_index_
-  // when the kept pages can follow it.
-  void CheckSettled();
+  // when the kept pages can follow it. `inside_table`: the page was held while a top-level table
+  // goes on (CompleteHeldTablePages); it is taken only where the table goes on to the next kept
+  // page at a whole row (TableGoingOnAt).
+  void CheckSettled(bool inside_table = false);
+  // The top-level table whose piece on `next` follows on from its last piece on `page`, two pages
+  // of the kept layout, where `next` begins with a whole row of it that `laid_out`, the page laid
+  // out in place of `page`, holds nothing of; null elsewhere (more than one area or column, a row
+  // split over the two pages).
+  const Table* TableGoingOnAt(const Page& laid_out, const Page& page, const Page& next) const;
+  // Where `laid_out`, the page laid out in place of kept page `kept`, ends inside the paragraph
+  // layout restarted in at a row (kept_row_restart_paragraph_), or ends that paragraph: whether the
+  // kept rows of the paragraph from kept page `kept` + 1 on hold its cached boxes that follow
+  // the page's last one, one after another, up to its last. The text after the page's end was
+  // then not changed, is cut into the same boxes and breaks into the same rows.
+  bool KeptParagraphTailFollows(const Page& laid_out, int32_t kept);
   // Completes the page the table began on and every page of it but the last, in order, each while
   // it is the last page of the story.
   void CompleteHeldTablePages();
@@ -350,6 +369,17 @@ class DocumentPageController : public PageController {
   int32_t settled_log_position_ = -1;
   bool keep_next_released_pages_ = false;
   int32_t settled_page_index_ = -1;
+  const Table* settled_table_ = nullptr;  // not owned
+  // The paragraph layout restarted in at a row after the edit whose pages are kept: its text was
+  // changed after that row, its properties were not. Null where layout restarted at a paragraph's
+  // start. Not owned.
+  const CustomParagraph* kept_row_restart_paragraph_ = nullptr;
+  // The kept page where the kept rows of that paragraph were found not to follow its cached boxes:
+  // a page end before it is not taken either. -1: none found.
+  int32_t kept_tail_refused_at_ = -1;
+  // Where the settled page ends inside that paragraph: its rows on the kept pages hold its cached
+  // boxes, placed already. Not owned.
+  const CustomParagraph* settled_paragraph_ = nullptr;
 };
 
 class DocumentPageAreaController;

@@ -478,6 +478,11 @@ void TablesControllerTableState::CompletePagesBeforeLast() {
     TableViewInfo& piece = *pieces.GetItem(i);
     manager_->FixPieceColumnOverflow(piece);
     piece.Complete();
+    // Completing drops a last row left without cells (one that moved on whole to the next page),
+    // and the separator above it is the piece's last now: fixed to the column as well, as leaving
+    // the table fixes it, so that the page is complete as a layout through the table's end leaves
+    // it (and compares equal with it).
+    manager_->FixPieceColumnOverflow(piece);
   }
   completed_piece_count_ = done;
   // A first piece left without cells is taken out when the table is left: its page waits.

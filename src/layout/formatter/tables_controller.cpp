@@ -204,6 +204,13 @@ TableSetup* TablesController::FindTableSetup(const Table& table) {
   return table_setups_.back().get();
 }
 
+std::vector<std::weak_ptr<const TableLayoutGrid>> TablesController::SetupGrids() const {
+  std::vector<std::weak_ptr<const TableLayoutGrid>> grids;
+  grids.reserve(table_setups_.size());
+  for (const std::unique_ptr<TableSetup>& setup : table_setups_) grids.emplace_back(setup->grid);
+  return grids;
+}
+
 TableSetup& TablesController::KeepTableSetup(std::unique_ptr<TableSetup> setup) {
   std::erase_if(table_setups_, [&](const std::unique_ptr<TableSetup>& kept) {
     return kept->table == setup->table;

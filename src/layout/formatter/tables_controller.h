@@ -24,6 +24,7 @@ class Table;
 
 class TablesController;
 class TableCell;
+class TableLayoutGrid;
 class TableViewInfo;
 class TableViewInfoManager;
 struct TableSetup;
@@ -173,6 +174,8 @@ class TablesController {
   void CheckTableSetups(const PieceTable& story, int32_t first, int32_t last);
   // A change the layout is not told the end of: every setup goes.
   void ForgetTableSetups();
+  // The grids of the setups kept now: a setup found later with one of them was not made again.
+  std::vector<std::weak_ptr<const TableLayoutGrid>> SetupGrids() const;
 
   // Layout restarts at a row of a top-level table that begins a page, the pages before it kept:
   // when the table state opens at that row, its first piece follows on from `previous`, the

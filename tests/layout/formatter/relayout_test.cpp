@@ -961,6 +961,49 @@ TEST(Relayout, EditsOfCellsAndRowsWithUndoAndRedoKeepTheTableSetupOnlyWhileTheRo
   EXPECT_GE(made_again, 3) << kept;
 }
 
+// A letter typed in a cell of a table of many pages, laid out again from the change as the
+// editing control resets a key: layout stops a few pages on, inside the table, where a page
+// begins with a whole row as before, and the rows after it are kept. In the second row, the
+// table is laid out from its start; in a middle row, from the first row of the page of the key.
+// A letter added splits the cell's run (the kept pages' run indices move), one typed over it
+// replaces a run.
+TEST(Relayout, ALetterTypedInALongTableLaysOutAFewPagesAndEqualsAFreshLayout) {
+  constexpr int32_t kRows = 300;
+  constexpr int32_t kCells = 4;
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  // The first row's text makes the columns wide: a letter more still fits on a cell's row.
+  std::u16string text = u"before the table";
+  for (int32_t i = 0; i < kRows * kCells; ++i)
+    text += i < kCells ? u"\ra wider first row" : u"\rab";
+  text += u"\rafter the table";
+  SetStoryText(*model, text);
+  PieceTable& story = *model->MainPieceTable();
+  ConvertParagraphsToTable(story, 1, kRows, kCells);
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  const int32_t page_count = layout.Pages().Count();
+  ASSERT_GE(page_count, 10);
+  for (const bool over : {false, true}) {
+    for (const int32_t row : {1, kRows / 2}) {
+      SCOPED_TRACE(testing::Message() << "row " << row << (over ? ", over" : ""));
+      const Page* kept = layout.Pages().GetItem(page_count - 3);
+      const int32_t paragraph = 1 + row * kCells + 1;
+      const int32_t at = story.Paragraphs()[paragraph]->LogPosition() + 2;
+      if (over) story.DeleteContent(at, 1);
+      story.InsertText(at, over ? u"y" : u"x");
+      layout.InvalidateParagraph(paragraph);
+      layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
+                             DocumentModelPosition::FromParagraphEnd(&story, paragraph));
+      EXPECT_LE(PagesLaidOut(layout), 4);
+      ASSERT_TRUE(layout.Finished());
+      ASSERT_EQ(layout.Pages().Count(), page_count);
+      // A page of the table's end is the one laid out before the key.
+      EXPECT_EQ(layout.Pages().GetItem(page_count - 3), kept);
+      ExpectLayoutOfAFreshOne(layout, *model, true);
+    }
+  }
+}
+
 // A seeded walk of edits in the middle rows of long tables, each followed by its undo and its
 // redo, every step laid out from the change as the editing control resets it and compared with
 // a fresh layout, table pieces included. The first table starts in the middle of a page, has rows
@@ -968,9 +1011,11 @@ TEST(Relayout, EditsOfCellsAndRowsWithUndoAndRedoKeepTheTableSetupOnlyWhileTheRo
 // now and then two rows of the first are merged down too (and the merge undone). A key in a
 // middle row of the first table lays out from the first row of its page (or of a page shortly
 // before), not from the table's start: the walk counts the keys whose page completed after at
-// most two pages were begun.
-void WalkEditsInTheMiddleRowsOfLongTables(uint32_t seed, int32_t steps) {
-  SCOPED_TRACE(seed);
+// most two pages were begun, and those after which the worker laid out a few pages in all (it
+// stops inside the table, where a page begins with a whole row as before). With `headers`, the
+// long table's first two rows are header rows and one middle row runs over several pages.
+void WalkEditsInTheMiddleRowsOfLongTables(uint32_t seed, int32_t steps, bool headers = false) {
+  SCOPED_TRACE(testing::Message() << seed << (headers ? ", headers" : ""));
   std::mt19937 random(seed);
   constexpr int32_t kIntro = 6;
   constexpr int32_t kRows = 130;
@@ -984,7 +1029,9 @@ void WalkEditsInTheMiddleRowsOfLongTables(uint32_t seed, int32_t steps) {
   // Most cells hold a few words; now and then a row is long enough to cross a page.
   for (int32_t r = 0; r < kRows; ++r)
     for (int32_t c = 0; c < 3; ++c)
-      add(Words(random, r % 37 == 20 && c == 1 ? 260 : 1 + static_cast<int32_t>(random() % 4)));
+      add(Words(random, headers && r == 90 && c == 2 ? 1200
+                        : r % 37 == 20 && c == 1     ? 260
+                                                     : 1 + static_cast<int32_t>(random() % 4)));
   for (int32_t i = 0; i < 3; ++i) add(Words(random, 8));
   for (int32_t i = 0; i < kMergedRows * 2; ++i) add(Words(random, 1 + random() % 6));
   add(Words(random, 8));
@@ -995,6 +1042,8 @@ void WalkEditsInTheMiddleRowsOfLongTables(uint32_t seed, int32_t steps) {
   MergeTableCellsVertically(story, *merged->Rows().GetItem(9)->LastCell(), 3);
   Table* long_table = ConvertParagraphsToTable(story, kIntro, kRows, 3);
   Table* nested = InsertTable(story, story.Paragraphs()[kIntro + 3 * 70 + 1]->LogPosition(), 3, 2);
+  for (int32_t r = 0; headers && r < 2; ++r)
+    long_table->Rows().GetItem(r)->Properties().SetHeader(true);
   const std::array<Table*, 3> tables{long_table, nested, merged};
   model->History().Clear();
   PlainLayout layout(*model);
@@ -1031,6 +1080,7 @@ void WalkEditsInTheMiddleRowsOfLongTables(uint32_t seed, int32_t steps) {
     return begun;
   };
   int32_t resumed = 0;
+  int32_t settled = 0;
   for (int32_t step = 0; step < steps; ++step) {
     SCOPED_TRACE(step);
     const int32_t kind = static_cast<int32_t>(random() % 10);
@@ -1078,6 +1128,7 @@ void WalkEditsInTheMiddleRowsOfLongTables(uint32_t seed, int32_t steps) {
       begun = pages_begun;
       if (&table == long_table && kind < 6 && page >= 3 && begun <= 2) ++resumed;
       layout.FormatToEnd();
+      if (&table == long_table && kind < 6 && pages_begun <= 6) ++settled;
     }
     ASSERT_TRUE(layout.Finished());
     ExpectLayoutOfAFreshOne(layout, *model, true);
@@ -1100,10 +1151,219 @@ void WalkEditsInTheMiddleRowsOfLongTables(uint32_t seed, int32_t steps) {
     ExpectLayoutOfAFreshOne(layout, *model, true);
   }
   EXPECT_GE(resumed, steps / 8);
+  EXPECT_GE(settled, steps / 8);
 }
 
 TEST(Relayout, EditsInTheMiddleRowsOfLongTablesWithUndoAndRedoLayOutAsAFreshLayout) {
   for (const uint32_t seed : {2072u, 3072u}) WalkEditsInTheMiddleRowsOfLongTables(seed, 12);
+  WalkEditsInTheMiddleRowsOfLongTables(4072u, 12, true);
+}
+
+// ---- Page ends inside a long paragraph after a key in it
+
+// The pages equal those of a fresh layout of `twin`, a second model edited alike: a fresh layout
+// of the same model would drop the paragraphs' cached boxes, which the kept rows hold.
+void ExpectPagesOfAFreshLayoutOf(PlainLayout& layout, DocumentModel& twin) {
+  PlainLayout fresh(twin);
+  InvalidateAll(fresh, twin.MainPieceTable()->Paragraphs().Count());
+  fresh.FormatToEnd();
+  const std::vector<std::string> got = Dump(layout.Pages());
+  const std::vector<std::string> want = Dump(fresh.Pages());
+  size_t line = 0;
+  int32_t page = -1;
+  while (line < got.size() && line < want.size() && got[line] == want[line])
+    if (got[line++].starts_with("page ")) ++page;
+  if (line == got.size() && line == want.size()) return;
+  ADD_FAILURE() << "page " << page << ", line " << line << " of " << got.size() << "/"
+                << want.size() << ":\n  " << (line < got.size() ? got[line].substr(0, 300) : "-")
+                << "\n  " << (line < want.size() ? want[line].substr(0, 300) : "-");
+}
+
+// An intro, a paragraph of many pages of words (now and then a dash or a tab), a few paragraphs
+// after it, in two models alike.
+std::array<std::unique_ptr<DocumentModel>, 2> ModelsWithALongParagraph(uint32_t seed,
+                                                                       int32_t words) {
+  std::mt19937 random(seed);
+  static const char16_t* const kGaps[] = {u"-", u"\t", u" - "};
+  std::u16string text = Words(random, 30) + u"\r";
+  for (int32_t w = 0; w < words; ++w)
+    text += Words(random, 1) + (random() % 9 == 0 ? kGaps[random() % 3] : u" ");
+  for (int32_t p = 0; p < 12; ++p) text += u"\r" + Words(random, 40);
+  std::array<std::unique_ptr<DocumentModel>, 2> models{MakeLayoutModel(), MakeLayoutModel()};
+  for (const std::unique_ptr<DocumentModel>& model : models) {
+    SetStoryText(*model, text);
+    model->History().Clear();
+  }
+  return models;
+}
+
+// Keys at a caret in the middle of a paragraph of many pages, laid out again from the row before
+// the change as the editing control resets a key: layout stops a page or two on, where a page
+// begins at the row it began at before (moved by the edit), and keeps the paragraph's later pages
+// and those after it. The first key at a caret splits the run it falls in; the keys after it go
+// into the typed run, or take a letter out before or after the caret, and leave the rows after
+// their own as they were.
+TEST(Relayout, KeysAtACaretInTheMiddleOfALongParagraphLayOutAFewPagesAndEqualAFreshLayout) {
+  std::array<std::unique_ptr<DocumentModel>, 2> models = ModelsWithALongParagraph(1072, 9000);
+  PieceTable& story = *models[0]->MainPieceTable();
+  PlainLayout layout(*models[0]);
+  layout.FormatToEnd();
+  const int32_t page_count = layout.Pages().Count();
+  ASSERT_GE(page_count, 12);
+  enum class Key { First, Letter, Space, Backspace, Delete };
+  for (const int32_t percent : {50, 30, 70}) {
+    const Paragraph& paragraph = *story.Paragraphs()[1];
+    int32_t caret = paragraph.LogPosition() + paragraph.Length() * percent / 100;
+    for (const Key key : {Key::First, Key::Letter, Key::Space, Key::Letter, Key::Backspace,
+                          Key::Delete, Key::Letter}) {
+      SCOPED_TRACE(testing::Message() << percent << "%, key " << static_cast<int>(key));
+      const Page* kept = layout.Pages().GetItem(page_count - 2);
+      int32_t at = caret;
+      for (const std::unique_ptr<DocumentModel>& model : models) {
+        PieceTable& edited = *model->MainPieceTable();
+        if (key == Key::Backspace)
+          edited.DeleteContent(caret - 1, 1);
+        else if (key == Key::Delete)
+          edited.DeleteContent(caret, 1);
+        else
+          edited.InsertText(caret, key == Key::Space ? u" " : u"x");
+      }
+      if (key == Key::Backspace) at = --caret;
+      if (key != Key::Backspace && key != Key::Delete) ++caret;
+      layout.InvalidateParagraph(1);
+      layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
+                             DocumentModelPosition::FromParagraphEnd(&story, 1));
+      const int32_t laid_out = PagesLaidOut(layout);
+      ASSERT_TRUE(layout.Finished());
+      ASSERT_EQ(layout.Pages().Count(), page_count);
+      ExpectPagesOfAFreshLayoutOf(layout, *models[1]);
+      if (key == Key::First) continue;
+      EXPECT_LE(laid_out, 4);
+      // A page the paragraph's end is on is the one laid out before the key.
+      EXPECT_EQ(layout.Pages().GetItem(page_count - 2), kept);
+    }
+  }
+}
+
+// A seeded walk of edits in a paragraph of many pages, each laid out from the row before it as the
+// editing control resets it and compared with a fresh layout: at a caret that now and then moves
+// to a random place, letters, words, dashes, tabs and spaces typed, text deleted before and after
+// it, made bold or upper case, runs split, words typed at two places at once, and undo and redo.
+// Rows after an edit may break otherwise for a while (a word typed moves the next ones up or down)
+// until a row begins where it began before; a page that begins there, with all the paragraph's rows
+// after it as they were, is kept. The walk counts the steps after which the worker laid out a few
+// pages where more pages of the paragraph followed the edit's.
+void WalkEditsInALongParagraph(uint32_t seed, int32_t steps) {
+  SCOPED_TRACE(seed);
+  std::array<std::unique_ptr<DocumentModel>, 2> models = ModelsWithALongParagraph(seed, 8000);
+  std::mt19937 random(seed);
+  PieceTable& story = *models[0]->MainPieceTable();
+  PlainLayout layout(*models[0]);
+  layout.FormatToEnd();
+  ASSERT_GE(layout.Pages().Count(), 11);
+  std::vector<int32_t> done;
+  std::vector<int32_t> undone;
+  int32_t caret = -1;
+  int32_t far = 0;
+  int32_t settled = 0;
+  // The last page that begins at or before the position.
+  const auto page_of = [&](int32_t log_position) {
+    int32_t page = 0;
+    while (page + 1 < layout.Pages().Count() &&
+           layout.Pages().GetItem(page + 1)->GetFirstPosition(story).LogPosition() <= log_position)
+      ++page;
+    return page;
+  };
+  for (int32_t step = 0; step < steps; ++step) {
+    SCOPED_TRACE(step);
+    const Paragraph& paragraph = *story.Paragraphs()[1];
+    const int32_t start = paragraph.LogPosition();
+    const int32_t end = start + paragraph.Length() - 1;
+    if (caret <= start + 1 || caret >= end - 8 || random() % 10 == 0)
+      caret = start + 2 + static_cast<int32_t>(random() % (end - start - 12));
+    int32_t at = caret;
+    const int32_t length = 1 + static_cast<int32_t>(random() % 6);
+    const uint32_t kind = random() % 14;
+    if (kind == 12 && !done.empty()) {
+      at = caret = done.back();
+      done.pop_back();
+      undone.push_back(at);
+      for (const std::unique_ptr<DocumentModel>& model : models) model->Undo();
+    } else if (kind == 13 && !undone.empty()) {
+      at = caret = undone.back();
+      undone.pop_back();
+      done.push_back(at);
+      for (const std::unique_ptr<DocumentModel>& model : models) model->Redo();
+    } else {
+      static const char16_t* const kTyped[] = {u"x", u"typed words ", u"-", u"\t", u" ", u"y"};
+      const DocumentModelPosition where = DocumentModelPosition::FromLogPosition(&story, at);
+      if (kind == 10 && where.GetRunOffset() == 0) continue;
+      if (kind == 7) at = caret - 1;
+      const int32_t undo_index = models[0]->History().CurrentIndex();
+      for (const std::unique_ptr<DocumentModel>& model : models) {
+        PieceTable& edited = *model->MainPieceTable();
+        switch (kind) {
+          case 6:
+            edited.DeleteContent(at, length);
+            break;
+          case 7:
+            edited.DeleteContent(at, 1);
+            break;
+          case 8:
+            edited.Formatting().ApplyCharacterFormatting(at, length,
+                                                         *CreateRunFontBoldModifier(true));
+            break;
+          case 9:
+            edited.Formatting().ApplyCharacterFormatting(at, length,
+                                                         *CreateRunMakeUpperCaseModifier());
+            break;
+          case 10:
+            edited.SplitTextRun(1, where.RunIndex(), where.GetRunOffset());
+            break;
+          case 11:
+            // Two places in one change (as a replacement of every match does): the text after
+            // the first is not all as it was.
+            edited.InsertText(at, u"x");
+            if (at < end - 60) edited.InsertText(end - 40, u"typed far on ");
+            break;
+          default:
+            edited.InsertText(at, kTyped[kind % 6]);
+            break;
+        }
+      }
+      if (kind < 6 || kind == 11)
+        caret += kind == 11 ? 1 : static_cast<int32_t>(std::u16string_view(kTyped[kind]).size());
+      if (kind == 7) caret = at;
+      if (models[0]->History().CurrentIndex() != undo_index) {
+        done.push_back(at);
+        undone.clear();
+      }
+    }
+    // Counted on the pages laid out before the edit.
+    const bool far_from_the_end = page_of(end) - page_of(at) >= 4;
+    layout.InvalidateParagraph(1);
+    layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
+                           DocumentModelPosition::FromParagraphEnd(&story, 1));
+    // A row restart leaves the rows of the paragraph before the change.
+    const bool row_restart = !layout.Pages().IsEmpty() && !layout.Pages().Last()->IsEmpty() &&
+                             layout.Pages().Last()->GetLastPosition(story).LogPosition() >= start;
+    const int32_t laid_out = PagesLaidOut(layout);
+    if (far_from_the_end && row_restart) {
+      ++far;
+      if (laid_out <= 4) ++settled;
+    }
+    ASSERT_TRUE(layout.Finished());
+    ExpectPagesOfAFreshLayoutOf(layout, *models[1]);
+    if (testing::Test::HasFailure()) return;
+  }
+  EXPECT_GE(far, steps / 8);
+  EXPECT_GE(settled, far / 2) << far;
+}
+
+TEST(Relayout, EditsAtRandomPlacesInALongParagraphWithUndoAndRedoLayOutAsAFreshLayout) {
+  for (const uint32_t seed : {5072u, 6072u}) WalkEditsInALongParagraph(seed, 30);
+  // A long walk.
+  WalkEditsInALongParagraph(7072u, 100);
 }
 
 // The model refuses some values outright; a file can give only what it accepts.
