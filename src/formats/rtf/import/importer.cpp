@@ -121,6 +121,14 @@ void Importer::SetDestination(std::unique_ptr<DestinationBase> destination) {
   state_manager_->SetDestination(std::move(destination));
 }
 
+CodePageConverters& Importer::Converters() {
+  // Opening a converter looks its name up among ICU's aliases and loads its tables, a good part
+  // of a small file's read: the thread keeps each converter it opened (reset around each use) and
+  // the reads after it take them from there. A converter serves one thread at a time.
+  thread_local CodePageConverters converters;
+  return converters;
+}
+
 PieceTableInfo& Importer::GetPieceTableInfo() const { return state_manager_->GetPieceTableInfo(); }
 
 qw::PieceTable& Importer::PieceTable() const { return GetPieceTableInfo().GetPieceTable(); }

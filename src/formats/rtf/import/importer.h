@@ -78,7 +78,8 @@ class Importer : public DocumentModelImporter {
   PieceTableInfo& GetPieceTableInfo() const;
   qw::PieceTable& PieceTable() const;
   InputPosition& Position() const;
-  CodePageConverters& Converters() { return converters_; }
+  // The converters of the code pages read so far on this thread, kept from one read to the next.
+  static CodePageConverters& Converters();
 
   // Text: decoded runs, characters that control words stand for, \u characters.
   void DeliverText(const std::u16string& text);
@@ -247,7 +248,6 @@ class Importer : public DocumentModelImporter {
   qw::DocumentModel* document_model_;  // not owned
   std::shared_ptr<RtfDocumentImporterOptions> rtf_options_;
   rtf::DocumentProperties document_properties_;
-  CodePageConverters converters_;
   std::unique_ptr<ParserStateManager> state_manager_;
   std::map<int32_t, int32_t> list_override_index_to_numbering_list_index_;
   std::unique_ptr<rtf::ListTables> list_tables_;
