@@ -326,7 +326,7 @@ void Importer::TranslateKeyword(const std::string& keyword, int32_t value, bool 
   }
   const bool handled = Destination().ProcessKeyword(keyword, value, has_parameter);
   if (handled) {
-    if (!dynamic_cast<SkipDestination*>(&Destination())) optional_group_level_ = INT32_MAX;
+    if (!Destination().SkipsGroup()) optional_group_level_ = INT32_MAX;
     return;
   }
   if (optional_group_level_ != INT32_MAX) SetDestination(std::make_unique<SkipDestination>(*this));
