@@ -166,9 +166,13 @@ int Importer::ReadByte() {
 }
 
 void Importer::ImportRtfStream(Stream& stream) {
+  // One change of the defaults, not one per value: each change of them refreshes the character
+  // formatting of every story.
   CharacterProperties& defaults = document_model_->DefaultCharacterProperties();
+  defaults.BeginUpdate();
   defaults.SetFontName(u"Times New Roman");
   defaults.SetDoubleFontSize(24);
+  defaults.EndUpdate();
 
   stream.SetPosition(0);
   std::array<uint8_t, 5> signature{};
