@@ -152,6 +152,13 @@ class Importer : public DocumentModelImporter {
   void SetNewStyleParagraphProperties(qw::ParagraphProperties& target,
                                       int32_t rtf_parent_style_index,
                                       const ParagraphFormattingInfo& info);
+  // The same for the properties of a level of a list being read, which belongs to no list of the
+  // document yet: its values against `parent`, all use flags from the file.
+  void SetDetachedLevelParagraphProperties(qw::ParagraphProperties& target,
+                                           const qw::ParagraphFormattingInfo& values,
+                                           const qw::ParagraphFormattingInfo& parent);
+  void SetDetachedLevelCharacterProperties(qw::CharacterProperties& target,
+                                           const CharacterFormattingBase& values);
   void ApplyTabs(TabProperties& target, int32_t rtf_parent_style_index,
                  const TabFormattingInfo& tabs);
   void ApplyParagraphFrameFormatting(qw::FrameProperties& target,
