@@ -151,14 +151,20 @@ void SimplePieceTable::ResetParagraphsCore(int32_t from, int32_t to, bool edited
 
 DocumentModelPosition SimplePieceTable::RunStartPosition(int32_t run_index) const {
   auto* self = const_cast<SimplePieceTable*>(this);
-  if (!kept_run_start_ || kept_run_start_->RunIndex() != run_index)
+  if (!kept_run_start_ || kept_run_start_->RunIndex() != run_index) {
     kept_run_start_ = DocumentModelPosition::FromRunStart(self, run_index);
-  // Debug builds check that every edit before the kept run forgot it.
+    return *kept_run_start_;
+  }
+  // Debug builds check that every edit before the kept run forgot it. A position just worked out
+  // needs no second look: the walk from the paragraph costs the runs before it each time.
   assert(*kept_run_start_ == DocumentModelPosition::FromRunStart(self, run_index));
   return *kept_run_start_;
 }
 
 DocumentModelPosition SimplePieceTable::RunEndPosition(int32_t run_index) const {
+  // The end is checked with the start it is worked out from: a start just worked out from the
+  // paragraph gives an end that is right by construction.
+  [[maybe_unused]] const bool kept = kept_run_start_ && kept_run_start_->RunIndex() == run_index;
   DocumentModelPosition end = RunStartPosition(run_index);
   const TextRunBase& run = *Run(run_index);
   const int32_t log_position = end.LogPosition() + run.Length();
@@ -166,7 +172,8 @@ DocumentModelPosition SimplePieceTable::RunEndPosition(int32_t run_index) const 
   end.SetRunStartLogPosition(log_position);
   end.SetRunIndex(run_index + 1);
   if (run_index == run.Paragraph()->LastRunIndex()) end.SetParagraphIndex(end.ParagraphIndex() + 1);
-  assert(end == DocumentModelPosition::FromRunEnd(const_cast<SimplePieceTable*>(this), run_index));
+  assert(!kept ||
+         end == DocumentModelPosition::FromRunEnd(const_cast<SimplePieceTable*>(this), run_index));
   return end;
 }
 

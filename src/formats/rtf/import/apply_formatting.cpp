@@ -84,6 +84,22 @@ void Importer::SetNewStyleParagraphProperties(qw::ParagraphProperties& target,
   target.SetIndexInitial(ParagraphTraits::GetCache(*document_model_).GetItemIndex(record));
 }
 
+void Importer::SetDetachedLevelParagraphProperties(qw::ParagraphProperties& target,
+                                                   const qw::ParagraphFormattingInfo& values,
+                                                   const qw::ParagraphFormattingInfo& parent) {
+  ParagraphFormattingBase record = target.Info();
+  record.ResetUse(ParagraphFormattingOptions::kAll);
+  SetParagraphValues(record, values, parent);
+  target.SetIndexInitial(ParagraphTraits::GetCache(*document_model_).GetItemIndex(record));
+}
+
+void Importer::SetDetachedLevelCharacterProperties(qw::CharacterProperties& target,
+                                                   const CharacterFormattingBase& values) {
+  CharacterFormattingBase record = target.Info();
+  record.CopyFrom(values);
+  target.SetIndexInitial(CharacterTraits::GetCache(*document_model_).GetItemIndex(record));
+}
+
 void Importer::ApplyParagraphProperties(qw::ParagraphProperties& target,
                                         int32_t rtf_parent_style_index,
                                         const ParagraphFormattingInfo& info) {

@@ -15,7 +15,8 @@ namespace qw::rtf {
 
 class Importer;
 
-// One converter per code page for the whole read: reset before each use instead of reopened.
+// One converter per code page, for every read on a thread: reset before each use instead of
+// reopened.
 class CodePageConverters {
  public:
   CodePageConverters();

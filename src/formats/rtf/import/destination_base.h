@@ -35,6 +35,8 @@ class DestinationBase {
   virtual void BeforePopRtfState() {}
   virtual void NestedGroupFinished(DestinationBase&) {}
   virtual PieceTable* GetPieceTable() const { return piece_table_; }
+  // True for the destinations that swallow their group (a skipped group and those inside it).
+  virtual bool SkipsGroup() const { return false; }
 
   void ProcessBinChar(uint8_t byte);
   void ProcessChar(char16_t ch);
@@ -116,6 +118,7 @@ class SkipDestination : public ClonedDestination<SkipDestination> {
   explicit SkipDestination(Importer& importer);
   ~SkipDestination() override;
   void BeforePopRtfState() override;
+  bool SkipsGroup() const override { return true; }
 
  protected:
   void ProcessControlCharCore(char16_t) override {}

@@ -121,6 +121,14 @@ void Importer::SetDestination(std::unique_ptr<DestinationBase> destination) {
   state_manager_->SetDestination(std::move(destination));
 }
 
+CodePageConverters& Importer::Converters() {
+  // Opening a converter looks its name up among ICU's aliases and loads its tables, a good part
+  // of a small file's read: the thread keeps each converter it opened (reset around each use) and
+  // the reads after it take them from there. A converter serves one thread at a time.
+  thread_local CodePageConverters converters;
+  return converters;
+}
+
 PieceTableInfo& Importer::GetPieceTableInfo() const { return state_manager_->GetPieceTableInfo(); }
 
 qw::PieceTable& Importer::PieceTable() const { return GetPieceTableInfo().GetPieceTable(); }
@@ -158,9 +166,13 @@ int Importer::ReadByte() {
 }
 
 void Importer::ImportRtfStream(Stream& stream) {
+  // One change of the defaults, not one per value: each change of them refreshes the character
+  // formatting of every story.
   CharacterProperties& defaults = document_model_->DefaultCharacterProperties();
+  defaults.BeginUpdate();
   defaults.SetFontName(u"Times New Roman");
   defaults.SetDoubleFontSize(24);
+  defaults.EndUpdate();
 
   stream.SetPosition(0);
   std::array<uint8_t, 5> signature{};
@@ -318,7 +330,7 @@ void Importer::TranslateKeyword(const std::string& keyword, int32_t value, bool 
   }
   const bool handled = Destination().ProcessKeyword(keyword, value, has_parameter);
   if (handled) {
-    if (!dynamic_cast<SkipDestination*>(&Destination())) optional_group_level_ = INT32_MAX;
+    if (!Destination().SkipsGroup()) optional_group_level_ = INT32_MAX;
     return;
   }
   if (optional_group_level_ != INT32_MAX) SetDestination(std::make_unique<SkipDestination>(*this));

@@ -78,7 +78,8 @@ class Importer : public DocumentModelImporter {
   PieceTableInfo& GetPieceTableInfo() const;
   qw::PieceTable& PieceTable() const;
   InputPosition& Position() const;
-  CodePageConverters& Converters() { return converters_; }
+  // The converters of the code pages read so far on this thread, kept from one read to the next.
+  static CodePageConverters& Converters();
 
   // Text: decoded runs, characters that control words stand for, \u characters.
   void DeliverText(const std::u16string& text);
@@ -151,6 +152,13 @@ class Importer : public DocumentModelImporter {
   void SetNewStyleParagraphProperties(qw::ParagraphProperties& target,
                                       int32_t rtf_parent_style_index,
                                       const ParagraphFormattingInfo& info);
+  // The same for the properties of a level of a list being read, which belongs to no list of the
+  // document yet: its values against `parent`, all use flags from the file.
+  void SetDetachedLevelParagraphProperties(qw::ParagraphProperties& target,
+                                           const qw::ParagraphFormattingInfo& values,
+                                           const qw::ParagraphFormattingInfo& parent);
+  void SetDetachedLevelCharacterProperties(qw::CharacterProperties& target,
+                                           const CharacterFormattingBase& values);
   void ApplyTabs(TabProperties& target, int32_t rtf_parent_style_index,
                  const TabFormattingInfo& tabs);
   void ApplyParagraphFrameFormatting(qw::FrameProperties& target,
@@ -247,7 +255,6 @@ class Importer : public DocumentModelImporter {
   qw::DocumentModel* document_model_;  // not owned
   std::shared_ptr<RtfDocumentImporterOptions> rtf_options_;
   rtf::DocumentProperties document_properties_;
-  CodePageConverters converters_;
   std::unique_ptr<ParserStateManager> state_manager_;
   std::map<int32_t, int32_t> list_override_index_to_numbering_list_index_;
   std::unique_ptr<rtf::ListTables> list_tables_;

@@ -396,8 +396,12 @@ void ListLevelDestination::BeforePopRtfState() {
   info.ApplyLineSpacing(importer.UnitConverter());
   const qw::ParagraphFormattingInfo& defaults =
       importer.GetDocumentModel().DefaultParagraphProperties().Info().Info();
-  importer.ApplyParagraphProperties(level_->OwnParagraphProperties(), info, defaults, true);
-  level_->OwnCharacterProperties().CopyFrom(position.CharacterFormatting());
+  // The level belongs to no list of the document until the list table is converted, which copies
+  // it into the document's list: a change through the setters would refresh the formatting of
+  // every paragraph of every story, twice per level.
+  importer.SetDetachedLevelParagraphProperties(level_->OwnParagraphProperties(), info, defaults);
+  importer.SetDetachedLevelCharacterProperties(level_->OwnCharacterProperties(),
+                                               position.CharacterFormatting());
 }
 
 bool ListLevelDestination::ProcessKeywordCore(std::string_view keyword, int32_t parameter_value,

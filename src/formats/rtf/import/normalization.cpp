@@ -292,7 +292,11 @@ void Importer::ApplyTableRowProperties(qw::TableRowProperties& properties,
 // Tables and cells keep as their own only the values that differ from what their style and the
 // document defaults give; a row keeps all it has unless it equals its parent whole.
 void Importer::NormalizeTablesProperties(qw::PieceTable& piece_table) {
-  const TableCollection& tables = TablesOf(piece_table);
+  // A story without tables has none to normalise: asking for its tables would make them, and
+  // the document's built-in table styles with them.
+  const StoryTables* story_tables = FindStoryTables(piece_table);
+  if (!story_tables) return;
+  const TableCollection& tables = story_tables->Tables();
   for (int32_t t = 0; t < tables.Count(); ++t) {
     qw::Table& table = *tables.GetTable(t);
     ApplyTableProperties(table.TableProperties(), table.GetParentMergedTableProperties());

@@ -153,13 +153,29 @@ std::vector<std::unique_ptr<ListLevel>> NewLevels(Importer& importer) {
   return levels;
 }
 
+// A level that belongs to no list yet takes its indent as the index of the indented record, as
+// the setter would find it. The setter's change would also refresh the formatting of every
+// paragraph of the document, nine times for each list; AddList does that once, when the list is
+// there.
+void SetDetachedLevelLeftIndent(Importer& importer, ListLevel& level, int32_t indent) {
+  ParagraphProperties& properties = level.OwnParagraphProperties();
+  if (properties.Info().Info().left_indent == indent &&
+      properties.GetUse(paragraph_value::kLeftIndent.option))
+    return;
+  ParagraphFormattingBase record = properties.Info();
+  record.SetValue(paragraph_value::kLeftIndent, indent);
+  properties.SetIndexInitial(
+      ParagraphTraits::GetCache(importer.GetDocumentModel()).GetItemIndex(record));
+}
+
 // A level of the single-level lists is indented 150 documents per level from the paragraph's
 // first line.
 void IndentSteppedLevel(Importer& importer, ListLevel& level, int32_t level_index) {
   const int32_t first_line = importer.Position().ParagraphFormattingInfo().first_line_indent;
-  level.OwnParagraphProperties().SetLeftIndent(
+  SetDetachedLevelLeftIndent(
+      importer, level,
       first_line +
-      importer.GetDocumentModel().UnitConverter().DocumentsToModelUnits(150 * level_index));
+          importer.GetDocumentModel().UnitConverter().DocumentsToModelUnits(150 * level_index));
 }
 
 // "%" in the texts around a number is text.
@@ -184,6 +200,8 @@ int32_t AddList(Importer& importer, std::unique_ptr<AbstractNumberingList> abstr
       std::make_unique<qw::NumberingList>(model.Numbering(), abstract_index));
   const int32_t index = model.Numbering().NumberingLists().Count() - 1;
   model.Numbering().NumberingLists()[index]->SetId(index + 1);
+  // The levels' indents were set while they belonged to no list (SetDetachedLevelLeftIndent).
+  model.ResetDocumentFormattingCaches(ResetFormattingCacheType::Paragraph);
   return index;
 }
 
@@ -372,7 +390,7 @@ void DestinationOldParagraphNumbering::CreateMultiLevelList() {
   for (int32_t i = 0; i < kListLevelCount; ++i) {
     const OldListLevelInfo& description = importer.GetOldListLevelInfo(i + 1);
     std::unique_ptr<ListLevel>& level = levels[static_cast<size_t>(i)];
-    level->OwnParagraphProperties().SetLeftIndent(description.indent);
+    SetDetachedLevelLeftIndent(importer, *level, description.indent);
     std::u16string display =
         Escaped(description.text_before) + Placeholder(i) + Escaped(description.text_after);
     if (i > 0 && description.include_information_from_previous_level) display = previous + display;

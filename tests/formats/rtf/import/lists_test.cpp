@@ -365,5 +365,53 @@ TEST(RtfOldNumbering, DescriptionWords) {
   EXPECT_EQ(level.LeftIndent(), read.model->UnitConverter().TwipsToModelUnits(360));
 }
 
+// The levels of the lists the old scheme makes get their indents before the list is added: each
+// level holds the record that the indent's setter gives, in every kind of list.
+TEST(RtfOldNumbering, LevelIndentsAreThoseTheSetterGives) {
+  const RtfRead read = ReadOld(
+      "\\pard before\\par"
+      "{\\*\\pnseclvl1\\pndec\\pnindent720{\\pntxta .}}{\\*\\pnseclvl2\\pnlcltr\\pnindent1440}"
+      "\\pard{\\pn\\pnlvl2} multi\\par"
+      "\\pard\\fi-360{\\pn\\pnlvlbody\\pndec} simple\\par"
+      "\\pard\\fi-360{\\pn\\pnlvlblt{\\pntxtb \\'b7}} bullet\\par");
+  ASSERT_EQ(read.error, u"");
+  DocumentModel& model = *read.model;
+  const DocumentModelUnitConverter& units = model.UnitConverter();
+  // The single-level lists step 150 documents a level from the paragraph's first line indent.
+  const auto stepped = [&](int32_t level) {
+    return units.TwipsToModelUnits(360) + units.DocumentsToModelUnits(150 * level);
+  };
+  struct Case {
+    int32_t paragraph;
+    std::function<int32_t(int32_t)> indent;  // of each level
+  };
+  const Case cases[] = {
+      {1,
+       [&](int32_t level) {
+         if (level > 1) return 0;
+         return units.TwipsToModelUnits(level == 0 ? 720 : 1440);
+       }},
+      {2, stepped},
+      {3, stepped},
+  };
+  for (const Case& c : cases) {
+    const Paragraph& paragraph = ParagraphAt(read, c.paragraph);
+    ASSERT_GE(paragraph.GetOwnNumberingListIndex(), 0) << c.paragraph;
+    const ListLevelCollection& levels =
+        model.Numbering().NumberingLists()[paragraph.GetOwnNumberingListIndex()]->Levels();
+    for (int32_t i = 0; i < kListLevelCount; ++i) {
+      const ParagraphProperties& properties = levels[i].ParagraphProperties();
+      EXPECT_EQ(properties.LeftIndent(), c.indent(i)) << c.paragraph << " level " << i;
+      EXPECT_TRUE(properties.GetUse(paragraph_value::kLeftIndent.option))
+          << c.paragraph << " level " << i;
+      ListLevel set(model);
+      set.OwnParagraphProperties().SetLeftIndent(c.indent(i));
+      EXPECT_EQ(properties.Index(), set.OwnParagraphProperties().Index())
+          << c.paragraph << " level " << i;
+    }
+  }
+  EXPECT_FALSE(ParagraphAt(read, 0).IsInList());
+}
+
 }  // namespace
 }  // namespace qw::rtf
