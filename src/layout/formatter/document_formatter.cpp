@@ -339,8 +339,14 @@ FormattingProcessResult DocumentFormatter::FormatNextRow() {
   // the last one.
   if (controller_.PageController().SettledPageIndex() >= 0) {
     if (const std::optional<DocumentModelPosition> from = controller_.TakeBackSettledPages()) {
-      Restart(*from);
-      ChangeState(DocumentFormatterStateType::BeginParagraphFormatting);
+      // Inside a paragraph: at the start of the last page's first row.
+      if (from->LogPosition() !=
+          GetPieceTable().Paragraphs()[from->ParagraphIndex()]->LogPosition()) {
+        BeginAtTheStartOfRow(*from);
+      } else {
+        Restart(*from);
+        ChangeState(DocumentFormatterStateType::BeginParagraphFormatting);
+      }
       return FormattingProcessResult::Of(FormattingProcess::Continue);
     }
   }

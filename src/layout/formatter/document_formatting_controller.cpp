@@ -33,6 +33,25 @@ bool IsSectionRun(PieceTable& piece_table, int32_t run_index) {
   return RunIs<SectionRun>(piece_table.Runs()[run_index]);
 }
 
+// Line numbers are counted on from the row before a restart at a paragraph's start, so layout
+// restarts inside a paragraph only where no section numbers its lines.
+bool AnySectionNumbersLines(const SectionCollection& sections) {
+  for (int32_t i = 0; i < sections.Count(); ++i)
+    if (sections.GetItem(i)->LineNumbering().Step() > 0) return true;
+  return false;
+}
+
+// The first row of a page layout can restart at: a plain page of one area and one column of
+// text, laid out whole. A restart in a later column is not tried.
+const Row* RestartableFirstRow(const Page& page) {
+  if (page.IsEmpty() || !page.PrimaryFormattingComplete() || page.Areas().Count() != 1 ||
+      !IsPlainPage(page))
+    return nullptr;
+  const PageArea& area = *page.Areas().First();
+  if (area.Columns().Count() != 1 || area.Columns().First()->Rows().IsEmpty()) return nullptr;
+  return area.Columns().First()->Rows().First();
+}
+
 }  // namespace
 
 DocumentModelPosition EnsureTopLevelParagraph(const DocumentModelPosition& position) {
@@ -227,13 +246,9 @@ int32_t DocumentFormattingController::FindRowRestartPage(const Paragraph& paragr
   }
   // At most one page back: the change may be in the first row of the page found.
   for (int32_t index = low - 1; index >= 0 && index >= low - 2; --index) {
-    const Page& page = *pages.GetItem(index);
-    if (!page.PrimaryFormattingComplete() || page.Areas().Count() != 1 || !IsPlainPage(page))
-      return -1;
-    // One column of text: a restart in a later column is not tried.
-    const PageArea& area = *page.Areas().First();
-    if (area.Columns().Count() != 1 || area.Columns().First()->Rows().IsEmpty()) return -1;
-    const Row& row = *area.Columns().First()->Rows().First();
+    const Row* first_row = RestartableFirstRow(*pages.GetItem(index));
+    if (!first_row) return -1;
+    const Row& row = *first_row;
     const FormatterPosition first = row.GetFirstFormatterPosition();
     // The page must start inside the paragraph, after its first row, and inside a run: where a
     // row starts at a run's start, the run before may leave an empty box to the row.
@@ -264,10 +279,7 @@ DocumentFormattingController::ResetFromTheRowBeforeChange(const DocumentModelPos
   if (paragraph_index < 0 || paragraph_index >= paragraphs.Count()) return std::nullopt;
   const Paragraph& paragraph = *paragraphs[paragraph_index];
   if (paragraph.HasFrameProperties()) return std::nullopt;
-  // Line numbers are counted on from the row before a restart at a paragraph's start.
-  const SectionCollection& sections = GetDocumentModel().Sections();
-  for (int32_t i = 0; i < sections.Count(); ++i)
-    if (sections.GetItem(i)->LineNumbering().Step() > 0) return std::nullopt;
+  if (AnySectionNumbersLines(GetDocumentModel().Sections())) return std::nullopt;
   if (paragraph.IsInCell())
     return ResetFromTheTableRowBeforeChange(paragraph, change_start, change_end,
                                             keep_floating_objects);
@@ -283,11 +295,7 @@ DocumentFormattingController::ResetFromTheRowBeforeChange(const DocumentModelPos
                         .First()
                         ->Rows()
                         .First();
-  // The row's own run and offset: as a log position, a row start at a run's start would go to
-  // the end of the run before.
-  const FormatterPosition first = row.GetFirstFormatterPosition();
-  RowRestart restart{DocumentModelPosition::FromRunStart(&piece_table_, first.run_index), {}};
-  restart.from.SetLogPosition(restart.from.RunStartLogPosition() + first.offset);
+  RowRestart restart{RowStart(row.GetFirstFormatterPosition()), {}};
   if (restart.from.ParagraphIndex() != paragraph_index) return std::nullopt;
   CheckTableSetups(change_start, change_end);
   KeepPagesAfterChange(change_start, change_end);
@@ -587,6 +595,37 @@ DocumentModelPosition DocumentFormattingController::ResetFromCore(DocumentModelP
   return restart;
 }
 
+std::optional<DocumentModelPosition> DocumentFormattingController::ResumeParagraphAtLastPage() {
+  PageCollection& pages = page_controller_->Pages();
+  if (!piece_table_.IsMain() || pages.Count() < 2) return std::nullopt;
+  // As a restart after an edit: the page's first row inside a paragraph after the paragraph's
+  // first row, and inside a run.
+  const Row* row = RestartableFirstRow(*pages.Last());
+  if (!row || AnySectionNumbersLines(GetDocumentModel().Sections())) return std::nullopt;
+  const FormatterPosition first = row->GetFirstFormatterPosition();
+  if (first.offset == 0 || first.run_index < 0 || first.run_index >= piece_table_.Runs().Count() ||
+      first.offset >= piece_table_.Runs()[first.run_index]->Length())
+    return std::nullopt;
+  DocumentModelPosition from = RowStart(first);
+  const auto& paragraphs = piece_table_.Paragraphs();
+  const int32_t index = from.ParagraphIndex();
+  if (index < 0 || index >= paragraphs.Count()) return std::nullopt;
+  const Paragraph& paragraph = *paragraphs[index];
+  if (paragraph.IsInCell() || paragraph.HasFrameProperties() || paragraph.KeepLinesTogether() ||
+      !(FormatterPosition(paragraph.FirstRunIndex(), 0, 0) < first))
+    return std::nullopt;
+  ResetFromCore(from, false, true);
+  return from;
+}
+
+DocumentModelPosition DocumentFormattingController::RowStart(const FormatterPosition& first) const {
+  // The row's own run and offset: as a log position, a row start at a run's start would go to
+  // the end of the run before.
+  DocumentModelPosition from = DocumentModelPosition::FromRunStart(&piece_table_, first.run_index);
+  from.SetLogPosition(from.RunStartLogPosition() + first.offset);
+  return from;
+}
+
 std::optional<DocumentModelPosition> DocumentFormattingController::TakeBackSettledPages() {
   if (page_controller_->SettledPageIndex() < 0) return std::nullopt;
   TablesController& tables = rows_controller_->GetTablesController();
@@ -628,6 +667,8 @@ std::optional<DocumentModelPosition> DocumentFormattingController::TakeBackSettl
   if (pages.IsEmpty()) return std::nullopt;
   // A long table going on over the last pages is resumed at a row, not laid out from its start.
   if (std::optional<DocumentModelPosition> from = ResumeTableAtLastPages()) return from;
+  // So is a long paragraph, at the last page's first row.
+  if (std::optional<DocumentModelPosition> from = ResumeParagraphAtLastPage()) return from;
   // The last page is laid out again from its first paragraph, so that the controllers end the
   // story as a layout through every page would. A last page still empty (layout was stopped just
   // after beginning it) has no first paragraph: layout goes on from the last page with rows.

@@ -185,12 +185,19 @@ class DocumentFormattingController {
   // as after an edit in a cell. Answers the row's first paragraph; empty where nothing was
   // cleared and the caller lays out the last page from its first paragraph.
   std::optional<DocumentModelPosition> ResumeTableAtLastPages();
+  // After the kept pages are taken back: where the last page begins inside a paragraph that
+  // began on an earlier page, layout is cleared to that page's first row and resumes there, as a
+  // row restart after an edit does. Answers the row's start (inside its paragraph); empty where
+  // the caller lays out the last page from its first paragraph.
+  std::optional<DocumentModelPosition> ResumeParagraphAtLastPage();
   std::optional<RowRestart> ResetFromTheTableRowBeforeChange(
       const Paragraph& paragraph, const DocumentModelPosition& change_start,
       const DocumentModelPosition& change_end, bool keep_floating_objects);
   // The page whose first row is laid out again for a change at `change` in the paragraph; -1
   // when the paragraph must be laid out from its start.
   int32_t FindRowRestartPage(const Paragraph& paragraph, const FormatterPosition& change) const;
+  // The model position a row laid out from `first` begins at.
+  DocumentModelPosition RowStart(const FormatterPosition& first) const;
   void KeepPagesAfterChange(const DocumentModelPosition& from,
                             const DocumentModelPosition& change_end);
 

@@ -803,18 +803,6 @@ bool DocumentPageController::KeptParagraphTailFollows(const Page& laid_out, int3
   if (kept_changed_end_run_index_ < first_run || kept_changed_end_run_index_ > last_run ||
       laid_out.GetFirstFormatterPosition().run_index < first_run)
     return false;
-  // Layout goes on after the kept pages from the first paragraph of the last one: where that is
-  // this paragraph, all of it would be laid out again.
-  for (auto k = kept_pages_.size(); k-- > static_cast<size_t>(kept) + 1;) {
-    const auto& page = static_cast<const Page&>(*kept_pages_[k]);
-    if (page.IsEmpty()) continue;
-    const ColumnCollection* columns =
-        page.Areas().IsEmpty() ? nullptr : &page.Areas().First()->Columns();
-    if (!columns || columns->Count() == 0 || columns->First()->Rows().IsEmpty() ||
-        columns->First()->Rows().First()->Paragraph() == paragraph)
-      return false;
-    break;
-  }
   const Column* column = OnlyColumn(laid_out);
   if (!column || column->Rows().IsEmpty()) return false;
   const Row& last_row = *column->Rows().Last();
