@@ -14,6 +14,7 @@
 namespace qw {
 
 class RowsController;
+class ShapedStretch;
 
 // States that let the character after a box (or after a floating object) choose the next state.
 class ISupportsChangeStateManually {
@@ -125,6 +126,12 @@ class BoxFormatterStateBase : public FormatterStateBase {
   // Measures a long box only as far as it takes to see it overflows the row; the whole box
   // otherwise.
   void MeasureSplitProbe(BoxInfo& box_info);
+  // The long word's characters shaped once (ParagraphBoxFormatter::WordStretch) when they hold
+  // the piece's as it measures alone, with the piece's first character at `from` in them; null
+  // when the piece is to be measured alone. When the stretch kept does not reach the piece, the
+  // characters from the piece's start to `last` of its run are shaped for the rows after; a
+  // `last` before the piece's end shapes none.
+  const ShapedStretch* StretchFor(const BoxInfo& piece, int32_t last, int32_t& from);
   // How many characters from a long box's start the fit search measures first: a little more
   // than the last piece a row cut took, as the rows of a long word take about as many characters
   // each.

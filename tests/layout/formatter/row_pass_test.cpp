@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -414,6 +415,116 @@ TEST_F(RowPassTest,
     // about the share of the word from the change on, and a few boxes around it.
     EXPECT_LE(std::stoi(again), std::stoi(fresh) * (length - c.changed_from) / length + 16)
         << std::stoi(fresh) << " measured from scratch";
+  }
+}
+
+// Counts the texts it measures; without `stretches`, it measures every piece of a long word alone,
+// as if no stretch of the word could be read for them.
+class CountingMeasurer final : public BoxMeasurer {
+ public:
+  CountingMeasurer(CustomDocumentModel* model, bool stretches)
+      : BoxMeasurer(model), stretches_(stretches) {}
+  std::unique_ptr<TextViewInfo> CreateTextViewInfo(std::u16string_view text,
+                                                   const FontInfo& font_info) const override {
+    ++measured_;
+    return BoxMeasurer::CreateTextViewInfo(text, font_info);
+  }
+  std::optional<ShapedStretch> ShapeStretch(std::u16string_view text,
+                                            const FontInfo& font_info) const override {
+    if (!stretches_) return std::nullopt;
+    return BoxMeasurer::ShapeStretch(text, font_info);
+  }
+  int32_t Measured() const { return measured_; }
+
+ private:
+  bool stretches_;
+  mutable int32_t measured_ = 0;
+};
+
+// The rows of a long word read their fits and widths from the word shaped once where its pieces
+// shape alone into the same glyphs, and measure the pieces alone elsewhere: the rows and boxes are
+// those of a layout measuring every piece alone, whatever the text, its runs and the width.
+TEST_F(RowPassTest, ALongWordCutFromItsTextShapedOnceHasTheRowsOfOneMeasuredPieceByPiece) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    bool read_once;  // most of the word's pieces are read from its stretches, not measured
+  };
+  const auto repeat = [](std::u16string_view piece, size_t length) {
+    std::u16string text;
+    while (text.size() < length) text += piece;
+    text.resize(length);
+    return text;
+  };
+  const auto random_of = [](std::u16string_view letters, size_t length, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<size_t> pick(0, letters.size() - 1);
+    std::u16string text;
+    while (text.size() < length) text += letters[pick(random)];
+    return text;
+  };
+  std::u16string soft_hyphens;
+  for (const char16_t letter : RandomLetters(6000, 5)) {
+    soft_hyphens += letter;
+    if (soft_hyphens.size() % 8 == 7) soft_hyphens += u'\u00AD';
+  }
+  std::u16string accents;
+  for (const char16_t letter : RandomLetters(4000, 6)) {
+    accents += letter;
+    if (letter % 5 == 0) accents += u'\u0301';
+  }
+  const Case kCases[] = {
+      {"random letters", RandomLetters(12000, 3), true},
+      {"one letter repeated", std::u16string(9000, u'w'), false},
+      {"kerning pairs and punctuation",
+       repeat(u"AVATAWAYToTyTrLTLYVaWeYo.,;:'\"-fiflffiffl", 3000) + RandomLetters(3000, 4), true},
+      {"Latin, Cyrillic and Greek in turn",
+       repeat(std::u16string(u"lorem") + std::u16string(400, u'x') +
+                  std::u16string(400, u'\u0436') + std::u16string(400, u'\u03B2'),
+              6000),
+       false},
+      {"mixed with Hebrew and Arabic",
+       repeat(u"abc\u0436\u03B2\u05D0\u05D1\u0627\u0644\u0645xyz", 4000), false},
+      {"Hebrew", random_of(u"\u05D0\u05D1\u05D2\u05D3\u05D4\u05D5\u05D6\u05D7", 5000, 7), false},
+      {"Arabic", random_of(u"\u0627\u0644\u0645\u0639\u0631\u0628\u064A\u0629", 5000, 8), false},
+      {"soft hyphens", soft_hyphens, true},
+      {"combining accents", accents, false},
+      {"digits and punctuation between letters",
+       RandomLetters(2000, 9) + repeat(u"0123456789.,", 2000) + RandomLetters(2000, 10), true},
+      {"East Asian text after a long word",
+       RandomLetters(3000, 11) + random_of(u"\u5E0C\u671B\u3072\u3089\uD55C\uAD6D", 2000, 12),
+       false},
+      {"breaks between long stretches",
+       RandomLetters(3000, 13) + u"\v" + RandomLetters(3500, 14) + u"\t" + RandomLetters(2500, 15) +
+           u" " + RandomLetters(3200, 16),
+       true},
+  };
+  const int32_t widths[] = {Width(std::u16string(60, u'w')), Width(std::u16string(23, u'w')),
+                            Width(u"www"), Width(u"W")};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    model_ = MakeLayoutModel();
+    SetStoryText(*model_, c.text);
+    // Runs of other fonts inside the word.
+    Story().Formatting().ApplyCharacterFormatting(1500, 900, *CreateRunFontBoldModifier(true));
+    Story().Formatting().ApplyCharacterFormatting(3100, 400,
+                                                  *CreateRunFontSizePropertyModifier(17));
+    for (const int32_t width : widths) {
+      SCOPED_TRACE("width " + std::to_string(width));
+      auto once_measurer = std::make_unique<CountingMeasurer>(model_.get(), true);
+      auto alone_measurer = std::make_unique<CountingMeasurer>(model_.get(), false);
+      const CountingMeasurer& counted_once = *once_measurer;
+      const CountingMeasurer& counted_alone = *alone_measurer;
+      StoryLayout once(*model_, {0, 0, width, 1 << 30}, std::move(once_measurer));
+      once.FormatAll();
+      StoryLayout alone(*model_, {0, 0, width, 1 << 30}, std::move(alone_measurer));
+      alone.FormatAll();
+      EXPECT_EQ(Rows(once.DumpRows()), Rows(alone.DumpRows()));
+      EXPECT_GT(once.RowCount(), 40);
+      if (c.read_once) {
+        EXPECT_LT(counted_once.Measured() * 2, counted_alone.Measured());
+      }
+    }
   }
 }
 
