@@ -77,6 +77,8 @@ class ShapedStretch {
   int32_t Width(int32_t from, int32_t to) const;
   int32_t FindLengthToFit(int32_t from, int32_t to, int32_t max_width) const;
   int32_t Height() const { return height_; }
+  // The last place from `lowest` to `i` where the text may be cut; -1 when there is none.
+  int32_t CutAtOrBefore(int32_t i, int32_t lowest) const;
 
  private:
   friend class CustomBoxMeasurer;
@@ -84,7 +86,7 @@ class ShapedStretch {
   // The design x of the cluster holding each unit, from the text's start; one more at the end
   // for the text's width.
   std::vector<int64_t> x_;
-  std::vector<uint8_t> cuttable_;  // the text may be cut before the unit (and at its end)
+  std::vector<uint8_t> cuttable_;     // the text may be cut before the unit (and at its end)
   std::vector<int32_t> next_letter_;  // the first unit at or after each with a script of its own
   bool has_letters_ = false;
   double scale_ = 0;

@@ -209,6 +209,34 @@ void BoxFormatterStateBase::MeasureKeptProbe(BoxInfo& box_info) {
 
 const ShapedStretch* BoxFormatterStateBase::StretchFor(const BoxInfo& piece, int32_t last,
                                                        int32_t& from) {
+  const ShapedStretch* stretch = HeldStretch(piece, last, from);
+  if (!stretch || !stretch->Covers(from, from + Length(piece))) return nullptr;
+  return stretch;
+}
+
+void BoxFormatterStateBase::EndWindowAtCut(BoxInfo& window, int32_t last) {
+  RunBase* run = formatter_.GetPieceTable().Runs()[window.start_pos.run_index];
+  // Kept with the boxes, so that a layout over them shapes no stretch to place its windows.
+  const KeptPiece kept = KeptPieceOf(formatter_, window, GetRunFontInfo(*run));
+  if (kept.measures) {
+    if (const std::optional<int32_t> end = kept.measures->FindWindowEnd(kept.piece)) {
+      window.end_pos.offset = *end;
+      return;
+    }
+  }
+  int32_t from = 0;
+  if (const ShapedStretch* stretch = HeldStretch(window, last, from)) {
+    const int32_t end = from + Length(window);
+    const int32_t cut = stretch->CutAtOrBefore(end, from + 2 * kFitWindowMargin + 1);
+    // A window the stretch cannot be read for (its start is no cut) is measured alone as it is.
+    if (cut >= 0 && cut != end && stretch->Covers(from, cut))
+      window.end_pos.offset = window.start_pos.offset + (cut - from) - 1;
+  }
+  if (kept.measures) kept.measures->KeepWindowEnd(kept.piece, window.end_pos.offset, kept.limit);
+}
+
+const ShapedStretch* BoxFormatterStateBase::HeldStretch(const BoxInfo& piece, int32_t last,
+                                                        int32_t& from) {
   PieceTable& piece_table = formatter_.GetPieceTable();
   RunBase* run = piece_table.Runs()[piece.start_pos.run_index];
   const FontInfo& font = GetRunFontInfo(*run);
@@ -233,7 +261,6 @@ const ShapedStretch* BoxFormatterStateBase::StretchFor(const BoxInfo& piece, int
     stretch.shaped = measured ? std::make_unique<ShapedStretch>(std::move(*measured)) : nullptr;
   }
   from = first - stretch.first;
-  if (!stretch.shaped || !stretch.shaped->Covers(from, end - stretch.first)) return nullptr;
   return stretch.shaped.get();
 }
 
@@ -407,8 +434,7 @@ std::optional<FormatterPosition> BoxFormatterStateBase::FitByPrefixWidths(const 
     if (window >= length) {
       const int32_t fit = KeptFit(KeptPieceOf(formatter_, box_info, font), max_width, [&] {
         int32_t from = 0;
-        if (const ShapedStretch* stretch =
-                StretchFor(box_info, box_info.end_pos.offset, from))
+        if (const ShapedStretch* stretch = StretchFor(box_info, box_info.end_pos.offset, from))
           return stretch->FindLengthToFit(from, from + Length(box_info), max_width);
         const std::u16string text = BoxInfoText(piece_table, box_info);
         const std::optional<FormatterPosition> end =
@@ -421,6 +447,7 @@ std::optional<FormatterPosition> BoxFormatterStateBase::FitByPrefixWidths(const 
     }
     BoxInfo piece = box_info;
     piece.end_pos.offset = static_cast<int32_t>(start + window - 1);
+    EndWindowAtCut(piece, box_info.end_pos.offset);
     // The first window is the one MeasureSplitProbe measured the box's start in.
     const int32_t fit = KeptFit(KeptPieceOf(formatter_, piece, font), max_width, [&] {
       int32_t from = 0;
@@ -530,10 +557,11 @@ void BoxFormatterStateBase::MeasureSplitProbe(BoxInfo& box_info) {
     for (int32_t window = FirstFitWindow(); window < length; window = kFitSearchWindow) {
       BoxInfo piece = box_info;
       piece.end_pos.offset = box_info.start_pos.offset + window - 1;
+      EndWindowAtCut(piece, box_info.end_pos.offset);
       piece.size = KeptSize(KeptPieceOf(formatter_, piece, font), [&] {
         int32_t from = 0;
         if (const ShapedStretch* stretch = StretchFor(piece, box_info.end_pos.offset, from))
-          return Size{stretch->Width(from, from + window), stretch->Height()};
+          return Size{stretch->Width(from, from + Length(piece)), stretch->Height()};
         return Measurer()
             .GetProbeTextViewInfo(BoxInfoText(formatter_.GetPieceTable(), piece), font)
             .GetSize();

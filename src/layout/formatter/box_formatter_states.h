@@ -132,6 +132,13 @@ class BoxFormatterStateBase : public FormatterStateBase {
   // characters from the piece's start to `last` of its run are shaped for the rows after; a
   // `last` before the piece's end shapes none.
   const ShapedStretch* StretchFor(const BoxInfo& piece, int32_t last, int32_t& from);
+  // Ends a fit window of a long word at the last place where the word's stretch may be cut, when
+  // the window starts at one and ends at none: a little shorter, it is read from the stretch
+  // instead of shaped alone. The cut it finds lies well inside it or the search takes the next
+  // window, as with any window; a window starting at no cut is measured alone as it is.
+  void EndWindowAtCut(BoxInfo& window, int32_t last);
+  // The stretch StretchFor reads, whether or not it holds the piece as it measures alone.
+  const ShapedStretch* HeldStretch(const BoxInfo& piece, int32_t last, int32_t& from);
   // How many characters from a long box's start the fit search measures first: a little more
   // than the last piece a row cut took, as the rows of a long word take about as many characters
   // each.
