@@ -35,7 +35,11 @@ void PieceMeasures::Move(const Mover& move) {
   moved.reserve(pieces_.size());
   for (const auto& [piece, measures] : pieces_) {
     Piece to = piece;
-    if (move(to.run, to.start, to.end)) moved.emplace(to, measures);
+    if (!move(to.run, to.start, to.end)) continue;
+    // A piece is moved whole, with the window end inside it.
+    Measures kept = measures;
+    if (kept.window_end >= 0) kept.window_end += to.start - piece.start;
+    moved.emplace(to, kept);
   }
   pieces_ = std::move(moved);
   if (stretch_.run >= 0 && !move(stretch_.run, stretch_.first, stretch_.last)) stretch_ = {};
@@ -49,6 +53,16 @@ void PieceMeasures::KeepFit(const Piece& piece, int32_t max_width, int32_t fit, 
   Measures& measures = Slot(piece, limit);
   measures.fit_width = max_width;
   measures.fit = fit;
+}
+
+std::optional<int32_t> PieceMeasures::FindWindowEnd(const Piece& window) const {
+  const auto found = pieces_.find(window);
+  if (found == pieces_.end() || found->second.window_end < 0) return std::nullopt;
+  return found->second.window_end;
+}
+
+void PieceMeasures::KeepWindowEnd(const Piece& window, int32_t end, size_t limit) {
+  Slot(window, limit).window_end = end;
 }
 
 }  // namespace qw

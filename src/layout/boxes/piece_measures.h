@@ -65,6 +65,10 @@ class PieceMeasures {
   void KeepSize(const Piece& piece, Size size, size_t limit);
   // One fit is kept per piece: the one asked last.
   void KeepFit(const Piece& piece, int32_t max_width, int32_t fit, size_t limit);
+  // Where a fit window of the piece's characters ends once it was brought to a place the word's
+  // shaping may be cut at (its own end when it was kept as it was), when that was found.
+  std::optional<int32_t> FindWindowEnd(const Piece& window) const;
+  void KeepWindowEnd(const Piece& window, int32_t end, size_t limit);
 
  private:
   struct PieceHash {
@@ -73,7 +77,8 @@ class PieceMeasures {
   struct Measures {
     std::optional<Size> size;
     int32_t fit_width = -1;
-    int32_t fit = -1;  // for fit_width; -1 while no fit was asked
+    int32_t fit = -1;         // for fit_width; -1 while no fit was asked
+    int32_t window_end = -1;  // in the piece's run; -1 while not found
   };
   Measures& Slot(const Piece& piece, size_t limit);
 

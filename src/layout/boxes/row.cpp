@@ -118,15 +118,20 @@ void SimpleParagraphBoxCollection::Clear() {
   paragraph_start_run_index_ = -1;
   source_.reset();
   ForgetPieceMeasures();
+  right_to_left_text_.reset();
 }
 
 void SimpleParagraphBoxCollection::InvalidateBoxes() {
   paragraph_start_run_index_ = -1;
   source_.reset();
   ForgetPieceMeasures();
+  right_to_left_text_.reset();
 }
 
-void SimpleParagraphBoxCollection::InvalidateBoxesAfterEdit() { paragraph_start_run_index_ = -1; }
+void SimpleParagraphBoxCollection::InvalidateBoxesAfterEdit() {
+  paragraph_start_run_index_ = -1;
+  right_to_left_text_.reset();
+}
 
 PieceMeasures& SimpleParagraphBoxCollection::GetPieceMeasures() {
   if (!piece_measures_) piece_measures_ = std::make_unique<PieceMeasures>();

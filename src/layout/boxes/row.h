@@ -358,12 +358,18 @@ class SimpleParagraphBoxCollection : public IParagraphBoxCollection {
   // Kept through an edit for the next character pass, which keeps those of unchanged text.
   std::unique_ptr<PieceMeasures> TakePieceMeasures();
   void SetPieceMeasures(std::unique_ptr<PieceMeasures> value);
+  // Whether the paragraph's text holds right-to-left characters (ParagraphHasRightToLeftText),
+  // when that was asked while the boxes were valid; forgotten with the boxes, which go with any
+  // change of the text.
+  std::optional<bool> KnownRightToLeftText() const { return right_to_left_text_; }
+  void SetKnownRightToLeftText(bool value) { right_to_left_text_ = value; }
 
  private:
   BoxCollection box_collection_;
   int32_t paragraph_start_run_index_ = -1;
   std::unique_ptr<ParagraphBoxSource> source_;
   std::unique_ptr<PieceMeasures> piece_measures_;  // most paragraphs have no long word
+  std::optional<bool> right_to_left_text_;
 };
 
 class ParagraphBoxCollection : public SimpleParagraphBoxCollection {

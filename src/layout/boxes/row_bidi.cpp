@@ -94,7 +94,9 @@ void ReorderRange(BoxCollection& boxes, SimplePieceTable& story,
 
 }  // namespace
 
-bool ParagraphHasRightToLeftText(const SimpleParagraph& paragraph) {
+namespace {
+
+bool ScanForRightToLeftText(const SimpleParagraph& paragraph) {
   SimplePieceTable& story = *paragraph.PieceTable();
   const ChunkedStringBuilder& buffer = story.TextBuffer();
   const int32_t last = std::min(paragraph.LastRunIndex(), story.Runs().Count() - 1);
@@ -117,6 +119,20 @@ bool ParagraphHasRightToLeftText(const SimpleParagraph& paragraph) {
     }
   }
   return false;
+}
+
+}  // namespace
+
+bool ParagraphHasRightToLeftText(const SimpleParagraph& paragraph) {
+  // Each page of a paragraph asks again, so a paragraph of many pages was read once per page; its
+  // boxes keep the answer while they stand for its text.
+  SimpleParagraphBoxCollection* boxes = BoxCollectionOf(paragraph);
+  const bool kept = boxes && boxes->IsValid();
+  if (kept)
+    if (const std::optional<bool> known = boxes->KnownRightToLeftText()) return *known;
+  const bool found = ScanForRightToLeftText(paragraph);
+  if (kept) boxes->SetKnownRightToLeftText(found);
+  return found;
 }
 
 uint8_t GetParagraphBidiLevel(const SimpleParagraph& paragraph) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "layout/fonts/font_info.h"
 #include "platform/fonts/device_context.h"
@@ -184,25 +183,36 @@ std::unique_ptr<TextViewInfo> CustomBoxMeasurer::FromShapedText(std::u16string_v
                                                                 const ShapedText& shaped) const {
   auto info = std::make_unique<TextViewInfo>();
   const double scale = font_info.EmHeight() / shaped.units_per_em;
-  // The caret of each cluster: where its first glyph (in visual order) starts.
-  std::map<int32_t, int32_t> cluster_carets;
+  const int32_t n = static_cast<int32_t>(text.size());
+  // The caret of each cluster, at its first unit: where its first glyph (in visual order) starts.
+  info->caret_positions_.assign(static_cast<size_t>(n), 0);
+  std::vector<uint8_t> starts_cluster(static_cast<size_t>(n), 0);
+  info->glyphs_.reserve(shaped.glyphs.size());
+  info->character_widths_.reserve(shaped.glyphs.size());
   int64_t x = 0;
   int32_t previous_x = 0;
   for (size_t g = 0; g < shaped.glyphs.size(); ++g) {
     const int32_t start = ToLayoutUnits(x, scale);
-    cluster_carets.emplace(shaped.clusters[g], start);
+    const auto cluster = static_cast<size_t>(shaped.clusters[g]);
+    if (cluster < starts_cluster.size() && !starts_cluster[cluster]) {
+      starts_cluster[cluster] = 1;
+      info->caret_positions_[cluster] = start;
+    }
     x += shaped.advances[g];
     const int32_t end = ToLayoutUnits(x, scale);
     info->glyphs_.push_back(shaped.glyphs[g]);
     info->character_widths_.push_back(end - start);
     previous_x = end;
   }
-  const int32_t n = static_cast<int32_t>(text.size());
-  info->caret_positions_.resize(static_cast<size_t>(n), 0);
-  for (int32_t i = 0; i < n; ++i) {
-    // The unit belongs to the cluster that starts at or before it.
-    auto it = cluster_carets.upper_bound(i);
-    if (it != cluster_carets.begin()) info->caret_positions_[i] = std::prev(it)->second;
+  // The other units belong to the cluster that starts before them (the units before the first
+  // cluster stand at 0).
+  int32_t caret = 0;
+  for (size_t i = 0; i < starts_cluster.size(); ++i) {
+    if (starts_cluster[i]) {
+      caret = info->caret_positions_[i];
+    } else {
+      info->caret_positions_[i] = caret;
+    }
   }
   if (!std::is_sorted(info->caret_positions_.begin(), info->caret_positions_.end())) {
     // The advances of each cluster's glyphs, summed at the cluster's first unit, then added up
@@ -358,6 +368,100 @@ int32_t CustomBoxMeasurer::FindLengthToFit(const TextViewInfo& info, int32_t max
     i = next;
   }
   return fit;
+}
+
+bool ShapedStretch::Covers(int32_t from, int32_t to) const {
+  if (from < 0 || to > Length() || from >= to) return false;
+  if (!cuttable_[static_cast<size_t>(from)] || !cuttable_[static_cast<size_t>(to)]) return false;
+  // A piece of no letters alone would be shaped in no script.
+  return !has_letters_ || next_letter_[static_cast<size_t>(from)] < to;
+}
+
+int32_t ShapedStretch::CutAtOrBefore(int32_t i, int32_t lowest) const {
+  lowest = std::max(lowest, 0);
+  for (i = std::min(i, Length()); i >= lowest; --i)
+    if (cuttable_[static_cast<size_t>(i)]) return i;
+  return -1;
+}
+
+int32_t ShapedStretch::Caret(int32_t from, int32_t i) const {
+  return ToLayoutUnits(x_[static_cast<size_t>(i)] - x_[static_cast<size_t>(from)], scale_);
+}
+
+int32_t ShapedStretch::Width(int32_t from, int32_t to) const { return Caret(from, to); }
+
+// The scan of FindLengthToFit over the piece's carets, the carets rounded from the piece's start.
+int32_t ShapedStretch::FindLengthToFit(int32_t from, int32_t to, int32_t max_width) const {
+  const int32_t width = Width(from, to);
+  int32_t fit = 0;
+  for (int32_t i = from; i < to;) {
+    const int32_t caret = Caret(from, i);
+    int32_t next = i + 1;
+    int32_t next_caret = next < to ? Caret(from, next) : width;
+    while (next < to && next_caret == caret) {
+      ++next;
+      next_caret = next < to ? Caret(from, next) : width;
+    }
+    if (next_caret > max_width) break;
+    fit = next - from;
+    i = next;
+  }
+  return fit;
+}
+
+std::optional<ShapedStretch> CustomBoxMeasurer::ShapeStretch(std::u16string_view text,
+                                                             const FontInfo& font_info) const {
+  if (text.empty() || font_info.SymbolSubstitution() != SymbolFontEncoding::None)
+    return std::nullopt;
+  // Below the Hebrew block no text is right to left and no pair of surrogates is cut.
+  if (std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x0590; }))
+    return std::nullopt;
+  DeviceContext dc;
+  dc.SelectFont(font_info.MeasuringFontHandle());
+  ShapedText shaped;
+  if (!ShapeText(dc, text,
+                 kShapeWithLigatures | kShapeWithKerning | kShapeWithFallback | kShapeWithCutSafety,
+                 shaped) ||
+      !shaped.fallback_runs.empty() || shaped.glyphs.empty() || shaped.units_per_em <= 0)
+    return std::nullopt;
+  const auto n = static_cast<int32_t>(text.size());
+  ShapedStretch stretch;
+  stretch.x_.assign(static_cast<size_t>(n) + 1, 0);
+  stretch.cuttable_.assign(static_cast<size_t>(n) + 1, 0);
+  // Each unit's cluster: the glyphs in the text's order, each cluster starting at its first.
+  int64_t x = 0;
+  int32_t unit = 0;  // the next unit to give a caret
+  for (size_t g = 0; g < shaped.glyphs.size(); ++g) {
+    const int32_t cluster = shaped.clusters[g];
+    if (shaped.glyphs[g] == 0 || cluster < unit - 1 || cluster >= n) return std::nullopt;
+    if (g == 0 && cluster != 0) return std::nullopt;
+    if (cluster >= unit) {
+      for (; unit < cluster; ++unit)
+        stretch.x_[static_cast<size_t>(unit)] = stretch.x_[static_cast<size_t>(unit) - 1];
+      stretch.x_[static_cast<size_t>(cluster)] = x;
+      stretch.cuttable_[static_cast<size_t>(cluster)] = shaped.unsafe_to_break[g] ? 0 : 1;
+      unit = cluster + 1;
+    } else if (shaped.unsafe_to_break[g]) {
+      stretch.cuttable_[static_cast<size_t>(cluster)] = 0;
+    }
+    x += shaped.advances[g];
+  }
+  for (; unit < n; ++unit)
+    stretch.x_[static_cast<size_t>(unit)] = stretch.x_[static_cast<size_t>(unit) - 1];
+  stretch.x_[static_cast<size_t>(n)] = x;
+  stretch.cuttable_[0] = 1;
+  stretch.cuttable_[static_cast<size_t>(n)] = 1;
+  stretch.next_letter_.assign(static_cast<size_t>(n) + 1, n);
+  for (int32_t i = n - 1; i >= 0; --i) {
+    stretch.next_letter_[static_cast<size_t>(i)] =
+        shaped.has_script[static_cast<size_t>(i)]
+            ? i
+            : stretch.next_letter_[static_cast<size_t>(i) + 1];
+  }
+  stretch.has_letters_ = stretch.next_letter_[0] < n;
+  stretch.scale_ = font_info.EmHeight() / shaped.units_per_em;
+  stretch.height_ = font_info.Ascent() + font_info.Descent();
+  return stretch;
 }
 
 std::vector<Rect> SplitRectHorizontally(const Rect& rect, int32_t parts) {

@@ -61,6 +61,38 @@ class TextViewInfo {
   Size size_;
 };
 
+// A text shaped once in a font info, read for the measures of its pieces. A piece that starts and
+// ends where the text may be cut (HarfBuzz found no shaping across the cut) and that holds a letter
+// of the text's script, when the text has one, shapes alone into the same glyphs as inside the
+// text: its carets, fit and width come from the text's advances, rounded from the piece's start
+// as its own measurement rounds them. Only left-to-right text of one script below the Hebrew
+// block is read so (other texts are measured piece by piece).
+class ShapedStretch {
+ public:
+  int32_t Length() const { return static_cast<int32_t>(cuttable_.size()) - 1; }
+  // Whether the characters from..to - 1 measure here as they measure alone.
+  bool Covers(int32_t from, int32_t to) const;
+  // For a piece Covers answers for: its width, and how many of its first units fit `max_width`
+  // (as CustomBoxMeasurer::FindLengthToFit finds it in the piece's own measurement).
+  int32_t Width(int32_t from, int32_t to) const;
+  int32_t FindLengthToFit(int32_t from, int32_t to, int32_t max_width) const;
+  int32_t Height() const { return height_; }
+  // The last place from `lowest` to `i` where the text may be cut; -1 when there is none.
+  int32_t CutAtOrBefore(int32_t i, int32_t lowest) const;
+
+ private:
+  friend class CustomBoxMeasurer;
+  int32_t Caret(int32_t from, int32_t i) const;
+  // The design x of the cluster holding each unit, from the text's start; one more at the end
+  // for the text's width.
+  std::vector<int64_t> x_;
+  std::vector<uint8_t> cuttable_;     // the text may be cut before the unit (and at its end)
+  std::vector<int32_t> next_letter_;  // the first unit at or after each with a script of its own
+  bool has_letters_ = false;
+  double scale_ = 0;
+  int32_t height_ = 0;
+};
+
 class TextViewInfoCache {
  public:
   static constexpr size_t kMaxBytes = size_t{64} << 20;
@@ -150,6 +182,10 @@ class CustomBoxMeasurer {
   // a row's probe of its word's start is asked for twice, and a word repeating one text meets the
   // same probe again on the next row. The reference is valid until the next probe.
   const TextViewInfo& GetProbeTextViewInfo(std::u16string_view text, const FontInfo& font_info);
+  // The text shaped once for the measures of its pieces; nothing for a text ShapedStretch does
+  // not read (right-to-left or mixed scripts, a symbol font, glyphs the font lacks).
+  [[nodiscard]] virtual std::optional<ShapedStretch> ShapeStretch(std::u16string_view text,
+                                                                  const FontInfo& font_info) const;
   // Measures without the cache, on a context of its own with the font info's font.
   virtual std::unique_ptr<TextViewInfo> CreateTextViewInfo(std::u16string_view text,
                                                            const FontInfo& font_info) const;

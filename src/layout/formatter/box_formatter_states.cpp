@@ -10,6 +10,7 @@
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/piece_measures.h"
 #include "layout/boxes/row.h"
+#include "layout/fonts/text_measurer.h"
 #include "layout/formatter/rows_controller.h"
 #include "layout/formatter/syllable_box_iterator.h"
 #include "model/core/chunked_string_builder.h"
@@ -84,6 +85,9 @@ class LayoutDependentTextFormatter final : public ILayoutDependentTextFormatter 
   int32_t log_position_;
   const Page* page_number_source_;  // not owned
 };
+
+// The characters of a piece of one run.
+int32_t Length(const BoxInfo& piece) { return piece.end_pos.offset - piece.start_pos.offset + 1; }
 
 // A piece of a long word as the paragraph's boxes keep its measures; no measures when the boxes
 // are not kept (they are made again before the next layout anyway).
@@ -195,9 +199,69 @@ void BoxFormatterStateBase::MeasureKeptProbe(BoxInfo& box_info) {
     return;
   }
   box_info.size = KeptSize(KeptPieceOf(formatter_, box_info, GetRunFontInfo(*run)), [&] {
+    int32_t from = 0;
+    if (const ShapedStretch* stretch = StretchFor(box_info, -1, from))
+      return Size{stretch->Width(from, from + Length(box_info)), stretch->Height()};
     MeasureProbe(box_info);
     return box_info.size;
   });
+}
+
+const ShapedStretch* BoxFormatterStateBase::StretchFor(const BoxInfo& piece, int32_t last,
+                                                       int32_t& from) {
+  const ShapedStretch* stretch = HeldStretch(piece, last, from);
+  if (!stretch || !stretch->Covers(from, from + Length(piece))) return nullptr;
+  return stretch;
+}
+
+void BoxFormatterStateBase::EndWindowAtCut(BoxInfo& window, int32_t last) {
+  RunBase* run = formatter_.GetPieceTable().Runs()[window.start_pos.run_index];
+  // Kept with the boxes, so that a layout over them shapes no stretch to place its windows.
+  const KeptPiece kept = KeptPieceOf(formatter_, window, GetRunFontInfo(*run));
+  if (kept.measures) {
+    if (const std::optional<int32_t> end = kept.measures->FindWindowEnd(kept.piece)) {
+      window.end_pos.offset = *end;
+      return;
+    }
+  }
+  int32_t from = 0;
+  if (const ShapedStretch* stretch = HeldStretch(window, last, from)) {
+    const int32_t end = from + Length(window);
+    const int32_t cut = stretch->CutAtOrBefore(end, from + 2 * kFitWindowMargin + 1);
+    // A window the stretch cannot be read for (its start is no cut) is measured alone as it is.
+    if (cut >= 0 && cut != end && stretch->Covers(from, cut))
+      window.end_pos.offset = window.start_pos.offset + (cut - from) - 1;
+  }
+  if (kept.measures) kept.measures->KeepWindowEnd(kept.piece, window.end_pos.offset, kept.limit);
+}
+
+const ShapedStretch* BoxFormatterStateBase::HeldStretch(const BoxInfo& piece, int32_t last,
+                                                        int32_t& from) {
+  PieceTable& piece_table = formatter_.GetPieceTable();
+  RunBase* run = piece_table.Runs()[piece.start_pos.run_index];
+  const FontInfo& font = GetRunFontInfo(*run);
+  const int32_t first = piece.start_pos.offset;
+  const int32_t end = piece.end_pos.offset + 1;
+  ParagraphBoxFormatter::WordStretch& stretch = formatter_.GetWordStretch();
+  const bool holds = stretch.run == run && stretch.run_start == run->StartIndex() &&
+                     stretch.run_length == run->Length() && stretch.font == &font &&
+                     stretch.first <= first && end <= stretch.first + stretch.length;
+  if (!holds) {
+    if (last < piece.end_pos.offset || last >= run->Length()) return nullptr;
+    stretch.run = run;
+    stretch.run_start = run->StartIndex();
+    stretch.run_length = run->Length();
+    stretch.font = &font;
+    stretch.first = first;
+    stretch.length = last - first + 1;
+    BoxInfo shaped = piece;
+    shaped.end_pos.offset = last;
+    std::optional<ShapedStretch> measured =
+        Measurer().ShapeStretch(BoxInfoText(piece_table, shaped), font);
+    stretch.shaped = measured ? std::make_unique<ShapedStretch>(std::move(*measured)) : nullptr;
+  }
+  from = first - stretch.first;
+  return stretch.shaped.get();
 }
 
 void BoxFormatterStateBase::MeasureLayoutDependentTextBox(LayoutDependentTextBox& box,
@@ -320,6 +384,9 @@ AdjustEndPositionResult BoxFormatterStateBase::AdjustEndPositionToFit(BoxInfo& b
       box_info.end_pos = *fitted;
       // Most often the piece the row takes: measured into the cache, where drawing finds it.
       box_info.size = KeptSize(KeptPieceOf(formatter_, box_info, GetRunFontInfo(*run)), [&] {
+        int32_t from = 0;
+        if (const ShapedStretch* stretch = StretchFor(box_info, end.offset, from))
+          return Size{stretch->Width(from, from + Length(box_info)), stretch->Height()};
         MeasureBoxInfoText(Measurer(), piece_table, box_info);
         return box_info.size;
       });
@@ -366,6 +433,9 @@ std::optional<FormatterPosition> BoxFormatterStateBase::FitByPrefixWidths(const 
   for (int64_t window = FirstFitWindow();; window *= 4) {
     if (window >= length) {
       const int32_t fit = KeptFit(KeptPieceOf(formatter_, box_info, font), max_width, [&] {
+        int32_t from = 0;
+        if (const ShapedStretch* stretch = StretchFor(box_info, box_info.end_pos.offset, from))
+          return stretch->FindLengthToFit(from, from + Length(box_info), max_width);
         const std::u16string text = BoxInfoText(piece_table, box_info);
         const std::optional<FormatterPosition> end =
             Measurer().TryAdjustEndPositionToFit(box_info, text, font, max_width);
@@ -377,8 +447,12 @@ std::optional<FormatterPosition> BoxFormatterStateBase::FitByPrefixWidths(const 
     }
     BoxInfo piece = box_info;
     piece.end_pos.offset = static_cast<int32_t>(start + window - 1);
+    EndWindowAtCut(piece, box_info.end_pos.offset);
     // The first window is the one MeasureSplitProbe measured the box's start in.
     const int32_t fit = KeptFit(KeptPieceOf(formatter_, piece, font), max_width, [&] {
+      int32_t from = 0;
+      if (const ShapedStretch* stretch = StretchFor(piece, box_info.end_pos.offset, from))
+        return stretch->FindLengthToFit(from, from + Length(piece), max_width);
       const std::u16string text = BoxInfoText(piece_table, piece);
       return CustomBoxMeasurer::FindLengthToFit(Measurer().GetProbeTextViewInfo(text, font),
                                                 max_width);
@@ -483,7 +557,11 @@ void BoxFormatterStateBase::MeasureSplitProbe(BoxInfo& box_info) {
     for (int32_t window = FirstFitWindow(); window < length; window = kFitSearchWindow) {
       BoxInfo piece = box_info;
       piece.end_pos.offset = box_info.start_pos.offset + window - 1;
+      EndWindowAtCut(piece, box_info.end_pos.offset);
       piece.size = KeptSize(KeptPieceOf(formatter_, piece, font), [&] {
+        int32_t from = 0;
+        if (const ShapedStretch* stretch = StretchFor(piece, box_info.end_pos.offset, from))
+          return Size{stretch->Width(from, from + Length(piece)), stretch->Height()};
         return Measurer()
             .GetProbeTextViewInfo(BoxInfoText(formatter_.GetPieceTable(), piece), font)
             .GetSize();

@@ -14,6 +14,7 @@
 namespace qw {
 
 class RowsController;
+class ShapedStretch;
 
 // States that let the character after a box (or after a floating object) choose the next state.
 class ISupportsChangeStateManually {
@@ -125,6 +126,19 @@ class BoxFormatterStateBase : public FormatterStateBase {
   // Measures a long box only as far as it takes to see it overflows the row; the whole box
   // otherwise.
   void MeasureSplitProbe(BoxInfo& box_info);
+  // The long word's characters shaped once (ParagraphBoxFormatter::WordStretch) when they hold
+  // the piece's as it measures alone, with the piece's first character at `from` in them; null
+  // when the piece is to be measured alone. When the stretch kept does not reach the piece, the
+  // characters from the piece's start to `last` of its run are shaped for the rows after; a
+  // `last` before the piece's end shapes none.
+  const ShapedStretch* StretchFor(const BoxInfo& piece, int32_t last, int32_t& from);
+  // Ends a fit window of a long word at the last place where the word's stretch may be cut, when
+  // the window starts at one and ends at none: a little shorter, it is read from the stretch
+  // instead of shaped alone. The cut it finds lies well inside it or the search takes the next
+  // window, as with any window; a window starting at no cut is measured alone as it is.
+  void EndWindowAtCut(BoxInfo& window, int32_t last);
+  // The stretch StretchFor reads, whether or not it holds the piece as it measures alone.
+  const ShapedStretch* HeldStretch(const BoxInfo& piece, int32_t last, int32_t& from);
   // How many characters from a long box's start the fit search measures first: a little more
   // than the last piece a row cut took, as the rows of a long word take about as many characters
   // each.

@@ -3,6 +3,7 @@
 #include "base/exception.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
+#include "layout/fonts/text_measurer.h"
 #include "layout/formatter/box_formatter_states.h"
 #include "layout/formatter/rows_controller.h"
 #include "layout/formatter/syllable_box_iterator.h"
@@ -106,6 +107,7 @@ void ParagraphBoxFormatter::BeginParagraphFormatting(std::unique_ptr<ParagraphBo
   // A new paragraph is no continuation of the last one's word.
   syllable_iterator_.reset();
   previous_syllable_iterator_.reset();
+  word_stretch_ = {};
   iterator_ = std::move(iterator);
   state_ = nullptr;
   has_deferred_numbering_list_box_ = false;
@@ -188,6 +190,7 @@ FormattingProcessResult ParagraphBoxFormatter::FormatNextRow() {
 }
 
 void ParagraphBoxFormatter::EndParagraphFormatting() {
+  word_stretch_ = {};
   if (iterator_->CurrentChar() == characters::kParagraphMark) {
     rows_controller_->EndParagraph();
   } else {

@@ -14,11 +14,14 @@
 namespace qw {
 
 class BoxFormatterStateBase;
+class FontInfo;
 class MergedFrameProperties;
 class Page;
 class Paragraph;
 class Row;
 class RowsController;
+class RunBase;
+class ShapedStretch;
 class SyllableBoxIterator;
 
 class ParagraphBoxFormatter;
@@ -83,6 +86,19 @@ class ParagraphBoxFormatter : public ParagraphFormatterBase {
   // states' fit searches size their first window from it.
   int32_t LastFitLength() const { return last_fit_length_; }
   void SetLastFitLength(int32_t value) { last_fit_length_ = value; }
+  // The characters of a long word shaped once, from a row's start on, which the rows cut from
+  // them read their measures from (ShapedStretch); no `shaped` when they are not read so. It is
+  // forgotten with the paragraph.
+  struct WordStretch {
+    const RunBase* run = nullptr;  // not owned
+    int32_t run_start = 0;         // where the run's text was when it was shaped
+    int32_t run_length = 0;
+    const FontInfo* font = nullptr;  // not owned
+    int32_t first = 0;               // in the run
+    int32_t length = 0;
+    std::unique_ptr<ShapedStretch> shaped;
+  };
+  WordStretch& GetWordStretch() { return word_stretch_; }
   bool HasDeferredNumberingListBox() const { return has_deferred_numbering_list_box_; }
   void SetHasDeferredNumberingListBox(bool value) { has_deferred_numbering_list_box_ = value; }
   Paragraph& GetParagraph() const { return iterator_->GetParagraph(); }
@@ -146,6 +162,7 @@ class ParagraphBoxFormatter : public ParagraphFormatterBase {
   bool force_formatting_complete_ = false;
   Page* page_number_source_ = nullptr;  // not owned
   int32_t last_fit_length_ = 0;
+  WordStretch word_stretch_;
   std::array<std::unique_ptr<BoxFormatterStateBase>, kParagraphBoxFormatterStateCount> states_;
   BoxFormatterStateBase* state_ = nullptr;
   bool has_deferred_numbering_list_box_ = false;

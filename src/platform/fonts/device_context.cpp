@@ -322,8 +322,22 @@ bool ShapeText(const DeviceContext& dc, std::u16string_view text, uint32_t flags
   // One script and one direction per shaping: a text shaped as one run takes the script of its
   // first letter for all of it, and Arabic after a Latin letter would come out unjoined and in
   // logical order. Each run still sees the whole text as its context.
+  const std::vector<TextRun> runs = ItemizeText(text);
+  const bool cut_safety = (flags & kShapeWithCutSafety) != 0;
+  if (cut_safety && runs.size() != 1) return false;
+  if (cut_safety) {
+    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    results.has_script.assign(text.size(), 0);
+    for (size_t i = 0; i < text.size();) {
+      size_t units = 1;
+      const hb_script_t script = hb_unicode_script(unicode, CodePointAt(text, i, units));
+      const bool own = script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED;
+      for (size_t k = 0; k < units; ++k) results.has_script[i + k] = own ? 1 : 0;
+      i += units;
+    }
+  }
   hb_buffer_t* buffer = hb_buffer_create();
-  for (const TextRun& run : ItemizeText(text)) {
+  for (const TextRun& run : runs) {
     ShapeRun(*font, buffer, text, run, features);
     // Hebrew or Arabic in a font without those letters: the run is shaped in a face that has
     // them, its advances brought to the font's design units.
@@ -347,6 +361,9 @@ bool ShapeText(const DeviceContext& dc, std::u16string_view text, uint32_t flags
           fallback ? static_cast<int32_t>(std::lround(positions[i].x_advance * scale))
                    : positions[i].x_advance);
       results.clusters.push_back(static_cast<int32_t>(infos[i].cluster));
+      if (cut_safety)
+        results.unsafe_to_break.push_back(
+            (hb_glyph_info_get_glyph_flags(&infos[i]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) ? 1 : 0);
     }
   }
   hb_buffer_destroy(buffer);

@@ -183,6 +183,10 @@ inline constexpr uint32_t kShapeWithKerning = 0x0008;
 inline constexpr uint32_t kShapeWithLigatures = 0x0020;
 // A right-to-left run whose letters the font lacks is shaped in an installed face that has them.
 inline constexpr uint32_t kShapeWithFallback = 0x0100;
+// The shaped glyphs also tell where the text may be cut without shaping its sides again, and
+// which of its units have a script of their own (ShapedGlyphs::unsafe_to_break, has_script). Only
+// a text of one script and one direction is shaped so: for another, ShapeText answers false.
+inline constexpr uint32_t kShapeWithCutSafety = 0x0200;
 
 // Glyphs first..first + count - 1 of a shaped text, which come from another face than the font's.
 struct FallbackGlyphRun {
@@ -201,6 +205,12 @@ struct ShapedGlyphs {
   int32_t units_per_em = 0;
   // Empty when every glyph is the selected font's own.
   std::vector<FallbackGlyphRun> fallback_runs;
+  // With kShapeWithCutSafety (else empty): for each glyph, whether cutting the text at the start
+  // of its cluster and shaping the two sides alone could give other glyphs (HarfBuzz's
+  // unsafe-to-break); for each UTF-16 unit, whether its script is its own (neither common nor
+  // inherited).
+  std::vector<uint8_t> unsafe_to_break;
+  std::vector<uint8_t> has_script;
 };
 
 // Shapes the text in the selected font (HarfBuzz), with kerning and ligatures as the flags ask;

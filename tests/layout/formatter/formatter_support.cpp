@@ -72,14 +72,24 @@ StoryLayout::StoryLayout(DocumentModel& model, const Rect& column_bounds,
 
 StoryLayout::StoryLayout(DocumentModel& model, PieceTable& story, const Rect& column_bounds,
                          std::shared_ptr<IHyphenationService> hyphenation)
+    : StoryLayout(model, story, column_bounds, std::move(hyphenation),
+                  std::make_unique<BoxMeasurer>(&model)) {}
+
+StoryLayout::StoryLayout(DocumentModel& model, const Rect& column_bounds,
+                         std::unique_ptr<BoxMeasurer> measurer)
+    : StoryLayout(model, *model.MainPieceTable(), column_bounds, nullptr, std::move(measurer)) {}
+
+StoryLayout::StoryLayout(DocumentModel& model, PieceTable& story, const Rect& column_bounds,
+                         std::shared_ptr<IHyphenationService> hyphenation,
+                         std::unique_ptr<BoxMeasurer> measurer)
     : story_(story),
-      measurer_(&model),
-      columns_(MakeRef<ColumnControllerDouble>(measurer_, column_bounds)),
+      measurer_(std::move(measurer)),
+      columns_(MakeRef<ColumnControllerDouble>(*measurer_, column_bounds)),
       rows_(RowsController::Create(story, *columns_)),
-      formatter_(std::make_unique<ParagraphBoxFormatter>(story, measurer_, rows_.get(),
+      formatter_(std::make_unique<ParagraphBoxFormatter>(story, *measurer_, rows_.get(),
                                                          std::move(hyphenation))),
       filter_(std::make_unique<VisibleTextFilter>(story)) {
-  measurer_.SetPieceTable(&story);
+  measurer_->SetPieceTable(&story);
   Section& section = *model.Sections().First();
   columns_->areas.pages.section = &section;
   rows_->Reset(section, false);
@@ -89,7 +99,7 @@ StoryLayout::~StoryLayout() = default;
 
 void StoryLayout::FormatCharacters(int32_t paragraph_index) {
   PieceTable& story = story_;
-  ParagraphCharacterFormatter characters(story, measurer_);
+  ParagraphCharacterFormatter characters(story, *measurer_);
   characters.Format(std::make_unique<ParagraphCharacterIterator>(
       *story.Paragraphs()[paragraph_index], story, *filter_));
 }

@@ -127,9 +127,12 @@ class StoryLayout {
   // Lays out another story of the model, such as a header.
   StoryLayout(DocumentModel& model, PieceTable& story, const Rect& column_bounds,
               std::shared_ptr<IHyphenationService> hyphenation = nullptr);
+  // Measures with `measurer`, made for the model.
+  StoryLayout(DocumentModel& model, const Rect& column_bounds,
+              std::unique_ptr<BoxMeasurer> measurer);
   ~StoryLayout();
 
-  BoxMeasurer& Measurer() { return measurer_; }
+  BoxMeasurer& Measurer() { return *measurer_; }
   ColumnControllerDouble& Columns() { return *columns_; }
   RowsController& Rows() { return *rows_; }
   ParagraphBoxFormatter& Formatter() { return *formatter_; }
@@ -151,8 +154,12 @@ class StoryLayout {
   int32_t RowCount() const;
 
  private:
+  StoryLayout(DocumentModel& model, PieceTable& story, const Rect& column_bounds,
+              std::shared_ptr<IHyphenationService> hyphenation,
+              std::unique_ptr<BoxMeasurer> measurer);
+
   PieceTable& story_;
-  BoxMeasurer measurer_;
+  std::unique_ptr<BoxMeasurer> measurer_;
   Ref<ColumnControllerDouble> columns_;
   std::unique_ptr<RowsController> rows_;
   std::unique_ptr<ParagraphBoxFormatter> formatter_;

@@ -192,6 +192,51 @@ TEST(Pages, ARightToLeftParagraphIsLaidOutFromTheRight) {
   }
 }
 
+// Hebrew typed into a laid-out paragraph of Latin text reads from the right once laid out again,
+// as in a paragraph that held it from the start; deleted again, the words are in order again.
+TEST(Pages, HebrewTypedIntoALaidOutLatinParagraphIsOrderedAsInOneThatHadItFromTheStart) {
+  const std::u16string latin = u"ab cd";
+  const std::u16string hebrew = u"\u05D0\u05D1 \u05D2\u05D3 ";
+  const auto words = [](PlainLayout& layout) {
+    PieceTable& story = *layout.Model().MainPieceTable();
+    Column& column = *layout.Pages().GetItem(0)->Areas().GetItem(0)->Columns().GetItem(0);
+    std::vector<std::u16string> texts;
+    for (const PlacedBox& box : VisibleBoxes(*column.Rows().GetItem(0), story))
+      texts.push_back(box.text);
+    return texts;
+  };
+  const auto fresh = [&words](std::u16string_view text) {
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    SetStoryText(*model, text);
+    PlainLayout layout(*model);
+    layout.FormatToEnd();
+    layout.FormatFinal();
+    return words(layout);
+  };
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  SetStoryText(*model, latin);
+  PieceTable& story = *model->MainPieceTable();
+  PlainLayout layout(*model);
+  const auto again = [&] {
+    layout.InvalidateParagraph(0);
+    layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, 0));
+    layout.FormatToEnd();
+    layout.FormatFinal();
+    return words(layout);
+  };
+  layout.FormatToEnd();
+  layout.FormatFinal();
+  EXPECT_EQ(words(layout), fresh(latin));
+  story.InsertText(0, hebrew);
+  const std::vector<std::u16string> mixed = fresh(hebrew + latin);
+  // Not in the order of the text.
+  ASSERT_EQ(mixed.size(), 4u);
+  ASSERT_NE(mixed.front(), u"\u05D0\u05D1");
+  EXPECT_EQ(again(), mixed);
+  story.DeleteContent(0, static_cast<int32_t>(hebrew.size()));
+  EXPECT_EQ(again(), fresh(latin));
+}
+
 // A justified right-to-left paragraph fills its rows between the mirrored indents: the end
 // (right) indent on the left, the start (left) indent on the right.
 TEST(Pages, AJustifiedRightToLeftParagraphFillsItsRowsBetweenTheMirroredIndents) {

@@ -33,11 +33,24 @@ std::unique_ptr<RowsController> PlainDocumentFormattingController::CreateRowCont
 }
 
 PlainLayout::PlainLayout(DocumentModel& model, const ControllerFactory& factory)
-    : model_(model), measurer_(&model) {
+    : model_(model), own_measurer_(&model), measurer_(&own_measurer_) {
+  Initialize(factory);
+}
+
+PlainLayout::PlainLayout(DocumentModel& model, std::unique_ptr<BoxMeasurer> measurer)
+    : model_(model),
+      own_measurer_(&model),
+      given_measurer_(std::move(measurer)),
+      measurer_(given_measurer_.get()) {
+  Initialize({});
+}
+
+void PlainLayout::Initialize(const ControllerFactory& factory) {
+  DocumentModel& model = model_;
   RegisterParagraphBoxCollections();
   if (!model.FontCache()) model.SetFontCache(&CurrentFontCache(*model.MainPieceTable()));
   layout_ =
-      std::make_unique<DocumentLayout>(&model, std::make_shared<FixedMeasurerProvider>(measurer_));
+      std::make_unique<DocumentLayout>(&model, std::make_shared<FixedMeasurerProvider>(*measurer_));
   if (factory) {
     controller_ = factory(*layout_, *model.MainPieceTable());
   } else {

@@ -60,10 +60,12 @@ class PlainLayout {
 
   // Registers the paragraph box caches and gives the model its font cache when it has none.
   explicit PlainLayout(DocumentModel& model, const ControllerFactory& factory = {});
+  // Measures with `measurer`, made for the model.
+  PlainLayout(DocumentModel& model, std::unique_ptr<BoxMeasurer> measurer);
   ~PlainLayout();
 
   DocumentModel& Model() const { return model_; }
-  BoxMeasurer& Measurer() { return measurer_; }
+  BoxMeasurer& Measurer() { return *measurer_; }
   DocumentLayout& Layout() { return *layout_; }
   DocumentFormattingController& Controller() { return *controller_; }
   DocumentFormatter& Formatter() { return *formatter_; }
@@ -97,8 +99,12 @@ class PlainLayout {
   bool Finished() const { return finished_; }
 
  private:
+  void Initialize(const ControllerFactory& factory);
+
   DocumentModel& model_;
-  BoxMeasurer measurer_;
+  BoxMeasurer own_measurer_;
+  std::unique_ptr<BoxMeasurer> given_measurer_;
+  BoxMeasurer* measurer_;  // one of the two
   std::unique_ptr<DocumentLayout> layout_;
   std::unique_ptr<DocumentFormattingController> controller_;
   std::unique_ptr<DocumentFormatter> formatter_;

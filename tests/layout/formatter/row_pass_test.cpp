@@ -2,8 +2,11 @@
 // hyphenated, on a column double of one column per page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -30,6 +33,7 @@
 #include "model/numbering/numbering_list_level.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"
+#include "model/tables/piece_table_tables.h"
 #include "plain_controllers.h"
 #include "platform/images/picture.h"
 
@@ -323,6 +327,29 @@ TEST_F(RowPassTest, ALongWordLaidOutAgainOverItsBoxesIsCutAsBeforeWithoutMeasuri
   }
 }
 
+// Counts the texts it measures; without `stretches`, it measures every piece of a long word alone,
+// as if no stretch of the word could be read for them.
+class CountingMeasurer final : public BoxMeasurer {
+ public:
+  CountingMeasurer(CustomDocumentModel* model, bool stretches)
+      : BoxMeasurer(model), stretches_(stretches) {}
+  std::unique_ptr<TextViewInfo> CreateTextViewInfo(std::u16string_view text,
+                                                   const FontInfo& font_info) const override {
+    ++measured_;
+    return BoxMeasurer::CreateTextViewInfo(text, font_info);
+  }
+  std::optional<ShapedStretch> ShapeStretch(std::u16string_view text,
+                                            const FontInfo& font_info) const override {
+    if (!stretches_) return std::nullopt;
+    return BoxMeasurer::ShapeStretch(text, font_info);
+  }
+  int32_t Measured() const { return measured_; }
+
+ private:
+  bool stretches_;
+  mutable int32_t measured_ = 0;
+};
+
 // What the layout kept of a long word's pieces follows the text it measured: after an edit, the
 // rows are those of a story that had the edited text from the start, and the pieces before the
 // change are not measured again. A change of runs before the word moves its runs' indexes, not
@@ -415,6 +442,165 @@ TEST_F(RowPassTest,
     EXPECT_LE(std::stoi(again), std::stoi(fresh) * (length - c.changed_from) / length + 16)
         << std::stoi(fresh) << " measured from scratch";
   }
+}
+
+// Every page's rows: each box's characters (by run and offset) and bounds.
+std::string PageRows(PlainLayout& layout) {
+  std::string result;
+  for (int32_t p = 0; p < layout.Pages().Count(); ++p) {
+    Page& page = *layout.Pages().GetItem(p);
+    for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+      PageArea& area = *page.Areas().GetItem(a);
+      for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+        const Column& column = *area.Columns().GetItem(c);
+        for (int32_t r = 0; r < column.Rows().Count(); ++r) {
+          const Row& row = *column.Rows().GetItem(r);
+          result += std::to_string(p) + " " + std::to_string(row.Bounds().left) + "," +
+                    std::to_string(row.Bounds().top) + ":";
+          for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
+            const Box& box = *row.Boxes().GetItem(b);
+            result +=
+                " " + std::to_string(box.StartPos().run_index) + "." +
+                std::to_string(box.StartPos().offset) + "-" +
+                std::to_string(box.EndPos().run_index) + "." + std::to_string(box.EndPos().offset) +
+                "@" + std::to_string(box.Bounds().left) + "+" +
+                std::to_string(box.Bounds().Width()) + "x" + std::to_string(box.Bounds().Height());
+          }
+          result += "\n";
+        }
+      }
+    }
+  }
+  return result;
+}
+
+// The rows of a long word read their fits and widths from the word shaped once where its pieces
+// shape alone into the same glyphs, and measure the pieces alone elsewhere: the rows and boxes are
+// those of a layout measuring every piece alone, whatever the text, its runs and the width, laid
+// out from scratch or again over the boxes a layout at another width kept.
+TEST_F(RowPassTest, ALongWordCutFromItsTextShapedOnceHasTheRowsOfOneMeasuredPieceByPiece) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    bool read_once;  // most of the word's pieces are read from its stretches, not measured
+  };
+  const auto repeat = [](std::u16string_view piece, size_t length) {
+    std::u16string text;
+    while (text.size() < length) text += piece;
+    text.resize(length);
+    return text;
+  };
+  const auto random_of = [](std::u16string_view letters, size_t length, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<size_t> pick(0, letters.size() - 1);
+    std::u16string text;
+    while (text.size() < length) text += letters[pick(random)];
+    return text;
+  };
+  std::u16string soft_hyphens;
+  for (const char16_t letter : RandomLetters(6000, 5)) {
+    soft_hyphens += letter;
+    if (soft_hyphens.size() % 8 == 7) soft_hyphens += u'\u00AD';
+  }
+  std::u16string accents;
+  for (const char16_t letter : RandomLetters(4000, 6)) {
+    accents += letter;
+    if (letter % 5 == 0) accents += u'\u0301';
+  }
+  const Case kCases[] = {
+      {"random letters", RandomLetters(12000, 3), true},
+      {"one letter repeated", std::u16string(9000, u'w'), false},
+      {"kerning pairs and punctuation",
+       repeat(u"AVATAWAYToTyTrLTLYVaWeYo.,;:'\"-fiflffiffl", 3000) + RandomLetters(3000, 4), true},
+      {"Latin, Cyrillic and Greek in turn",
+       repeat(std::u16string(u"lorem") + std::u16string(400, u'x') +
+                  std::u16string(400, u'\u0436') + std::u16string(400, u'\u03B2'),
+              6000),
+       false},
+      {"mixed with Hebrew and Arabic",
+       repeat(u"abc\u0436\u03B2\u05D0\u05D1\u0627\u0644\u0645xyz", 4000), false},
+      {"Hebrew", random_of(u"\u05D0\u05D1\u05D2\u05D3\u05D4\u05D5\u05D6\u05D7", 5000, 7), false},
+      {"Arabic", random_of(u"\u0627\u0644\u0645\u0639\u0631\u0628\u064A\u0629", 5000, 8), false},
+      {"soft hyphens", soft_hyphens, true},
+      {"combining accents", accents, false},
+      {"digits and punctuation between letters",
+       RandomLetters(2000, 9) + repeat(u"0123456789.,", 2000) + RandomLetters(2000, 10), true},
+      {"East Asian text after a long word",
+       RandomLetters(3000, 11) + random_of(u"\u5E0C\u671B\u3072\u3089\uD55C\uAD6D", 2000, 12),
+       false},
+      {"breaks between long stretches",
+       RandomLetters(3000, 13) + u"\v" + RandomLetters(3500, 14) + u"\t" + RandomLetters(2500, 15) +
+           u" " + RandomLetters(3200, 16),
+       true},
+  };
+  const int32_t widths[] = {Width(std::u16string(60, u'w')), Width(std::u16string(23, u'w')),
+                            Width(u"www"), Width(u"W")};
+  constexpr size_t kWidths = std::size(widths);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    model_ = MakeLayoutModel();
+    SetStoryText(*model_, c.text);
+    // Runs of other fonts inside the word.
+    Story().Formatting().ApplyCharacterFormatting(1500, 900, *CreateRunFontBoldModifier(true));
+    Story().Formatting().ApplyCharacterFormatting(3100, 400,
+                                                  *CreateRunFontSizePropertyModifier(17));
+    // Each layout measuring piece by piece makes the paragraph's boxes afresh.
+    std::string alone_rows[kWidths];
+    int32_t measured_alone[kWidths];
+    for (size_t w = 0; w < kWidths; ++w) {
+      auto measurer = std::make_unique<CountingMeasurer>(model_.get(), false);
+      const CountingMeasurer& counted = *measurer;
+      StoryLayout alone(*model_, {0, 0, widths[w], 1 << 30}, std::move(measurer));
+      alone.FormatAll();
+      alone_rows[w] = Rows(alone.DumpRows());
+      measured_alone[w] = counted.Measured();
+      EXPECT_GT(alone.RowCount(), 40);
+    }
+    for (size_t w = 0; w < kWidths; ++w) {
+      SCOPED_TRACE("width " + std::to_string(widths[w]));
+      auto measurer = std::make_unique<CountingMeasurer>(model_.get(), true);
+      const CountingMeasurer& counted = *measurer;
+      StoryLayout once(*model_, {0, 0, widths[w], 1 << 30}, std::move(measurer));
+      once.FormatAll();
+      EXPECT_EQ(Rows(once.DumpRows()), alone_rows[w]);
+      if (c.read_once) {
+        EXPECT_LT(counted.Measured() * 2, measured_alone[w]);
+      }
+      // The next width over the boxes this layout kept.
+      const size_t next = (w + 1) % kWidths;
+      SCOPED_TRACE("again at " + std::to_string(widths[next]));
+      StoryLayout again(*model_, {0, 0, widths[next], 1 << 30},
+                        std::make_unique<CountingMeasurer>(model_.get(), true));
+      again.FormatRowsOverKeptBoxes();
+      EXPECT_EQ(Rows(again.DumpRows()), alone_rows[next]);
+    }
+  }
+}
+
+// Long words in the narrow cells of a table are cut as the word measured piece by piece is.
+TEST_F(RowPassTest, LongWordsInTableCellsShapedOnceHaveTheRowsOfOnesMeasuredPieceByPiece) {
+  const auto make = [] {
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    std::u16string text;
+    for (unsigned cell = 0; cell < 6; ++cell)
+      text += RandomLetters(2500 + 700 * cell, 20 + cell) + u"\r";
+    text += u"after";
+    SetStoryText(*model, text);
+    PieceTable& story = *model->MainPieceTable();
+    ConvertParagraphsToTable(story, 0, 2, 3);
+    story.Formatting().ApplyCharacterFormatting(1200, 800, *CreateRunFontBoldModifier(true));
+    return model;
+  };
+  const auto layout = [](DocumentModel& model, bool stretches) {
+    PlainLayout plain(model, std::make_unique<CountingMeasurer>(&model, stretches));
+    plain.FormatToEnd();
+    return PageRows(plain);
+  };
+  std::unique_ptr<DocumentModel> once = make();
+  std::unique_ptr<DocumentModel> alone = make();
+  const std::string rows = layout(*alone, false);
+  EXPECT_GT(std::count(rows.begin(), rows.end(), '\n'), 400);
+  EXPECT_EQ(layout(*once, true), rows);
 }
 
 TEST_F(RowPassTest, ACharacterWiderThanTheRowStandsAlone) {
