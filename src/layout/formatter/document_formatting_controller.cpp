@@ -328,6 +328,22 @@ TableViewInfo* OnlyPieceOf(const Page& page, const Table& table) {
   return &piece->GetTable() == &table ? piece : nullptr;
 }
 
+// Whether the pages before page `index`, back to the one the table begins on, carry no object
+// that could narrow the table.
+bool PagesBackToTheTablesFirstCarryNoObjects(const PageCollection& pages, int32_t index,
+                                             const Table& table) {
+  for (int32_t p = index - 1; p >= 0; --p) {
+    const Page& earlier = *pages.GetItem(p);
+    if (!IsPageOfOneColumnWithoutObjects(earlier)) return false;
+    const TableViewInfoCollection* tables =
+        InnerTables(*earlier.Areas().First()->Columns().First());
+    for (int32_t t = 0; tables && t < tables->Count(); ++t)
+      if (&tables->GetItem(t)->GetTable() == &table && !tables->GetItem(t)->PrevTableViewInfo())
+        return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<DocumentFormattingController::TableRowRestart>
@@ -387,19 +403,7 @@ DocumentFormattingController::FindTableRowRestart(const Paragraph& paragraph) {
         !(column_before.Rows().Last()->GetLastFormatterPosition() < row_first))
       continue;
     if (OnlyPieceOf(before, table) != piece->PrevTableViewInfo()) return std::nullopt;
-    // The table's pages back to its first carry no object that could narrow it.
-    for (int32_t p = index - 1; p >= 0; --p) {
-      const Page& earlier = *pages.GetItem(p);
-      if (!IsPageOfOneColumnWithoutObjects(earlier)) return std::nullopt;
-      const TableViewInfoCollection* tables =
-          InnerTables(*earlier.Areas().First()->Columns().First());
-      bool first_piece = false;
-      for (int32_t t = 0; tables && t < tables->Count(); ++t)
-        if (&tables->GetItem(t)->GetTable() == &table && !tables->GetItem(t)->PrevTableViewInfo())
-          first_piece = true;
-      if (first_piece) break;
-      if (p == 0) return std::nullopt;
-    }
+    if (!PagesBackToTheTablesFirstCarryNoObjects(pages, index, table)) return std::nullopt;
     return TableRowRestart{index, &table, row, piece->PrevTableViewInfo()};
   }
   return std::nullopt;
@@ -437,19 +441,7 @@ DocumentFormattingController::TableRowRestartAt(int32_t index, const Table& tabl
   if (!(column.Rows().First()->GetFirstFormatterPosition() == row_first) ||
       !(column_before.Rows().Last()->GetLastFormatterPosition() < row_first))
     return std::nullopt;
-  // The table's pages back to its first carry no object that could narrow it.
-  for (int32_t p = index - 1; p >= 0; --p) {
-    const Page& earlier = *pages.GetItem(p);
-    if (!IsPageOfOneColumnWithoutObjects(earlier)) return std::nullopt;
-    const TableViewInfoCollection* tables =
-        InnerTables(*earlier.Areas().First()->Columns().First());
-    bool first_piece = false;
-    for (int32_t t = 0; tables && t < tables->Count(); ++t)
-      if (&tables->GetItem(t)->GetTable() == &table && !tables->GetItem(t)->PrevTableViewInfo())
-        first_piece = true;
-    if (first_piece) break;
-    if (p == 0) return std::nullopt;
-  }
+  if (!PagesBackToTheTablesFirstCarryNoObjects(pages, index, table)) return std::nullopt;
   return TableRowRestart{index, &table, row, piece->PrevTableViewInfo()};
 }
 

@@ -215,7 +215,9 @@ int32_t PagesLaidOut(PlainLayout& layout) {
   return pages;
 }
 
-// `with_tables`: the table pieces are compared too.
+// The pages equal those of a fresh layout of `model`. After edits that keep boxes, `model` is a
+// second model edited alike: a fresh layout of the same model would drop the paragraphs' cached
+// boxes, which the kept rows hold. `with_tables`: the table pieces are compared too.
 void ExpectLayoutOfAFreshOne(PlainLayout& layout, DocumentModel& model, bool with_tables = false) {
   PlainLayout fresh(model);
   InvalidateAll(fresh, model.MainPieceTable()->Paragraphs().Count());
@@ -1161,24 +1163,6 @@ TEST(Relayout, EditsInTheMiddleRowsOfLongTablesWithUndoAndRedoLayOutAsAFreshLayo
 
 // ---- Page ends inside a long paragraph after a key in it
 
-// The pages equal those of a fresh layout of `twin`, a second model edited alike: a fresh layout
-// of the same model would drop the paragraphs' cached boxes, which the kept rows hold.
-void ExpectPagesOfAFreshLayoutOf(PlainLayout& layout, DocumentModel& twin) {
-  PlainLayout fresh(twin);
-  InvalidateAll(fresh, twin.MainPieceTable()->Paragraphs().Count());
-  fresh.FormatToEnd();
-  const std::vector<std::string> got = Dump(layout.Pages());
-  const std::vector<std::string> want = Dump(fresh.Pages());
-  size_t line = 0;
-  int32_t page = -1;
-  while (line < got.size() && line < want.size() && got[line] == want[line])
-    if (got[line++].starts_with("page ")) ++page;
-  if (line == got.size() && line == want.size()) return;
-  ADD_FAILURE() << "page " << page << ", line " << line << " of " << got.size() << "/"
-                << want.size() << ":\n  " << (line < got.size() ? got[line].substr(0, 300) : "-")
-                << "\n  " << (line < want.size() ? want[line].substr(0, 300) : "-");
-}
-
 // An intro, a paragraph of many pages of words (now and then a dash or a tab), a few paragraphs
 // after it, in two models alike.
 std::array<std::unique_ptr<DocumentModel>, 2> ModelsWithALongParagraph(uint32_t seed,
@@ -1236,7 +1220,7 @@ TEST(Relayout, KeysAtACaretInTheMiddleOfALongParagraphLayOutAFewPagesAndEqualAFr
       const int32_t laid_out = PagesLaidOut(layout);
       ASSERT_TRUE(layout.Finished());
       ASSERT_EQ(layout.Pages().Count(), page_count);
-      ExpectPagesOfAFreshLayoutOf(layout, *models[1]);
+      ExpectLayoutOfAFreshOne(layout, *models[1]);
       if (key == Key::First) continue;
       EXPECT_LE(laid_out, 4);
       // A page the paragraph's end is on is the one laid out before the key.
@@ -1353,7 +1337,7 @@ void WalkEditsInALongParagraph(uint32_t seed, int32_t steps) {
       if (laid_out <= 4) ++settled;
     }
     ASSERT_TRUE(layout.Finished());
-    ExpectPagesOfAFreshLayoutOf(layout, *models[1]);
+    ExpectLayoutOfAFreshOne(layout, *models[1]);
     if (testing::Test::HasFailure()) return;
   }
   EXPECT_GE(far, steps / 8);
@@ -1428,22 +1412,6 @@ TEST(Relayout, SectionsAndParagraphsWithAnyValuesLayOutToTheEnd) {
 }
 
 // ---- Right-to-left text typed into a long paragraph whose boxes are kept through edits
-
-// The layout equals a fresh one of `twin`, a second model edited alike (a fresh layout of the
-// same model would drop the boxes the layout keeps).
-void ExpectLayoutOfTheTwin(PlainLayout& layout, DocumentModel& twin) {
-  PlainLayout fresh(twin);
-  InvalidateAll(fresh, twin.MainPieceTable()->Paragraphs().Count());
-  fresh.FormatToEnd();
-  const std::vector<std::string> got = Dump(layout.Pages());
-  const std::vector<std::string> want = Dump(fresh.Pages());
-  size_t line = 0;
-  while (line < got.size() && line < want.size() && got[line] == want[line]) ++line;
-  ASSERT_TRUE(line == got.size() && line == want.size())
-      << "line " << line << " of " << got.size() << "/" << want.size() << ":\n  "
-      << (line < got.size() ? got[line].substr(0, 400) : "-") << "\n  "
-      << (line < want.size() ? want[line].substr(0, 400) : "-");
-}
 
 // Steps in a long paragraph of several runs (a bold one in its middle), each laid out from the
 // row before the change and compared with a fresh layout of a second model edited alike. Text
@@ -1539,7 +1507,8 @@ TEST(Relayout, RightToLeftTextTypedIntoALongParagraphAndRunsSplitAndJoinedLayOut
       EXPECT_EQ(cache.GetItem(0), first);
       EXPECT_EQ(cache.GetItem(cache.Count() - 1), last);
     }
-    ASSERT_NO_FATAL_FAILURE(ExpectLayoutOfTheTwin(layout, *models[1]));
+    ExpectLayoutOfAFreshOne(layout, *models[1]);
+    ASSERT_FALSE(HasFailure());
   }
 }
 
@@ -1640,8 +1609,8 @@ TEST(Relayout, ASeededWalkOfEditsWithRightToLeftTextInALongParagraphLaysOutAsAFr
           cache.GetItem(cache.Count() - 1) == last)
         ++kept_both_sides;
     }
-    ASSERT_NO_FATAL_FAILURE(ExpectLayoutOfTheTwin(layout, *models[1]))
-        << "kind " << static_cast<int>(kind);
+    ExpectLayoutOfAFreshOne(layout, *models[1]);
+    ASSERT_FALSE(HasFailure()) << "kind " << static_cast<int>(kind);
   }
   EXPECT_GE(plain_steps, 30);
   EXPECT_GE(kept_both_sides, plain_steps * 3 / 4) << plain_steps;

@@ -350,6 +350,36 @@ class CountingMeasurer final : public BoxMeasurer {
   mutable int32_t measured_ = 0;
 };
 
+// Every page's rows: each box's characters (by run and offset) and bounds.
+std::string PageRows(PlainLayout& layout) {
+  std::string result;
+  for (int32_t p = 0; p < layout.Pages().Count(); ++p) {
+    Page& page = *layout.Pages().GetItem(p);
+    for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+      PageArea& area = *page.Areas().GetItem(a);
+      for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+        const Column& column = *area.Columns().GetItem(c);
+        for (int32_t r = 0; r < column.Rows().Count(); ++r) {
+          const Row& row = *column.Rows().GetItem(r);
+          result += std::to_string(p) + " " + std::to_string(row.Bounds().left) + "," +
+                    std::to_string(row.Bounds().top) + ":";
+          for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
+            const Box& box = *row.Boxes().GetItem(b);
+            result +=
+                " " + std::to_string(box.StartPos().run_index) + "." +
+                std::to_string(box.StartPos().offset) + "-" +
+                std::to_string(box.EndPos().run_index) + "." + std::to_string(box.EndPos().offset) +
+                "@" + std::to_string(box.Bounds().left) + "+" +
+                std::to_string(box.Bounds().Width()) + "x" + std::to_string(box.Bounds().Height());
+          }
+          result += "\n";
+        }
+      }
+    }
+  }
+  return result;
+}
+
 // What the layout kept of a long word's pieces follows the text it measured: after an edit, the
 // rows are those of a story that had the edited text from the start, and the pieces before the
 // change are not measured again. A change of runs before the word moves its runs' indexes, not
@@ -400,31 +430,8 @@ TEST_F(RowPassTest,
   const auto pages = [](DocumentModel& model) {
     PlainLayout layout(model);
     layout.FormatToEnd();
-    std::string result =
-        std::to_string(layout.Measurer().GetTextViewInfoCache().Count()) + " measured\n";
-    for (int32_t p = 0; p < layout.Pages().Count(); ++p) {
-      Page& page = *layout.Pages().GetItem(p);
-      for (int32_t a = 0; a < page.Areas().Count(); ++a) {
-        PageArea& area = *page.Areas().GetItem(a);
-        for (int32_t c = 0; c < area.Columns().Count(); ++c) {
-          const Column& column = *area.Columns().GetItem(c);
-          for (int32_t r = 0; r < column.Rows().Count(); ++r) {
-            const Row& row = *column.Rows().GetItem(r);
-            result += std::to_string(p) + " " + std::to_string(row.Bounds().top) + ":";
-            for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
-              const Box& box = *row.Boxes().GetItem(b);
-              result += " " + std::to_string(box.StartPos().run_index) + "." +
-                        std::to_string(box.StartPos().offset) + "-" +
-                        std::to_string(box.EndPos().run_index) + "." +
-                        std::to_string(box.EndPos().offset) + "+" +
-                        std::to_string(box.Bounds().Width());
-            }
-            result += "\n";
-          }
-        }
-      }
-    }
-    return result;
+    return std::to_string(layout.Measurer().GetTextViewInfoCache().Count()) + " measured\n" +
+           PageRows(layout);
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -442,36 +449,6 @@ TEST_F(RowPassTest,
     EXPECT_LE(std::stoi(again), std::stoi(fresh) * (length - c.changed_from) / length + 16)
         << std::stoi(fresh) << " measured from scratch";
   }
-}
-
-// Every page's rows: each box's characters (by run and offset) and bounds.
-std::string PageRows(PlainLayout& layout) {
-  std::string result;
-  for (int32_t p = 0; p < layout.Pages().Count(); ++p) {
-    Page& page = *layout.Pages().GetItem(p);
-    for (int32_t a = 0; a < page.Areas().Count(); ++a) {
-      PageArea& area = *page.Areas().GetItem(a);
-      for (int32_t c = 0; c < area.Columns().Count(); ++c) {
-        const Column& column = *area.Columns().GetItem(c);
-        for (int32_t r = 0; r < column.Rows().Count(); ++r) {
-          const Row& row = *column.Rows().GetItem(r);
-          result += std::to_string(p) + " " + std::to_string(row.Bounds().left) + "," +
-                    std::to_string(row.Bounds().top) + ":";
-          for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
-            const Box& box = *row.Boxes().GetItem(b);
-            result +=
-                " " + std::to_string(box.StartPos().run_index) + "." +
-                std::to_string(box.StartPos().offset) + "-" +
-                std::to_string(box.EndPos().run_index) + "." + std::to_string(box.EndPos().offset) +
-                "@" + std::to_string(box.Bounds().left) + "+" +
-                std::to_string(box.Bounds().Width()) + "x" + std::to_string(box.Bounds().Height());
-          }
-          result += "\n";
-        }
-      }
-    }
-  }
-  return result;
 }
 
 // The rows of a long word read their fits and widths from the word shaped once where its pieces
