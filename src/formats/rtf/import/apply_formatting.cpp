@@ -78,10 +78,8 @@ void Importer::SetNewStyleParagraphProperties(qw::ParagraphProperties& target,
       *document_model_->ParagraphStyles().GetItem(GetParagraphStyleIndex(rtf_parent_style_index));
   ParagraphFormattingInfo values = info;
   values.ApplyLineSpacing(UnitConverter());
-  ParagraphFormattingBase record = target.Info();
-  record.ResetUse(ParagraphFormattingOptions::kAll);
-  SetParagraphValues(record, values, parent.GetMergedWithDefaultParagraphProperties().Info());
-  target.SetIndexInitial(ParagraphTraits::GetCache(*document_model_).GetItemIndex(record));
+  SetDetachedLevelParagraphProperties(target, values,
+                                      parent.GetMergedWithDefaultParagraphProperties().Info());
 }
 
 void Importer::SetDetachedLevelParagraphProperties(qw::ParagraphProperties& target,
