@@ -11,6 +11,7 @@
 
 #include "base/exception.h"
 #include "base/finally.h"
+#include "model/core/document_model_change_actions.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/document_table_defaults.h"
@@ -43,6 +44,20 @@ CandidateStep StepOf(Type type) {
                                              S::Column,  S::Column,  S::Row,        S::Row};
   const auto index = static_cast<size_t>(type);
   return index < std::size(kSteps) ? kSteps[index] : S::WholeTable;
+}
+
+// A style's table, row and cell formatting holds for every table that takes the style, in any
+// place of the story: a change reports the whole story for layout, as a change of the style's
+// paragraph formatting does.
+template <typename Properties, typename... Args>
+std::unique_ptr<Properties> MakeStyleProperties(Args&&... args) {
+  auto properties = std::make_unique<Properties>(std::forward<Args>(args)...);
+  (void)properties->OnObtainAffectedRange().Add(
+      [](UndoableIndexBasedObject&, ObtainAffectedRangeEventArgs& range) {
+        range.start = 0;
+        range.end = kWholeStoryEndRunIndex;
+      });
+  return properties;
 }
 
 // A change of a style's property objects is announced once, and the formatting caches go.
@@ -134,20 +149,20 @@ CustomPieceTable* TableConditionalStyle::GetPieceTable() const {
 qw::TableProperties& TableConditionalStyle::TableProperties() {
   if (IsWholeTable()) return owner_->TableProperties();
   if (!table_properties_)
-    table_properties_ = std::make_unique<qw::TableProperties>(GetPieceTable());
+    table_properties_ = MakeStyleProperties<qw::TableProperties>(GetPieceTable());
   return *table_properties_;
 }
 
 qw::TableRowProperties& TableConditionalStyle::TableRowProperties() {
   if (!table_row_properties_)
-    table_row_properties_ = std::make_unique<qw::TableRowProperties>(GetPieceTable());
+    table_row_properties_ = MakeStyleProperties<qw::TableRowProperties>(GetPieceTable());
   return *table_row_properties_;
 }
 
 qw::TableCellProperties& TableConditionalStyle::TableCellProperties() {
   if (IsWholeTable()) return owner_->TableCellProperties();
   if (!table_cell_properties_)
-    table_cell_properties_ = std::make_unique<qw::TableCellProperties>(GetPieceTable(), this);
+    table_cell_properties_ = MakeStyleProperties<qw::TableCellProperties>(GetPieceTable(), this);
   return *table_cell_properties_;
 }
 
@@ -336,7 +351,7 @@ void TableCellFormattingStyleBase::CheckNotDeleted() const {
 qw::TableCellProperties& TableCellFormattingStyleBase::TableCellProperties() {
   const std::lock_guard lock(cell_properties_lock_);
   if (!table_cell_properties_)
-    table_cell_properties_ = std::make_unique<qw::TableCellProperties>(PieceTable(), this);
+    table_cell_properties_ = MakeStyleProperties<qw::TableCellProperties>(PieceTable(), this);
   return *table_cell_properties_;
 }
 
@@ -366,13 +381,14 @@ TableStyle::~TableStyle() {
 }
 
 qw::TableProperties& TableStyle::TableProperties() {
-  if (!table_properties_) table_properties_ = std::make_unique<qw::TableProperties>(PieceTable());
+  if (!table_properties_)
+    table_properties_ = MakeStyleProperties<qw::TableProperties>(PieceTable());
   return *table_properties_;
 }
 
 qw::TableRowProperties& TableStyle::TableRowProperties() {
   if (!table_row_properties_)
-    table_row_properties_ = std::make_unique<qw::TableRowProperties>(PieceTable());
+    table_row_properties_ = MakeStyleProperties<qw::TableRowProperties>(PieceTable());
   return *table_row_properties_;
 }
 

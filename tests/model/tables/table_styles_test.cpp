@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "model/document/document_events.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_deferred_changes.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
@@ -459,6 +461,80 @@ TEST_F(TableStylesTest, ReadingARegionsFormattingMakesNoPropertyObjects) {
   EXPECT_EQ(region.FindTableRowProperties(), nullptr);
   region.ParagraphProperties().SetSpacingAfter(120);
   EXPECT_EQ(read(), 120);
+}
+
+// A table style's table, row and cell formatting changed in a document that shows it, the whole
+// table's and a region's: the update reports the story as changed for layout, as a change of the
+// style's paragraph formatting does, so that the tables taking the style are laid out again.
+TEST_F(TableStylesTest, AChangeOfAStylesTableRowOrCellFormattingReportsTheStoryForLayout) {
+  using Change = void (*)(TableStyle&);
+  struct Case {
+    const char* what;
+    Change change;
+  } const cases[] = {
+      {"the style's table borders",
+       [](TableStyle& s) { s.TableProperties().Borders().TopBorder().SetWidth(40); }},
+      {"the style's row height",
+       [](TableStyle& s) { s.TableRowProperties().Height().SetValue(400); }},
+      {"the style's cell borders",
+       [](TableStyle& s) { s.TableCellProperties().Borders().BottomBorder().SetWidth(60); }},
+      {"the first row's table borders",
+       [](TableStyle& s) {
+         s.ConditionalStyleProperties()
+             .GetStyleSafe(Type::FirstRow)
+             .TableProperties()
+             .Borders()
+             .TopBorder()
+             .SetWidth(40);
+       }},
+      {"the first row's row height",
+       [](TableStyle& s) {
+         s.ConditionalStyleProperties()
+             .GetStyleSafe(Type::FirstRow)
+             .TableRowProperties()
+             .Height()
+             .SetValue(400);
+       }},
+      {"the first row's cell borders",
+       [](TableStyle& s) {
+         s.ConditionalStyleProperties()
+             .GetStyleSafe(Type::FirstRow)
+             .TableCellProperties()
+             .Borders()
+             .BottomBorder()
+             .SetWidth(120);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model_ = DocumentModel::Create();
+    SetUp();
+    TableStyle& style = NewStyle(u"Ruled", Styles().GetItem(0));
+    // The region's objects are made before the change is looked at.
+    style.ConditionalStyleProperties().GetStyleSafe(Type::FirstRow).TableCellProperties();
+    Table& table = NewTable(1, 2, 2);
+    table.SetTableStyleIndexCore(Styles().IndexOf(&style));
+    DocumentModelPosition start;
+    DocumentModelPosition end;
+    bool layout_reset = false;
+    const auto subscription = model_->Events().EndDocumentUpdate().Add(
+        [&](DocumentModel*, const DocumentUpdateCompleteEventArgs& e) {
+          auto* deferred = static_cast<DocumentModelDeferredChanges*>(e.DeferredChanges());
+          start = deferred->ChangeStart();
+          end = deferred->ChangeEnd();
+          layout_reset =
+              deferred->ChangeActions().Contains(DocumentModelChangeAction::ResetPrimaryLayout);
+        });
+    model_->BeginUpdate();
+    c.change(style);
+    model_->EndUpdate();
+    model_->Events().EndDocumentUpdate().Remove(subscription);
+    EXPECT_TRUE(layout_reset);
+    const int32_t table_start = Story().Paragraphs()[1]->FirstRunIndex();
+    const int32_t table_end = Story().Paragraphs()[4]->LastRunIndex();
+    EXPECT_LE(start.RunIndex(), table_start);
+    EXPECT_GE(end.RunIndex(), table_end);
+  }
 }
 
 }  // namespace
