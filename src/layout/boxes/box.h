@@ -109,6 +109,9 @@ class Box : public BoxBase {
   virtual HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) = 0;
   virtual std::u16string GetText(SimplePieceTable& table) const = 0;
   virtual void OffsetRunIndices(int32_t delta) = 0;
+  // Lets the box count its run indices from `*base` (null: from 0) from now on; its positions stay
+  // where they are. A paragraph's cache moves many boxes at once this way (RunIndexBase).
+  virtual void SetRunIndexBase(const int32_t* /*base*/) {}
   virtual int32_t CalcDescent(CustomPieceTable& piece_table) const;
   virtual int32_t CalcAscentAndFree(CustomPieceTable& piece_table) const;
   virtual int32_t CalcBaseDescent(CustomPieceTable& piece_table) const;
@@ -148,41 +151,68 @@ class NoPositionBox : public Box {
   void OffsetRunIndices(int32_t /*delta*/) override {}
 };
 
+// Where a box's stored run indices count from: a number its paragraph's cache keeps, so that the
+// cache moves the run indices of many boxes by changing that number alone; none (0) for the
+// other boxes. The cache lets its boxes go back to none before it lets go of them, so the number
+// outlives every box that reads it.
+class RunIndexBase {
+ public:
+  int32_t Value() const { return base_ ? *base_ : 0; }
+  FormatterPosition Actual(FormatterPosition stored) const {
+    stored.run_index += Value();
+    return stored;
+  }
+  FormatterPosition ToStored(FormatterPosition actual) const {
+    actual.run_index -= Value();
+    return actual;
+  }
+  const int32_t* Get() const { return base_; }
+  void Set(const int32_t* base) { base_ = base; }
+
+ private:
+  const int32_t* base_ = nullptr;  // not owned
+};
+
 class SinglePositionBox : public Box {
  public:
-  FormatterPosition StartPos() const override { return pos_; }
-  FormatterPosition EndPos() const override { return pos_; }
-  void SetStartPos(const FormatterPosition& value) override { pos_ = value; }
-  void SetEndPos(const FormatterPosition& value) override { pos_ = value; }
-  FormatterPosition GetFirstFormatterPosition() const override { return pos_; }
-  FormatterPosition GetLastFormatterPosition() const override { return pos_; }
+  FormatterPosition StartPos() const override { return base_.Actual(pos_); }
+  FormatterPosition EndPos() const override { return base_.Actual(pos_); }
+  void SetStartPos(const FormatterPosition& value) override { pos_ = base_.ToStored(value); }
+  void SetEndPos(const FormatterPosition& value) override { pos_ = base_.ToStored(value); }
+  FormatterPosition GetFirstFormatterPosition() const override { return base_.Actual(pos_); }
+  FormatterPosition GetLastFormatterPosition() const override { return base_.Actual(pos_); }
   DocumentModelPosition GetFirstPosition(CustomPieceTable& piece_table) const override;
   DocumentModelPosition GetLastPosition(CustomPieceTable& piece_table) const override;
   RunBase* GetRun(CustomPieceTable& piece_table) const override;
   std::u16string GetText(SimplePieceTable& table) const override;
   void OffsetRunIndices(int32_t delta) override { pos_.OffsetRunIndex(delta); }
+  void SetRunIndexBase(const int32_t* base) override;
 
  private:
-  FormatterPosition pos_;
+  FormatterPosition pos_;  // run index counted from base_
+  RunIndexBase base_;
 };
 
 class MultiPositionBox : public Box {
  public:
-  FormatterPosition StartPos() const override { return start_pos_; }
-  FormatterPosition EndPos() const override { return end_pos_; }
-  void SetStartPos(const FormatterPosition& value) override { start_pos_ = value; }
-  void SetEndPos(const FormatterPosition& value) override { end_pos_ = value; }
-  FormatterPosition GetFirstFormatterPosition() const override { return start_pos_; }
-  FormatterPosition GetLastFormatterPosition() const override { return end_pos_; }
+  FormatterPosition StartPos() const override { return base_.Actual(start_pos_); }
+  FormatterPosition EndPos() const override { return base_.Actual(end_pos_); }
+  void SetStartPos(const FormatterPosition& value) override { start_pos_ = base_.ToStored(value); }
+  void SetEndPos(const FormatterPosition& value) override { end_pos_ = base_.ToStored(value); }
+  FormatterPosition GetFirstFormatterPosition() const override { return base_.Actual(start_pos_); }
+  FormatterPosition GetLastFormatterPosition() const override { return base_.Actual(end_pos_); }
   DocumentModelPosition GetFirstPosition(CustomPieceTable& piece_table) const override;
   DocumentModelPosition GetLastPosition(CustomPieceTable& piece_table) const override;
   RunBase* GetRun(CustomPieceTable& piece_table) const override;
   std::u16string GetText(SimplePieceTable& table) const override;
   void OffsetRunIndices(int32_t delta) override;
+  void SetRunIndexBase(const int32_t* base) override;
 
  private:
+  // Run indices counted from base_.
   FormatterPosition end_pos_;
   FormatterPosition start_pos_;
+  RunIndexBase base_;
 };
 
 // The four answers line breaking and alignment read of a box kind.

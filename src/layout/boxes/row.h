@@ -321,6 +321,15 @@ struct ParagraphBoxSource {
 };
 
 // The boxes a paragraph was last formatted into; the paragraph owns them (BoxCollectionOf).
+//
+// The boxes from TailFrom() on (the tail) count their run indices from a number the collection
+// keeps (Box::SetRunIndexBase); the boxes before it hold their own. Typing inside a long
+// paragraph inserts runs before the boxes that follow the caret: the character pass moves them
+// all by changing that number (OffsetTailRunIndices), whatever their count. A box leaves the
+// collection (Clear, ReplaceWithLast, the collection's end) with its run indices its own again,
+// so no box outlives the number it reads. Invariant: 0 <= TailFrom() <= Count(); a box is
+// counted from the tail's number exactly when its index is TailFrom() or more. The inner
+// collection is read through InnerCollection(); boxes come and go through this class only.
 class SimpleParagraphBoxCollection : public IParagraphBoxCollection {
  public:
   SimpleParagraphBoxCollection();
@@ -338,7 +347,18 @@ class SimpleParagraphBoxCollection : public IParagraphBoxCollection {
   void SetParagraphStartRunIndex(int32_t value);
 
   bool IsValid() const override { return paragraph_start_run_index_ >= 0; }
-  virtual void Add(Box* box) { box_collection_.Add(box); }
+  // A box added after the tail's first joins the tail.
+  virtual void Add(Box* box);
+  // As BoxListBase::ReplaceWithLast: boxes first .. last - 1 give way to those from `from` on.
+  // The tail stays the boxes it was (those of it that remain, and the boxes that take the places
+  // of its dropped ones); only the boxes that leave or move in change how they count.
+  void ReplaceWithLast(int32_t first, int32_t last, int32_t from);
+  int32_t TailFrom() const { return tail_from_; }
+  // Makes the boxes from `value` (0 .. Count()) on the tail: the boxes between the old and the new
+  // first of the tail change how they count, their run indices stay as they are.
+  void SetTailFrom(int32_t value);
+  // Moves the run indices of the tail's boxes.
+  void OffsetTailRunIndices(int32_t delta) { tail_run_index_base_ += delta; }
   void Clear() override;
   virtual bool ContainsFloatingObjectAnchorBox() const { return false; }
   void InvalidateBoxes() override;
@@ -365,7 +385,12 @@ class SimpleParagraphBoxCollection : public IParagraphBoxCollection {
   void SetKnownRightToLeftText(bool value) { right_to_left_text_ = value; }
 
  private:
+  // Lets the boxes first .. last - 1 count their run indices from the tail's number or from 0.
+  void SetRunIndexBase(int32_t first, int32_t last, bool tail);
+
   BoxCollection box_collection_;
+  int32_t tail_from_ = 0;
+  int32_t tail_run_index_base_ = 0;  // what the tail's run indices count from
   int32_t paragraph_start_run_index_ = -1;
   std::unique_ptr<ParagraphBoxSource> source_;
   std::unique_ptr<PieceMeasures> piece_measures_;  // most paragraphs have no long word

@@ -742,7 +742,7 @@ bool ParagraphCharacterFormatter::FormatChangedText(ParagraphBoxSource& kept,
   }
   const int32_t made_end = kept_head + boxes.Count() - kept_count;
   const int32_t dropped_end = reused_from >= 0 ? reused_from : kept_count;
-  boxes.InnerCollection().ReplaceWithLast(kept_head, dropped_end, kept_count);
+  boxes.ReplaceWithLast(kept_head, dropped_end, kept_count);
   // The box starts the same way, in the kept list itself.
   source.box_starts = std::move(kept.box_starts);
   std::vector<int32_t>& starts = source.box_starts;
@@ -767,15 +767,17 @@ bool ParagraphCharacterFormatter::FormatChangedText(ParagraphBoxSource& kept,
       const auto moved_from = static_cast<int32_t>(
           std::lower_bound(starts.begin() + made_end, starts.end(), same_tail_start) -
           starts.begin());
-      PlaceBoxes(boxes.InnerCollection(), source, run_starts, made_end, moved_from);
       const int32_t run_delta = source.first_run_index + static_cast<int32_t>(source.runs.size()) -
                                 (kept.first_run_index + static_cast<int32_t>(kept.runs.size()));
-      // (The character pass's positions name no box: only the run indices change.)
+      // (The character pass's positions name no box: only the run indices change.) They move at
+      // once as the collection's tail, which begins at the first box placed again (placed after
+      // the move): typing on at a caret moves the same tail again, and the boxes after the caret
+      // join it once.
       if (run_delta != 0) {
-        BoxCollection& moved = boxes.InnerCollection();
-        for (int32_t i = moved_from; i < boxes.Count(); ++i)
-          moved.GetItem(i)->OffsetRunIndices(run_delta);
+        boxes.SetTailFrom(made_end);
+        boxes.OffsetTailRunIndices(run_delta);
       }
+      PlaceBoxes(boxes.InnerCollection(), source, run_starts, made_end, moved_from);
     }
   }
   return true;
