@@ -107,7 +107,13 @@ std::u16string SinglePositionBox::GetText(SimplePieceTable& table) const {
   return table.GetTextFromSingleRun(pos, pos);
 }
 
-void SinglePositionBox::SetRunIndexBase(const int32_t* base) {
+void SinglePositionBox::OffsetRunIndices(int32_t delta) {
+  FormatterPosition pos = base_.Actual(pos_);
+  pos.OffsetRunIndex(delta);
+  pos_ = base_.ToStored(pos);
+}
+
+void SinglePositionBox::SetPositionBase(const BoxPositionBase* base) {
   const FormatterPosition pos = base_.Actual(pos_);
   base_.Set(base);
   pos_ = base_.ToStored(pos);
@@ -130,11 +136,15 @@ std::u16string MultiPositionBox::GetText(SimplePieceTable& table) const {
 }
 
 void MultiPositionBox::OffsetRunIndices(int32_t delta) {
-  start_pos_.OffsetRunIndex(delta);
-  end_pos_.OffsetRunIndex(delta);
+  FormatterPosition start = base_.Actual(start_pos_);
+  FormatterPosition end = base_.Actual(end_pos_);
+  start.OffsetRunIndex(delta);
+  end.OffsetRunIndex(delta);
+  start_pos_ = base_.ToStored(start);
+  end_pos_ = base_.ToStored(end);
 }
 
-void MultiPositionBox::SetRunIndexBase(const int32_t* base) {
+void MultiPositionBox::SetPositionBase(const BoxPositionBase* base) {
   const FormatterPosition start = base_.Actual(start_pos_);
   const FormatterPosition end = base_.Actual(end_pos_);
   base_.Set(base);

@@ -36,6 +36,7 @@ using AlphaColor = uint32_t;
 class RunBase;
 class SimplePieceTable;
 enum class BoxClassType : uint8_t;
+struct BoxPositionBase;
 
 // Detail levels a hit test reaches at a box (None -1, Page 0 .. Character 7).
 inline constexpr int32_t kRowDetailsLevel = 5;
@@ -109,9 +110,9 @@ class Box : public BoxBase {
   virtual HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) = 0;
   virtual std::u16string GetText(SimplePieceTable& table) const = 0;
   virtual void OffsetRunIndices(int32_t delta) = 0;
-  // Lets the box count its run indices from `*base` (null: from 0) from now on; its positions stay
-  // where they are. A paragraph's cache moves many boxes at once this way (RunIndexBase).
-  virtual void SetRunIndexBase(const int32_t* /*base*/) {}
+  // Lets the box count its stored positions from `base` (null: none) from now on; its positions
+  // stay where they are. A paragraph's cache moves many boxes at once this way (BoxPositionBase).
+  virtual void SetPositionBase(const BoxPositionBase* /*base*/) {}
   virtual int32_t CalcDescent(CustomPieceTable& piece_table) const;
   virtual int32_t CalcAscentAndFree(CustomPieceTable& piece_table) const;
   virtual int32_t CalcBaseDescent(CustomPieceTable& piece_table) const;
@@ -151,26 +152,36 @@ class NoPositionBox : public Box {
   void OffsetRunIndices(int32_t /*delta*/) override {}
 };
 
-// Where a box's stored run indices count from: a number its paragraph's cache keeps, so that the
-// cache moves the run indices of many boxes by changing that number alone; none (0) for the
-// other boxes. The cache lets its boxes go back to none before it lets go of them, so the number
-// outlives every box that reads it.
-class RunIndexBase {
+// What the boxes of a paragraph cache's tail count their stored positions from
+// (SimpleParagraphBoxCollection): a number added to every stored run index, and one added to the
+// offsets in one stored run. The cache moves all of its tail's boxes by changing these numbers.
+struct BoxPositionBase {
+  int32_t run_index = 0;
+  int32_t shifted_run = 0;  // the stored run index whose offsets `offset` moves
+  int32_t offset = 0;
+};
+
+// Where a box's stored positions count from: none (they are the positions), or its paragraph
+// cache's tail's base. The cache lets its boxes go back to none before it lets go of them, so the
+// base outlives every box that reads it.
+class PositionBase {
  public:
-  int32_t Value() const { return base_ ? *base_ : 0; }
   FormatterPosition Actual(FormatterPosition stored) const {
-    stored.run_index += Value();
+    if (!base_) return stored;
+    if (stored.run_index == base_->shifted_run) stored.offset += base_->offset;
+    stored.run_index += base_->run_index;
     return stored;
   }
   FormatterPosition ToStored(FormatterPosition actual) const {
-    actual.run_index -= Value();
+    if (!base_) return actual;
+    actual.run_index -= base_->run_index;
+    if (actual.run_index == base_->shifted_run) actual.offset -= base_->offset;
     return actual;
   }
-  const int32_t* Get() const { return base_; }
-  void Set(const int32_t* base) { base_ = base; }
+  void Set(const BoxPositionBase* base) { base_ = base; }
 
  private:
-  const int32_t* base_ = nullptr;  // not owned
+  const BoxPositionBase* base_ = nullptr;  // not owned
 };
 
 class SinglePositionBox : public Box {
@@ -185,12 +196,12 @@ class SinglePositionBox : public Box {
   DocumentModelPosition GetLastPosition(CustomPieceTable& piece_table) const override;
   RunBase* GetRun(CustomPieceTable& piece_table) const override;
   std::u16string GetText(SimplePieceTable& table) const override;
-  void OffsetRunIndices(int32_t delta) override { pos_.OffsetRunIndex(delta); }
-  void SetRunIndexBase(const int32_t* base) override;
+  void OffsetRunIndices(int32_t delta) override;
+  void SetPositionBase(const BoxPositionBase* base) override;
 
  private:
-  FormatterPosition pos_;  // run index counted from base_
-  RunIndexBase base_;
+  FormatterPosition pos_;  // counted from base_
+  PositionBase base_;
 };
 
 class MultiPositionBox : public Box {
@@ -206,13 +217,13 @@ class MultiPositionBox : public Box {
   RunBase* GetRun(CustomPieceTable& piece_table) const override;
   std::u16string GetText(SimplePieceTable& table) const override;
   void OffsetRunIndices(int32_t delta) override;
-  void SetRunIndexBase(const int32_t* base) override;
+  void SetPositionBase(const BoxPositionBase* base) override;
 
  private:
-  // Run indices counted from base_.
+  // Counted from base_.
   FormatterPosition end_pos_;
   FormatterPosition start_pos_;
-  RunIndexBase base_;
+  PositionBase base_;
 };
 
 // The four answers line breaking and alignment read of a box kind.

@@ -111,19 +111,19 @@ SimpleParagraphBoxCollection::SimpleParagraphBoxCollection() = default;
 
 SimpleParagraphBoxCollection::~SimpleParagraphBoxCollection() {
   // Rows may hold the boxes on.
-  SetRunIndexBase(tail_from_, Count(), false);
+  SetPositionBase(tail_from_, Count(), false);
 }
 
-void SimpleParagraphBoxCollection::SetRunIndexBase(int32_t first, int32_t last, bool tail) {
-  const int32_t* base = tail ? &tail_run_index_base_ : nullptr;
-  for (int32_t i = first; i < last; ++i) GetItem(i)->SetRunIndexBase(base);
+void SimpleParagraphBoxCollection::SetPositionBase(int32_t first, int32_t last, bool tail) {
+  const BoxPositionBase* base = tail ? &tail_base_ : nullptr;
+  for (int32_t i = first; i < last; ++i) GetItem(i)->SetPositionBase(base);
 }
 
 void SimpleParagraphBoxCollection::Add(Box* box) {
   const bool in_tail = tail_from_ < Count();
   box_collection_.Add(box);
   if (in_tail)
-    box->SetRunIndexBase(&tail_run_index_base_);
+    box->SetPositionBase(&tail_base_);
   else
     tail_from_ = Count();
 }
@@ -132,7 +132,7 @@ void SimpleParagraphBoxCollection::ReplaceWithLast(int32_t first, int32_t last, 
   const int32_t count = Count();
   const int32_t moved_in = count - from;
   const int32_t dropped = last - first;
-  SetRunIndexBase(std::max(first, tail_from_), last, false);
+  SetPositionBase(std::max(first, tail_from_), last, false);
   // Where the tail's first box is after the replacement.
   int32_t tail_from = count - dropped;  // none: the tail began among the boxes moved in
   if (tail_from_ <= first)
@@ -143,16 +143,24 @@ void SimpleParagraphBoxCollection::ReplaceWithLast(int32_t first, int32_t last, 
     tail_from = tail_from_ - dropped + moved_in;
   box_collection_.ReplaceWithLast(first, last, from);
   for (int32_t i = first; i < first + moved_in; ++i)
-    GetItem(i)->SetRunIndexBase(i >= tail_from ? &tail_run_index_base_ : nullptr);
+    GetItem(i)->SetPositionBase(i >= tail_from ? &tail_base_ : nullptr);
   tail_from_ = tail_from;
+}
+
+bool SimpleParagraphBoxCollection::OffsetTailRunOffsets(int32_t run_index, int32_t delta) {
+  const int32_t stored = run_index - tail_base_.run_index;
+  if (tail_base_.offset != 0 && tail_base_.shifted_run != stored) return false;
+  tail_base_.shifted_run = stored;
+  tail_base_.offset += delta;
+  return true;
 }
 
 void SimpleParagraphBoxCollection::SetTailFrom(int32_t value) {
   CheckListIndex(value, static_cast<size_t>(Count()) + 1);
   if (value < tail_from_)
-    SetRunIndexBase(value, tail_from_, true);
+    SetPositionBase(value, tail_from_, true);
   else
-    SetRunIndexBase(tail_from_, value, false);
+    SetPositionBase(tail_from_, value, false);
   tail_from_ = value;
 }
 
@@ -163,9 +171,10 @@ void SimpleParagraphBoxCollection::SetParagraphStartRunIndex(int32_t value) {
 }
 
 void SimpleParagraphBoxCollection::Clear() {
-  SetRunIndexBase(tail_from_, Count(), false);
+  SetPositionBase(tail_from_, Count(), false);
   box_collection_.Clear();
   tail_from_ = 0;
+  tail_base_ = {};
   paragraph_start_run_index_ = -1;
   source_.reset();
   ForgetPieceMeasures();

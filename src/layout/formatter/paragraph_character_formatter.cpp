@@ -773,11 +773,24 @@ bool ParagraphCharacterFormatter::FormatChangedText(ParagraphBoxSource& kept,
       // once as the collection's tail, which begins at the first box placed again (placed after
       // the move): typing on at a caret moves the same tail again, and the boxes after the caret
       // join it once.
+      bool placed = false;
       if (run_delta != 0) {
         boxes.SetTailFrom(made_end);
         boxes.OffsetTailRunIndices(run_delta);
+        // The boxes placed again, all of one run before and after (the part after the caret of
+        // the run the first key at a caret cuts), are those of one run of the tail: their
+        // offsets move by one number, their runs with the tail.
+        const int32_t last = (moved_from < boxes.Count() ? starts[static_cast<size_t>(moved_from)]
+                                                         : static_cast<int32_t>(now.size())) -
+                             1;
+        if (made_end < moved_from && last < run_starts[static_cast<size_t>(run) + 1] &&
+            last - delta < old_run_starts[static_cast<size_t>(old_run) + 1] &&
+            source.first_run_index + run - (kept.first_run_index + old_run) == run_delta)
+          placed = boxes.OffsetTailRunOffsets(source.first_run_index + run,
+                                              old_run_starts[static_cast<size_t>(old_run)] + delta -
+                                                  run_starts[static_cast<size_t>(run)]);
       }
-      PlaceBoxes(boxes.InnerCollection(), source, run_starts, made_end, moved_from);
+      if (!placed) PlaceBoxes(boxes.InnerCollection(), source, run_starts, made_end, moved_from);
     }
   }
   return true;
