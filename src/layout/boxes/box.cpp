@@ -91,40 +91,65 @@ DocumentModelPosition Box::GetDocumentPosition(CustomPieceTable& piece_table,
 }
 
 DocumentModelPosition SinglePositionBox::GetFirstPosition(CustomPieceTable& piece_table) const {
-  return GetDocumentPosition(piece_table, pos_);
+  return GetDocumentPosition(piece_table, base_.Actual(pos_));
 }
 
 DocumentModelPosition SinglePositionBox::GetLastPosition(CustomPieceTable& piece_table) const {
-  return GetDocumentPosition(piece_table, pos_);
+  return GetDocumentPosition(piece_table, base_.Actual(pos_));
 }
 
 RunBase* SinglePositionBox::GetRun(CustomPieceTable& piece_table) const {
-  return piece_table.Runs()[pos_.run_index];
+  return piece_table.Runs()[base_.Actual(pos_).run_index];
 }
 
 std::u16string SinglePositionBox::GetText(SimplePieceTable& table) const {
-  return table.GetTextFromSingleRun(pos_, pos_);
+  const FormatterPosition pos = base_.Actual(pos_);
+  return table.GetTextFromSingleRun(pos, pos);
+}
+
+void SinglePositionBox::OffsetRunIndices(int32_t delta) {
+  FormatterPosition pos = base_.Actual(pos_);
+  pos.OffsetRunIndex(delta);
+  pos_ = base_.ToStored(pos);
+}
+
+void SinglePositionBox::SetPositionBase(const BoxPositionBase* base) {
+  const FormatterPosition pos = base_.Actual(pos_);
+  base_.Set(base);
+  pos_ = base_.ToStored(pos);
 }
 
 DocumentModelPosition MultiPositionBox::GetFirstPosition(CustomPieceTable& piece_table) const {
-  return GetDocumentPosition(piece_table, start_pos_);
+  return GetDocumentPosition(piece_table, base_.Actual(start_pos_));
 }
 
 DocumentModelPosition MultiPositionBox::GetLastPosition(CustomPieceTable& piece_table) const {
-  return GetDocumentPosition(piece_table, end_pos_);
+  return GetDocumentPosition(piece_table, base_.Actual(end_pos_));
 }
 
 RunBase* MultiPositionBox::GetRun(CustomPieceTable& piece_table) const {
-  return piece_table.Runs()[start_pos_.run_index];
+  return piece_table.Runs()[base_.Actual(start_pos_).run_index];
 }
 
 std::u16string MultiPositionBox::GetText(SimplePieceTable& table) const {
-  return table.GetTextFromSingleRun(start_pos_, end_pos_);
+  return table.GetTextFromSingleRun(base_.Actual(start_pos_), base_.Actual(end_pos_));
 }
 
 void MultiPositionBox::OffsetRunIndices(int32_t delta) {
-  start_pos_.OffsetRunIndex(delta);
-  end_pos_.OffsetRunIndex(delta);
+  FormatterPosition start = base_.Actual(start_pos_);
+  FormatterPosition end = base_.Actual(end_pos_);
+  start.OffsetRunIndex(delta);
+  end.OffsetRunIndex(delta);
+  start_pos_ = base_.ToStored(start);
+  end_pos_ = base_.ToStored(end);
+}
+
+void MultiPositionBox::SetPositionBase(const BoxPositionBase* base) {
+  const FormatterPosition start = base_.Actual(start_pos_);
+  const FormatterPosition end = base_.Actual(end_pos_);
+  base_.Set(base);
+  start_pos_ = base_.ToStored(start);
+  end_pos_ = base_.ToStored(end);
 }
 
 Ref<Box> TextBox::CreateBox() const { return MakeBox<TextBox>(); }

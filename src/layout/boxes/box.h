@@ -36,6 +36,7 @@ using AlphaColor = uint32_t;
 class RunBase;
 class SimplePieceTable;
 enum class BoxClassType : uint8_t;
+struct BoxPositionBase;
 
 // Detail levels a hit test reaches at a box (None -1, Page 0 .. Character 7).
 inline constexpr int32_t kRowDetailsLevel = 5;
@@ -109,6 +110,9 @@ class Box : public BoxBase {
   virtual HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) = 0;
   virtual std::u16string GetText(SimplePieceTable& table) const = 0;
   virtual void OffsetRunIndices(int32_t delta) = 0;
+  // Lets the box count its stored positions from `base` (null: none) from now on; its positions
+  // stay where they are. A paragraph's cache moves many boxes at once this way (BoxPositionBase).
+  virtual void SetPositionBase(const BoxPositionBase* /*base*/) {}
   virtual int32_t CalcDescent(CustomPieceTable& piece_table) const;
   virtual int32_t CalcAscentAndFree(CustomPieceTable& piece_table) const;
   virtual int32_t CalcBaseDescent(CustomPieceTable& piece_table) const;
@@ -148,41 +152,78 @@ class NoPositionBox : public Box {
   void OffsetRunIndices(int32_t /*delta*/) override {}
 };
 
-class SinglePositionBox : public Box {
- public:
-  FormatterPosition StartPos() const override { return pos_; }
-  FormatterPosition EndPos() const override { return pos_; }
-  void SetStartPos(const FormatterPosition& value) override { pos_ = value; }
-  void SetEndPos(const FormatterPosition& value) override { pos_ = value; }
-  FormatterPosition GetFirstFormatterPosition() const override { return pos_; }
-  FormatterPosition GetLastFormatterPosition() const override { return pos_; }
-  DocumentModelPosition GetFirstPosition(CustomPieceTable& piece_table) const override;
-  DocumentModelPosition GetLastPosition(CustomPieceTable& piece_table) const override;
-  RunBase* GetRun(CustomPieceTable& piece_table) const override;
-  std::u16string GetText(SimplePieceTable& table) const override;
-  void OffsetRunIndices(int32_t delta) override { pos_.OffsetRunIndex(delta); }
-
- private:
-  FormatterPosition pos_;
+// What the boxes of a paragraph cache's tail count their stored positions from
+// (SimpleParagraphBoxCollection): a number added to every stored run index, and one added to the
+// offsets in one stored run. The cache moves all of its tail's boxes by changing these numbers.
+struct BoxPositionBase {
+  int32_t run_index = 0;
+  int32_t shifted_run = 0;  // the stored run index whose offsets `offset` moves
+  int32_t offset = 0;
 };
 
-class MultiPositionBox : public Box {
+// Where a box's stored positions count from: none (they are the positions), or its paragraph
+// cache's tail's base. The cache lets its boxes go back to none before it lets go of them, so the
+// base outlives every box that reads it.
+class PositionBase {
  public:
-  FormatterPosition StartPos() const override { return start_pos_; }
-  FormatterPosition EndPos() const override { return end_pos_; }
-  void SetStartPos(const FormatterPosition& value) override { start_pos_ = value; }
-  void SetEndPos(const FormatterPosition& value) override { end_pos_ = value; }
-  FormatterPosition GetFirstFormatterPosition() const override { return start_pos_; }
-  FormatterPosition GetLastFormatterPosition() const override { return end_pos_; }
+  FormatterPosition Actual(FormatterPosition stored) const {
+    if (!base_) return stored;
+    if (stored.run_index == base_->shifted_run) stored.offset += base_->offset;
+    stored.run_index += base_->run_index;
+    return stored;
+  }
+  FormatterPosition ToStored(FormatterPosition actual) const {
+    if (!base_) return actual;
+    actual.run_index -= base_->run_index;
+    if (actual.run_index == base_->shifted_run) actual.offset -= base_->offset;
+    return actual;
+  }
+  void Set(const BoxPositionBase* base) { base_ = base; }
+
+ private:
+  const BoxPositionBase* base_ = nullptr;  // not owned
+};
+
+class SinglePositionBox : public Box {
+ public:
+  FormatterPosition StartPos() const override { return base_.Actual(pos_); }
+  FormatterPosition EndPos() const override { return base_.Actual(pos_); }
+  void SetStartPos(const FormatterPosition& value) override { pos_ = base_.ToStored(value); }
+  void SetEndPos(const FormatterPosition& value) override { pos_ = base_.ToStored(value); }
+  FormatterPosition GetFirstFormatterPosition() const override { return base_.Actual(pos_); }
+  FormatterPosition GetLastFormatterPosition() const override { return base_.Actual(pos_); }
   DocumentModelPosition GetFirstPosition(CustomPieceTable& piece_table) const override;
   DocumentModelPosition GetLastPosition(CustomPieceTable& piece_table) const override;
   RunBase* GetRun(CustomPieceTable& piece_table) const override;
   std::u16string GetText(SimplePieceTable& table) const override;
   void OffsetRunIndices(int32_t delta) override;
+  void SetPositionBase(const BoxPositionBase* base) override;
 
  private:
+  FormatterPosition pos_;  // counted from base_
+  PositionBase base_;
+};
+
+class MultiPositionBox : public Box {
+ public:
+  FormatterPosition StartPos() const override { return base_.Actual(start_pos_); }
+  FormatterPosition EndPos() const override { return base_.Actual(end_pos_); }
+  void SetStartPos(const FormatterPosition& value) override { start_pos_ = base_.ToStored(value); }
+  void SetEndPos(const FormatterPosition& value) override { end_pos_ = base_.ToStored(value); }
+  FormatterPosition GetFirstFormatterPosition() const override { return base_.Actual(start_pos_); }
+  FormatterPosition GetLastFormatterPosition() const override { return base_.Actual(end_pos_); }
+  DocumentModelPosition GetFirstPosition(CustomPieceTable& piece_table) const override;
+  DocumentModelPosition GetLastPosition(CustomPieceTable& piece_table) const override;
+  RunBase* GetRun(CustomPieceTable& piece_table) const override;
+  std::u16string GetText(SimplePieceTable& table) const override;
+  void OffsetRunIndices(int32_t delta) override;
+  void SetPositionBase(const BoxPositionBase* base) override;
+
+ private:
+  // Counted from base_.
   FormatterPosition end_pos_;
   FormatterPosition start_pos_;
+  PositionBase base_;
 };
 
 // The four answers line breaking and alignment read of a box kind.

@@ -1,5 +1,9 @@
 #include "layout/boxes/row.h"
 
+#include <algorithm>
+
+#include "base/exception.h"
+
 #include "layout/boxes/piece_measures.h"
 #include "model/story/simple_paragraph.h"
 
@@ -105,7 +109,60 @@ Box* SimpleParagraphBoxCollection::GetBox(const BoxInfo& box_info) const {
 
 SimpleParagraphBoxCollection::SimpleParagraphBoxCollection() = default;
 
-SimpleParagraphBoxCollection::~SimpleParagraphBoxCollection() = default;
+SimpleParagraphBoxCollection::~SimpleParagraphBoxCollection() {
+  // Rows may hold the boxes on.
+  SetPositionBase(tail_from_, Count(), false);
+}
+
+void SimpleParagraphBoxCollection::SetPositionBase(int32_t first, int32_t last, bool tail) {
+  const BoxPositionBase* base = tail ? &tail_base_ : nullptr;
+  for (int32_t i = first; i < last; ++i) GetItem(i)->SetPositionBase(base);
+}
+
+void SimpleParagraphBoxCollection::Add(Box* box) {
+  const bool in_tail = tail_from_ < Count();
+  box_collection_.Add(box);
+  if (in_tail)
+    box->SetPositionBase(&tail_base_);
+  else
+    tail_from_ = Count();
+}
+
+void SimpleParagraphBoxCollection::ReplaceWithLast(int32_t first, int32_t last, int32_t from) {
+  const int32_t count = Count();
+  const int32_t moved_in = count - from;
+  const int32_t dropped = last - first;
+  SetPositionBase(std::max(first, tail_from_), last, false);
+  // Where the tail's first box is after the replacement.
+  int32_t tail_from = count - dropped;  // none: the tail began among the boxes moved in
+  if (tail_from_ <= first)
+    tail_from = tail_from_;
+  else if (tail_from_ < last)
+    tail_from = first + moved_in;
+  else if (tail_from_ < from)
+    tail_from = tail_from_ - dropped + moved_in;
+  box_collection_.ReplaceWithLast(first, last, from);
+  for (int32_t i = first; i < first + moved_in; ++i)
+    GetItem(i)->SetPositionBase(i >= tail_from ? &tail_base_ : nullptr);
+  tail_from_ = tail_from;
+}
+
+bool SimpleParagraphBoxCollection::OffsetTailRunOffsets(int32_t run_index, int32_t delta) {
+  const int32_t stored = run_index - tail_base_.run_index;
+  if (tail_base_.offset != 0 && tail_base_.shifted_run != stored) return false;
+  tail_base_.shifted_run = stored;
+  tail_base_.offset += delta;
+  return true;
+}
+
+void SimpleParagraphBoxCollection::SetTailFrom(int32_t value) {
+  CheckListIndex(value, static_cast<size_t>(Count()) + 1);
+  if (value < tail_from_)
+    SetPositionBase(value, tail_from_, true);
+  else
+    SetPositionBase(tail_from_, value, false);
+  tail_from_ = value;
+}
 
 void SimpleParagraphBoxCollection::SetParagraphStartRunIndex(int32_t value) {
   if (value == paragraph_start_run_index_) return;
@@ -114,7 +171,10 @@ void SimpleParagraphBoxCollection::SetParagraphStartRunIndex(int32_t value) {
 }
 
 void SimpleParagraphBoxCollection::Clear() {
+  SetPositionBase(tail_from_, Count(), false);
   box_collection_.Clear();
+  tail_from_ = 0;
+  tail_base_ = {};
   paragraph_start_run_index_ = -1;
   source_.reset();
   ForgetPieceMeasures();
@@ -149,7 +209,8 @@ void SimpleParagraphBoxCollection::SetPieceMeasures(std::unique_ptr<PieceMeasure
 }
 
 void SimpleParagraphBoxCollection::OffsetRunIndices(int32_t delta) {
-  for (int32_t i = 0; i < Count(); ++i) GetItem(i)->OffsetRunIndices(delta);
+  for (int32_t i = 0; i < tail_from_; ++i) GetItem(i)->OffsetRunIndices(delta);
+  OffsetTailRunIndices(delta);
   // The source's runs are where the boxes are.
   if (source_) source_->first_run_index += delta;
 }

@@ -321,6 +321,17 @@ struct ParagraphBoxSource {
 };
 
 // The boxes a paragraph was last formatted into; the paragraph owns them (BoxCollectionOf).
+//
+//
+// The boxes from TailFrom() on (the tail) count their stored positions from a base the collection
+// keeps (BoxPositionBase); the boxes before it hold their positions themselves. Typing inside a
+// long paragraph inserts runs before the boxes that follow the caret, and its first key there cuts
+// the run they are in: the character pass moves them all by changing the base
+// (OffsetTailRunIndices, OffsetTailRunOffsets), whatever their count. A box leaves the collection
+// (Clear, ReplaceWithLast, the collection's end) holding its positions itself again, so no box
+// outlives the base it reads. Invariant: 0 <= TailFrom() <= Count(); a box counts from the base
+// exactly when its index is TailFrom() or more. The inner collection is only read through
+// InnerCollection(); boxes come and go through this class.
 class SimpleParagraphBoxCollection : public IParagraphBoxCollection {
  public:
   SimpleParagraphBoxCollection();
@@ -338,7 +349,21 @@ class SimpleParagraphBoxCollection : public IParagraphBoxCollection {
   void SetParagraphStartRunIndex(int32_t value);
 
   bool IsValid() const override { return paragraph_start_run_index_ >= 0; }
-  virtual void Add(Box* box) { box_collection_.Add(box); }
+  // A box added after the tail's first joins the tail.
+  virtual void Add(Box* box);
+  // As BoxListBase::ReplaceWithLast: boxes first .. last - 1 give way to those from `from` on.
+  // The tail stays the boxes it was (those of it that remain, and the boxes that take the places
+  // of its dropped ones); only the boxes that leave or move in change how they count.
+  void ReplaceWithLast(int32_t first, int32_t last, int32_t from);
+  int32_t TailFrom() const { return tail_from_; }
+  // Makes the boxes from `value` (0 .. Count()) on the tail: the boxes between the old and the new
+  // first of the tail change how they count, their positions stay as they are.
+  void SetTailFrom(int32_t value);
+  // Moves the run indices of the tail's boxes.
+  void OffsetTailRunIndices(int32_t delta) { tail_base_.run_index += delta; }
+  // Moves the offsets of the tail's boxes in run `run_index`; false, with nothing moved, where the
+  // tail moves those of another run already.
+  bool OffsetTailRunOffsets(int32_t run_index, int32_t delta);
   void Clear() override;
   virtual bool ContainsFloatingObjectAnchorBox() const { return false; }
   void InvalidateBoxes() override;
@@ -365,7 +390,12 @@ class SimpleParagraphBoxCollection : public IParagraphBoxCollection {
   void SetKnownRightToLeftText(bool value) { right_to_left_text_ = value; }
 
  private:
+  // Lets the boxes first .. last - 1 count their positions from the tail's base, or from none.
+  void SetPositionBase(int32_t first, int32_t last, bool tail);
+
   BoxCollection box_collection_;
+  int32_t tail_from_ = 0;
+  BoxPositionBase tail_base_;
   int32_t paragraph_start_run_index_ = -1;
   std::unique_ptr<ParagraphBoxSource> source_;
   std::unique_ptr<PieceMeasures> piece_measures_;  // most paragraphs have no long word

@@ -742,7 +742,7 @@ bool ParagraphCharacterFormatter::FormatChangedText(ParagraphBoxSource& kept,
   }
   const int32_t made_end = kept_head + boxes.Count() - kept_count;
   const int32_t dropped_end = reused_from >= 0 ? reused_from : kept_count;
-  boxes.InnerCollection().ReplaceWithLast(kept_head, dropped_end, kept_count);
+  boxes.ReplaceWithLast(kept_head, dropped_end, kept_count);
   // The box starts the same way, in the kept list itself.
   source.box_starts = std::move(kept.box_starts);
   std::vector<int32_t>& starts = source.box_starts;
@@ -767,15 +767,30 @@ bool ParagraphCharacterFormatter::FormatChangedText(ParagraphBoxSource& kept,
       const auto moved_from = static_cast<int32_t>(
           std::lower_bound(starts.begin() + made_end, starts.end(), same_tail_start) -
           starts.begin());
-      PlaceBoxes(boxes.InnerCollection(), source, run_starts, made_end, moved_from);
       const int32_t run_delta = source.first_run_index + static_cast<int32_t>(source.runs.size()) -
                                 (kept.first_run_index + static_cast<int32_t>(kept.runs.size()));
-      // (The character pass's positions name no box: only the run indices change.)
+      // (The character pass's positions name no box: only the run indices change.) They move at
+      // once as the collection's tail, which begins at the first box placed again (placed after
+      // the move): typing on at a caret moves the same tail again, and the boxes after the caret
+      // join it once.
+      bool placed = false;
       if (run_delta != 0) {
-        BoxCollection& moved = boxes.InnerCollection();
-        for (int32_t i = moved_from; i < boxes.Count(); ++i)
-          moved.GetItem(i)->OffsetRunIndices(run_delta);
+        boxes.SetTailFrom(made_end);
+        boxes.OffsetTailRunIndices(run_delta);
+        // The boxes placed again, all of one run before and after (the part after the caret of
+        // the run the first key at a caret cuts), are those of one run of the tail: their
+        // offsets move by one number, their runs with the tail.
+        const int32_t last = (moved_from < boxes.Count() ? starts[static_cast<size_t>(moved_from)]
+                                                         : static_cast<int32_t>(now.size())) -
+                             1;
+        if (made_end < moved_from && last < run_starts[static_cast<size_t>(run) + 1] &&
+            last - delta < old_run_starts[static_cast<size_t>(old_run) + 1] &&
+            source.first_run_index + run - (kept.first_run_index + old_run) == run_delta)
+          placed = boxes.OffsetTailRunOffsets(source.first_run_index + run,
+                                              old_run_starts[static_cast<size_t>(old_run)] + delta -
+                                                  run_starts[static_cast<size_t>(run)]);
       }
+      if (!placed) PlaceBoxes(boxes.InnerCollection(), source, run_starts, made_end, moved_from);
     }
   }
   return true;

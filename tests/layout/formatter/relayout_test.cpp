@@ -1229,6 +1229,45 @@ TEST(Relayout, KeysAtACaretInTheMiddleOfALongParagraphLayOutAFewPagesAndEqualAFr
   }
 }
 
+// Keys at a caret in the middle of a paragraph of many pages add runs before the boxes after the
+// caret, which move together; runs added in the paragraph before it move all of its boxes, those
+// after the caret too, and the next key at the caret finds them where they now are.
+TEST(Relayout, KeysAtACaretAndRunsAddedBeforeALongParagraphLayOutAsAFreshLayout) {
+  std::array<std::unique_ptr<DocumentModel>, 2> models = ModelsWithALongParagraph(2072, 9000);
+  PieceTable& story = *models[0]->MainPieceTable();
+  PlainLayout layout(*models[0]);
+  layout.FormatToEnd();
+  const int32_t page_count = layout.Pages().Count();
+  ASSERT_GE(page_count, 12);
+  int32_t caret = story.Paragraphs()[1]->LogPosition() + story.Paragraphs()[1]->Length() / 2;
+  enum class Step { Key, RunBefore };
+  int32_t index = 0;
+  for (const Step step :
+       {Step::Key, Step::Key, Step::RunBefore, Step::Key, Step::Key, Step::RunBefore, Step::Key}) {
+    SCOPED_TRACE(index++);
+    if (step == Step::Key) {
+      for (const std::unique_ptr<DocumentModel>& model : models)
+        model->MainPieceTable()->InsertText(caret, u"x");
+      layout.InvalidateParagraph(1);
+      layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, caret++),
+                             DocumentModelPosition::FromParagraphEnd(&story, 1));
+    } else {
+      // The first paragraph's last run is cut after its first letter.
+      const int32_t run = story.Paragraphs()[0]->LastRunIndex() - 1;
+      for (const std::unique_ptr<DocumentModel>& model : models)
+        model->MainPieceTable()->SplitTextRun(0, run, 1);
+      layout.InvalidateParagraph(0);
+      layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, 0),
+                       DocumentModelPosition::FromParagraphEnd(&story, 0));
+    }
+    PagesLaidOut(layout);
+    ASSERT_TRUE(layout.Finished());
+    ASSERT_EQ(layout.Pages().Count(), page_count);
+    ExpectLayoutOfAFreshOne(layout, *models[1]);
+    if (testing::Test::HasFailure()) return;
+  }
+}
+
 // A seeded walk of edits in a paragraph of many pages, each laid out from the row before it as the
 // editing control resets it and compared with a fresh layout: at a caret that now and then moves
 // to a random place, letters, words, dashes, tabs and spaces typed, text deleted before and after
