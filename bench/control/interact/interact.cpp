@@ -1,5 +1,5 @@
 // interact FILE | --synthetic PAGES [--page N] [--place offset|paragraph|cell] [--keys N]
-//          [--settle] [--window] [--state FILE]
+//          [--settle] [--typed-only] [--window] [--state FILE]
 //
 // The published control at 1000 x 800 with a document loaded, the caret a few words into a
 // paragraph of page N (by default the middle page). Where exactly: `offset` (the default) 40
@@ -14,14 +14,18 @@
 // ran after that paint before it was idle or 5 ms passed (the worker's page events queued with
 // it), which the next key finds done. Prints the p50 and p99 of a typed letter, Backspace, Enter,
 // one wheel notch and Page Down, the frames per second of wheeling through 50 pages, the time to
-// paint one screenful and the peak memory. For the keys it also prints how many pages layout
-// began (on either thread) from the key to the next one, the mean and the most; with --settle
-// each key waits until the layout reached the document's end again, so that the count is all a
-// key lays out. Each key's figure is split into phases: its handling (until sendEvent returns,
-// or until the paint begins where the handling paints), the event loop's work before the paint
-// begins, and the paint; their p50 and p99, and their means over the keys at or above the p95,
-// show which one makes the slow tail. Offscreen unless --window is given or QT_QPA_PLATFORM is
-// set (a real window under xvfb-run).
+// paint one screenful (paint_ms, where the wheeling ended, and paint_at_caret_ms, the screenful
+// the keys are typed into, before they are) and the peak memory. For the keys it also prints how
+// many pages layout began (on either thread) from the key to the next one, the mean and the most;
+// with --settle each key waits until the layout reached the document's end again, so that the count
+// is all a key lays out. Each key's figure is split into phases: its handling (until sendEvent
+// returns, or until the paint begins where the handling paints), the event loop's work before the
+// paint begins, and the paint; their p50 and p99, and their means over the keys at or above the
+// p95, show which one makes the slow tail. Offscreen unless --window is given or QT_QPA_PLATFORM is
+// set (a real window under xvfb-run). --typed-only stops after the typed letters, before it prints
+// anything: for instruction counts of the keys alone, e.g. under callgrind with
+// --toggle-collect='*Session::MeasureBoth*' (the window's thread; with --settle the next key finds
+// the layout at the end, and what the end of layout left for the next paint is counted too).
 //
 // --state FILE writes what the window shows after every key, wheel notch and Page Down, once the
 // worker has laid the document out to its end and the event loop is idle: the selection, the
@@ -352,7 +356,7 @@ void PlaceCaretOnPage(RichEditControl& control, int32_t page_index, int32_t offs
 }
 
 int Run(const std::string& file, int32_t synthetic_pages, int32_t page, Place place, int32_t keys,
-        bool settle, const std::string& state_path) {
+        bool settle, bool typed_only, const std::string& state_path) {
   InitializeDocumentEngine();
   std::filesystem::path path = file;
   std::filesystem::path scratch;
@@ -403,6 +407,12 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t page, Place pl
                      *control.ActiveView()->DocumentLayout().Pages().GetItem(page - 1), place, 40);
   PlaceCaret(control, caret);
   page_counter.Attach(*control.ActiveView());
+  std::vector<double> paint_at_caret;
+  for (int32_t i = 0; i < 20; ++i) {
+    const Clock::time_point start = Clock::now();
+    control.repaint();
+    paint_at_caret.push_back(MillisecondsSince(start));
+  }
   StateLog state(state_path);
   state.Write(control, "start", 0);
 
@@ -421,6 +431,7 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t page, Place pl
     session.CountPagesInto(typed.back());
     state.Write(control, "key", i);
   }
+  if (typed_only) return 0;
   for (int32_t i = 0; i < keys; ++i) {
     backspace.push_back(session.MeasureBoth([&] { session.Key(Qt::Key_Backspace); }));
     session.CountPagesInto(backspace.back());
@@ -529,6 +540,7 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t page, Place pl
   print_key("enter", enter);
   print("wheel", wheel);
   print("pgdn", page_down);
+  std::printf("paint_at_caret_ms=%.3f\n", Percentile(paint_at_caret, 0.5));
   std::printf("scroll_pages=%d\nscroll_fps=%.1f\npaint_ms=%.3f\npeak_rss_kb=%ld\n",
               session.FirstVisiblePage() - first, scroll_s > 0 ? frames / scroll_s : 0.0,
               Percentile(paint, 0.5), PeakRssKb());
@@ -546,6 +558,7 @@ int main(int argc, char** argv) {
   int32_t keys = 200;
   bool window = false;
   bool settle = false;
+  bool typed_only = false;
   std::string state_path;
   bool usage = false;
   for (int i = 1; i < argc; ++i) {
@@ -569,6 +582,8 @@ int main(int argc, char** argv) {
       keys = std::max(2, std::atoi(argv[++i]));
     } else if (arg == "--settle") {
       settle = true;
+    } else if (arg == "--typed-only") {
+      typed_only = true;
     } else if (arg == "--state" && i + 1 < argc) {
       state_path = argv[++i];
     } else if (arg == "--window") {
@@ -580,10 +595,10 @@ int main(int argc, char** argv) {
     }
   }
   if (usage || file.empty() == (synthetic_pages == 0)) {
-    std::fprintf(
-        stderr,
-        "usage: interact FILE | --synthetic PAGES [--page N] "
-        "[--place offset|paragraph|cell] [--keys N] [--settle] [--window] [--state FILE]\n");
+    std::fprintf(stderr,
+                 "usage: interact FILE | --synthetic PAGES [--page N] "
+                 "[--place offset|paragraph|cell] [--keys N] [--settle] [--typed-only] [--window] "
+                 "[--state FILE]\n");
     return 2;
   }
   if (!window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -591,7 +606,7 @@ int main(int argc, char** argv) {
   int qt_argc = 1;
   QApplication application(qt_argc, argv);
   try {
-    return qw::Run(file, synthetic_pages, page, place, keys, settle, state_path);
+    return qw::Run(file, synthetic_pages, page, place, keys, settle, typed_only, state_path);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "interact: %s\n", error.what());
     return 1;

@@ -1188,9 +1188,17 @@ Page* DocumentPageController::GetNextPage(bool keep_floating_objects) {
   const CalculatePageOrdinalResult ordinal = CalculatePageOrdinal(first_page_of_section_);
   page->SetPageOrdinal(ordinal.page_ordinal);
   page->SetNumSkippedPages(ordinal.skipped_page_count);
-  page->SetNumPages(Pages().Count());
+  // Until every page is laid out and counted again, a page shows the counts as last counted: the
+  // document's page count and, as the page before it has it, its section's. A page laid out
+  // again after an edit that keeps the counts then needs no second secondary pass once they are
+  // counted (counting only the pages so far, each one did, and the first paint after it made
+  // that pass over every page a take-back had left without one).
+  page->SetNumPages(GetDocumentModel().ExtendedDocumentProperties().pages);
   page->SetSectionIndex(CurrentSectionIndex());
-  page->SetNumSectionPages(CountSectionPagesSoFar(Pages(), CurrentSectionIndex()));
+  int32_t section_pages = CountSectionPagesSoFar(Pages(), CurrentSectionIndex());
+  if (!Pages().IsEmpty() && Pages().Last()->SectionIndex() == CurrentSectionIndex())
+    section_pages = std::max(section_pages, Pages().Last()->NumSectionPages());
+  page->SetNumSectionPages(section_pages);
   next_page_ordinal_type_ = RichEditSectionStartType::Continuous;
   Pages().Add(page.Get());
   RaisePageFormattingStarted(*page);

@@ -425,6 +425,13 @@ void RichEditView::EnsurePageSecondaryFormattingComplete(Page& page) {
   formatter->WaitForPagePrimaryLayoutComplete(page);
   CustomPieceTable* active = DocumentModel().ActivePieceTable();
   formatter->WaitForSecondaryLayoutReachesPosition(page.GetLastPosition(*active));
+  // Inside a rendering or an update already begun the wait lays out nothing: the page's pass is
+  // made here.
+  if (page.PrimaryFormattingComplete() && !page.SecondaryFormattingComplete()) {
+    SuspendFormatting();
+    Finally resume([this] { ResumeFormatting(); });
+    FinishPage(page);
+  }
 }
 
 // Activation ------------------------------------------------------------------------------------
@@ -885,6 +892,7 @@ std::unique_ptr<BoxHitTestResult> RichEditView::HitTestCore(const BoxHitTestRequ
   Page& page = *page_view_info->GetPage();
   SuspendFormatting();
   Finally resume([this] { ResumeFormatting(); });
+  FinishPage(page);
   result->SetPage(&page);
   result->IncreaseDetailsLevel(DocumentLayoutDetailsLevel::Page);
   const Point logical = CreateLogicalPoint(page_view_info->ClientBounds(), request.physical_point);
@@ -900,6 +908,16 @@ std::unique_ptr<BoxHitTestResult> RichEditView::HitTestCore(const BoxHitTestRequ
     result->SetFloatingObjectBoxPage(&page);
   }
   return result;
+}
+
+// A page scrolled into view has its secondary pass when it is painted; a hit test or a caret
+// before that (Page Down places the caret at the point it kept, on the page now there) reads the
+// rows where that pass puts them. Called with the formatting suspended.
+void RichEditView::FinishPage(Page& page) {
+  BackgroundFormatter* formatter = Formatter();
+  if (formatter != nullptr && page.PrimaryFormattingComplete() &&
+      !page.SecondaryFormattingComplete())
+    formatter->PerformPageSecondaryFormatting(page);
 }
 
 void RichEditView::HitTestPage(Page& page, const BoxHitTestRequest& request,
@@ -1027,6 +1045,7 @@ std::unique_ptr<RichEditHitTestResultCore> RichEditView::HitTestCore(
   const Point logical = CreateLogicalPoint(page_view_info->ClientBounds(), request.physical_point);
   SuspendFormatting();
   Finally resume([this] { ResumeFormatting(); });
+  if (Page* page = page_view_info->GetPage()) FinishPage(*page);
   return qw::HitTestPage(*document_layout_, request, page_view_info->Index(), logical);
 }
 

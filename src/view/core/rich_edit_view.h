@@ -357,6 +357,8 @@ class RichEditView : public IPageGeneratorView, public IRichEditView {
   Rect ScaleByDpi(const Rect& value) const;
 
  private:
+  // The page's secondary pass, where its primary one is done and it has none yet.
+  void FinishPage(Page& page);
   // The first or last position of the story that the page shows, read with the token held.
   int32_t PageLogPosition(int32_t page_index, const CustomPieceTable& piece_table, bool last) const;
   int32_t LayoutUnitsOfPixels(int32_t pixels) const;

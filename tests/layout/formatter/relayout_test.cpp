@@ -284,6 +284,56 @@ TEST(Relayout, AWordTypedNearTheStartLaysOutAFewPagesAndKeepsTheRest) {
   }
 }
 
+// A page laid out again after an edit that keeps the page count shows the counts it showed
+// (the document's pages, its section's pages) from the start, not the pages laid out so far; so
+// once the layout is done no page finished before has to be finished again (which, in a view,
+// finishes every page a take-back left unfinished on the next paint).
+TEST(Relayout, PagesLaidOutAgainAfterALetterShowTheCountsAsTheyWereAndStayFinished) {
+  struct Case {
+    const char* name;
+    int32_t section_at;  // paragraph a second section begins at, or -1
+    int32_t typed_in;    // paragraph the letter is typed in
+  };
+  for (const Case& c : {Case{"one section", -1, 400}, Case{"second section", 150, 400},
+                        Case{"first of two sections", 450, 200}}) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 random(1077);
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    SetStoryText(*model, RandomStory(random, 600));
+    PieceTable& story = *model->MainPieceTable();
+    if (c.section_at >= 0) model->InsertSection(story.Paragraphs()[c.section_at]->LogPosition());
+    PlainLayout layout(*model);
+    layout.FormatToEnd();
+    const int32_t page_count = layout.Pages().Count();
+    ASSERT_GE(page_count, 20);
+    std::vector<std::pair<int32_t, int32_t>> counts;
+    for (int32_t i = 0; i < page_count; ++i) {
+      Page& page = *layout.Pages().GetItem(i);
+      page.SetSecondaryFormattingComplete(true);
+      counts.emplace_back(page.NumPages(), page.NumSectionPages());
+    }
+    ASSERT_EQ(counts.front().first, page_count);
+    int32_t resets = 0;
+    const auto token = layout.Controller().ResetSecondaryFormattingForPage().Add(
+        [&](DocumentFormattingController*, const ResetSecondaryFormattingForPageArgs&) {
+          ++resets;
+        });
+    TypeALetterOver(layout, story, c.typed_in);
+    // The pages laid out again up to the one after the restart, as a paint during layout finds
+    // them.
+    layout.FormatUntilPageComplete(layout.Pages().Count());
+    for (int32_t i = 0; i < layout.Pages().Count(); ++i) {
+      const Page& page = *layout.Pages().GetItem(i);
+      EXPECT_EQ(page.NumPages(), counts[static_cast<size_t>(i)].first) << "page " << i;
+      EXPECT_EQ(page.NumSectionPages(), counts[static_cast<size_t>(i)].second) << "page " << i;
+    }
+    layout.FormatToEnd();
+    ASSERT_EQ(layout.Pages().Count(), page_count);
+    EXPECT_EQ(resets, 0);
+    layout.Controller().ResetSecondaryFormattingForPage().Remove(token);
+  }
+}
+
 // Pages of a later section taken back leave layout at the end of that section: the take-back
 // lays the last page out again, and so does an edit on it, and neither may take the restart in
 // that section for one in a section layout has not reached yet (which cleared the last page and

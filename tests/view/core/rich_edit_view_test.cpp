@@ -181,6 +181,37 @@ TEST_F(ViewTest, StrictHitTestsFindPagesAndMissBetweenThem) {
   EXPECT_EQ(view_->GetPageViewInfoFromPoint({-100, -100}, true), nullptr);
 }
 
+// A page scrolled into view gets its secondary pass when it is painted. A hit test or a caret
+// before that (Page Down places the caret at the point it kept, on the page now there) finishes
+// the page first: the rows it reads are where the pass puts them. Here the page's pass was
+// dropped as a take-back of kept pages drops it.
+TEST_F(ViewTest, AHitTestOrACaretOnAPageScrolledToBeforeItIsPaintedFinishesThePage) {
+  ActivateAndLayOut();
+  const int32_t index = Pages().Count() - 1;
+  ASSERT_GT(index, 2);
+  Page& page = *Pages().GetItem(index);
+  for (const bool caret : {false, true}) {
+    SCOPED_TRACE(caret ? "caret" : "hit test");
+    page.SetSecondaryFormattingComplete(false);
+    view_->ScrollToPage(index);
+    ASSERT_EQ(view_->PageViewInfos().First()->GetPage(), &page);
+    if (caret) {
+      // Inside an update already begun, as a command's caret is.
+      view_->SuspendFormatting();
+      view_->EnsurePageSecondaryFormattingComplete(page);
+      view_->ResumeFormatting();
+    } else {
+      const Rect& client = view_->PageViewInfos().First()->ClientBounds();
+      BoxHitTestRequest request(Model().MainPieceTable());
+      request.physical_point = {client.left + client.Width() / 2,
+                                client.top + client.Height() / 10};
+      request.details_level = DocumentLayoutDetailsLevel::Character;
+      ASSERT_NE(view_->HitTestCore(request, false), nullptr);
+    }
+    EXPECT_TRUE(page.SecondaryFormattingComplete());
+  }
+}
+
 TEST_F(ViewTest, InvisiblePageIndexesAroundTheShownRows) {
   ActivateAndLayOut();
   EXPECT_EQ(view_->CalculateFirstInvisiblePageIndexBackward(), -1);
