@@ -10,6 +10,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/document_cache.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/numbering/document_numbering.h"
@@ -166,6 +167,18 @@ void SetDetachedLevelLeftIndent(Importer& importer, ListLevel& level, int32_t in
   record.SetValue(paragraph_value::kLeftIndent, indent);
   properties.SetIndexInitial(
       ParagraphTraits::GetCache(importer.GetDocumentModel()).GetItemIndex(record));
+}
+
+// The same for a level's numbering values: `modify` writes them into a copy of its record, and the
+// level takes the index of the result. Each setter's change would refresh every paragraph of the
+// document once more for a level that nobody sees before AddList.
+template <typename Modify>
+void SetDetachedLevelValues(Importer& importer, ListLevel& level, Modify&& modify) {
+  ListLevelProperties& properties = level.OwnListLevelProperties();
+  ListLevelInfo record = properties.Info();
+  modify(record);
+  properties.SetIndexInitial(
+      importer.GetDocumentModel().Cache().ListLevelInfoCache().GetItemIndex(record));
 }
 
 // A level of the single-level lists is indented 150 documents per level from the paragraph's
@@ -394,8 +407,9 @@ void DestinationOldParagraphNumbering::CreateMultiLevelList() {
     std::u16string display =
         Escaped(description.text_before) + Placeholder(i) + Escaped(description.text_after);
     if (i > 0 && description.include_information_from_previous_level) display = previous + display;
-    level->OwnListLevelProperties().SetDisplayFormatString(display);
-    previous = display;
+    SetDetachedLevelValues(importer, *level,
+                           [&](ListLevelInfo& record) { record.display_format_string = display; });
+    previous = std::move(display);
     list->SetLevel(i, std::move(level));
   }
   AddList(importer, std::move(list));
@@ -410,9 +424,10 @@ void DestinationOldParagraphNumbering::CreateBulletList() {
   for (int32_t i = 0; i < kListLevelCount; ++i) {
     std::unique_ptr<ListLevel>& level = levels[static_cast<size_t>(i)];
     IndentSteppedLevel(importer, *level, i);
-    ListLevelProperties& properties = level->OwnListLevelProperties();
-    properties.SetDisplayFormatString(Escaped(Info().text_before) + Escaped(Info().text_after));
-    properties.SetTemplateCode(NumberingListHelper::GenerateNewTemplateCode(model.Numbering()));
+    SetDetachedLevelValues(importer, *level, [&](ListLevelInfo& record) {
+      record.display_format_string = Escaped(Info().text_before) + Escaped(Info().text_after);
+      record.template_code = NumberingListHelper::GenerateNewTemplateCode(model.Numbering());
+    });
     list->SetLevel(i, std::move(level));
   }
   AddList(importer, std::move(list));
@@ -488,14 +503,13 @@ void DestinationOldParagraphNumbering::CreateSimpleList() {
   for (int32_t i = 0; i < kListLevelCount; ++i) {
     std::unique_ptr<ListLevel>& level = levels[static_cast<size_t>(i)];
     IndentSteppedLevel(importer, *level, i);
-    ListLevelProperties& properties = level->OwnListLevelProperties();
-    properties.BeginUpdate();
-    properties.SetDisplayFormatString(Escaped(Info().text_before) + Placeholder(i) +
-                                      Escaped(Info().text_after));
-    properties.SetTemplateCode(NumberingListHelper::GenerateNewTemplateCode(model.Numbering()));
-    if (Info().start > 0) properties.SetStart(Info().start);
-    if (Info().format != NumberingFormat::Decimal) properties.SetFormat(Info().format);
-    properties.EndUpdate();
+    SetDetachedLevelValues(importer, *level, [&](ListLevelInfo& record) {
+      record.display_format_string =
+          Escaped(Info().text_before) + Placeholder(i) + Escaped(Info().text_after);
+      record.template_code = NumberingListHelper::GenerateNewTemplateCode(model.Numbering());
+      if (Info().start > 0) record.SetStart(Info().start);
+      if (Info().format != NumberingFormat::Decimal) record.format = Info().format;
+    });
     list->SetLevel(i, std::move(level));
   }
   const int32_t index = AddList(importer, std::move(list));
