@@ -123,17 +123,30 @@ void ListOverrideHandler(Importer& i, int32_t v, bool) {
   if (auto* d = Group(i)) d->SetExplicitNumberingListIndex();
 }
 
+// A level that belongs to no list yet takes its numbering values as the index of the record they
+// make: `modify` writes them into a copy of its record. A setter's change would refresh every
+// paragraph of the document once more for a level that nobody sees before AddList.
+template <typename Modify>
+void SetDetachedLevelValues(Importer& importer, ListLevel& level, Modify&& modify) {
+  ListLevelProperties& properties = level.OwnListLevelProperties();
+  ListLevelInfo record = properties.Info();
+  modify(record);
+  properties.SetIndexInitial(
+      importer.GetDocumentModel().Cache().ListLevelInfoCache().GetItemIndex(record));
+}
+
 // Levels start from the group's character formatting and keep what the old scheme had: no
-// space or indent of their own.
+// space or indent of their own. The level belongs to no list yet: its records are set as indexes
+// (see SetDetachedLevelValues).
 std::unique_ptr<ListLevel> NewLevel(Importer& importer) {
   auto level = std::make_unique<ListLevel>(importer.GetDocumentModel());
-  level->OwnCharacterProperties().CopyFrom(importer.Position().CharacterFormatting());
-  ListLevelProperties& properties = level->OwnListLevelProperties();
-  properties.BeginUpdate();
-  properties.SetLegacy(true);
-  properties.SetLegacySpace(0);
-  properties.SetLegacyIndent(0);
-  properties.EndUpdate();
+  importer.SetDetachedLevelCharacterProperties(level->OwnCharacterProperties(),
+                                               importer.Position().CharacterFormatting());
+  SetDetachedLevelValues(importer, *level, [](ListLevelInfo& record) {
+    record.legacy = true;
+    record.legacy_space = 0;
+    record.legacy_indent = 0;
+  });
   return level;
 }
 
@@ -169,18 +182,6 @@ void SetDetachedLevelLeftIndent(Importer& importer, ListLevel& level, int32_t in
       ParagraphTraits::GetCache(importer.GetDocumentModel()).GetItemIndex(record));
 }
 
-// The same for a level's numbering values: `modify` writes them into a copy of its record, and the
-// level takes the index of the result. Each setter's change would refresh every paragraph of the
-// document once more for a level that nobody sees before AddList.
-template <typename Modify>
-void SetDetachedLevelValues(Importer& importer, ListLevel& level, Modify&& modify) {
-  ListLevelProperties& properties = level.OwnListLevelProperties();
-  ListLevelInfo record = properties.Info();
-  modify(record);
-  properties.SetIndexInitial(
-      importer.GetDocumentModel().Cache().ListLevelInfoCache().GetItemIndex(record));
-}
-
 // A level of the single-level lists is indented 150 documents per level from the paragraph's
 // first line.
 void IndentSteppedLevel(Importer& importer, ListLevel& level, int32_t level_index) {
@@ -213,8 +214,9 @@ int32_t AddList(Importer& importer, std::unique_ptr<AbstractNumberingList> abstr
       std::make_unique<qw::NumberingList>(model.Numbering(), abstract_index));
   const int32_t index = model.Numbering().NumberingLists().Count() - 1;
   model.Numbering().NumberingLists()[index]->SetId(index + 1);
-  // The levels' indents were set while they belonged to no list (SetDetachedLevelLeftIndent).
-  model.ResetDocumentFormattingCaches(ResetFormattingCacheType::Paragraph);
+  // The levels' records were set while they belonged to no list (SetDetachedLevelValues,
+  // SetDetachedLevelLeftIndent).
+  model.ResetDocumentFormattingCaches(ResetFormattingCacheType::All);
   return index;
 }
 
