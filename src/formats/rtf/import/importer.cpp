@@ -412,7 +412,7 @@ void Importer::DeliverText(const std::u16string& text) {
   for (const char16_t ch : text) Destination().ProcessChar(ch);
 }
 
-void Importer::FlushDecoder() { Position().RtfFormattingInfo().Decoder().Flush(*this); }
+void Importer::FlushDecoder() { Position().RtfFormattingInfo().FlushDecoder(*this); }
 
 void Importer::ParseCharWithoutDecoding(char16_t ch) {
   FlushDecoder();
