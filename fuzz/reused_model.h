@@ -70,8 +70,8 @@ struct ReusePolicy {
   // Empty the model again once the input is read. The fuzzer takes an input that allocates more
   // than it frees for a possible leak and runs it a second time with a leak scan of the whole
   // heap; content kept until the next input sends most inputs there. Emptying costs a clear per
-  // input, cheaper than those scans where the content is made of many small allocations (RTF),
-  // dearer where it is not (DOCX).
+  // input (the next read then skips its own), cheaper than those scans where the content is made
+  // of many small allocations (RTF), dearer where it is not (DOCX).
   bool empty_after = false;
 };
 
@@ -97,7 +97,7 @@ inline int ReadIntoReusedModel(const uint8_t* data, size_t size, MakeModel make,
     std::abort();
   }
 #endif
-  if (policy.empty_after) SetContent(*kReused, DocumentModelChangeType::LoadNewDocument, [] {});
+  if (policy.empty_after) EmptyContent(*kReused, DocumentModelChangeType::LoadNewDocument);
   return 0;
 }
 

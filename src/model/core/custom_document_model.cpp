@@ -224,6 +224,7 @@ void CustomDocumentModel::SwitchHistory(std::unique_ptr<DocumentHistory> history
 }
 
 void CustomDocumentModel::OnFirstBeginUpdate() {
+  holds_emptied_content_ = false;
   deferred_changes_ = CreateDeferredChanges();
   history_->BeginTransaction();
 }

@@ -212,6 +212,10 @@ class CustomDocumentModel : public DpiSupport,
   void OnNumberingChanged() { ++numbering_generation_; }
 
   void ClearDocument();
+  // Noted when the content just set was empty: until the next update of the model begins, the
+  // model holds what a clear leaves, and setting content again need not clear it once more.
+  void NoteEmptiedContent() { holds_emptied_content_ = true; }
+  bool TakeEmptiedContent() { return std::exchange(holds_emptied_content_, false); }
   void SwitchToEmptyHistory(bool dispose_history);
   void SwitchToNormalHistory(bool dispose_history);
   void ResetMerging() override {}
@@ -306,6 +310,7 @@ class CustomDocumentModel : public DpiSupport,
   std::unique_ptr<CustomSectionCollection> sections_;
   int32_t suppress_perform_layout_count_ = 0;
   uint64_t numbering_generation_ = 0;
+  bool holds_emptied_content_ = false;
 };
 
 // Holds the model's update bracket open for a scope and closes it on every path out of it.

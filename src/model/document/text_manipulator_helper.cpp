@@ -58,13 +58,15 @@ void BeginSetContent(DocumentModel& document_model) {
   if (document_model.IsUpdateLocked() && document_model.DeferredChanges() &&
       document_model.DeferredChanges()->IsSetContentMode())
     ThrowInternalException();
+  // Taken before the update begins, which forgets it.
+  const bool emptied = document_model.TakeEmptiedContent();
   for (CustomPieceTable* story : document_model.GetPieceTables(true))
     AsPieceTable(story)->OnBeginSetContent();
   document_model.BeginUpdate();
   document_model.DeferredChanges()->SetIsSetContentMode(true);
   if (CustomInternalAPI* internal_api = document_model.InternalAPI()) internal_api->ClearAnchors();
   document_model.SwitchToEmptyHistory(true);
-  document_model.ClearDocument();
+  if (!emptied) document_model.ClearDocument();
   document_model.SetActivePieceTable(document_model.MainPieceTable());
   document_model.Events().RaiseInnerDocumentCleared();
   document_model.Events().RaiseDocumentCleared();
@@ -103,6 +105,11 @@ void PieceTable::OnEndSetContent() {
   for (int32_t i = Runs().Count() - 1; i >= 0; --i) SplitTextRunByCharset(i);
   marks_->UpdateIntervals();
   SpellCheckerManager().Initialize();
+}
+
+void EmptyContent(DocumentModel& document_model, DocumentModelChangeType change_type) {
+  SetContent(document_model, change_type, [] {});
+  document_model.NoteEmptiedContent();
 }
 
 void BeginSetContentForExport(DocumentModel& document_model) {

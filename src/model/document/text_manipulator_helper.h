@@ -48,6 +48,10 @@ void SetContent(DocumentModel& document_model, DocumentModelChangeType change_ty
   });
   fill();
 }
+// Sets empty content, and lets the next BeginSetContent skip its clear of the document when no
+// update of the model began in between: for a model that is emptied after each load and filled
+// again (a reused model), which would otherwise be cleared twice per load.
+void EmptyContent(DocumentModel& document_model, DocumentModelChangeType change_type);
 // The same for the copy of a document made for printing and export, which is marked as such.
 void BeginSetContentForExport(DocumentModel& document_model);
 void EndSetContentForExport(DocumentModel& document_model, DocumentModelChangeType change_type);

@@ -150,18 +150,16 @@ void Importer::ImportCore(Stream& stream) {
              });
 }
 
-int Importer::ReadByte() {
-  if (buffer_position_ == buffer_count_) {
-    if (!stream_) return kEndOfStream;
-    // No larger than what is left, within bounds: a small file is not given (and cleared) a
-    // buffer of the largest size.
-    const int64_t left = stream_->Size() - stream_->Position();
-    buffer_.resize(
-        static_cast<size_t>(std::clamp<int64_t>(left, kSmallestReadBufferSize, kReadBufferSize)));
-    buffer_count_ = stream_->Read(std::span(buffer_.data(), buffer_.size()));
-    buffer_position_ = 0;
-    if (buffer_count_ == 0) return kEndOfStream;
-  }
+int Importer::RefillAndReadByte() {
+  if (!stream_) return kEndOfStream;
+  // No larger than what is left, within bounds: a small file is not given (and cleared) a
+  // buffer of the largest size.
+  const int64_t left = stream_->Size() - stream_->Position();
+  buffer_.resize(
+      static_cast<size_t>(std::clamp<int64_t>(left, kSmallestReadBufferSize, kReadBufferSize)));
+  buffer_count_ = stream_->Read(std::span(buffer_.data(), buffer_.size()));
+  buffer_position_ = 0;
+  if (buffer_count_ == 0) return kEndOfStream;
   return buffer_[buffer_position_++];
 }
 
@@ -414,7 +412,7 @@ void Importer::DeliverText(const std::u16string& text) {
   for (const char16_t ch : text) Destination().ProcessChar(ch);
 }
 
-void Importer::FlushDecoder() { Position().RtfFormattingInfo().Decoder().Flush(*this); }
+void Importer::FlushDecoder() { Position().RtfFormattingInfo().FlushDecoder(*this); }
 
 void Importer::ParseCharWithoutDecoding(char16_t ch) {
   FlushDecoder();

@@ -238,8 +238,12 @@ class Importer : public DocumentModelImporter {
 
  private:
   void ImportRtfStream(Stream& stream);
-  // The next byte of the stream, buffered; -1 at its end.
-  int ReadByte();
+  // The next byte of the stream, buffered; -1 at its end. Inline: it is called for every byte.
+  int ReadByte() {
+    return buffer_position_ != buffer_count_ ? buffer_[buffer_position_++] : RefillAndReadByte();
+  }
+  // Reads the next piece of the stream into the buffer; its first byte, or -1 at the end.
+  int RefillAndReadByte();
   // Reads what follows a backslash; the byte that ended it, or -1 at the end of the stream.
   int ParseRtfKeyword();
   void TranslateKeyword(const std::string& keyword, int32_t value, bool has_parameter);

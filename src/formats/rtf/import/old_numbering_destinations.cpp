@@ -10,6 +10,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/document_cache.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/numbering/document_numbering.h"
@@ -122,17 +123,30 @@ void ListOverrideHandler(Importer& i, int32_t v, bool) {
   if (auto* d = Group(i)) d->SetExplicitNumberingListIndex();
 }
 
+// A level that belongs to no list yet takes its numbering values as the index of the record they
+// make: `modify` writes them into a copy of its record. A setter's change would refresh every
+// paragraph of the document once more for a level that nobody sees before AddList.
+template <typename Modify>
+void SetDetachedLevelValues(Importer& importer, ListLevel& level, Modify&& modify) {
+  ListLevelProperties& properties = level.OwnListLevelProperties();
+  ListLevelInfo record = properties.Info();
+  modify(record);
+  properties.SetIndexInitial(
+      importer.GetDocumentModel().Cache().ListLevelInfoCache().GetItemIndex(record));
+}
+
 // Levels start from the group's character formatting and keep what the old scheme had: no
-// space or indent of their own.
+// space or indent of their own. The level belongs to no list yet: its records are set as indexes
+// (see SetDetachedLevelValues).
 std::unique_ptr<ListLevel> NewLevel(Importer& importer) {
   auto level = std::make_unique<ListLevel>(importer.GetDocumentModel());
-  level->OwnCharacterProperties().CopyFrom(importer.Position().CharacterFormatting());
-  ListLevelProperties& properties = level->OwnListLevelProperties();
-  properties.BeginUpdate();
-  properties.SetLegacy(true);
-  properties.SetLegacySpace(0);
-  properties.SetLegacyIndent(0);
-  properties.EndUpdate();
+  importer.SetDetachedLevelCharacterProperties(level->OwnCharacterProperties(),
+                                               importer.Position().CharacterFormatting());
+  SetDetachedLevelValues(importer, *level, [](ListLevelInfo& record) {
+    record.legacy = true;
+    record.legacy_space = 0;
+    record.legacy_indent = 0;
+  });
   return level;
 }
 
@@ -200,8 +214,9 @@ int32_t AddList(Importer& importer, std::unique_ptr<AbstractNumberingList> abstr
       std::make_unique<qw::NumberingList>(model.Numbering(), abstract_index));
   const int32_t index = model.Numbering().NumberingLists().Count() - 1;
   model.Numbering().NumberingLists()[index]->SetId(index + 1);
-  // The levels' indents were set while they belonged to no list (SetDetachedLevelLeftIndent).
-  model.ResetDocumentFormattingCaches(ResetFormattingCacheType::Paragraph);
+  // The levels' records were set while they belonged to no list (SetDetachedLevelValues,
+  // SetDetachedLevelLeftIndent).
+  model.ResetDocumentFormattingCaches(ResetFormattingCacheType::All);
   return index;
 }
 
@@ -394,8 +409,9 @@ void DestinationOldParagraphNumbering::CreateMultiLevelList() {
     std::u16string display =
         Escaped(description.text_before) + Placeholder(i) + Escaped(description.text_after);
     if (i > 0 && description.include_information_from_previous_level) display = previous + display;
-    level->OwnListLevelProperties().SetDisplayFormatString(display);
-    previous = display;
+    SetDetachedLevelValues(importer, *level,
+                           [&](ListLevelInfo& record) { record.display_format_string = display; });
+    previous = std::move(display);
     list->SetLevel(i, std::move(level));
   }
   AddList(importer, std::move(list));
@@ -410,9 +426,10 @@ void DestinationOldParagraphNumbering::CreateBulletList() {
   for (int32_t i = 0; i < kListLevelCount; ++i) {
     std::unique_ptr<ListLevel>& level = levels[static_cast<size_t>(i)];
     IndentSteppedLevel(importer, *level, i);
-    ListLevelProperties& properties = level->OwnListLevelProperties();
-    properties.SetDisplayFormatString(Escaped(Info().text_before) + Escaped(Info().text_after));
-    properties.SetTemplateCode(NumberingListHelper::GenerateNewTemplateCode(model.Numbering()));
+    SetDetachedLevelValues(importer, *level, [&](ListLevelInfo& record) {
+      record.display_format_string = Escaped(Info().text_before) + Escaped(Info().text_after);
+      record.template_code = NumberingListHelper::GenerateNewTemplateCode(model.Numbering());
+    });
     list->SetLevel(i, std::move(level));
   }
   AddList(importer, std::move(list));
@@ -488,14 +505,13 @@ void DestinationOldParagraphNumbering::CreateSimpleList() {
   for (int32_t i = 0; i < kListLevelCount; ++i) {
     std::unique_ptr<ListLevel>& level = levels[static_cast<size_t>(i)];
     IndentSteppedLevel(importer, *level, i);
-    ListLevelProperties& properties = level->OwnListLevelProperties();
-    properties.BeginUpdate();
-    properties.SetDisplayFormatString(Escaped(Info().text_before) + Placeholder(i) +
-                                      Escaped(Info().text_after));
-    properties.SetTemplateCode(NumberingListHelper::GenerateNewTemplateCode(model.Numbering()));
-    if (Info().start > 0) properties.SetStart(Info().start);
-    if (Info().format != NumberingFormat::Decimal) properties.SetFormat(Info().format);
-    properties.EndUpdate();
+    SetDetachedLevelValues(importer, *level, [&](ListLevelInfo& record) {
+      record.display_format_string =
+          Escaped(Info().text_before) + Placeholder(i) + Escaped(Info().text_after);
+      record.template_code = NumberingListHelper::GenerateNewTemplateCode(model.Numbering());
+      if (Info().start > 0) record.SetStart(Info().start);
+      if (Info().format != NumberingFormat::Decimal) record.format = Info().format;
+    });
     list->SetLevel(i, std::move(level));
   }
   const int32_t index = AddList(importer, std::move(list));

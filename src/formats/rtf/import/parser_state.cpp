@@ -16,17 +16,28 @@ namespace qw::rtf {
 // ---------------------------------------------------------------------------------------------
 // Formatting info
 
-FormattingInfo::FormattingInfo(int32_t code_page)
-    : code_page_(code_page), decoder_(std::make_unique<CodePageCharacterDecoder>(code_page)) {}
+FormattingInfo::FormattingInfo(int32_t code_page) : code_page_(code_page) {}
 
 void FormattingInfo::SetCodePage(int32_t code_page) {
   if (code_page == code_page_) return;
   code_page_ = code_page;
-  decoder_ = std::make_unique<CodePageCharacterDecoder>(code_page);
+  decoder_.reset();
+}
+
+CharacterDecoder& FormattingInfo::Decoder() const {
+  if (!decoder_) decoder_ = std::make_unique<CodePageCharacterDecoder>(code_page_);
+  return *decoder_;
+}
+
+void FormattingInfo::FlushDecoder(Importer& importer) const {
+  if (decoder_) decoder_->Flush(importer);
 }
 
 std::unique_ptr<CharacterDecoder> FormattingInfo::SetDecoder(
     std::unique_ptr<CharacterDecoder> decoder) {
+  // The one handed back is a real decoder: the destinations that put in another kind give it
+  // back when their group closes.
+  Decoder();
   std::swap(decoder_, decoder);
   return decoder;
 }

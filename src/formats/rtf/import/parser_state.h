@@ -38,7 +38,11 @@ class FormattingInfo {
   int32_t CodePage() const { return code_page_; }
   // A different code page gets a new decoder; the bytes the old one held are gone with it.
   void SetCodePage(int32_t code_page);
-  CharacterDecoder& Decoder() const { return *decoder_; }
+  // The code page's decoder is made when it is first asked for: most groups and destinations
+  // never see a byte of text, and an info is made for each of them.
+  CharacterDecoder& Decoder() const;
+  // Whatever the decoder holds goes to the importer; nothing when it was never made.
+  void FlushDecoder(Importer& importer) const;
   // Puts in a decoder of another kind and hands back the one it replaces.
   std::unique_ptr<CharacterDecoder> SetDecoder(std::unique_ptr<CharacterDecoder> decoder);
   bool Deleted() const { return deleted_; }
@@ -53,7 +57,8 @@ class FormattingInfo {
 
  private:
   int32_t code_page_;
-  std::unique_ptr<CharacterDecoder> decoder_;
+  // Null stands for an empty decoder of code_page_ (see Decoder).
+  mutable std::unique_ptr<CharacterDecoder> decoder_;
   bool deleted_ = false;
   int32_t parent_style_index_ = -1;
   int32_t unicode_character_byte_count_ = 1;
