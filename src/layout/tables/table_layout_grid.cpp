@@ -174,9 +174,12 @@ const TableLayoutGrid::SeparatorFormatting& TableLayoutGrid::Separator(
   if (auto it = separators_formatting_.find(separator_index); it != separators_formatting_.end())
     return it->second;
   SeparatorFormatting formatting;
+  std::optional<HorizontalCellBordersInfoList> borders;
   if (auto calculator =
           BottomTextIndentCalculatorBase::CreateCalculator(converter, table_, separator_index))
-    formatting.bottom_text_indent = calculator->CalculateBottomTextIndent(formatting.borders);
+    formatting.bottom_text_indent = calculator->CalculateBottomTextIndent(borders);
+  formatting.borders =
+      std::make_shared<const std::optional<HorizontalCellBordersInfoList>>(std::move(borders));
   return separators_formatting_.emplace(separator_index, std::move(formatting)).first->second;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -113,7 +114,8 @@ class TableLayoutGrid {
   int32_t BottomMargin(const TableCell& cell);
   struct SeparatorFormatting {
     int32_t bottom_text_indent = 0;  // layout units
-    std::optional<HorizontalCellBordersInfoList> borders;
+    // Shared with the separators made from it (TableCellVerticalAnchor::SharedCellBorders).
+    std::shared_ptr<const std::optional<HorizontalCellBordersInfoList>> borders;
   };
   // Separator s lies between rows s - 1 and s (0 above the first row, the row count below the
   // last).
