@@ -172,6 +172,7 @@ void TablesControllerTableState::PrepareTableLayout(bool first_content_in_parent
     setup = &Controller().KeepTableSetup(std::move(made));
   }
   grid_ = setup->grid;
+  manager_->SetLayoutGrid(grid_.get());
   piece->SetVerticalBorderPositions(setup->positions);
   piece->SetLeftOffset(left_offset);
   piece->SetModelRelativeIndent(relative_indent);

@@ -169,6 +169,18 @@ int32_t TableLayoutGrid::BottomMargin(const TableCell& cell) {
   return *entry.bottom_margin;
 }
 
+BorderInfo TableLayoutGrid::OwnLeftBorder(const TableCell& cell) {
+  CellEntry& entry = EntryOf(cell);
+  if (!entry.left_border) entry.left_border = cell.GetActualLeftCellBorder().Info();
+  return *entry.left_border;
+}
+
+BorderInfo TableLayoutGrid::OwnRightBorder(const TableCell& cell) {
+  CellEntry& entry = EntryOf(cell);
+  if (!entry.right_border) entry.right_border = cell.GetActualRightCellBorder().Info();
+  return *entry.right_border;
+}
+
 const TableLayoutGrid::SeparatorFormatting& TableLayoutGrid::Separator(
     const DocumentModelUnitToLayoutUnitConverter& converter, int32_t separator_index) {
   if (auto it = separators_formatting_.find(separator_index); it != separators_formatting_.end())
@@ -185,10 +197,7 @@ const TableLayoutGrid::SeparatorFormatting& TableLayoutGrid::Separator(
 
 void TableLayoutGrid::ForgetFormattingOfRows(int32_t first_row, int32_t last_row) {
   if (has_vertical_merges_) {
-    for (auto& [cell, entry] : cells_bounds_) {
-      entry.insets.reset();
-      entry.bottom_margin.reset();
-    }
+    for (auto& [cell, entry] : cells_bounds_) entry.ForgetFormatting();
     separators_formatting_.clear();
     return;
   }
@@ -198,9 +207,7 @@ void TableLayoutGrid::ForgetFormattingOfRows(int32_t first_row, int32_t last_row
     for (auto i = static_cast<size_t>(row_starts_[static_cast<size_t>(r)]);
          i < static_cast<size_t>(row_starts_[static_cast<size_t>(r) + 1]); ++i) {
       auto it = cells_bounds_.find(cells_[i].cell);
-      if (it == cells_bounds_.end()) continue;
-      it->second.insets.reset();
-      it->second.bottom_margin.reset();
+      if (it != cells_bounds_.end()) it->second.ForgetFormatting();
     }
   // Separator s lies between rows s - 1 and s.
   for (int32_t s = first; s <= last + 1; ++s) separators_formatting_.erase(s);

@@ -112,6 +112,9 @@ class TableLayoutGrid {
   const CellInsets& Insets(const TableCell& cell);
   // The cell's bottom margin (model units, as the table gives margins to layout).
   int32_t BottomMargin(const TableCell& cell);
+  // The cell's own left and right borders, before they meet the neighbours'.
+  BorderInfo OwnLeftBorder(const TableCell& cell);
+  BorderInfo OwnRightBorder(const TableCell& cell);
   struct SeparatorFormatting {
     int32_t bottom_text_indent = 0;  // layout units
     // Shared with the separators made from it (TableCellVerticalAnchor::SharedCellBorders).
@@ -164,6 +167,14 @@ class TableLayoutGrid {
     LayoutGridRectangle rectangle;
     std::optional<CellInsets> insets;
     std::optional<int32_t> bottom_margin;
+    std::optional<BorderInfo> left_border;
+    std::optional<BorderInfo> right_border;
+    void ForgetFormatting() {
+      insets.reset();
+      bottom_margin.reset();
+      left_border.reset();
+      right_border.reset();
+    }
   };
   // The cell's entry; one made for a cell of another table keeps nothing.
   CellEntry& EntryOf(const TableCell& cell);
