@@ -101,12 +101,10 @@ int32_t TablesControllerTableState::CalculateTableLeftOffset(const Table& table)
 
 std::unique_ptr<TableCellVerticalAnchor> TablesControllerTableState::CreateSeparatorAnchor(
     int32_t separator_index, int32_t position) const {
-  std::optional<HorizontalCellBordersInfoList> borders;
-  int32_t indent = 0;
-  if (auto calculator =
-          BottomTextIndentCalculatorBase::CreateCalculator(converter_, table_, separator_index))
-    indent = calculator->CalculateBottomTextIndent(borders);
-  return std::make_unique<TableCellVerticalAnchor>(position, indent, std::move(borders));
+  const TableLayoutGrid::SeparatorFormatting& separator =
+      grid_->Separator(converter_, separator_index);
+  return std::make_unique<TableCellVerticalAnchor>(position, separator.bottom_text_indent,
+                                                   separator.borders);
 }
 
 void TablesControllerTableState::PrepareTableLayout(bool first_content_in_parent_cell,
@@ -174,6 +172,7 @@ void TablesControllerTableState::PrepareTableLayout(bool first_content_in_parent
     setup = &Controller().KeepTableSetup(std::move(made));
   }
   grid_ = setup->grid;
+  manager_->SetLayoutGrid(grid_.get());
   piece->SetVerticalBorderPositions(setup->positions);
   piece->SetLeftOffset(left_offset);
   piece->SetModelRelativeIndent(relative_indent);
@@ -190,9 +189,9 @@ void TablesControllerTableState::PrepareTableLayout(bool first_content_in_parent
     manager_->SetRowSeparator(start_row, CreateSeparatorAnchor(start_row, top));
 
   const LayoutGridRectangle* rectangle = grid_->Find(cell);
-  const TableLayoutGrid::TopInsets top_insets = TableLayoutGrid::CellTopInsets(cell);
-  const Rect cell_bounds = CalculateCellBounds(cell, top_insets);
-  const Rect text_bounds = CalculateCellTextBounds(cell, cell_bounds, top_insets);
+  const TableLayoutGrid::CellInsets insets = grid_->Insets(cell);
+  const Rect cell_bounds = CalculateCellBounds(cell, insets);
+  const Rect text_bounds = CalculateCellTextBounds(cell_bounds, insets);
   const int32_t text_left = ClampLayoutCoordinate(int64_t{text_bounds.left} - column_bounds.left);
   auto columns =
       MakeRef<TableCellColumnController>(rows.ColumnController(), column, text_left,
@@ -226,8 +225,8 @@ void TablesControllerTableState::FollowOnFrom(TableViewInfo& piece, int32_t star
 }
 
 // Absolute bounds: the grid rectangles are relative to the column the row starts in.
-Rect TablesControllerTableState::CalculateCellBounds(const TableCell& cell,
-                                                     const TableLayoutGrid::TopInsets& top) const {
+Rect TablesControllerTableState::CalculateCellBounds(
+    const TableCell& cell, const TableLayoutGrid::CellInsets& insets) const {
   const LayoutGridRectangle* rectangle = grid_->Find(cell);
   if (!rectangle) return {};
   const TableCellVerticalAnchor* anchor = manager_->GetRowStartAnchor(rectangle->row_index);
@@ -238,14 +237,13 @@ Rect TablesControllerTableState::CalculateCellBounds(const TableCell& cell,
   Column* column = manager_->GetRowStartColumn(rectangle->row_index);
   if (!column) column = Rows().CurrentColumn();
   return Shifted(TableLayoutGrid::CalculateCellBounds(cell, *rectangle, text_top, converter_,
-                                                      &grid_->VerticalBorders(), top),
+                                                      grid_->VerticalBorders(), insets),
                  column ? column->Bounds().left : 0);
 }
 
 Rect TablesControllerTableState::CalculateCellTextBounds(
-    const TableCell& cell, const Rect& cell_bounds, const TableLayoutGrid::TopInsets& top) const {
-  return TableLayoutGrid::CalculateCellTextBounds(cell, cell_bounds, converter_,
-                                                  &grid_->VerticalBorders(), top);
+    const Rect& cell_bounds, const TableLayoutGrid::CellInsets& insets) const {
+  return TableLayoutGrid::CalculateCellTextBounds(cell_bounds, converter_, insets);
 }
 
 void TablesControllerTableState::MoveCurrentRowTo(int32_t top) {
@@ -328,9 +326,9 @@ void TablesControllerTableState::ChangeCurrentCell(TableCell& cell) {
   const LayoutGridRectangle* rectangle = grid_->Find(cell);
   if (!rectangle) return;
   manager_->BeforeStartNextCell(cell, *rectangle);
-  const TableLayoutGrid::TopInsets top_insets = TableLayoutGrid::CellTopInsets(cell);
-  const Rect cell_bounds = CalculateCellBounds(cell, top_insets);
-  const Rect text_bounds = CalculateCellTextBounds(cell, cell_bounds, top_insets);
+  const TableLayoutGrid::CellInsets insets = grid_->Insets(cell);
+  const Rect cell_bounds = CalculateCellBounds(cell, insets);
+  const Rect text_bounds = CalculateCellTextBounds(cell_bounds, insets);
   manager_->StartNextCell(cell, cell_bounds, *rectangle, text_bounds);
   TableCellColumnController& columns = *manager_->ColumnController();
   Column* start = manager_->GetRowStartColumn(row_index);
@@ -358,7 +356,7 @@ void TablesControllerTableState::FinishCurrentCell() {
     current_cell_row_count_ = 0;
     return;
   }
-  const int32_t margin = Layout(GetActualCellBottomMargin(&cell));
+  const int32_t margin = Layout(grid_->BottomMargin(cell));
   int64_t bottom = int64_t{manager_->CurrentCellBottom()} + margin;
   bool exact = false;
   const RowHeight& height = cell.Row()->Height();

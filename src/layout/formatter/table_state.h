@@ -104,9 +104,9 @@ class TablesControllerTableState : public TablesControllerStateBase {
   int32_t CalculateTableLeftOffset(const Table& table) const;
   std::unique_ptr<TableCellVerticalAnchor> CreateSeparatorAnchor(int32_t separator_index,
                                                                  int32_t position) const;
-  Rect CalculateCellBounds(const TableCell& cell, const TableLayoutGrid::TopInsets& top) const;
-  Rect CalculateCellTextBounds(const TableCell& cell, const Rect& cell_bounds,
-                               const TableLayoutGrid::TopInsets& top) const;
+  Rect CalculateCellBounds(const TableCell& cell, const TableLayoutGrid::CellInsets& insets) const;
+  Rect CalculateCellTextBounds(const Rect& cell_bounds,
+                               const TableLayoutGrid::CellInsets& insets) const;
   TableCell* OuterCellOfThisLevel(TableCell* cell) const;
   void ChangeCurrentCell(TableCell& cell);
   void FinishCurrentCell();

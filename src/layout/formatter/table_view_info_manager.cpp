@@ -358,7 +358,7 @@ TableCellViewInfo* TableViewInfoManager::AddCellViewInfo(
   auto cell_view_info = MakeRef<TableCellViewInfo>(table_view_info, cell, geometry, top, bottom,
                                                    start_row_index, row_span);
   table_view_info.Cells().Add(cell_view_info.Get());
-  AddTableCellViewInfo(table_view_info, *cell_view_info, top, bottom - 1);
+  AddTableCellViewInfo(table_view_info, *cell_view_info, top, bottom - 1, layout_grid_);
   return cell_view_info.Get();
 }
 
@@ -400,7 +400,8 @@ void TableViewInfoManager::StartNextCell(TableCell& cell, const Rect& bounds,
 
 TableRowViewInfoBase* TableViewInfoManager::EnsureTableRowViewInfo(TableViewInfo& table_view_info,
                                                                    TableRow& /*row*/,
-                                                                   int32_t row_index) {
+                                                                   int32_t row_index,
+                                                                   TableLayoutGrid* grid) {
   if (row_index < 0) return nullptr;
   Table& table = table_view_info.GetTable();
   TableRowViewInfoCollection& rows = table_view_info.Rows();
@@ -413,7 +414,7 @@ TableRowViewInfoBase* TableViewInfoManager::EnsureTableRowViewInfo(TableViewInfo
     if (spacing != 0)
       return MakeRef<TableRowViewInfoWithCellSpacing>(table_view_info, model_index, spacing);
     return Ref<TableRowViewInfoBase>(
-        TableRowViewInfoNoCellSpacing::Create(table_view_info, model_index).Get());
+        TableRowViewInfoNoCellSpacing::Create(table_view_info, model_index, grid).Get());
   };
   while (rows.Count() <= row_index) rows.Add(create(rows.Count()).Get());
   if (!rows.GetItem(row_index)) rows.Items()[static_cast<size_t>(row_index)] = create(row_index);
@@ -422,13 +423,13 @@ TableRowViewInfoBase* TableViewInfoManager::EnsureTableRowViewInfo(TableViewInfo
 
 void TableViewInfoManager::AddTableCellViewInfo(TableViewInfo& table_view_info,
                                                 TableCellViewInfo& cell, int32_t first,
-                                                int32_t last) {
+                                                int32_t last, TableLayoutGrid* grid) {
   Table& table = table_view_info.GetTable();
   for (int32_t i = std::max(0, first); i <= last; ++i) {
     const int32_t model_index = table_view_info.TopRowIndex() + i;
     if (model_index < 0 || model_index >= table.Rows().Count()) break;
     TableRowViewInfoBase* row =
-        EnsureTableRowViewInfo(table_view_info, *table.Rows().GetItem(model_index), i);
+        EnsureTableRowViewInfo(table_view_info, *table.Rows().GetItem(model_index), i, grid);
     if (!row) continue;
     auto& items = row->Cells().Items();
     const auto at = std::lower_bound(

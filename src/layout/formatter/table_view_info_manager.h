@@ -19,6 +19,7 @@ namespace qw {
 
 class PageController;
 class RowsController;
+class TableLayoutGrid;
 struct TableGrid;
 
 class TableViewInfoManager {
@@ -103,8 +104,13 @@ class TableViewInfoManager {
   void AfterMoveRowToNextColumn();
   // Removes the rows from the separator on, and the pieces that start there or later.
   void RemoveAllInvalidRowsOnColumnOverfull(int32_t first_invalid_row_index);
+  // With `grid`, the rows made take the cells' own borders from it.
   static TableRowViewInfoBase* EnsureTableRowViewInfo(TableViewInfo& table_view_info, TableRow& row,
-                                                      int32_t row_index);
+                                                      int32_t row_index,
+                                                      TableLayoutGrid* grid = nullptr);
+  // The layout grid of the table being laid out, which keeps what its cells' formatting resolves
+  // to; it lives at least as long as this manager.
+  void SetLayoutGrid(TableLayoutGrid* grid) { layout_grid_ = grid; }
   // Links the piece after the last one; answers its index.
   int32_t AddTableViewInfo(TableViewInfo* table_view_info);
 
@@ -119,7 +125,7 @@ class TableViewInfoManager {
                                      const TableCellViewInfo::Geometry& geometry, int32_t top,
                                      int32_t bottom, int32_t start_row_index, int32_t row_span);
   static void AddTableCellViewInfo(TableViewInfo& table_view_info, TableCellViewInfo& cell,
-                                   int32_t first, int32_t last);
+                                   int32_t first, int32_t last, TableLayoutGrid* grid);
   void MoveRowsToNewTableViewInfo(TableViewInfo& old_piece, TableViewInfo& new_piece,
                                   int32_t start);
   void MoveRowsToNextTableViewInfo(TableViewInfo& old_piece, TableViewInfo& next_piece,
@@ -136,6 +142,7 @@ class TableViewInfoManager {
   std::vector<int32_t> current_cell_bottoms_;
   Ref<TableCellColumnController> column_controller_;
   std::shared_ptr<const TableGrid> table_grid_;
+  TableLayoutGrid* layout_grid_ = nullptr;  // not owned
   int32_t current_table_view_info_index_ = 0;
   TableCellViewInfo* current_table_cell_view_info_ = nullptr;  // a piece's; not owned
   Table* table_ = nullptr;                                     // not owned

@@ -265,6 +265,8 @@ void TablesController::CheckTableSetups(const PieceTable& story, int32_t first, 
     // A row taken out before the first row reached leaves no paragraph of its own: the row
     // before is checked too.
     if (!setup->grid->RowsUnchanged(it->first_row - 1, it->last_row)) return true;
+    // The formatting of the rows may have changed (their cells' borders, margins, styles).
+    setup->grid->ForgetFormattingOfRows(it->first_row, it->last_row);
     // What the edit added or took away may change whether the rows stay on their pages.
     if (holds_floating || setup->rows_stay_on_their_pages == 0)
       setup->rows_stay_on_their_pages = -1;

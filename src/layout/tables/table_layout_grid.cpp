@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 #include "layout/tables/bottom_text_indent_calculators.h"
 #include "layout/tables/table_cell_vertical_border_calculator.h"
@@ -45,20 +46,21 @@ Rect TableLayoutGrid::CalculateCellBounds(const TableCell& cell,
                              CellTopInsets(cell));
 }
 
-Rect TableLayoutGrid::CalculateCellBounds(const TableCell& cell,
-                                          const LayoutGridRectangle& rectangle,
-                                          int32_t row_text_top,
-                                          const DocumentModelUnitToLayoutUnitConverter& converter,
-                                          const TableCellVerticalBorderCalculator* vertical,
-                                          const TopInsets& top) {
+namespace {
+
+// The cell's bounds below a row whose text starts at `row_text_top`: up over its top insets, and,
+// with cell spacing, in from the sides by the spacing and half the borders.
+Rect CellBounds(const TableCell& cell, const LayoutGridRectangle& rectangle, int32_t row_text_top,
+                const DocumentModelUnitToLayoutUnitConverter& converter,
+                const TableCellVerticalBorderCalculator* vertical,
+                const TableLayoutGrid::TopInsets& top, int64_t spacing) {
   const TableBorderCalculator borders;
   Rect result = rectangle.bounds;
   result.top = ClampToInt32(int64_t{row_text_top} - Layout(converter, top.margin) -
                             Layout(converter, top.border));
   result.bottom = result.top;
-  const TableRow& row = *cell.Row();
-  const int64_t spacing = ModelUnitsValue(row.CellSpacing());
   if (spacing * 2 <= 0) return result;
+  const TableRow& row = *cell.Row();
   std::optional<TableCellVerticalBorderCalculator> own;
   if (!vertical) vertical = &own.emplace(*cell.Table());
   int32_t left =
@@ -75,6 +77,38 @@ Rect TableLayoutGrid::CalculateCellBounds(const TableCell& cell,
   return result;
 }
 
+// The indents of the cell's text from its sides: its margin, or half its border where wider.
+std::pair<int64_t, int64_t> TextIndents(const TableCell& cell,
+                                        const TableCellVerticalBorderCalculator& vertical) {
+  const TableBorderCalculator borders;
+  return {std::max<int64_t>(ModelUnitsValue(cell.GetActualLeftMargin()),
+                            vertical.GetLeftBorderWidth(borders, cell, true) / 2),
+          std::max<int64_t>(ModelUnitsValue(cell.GetActualRightMargin()),
+                            vertical.GetRightBorderWidth(borders, cell) / 2)};
+}
+
+}  // namespace
+
+Rect TableLayoutGrid::CalculateCellBounds(const TableCell& cell,
+                                          const LayoutGridRectangle& rectangle,
+                                          int32_t row_text_top,
+                                          const DocumentModelUnitToLayoutUnitConverter& converter,
+                                          const TableCellVerticalBorderCalculator* vertical,
+                                          const TopInsets& top) {
+  return CellBounds(cell, rectangle, row_text_top, converter, vertical, top,
+                    ModelUnitsValue(cell.Row()->CellSpacing()));
+}
+
+Rect TableLayoutGrid::CalculateCellBounds(const TableCell& cell,
+                                          const LayoutGridRectangle& rectangle,
+                                          int32_t row_text_top,
+                                          const DocumentModelUnitToLayoutUnitConverter& converter,
+                                          const TableCellVerticalBorderCalculator& vertical,
+                                          const CellInsets& insets) {
+  return CellBounds(cell, rectangle, row_text_top, converter, &vertical, insets.top,
+                    insets.spacing);
+}
+
 Rect TableLayoutGrid::CalculateCellTextBounds(
     const TableCell& cell, const Rect& cell_bounds,
     const DocumentModelUnitToLayoutUnitConverter& converter,
@@ -86,22 +120,97 @@ Rect TableLayoutGrid::CalculateCellTextBounds(
     const TableCell& cell, const Rect& cell_bounds,
     const DocumentModelUnitToLayoutUnitConverter& converter,
     const TableCellVerticalBorderCalculator* vertical, const TopInsets& top) {
-  const TableBorderCalculator borders;
   std::optional<TableCellVerticalBorderCalculator> own;
   if (!vertical) vertical = &own.emplace(*cell.Table());
-  const int64_t left_indent =
-      std::max<int64_t>(ModelUnitsValue(cell.GetActualLeftMargin()),
-                        vertical->GetLeftBorderWidth(borders, cell, true) / 2);
-  const int64_t right_indent = std::max<int64_t>(ModelUnitsValue(cell.GetActualRightMargin()),
-                                                 vertical->GetRightBorderWidth(borders, cell) / 2);
+  CellInsets insets{.top = top};
+  std::tie(insets.left, insets.right) = TextIndents(cell, *vertical);
+  return CalculateCellTextBounds(cell_bounds, converter, insets);
+}
+
+Rect TableLayoutGrid::CalculateCellTextBounds(
+    const Rect& cell_bounds, const DocumentModelUnitToLayoutUnitConverter& converter,
+    const CellInsets& insets) {
   Rect result;
-  result.left = ClampToInt32(int64_t{cell_bounds.left} + Layout(converter, left_indent));
-  result.top = ClampToInt32(int64_t{cell_bounds.top} + Layout(converter, top.border + top.margin));
+  result.left = ClampToInt32(int64_t{cell_bounds.left} + Layout(converter, insets.left));
+  result.top = ClampToInt32(int64_t{cell_bounds.top} +
+                            Layout(converter, insets.top.border + insets.top.margin));
   const int64_t width =
-      int64_t{cell_bounds.right} - cell_bounds.left - Layout(converter, left_indent + right_indent);
+      int64_t{cell_bounds.right} - cell_bounds.left - Layout(converter, insets.left + insets.right);
   result.right = ClampToInt32(int64_t{result.left} + std::max<int64_t>(width, 0));
   result.bottom = ClampToInt32(int64_t{result.top} + cell_bounds.Height());
   return result;
+}
+
+TableLayoutGrid::CellInsets TableLayoutGrid::CalculateCellInsets(
+    const TableCell& cell, const TableCellVerticalBorderCalculator& vertical) {
+  CellInsets insets{.top = CellTopInsets(cell)};
+  std::tie(insets.left, insets.right) = TextIndents(cell, vertical);
+  insets.spacing = ModelUnitsValue(cell.Row()->CellSpacing());
+  return insets;
+}
+
+TableLayoutGrid::CellEntry& TableLayoutGrid::EntryOf(const TableCell& cell) {
+  auto it = cells_bounds_.find(&cell);
+  if (it != cells_bounds_.end()) return it->second;
+  foreign_cell_ = {};
+  return foreign_cell_;
+}
+
+const TableLayoutGrid::CellInsets& TableLayoutGrid::Insets(const TableCell& cell) {
+  CellEntry& entry = EntryOf(cell);
+  if (!entry.insets) entry.insets = CalculateCellInsets(cell, vertical_borders_);
+  return *entry.insets;
+}
+
+int32_t TableLayoutGrid::BottomMargin(const TableCell& cell) {
+  CellEntry& entry = EntryOf(cell);
+  if (!entry.bottom_margin)
+    entry.bottom_margin = Table::GetLayoutMarginValue(cell.GetActualBottomMargin());
+  return *entry.bottom_margin;
+}
+
+BorderInfo TableLayoutGrid::OwnLeftBorder(const TableCell& cell) {
+  CellEntry& entry = EntryOf(cell);
+  if (!entry.left_border) entry.left_border = cell.GetActualLeftCellBorder().Info();
+  return *entry.left_border;
+}
+
+BorderInfo TableLayoutGrid::OwnRightBorder(const TableCell& cell) {
+  CellEntry& entry = EntryOf(cell);
+  if (!entry.right_border) entry.right_border = cell.GetActualRightCellBorder().Info();
+  return *entry.right_border;
+}
+
+const TableLayoutGrid::SeparatorFormatting& TableLayoutGrid::Separator(
+    const DocumentModelUnitToLayoutUnitConverter& converter, int32_t separator_index) {
+  if (auto it = separators_formatting_.find(separator_index); it != separators_formatting_.end())
+    return it->second;
+  SeparatorFormatting formatting;
+  std::optional<HorizontalCellBordersInfoList> borders;
+  if (auto calculator =
+          BottomTextIndentCalculatorBase::CreateCalculator(converter, table_, separator_index))
+    formatting.bottom_text_indent = calculator->CalculateBottomTextIndent(borders);
+  formatting.borders =
+      std::make_shared<const std::optional<HorizontalCellBordersInfoList>>(std::move(borders));
+  return separators_formatting_.emplace(separator_index, std::move(formatting)).first->second;
+}
+
+void TableLayoutGrid::ForgetFormattingOfRows(int32_t first_row, int32_t last_row) {
+  if (has_vertical_merges_) {
+    for (auto& [cell, entry] : cells_bounds_) entry.ForgetFormatting();
+    separators_formatting_.clear();
+    return;
+  }
+  const int32_t first = std::max(first_row, 1) - 1;
+  const int32_t last = std::min(last_row, RowCount() - 2) + 1;
+  for (int32_t r = first; r <= last; ++r)
+    for (auto i = static_cast<size_t>(row_starts_[static_cast<size_t>(r)]);
+         i < static_cast<size_t>(row_starts_[static_cast<size_t>(r) + 1]); ++i) {
+      auto it = cells_bounds_.find(cells_[i].cell);
+      if (it != cells_bounds_.end()) it->second.ForgetFormatting();
+    }
+  // Separator s lies between rows s - 1 and s.
+  for (int32_t s = first; s <= last + 1; ++s) separators_formatting_.erase(s);
 }
 
 TableLayoutGrid::TableLayoutGrid(Table& table) : table_(table), vertical_borders_(table) {
@@ -117,8 +226,9 @@ TableLayoutGrid::TableLayoutGrid(Table& table) : table_(table), vertical_borders
       const TableCell& cell = *row.GetCell(c);
       const int32_t span = cell.ColumnSpan();
       const MergingState merging = cell.VerticalMerging();
+      if (merging != MergingState::None) has_vertical_merges_ = true;
       cells_.push_back({&cell, ClampToInt32(column), span, merging});
-      LayoutGridRectangle& rectangle = cells_bounds_[&cell];
+      LayoutGridRectangle& rectangle = cells_bounds_[&cell].rectangle;
       rectangle.row_index = r;
       rectangle.column_index = ClampToInt32(column);
       rectangle.column_span = span;
@@ -140,7 +250,7 @@ TableLayoutGrid::TableLayoutGrid(Table& table) : table_(table), vertical_borders
   for (GridPlaces& places : continues) std::sort(places.begin(), places.end());
   for (const CellShape& shape : cells_) {
     if (shape.merging != MergingState::Restart) continue;
-    LayoutGridRectangle& rectangle = cells_bounds_[shape.cell];
+    LayoutGridRectangle& rectangle = cells_bounds_[shape.cell].rectangle;
     rectangle.row_span = CalculateRowSpan(rectangle, continues);
   }
 }
@@ -184,12 +294,12 @@ int32_t TableLayoutGrid::CalculateRowSpan(const LayoutGridRectangle& rectangle,
 
 const LayoutGridRectangle* TableLayoutGrid::Find(const TableCell& cell) const {
   auto it = cells_bounds_.find(&cell);
-  return it == cells_bounds_.end() ? nullptr : &it->second;
+  return it == cells_bounds_.end() ? nullptr : &it->second.rectangle;
 }
 
 LayoutGridRectangle* TableLayoutGrid::Find(const TableCell& cell) {
   auto it = cells_bounds_.find(&cell);
-  return it == cells_bounds_.end() ? nullptr : &it->second;
+  return it == cells_bounds_.end() ? nullptr : &it->second.rectangle;
 }
 
 int32_t TableLayoutGrid::CalculateColumnsWidth(const std::vector<int32_t>& widths, int64_t start,

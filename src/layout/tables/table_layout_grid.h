@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -83,6 +85,50 @@ class TableLayoutGrid {
                                       const DocumentModelUnitToLayoutUnitConverter& converter,
                                       const TableCellVerticalBorderCalculator* vertical,
                                       const TopInsets& top);
+  // What a cell's formatting puts around its text (model units): its top insets, the left and
+  // right indents (the margin, or half the border where wider), and the spacing of its row.
+  struct CellInsets {
+    TopInsets top;
+    int64_t left = 0;
+    int64_t right = 0;
+    int64_t spacing = 0;
+  };
+  static CellInsets CalculateCellInsets(const TableCell& cell,
+                                        const TableCellVerticalBorderCalculator& vertical);
+  // CalculateCellBounds and CalculateCellTextBounds from a cell's insets.
+  static Rect CalculateCellBounds(const TableCell& cell, const LayoutGridRectangle& rectangle,
+                                  int32_t row_text_top,
+                                  const DocumentModelUnitToLayoutUnitConverter& converter,
+                                  const TableCellVerticalBorderCalculator& vertical,
+                                  const CellInsets& insets);
+  static Rect CalculateCellTextBounds(const Rect& cell_bounds,
+                                      const DocumentModelUnitToLayoutUnitConverter& converter,
+                                      const CellInsets& insets);
+
+  // What the model's formatting resolves to for a cell of this table (its insets and bottom
+  // margin), and for a row separator (the room below it and its border pieces), is looked up the
+  // first time it is asked for and kept with the grid, for the layouts that reuse the grid. An
+  // edit that may change the formatting of rows drops them with ForgetFormattingOfRows.
+  const CellInsets& Insets(const TableCell& cell);
+  // The cell's bottom margin (model units, as the table gives margins to layout).
+  int32_t BottomMargin(const TableCell& cell);
+  // The cell's own left and right borders, before they meet the neighbours'.
+  BorderInfo OwnLeftBorder(const TableCell& cell);
+  BorderInfo OwnRightBorder(const TableCell& cell);
+  struct SeparatorFormatting {
+    int32_t bottom_text_indent = 0;  // layout units
+    // Shared with the separators made from it (TableCellVerticalAnchor::SharedCellBorders).
+    std::shared_ptr<const std::optional<HorizontalCellBordersInfoList>> borders;
+  };
+  // Separator s lies between rows s - 1 and s (0 above the first row, the row count below the
+  // last).
+  const SeparatorFormatting& Separator(const DocumentModelUnitToLayoutUnitConverter& converter,
+                                       int32_t separator_index);
+  // Forgets what was kept of the rows from `first_row` to `last_row`, their neighbours above and
+  // below and the separators between them; all of it in a table with vertical merges, where a
+  // cell's borders reach over the rows it spans.
+  void ForgetFormattingOfRows(int32_t first_row, int32_t last_row);
+
   // How far a row moves right for its alignment: centred rows by half the free room (negative
   // when the table is too wide, except in the simple view), right-aligned rows by all of it.
   int32_t CalculateRowOffset(const TableRow& row, const Options& options) const;
@@ -116,9 +162,29 @@ class TableLayoutGrid {
   static int32_t CalculateColumnsWidth(const std::vector<int32_t>& widths, int64_t start,
                                        int64_t count);
 
+  // A cell's rectangle, and what was kept of its formatting.
+  struct CellEntry {
+    LayoutGridRectangle rectangle;
+    std::optional<CellInsets> insets;
+    std::optional<int32_t> bottom_margin;
+    std::optional<BorderInfo> left_border;
+    std::optional<BorderInfo> right_border;
+    void ForgetFormatting() {
+      insets.reset();
+      bottom_margin.reset();
+      left_border.reset();
+      right_border.reset();
+    }
+  };
+  // The cell's entry; one made for a cell of another table keeps nothing.
+  CellEntry& EntryOf(const TableCell& cell);
+
   Table& table_;
   TableCellVerticalBorderCalculator vertical_borders_;
-  std::unordered_map<const TableCell*, LayoutGridRectangle> cells_bounds_;
+  bool has_vertical_merges_ = false;
+  std::unordered_map<const TableCell*, CellEntry> cells_bounds_;
+  std::unordered_map<int32_t, SeparatorFormatting> separators_formatting_;
+  CellEntry foreign_cell_;
   std::vector<RowShape> rows_;
   std::vector<CellShape> cells_;
   std::vector<int32_t> row_starts_{0};

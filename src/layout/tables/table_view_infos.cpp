@@ -6,6 +6,7 @@
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/layout_visitors.h"
 #include "layout/tables/table_border_view_infos.h"
+#include "layout/tables/table_layout_grid.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
@@ -303,14 +304,14 @@ bool TableRowViewInfoBase::ContainsEmptyCell() const {
 }
 
 Ref<TableRowViewInfoNoCellSpacing> TableRowViewInfoNoCellSpacing::Create(
-    TableViewInfo& table_view_info, int32_t row_index) {
+    TableViewInfo& table_view_info, int32_t row_index, TableLayoutGrid* grid) {
   Ref<TableRowViewInfoNoCellSpacing> result(
       new TableRowViewInfoNoCellSpacing(table_view_info, row_index));  // NOLINT: counted
-  result->CreateVerticalBorders();
+  result->CreateVerticalBorders(grid);
   return result;
 }
 
-void TableRowViewInfoNoCellSpacing::CreateVerticalBorders() {
+void TableRowViewInfoNoCellSpacing::CreateVerticalBorders(TableLayoutGrid* grid) {
   const TableRow& row = Row();
   const DocumentModelUnitToLayoutUnitConverter& converter = GetTableViewInfo().Converter();
   const TableBorderCalculator calculator;
@@ -318,11 +319,21 @@ void TableRowViewInfoNoCellSpacing::CreateVerticalBorders() {
   int64_t layout_index = row.LayoutProperties().grid_before;
   int64_t model_index = row.GridBefore();
   const int32_t count = row.CellCount();
+  BorderInfo kept_left;
+  BorderInfo kept_right;
   for (int32_t i = 0; i <= count; ++i) {
-    const BorderInfo* left =
-        i > 0 ? &row.GetCell(i - 1)->GetActualRightCellBorder().Info() : nullptr;
-    const BorderInfo* right =
-        i < count ? &row.GetCell(i)->GetActualLeftCellBorder().Info() : nullptr;
+    const BorderInfo* left = nullptr;
+    const BorderInfo* right = nullptr;
+    if (i > 0) {
+      const TableCell& cell = *row.GetCell(i - 1);
+      left = grid ? &(kept_left = grid->OwnRightBorder(cell))
+                  : &cell.GetActualRightCellBorder().Info();
+    }
+    if (i < count) {
+      const TableCell& cell = *row.GetCell(i);
+      right =
+          grid ? &(kept_right = grid->OwnLeftBorder(cell)) : &cell.GetActualLeftCellBorder().Info();
+    }
     borders.push_back(std::make_unique<TableCellVerticalBorderViewInfo>(
         *this, calculator.GetVerticalBorderSource(row.Table(), left, right),
         ClampToInt32(layout_index), ClampToInt32(model_index), converter));

@@ -23,6 +23,7 @@ class Column;
 class DocumentModelUnitToLayoutUnitConverter;
 class FloatingObjectsLayout;
 class IDocumentLayoutExporter;
+class TableLayoutGrid;
 class RowCollection;
 class Table;
 class TableCell;
@@ -227,8 +228,10 @@ class TableRowViewInfoBase : public RefCounted {
 // Neighbouring cells share one vertical border.
 class TableRowViewInfoNoCellSpacing final : public TableRowViewInfoBase {
  public:
+  // With `grid`, the cells' own borders are the ones it keeps.
   static Ref<TableRowViewInfoNoCellSpacing> Create(TableViewInfo& table_view_info,
-                                                   int32_t row_index);
+                                                   int32_t row_index,
+                                                   TableLayoutGrid* grid = nullptr);
   bool HasCellSpacing() const override { return false; }
   void ExportTo(IDocumentLayoutExporter& exporter) override;
   Rect GetBounds() const override;
@@ -238,7 +241,7 @@ class TableRowViewInfoNoCellSpacing final : public TableRowViewInfoBase {
 
  private:
   using TableRowViewInfoBase::TableRowViewInfoBase;
-  void CreateVerticalBorders();
+  void CreateVerticalBorders(TableLayoutGrid* grid);
 };
 
 // Every cell draws its own four borders, apart from its neighbours.

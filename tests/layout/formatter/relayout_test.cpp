@@ -16,7 +16,10 @@
 #include "layout/boxes/row_bidi.h"
 #include "layout/formatter/table_state.h"
 #include "layout/tables/table_view_infos.h"
+#include "model/core/history.h"
+#include "model/document/document_events.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_stories.h"
 #include "model/document/piece_table.h"
 #include "model/document/run_inserters.h"
@@ -30,6 +33,7 @@
 #include "model/table_editing/table_command_operations.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"
+#include "model/tables/table_styles.h"
 #include "plain_controllers.h"
 
 namespace qw {
@@ -1209,6 +1213,133 @@ void WalkEditsInTheMiddleRowsOfLongTables(uint32_t seed, int32_t steps, bool hea
 TEST(Relayout, EditsInTheMiddleRowsOfLongTablesWithUndoAndRedoLayOutAsAFreshLayout) {
   for (const uint32_t seed : {2072u, 3072u}) WalkEditsInTheMiddleRowsOfLongTables(seed, 12);
   WalkEditsInTheMiddleRowsOfLongTables(4072u, 12, true);
+}
+
+// The formatting of a long table changed after it was laid out (the table's style, a cell's border
+// or margins, the table look that applies the style's first row), undone and done again: each time
+// layout is told the range the model reports, as the editing control tells it, and equals a fresh
+// layout. What the table's cells and row separators resolve to is kept between layouts; a change
+// must reach it where it may change it, in the rows changed and around them.
+TEST(Relayout, FormattingChangesOfALaidOutLongTableLayOutAsAFreshLayout) {
+  struct Tables {
+    std::unique_ptr<DocumentModel> model;
+    Table* table;
+    // With inside rules, a top margin and a rule below the first row; the table takes it in
+    // most cases.
+    TableStyle* style;
+    TableCell& Cell(int32_t row, int32_t column) const {
+      return *table->Rows().GetItem(row)->GetCell(column);
+    }
+  };
+  struct Change {
+    const char* what;
+    bool styled;     // the table has the style before the change
+    bool first_row;  // and its look takes the style's first row
+    std::function<void(Tables&)> make;
+  };
+  const Change changes[] = {
+      {"the table's style", false, false,
+       [](Tables& t) { t.table->SetStyleIndex(TableStylesOf(*t.model).IndexOf(t.style)); }},
+      {"a cell's bottom border", true, true,
+       [](Tables& t) {
+         BorderBase& border = t.Cell(40, 1).Properties().Borders().BottomBorder();
+         DocumentModelUpdateScope update(*t.model);
+         HistoryTransaction transaction(&t.model->History());
+         border.SetStyle(BorderLineStyle::Single);
+         border.SetWidth(90);
+       }},
+      {"a cell's top border", true, true,
+       [](Tables& t) {
+         BorderBase& border = t.Cell(2, 2).Properties().Borders().TopBorder();
+         DocumentModelUpdateScope update(*t.model);
+         HistoryTransaction transaction(&t.model->History());
+         border.SetStyle(BorderLineStyle::Double);
+         border.SetWidth(60);
+       }},
+      {"a cell's top and left margins", true, true,
+       [](Tables& t) {
+         CellMargins& margins = t.Cell(60, 0).Properties().CellMargins();
+         DocumentModelUpdateScope update(*t.model);
+         HistoryTransaction transaction(&t.model->History());
+         margins.Top().SetType(WidthUnitType::ModelUnits);
+         margins.Top().SetValue(300);
+         margins.Left().SetType(WidthUnitType::ModelUnits);
+         margins.Left().SetValue(400);
+       }},
+      {"the table look", true, false,
+       [](Tables& t) {
+         t.table->TableProperties().SetTableLook(
+             RichEditTableLookTypes{RichEditTableLookType::ApplyFirstRow});
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    constexpr int32_t kRows = 90;
+    constexpr int32_t kCells = 3;
+    std::mt19937 random(5072);
+    std::u16string text = u"intro";
+    for (int32_t i = 0; i < kRows * kCells; ++i) text += u"\r" + Words(random, 1 + random() % 3);
+    text += u"\rafter";
+    Tables t{MakeLayoutModel(), nullptr, nullptr};
+    DocumentModel& model = *t.model;
+    SetStoryText(model, text);
+    PieceTable& story = *model.MainPieceTable();
+    t.table = ConvertParagraphsToTable(story, 1, kRows, kCells);
+    auto owned = std::make_unique<TableStyle>(&model, nullptr, u"Ruled");
+    t.style = owned.get();
+    TableStylesOf(model).AddNewStyle(std::move(owned));
+    TableBorders& rules = t.style->TableProperties().Borders();
+    rules.InsideHorizontalBorder().SetStyle(BorderLineStyle::Single);
+    rules.InsideHorizontalBorder().SetWidth(20);
+    t.style->TableProperties().CellMargins().Top().SetType(WidthUnitType::ModelUnits);
+    t.style->TableProperties().CellMargins().Top().SetValue(30);
+    TableCellProperties& first_row = t.style->ConditionalStyleProperties()
+                                         .GetStyleSafe(ConditionalTableStyleType::FirstRow)
+                                         .TableCellProperties();
+    first_row.Borders().BottomBorder().SetStyle(BorderLineStyle::Single);
+    first_row.Borders().BottomBorder().SetWidth(120);
+    if (change.styled) t.table->SetStyleIndex(TableStylesOf(model).IndexOf(t.style));
+    if (change.first_row)
+      t.table->TableProperties().SetTableLook(
+          RichEditTableLookTypes{RichEditTableLookType::ApplyFirstRow});
+    model.History().Clear();
+    PlainLayout layout(model);
+    layout.FormatToEnd();
+    ASSERT_GE(layout.Pages().Count(), 3);
+    // What the update that ends reports: the control lays out again from there.
+    DocumentModelPosition change_start;
+    DocumentModelPosition change_end;
+    bool reset_all = false;
+    model.Events().EndDocumentUpdate().Add(
+        [&](DocumentModel*, const DocumentUpdateCompleteEventArgs& e) {
+          auto* deferred = static_cast<DocumentModelDeferredChanges*>(e.DeferredChanges());
+          change_start = deferred->ChangeStart();
+          change_end = deferred->ChangeEnd();
+          reset_all =
+              deferred->ChangeActions().Contains(DocumentModelChangeAction::ResetAllPrimaryLayout);
+        });
+    const auto lay_out_as_told = [&] {
+      if (reset_all) {
+        layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, 0));
+      } else {
+        for (int32_t p = change_start.ParagraphIndex(); p <= change_end.ParagraphIndex(); ++p)
+          layout.InvalidateParagraph(p);
+        layout.ResetFromChange(change_start, change_end);
+      }
+      layout.FormatToEnd();
+      ASSERT_TRUE(layout.Finished());
+      ExpectLayoutOfAFreshOne(layout, model, true);
+    };
+    change.make(t);
+    lay_out_as_told();
+    if (::testing::Test::HasFailure()) return;
+    model.Undo();
+    lay_out_as_told();
+    if (::testing::Test::HasFailure()) return;
+    model.Redo();
+    lay_out_as_told();
+    if (::testing::Test::HasFailure()) return;
+  }
 }
 
 // ---- Page ends inside a long paragraph after a key in it

@@ -96,6 +96,77 @@ TEST_F(TableLayoutGridTest, RowsUnchangedSeesEachChangeOfTheRowsAskedAbout) {
   }
 }
 
+// What the grid keeps of its cells' formatting (insets, own borders) and its separators' is read
+// again after ForgetFormattingOfRows for the rows asked about, the row above and below them and
+// the separators between those; the other rows keep what they had, unless a vertical merge joins
+// rows: then everything is read again.
+TEST_F(TableLayoutGridTest, KeptFormattingIsForgottenAroundTheRowsAskedAbout) {
+  constexpr int32_t kRows = 6;
+  for (const bool merged : {false, true}) {
+    SCOPED_TRACE(merged ? "with a merge" : "without merges");
+    auto table = MakeTable(std::vector<std::vector<int32_t>>(kRows, {1, 1}));
+    if (merged) {
+      table->Rows().GetItem(4)->GetCell(1)->SetVerticalMerging(MergingState::Restart);
+      table->Rows().GetItem(5)->GetCell(1)->SetVerticalMerging(MergingState::Continue);
+    }
+    const auto& converter = model_->ToDocumentLayoutUnitConverter();
+    TableLayoutGrid grid(*table);
+    grid.CreateVerticalBorderPositions({1000, 1000}, {});
+    const auto top_margin = [&](int32_t row) {
+      return grid.Insets(*table->Rows().GetItem(row)->GetCell(0)).top.margin;
+    };
+    const auto indent = [&](int32_t separator) {
+      return grid.Separator(converter, separator).bottom_text_indent;
+    };
+    const auto left_border = [&](int32_t row) {
+      return grid.OwnLeftBorder(*table->Rows().GetItem(row)->GetCell(1)).width;
+    };
+    std::vector<int64_t> margins_before;
+    std::vector<int32_t> borders_before;
+    std::vector<int32_t> indents_before;
+    for (int32_t r = 0; r < kRows; ++r) margins_before.push_back(top_margin(r));
+    for (int32_t r = 0; r < kRows; ++r) borders_before.push_back(left_border(r));
+    for (int32_t s = 0; s <= kRows; ++s) indents_before.push_back(indent(s));
+    for (int32_t r = 0; r < kRows; ++r)
+      for (int32_t c = 0; c < 2; ++c) {
+        TableCell& cell = *table->Rows().GetItem(r)->GetCell(c);
+        cell.Properties().CellMargins().Top().SetType(WidthUnitType::ModelUnits);
+        cell.Properties().CellMargins().Top().SetValue(70);
+        cell.Properties().Borders().BottomBorder().SetStyle(BorderLineStyle::Single);
+        cell.Properties().Borders().BottomBorder().SetWidth(30);
+        cell.Properties().Borders().LeftBorder().SetStyle(BorderLineStyle::Single);
+        cell.Properties().Borders().LeftBorder().SetWidth(45);
+      }
+    // Kept until forgotten.
+    for (int32_t r = 0; r < kRows; ++r) {
+      EXPECT_EQ(top_margin(r), margins_before[r]);
+      EXPECT_EQ(left_border(r), borders_before[r]);
+    }
+    grid.ForgetFormattingOfRows(2, 2);
+    TableLayoutGrid fresh(*table);
+    fresh.CreateVerticalBorderPositions({1000, 1000}, {});
+    for (int32_t r = 0; r < kRows; ++r) {
+      SCOPED_TRACE(::testing::Message() << "row " << r);
+      const bool again = merged || (r >= 1 && r <= 3);
+      const int64_t want = again ? fresh.Insets(*table->Rows().GetItem(r)->GetCell(0)).top.margin
+                                 : margins_before[r];
+      EXPECT_EQ(top_margin(r), want);
+      EXPECT_EQ(left_border(r),
+                again ? fresh.OwnLeftBorder(*table->Rows().GetItem(r)->GetCell(1)).width
+                      : borders_before[r]);
+    }
+    for (int32_t s = 0; s <= kRows; ++s) {
+      SCOPED_TRACE(::testing::Message() << "separator " << s);
+      const bool again = merged || (s >= 1 && s <= 4);
+      EXPECT_EQ(indent(s), again ? fresh.Separator(converter, s).bottom_text_indent
+                                 : indents_before[static_cast<size_t>(s)]);
+    }
+    EXPECT_NE(fresh.Insets(*table->Rows().GetItem(0)->GetCell(0)).top.margin, margins_before[0]);
+    EXPECT_NE(fresh.Separator(converter, 0).bottom_text_indent, indents_before[0]);
+    EXPECT_NE(fresh.OwnLeftBorder(*table->Rows().GetItem(0)->GetCell(1)).width, borders_before[0]);
+  }
+}
+
 TEST_F(TableLayoutGridTest, AlignedRowsShiftByTheFreeRoom) {
   struct Case {
     RichEditTableRowAlignment alignment;
