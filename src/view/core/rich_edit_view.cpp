@@ -516,6 +516,7 @@ void RichEditView::ResetPages(PageGenerationStrategyType strategy) {
   PageViewInfos().Clear();
   page_view_info_generation_complete_ = false;
   page_view_info_generation_is_about_to_complete_ = false;
+  generated_page_count_ = 0;
   // The gaps follow the scale at once: gaps made for a tiny zoom, scaled by a huge one, would
   // not fit the page rows' pixel coordinates.
   UpdatePageGaps();
@@ -526,10 +527,16 @@ void RichEditView::GeneratePages() {
   PageViewInfos().Clear();
   // Only the pages around the viewport are placed: the cost does not grow with the page scrolled
   // to.
+  PageCollection& pages = document_layout_->Pages();
   if (const std::optional<ProcessPageResult> result =
-          page_view_info_generator_->ProcessPages(document_layout_->Pages()))
+          page_view_info_generator_->ProcessPages(pages))
     page_view_info_generation_complete_ =
         *result == ProcessPageResult::VisiblePagesGenerationComplete;
+  // A page still being laid out is counted when it is finished.
+  generated_page_count_ = pages.Count();
+  while (generated_page_count_ > 0 &&
+         !pages.GetItem(generated_page_count_ - 1)->PrimaryFormattingComplete())
+    --generated_page_count_;
   if (!PageViewInfos().IsEmpty()) {
     page_view_info_generator_->CalculateWidthParameters();
     UpdateVerticalScrollBar();
@@ -569,9 +576,22 @@ void RichEditView::OnPageFormattingComplete(const PageFormattingCompleteEventArg
   PageViewInfo* last_shown = PageViewInfos().Last();
   if (last_shown == nullptr || last_shown->GetPage() != args.page) {
     const bool was_complete = page_view_info_generation_complete_;
+    PageCollection& pages = document_layout_->Pages();
+    const int32_t index = pages.Count() - 1;
+    // The pages layout kept from before an edit and took back whole once it settled come without
+    // an event of their own: the generator counts them before the page finished after them, or
+    // the scroll bars would leave them out until the next generation.
+    for (; generated_page_count_ < index; ++generated_page_count_) {
+      Page& kept = *pages.GetItem(generated_page_count_);
+      if (kept.PrimaryFormattingComplete())
+        page_view_info_generation_complete_ =
+            page_view_info_generator_->ProcessPage(kept, generated_page_count_) ==
+            ProcessPageResult::VisiblePagesGenerationComplete;
+    }
     page_view_info_generation_complete_ =
-        page_view_info_generator_->ProcessPage(*args.page, document_layout_->Pages().Count() - 1) ==
+        page_view_info_generator_->ProcessPage(*args.page, index) ==
         ProcessPageResult::VisiblePagesGenerationComplete;
+    generated_page_count_ = index + 1;
     // A horizontal update keeps a vertical one after it, as each page had before.
     bool vertical_after_horizontal = false;
     if (was_complete != page_view_info_generation_complete_ || document_complete) {

@@ -386,6 +386,10 @@ class RichEditView : public IPageGeneratorView, public IRichEditView {
   std::unique_ptr<RichEditControlPadding> padding_;
   bool page_view_info_generation_complete_ = false;
   bool page_view_info_generation_is_about_to_complete_ = false;
+  // The pages, from the first, that the page view info generator has placed or counted since it
+  // was last reset: the pages of its last generation and those finished after it. Read and
+  // written with the token held.
+  int32_t generated_page_count_ = 0;
   // An update of the vertical scroll bar is queued for the interface thread and has not begun:
   // the pages finished before it begins need no update of their own. Read and written with the
   // token held.

@@ -25,6 +25,7 @@
 #include "model/document/document_model.h"
 #include "model/story/selection.h"
 #include "qt_application_environment.h"
+#include "view/core/background_formatter.h"
 #include "view/options/rich_edit_control_options_base.h"
 
 namespace qw {
@@ -156,6 +157,47 @@ TEST_F(RichEditControlTest, TheWheelScrollsTheDocument) {
   QApplication::sendEvent(&control_, &wheel);
   Pump();
   EXPECT_GT(bar.value(), before);
+}
+
+// A key in the middle of a long document lays out a few pages again and takes the pages after
+// them back as they were once layout settles: the scroll bar still spans the whole document and
+// stands where it stood.
+TEST_F(RichEditControlTest, AKeyInALongDocumentLeavesTheScrollBarOverTheWholeDocument) {
+  const std::filesystem::path file = Temp("long.txt");
+  {
+    std::ofstream out(file);
+    for (int i = 0; i < 1200; ++i)
+      out << "Paragraph " << i << " of a long document, typed into in its middle.\n";
+  }
+  ShowLoaded(file);
+  RichEditView& view = *control_.ActiveView();
+  const auto laid_out = [&view] {
+    BackgroundFormatter* formatter = view.Formatter();
+    if (formatter == nullptr) return true;
+    formatter->SuspendWorkThread();
+    const bool complete = formatter->PrimaryLayoutComplete();
+    formatter->ResumeWorkThread();
+    return complete;
+  };
+  ASSERT_TRUE(PumpUntil(laid_out));
+  ASSERT_GT(view.DocumentLayout().Pages().Count(), 20);
+  for (int i = 0; i < 12; ++i) QTest::keyClick(&control_, Qt::Key_PageDown);
+  ASSERT_TRUE(PumpUntil(laid_out));
+  Pump();
+  QScrollBar& bar = control_.VerticalScrollBarWidget();
+  const int maximum = bar.maximum();
+  const int value = bar.value();
+  ASSERT_GT(value, 0);
+  for (const char* key : {"x", "y"}) {
+    SCOPED_TRACE(key);
+    QTest::keyClicks(&control_, key);
+    Flush();
+    ASSERT_TRUE(PumpUntil(laid_out));
+    Pump();
+    EXPECT_EQ(bar.maximum(), maximum);
+    EXPECT_EQ(bar.value(), value);
+  }
+  std::filesystem::remove(file);
 }
 
 TEST_F(RichEditControlTest, SavingChoosesTheFormatByTheExtension) {

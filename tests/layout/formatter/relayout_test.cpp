@@ -1216,10 +1216,11 @@ TEST(Relayout, EditsInTheMiddleRowsOfLongTablesWithUndoAndRedoLayOutAsAFreshLayo
 }
 
 // The formatting of a long table changed after it was laid out (the table's style, a cell's border
-// or margins, the table look that applies the style's first row), undone and done again: each time
-// layout is told the range the model reports, as the editing control tells it, and equals a fresh
-// layout. What the table's cells and row separators resolve to is kept between layouts; a change
-// must reach it where it may change it, in the rows changed and around them.
+// or margins, the table look that applies the style's first row, the style's own rule below its
+// first row), undone and done again: each time layout is told the range the model reports, as the
+// editing control tells it, and equals a fresh layout. What the table's cells and row separators
+// resolve to is kept between layouts; a change must reach it where it may change it, in the rows
+// changed and around them.
 TEST(Relayout, FormattingChangesOfALaidOutLongTableLayOutAsAFreshLayout) {
   struct Tables {
     std::unique_ptr<DocumentModel> model;
@@ -1270,6 +1271,18 @@ TEST(Relayout, FormattingChangesOfALaidOutLongTableLayOutAsAFreshLayout) {
        [](Tables& t) {
          t.table->TableProperties().SetTableLook(
              RichEditTableLookTypes{RichEditTableLookType::ApplyFirstRow});
+       }},
+      {"the style's rule below the first row", true, true,
+       [](Tables& t) {
+         BorderBase& border = t.style->ConditionalStyleProperties()
+                                  .GetStyleSafe(ConditionalTableStyleType::FirstRow)
+                                  .TableCellProperties()
+                                  .Borders()
+                                  .BottomBorder();
+         DocumentModelUpdateScope update(*t.model);
+         HistoryTransaction transaction(&t.model->History());
+         border.SetStyle(BorderLineStyle::Double);
+         border.SetWidth(200);
        }},
   };
   for (const Change& change : changes) {
