@@ -6,6 +6,7 @@
 // reported; also in the synthetic document of the control's measuring tool. Also: one long word
 // split into rows, and a very wide table, against ordinary text of the same size.
 #include <benchmark/benchmark.h>
+#include <array>
 
 #include <memory>
 #include <random>
@@ -138,6 +139,39 @@ void BM_KeystrokeInLongParagraph(benchmark::State& state) {
   TypeKeys(state, *model, 0, static_cast<int32_t>(text.size() / 2));
 }
 BENCHMARK(BM_KeystrokeInLongParagraph)->Arg(2 << 20)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// One key at each of carets that move back and forth around the middle of the long paragraph, a
+// few pages apart: every key is the first at its caret.
+void BM_FirstKeysAtNewCaretsInLongParagraph(benchmark::State& state) {
+  const auto bytes = static_cast<size_t>(state.range(0));
+  std::u16string text;
+  while (text.size() < bytes / 2) text += u"lorem ipsum dolor sit amet ";
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  SetStoryText(*model, text);
+  PieceTable& story = *model->MainPieceTable();
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  const auto middle = static_cast<int32_t>(text.size() / 2);
+  constexpr std::array<int32_t, 6> kCarets = {0, 20'000, -30'000, 10'000, -10'000, 40'000};
+  size_t key = 0;
+  for (auto _ : state) {
+    const int32_t at = middle + kCarets[key++ % kCarets.size()];
+    const int32_t page = PageOfPosition(layout, story, at);
+    story.InsertText(at, u"x");
+    layout.InvalidateParagraph(0);
+    layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
+                           DocumentModelPosition::FromParagraphEnd(&story, 0));
+    layout.FormatUntilPageComplete(page);
+    state.PauseTiming();
+    layout.FormatToEnd();
+    state.ResumeTiming();
+  }
+  state.counters["pages"] = layout.Pages().Count();
+}
+BENCHMARK(BM_FirstKeysAtNewCaretsInLongParagraph)
+    ->Arg(2 << 20)
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
 
 // Keys typed one after another at a caret in the middle of the long paragraph, reset as the
 // window's change handler resets them: told the start of the run the model records the change

@@ -152,18 +152,18 @@ class NoPositionBox : public Box {
   void OffsetRunIndices(int32_t /*delta*/) override {}
 };
 
-// What the boxes of a paragraph cache's tail count their stored positions from
+// What the boxes of a chunk of a paragraph cache count their stored positions from
 // (SimpleParagraphBoxCollection): a number added to every stored run index, and one added to the
-// offsets in one stored run. The cache moves all of its tail's boxes by changing these numbers.
+// offsets in one stored run. The cache moves all of a chunk's boxes by changing these numbers.
 struct BoxPositionBase {
   int32_t run_index = 0;
   int32_t shifted_run = 0;  // the stored run index whose offsets `offset` moves
   int32_t offset = 0;
 };
 
-// Where a box's stored positions count from: none (they are the positions), or its paragraph
-// cache's tail's base. The cache lets its boxes go back to none before it lets go of them, so the
-// base outlives every box that reads it.
+// Where a box's stored positions count from: none (they are the positions), or the base of its
+// chunk in its paragraph's cache. The cache lets its boxes go back to none before it lets go of
+// them, so the base outlives every box that reads it.
 class PositionBase {
  public:
   FormatterPosition Actual(FormatterPosition stored) const {

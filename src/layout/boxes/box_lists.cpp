@@ -36,7 +36,10 @@ int32_t BoxAndFormatterPositionComparable::CompareTo(const BoxBase& box) const {
   return pos <= box.GetLastFormatterPosition() ? 0 : -1;
 }
 
-void BoxListBase::Add(Box* box) { Insert(Count(), box); }
+void BoxListBase::Add(Box* box) {
+  if (Count() == capacity_) Grow();
+  items_.emplace_back(box);
+}
 
 void BoxListBase::Insert(int32_t index, Box* box) {
   CheckListIndex(index, items_.size() + 1);

@@ -111,57 +111,123 @@ SimpleParagraphBoxCollection::SimpleParagraphBoxCollection() = default;
 
 SimpleParagraphBoxCollection::~SimpleParagraphBoxCollection() {
   // Rows may hold the boxes on.
-  SetPositionBase(tail_from_, Count(), false);
+  Unanchor();
 }
 
-void SimpleParagraphBoxCollection::SetPositionBase(int32_t first, int32_t last, bool tail) {
-  const BoxPositionBase* base = tail ? &tail_base_ : nullptr;
+void SimpleParagraphBoxCollection::SetPositionBase(int32_t first, int32_t last,
+                                                   const BoxPositionBase* base) {
   for (int32_t i = first; i < last; ++i) GetItem(i)->SetPositionBase(base);
 }
 
+void SimpleParagraphBoxCollection::Unanchor() {
+  SetPositionBase(AnchoredFrom(), Count(), nullptr);
+  chunks_.clear();
+}
+
+size_t SimpleParagraphBoxCollection::ChunkOf(int32_t index) const {
+  const auto after =
+      std::upper_bound(chunks_.begin(), chunks_.end(), index,
+                       [](int32_t i, const Chunk& chunk) { return i < chunk.begin; });
+  return static_cast<size_t>(after - chunks_.begin()) - 1;
+}
+
+size_t SimpleParagraphBoxCollection::ChunkFrom(int32_t index) {
+  CheckListIndex(index, static_cast<size_t>(Count()) + 1);
+  if (index == Count()) return chunks_.size();
+  const int32_t anchored_from = AnchoredFrom();
+  if (index < anchored_from) {
+    std::vector<Chunk> made;
+    for (int32_t begin = index; begin < anchored_from; begin += kChunkBoxes) {
+      made.push_back({begin, std::make_unique<BoxPositionBase>()});
+      SetPositionBase(begin, std::min(begin + kChunkBoxes, anchored_from), made.back().base.get());
+    }
+    chunks_.insert(chunks_.begin(), std::make_move_iterator(made.begin()),
+                   std::make_move_iterator(made.end()));
+    return 0;
+  }
+  const size_t chunk = ChunkOf(index);
+  const int32_t begin = chunks_[chunk].begin;
+  if (begin == index) return chunk;
+  // The chunk is cut at the index: its smaller part counts from a copy of its base, so that no
+  // box's stored positions change.
+  const int32_t end = ChunkEnd(chunk);
+  auto copy = std::make_unique<BoxPositionBase>(*chunks_[chunk].base);
+  if (index - begin <= end - index) {
+    SetPositionBase(begin, index, copy.get());
+    chunks_[chunk].begin = index;
+    chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(chunk), {begin, std::move(copy)});
+  } else {
+    SetPositionBase(index, end, copy.get());
+    chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(chunk) + 1,
+                   {index, std::move(copy)});
+  }
+  return chunk + 1;
+}
+
 void SimpleParagraphBoxCollection::Add(Box* box) {
-  const bool in_tail = tail_from_ < Count();
+  const int32_t index = Count();
   box_collection_.Add(box);
-  if (in_tail)
-    box->SetPositionBase(&tail_base_);
-  else
-    tail_from_ = Count();
+  if (chunks_.empty() && index < kChunkBoxes) return;
+  if (chunks_.empty() || index - chunks_.back().begin >= kChunkBoxes)
+    chunks_.push_back({index, std::make_unique<BoxPositionBase>()});
+  box->SetPositionBase(chunks_.back().base.get());
 }
 
 void SimpleParagraphBoxCollection::ReplaceWithLast(int32_t first, int32_t last, int32_t from) {
   const int32_t count = Count();
-  const int32_t moved_in = count - from;
-  const int32_t dropped = last - first;
-  SetPositionBase(std::max(first, tail_from_), last, false);
-  // Where the tail's first box is after the replacement.
-  int32_t tail_from = count - dropped;  // none: the tail began among the boxes moved in
-  if (tail_from_ <= first)
-    tail_from = tail_from_;
-  else if (tail_from_ < last)
-    tail_from = first + moved_in;
-  else if (tail_from_ < from)
-    tail_from = tail_from_ - dropped + moved_in;
-  box_collection_.ReplaceWithLast(first, last, from);
-  for (int32_t i = first; i < first + moved_in; ++i)
-    GetItem(i)->SetPositionBase(i >= tail_from ? &tail_base_ : nullptr);
-  tail_from_ = tail_from;
-}
-
-bool SimpleParagraphBoxCollection::OffsetTailRunOffsets(int32_t run_index, int32_t delta) {
-  const int32_t stored = run_index - tail_base_.run_index;
-  if (tail_base_.offset != 0 && tail_base_.shifted_run != stored) return false;
-  tail_base_.shifted_run = stored;
-  tail_base_.offset += delta;
-  return true;
-}
-
-void SimpleParagraphBoxCollection::SetTailFrom(int32_t value) {
-  CheckListIndex(value, static_cast<size_t>(Count()) + 1);
-  if (value < tail_from_)
-    SetPositionBase(value, tail_from_, true);
+  CheckListIndex(from, static_cast<size_t>(count) + 1);
+  CheckListIndex(last, static_cast<size_t>(from) + 1);
+  CheckListIndex(first, static_cast<size_t>(last) + 1);
+  const int32_t anchored_from = AnchoredFrom();
+  const int32_t shift = (count - from) - (last - first);
+  SetPositionBase(std::max(first, anchored_from), last, nullptr);
+  if (anchored_from < first)
+    // Anchored boxes before and after them: they join the chunk before them.
+    SetPositionBase(from, count, chunks_[ChunkOf(first - 1)].base.get());
   else
-    SetPositionBase(tail_from_, value, false);
-  tail_from_ = value;
+    SetPositionBase(std::max(from, anchored_from), count, nullptr);
+  // Each chunk keeps the boxes of it that remain: those before `first` stay where they are, those
+  // from `last` to `from` move by `shift`.
+  size_t kept = 0;
+  for (size_t chunk = 0; chunk < chunks_.size(); ++chunk) {
+    int32_t begin = chunks_[chunk].begin;
+    if (begin >= first) {
+      const int32_t lowest = std::max(begin, last);
+      if (lowest >= std::min(ChunkEnd(chunk), from)) continue;  // none remain
+      begin = lowest + shift;
+    }
+    chunks_[chunk].begin = begin;
+    if (kept != chunk) chunks_[kept] = std::move(chunks_[chunk]);
+    ++kept;
+  }
+  chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(kept), chunks_.end());
+  box_collection_.ReplaceWithLast(first, last, from);
+}
+
+void SimpleParagraphBoxCollection::OffsetRunIndicesFrom(int32_t first, int32_t delta) {
+  for (size_t chunk = ChunkFrom(first); chunk < chunks_.size(); ++chunk)
+    chunks_[chunk].base->run_index += delta;
+}
+
+void SimpleParagraphBoxCollection::OffsetRunOffsets(int32_t first, int32_t last, int32_t run_index,
+                                                    int32_t delta) {
+  CheckListIndex(last, static_cast<size_t>(Count()) + 1);
+  if (first >= last) return;
+  ChunkFrom(first);
+  ChunkFrom(last);
+  for (size_t chunk = ChunkOf(first); chunk < chunks_.size() && chunks_[chunk].begin < last;
+       ++chunk) {
+    std::unique_ptr<BoxPositionBase>& base = chunks_[chunk].base;
+    const int32_t stored = run_index - base->run_index;
+    if (base->offset != 0 && base->shifted_run != stored) {
+      // The chunk moves the offsets of another run: its boxes count from a base that moves none.
+      auto plain = std::make_unique<BoxPositionBase>(BoxPositionBase{base->run_index, 0, 0});
+      SetPositionBase(chunks_[chunk].begin, ChunkEnd(chunk), plain.get());
+      base = std::move(plain);
+    }
+    base->shifted_run = stored;
+    base->offset += delta;
+  }
 }
 
 void SimpleParagraphBoxCollection::SetParagraphStartRunIndex(int32_t value) {
@@ -171,10 +237,8 @@ void SimpleParagraphBoxCollection::SetParagraphStartRunIndex(int32_t value) {
 }
 
 void SimpleParagraphBoxCollection::Clear() {
-  SetPositionBase(tail_from_, Count(), false);
+  Unanchor();
   box_collection_.Clear();
-  tail_from_ = 0;
-  tail_base_ = {};
   paragraph_start_run_index_ = -1;
   source_.reset();
   ForgetPieceMeasures();
@@ -209,8 +273,9 @@ void SimpleParagraphBoxCollection::SetPieceMeasures(std::unique_ptr<PieceMeasure
 }
 
 void SimpleParagraphBoxCollection::OffsetRunIndices(int32_t delta) {
-  for (int32_t i = 0; i < tail_from_; ++i) GetItem(i)->OffsetRunIndices(delta);
-  OffsetTailRunIndices(delta);
+  const int32_t anchored_from = AnchoredFrom();
+  for (int32_t i = 0; i < anchored_from; ++i) GetItem(i)->OffsetRunIndices(delta);
+  for (Chunk& chunk : chunks_) chunk.base->run_index += delta;
   // The source's runs are where the boxes are.
   if (source_) source_->first_run_index += delta;
 }

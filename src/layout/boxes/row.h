@@ -322,16 +322,19 @@ struct ParagraphBoxSource {
 
 // The boxes a paragraph was last formatted into; the paragraph owns them (BoxCollectionOf).
 //
-//
-// The boxes from TailFrom() on (the tail) count their stored positions from a base the collection
-// keeps (BoxPositionBase); the boxes before it hold their positions themselves. Typing inside a
-// long paragraph inserts runs before the boxes that follow the caret, and its first key there cuts
-// the run they are in: the character pass moves them all by changing the base
-// (OffsetTailRunIndices, OffsetTailRunOffsets), whatever their count. A box leaves the collection
-// (Clear, ReplaceWithLast, the collection's end) holding its positions itself again, so no box
-// outlives the base it reads. Invariant: 0 <= TailFrom() <= Count(); a box counts from the base
-// exactly when its index is TailFrom() or more. The inner collection is only read through
-// InnerCollection(); boxes come and go through this class.
+// The boxes of a long paragraph from some index on (the anchored boxes, AnchoredFrom() .. Count())
+// count their stored positions from bases the collection keeps (BoxPositionBase), one for each
+// chunk of consecutive boxes (kChunkBoxes at most when made); the boxes before them hold their
+// positions themselves. A box added at index kChunkBoxes or later is anchored as it comes.
+// Typing inside a long paragraph inserts runs before the boxes that follow the caret, and its
+// first key there cuts the run they are in: the character pass moves them all by changing the
+// bases of their chunks (OffsetRunIndicesFrom, OffsetRunOffsets), after at most one chunk is cut
+// at the caret, whatever their count. A box leaves the collection (Clear, ReplaceWithLast, the
+// collection's end) holding its positions itself again, so no box outlives the base it reads.
+// Invariants: the chunks cover AnchoredFrom() .. Count() in order, each with at least one box,
+// and a box counts from the base of the chunk its index is in; 0 <= AnchoredFrom() <= Count().
+// The inner collection is only read through InnerCollection(); boxes come and go through this
+// class.
 class SimpleParagraphBoxCollection : public IParagraphBoxCollection {
  public:
   SimpleParagraphBoxCollection();
@@ -349,21 +352,19 @@ class SimpleParagraphBoxCollection : public IParagraphBoxCollection {
   void SetParagraphStartRunIndex(int32_t value);
 
   bool IsValid() const override { return paragraph_start_run_index_ >= 0; }
-  // A box added after the tail's first joins the tail.
+  // The boxes a chunk gets when chunks are made.
+  static constexpr int32_t kChunkBoxes = 256;
+  // A box added at index kChunkBoxes or later, or after an anchored box, is anchored.
   virtual void Add(Box* box);
   // As BoxListBase::ReplaceWithLast: boxes first .. last - 1 give way to those from `from` on.
-  // The tail stays the boxes it was (those of it that remain, and the boxes that take the places
-  // of its dropped ones); only the boxes that leave or move in change how they count.
+  // The anchored boxes that remain stay in their chunks; the boxes moved in join the chunk before
+  // them where anchored boxes are on both sides of them, and hold their positions otherwise.
   void ReplaceWithLast(int32_t first, int32_t last, int32_t from);
-  int32_t TailFrom() const { return tail_from_; }
-  // Makes the boxes from `value` (0 .. Count()) on the tail: the boxes between the old and the new
-  // first of the tail change how they count, their positions stay as they are.
-  void SetTailFrom(int32_t value);
-  // Moves the run indices of the tail's boxes.
-  void OffsetTailRunIndices(int32_t delta) { tail_base_.run_index += delta; }
-  // Moves the offsets of the tail's boxes in run `run_index`; false, with nothing moved, where the
-  // tail moves those of another run already.
-  bool OffsetTailRunOffsets(int32_t run_index, int32_t delta);
+  int32_t AnchoredFrom() const { return chunks_.empty() ? Count() : chunks_.front().begin; }
+  // Moves the run indices of the boxes from `first` (0 .. Count()) on.
+  void OffsetRunIndicesFrom(int32_t first, int32_t delta);
+  // Moves the offsets of the positions in run `run_index` of boxes first .. last - 1.
+  void OffsetRunOffsets(int32_t first, int32_t last, int32_t run_index, int32_t delta);
   void Clear() override;
   virtual bool ContainsFloatingObjectAnchorBox() const { return false; }
   void InvalidateBoxes() override;
@@ -390,12 +391,26 @@ class SimpleParagraphBoxCollection : public IParagraphBoxCollection {
   void SetKnownRightToLeftText(bool value) { right_to_left_text_ = value; }
 
  private:
-  // Lets the boxes first .. last - 1 count their positions from the tail's base, or from none.
-  void SetPositionBase(int32_t first, int32_t last, bool tail);
+  struct Chunk {
+    int32_t begin;  // its first box; it ends where the next chunk begins, or at Count()
+    std::unique_ptr<BoxPositionBase> base;  // boxes hold its address
+  };
+
+  // Lets the boxes first .. last - 1 count their positions from `base` (null: from none).
+  void SetPositionBase(int32_t first, int32_t last, const BoxPositionBase* base);
+  int32_t ChunkEnd(size_t chunk) const {
+    return chunk + 1 < chunks_.size() ? chunks_[chunk + 1].begin : Count();
+  }
+  // The chunk box `index` (AnchoredFrom() .. Count() - 1) is in.
+  size_t ChunkOf(int32_t index) const;
+  // Anchors the boxes from `index` (0 .. Count()) on and makes a chunk begin there (when it is
+  // not Count()); the index of that chunk, chunks_.size() when none.
+  size_t ChunkFrom(int32_t index);
+  // Unanchors every anchored box.
+  void Unanchor();
 
   BoxCollection box_collection_;
-  int32_t tail_from_ = 0;
-  BoxPositionBase tail_base_;
+  std::vector<Chunk> chunks_;
   int32_t paragraph_start_run_index_ = -1;
   std::unique_ptr<ParagraphBoxSource> source_;
   std::unique_ptr<PieceMeasures> piece_measures_;  // most paragraphs have no long word

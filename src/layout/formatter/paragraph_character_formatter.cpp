@@ -769,26 +769,25 @@ bool ParagraphCharacterFormatter::FormatChangedText(ParagraphBoxSource& kept,
           starts.begin());
       const int32_t run_delta = source.first_run_index + static_cast<int32_t>(source.runs.size()) -
                                 (kept.first_run_index + static_cast<int32_t>(kept.runs.size()));
-      // (The character pass's positions name no box: only the run indices change.) They move at
-      // once as the collection's tail, which begins at the first box placed again (placed after
-      // the move): typing on at a caret moves the same tail again, and the boxes after the caret
-      // join it once.
+      // (The character pass's positions name no box: only the run indices change.) They move
+      // by their chunks' bases in the collection, from the first box placed again (placed after
+      // the move) on.
       bool placed = false;
       if (run_delta != 0) {
-        boxes.SetTailFrom(made_end);
-        boxes.OffsetTailRunIndices(run_delta);
+        boxes.OffsetRunIndicesFrom(made_end, run_delta);
         // The boxes placed again, all of one run before and after (the part after the caret of
-        // the run the first key at a caret cuts), are those of one run of the tail: their
-        // offsets move by one number, their runs with the tail.
+        // the run the first key at a caret cuts), move their offsets in it by one number.
         const int32_t last = (moved_from < boxes.Count() ? starts[static_cast<size_t>(moved_from)]
                                                          : static_cast<int32_t>(now.size())) -
                              1;
         if (made_end < moved_from && last < run_starts[static_cast<size_t>(run) + 1] &&
             last - delta < old_run_starts[static_cast<size_t>(old_run) + 1] &&
-            source.first_run_index + run - (kept.first_run_index + old_run) == run_delta)
-          placed = boxes.OffsetTailRunOffsets(source.first_run_index + run,
-                                              old_run_starts[static_cast<size_t>(old_run)] + delta -
-                                                  run_starts[static_cast<size_t>(run)]);
+            source.first_run_index + run - (kept.first_run_index + old_run) == run_delta) {
+          boxes.OffsetRunOffsets(made_end, moved_from, source.first_run_index + run,
+                                 old_run_starts[static_cast<size_t>(old_run)] + delta -
+                                     run_starts[static_cast<size_t>(run)]);
+          placed = true;
+        }
       }
       if (!placed) PlaceBoxes(boxes.InnerCollection(), source, run_starts, made_end, moved_from);
     }
