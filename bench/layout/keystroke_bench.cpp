@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "formatter_support.h"
 #include "model/document/document_model.h"
@@ -129,13 +130,19 @@ BENCHMARK(BM_KeystrokeInLongTable)
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
-// A key in the middle of one paragraph of `range(0)` bytes of words without a break.
-void BM_KeystrokeInLongParagraph(benchmark::State& state) {
-  const auto bytes = static_cast<size_t>(state.range(0));
+// A model of one paragraph of words, `bytes` bytes of text, and its text.
+std::pair<std::u16string, std::unique_ptr<DocumentModel>> LongParagraphModel(size_t bytes) {
   std::u16string text;
   while (text.size() < bytes / 2) text += u"lorem ipsum dolor sit amet ";
   std::unique_ptr<DocumentModel> model = MakeLayoutModel();
   SetStoryText(*model, text);
+  return {std::move(text), std::move(model)};
+}
+
+// A key in the middle of one paragraph of `range(0)` bytes of words without a break.
+void BM_KeystrokeInLongParagraph(benchmark::State& state) {
+  const auto bytes = static_cast<size_t>(state.range(0));
+  const auto [text, model] = LongParagraphModel(bytes);
   TypeKeys(state, *model, 0, static_cast<int32_t>(text.size() / 2));
 }
 BENCHMARK(BM_KeystrokeInLongParagraph)->Arg(2 << 20)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -144,10 +151,7 @@ BENCHMARK(BM_KeystrokeInLongParagraph)->Arg(2 << 20)->Iterations(3)->Unit(benchm
 // few pages apart: every key is the first at its caret.
 void BM_FirstKeysAtNewCaretsInLongParagraph(benchmark::State& state) {
   const auto bytes = static_cast<size_t>(state.range(0));
-  std::u16string text;
-  while (text.size() < bytes / 2) text += u"lorem ipsum dolor sit amet ";
-  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
-  SetStoryText(*model, text);
+  const auto [text, model] = LongParagraphModel(bytes);
   PieceTable& story = *model->MainPieceTable();
   PlainLayout layout(*model);
   layout.FormatToEnd();
@@ -180,10 +184,7 @@ BENCHMARK(BM_FirstKeysAtNewCaretsInLongParagraph)
 void BM_KeystrokeInLongParagraphAsTheWindowResets(benchmark::State& state) {
   const auto bytes = static_cast<size_t>(state.range(0));
   const bool from_row = state.range(1) == 1;
-  std::u16string text;
-  while (text.size() < bytes / 2) text += u"lorem ipsum dolor sit amet ";
-  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
-  SetStoryText(*model, text);
+  const auto [text, model] = LongParagraphModel(bytes);
   PieceTable& story = *model->MainPieceTable();
   PlainLayout layout(*model);
   layout.FormatToEnd();
