@@ -171,6 +171,8 @@ TEST_F(RichEditControlTest, AKeyInALongDocumentLeavesTheScrollBarOverTheWholeDoc
   }
   ShowLoaded(file);
   RichEditView& view = *control_.ActiveView();
+  // Laying the whole document out takes a while in a sanitized build on a busy machine.
+  constexpr int kLayoutWait = 300000;
   const auto laid_out = [&view] {
     BackgroundFormatter* formatter = view.Formatter();
     if (formatter == nullptr) return true;
@@ -179,10 +181,10 @@ TEST_F(RichEditControlTest, AKeyInALongDocumentLeavesTheScrollBarOverTheWholeDoc
     formatter->ResumeWorkThread();
     return complete;
   };
-  ASSERT_TRUE(PumpUntil(laid_out));
+  ASSERT_TRUE(PumpUntil(laid_out, kLayoutWait));
   ASSERT_GT(view.DocumentLayout().Pages().Count(), 20);
   for (int i = 0; i < 12; ++i) QTest::keyClick(&control_, Qt::Key_PageDown);
-  ASSERT_TRUE(PumpUntil(laid_out));
+  ASSERT_TRUE(PumpUntil(laid_out, kLayoutWait));
   Pump();
   QScrollBar& bar = control_.VerticalScrollBarWidget();
   const int maximum = bar.maximum();
@@ -192,7 +194,7 @@ TEST_F(RichEditControlTest, AKeyInALongDocumentLeavesTheScrollBarOverTheWholeDoc
     SCOPED_TRACE(key);
     QTest::keyClicks(&control_, key);
     Flush();
-    ASSERT_TRUE(PumpUntil(laid_out));
+    ASSERT_TRUE(PumpUntil(laid_out, kLayoutWait));
     Pump();
     EXPECT_EQ(bar.maximum(), maximum);
     EXPECT_EQ(bar.value(), value);
