@@ -173,14 +173,7 @@ TEST_F(RichEditControlTest, AKeyInALongDocumentLeavesTheScrollBarOverTheWholeDoc
   RichEditView& view = *control_.ActiveView();
   // Laying the whole document out takes a while in a sanitized build on a busy machine.
   constexpr int kLayoutWait = 300000;
-  const auto laid_out = [&view] {
-    BackgroundFormatter* formatter = view.Formatter();
-    if (formatter == nullptr) return true;
-    formatter->SuspendWorkThread();
-    const bool complete = formatter->PrimaryLayoutComplete();
-    formatter->ResumeWorkThread();
-    return complete;
-  };
+  const auto laid_out = [&view] { return view.Formatter()->PrimaryLayoutComplete(); };
   ASSERT_TRUE(PumpUntil(laid_out, kLayoutWait));
   ASSERT_GT(view.DocumentLayout().Pages().Count(), 20);
   for (int i = 0; i < 12; ++i) QTest::keyClick(&control_, Qt::Key_PageDown);
