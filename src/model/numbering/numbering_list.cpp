@@ -108,6 +108,14 @@ AbstractNumberingList::AbstractNumberingList(DocumentNumbering& numbering)
   InitLevels(kListLevelCount);
 }
 
+AbstractNumberingList::AbstractNumberingList(DocumentNumbering& numbering,
+                                             std::vector<std::unique_ptr<ListLevel>> levels)
+    : NumberingListBaseImpl(numbering) {
+  if (levels.size() != static_cast<size_t>(kListLevelCount))
+    ThrowArgumentExceptionForIntegerValue(u"levels", static_cast<int32_t>(levels.size()));
+  for (std::unique_ptr<ListLevel>& level : levels) MutableLevels().Add(std::move(level));
+}
+
 const ListLevelCollection& AbstractNumberingList::Levels() const {
   if (!UseStyleLevels()) return OwnLevels();
   const NumberingListStyle* style = NumberingStyleReference();

@@ -103,6 +103,11 @@ class AbstractNumberingList : public NumberingListBaseImpl {
   static constexpr int32_t kTemplateCode = 67698717;
 
   explicit AbstractNumberingList(DocumentNumbering& numbering);
+  // A list of the given levels, one for each of its kListLevelCount levels, in place of the
+  // default ones: a reader that sets every level up before the list exists hands them over. The
+  // argument error for another number of levels.
+  AbstractNumberingList(DocumentNumbering& numbering,
+                        std::vector<std::unique_ptr<ListLevel>> levels);
   const ListLevelCollection& Levels() const override;
   ListLevel& Level(int32_t index) const { return static_cast<ListLevel&>(Levels().GetItem(index)); }
 

@@ -1,5 +1,6 @@
 // Numbering lists and their levels: identifiers, kinds, copying, reference levels, undo of adding.
 #include <climits>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -54,6 +55,25 @@ TEST_F(NumberingListsTest, AnInstanceNeedsAnExistingAbstractList) {
     const std::string message = MessageOf([&] { NumberingList list(model_->Numbering(), index); });
     EXPECT_EQ(message, "'" + std::to_string(index) +
                            "' is not a valid value for 'abstractNumberingListIndex'");
+  }
+}
+
+TEST_F(NumberingListsTest, AnAbstractListTakesNineGivenLevelsAndRefusesAnotherNumber) {
+  std::vector<std::unique_ptr<ListLevel>> levels;
+  std::vector<const ListLevel*> given;
+  for (int32_t i = 0; i < 9; ++i) {
+    levels.push_back(std::make_unique<ListLevel>(*model_));
+    given.push_back(levels.back().get());
+  }
+  AbstractNumberingList list(model_->Numbering(), std::move(levels));
+  ASSERT_EQ(list.Levels().Count(), 9);
+  for (int32_t i = 0; i < 9; ++i) EXPECT_EQ(&list.Level(i), given[static_cast<size_t>(i)]);
+
+  for (const size_t count : {size_t{0}, size_t{8}, size_t{10}}) {
+    std::vector<std::unique_ptr<ListLevel>> wrong;
+    for (size_t i = 0; i < count; ++i) wrong.push_back(std::make_unique<ListLevel>(*model_));
+    EXPECT_EQ(MessageOf([&] { AbstractNumberingList(model_->Numbering(), std::move(wrong)); }),
+              "'" + std::to_string(count) + "' is not a valid value for 'levels'");
   }
 }
 

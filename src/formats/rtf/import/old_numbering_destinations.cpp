@@ -399,7 +399,6 @@ void DestinationOldParagraphNumbering::CreateNewList() {
 
 void DestinationOldParagraphNumbering::CreateMultiLevelList() {
   Importer& importer = GetImporter();
-  auto list = std::make_unique<AbstractNumberingList>(importer.GetDocumentModel().Numbering());
   std::vector<std::unique_ptr<ListLevel>> levels = NewLevels(importer);
   std::u16string previous;
   for (int32_t i = 0; i < kListLevelCount; ++i) {
@@ -412,27 +411,25 @@ void DestinationOldParagraphNumbering::CreateMultiLevelList() {
     SetDetachedLevelValues(importer, *level,
                            [&](ListLevelInfo& record) { record.display_format_string = display; });
     previous = std::move(display);
-    list->SetLevel(i, std::move(level));
   }
-  AddList(importer, std::move(list));
+  AddList(importer, std::make_unique<AbstractNumberingList>(importer.GetDocumentModel().Numbering(),
+                                                            std::move(levels)));
   is_old_numbering_list_created_ = true;
 }
 
 void DestinationOldParagraphNumbering::CreateBulletList() {
   Importer& importer = GetImporter();
   DocumentModel& model = importer.GetDocumentModel();
-  auto list = std::make_unique<AbstractNumberingList>(model.Numbering());
   std::vector<std::unique_ptr<ListLevel>> levels = NewLevels(importer);
   for (int32_t i = 0; i < kListLevelCount; ++i) {
-    std::unique_ptr<ListLevel>& level = levels[static_cast<size_t>(i)];
-    IndentSteppedLevel(importer, *level, i);
-    SetDetachedLevelValues(importer, *level, [&](ListLevelInfo& record) {
+    ListLevel& level = *levels[static_cast<size_t>(i)];
+    IndentSteppedLevel(importer, level, i);
+    SetDetachedLevelValues(importer, level, [&](ListLevelInfo& record) {
       record.display_format_string = Escaped(Info().text_before) + Escaped(Info().text_after);
       record.template_code = NumberingListHelper::GenerateNewTemplateCode(model.Numbering());
     });
-    list->SetLevel(i, std::move(level));
   }
-  AddList(importer, std::move(list));
+  AddList(importer, std::make_unique<AbstractNumberingList>(model.Numbering(), std::move(levels)));
   is_old_numbering_list_created_ = true;
 }
 
@@ -500,21 +497,20 @@ void DestinationOldParagraphNumbering::ContinueSimpleList(int32_t list_index) {
 void DestinationOldParagraphNumbering::CreateSimpleList() {
   Importer& importer = GetImporter();
   DocumentModel& model = importer.GetDocumentModel();
-  auto list = std::make_unique<AbstractNumberingList>(model.Numbering());
   std::vector<std::unique_ptr<ListLevel>> levels = NewLevels(importer);
   for (int32_t i = 0; i < kListLevelCount; ++i) {
-    std::unique_ptr<ListLevel>& level = levels[static_cast<size_t>(i)];
-    IndentSteppedLevel(importer, *level, i);
-    SetDetachedLevelValues(importer, *level, [&](ListLevelInfo& record) {
+    ListLevel& level = *levels[static_cast<size_t>(i)];
+    IndentSteppedLevel(importer, level, i);
+    SetDetachedLevelValues(importer, level, [&](ListLevelInfo& record) {
       record.display_format_string =
           Escaped(Info().text_before) + Placeholder(i) + Escaped(Info().text_after);
       record.template_code = NumberingListHelper::GenerateNewTemplateCode(model.Numbering());
       if (Info().start > 0) record.SetStart(Info().start);
       if (Info().format != NumberingFormat::Decimal) record.format = Info().format;
     });
-    list->SetLevel(i, std::move(level));
   }
-  const int32_t index = AddList(importer, std::move(list));
+  const int32_t index = AddList(
+      importer, std::make_unique<AbstractNumberingList>(model.Numbering(), std::move(levels)));
   is_old_numbering_list_created_ = true;
   importer.NumberingListToOldListLevelInfoMap()[index] = Info();
 }
