@@ -8,6 +8,7 @@
 #include "commands/editing/editing_helpers.h"
 #include "model/core/rich_edit_options.h"
 #include "model/core/run_base.h"
+#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"

@@ -9,6 +9,7 @@
 #include "model/copy/document_model_copy_manager.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/history.h"
+#include "model/document/document_model.h"
 #include "model/document/document_model_flags.h"
 #include "model/document/model_tiers.h"
 #include "model/document/run_inserters.h"

@@ -23,10 +23,6 @@ namespace qw {
 PieceTableCommand::PieceTableCommand(qw::PieceTable& piece_table)
     : SimplePieceTableCommand(piece_table), piece_table_(&piece_table) {}
 
-qw::DocumentModel* PieceTableCommand::DocumentModel() const {
-  return piece_table_->DocumentModel();
-}
-
 // ---------------------------------------------------------------------------------------------
 // DocumentModelCommand
 
@@ -189,7 +185,7 @@ PieceTableApplyAutoCorrectCommand::PieceTableApplyAutoCorrectCommand(
 
 void PieceTableApplyAutoCorrectCommand::PerformChange() {
   qw::PieceTable& story = *PieceTable();
-  qw::DocumentModel& model = *DocumentModel();
+  qw::DocumentModel& model = *story.DocumentModel();
   model.History().Add(std::make_unique<RichEditAutoCorrectHistoryItem>(story, rule_))->Execute();
   if (length_ > 0) story.DeleteContent(log_position_, length_);
   PieceTableInsertPlainTextAtLogPositionCommand(story, log_position_, text_, false).Execute();

@@ -15,13 +15,13 @@
 
 #include "model/core/document_model_change_actions.h"
 #include "model/core/spell_check_interfaces.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/piece_table_commands.h"
 #include "model/story/run_history_items.h"
 
 namespace qw {
 
+class DocumentModel;
 class HistoryTransaction;
 class RichEditSpellCheckerManager;
 
@@ -32,7 +32,6 @@ class PieceTableCommand : public SimplePieceTableCommand {
  public:
   explicit PieceTableCommand(qw::PieceTable& piece_table);
   qw::PieceTable* PieceTable() const override { return piece_table_; }
-  qw::DocumentModel* DocumentModel() const override;
 
  protected:
   virtual void PerformChange() = 0;

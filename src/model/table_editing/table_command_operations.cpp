@@ -5,6 +5,7 @@
 #include "base/exception.h"
 #include "model/core/history.h"
 #include "model/core/history_rollback.h"
+#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/run_inserters.h"
 #include "model/table_editing/table_delete_commands.h"

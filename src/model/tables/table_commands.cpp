@@ -6,6 +6,7 @@
 #include "model/core/document_capabilities_options.h"
 #include "model/core/history.h"
 #include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section_bounds_calculators.h"
 #include "model/document/section_collection.h"

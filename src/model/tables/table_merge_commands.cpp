@@ -4,6 +4,7 @@
 
 #include "base/exception.h"
 #include "model/core/document_model_position.h"
+#include "model/document/document_model.h"
 #include "model/document/document_model_flags.h"
 #include "model/document/piece_table.h"
 #include "model/document/run_inserters.h"
@@ -162,7 +163,7 @@ void PieceTableMergeTableCellsCommandBase::CheckContentCanMove(const TableCell& 
 }
 
 void PieceTableMergeTableCellsCommandBase::CopyRangeToModel(const TableCellParagraphRange& range) {
-  copy_document_model_ = DocumentModel()->CreateNew();
+  copy_document_model_ = PieceTable()->DocumentModel()->CreateNew();
   copy_document_model_->Flags().SetIntermediateModel(true);
   qw::PieceTable& target = *copy_document_model_->MainPieceTable();
   InModelUpdate(*copy_document_model_, [&] {
