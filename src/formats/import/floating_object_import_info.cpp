@@ -1,6 +1,5 @@
 #include "formats/import/floating_object_import_info.h"
 
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/index_based_object.h"
@@ -31,8 +30,9 @@ void FloatingObjectImportInfo::SetImage(std::unique_ptr<OfficeImageReference> va
 }
 
 bool FloatingObjectImportInfo::IsFloatingObject() const {
+  const SimplePieceTable& story = *piece_table_;
   return is_floating_object_ &&
-         piece_table_->DocumentModel()->DocumentCapabilities().FloatingObjectsAllowed();
+         story.DocumentModel()->DocumentCapabilities().FloatingObjectsAllowed();
 }
 
 bool FloatingObjectImportInfo::InsertFloatingObject(InputPosition& position) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/frame_properties.h"
@@ -11,8 +10,16 @@
 #include "model/formatting/tab_formatting_info.h"
 #include "model/marks/bookmark.h"
 #include "model/story/field.h"
+#include "model/story/simple_document_model.h"
 
 namespace qw {
+
+namespace {
+
+// The story's model at the story's own tier, which makes and caches the formatting records.
+SimpleDocumentModel& StoryModel(const SimplePieceTable& story) { return *story.DocumentModel(); }
+
+}  // namespace
 
 bool ImportBookmarkInfoCore::Validate(const SimplePieceTable& piece_table) {
   if (start_ < 0 || end_ < 0) return false;
@@ -62,10 +69,10 @@ std::unique_ptr<qw::Field> ImportFieldInfo::TakeField() {
 ImportInputPosition::ImportInputPosition(qw::PieceTable* piece_table)
     : InputPosition(piece_table),
       paragraph_mark_character_formatting_(
-          piece_table->DocumentModel()->CreateEmptyCharacterFormatting()),
-      paragraph_formatting_(piece_table->DocumentModel()->CreateEmptyParagraphFormatting()),
+          StoryModel(*piece_table).CreateEmptyCharacterFormatting()),
+      paragraph_formatting_(StoryModel(*piece_table).CreateEmptyParagraphFormatting()),
       paragraph_tabs_(std::make_unique<TabFormattingInfo>()) {
-  qw::DocumentModel& model = *piece_table->DocumentModel();
+  SimpleDocumentModel& model = StoryModel(*piece_table);
   const ParagraphFrameFormattingBase& empty =
       model.Cache().ParagraphFrameFormattingCache().DefaultItem();
   paragraph_frame_formatting_ = std::make_unique<ParagraphFrameFormattingBase>(

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/document/property_modifiers.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/tables/table.h"
@@ -45,20 +45,31 @@ void TableInfo::BuildVerticalMergeCells() {
   });
 }
 
+namespace {
+
+// The table's model at its story's tier, which has the unit converters and the sections.
+const SimpleDocumentModel& StoryModel(const SimplePieceTable& story) {
+  return *story.DocumentModel();
+}
+
+}  // namespace
+
 TableGridIntervalList TableInfo::CalculateTableGridIntervals() {
-  RtfTableWidthsCalculator widths(DocumentModel()->ToDocumentLayoutUnitConverter());
+  RtfTableWidthsCalculator widths(
+      StoryModel(*table_->PieceTable()).ToDocumentLayoutUnitConverter());
   TableGridCalculator calculator(&widths, std::numeric_limits<int32_t>::max(), {});
   return calculator.CalculateGridIntervals(*table_, widths.GetPercentBaseWidth());
 }
 
 std::shared_ptr<const TableGrid> TableInfo::CalculateTableGrid(int32_t percent_base_width) {
-  RtfTableWidthsCalculator widths(DocumentModel()->ToDocumentLayoutUnitConverter());
+  RtfTableWidthsCalculator widths(
+      StoryModel(*table_->PieceTable()).ToDocumentLayoutUnitConverter());
   TableGridCalculator calculator(&widths, std::numeric_limits<int32_t>::max(), {});
   return calculator.CalculateTableGrid(*table_, percent_base_width);
 }
 
 int32_t TableInfo::CalculateAvailableWidth() {
-  qw::DocumentModel& model = *DocumentModel();
+  const SimpleDocumentModel& model = StoryModel(*table_->PieceTable());
   const TableRow* first_row = table_->FirstRow();
   const TableCell* first_cell = first_row ? first_row->FirstCell() : nullptr;
   int32_t section_index = 0;
@@ -68,7 +79,7 @@ int32_t TableInfo::CalculateAvailableWidth() {
   }
   // Stories outside the main text (headers, text boxes) answer no section: take the first.
   if (section_index < 0 || section_index >= model.Sections().Count()) section_index = 0;
-  const Section& section = *model.Sections().GetItem(section_index);
+  const Section& section = SectionAt(*DocumentModel(), section_index);
   return section.Page().Width() - section.Margins().Left() - section.Margins().Right();
 }
 

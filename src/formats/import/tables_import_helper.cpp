@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
@@ -18,7 +17,8 @@ qw::Table* TablesImportHelper::Table() const {
 }
 
 bool TablesImportHelper::TablesAllowed() const {
-  const auto& capabilities = piece_table_->DocumentModel()->DocumentCapabilities();
+  const SimplePieceTable& story = *piece_table_;
+  const auto& capabilities = story.DocumentModel()->DocumentCapabilities();
   return capabilities.TablesAllowed() && capabilities.ParagraphsAllowed();
 }
 

@@ -9,14 +9,15 @@
 #include "formats/rtf/export/exporter.h"
 #include "formats/rtf/import/style_character_values.h"
 #include "model/core/chunked_string_builder.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/rich_edit_options.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/document_options.h"
 #include "model/document/document_stories.h"
 #include "model/document/layout_dependent_runs.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
+#include "model/document/property_modifiers.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
@@ -30,6 +31,7 @@
 #include "model/formatting/section_properties.h"
 #include "model/formatting/styles.h"
 #include "model/marks/bookmark.h"
+#include "model/marks/document_protection.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_styles.h"
@@ -155,7 +157,7 @@ void ContentExporter::Export(Stream& stream) {
 }
 
 void ContentExporter::ExportDefaultProperties() {
-  qw::DocumentModel& model = DocumentModel();
+  CustomDocumentModel& model = CustomModel();
   if (!helper_->DefaultCharacterProperties()) {
     builder_->Clear();
     const CharacterFormattingBase& defaults = model.DefaultCharacterProperties().Info();
@@ -177,8 +179,7 @@ void ContentExporter::ExportDefaultProperties() {
 }
 
 void ContentExporter::ExportNumberingLists() {
-  qw::DocumentModel& model = DocumentModel();
-  const NumberingListCollection& lists = model.Numbering().NumberingLists();
+  const NumberingListCollection& lists = Numbering().NumberingLists();
   // From the first list anything uses: a paragraph, a paragraph style or a list style.
   int32_t start = lists.Count();
   for (int32_t i = 0; i < lists.Count(); ++i) {
@@ -187,12 +188,12 @@ void ContentExporter::ExportNumberingLists() {
       break;
     }
   }
-  const ParagraphStyleCollection& paragraph_styles = model.ParagraphStyles();
+  const ParagraphStyleCollection& paragraph_styles = CustomModel().ParagraphStyles();
   for (int32_t i = 0; i < paragraph_styles.Count(); ++i) {
     const int32_t own = paragraph_styles.GetItem(i)->GetOwnNumberingListIndex();
     if (own >= 0) start = std::min(start, own);
   }
-  const NumberingListStyleCollection& list_styles = model.Numbering().NumberingListStyles();
+  const NumberingListStyleCollection& list_styles = Numbering().NumberingListStyles();
   for (int32_t i = 0; i < list_styles.Count(); ++i) {
     const int32_t index = list_styles.GetItem(i)->NumberingListIndex();
     if (index >= 0) start = std::min(start, index);
@@ -203,7 +204,7 @@ void ContentExporter::ExportNumberingLists() {
 void ContentExporter::CollectRangePermissionUsers() {
   std::vector<std::u16string>& users = helper_->UserCollection();
   users.clear();
-  for (CustomPieceTable* custom : DocumentModel().GetPieceTables(false)) {
+  for (CustomPieceTable* custom : CustomModel().GetPieceTables(false)) {
     const RangePermissionCollection& permissions = AsPieceTable(custom)->Marks().RangePermissions();
     for (int32_t i = 0; i < permissions.Count(); ++i) {
       const std::u16string& name = permissions.GetItem(i)->UserName();
@@ -214,26 +215,23 @@ void ContentExporter::CollectRangePermissionUsers() {
 }
 
 bool ContentExporter::HasDocumentPassword() const {
-  const DocumentProtectionProperties& protection =
-      DocumentModel().Protection().ProtectionProperties();
+  const DocumentProtectionProperties& protection = Protection().ProtectionProperties();
   return protection.EnforceProtection() &&
          (!protection.PasswordHash().empty() || !protection.Word2003PasswordHash().empty());
 }
 
 bool ContentExporter::HasModernPasswordHash() const {
-  const DocumentProtectionProperties& protection =
-      DocumentModel().Protection().ProtectionProperties();
+  const DocumentProtectionProperties& protection = Protection().ProtectionProperties();
   return !protection.PasswordHash().empty() &&
          static_cast<int32_t>(protection.HashAlgorithmType()) != 0;
 }
 
 void ContentExporter::ExportDocumentSettings() {
-  qw::DocumentModel& model = DocumentModel();
   if (ShouldExportDocumentInformation()) ExportDocumentInformation();
   builder_->WriteCommand("\\nouicompat");
   builder_->WriteCommand("\\splytwnine");
   builder_->WriteCommand("\\htmautsp");
-  const qw::DocumentSettings& settings = model.DocumentSettings();
+  const qw::DocumentSettings& settings = DocumentSettings();
   const DocumentInfo defaults;
   if (settings.DefaultTabWidth() != defaults.default_tab_width)
     builder_->WriteCommand("\\deftab",
@@ -247,17 +245,17 @@ void ContentExporter::ExportDocumentSettings() {
   {
     bool foot_notes = false;
     bool end_notes = false;
-    for (int32_t i = 0; i < model.Stories().FootNotes().Count(); ++i)
-      foot_notes = foot_notes || model.Stories().FootNotes().GetItem(i)->IsReferenced();
-    for (int32_t i = 0; i < model.Stories().EndNotes().Count(); ++i)
-      end_notes = end_notes || model.Stories().EndNotes().GetItem(i)->IsReferenced();
+    for (int32_t i = 0; i < Stories().FootNotes().Count(); ++i)
+      foot_notes = foot_notes || Stories().FootNotes().GetItem(i)->IsReferenced();
+    for (int32_t i = 0; i < Stories().EndNotes().Count(); ++i)
+      end_notes = end_notes || Stories().EndNotes().GetItem(i)->IsReferenced();
     if (foot_notes || end_notes) builder_->WriteCommand(foot_notes ? "\\fet2" : "\\fet1");
   }
   ExportFootNoteSettings();
 }
 
 void ContentExporter::ExportPageBackground() {
-  const AlphaColor background = DocumentModel().DocumentSettings().PageBackColor();
+  const AlphaColor background = DocumentSettings().PageBackColor();
   if (background == 0 || background == kTransparentWhite) return;
   builder_->OpenGroup();
   builder_->WriteCommand("\\*\\background");
@@ -272,8 +270,7 @@ void ContentExporter::ExportPageBackground() {
 }
 
 void ContentExporter::ExportDocumentProtectionProperties() {
-  const DocumentProtectionProperties& protection =
-      DocumentModel().Protection().ProtectionProperties();
+  const DocumentProtectionProperties& protection = Protection().ProtectionProperties();
   if (!protection.EnforceProtection()) return;
   builder_->WriteCommand("\\enforceprot", 1);
   if (protection.ProtectionType() == DocumentProtectionType::ReadOnly) {
@@ -302,8 +299,7 @@ void ContentExporter::ExportPasswordInformation() {
 }
 
 void ContentExporter::ExportModernPasswordHash() {
-  const DocumentProtectionProperties& protection =
-      DocumentModel().Protection().ProtectionProperties();
+  const DocumentProtectionProperties& protection = Protection().ProtectionProperties();
   builder_->WriteCommand("\\*\\passwordhash");
   const DocumentProtectionProperties::Bytes hash = protection.PasswordHash();
   const DocumentProtectionProperties::Bytes salt = protection.PasswordPrefix();
@@ -329,7 +325,7 @@ void ContentExporter::ExportModernPasswordHash() {
 void ContentExporter::ExportLegacyPasswordHash() {
   builder_->WriteCommand("\\*\\password");
   const DocumentProtectionProperties::Bytes legacy =
-      DocumentModel().Protection().ProtectionProperties().Word2003PasswordHash();
+      Protection().ProtectionProperties().Word2003PasswordHash();
   if (!legacy.empty() && legacy.size() != 4)
     ThrowArgumentExceptionForIntegerValue(u"Hash", static_cast<int64_t>(legacy.size()));
   uint32_t value = 0;
@@ -341,10 +337,9 @@ void ContentExporter::ExportLegacyPasswordHash() {
 }
 
 void ContentExporter::ExportFootNoteSettings() {
-  qw::DocumentModel& model = DocumentModel();
-  SectionCollection& sections = model.Sections();
-  if (sections.Count() == 0) return;
-  const Section& first = *sections.GetItem(0);
+  CustomDocumentModel& model = CustomModel();
+  if (model.Sections().Count() == 0) return;
+  const Section& first = SectionAt(DocumentModel(), 0);
   const FootNoteInfoCache& notes = model.Cache().SectionCaches().FootNoteInfoCache();
   {
     const FootNoteInfo& info = first.FootNote().Info();
@@ -374,7 +369,7 @@ void ContentExporter::ExportFootNoteSettings() {
 // --- Sections ----------------------------------------------------------------------------------
 
 void ContentExporter::ExportSection(Section& section) {
-  if (DocumentModel().DocumentCapabilities().SectionsAllowed()) {
+  if (CustomModel().DocumentCapabilities().SectionsAllowed()) {
     builder_->WriteCommand("\\sectd");
     ExportSectionProperties(section);
   }
@@ -382,7 +377,7 @@ void ContentExporter::ExportSection(Section& section) {
 }
 
 void ContentExporter::ExportSectionProperties(const Section& section) {
-  SectionInfoCaches& caches = DocumentModel().Cache().SectionCaches();
+  SectionInfoCaches& caches = CustomModel().Cache().SectionCaches();
   const auto twips = [this](int32_t value) { return UnitConverter().ModelUnitsToTwips(value); };
   const MarginsInfo& margins = section.Margins().Info();
   const MarginsInfo& margins_default = caches.MarginsInfoCache().DefaultItem();
@@ -455,7 +450,7 @@ void ContentExporter::ExportSectionProperties(const Section& section) {
 void ContentExporter::ExportSectionPageNumbering(const Section& section) {
   const PageNumberingInfo& numbering = section.PageNumbering().Info();
   const PageNumberingInfo& numbering_default =
-      DocumentModel().Cache().SectionCaches().PageNumberingInfoCache().DefaultItem();
+      CustomModel().Cache().SectionCaches().PageNumberingInfoCache().DefaultItem();
   if (numbering.chapter_separator != numbering_default.chapter_separator)
     builder_->WriteCommand(ChapterSeparatorKeyword(numbering.chapter_separator));
   if (numbering.chapter_header_style != numbering_default.chapter_header_style)
@@ -471,7 +466,7 @@ void ContentExporter::ExportSectionPageNumbering(const Section& section) {
 void ContentExporter::ExportSectionColumns(const Section& section) {
   const ColumnsInfo& columns = section.Columns().Info();
   const ColumnsInfo& columns_default =
-      DocumentModel().Cache().SectionCaches().ColumnsInfoCache().DefaultItem();
+      CustomModel().Cache().SectionCaches().ColumnsInfoCache().DefaultItem();
   const auto twips = [this](int32_t value) { return UnitConverter().ModelUnitsToTwips(value); };
   if (columns.equal_width_columns) {
     if (columns.column_count != columns_default.column_count)
@@ -492,7 +487,7 @@ void ContentExporter::ExportSectionColumns(const Section& section) {
 }
 
 void ContentExporter::ExportSectionNotes(const Section& section) {
-  const FootNoteInfoCache& notes = DocumentModel().Cache().SectionCaches().FootNoteInfoCache();
+  const FootNoteInfoCache& notes = CustomModel().Cache().SectionCaches().FootNoteInfoCache();
   {
     const FootNoteInfo& info = section.FootNote().Info();
     const FootNoteInfo& defaults = notes.GetItem(FootNoteInfoCache::DefaultFootNoteItemIndex());
@@ -523,7 +518,7 @@ void ContentExporter::ExportSectionNotes(const Section& section) {
 
 void ContentExporter::ExportHeaderFooter(SectionHeaderFooterBase& story, std::string_view keyword,
                                          bool linked_to_previous) {
-  if (linked_to_previous || !DocumentModel().DocumentCapabilities().HeadersFootersAllowed()) return;
+  if (linked_to_previous || !CustomModel().DocumentCapabilities().HeadersFootersAllowed()) return;
   builder_->OpenGroup();
   builder_->WriteCommand(keyword);
   try {
@@ -572,9 +567,8 @@ int32_t ContentExporter::ExportParagraph(const Paragraph& paragraph) {
   if (!drop_mark) {
     const bool section_end =
         RunIs<SectionRun>(PieceTable().Runs().GetItem(paragraph.LastRunIndex()));
-    builder_->WriteCommand(section_end && DocumentModel().DocumentCapabilities().SectionsAllowed()
-                               ? "\\sect"
-                               : "\\par");
+    builder_->WriteCommand(
+        section_end && CustomModel().DocumentCapabilities().SectionsAllowed() ? "\\sect" : "\\par");
   }
   return paragraph.Index();
 }
@@ -627,14 +621,14 @@ void ContentExporter::WriteRunCharacterProperties(const TextRunBase& run,
 
 const CharacterStyle* ContentExporter::WrittenCharacterStyle(const TextRunBase& run) const {
   const int32_t index = run.CharacterStyleIndex();
-  const CharacterStyleCollection& styles = DocumentModel().CharacterStyles();
+  const CharacterStyleCollection& styles = CustomModel().CharacterStyles();
   if (index <= 0 || index >= styles.Count() || !helper_->SupportStyle()) return nullptr;
   const CharacterStyle& style = *styles.GetItem(index);
   if (!helper_->CharacterStylesCollectionIndex().contains(style.StyleName())) return nullptr;
   const auto& paragraph = AsParagraph(*run.Paragraph());
   const ParagraphStyle* paragraph_style =
       paragraph.ParagraphStyleIndex() > 0
-          ? DocumentModel().ParagraphStyles().GetItem(paragraph.ParagraphStyleIndex())
+          ? CustomModel().ParagraphStyles().GetItem(paragraph.ParagraphStyleIndex())
           : nullptr;
   if (paragraph_style && paragraph_style->LinkedStyle() == &style) return nullptr;
   return &style;
@@ -673,7 +667,7 @@ void ContentExporter::ExportFieldCodeStartRun(const FieldCodeStartRun& run) {
   // A field shown by its code keeps that look when pasted into a document that does not update
   // fields on paste.
   if (field && field->IsCodeView() && KeepFieldCodeViewState() &&
-      !DocumentModel().Options().FieldOptions().UpdateFieldsOnPaste())
+      !DocumentOptions().FieldOptions().UpdateFieldsOnPaste())
     builder_->WriteCommand("\\dxfldcodeview");
   builder_->OpenGroup();
   builder_->WriteCommand("\\*\\fldinst");
@@ -800,7 +794,7 @@ int32_t ContentExporter::ExportTable(const TableExportInfo& table_info) {
     // its own, so that nothing is lost and no table is written twice.
     return ExportParagraph(*PieceTable().Paragraphs().GetItem(index));
   }
-  const int32_t last = DocumentModel().DocumentCapabilities().TablesAllowed()
+  const int32_t last = CustomModel().DocumentCapabilities().TablesAllowed()
                            ? ExportRtfTable(*this, table)
                            : DocumentModelExporter::ExportTable(table_info);
   current_paragraph_index_ = last + 1;

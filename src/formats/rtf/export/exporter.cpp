@@ -201,6 +201,24 @@ void Exporter::WriteColorTable() {
   builder.CloseGroup();
 }
 
+CustomDocumentModel& PropertiesExporter::CustomModel() const { return *document_model_; }
+
+DocumentNumbering& PropertiesExporter::Numbering() const { return document_model_->Numbering(); }
+
+CustomDocumentModel& ContentExporter::CustomModel() const { return DocumentModel(); }
+
+DocumentNumbering& ContentExporter::Numbering() const { return DocumentModel().Numbering(); }
+
+qw::DocumentProtection& ContentExporter::Protection() const { return DocumentModel().Protection(); }
+
+qw::DocumentSettings& ContentExporter::DocumentSettings() const {
+  return DocumentModel().DocumentSettings();
+}
+
+DocumentStories& ContentExporter::Stories() const { return DocumentModel().Stories(); }
+
+qw::DocumentOptions& ContentExporter::DocumentOptions() const { return DocumentModel().Options(); }
+
 void Exporter::WriteDocumentVariables() {
   auto& model = AsDocumentModel(DocumentModel());
   DocumentVariableCollection& variables = model.Variables();

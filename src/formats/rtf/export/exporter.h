@@ -32,6 +32,12 @@ using NumberingListCollection = OwningListCollection<NumberingList>;
 struct BorderInfo;
 struct TableFloatingPositionInfo;
 class CharacterFormattingOptions;
+class CustomDocumentModel;
+class DocumentNumbering;
+class DocumentOptions;
+class DocumentProtection;
+class DocumentSettings;
+class DocumentStories;
 class FrameProperties;
 enum class ParagraphFrameTextWrapType : uint8_t;
 class RangePermission;
@@ -147,6 +153,9 @@ class PropertiesExporter {
 
  protected:
   qw::DocumentModel& DocumentModel() const { return *document_model_; }
+  // The model at its lower tier (units, default properties, styles, capabilities) and its lists.
+  CustomDocumentModel& CustomModel() const;
+  DocumentNumbering& Numbering() const;
   Builder& RtfBuilder() const { return *builder_; }
   ExportHelper& Helper() const { return *helper_; }
   int32_t Twips(int32_t model_units) const;
@@ -361,6 +370,14 @@ class ContentExporter : public DocumentModelExporter {
   const RtfDocumentExporterOptions& RtfOptions() const { return *options_; }
   CharacterPropertiesExporter& CharacterProperties() { return character_properties_exporter_; }
   ParagraphPropertiesExporter& ParagraphProperties() { return paragraph_properties_exporter_; }
+  // The model at its lower tier (units, caches, default properties, styles, capabilities), and
+  // the concerns of the document root the body writes.
+  CustomDocumentModel& CustomModel() const;
+  DocumentNumbering& Numbering() const;
+  qw::DocumentProtection& Protection() const;
+  qw::DocumentSettings& DocumentSettings() const;
+  DocumentStories& Stories() const;
+  qw::DocumentOptions& DocumentOptions() const;
 
   // "\pard\plain", the paragraph keywords, the runs and the mark's own formatting.
   void ExportParagraphCore(const Paragraph& paragraph, int32_t nesting_level,

@@ -9,8 +9,8 @@
 #include "formats/rtf/export/exporter.h"
 #include "formats/rtf/import/list_destinations.h"
 #include "model/core/chunked_string_builder.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
@@ -117,7 +117,7 @@ void NumberingListExporter::ExportListLevels(const ListLevelCollection& levels) 
 
 void NumberingListExporter::ExportListLevel(const AbstractListLevel& level) {
   Builder& builder = *builder_;
-  qw::DocumentModel& model = content_->DocumentModel();
+  CustomDocumentModel& model = content_->CustomModel();
   const ListLevelProperties& properties = level.ListLevelProperties();
   builder.OpenGroup();
   builder.WriteCommand("\\listlevel");

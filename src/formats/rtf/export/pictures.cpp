@@ -9,8 +9,8 @@
 
 #include "formats/core/importer_options.h"
 #include "formats/rtf/export/exporter.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/character_properties.h"
@@ -276,7 +276,7 @@ void ExportFloatingObject(ContentExporter& content, const FloatingObjectAnchorRu
   Builder& builder = content.RtfBuilder();
   const qw::FloatingObjectProperties& properties = run.FloatingObjectProperties();
   const qw::Shape& shape = run.Shape();
-  const DocumentModelUnitConverter& units = content.DocumentModel().UnitConverter();
+  const DocumentModelUnitConverter& units = content.CustomModel().UnitConverter();
   const auto twips = [&units](int32_t value) { return units.ModelUnitsToTwips(value); };
   const auto emu = [&units](int32_t value) { return units.ModelUnitsToEmu(value); };
 

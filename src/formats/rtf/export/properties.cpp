@@ -9,8 +9,8 @@
 #include "formats/core/importer_options.h"
 #include "formats/rtf/export/exporter.h"
 #include "formats/rtf/import/art_borders.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/frame_properties.h"
@@ -212,7 +212,7 @@ int32_t ExportHelper::GetUserIndex(const RangePermission& permission) const {
 // --- PropertiesExporter ------------------------------------------------------------------------
 
 int32_t PropertiesExporter::Twips(int32_t model_units) const {
-  return document_model_->UnitConverter().ModelUnitsToTwips(model_units);
+  return CustomModel().UnitConverter().ModelUnitsToTwips(model_units);
 }
 
 void PropertiesExporter::WriteBorder(const BorderInfo& border) {
@@ -335,7 +335,7 @@ bool CharacterPropertiesExporter::WritesSize(const CharacterFormattingInfo& info
   // other readers give text after \plain the default group's size.
   const bool size_is_implied =
       info.double_font_size == 24 &&
-      DocumentModel().DefaultCharacterProperties().Info().Info().double_font_size == 24;
+      CustomModel().DefaultCharacterProperties().Info().Info().double_font_size == 24;
   return write_size && !size_is_implied;
 }
 
@@ -558,7 +558,7 @@ void ParagraphPropertiesExporter::WriteIndentsAndSpacing(const ParagraphFormatti
 }
 
 const ParagraphFormattingInfo& ParagraphPropertiesExporter::DocumentDefaults() const {
-  return DocumentModel().DefaultParagraphProperties().Info().Info();
+  return CustomModel().DefaultParagraphProperties().Info().Info();
 }
 
 void ParagraphPropertiesExporter::ExportParagraphPropertiesCore(const ParagraphFormattingInfo& info,
@@ -576,11 +576,10 @@ void ParagraphPropertiesExporter::ExportParagraphProperties(const Paragraph& par
       paragraph.GetNumberingListIndex() >= 0) {
     RtfBuilder().WriteCommand("\\ilvl", paragraph.GetListLevelIndex());
     RtfBuilder().WriteCommand(
-        "\\ls",
-        DocumentModel().Numbering().NumberingLists()[paragraph.GetNumberingListIndex()]->Id());
+        "\\ls", Numbering().NumberingLists()[paragraph.GetNumberingListIndex()]->Id());
   }
   if (Helper().SupportStyle() && paragraph.ParagraphStyleIndex() > 0) {
-    const ParagraphStyleCollection& styles = DocumentModel().ParagraphStyles();
+    const ParagraphStyleCollection& styles = CustomModel().ParagraphStyles();
     if (paragraph.ParagraphStyleIndex() < styles.Count()) {
       const auto& map = Helper().ParagraphStylesCollectionIndex();
       const auto found = map.find(styles.GetItem(paragraph.ParagraphStyleIndex())->StyleName());
@@ -590,7 +589,7 @@ void ParagraphPropertiesExporter::ExportParagraphProperties(const Paragraph& par
   WriteBorders(info);
   if (const qw::FrameProperties* frame = paragraph.FrameProperties()) WriteFrameProperties(*frame);
   WriteAlignment(info.alignment);
-  if (DocumentModel().DocumentCapabilities().TablesAllowed()) {
+  if (CustomModel().DocumentCapabilities().TablesAllowed()) {
     if (nesting_level >= 1) RtfBuilder().WriteCommand("\\intbl");
     if (nesting_level >= 2) RtfBuilder().WriteCommand("\\itap", nesting_level);
   }

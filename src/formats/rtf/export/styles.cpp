@@ -7,7 +7,7 @@
 #include "formats/core/importer_options.h"
 #include "formats/rtf/export/exporter.h"
 #include "model/core/chunked_string_builder.h"
-#include "model/document/document_model.h"
+#include "model/core/custom_document_model.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
@@ -125,7 +125,7 @@ void StyleExporter::WriteStyleName(const std::u16string& name) {
 }
 
 void StyleExporter::ExportParagraphStyles() {
-  ParagraphStyleCollection& styles = document_model_->ParagraphStyles();
+  ParagraphStyleCollection& styles = content_->CustomModel().ParagraphStyles();
   auto& numbers = content_->Helper().ParagraphStylesCollectionIndex();
   // Base first: a style waits for its parent. A parent chain is finite in the model, and the
   // visited set stops a damaged one.
@@ -161,12 +161,12 @@ void StyleExporter::ExportParagraphStyles() {
     }
     if (style->Primary()) builder_->WriteCommand("\\sqformat");
     MergedParagraphProperties paragraph = style->GetMergedParagraphProperties();
-    paragraph.Merge(document_model_->DefaultParagraphProperties());
+    paragraph.Merge(content_->CustomModel().DefaultParagraphProperties());
     paragraph_properties_exporter_.ExportParagraphPropertiesCore(paragraph.Info(), false);
     paragraph_properties_exporter_.ExportTabs(*style->GetTabs());
     // What the style leaves unsaid a reader takes from the style it is based on.
     MergedCharacterProperties character = style->GetMergedCharacterProperties();
-    character.Merge(document_model_->DefaultCharacterProperties());
+    character.Merge(content_->CustomModel().DefaultCharacterProperties());
     const std::optional<MergedCharacterProperties> inherited =
         based_on ? std::optional(based_on->GetMergedWithDefaultCharacterProperties())
                  : std::nullopt;
@@ -174,8 +174,8 @@ void StyleExporter::ExportParagraphStyles() {
         character.Info(), character.Options(),
         {.color_only_when_not_automatic = true, .styles = inherited ? &*inherited : nullptr});
     const int32_t list = style->GetNumberingListIndex();
-    if (list >= 0 && list < document_model_->Numbering().NumberingLists().Count()) {
-      builder_->WriteCommand("\\ls", document_model_->Numbering().NumberingLists()[list]->Id());
+    if (list >= 0 && list < content_->Numbering().NumberingLists().Count()) {
+      builder_->WriteCommand("\\ls", content_->Numbering().NumberingLists()[list]->Id());
       if (style->GetListLevelIndex() > 0)
         builder_->WriteCommand("\\ilvl", style->GetListLevelIndex());
     }
@@ -185,7 +185,7 @@ void StyleExporter::ExportParagraphStyles() {
 }
 
 void StyleExporter::ExportCharacterStyles() {
-  CharacterStyleCollection& styles = document_model_->CharacterStyles();
+  CharacterStyleCollection& styles = content_->CustomModel().CharacterStyles();
   auto& numbers = content_->Helper().CharacterStylesCollectionIndex();
   const auto& paragraph_numbers = content_->Helper().ParagraphStylesCollectionIndex();
   for (int32_t i = 0; i < styles.Count(); ++i) {
@@ -209,7 +209,7 @@ void StyleExporter::ExportCharacterStyles() {
     }
     if (style.Primary()) builder_->WriteCommand("\\sqformat");
     MergedCharacterProperties character = style.GetMergedCharacterProperties();
-    character.Merge(document_model_->DefaultCharacterProperties());
+    character.Merge(content_->CustomModel().DefaultCharacterProperties());
     const std::optional<MergedCharacterProperties> inherited =
         based_on ? std::optional(based_on->GetMergedWithDefaultCharacterProperties())
                  : std::nullopt;
@@ -239,12 +239,12 @@ void StyleExporter::ExportTableStyles() {
     if (style.Primary()) builder_->WriteCommand("\\sqformat");
     MergedCharacterProperties character =
         style.GetMergedCharacterProperties(ConditionalTableStyleType::WholeTable);
-    character.Merge(document_model_->DefaultCharacterProperties());
+    character.Merge(content_->CustomModel().DefaultCharacterProperties());
     character_properties_exporter_.ExportCharacterProperties(
         character.Info(), character.Options(), {.color_only_when_not_automatic = true});
     MergedParagraphProperties paragraph =
         style.GetMergedParagraphProperties(ConditionalTableStyleType::WholeTable);
-    paragraph.Merge(document_model_->DefaultParagraphProperties());
+    paragraph.Merge(content_->CustomModel().DefaultParagraphProperties());
     paragraph_properties_exporter_.ExportParagraphPropertiesCore(paragraph.Info(), true);
     TableStylePropertiesWriter table_writer(*document_model_, *builder_, content_->Helper());
     table_writer.WriteTable(style.TableProperties());
@@ -263,13 +263,13 @@ void StyleExporter::ExportTableStyles() {
       builder_->WriteCommand("\\tsrowd");
       MergedCharacterProperties condition_character =
           style.GetMergedCharacterProperties(condition->ConditionType());
-      condition_character.Merge(document_model_->DefaultCharacterProperties());
+      condition_character.Merge(content_->CustomModel().DefaultCharacterProperties());
       character_properties_exporter_.ExportCharacterProperties(
           condition_character.Info(), condition_character.Options(),
           {.color_only_when_not_automatic = true});
       MergedParagraphProperties condition_paragraph =
           style.GetMergedParagraphProperties(condition->ConditionType());
-      condition_paragraph.Merge(document_model_->DefaultParagraphProperties());
+      condition_paragraph.Merge(content_->CustomModel().DefaultParagraphProperties());
       paragraph_properties_exporter_.ExportParagraphPropertiesCore(condition_paragraph.Info(),
                                                                    true);
       table_writer.WriteRow(condition->TableRowProperties());

@@ -5,8 +5,8 @@
 #include "base/exception.h"
 #include "formats/rtf/export/exporter.h"
 #include "formats/rtf/import/destination_piece_table.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/border_properties.h"
 #include "model/formatting/table_borders.h"
@@ -206,7 +206,8 @@ namespace {
 // The table and its column grid.
 class TableExportHelper {
  public:
-  TableExportHelper(qw::Table& table, qw::DocumentModel& model) : table_(&table), model_(&model) {}
+  TableExportHelper(qw::Table& table, CustomDocumentModel& model)
+      : table_(&table), model_(&model) {}
 
   qw::Table& Table() const { return *table_; }
 
@@ -237,8 +238,8 @@ class TableExportHelper {
   int32_t GetLastParagraphIndex() const { return table_->EndParagraphIndex(); }
 
  private:
-  qw::Table* table_;          // not owned
-  qw::DocumentModel* model_;  // not owned
+  qw::Table* table_;            // not owned
+  CustomDocumentModel* model_;  // not owned
   std::shared_ptr<const TableGrid> grid_;
 };
 
@@ -250,7 +251,7 @@ class TableExporterStateBase : public PropertiesExporter {
   TableExporterStateBase(ContentExporter& content, qw::Table& table, int32_t nesting_level)
       : PropertiesExporter(content.DocumentModel(), content.RtfBuilder(), content.Helper()),
         content_(&content),
-        table_helper_(table, content.DocumentModel()),
+        table_helper_(table, content.CustomModel()),
         nesting_level_(nesting_level),
         table_row_properties_exporter_(DocumentModel(), RtfBuilder(), Helper()),
         table_cell_properties_exporter_(DocumentModel(), RtfBuilder(), Helper()),
@@ -313,7 +314,7 @@ class TableExporterStateBase : public PropertiesExporter {
   int32_t LayoutToTwips(int64_t layout) const {
     const auto clamped = static_cast<int32_t>(std::clamp<int64_t>(
         layout, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-    return Twips(DocumentModel().ToDocumentLayoutUnitConverter().ToModelUnits(clamped));
+    return Twips(CustomModel().ToDocumentLayoutUnitConverter().ToModelUnits(clamped));
   }
 
   void WriteBandSizes();

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "formats/rtf/import/importer.h"
-#include "model/document/document_model.h"
 #include "model/document/document_table_defaults.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/styles.h"
 #include "model/formatting/tab_properties.h"
+#include "model/story/simple_document_model.h"
 
 namespace qw::rtf {
 
@@ -68,14 +68,14 @@ void Importer::SetNewStyleCharacterProperties(qw::CharacterProperties& target,
   CharacterFormattingBase record = target.Info();
   record.ResetUse(CharacterFormattingOptions::kAll);
   SetCharacterValues(record, values, parent, set);
-  target.SetIndexInitial(CharacterTraits::GetCache(*document_model_).GetItemIndex(record));
+  target.SetIndexInitial(CharacterTraits::GetCache(SimpleModel()).GetItemIndex(record));
 }
 
 void Importer::SetNewStyleParagraphProperties(qw::ParagraphProperties& target,
                                               int32_t rtf_parent_style_index,
                                               const ParagraphFormattingInfo& info) {
   const ParagraphStyle& parent =
-      *document_model_->ParagraphStyles().GetItem(GetParagraphStyleIndex(rtf_parent_style_index));
+      *SimpleModel().ParagraphStyles().GetItem(GetParagraphStyleIndex(rtf_parent_style_index));
   ParagraphFormattingInfo values = info;
   values.ApplyLineSpacing(UnitConverter());
   SetDetachedLevelParagraphProperties(target, values,
@@ -88,21 +88,21 @@ void Importer::SetDetachedLevelParagraphProperties(qw::ParagraphProperties& targ
   ParagraphFormattingBase record = target.Info();
   record.ResetUse(ParagraphFormattingOptions::kAll);
   SetParagraphValues(record, values, parent);
-  target.SetIndexInitial(ParagraphTraits::GetCache(*document_model_).GetItemIndex(record));
+  target.SetIndexInitial(ParagraphTraits::GetCache(SimpleModel()).GetItemIndex(record));
 }
 
 void Importer::SetDetachedLevelCharacterProperties(qw::CharacterProperties& target,
                                                    const CharacterFormattingBase& values) {
   CharacterFormattingBase record = target.Info();
   record.CopyFrom(values);
-  target.SetIndexInitial(CharacterTraits::GetCache(*document_model_).GetItemIndex(record));
+  target.SetIndexInitial(CharacterTraits::GetCache(SimpleModel()).GetItemIndex(record));
 }
 
 void Importer::ApplyParagraphProperties(qw::ParagraphProperties& target,
                                         int32_t rtf_parent_style_index,
                                         const ParagraphFormattingInfo& info) {
   const ParagraphStyle& parent =
-      *document_model_->ParagraphStyles().GetItem(GetParagraphStyleIndex(rtf_parent_style_index));
+      *SimpleModel().ParagraphStyles().GetItem(GetParagraphStyleIndex(rtf_parent_style_index));
   const MergedParagraphProperties merged = parent.GetMergedWithDefaultParagraphProperties();
   ParagraphFormattingInfo values = info;
   values.ApplyLineSpacing(UnitConverter());
@@ -112,7 +112,7 @@ void Importer::ApplyParagraphProperties(qw::ParagraphProperties& target,
 void Importer::ApplyTabs(TabProperties& target, int32_t rtf_parent_style_index,
                          const TabFormattingInfo& tabs) {
   const ParagraphStyle& parent =
-      *document_model_->ParagraphStyles().GetItem(GetParagraphStyleIndex(rtf_parent_style_index));
+      *SimpleModel().ParagraphStyles().GetItem(GetParagraphStyleIndex(rtf_parent_style_index));
   const std::unique_ptr<TabFormattingInfo> inherited = parent.GetTabs();
   if (tabs.Count() == 0) return;
   if (inherited && *inherited == tabs) return;
@@ -121,46 +121,46 @@ void Importer::ApplyTabs(TabProperties& target, int32_t rtf_parent_style_index,
 
 void Importer::ApplyParagraphFrameFormatting(qw::FrameProperties& target,
                                              const qw::ParagraphFrameFormattingInfo& frame) {
-  target.CopyFrom(ParagraphFrameFormattingBase(&PieceTable(), document_model_, &frame,
+  target.CopyFrom(ParagraphFrameFormattingBase(&PieceTable(), &SimpleModel(), &frame,
                                                ParagraphFrameFormattingOptions::CreateAllUsed()));
 }
 
 const qw::CharacterProperties& Importer::DefaultCharacterProperties() const {
-  return document_model_->DefaultCharacterProperties();
+  return SimpleModel().DefaultCharacterProperties();
 }
 
 MergedCharacterProperties Importer::GetStyleMergedCharacterProperties(
     int32_t rtf_character_style) const {
   const CharacterStyle& style =
-      *document_model_->CharacterStyles().GetItem(GetCharacterStyleIndex(rtf_character_style));
+      *SimpleModel().CharacterStyles().GetItem(GetCharacterStyleIndex(rtf_character_style));
   return style.GetMergedWithDefaultCharacterProperties();
 }
 
 MergedCharacterProperties Importer::GetStyleMergedCharacterProperties(
     const MergedCharacterProperties& merged) const {
   MergedCharacterProperties result(merged);
-  result.Merge(document_model_->DefaultCharacterProperties());
+  result.Merge(SimpleModel().DefaultCharacterProperties());
   return result;
 }
 
 MergedParagraphProperties Importer::GetStyleMergedParagraphProperties(
     const MergedParagraphProperties& parent) const {
   MergedParagraphProperties result(parent);
-  result.Merge(document_model_->DefaultParagraphProperties());
+  result.Merge(SimpleModel().DefaultParagraphProperties());
   return result;
 }
 
 MergedTableRowProperties Importer::GetStyleMergedTableRowProperties(
     const MergedTableRowProperties& parent) const {
   MergedTableRowProperties result(parent);
-  result.Merge(document_model_->TableDefaults().DefaultTableRowProperties());
+  result.Merge(TableDefaults().DefaultTableRowProperties());
   return result;
 }
 
 MergedTableCellProperties Importer::GetStyleMergedTableCellProperties(
     const MergedTableCellProperties& parent) const {
   MergedTableCellProperties result(parent);
-  result.Merge(document_model_->TableDefaults().DefaultTableCellProperties());
+  result.Merge(TableDefaults().DefaultTableCellProperties());
   return result;
 }
 
@@ -180,9 +180,9 @@ int32_t Importer::GetTableStyleIndex(int32_t rtf_index, int32_t index_for_unknow
 }
 
 void Importer::ApplyStyleSheetLinks() {
-  ParagraphStyleCollection& paragraph_styles = document_model_->ParagraphStyles();
-  CharacterStyleCollection& character_styles = document_model_->CharacterStyles();
-  StyleLinkManager& links = document_model_->StyleLinks();
+  ParagraphStyleCollection& paragraph_styles = SimpleModel().ParagraphStyles();
+  CharacterStyleCollection& character_styles = SimpleModel().CharacterStyles();
+  StyleLinkManager& links = SimpleModel().StyleLinks();
   for (const auto& [paragraph_number, character_number] :
        link_paragraph_style_index_to_character_style_index_) {
     auto paragraph = paragraph_style_collection_index_.find(paragraph_number);
@@ -210,7 +210,7 @@ void Importer::ApplyStyleSheetLinks() {
 void Importer::LinkParagraphStylesWithNumberingLists() {
   if (paragraph_styles_linked_) return;
   paragraph_styles_linked_ = true;
-  ParagraphStyleCollection& styles = document_model_->ParagraphStyles();
+  ParagraphStyleCollection& styles = SimpleModel().ParagraphStyles();
   for (const auto& [style_index, info] : paragraph_style_list_override_index_map_) {
     auto list = list_override_index_to_numbering_list_index_.find(info.RtfNumberingListIndex());
     if (list == list_override_index_to_numbering_list_index_.end()) continue;

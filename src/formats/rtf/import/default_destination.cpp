@@ -12,13 +12,16 @@
 #include "formats/rtf/import/style_sheet_destinations.h"
 #include "formats/rtf/import/table_reader.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
+#include "model/document/property_modifiers.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/document_settings.h"
+#include "model/marks/document_protection.h"
+#include "model/story/simple_document_model.h"
 #include "model/tables/piece_table_tables.h"
 
 namespace qw::rtf {
@@ -102,8 +105,7 @@ void NoteFormatHandler(Importer& i, int32_t, bool) {
 }
 
 void ProtectionChange(Importer& i, void (*change)(DocumentProtectionProperties&)) {
-  DocumentProtectionProperties& protection =
-      i.GetDocumentModel().Protection().ProtectionProperties();
+  DocumentProtectionProperties& protection = i.Protection().ProtectionProperties();
   protection.BeginInit();
   change(protection);
   protection.EndInit();
@@ -194,12 +196,12 @@ void ColumnNumberHandler(Importer& i, int32_t v, bool) {
 
 template <typename Destination>
 void OpenHeaderFooterDestination(Importer& i, RichEditHeaderFooterType type, bool header) {
-  DocumentModel& model = i.GetDocumentModel();
+  SimpleDocumentModel& model = i.SimpleModel();
   if (!model.DocumentCapabilities().HeadersFootersAllowed()) {
     i.SetDestination(std::make_unique<SkipDestination>(i));
     return;
   }
-  qw::Section& section = *model.Sections().Last();
+  qw::Section& section = AsSection(*model.Sections().Last());
   SectionHeaderFooterBase* story = nullptr;
   if (header) {
     section.Headers().Add(type);
@@ -208,7 +210,7 @@ void OpenHeaderFooterDestination(Importer& i, RichEditHeaderFooterType type, boo
     section.Footers().Add(type);
     story = section.Footers().GetObject(type);
   }
-  i.SetDestination(std::make_unique<Destination>(i, DocumentModel::PieceTableOf(*story)));
+  i.SetDestination(std::make_unique<Destination>(i, *AsPieceTable(story->PieceTable())));
 }
 
 template <RichEditHeaderFooterType kType>
@@ -247,9 +249,8 @@ void DefaultDestination::AddDocumentPropertiesKeywords(KeywordTranslatorTable& t
       });
   t.Add("pgnstart", PageNumberStartHandler);
   t.Add(
-      "facingp", +[](Importer& i, int32_t, bool) {
-        i.GetDocumentModel().DocumentSettings().SetDifferentOddAndEvenPages(true);
-      });
+      "facingp",
+      +[](Importer& i, int32_t, bool) { i.DocumentSettings().SetDifferentOddAndEvenPages(true); });
   t.Add("endnotes", NotePositionHandler<false, FootNotePosition::EndOfSection>);
   t.Add("enddoc", NotePositionHandler<false, FootNotePosition::EndOfDocument>);
   t.Add("ftntj", NotePositionHandler<false, FootNotePosition::BelowText>);
@@ -296,7 +297,7 @@ void DefaultDestination::AddDocumentPropertiesKeywords(KeywordTranslatorTable& t
     t.Add(std::string("aftn") + kFormatWords[k], kEndNoteFormats[k]);
   t.Add(
       "viewbksp", +[](Importer& i, int32_t v, bool h) {
-        i.GetDocumentModel().DocumentSettings().SetDisplayBackgroundShape(h && v == 1);
+        i.DocumentSettings().SetDisplayBackgroundShape(h && v == 1);
       });
 }
 
@@ -306,8 +307,7 @@ void DefaultDestination::AddDocumentProtectionKeywords(KeywordTranslatorTable& t
   t.Add(
       "enforceprot", +[](Importer& i, int32_t v, bool h) {
         const bool enforce = !(h && v == 0);
-        DocumentProtectionProperties& protection =
-            i.GetDocumentModel().Protection().ProtectionProperties();
+        DocumentProtectionProperties& protection = i.Protection().ProtectionProperties();
         protection.BeginInit();
         protection.SetEnforceProtection(enforce);
         protection.EndInit();
@@ -577,7 +577,7 @@ const KeywordTranslatorTable& DefaultDestination::BodyKeywordTable() {
     t.Add(
         "deftab", +[](Importer& i, int32_t v, bool h) {
           const int32_t width = i.UnitConverter().TwipsToModelUnits(h && v > 0 ? v : 720);
-          i.GetDocumentModel().DocumentSettings().SetDefaultTabWidth(width);
+          i.DocumentSettings().SetDefaultTabWidth(width);
         });
     AddDocumentProtectionKeywords(t);
     AddCommonNumberingListsKeywords(t);
@@ -635,7 +635,7 @@ void DefaultDestination::FinishLastParagraph() {
     importer.ApplyFormattingToLastParagraph();
   else
     piece_table.FixLastParagraphCore();
-  if (!importer.GetDocumentModel().DocumentCapabilities().ParagraphsAllowed())
+  if (!importer.SimpleModel().DocumentCapabilities().ParagraphsAllowed())
     piece_table.UnsafeRemoveLastSpaceSymbolRun();
   FixTables(piece_table);
 }

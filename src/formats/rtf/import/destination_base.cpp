@@ -6,10 +6,10 @@
 #include "formats/rtf/import/destination_piece_table.h"
 #include "formats/rtf/import/importer.h"
 #include "formats/rtf/import/mark_destinations.h"
-#include "model/document/document_model.h"
 #include "model/document/field_document_variables.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_settings.h"
+#include "model/story/simple_document_model.h"
 
 namespace qw::rtf {
 namespace {
@@ -62,7 +62,7 @@ void AnsiCodePageKeywordHandler(Importer& importer, int32_t value, bool has_valu
 }
 
 void HyphAutoKeywordHandler(Importer& importer, int32_t value, bool has_value) {
-  importer.GetDocumentModel().DocumentSettings().SetHyphenateDocument(!(has_value && value == 0));
+  importer.DocumentSettings().SetHyphenateDocument(!(has_value && value == 0));
 }
 
 void HexCharHandler(Importer& importer, char16_t) {
@@ -293,7 +293,7 @@ void FontTableDestination::AddFontInfo() {
   std::erase_if(name, [](char16_t c) {
     return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFF;
   });
-  if (name.empty()) name = GetImporter().GetDocumentModel().DefaultCharacterProperties().FontName();
+  if (name.empty()) name = GetImporter().SimpleModel().DefaultCharacterProperties().FontName();
   GetImporter().DocumentProperties().Fonts().Add(std::move(font_info_));
   font_info_ = FontInfo();
   empty_font_info_ = true;
@@ -371,12 +371,12 @@ void DocumentVariableDestination::NestedGroupFinished(DestinationBase& nested) {
 
 void DocumentVariableDestination::AfterPopRtfState() {
   if (name_.empty() || variable_value_.empty()) return;
-  DocumentModel& model = GetImporter().GetDocumentModel();
+  Importer& importer = GetImporter();
   if (name_ == u"__dx_updateDocVarBeforePrint") {
-    model.DocumentSettings().SetUpdateFieldsBeforePrintFromDocVar(variable_value_);
+    importer.DocumentSettings().SetUpdateFieldsBeforePrintFromDocVar(variable_value_);
     return;
   }
-  model.Variables().Add(name_, qw::Value(variable_value_));
+  importer.Variables().Add(name_, qw::Value(variable_value_));
 }
 
 }  // namespace qw::rtf

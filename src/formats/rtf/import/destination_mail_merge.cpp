@@ -5,13 +5,12 @@
 #include "formats/rtf/import/importer.h"
 #include "model/core/mail_merge.h"
 #include "model/document/document_mail_merge.h"
-#include "model/document/document_model.h"
 
 namespace qw::rtf {
 namespace {
 
 qw::MailMergeProperties& Properties(Importer& importer) {
-  return importer.GetDocumentModel().MailMerge().MailMergeProperties();
+  return importer.MailMerge().MailMergeProperties();
 }
 
 // The entry the field-map words write: the last one, made when the map is empty.

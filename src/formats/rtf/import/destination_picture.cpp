@@ -162,7 +162,7 @@ std::unique_ptr<ImageInfo> PictureDestination::GetImageInfo() {
 
 std::unique_ptr<ImageInfo> PictureDestination::CreateImageInfo() {
   Importer& importer = GetImporter();
-  auto image = std::make_unique<ImageInfo>(importer.GetDocumentModel());
+  auto image = std::make_unique<ImageInfo>(importer.SimpleModel());
   const std::vector<uint8_t>& data = info_->DataStream();
   const uint32_t crc = info_->DataCrc32();
   std::shared_ptr<OfficeImage> cached = importer.FindPicture(crc, data);

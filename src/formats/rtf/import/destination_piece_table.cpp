@@ -15,7 +15,6 @@
 #include "formats/rtf/import/old_numbering_destinations.h"
 #include "formats/rtf/import/table_reader.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_cache.h"
@@ -45,7 +44,7 @@ int32_t Twips(Importer& importer, int32_t value) {
 int32_t Magnitude(int32_t value) { return value == INT32_MIN ? INT32_MAX : std::abs(value); }
 
 bool ParagraphStyleAllowed(Importer& importer) {
-  return importer.GetDocumentModel().DocumentCapabilities().ParagraphStyleAllowed();
+  return importer.SimpleModel().DocumentCapabilities().ParagraphStyleAllowed();
 }
 
 // Rule Z: off only with an explicit 0. Rule P: off with 0 or a negative number.
@@ -127,7 +126,7 @@ void PlainHandler(Importer& i, int32_t, bool) {
   position.ResetUseAssociatedProperties();
   formatting.SetDoubleFontSize(24);
   const CharacterFormattingInfo& defaults =
-      i.GetDocumentModel().Cache().CharacterFormattingCache()[0].Info();
+      i.SimpleModel().Cache().CharacterFormattingCache()[0].Info();
   formatting.SetFontBold(defaults.font_bold);
   formatting.SetFontItalic(defaults.font_italic);
   formatting.SetFontStrikeoutType(defaults.font_strikeout_type);
@@ -148,7 +147,7 @@ void PlainHandler(Importer& i, int32_t, bool) {
 }
 
 void CharacterStyleHandler(Importer& i, int32_t v, bool) {
-  if (!i.GetDocumentModel().DocumentCapabilities().CharacterStyleAllowed()) return;
+  if (!i.SimpleModel().DocumentCapabilities().CharacterStyleAllowed()) return;
   i.Position().SetCharacterStyleIndex(i.GetCharacterStyleIndex(v));
 }
 
@@ -157,7 +156,7 @@ void CharacterStyleHandler(Importer& i, int32_t v, bool) {
 
 void ParHandler(Importer& i, int32_t, bool) {
   i.GetPieceTableInfo().TableReader().OnEndParagraph();
-  if (i.GetDocumentModel().DocumentCapabilities().ParagraphsAllowed())
+  if (i.SimpleModel().DocumentCapabilities().ParagraphsAllowed())
     i.InsertParagraph();
   else
     i.ParseCharWithoutDecoding(u' ');
@@ -376,7 +375,7 @@ void UnicodeCountHandler(Importer& i, int32_t v, bool) {
 void UnicodeHandler(Importer& i, int32_t v, bool) { i.ParseUnicodeKeyword(v); }
 
 void TabHandler(Importer& i, int32_t, bool) {
-  const bool allowed = i.GetDocumentModel().DocumentCapabilities().TabSymbolAllowed();
+  const bool allowed = i.SimpleModel().DocumentCapabilities().TabSymbolAllowed();
   i.ParseCharWithoutDecoding(allowed ? u'\t' : u' ');
 }
 
@@ -792,9 +791,9 @@ void DestinationPieceTable::NestedGroupFinished(DestinationBase& nested) {
   const int32_t list_index =
       simple ? position.CurrentOldSimpleListIndex() : position.CurrentOldMultiLevelListIndex();
   const int32_t level_index = simple ? 0 : position.CurrentOldListLevelNumber();
-  DocumentModel& model = importer.GetDocumentModel();
-  if (list_index < 0 || list_index >= model.Numbering().NumberingLists().Count()) return;
-  const ListLevelCollection& levels = model.Numbering().NumberingLists()[list_index]->Levels();
+  DocumentNumbering& numbering = importer.Numbering();
+  if (list_index < 0 || list_index >= numbering.NumberingLists().Count()) return;
+  const ListLevelCollection& levels = numbering.NumberingLists()[list_index]->Levels();
   if (level_index < 0 || level_index >= levels.Count()) return;
   ListLevelProperties& properties = levels[level_index].ListLevelProperties();
   std::u16string text;
@@ -809,7 +808,7 @@ void DestinationPieceTable::NestedGroupFinished(DestinationBase& nested) {
 void DestinationPieceTable::InsertImage(Importer& importer, const ImageInfo* image) {
   InputPosition& position = importer.Position();
   if (position.RtfFormattingInfo().Deleted() && importer.Options().IgnoreDeletedText()) return;
-  if (!importer.GetDocumentModel().DocumentCapabilities().InlinePicturesAllowed() || !image ||
+  if (!importer.SimpleModel().DocumentCapabilities().InlinePicturesAllowed() || !image ||
       !image->RtfImage()) {
     importer.AppendText(u" ");
     return;

@@ -13,9 +13,9 @@
 #include "formats/rtf/import/image_info.h"
 #include "formats/rtf/import/importer.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/images/office_image.h"
+#include "model/story/simple_document_model.h"
 
 namespace qw::rtf {
 namespace {
@@ -423,7 +423,7 @@ void ShapeInstanceDestination::PlaceObject() {
   std::shared_ptr<ImageInfo> image = pib ? pib->ObjectValue() : nullptr;
   if (image) {
     if (image->RtfImage())
-      info.SetImage(image->RtfImage()->CreateCopy(importer.GetDocumentModel().ImageCache(),
+      info.SetImage(image->RtfImage()->CreateCopy(importer.SimpleModel().ImageCache(),
                                                   image->RtfImage()->SharedImage()));
     if (InShapeFieldResult(importer) && info.Bottom() <= 0) {
       // A picture in line with the text is written into a SHAPE field's result with its

@@ -5,7 +5,6 @@
 #include "formats/rtf/import/importer.h"
 #include "model/core/history.h"
 #include "model/core/rich_edit_options.h"
-#include "model/document/document_model.h"
 #include "model/document/document_options.h"
 #include "model/document/piece_table.h"
 #include "model/story/field.h"
@@ -33,7 +32,7 @@ bool MentionsHyperlink(std::u16string_view text) {
 }
 
 bool HyperlinksAllowed(Importer& importer) {
-  return importer.GetDocumentModel().DocumentCapabilities().HyperlinksAllowed();
+  return importer.SimpleModel().DocumentCapabilities().HyperlinksAllowed();
 }
 
 std::unique_ptr<FieldSubDestination> NewCodeDestination(Importer& importer) {
@@ -71,7 +70,7 @@ void LockHandler(Importer& importer, int32_t, bool) {
 }
 
 void CodeViewHandler(Importer& importer, int32_t, bool) {
-  if (importer.GetDocumentModel().Options().FieldOptions().UpdateFieldsOnPaste()) return;
+  if (importer.DocumentOptions().FieldOptions().UpdateFieldsOnPaste()) return;
   if (RtfFieldInfo* info = TopField(importer)) info->is_code_view = true;
 }
 
@@ -124,7 +123,7 @@ void FieldSubDestination::EnsureField(RtfFieldInfo& info) {
   item->SetCodeStartRunIndex(code_start);
   item->SetCodeEndRunIndex(code_end);
   item->SetResultEndRunIndex(result_end);
-  HistoryItem* added = importer.GetDocumentModel().History().Add(std::move(item));
+  HistoryItem* added = importer.SimpleModel().History().Add(std::move(item));
   added->Execute();
   info.field =
       piece_table.Fields().GetItem(static_cast<AddFieldHistoryItem*>(added)->InsertedFieldIndex());

@@ -6,8 +6,8 @@
 
 #include "base/exception.h"
 #include "formats/rtf/import/importer.h"
-#include "model/document/document_model.h"
 #include "model/images/office_image.h"
+#include "model/story/simple_document_model.h"
 
 namespace qw::rtf {
 namespace {
@@ -29,7 +29,7 @@ bool IsBitDepth(int32_t bits) {
 
 }  // namespace
 
-ImageInfo::ImageInfo(qw::DocumentModel& document_model) : document_model_(&document_model) {}
+ImageInfo::ImageInfo(SimpleDocumentModel& document_model) : document_model_(&document_model) {}
 ImageInfo::~ImageInfo() = default;
 
 void ImageInfo::SetRtfImage(std::unique_ptr<OfficeImageReference> image) {

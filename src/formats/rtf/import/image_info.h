@@ -9,21 +9,21 @@
 #include "model/core/size.h"
 
 namespace qw {
-class DocumentModel;
 class OfficeImage;
 class OfficeImageReference;
+class SimpleDocumentModel;
 }  // namespace qw
 
 namespace qw::rtf {
 
 class ImageInfo {
  public:
-  explicit ImageInfo(qw::DocumentModel& document_model);
+  explicit ImageInfo(SimpleDocumentModel& document_model);
   ~ImageInfo();
   ImageInfo(const ImageInfo&) = delete;
   ImageInfo& operator=(const ImageInfo&) = delete;
 
-  qw::DocumentModel& DocumentModel() const { return *document_model_; }
+  SimpleDocumentModel& DocumentModel() const { return *document_model_; }
   OfficeImageReference* RtfImage() const { return rtf_image_.get(); }
   void SetRtfImage(std::unique_ptr<OfficeImageReference> image);
   // Takes the image into the document's cache (shared with an equal one) as RtfImage.
@@ -57,7 +57,7 @@ class ImageInfo {
                                 int32_t bits_per_pixel, int32_t bytes_per_line);
 
  private:
-  qw::DocumentModel* document_model_;  // not owned
+  SimpleDocumentModel* document_model_;  // not owned
   std::unique_ptr<OfficeImageReference> rtf_image_;
   Size size_in_model_units_;
   int32_t scale_x_ = 100;

@@ -88,6 +88,30 @@ Importer::~Importer() {
   state_manager_.reset();
 }
 
+SimpleDocumentModel& Importer::SimpleModel() const { return *document_model_; }
+
+qw::PieceTable& Importer::MainPieceTable() const { return *document_model_->MainPieceTable(); }
+
+DocumentNumbering& Importer::Numbering() const { return document_model_->Numbering(); }
+
+qw::DocumentProtection& Importer::Protection() const { return document_model_->Protection(); }
+
+qw::DocumentSettings& Importer::DocumentSettings() const {
+  return document_model_->DocumentSettings();
+}
+
+DocumentStories& Importer::Stories() const { return document_model_->Stories(); }
+
+DocumentMailMerge& Importer::MailMerge() const { return document_model_->MailMerge(); }
+
+qw::DocumentOptions& Importer::DocumentOptions() const { return document_model_->Options(); }
+
+DocumentTableDefaults& Importer::TableDefaults() const { return document_model_->TableDefaults(); }
+
+DocumentVariableCollection& Importer::Variables() const { return document_model_->Variables(); }
+
+DocumentModelFlags& Importer::Flags() const { return document_model_->Flags(); }
+
 void Importer::ConvertListTables() {
   ListConverter(*this).Convert(*list_tables_);
   // Converted once: a later pair of tables brings only its own lists.

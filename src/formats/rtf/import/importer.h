@@ -21,7 +21,16 @@
 
 namespace qw {
 class CharacterProperties;
+class DocumentMailMerge;
 class DocumentModel;
+class DocumentModelFlags;
+class DocumentNumbering;
+class DocumentOptions;
+class DocumentProtection;
+class DocumentSettings;
+class DocumentStories;
+class DocumentTableDefaults;
+class DocumentVariableCollection;
 class FrameProperties;
 class MergedCharacterProperties;
 class OfficeImage;
@@ -35,6 +44,7 @@ class TableRowProperties;
 class Table;
 class TableRow;
 class PieceTable;
+class SimpleDocumentModel;
 class Stream;
 }  // namespace qw
 
@@ -69,6 +79,20 @@ class Importer : public DocumentModelImporter {
   [[noreturn]] static void ThrowUnexpectedEndOfFile();
 
   qw::DocumentModel& GetDocumentModel() const { return *document_model_; }
+  // The model at its simple tier: caches, capabilities, units, history, default properties,
+  // styles and images.
+  SimpleDocumentModel& SimpleModel() const;
+  // The concerns of the document root that the destinations fill.
+  qw::PieceTable& MainPieceTable() const;
+  DocumentNumbering& Numbering() const;
+  qw::DocumentProtection& Protection() const;
+  qw::DocumentSettings& DocumentSettings() const;
+  DocumentStories& Stories() const;
+  DocumentMailMerge& MailMerge() const;
+  qw::DocumentOptions& DocumentOptions() const;
+  DocumentTableDefaults& TableDefaults() const;
+  DocumentVariableCollection& Variables() const;
+  DocumentModelFlags& Flags() const;
   const RtfDocumentImporterOptions& Options() const { return *rtf_options_; }
   rtf::DocumentProperties& DocumentProperties() { return document_properties_; }
   ParserStateManager& StateManager() const { return *state_manager_; }

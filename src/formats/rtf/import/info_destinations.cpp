@@ -5,8 +5,8 @@
 #include "base/exception.h"
 #include "base/finally.h"
 #include "formats/rtf/import/importer.h"
-#include "model/document/document_model.h"
 #include "model/formatting/document_protection_properties.h"
+#include "model/marks/document_protection.h"
 
 namespace qw::rtf {
 namespace {
@@ -102,8 +102,7 @@ std::unique_ptr<HexStreamDestination> LegacyPasswordHashDestination::CreateInsta
 void LegacyPasswordHashDestination::AfterPopRtfState() {
   const std::vector<uint8_t>& bytes = Bytes();
   Require(bytes, 4);
-  DocumentProtectionProperties& protection =
-      GetImporter().GetDocumentModel().Protection().ProtectionProperties();
+  DocumentProtectionProperties& protection = GetImporter().Protection().ProtectionProperties();
   protection.BeginInit();
   protection.SetWord2003PasswordHash({bytes[3], bytes[2], bytes[1], bytes[0]});
   protection.EndInit();
@@ -116,8 +115,7 @@ std::unique_ptr<HexStreamDestination> PasswordHashDestination::CreateInstance() 
 void PasswordHashDestination::AfterPopRtfState() {
   const std::vector<uint8_t>& bytes = Bytes();
   Require(bytes, 40);
-  DocumentProtectionProperties& protection =
-      GetImporter().GetDocumentModel().Protection().ProtectionProperties();
+  DocumentProtectionProperties& protection = GetImporter().Protection().ProtectionProperties();
   protection.BeginInit();
   Finally end_init([&protection] { protection.EndInit(); });
   const uint8_t algorithm = bytes[12];

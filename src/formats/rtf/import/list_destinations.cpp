@@ -8,13 +8,13 @@
 #include "formats/rtf/import/destination_piece_table.h"
 #include "formats/rtf/import/importer.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_styles.h"
+#include "model/story/simple_document_model.h"
 
 namespace qw::rtf {
 namespace {
@@ -246,7 +246,7 @@ int32_t ListLevelDestination::NumberingFormatsIndexOf(NumberingFormat format) {
 
 // --- Records ----------------------------------------------------------------------------------
 
-ListLevel::ListLevel(qw::DocumentModel& document_model) : qw::ListLevel(document_model) {
+ListLevel::ListLevel(SimpleDocumentModel& document_model) : qw::ListLevel(document_model) {
   qw::ListLevelProperties& properties = OwnListLevelProperties();
   properties.SetStart(1);
   properties.SetSeparator(u'\t');
@@ -371,7 +371,7 @@ const KeywordTranslatorTable* ListLevelTextDestination::KeywordHT() const {
 // --- Levels -----------------------------------------------------------------------------------
 
 ListLevelDestination::ListLevelDestination(Importer& importer)
-    : DestinationBase(importer), level_(std::make_shared<ListLevel>(importer.GetDocumentModel())) {
+    : DestinationBase(importer), level_(std::make_shared<ListLevel>(importer.SimpleModel())) {
   CharacterFormattingBase& formatting = importer.Position().CharacterFormatting();
   formatting.ResetUse(UINT16_MAX);
 }
@@ -395,7 +395,7 @@ void ListLevelDestination::BeforePopRtfState() {
   ParagraphFormattingInfo info = position.ParagraphFormattingInfo();
   info.ApplyLineSpacing(importer.UnitConverter());
   const qw::ParagraphFormattingInfo& defaults =
-      importer.GetDocumentModel().DefaultParagraphProperties().Info().Info();
+      importer.SimpleModel().DefaultParagraphProperties().Info().Info();
   // The level belongs to no list of the document until the list table is converted, which copies
   // it into the document's list: a change through the setters would refresh the formatting of
   // every paragraph of every story, twice per level.
@@ -492,11 +492,11 @@ int32_t ListConverter::FindAbstractList(int32_t id) const {
 }
 
 void ListConverter::ConvertAbstractLists(const ListTables& tables) {
-  qw::DocumentModel& model = importer_->GetDocumentModel();
-  NumberingListStyleCollection& styles = model.Numbering().NumberingListStyles();
+  DocumentNumbering& numbering = importer_->Numbering();
+  NumberingListStyleCollection& styles = numbering.NumberingListStyles();
   std::map<int32_t, int32_t> first_index_of_id;
   for (const std::shared_ptr<NumberingList>& rtf_list : tables.list_table) {
-    auto list = std::make_unique<AbstractNumberingList>(model.Numbering());
+    auto list = std::make_unique<AbstractNumberingList>(numbering);
     bool has_template_code = false;
     for (size_t i = 0; i < rtf_list->levels.size() && i < kMaxLevels; ++i) {
       const ListLevel& rtf_level = *rtf_list->levels[i];
@@ -508,15 +508,14 @@ void ListConverter::ConvertAbstractLists(const ListTables& tables) {
       has_template_code |= rtf_level.OwnListLevelProperties().TemplateCode() != 0;
     }
     list->SetId(rtf_list->id);
-    AbstractNumberingList* added =
-        model.Numbering().AddAbstractNumberingListUsingHistory(std::move(list));
+    AbstractNumberingList* added = numbering.AddAbstractNumberingListUsingHistory(std::move(list));
     if (rtf_list->numbering_list_type != NumberingListType::Unknown || has_template_code)
       NumberingListHelper::SetHybridListType(*added);
-    const int32_t index = model.Numbering().AbstractNumberingLists().Count() - 1;
+    const int32_t index = numbering.AbstractNumberingLists().Count() - 1;
     abstract_lists_.emplace_back(rtf_list->id, index);
     if (!rtf_list->style_name.empty() && styles.GetStyleIndexByName(rtf_list->style_name) < 0) {
       const int32_t style_index =
-          styles.Add(std::make_unique<NumberingListStyle>(model.Numbering(), rtf_list->style_name));
+          styles.Add(std::make_unique<NumberingListStyle>(numbering, rtf_list->style_name));
       added->SetStyleLinkIndex(style_index);
       style_cross_table_.emplace_back(rtf_list->id, style_index);
     }
@@ -528,58 +527,57 @@ void ListConverter::ConvertAbstractLists(const ListTables& tables) {
         std::find_if(style_cross_table_.begin(), style_cross_table_.end(),
                      [&](const auto& entry) { return entry.first == rtf_list.parent_style_id; });
     if (style == style_cross_table_.end()) continue;
-    model.Numbering()
-        .AbstractNumberingLists()[abstract_lists_[i].second]
-        ->SetNumberingStyleReferenceIndex(style->second);
+    numbering.AbstractNumberingLists()[abstract_lists_[i].second]->SetNumberingStyleReferenceIndex(
+        style->second);
   }
 }
 
 void ListConverter::ConvertStyleOverrides(const ListTables& tables) {
-  qw::DocumentModel& model = importer_->GetDocumentModel();
+  DocumentNumbering& numbering = importer_->Numbering();
   for (const std::shared_ptr<NumberingListOverride>& rtf_override : tables.list_override_table) {
     const int32_t abstract_index = FindAbstractList(rtf_override->list_id);
     if (abstract_index < 0) continue;
     const int32_t style_index =
-        model.Numbering().AbstractNumberingLists()[abstract_index]->StyleLinkIndex();
+        numbering.AbstractNumberingLists()[abstract_index]->StyleLinkIndex();
     if (style_index < 0) continue;
-    qw::NumberingList* added = model.Numbering().AddNumberingListUsingHistory(
-        std::make_unique<qw::NumberingList>(model.Numbering(), abstract_index));
-    const int32_t index = model.Numbering().NumberingLists().Count() - 1;
-    added->SetId(model.Numbering().NumberingLists().Count());
+    qw::NumberingList* added = numbering.AddNumberingListUsingHistory(
+        std::make_unique<qw::NumberingList>(numbering, abstract_index));
+    const int32_t index = numbering.NumberingLists().Count() - 1;
+    added->SetId(numbering.NumberingLists().Count());
     importer_->ListOverrideIndexToNumberingListIndexMap()[rtf_override->id] = index;
-    model.Numbering().NumberingListStyles().GetItem(style_index)->SetNumberingListIndex(index);
+    numbering.NumberingListStyles().GetItem(style_index)->SetNumberingListIndex(index);
   }
 }
 
 void ListConverter::CreateListStyleLists() {
-  qw::DocumentModel& model = importer_->GetDocumentModel();
-  NumberingListStyleCollection& styles = model.Numbering().NumberingListStyles();
-  AbstractNumberingListCollection& abstract_lists = model.Numbering().AbstractNumberingLists();
+  DocumentNumbering& numbering = importer_->Numbering();
+  NumberingListStyleCollection& styles = numbering.NumberingListStyles();
+  AbstractNumberingListCollection& abstract_lists = numbering.AbstractNumberingLists();
   for (const auto& [rtf_id, style_index] : style_cross_table_) {
     NumberingListStyle& style = *styles.GetItem(style_index);
     if (style.NumberingListIndex() >= 0) continue;
     for (const auto& [id, abstract_index] : abstract_lists_) {
       if (abstract_lists[abstract_index]->StyleLinkIndex() != style_index) continue;
-      model.Numbering().AddNumberingListUsingHistory(
-          std::make_unique<qw::NumberingList>(model.Numbering(), abstract_index));
-      style.SetNumberingListIndex(model.Numbering().NumberingLists().Count() - 1);
+      numbering.AddNumberingListUsingHistory(
+          std::make_unique<qw::NumberingList>(numbering, abstract_index));
+      style.SetNumberingListIndex(numbering.NumberingLists().Count() - 1);
       break;
     }
   }
 }
 
 void ListConverter::ConvertOverrides(const ListTables& tables) {
-  qw::DocumentModel& model = importer_->GetDocumentModel();
+  DocumentNumbering& numbering = importer_->Numbering();
   for (const std::shared_ptr<NumberingListOverride>& rtf_override : tables.list_override_table) {
     const int32_t abstract_index = FindAbstractList(rtf_override->list_id);
     if (abstract_index < 0) continue;
-    if (model.Numbering().AbstractNumberingLists()[abstract_index]->StyleLinkIndex() >= 0) continue;
-    auto list = std::make_unique<qw::NumberingList>(model.Numbering(), abstract_index);
+    if (numbering.AbstractNumberingLists()[abstract_index]->StyleLinkIndex() >= 0) continue;
+    auto list = std::make_unique<qw::NumberingList>(numbering, abstract_index);
     for (size_t i = 0; i < rtf_override->levels.size() && i < kMaxLevels; ++i) {
       const ListOverrideLevel& item = *rtf_override->levels[i];
       const int32_t level_index = static_cast<int32_t>(i);
       if (item.override_format && item.level) {
-        auto level = std::make_unique<OverrideListLevel>(model);
+        auto level = std::make_unique<OverrideListLevel>(importer_->SimpleModel());
         const AbstractListLevel& current = list->Levels().GetItem(level_index);
         level->OwnListLevelProperties().CopyFrom(current.ListLevelProperties());
         CopyLevelFormatting(*item.level, *level);
@@ -595,10 +593,10 @@ void ListConverter::ConvertOverrides(const ListTables& tables) {
                                                      : level.ListLevelProperties().Start());
       }
     }
-    qw::NumberingList* added = model.Numbering().AddNumberingListUsingHistory(std::move(list));
-    const int32_t index = model.Numbering().NumberingLists().Count() - 1;
+    qw::NumberingList* added = numbering.AddNumberingListUsingHistory(std::move(list));
+    const int32_t index = numbering.NumberingLists().Count() - 1;
     importer_->ListOverrideIndexToNumberingListIndexMap()[rtf_override->id] = index;
-    added->SetId(model.Numbering().NumberingLists().Count());
+    added->SetId(numbering.NumberingLists().Count());
   }
 }
 

@@ -28,7 +28,7 @@ enum class NumberingListType : uint8_t { Unknown, Hybrid, Simple };
 // level numbers (offsets into the text) it was written with.
 class ListLevel : public qw::ListLevel {
  public:
-  explicit ListLevel(qw::DocumentModel& document_model);
+  explicit ListLevel(SimpleDocumentModel& document_model);
 
   const std::u16string& Text() const { return text_; }
   void SetText(std::u16string value) { text_ = std::move(value); }

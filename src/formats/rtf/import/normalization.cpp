@@ -7,13 +7,13 @@
 
 #include "formats/rtf/import/importer.h"
 #include "formats/rtf/import/style_character_values.h"
-#include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/styles.h"
 #include "model/formatting/table_merged_properties.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
@@ -85,7 +85,7 @@ MergedCharacterProperties ParentCharacterProperties(const TextRunBase& run,
 }  // namespace
 
 void Importer::InsertBookmarks(qw::PieceTable& piece_table) {
-  if (!document_model_->DocumentCapabilities().BookmarksAllowed()) return;
+  if (!SimpleModel().DocumentCapabilities().BookmarksAllowed()) return;
   auto& bookmarks = GetPieceTableInfo().Bookmarks();
   for (const std::u16string& name : bookmarks.Keys()) {
     ImportBookmarkInfo& info = *bookmarks.GetItem(name);
@@ -106,7 +106,7 @@ void Importer::InsertRangePermissions(qw::PieceTable& piece_table) {
 }
 
 void Importer::NormalizeProperties(qw::PieceTable& piece_table) {
-  DocumentCache& cache = document_model_->Cache();
+  DocumentCache& cache = SimpleModel().Cache();
   CustomMergedParagraphPropertiesCachedResult paragraph_cache;
   std::map<RunKind, CustomMergedCharacterPropertiesCachedResult> run_caches;
   RunCollection& runs = piece_table.Runs();
@@ -142,7 +142,7 @@ void Importer::NormalizeProperties(qw::PieceTable& piece_table) {
       const qw::ParagraphFormattingInfo info = own.Info();
       const MergedParagraphProperties parent =
           paragraph.GetParentMergedWithTableStyleParagraphProperties(table_style);
-      const ParagraphFormattingBase normal(&piece_table, document_model_, &info,
+      const ParagraphFormattingBase normal(&piece_table, &SimpleModel(), &info,
                                            DifferingParagraphValues(info, parent.Info()));
       paragraph_cache = {own_index,   cache.ParagraphFormattingCache().GetItemIndex(normal),
                          style_index, table_style_index,
@@ -170,7 +170,7 @@ void Importer::NormalizeProperties(qw::PieceTable& piece_table) {
                                  table_style)
                 .Options();
         const CharacterFormattingBase normal(
-            &piece_table, document_model_, &info,
+            &piece_table, &SimpleModel(), &info,
             DifferingCharacterValues(info, properties.Info().Options(), parent.Info(),
                                      style_given));
         run_cache = {run_index, cache.CharacterFormattingCache().GetItemIndex(normal),

@@ -7,7 +7,6 @@
 
 #include "formats/rtf/import/importer.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_cache.h"
@@ -15,6 +14,7 @@
 #include "model/formatting/paragraph_properties.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 
 namespace qw::rtf {
@@ -132,14 +132,14 @@ void SetDetachedLevelValues(Importer& importer, ListLevel& level, Modify&& modif
   ListLevelInfo record = properties.Info();
   modify(record);
   properties.SetIndexInitial(
-      importer.GetDocumentModel().Cache().ListLevelInfoCache().GetItemIndex(record));
+      importer.SimpleModel().Cache().ListLevelInfoCache().GetItemIndex(record));
 }
 
 // Levels start from the group's character formatting and keep what the old scheme had: no
 // space or indent of their own. The level belongs to no list yet: its records are set as indexes
 // (see SetDetachedLevelValues).
 std::unique_ptr<ListLevel> NewLevel(Importer& importer) {
-  auto level = std::make_unique<ListLevel>(importer.GetDocumentModel());
+  auto level = std::make_unique<ListLevel>(importer.SimpleModel());
   importer.SetDetachedLevelCharacterProperties(level->OwnCharacterProperties(),
                                                importer.Position().CharacterFormatting());
   SetDetachedLevelValues(importer, *level, [](ListLevelInfo& record) {
@@ -159,7 +159,7 @@ std::vector<std::unique_ptr<ListLevel>> NewLevels(Importer& importer) {
   levels.push_back(NewLevel(importer));
   const ListLevel& first = *levels.front();
   for (int32_t i = 1; i < kListLevelCount; ++i) {
-    auto level = std::make_unique<ListLevel>(importer.GetDocumentModel());
+    auto level = std::make_unique<ListLevel>(importer.SimpleModel());
     level->OwnCharacterProperties().SetIndexInitial(first.OwnCharacterProperties().Index());
     level->OwnListLevelProperties().SetIndexInitial(first.OwnListLevelProperties().Index());
     levels.push_back(std::move(level));
@@ -179,7 +179,7 @@ void SetDetachedLevelLeftIndent(Importer& importer, ListLevel& level, int32_t in
   ParagraphFormattingBase record = properties.Info();
   record.SetValue(paragraph_value::kLeftIndent, indent);
   properties.SetIndexInitial(
-      ParagraphTraits::GetCache(importer.GetDocumentModel()).GetItemIndex(record));
+      ParagraphTraits::GetCache(importer.SimpleModel()).GetItemIndex(record));
 }
 
 // A level of the single-level lists is indented 150 documents per level from the paragraph's
@@ -188,8 +188,7 @@ void IndentSteppedLevel(Importer& importer, ListLevel& level, int32_t level_inde
   const int32_t first_line = importer.Position().ParagraphFormattingInfo().first_line_indent;
   SetDetachedLevelLeftIndent(
       importer, level,
-      first_line +
-          importer.GetDocumentModel().UnitConverter().DocumentsToModelUnits(150 * level_index));
+      first_line + importer.SimpleModel().UnitConverter().DocumentsToModelUnits(150 * level_index));
 }
 
 // "%" in the texts around a number is text.
@@ -207,16 +206,16 @@ std::u16string Placeholder(int32_t level) {
 }
 
 int32_t AddList(Importer& importer, std::unique_ptr<AbstractNumberingList> abstract_list) {
-  DocumentModel& model = importer.GetDocumentModel();
-  model.Numbering().AddAbstractNumberingListUsingHistory(std::move(abstract_list));
-  const int32_t abstract_index = model.Numbering().AbstractNumberingLists().Count() - 1;
-  model.Numbering().AddNumberingListUsingHistory(
-      std::make_unique<qw::NumberingList>(model.Numbering(), abstract_index));
-  const int32_t index = model.Numbering().NumberingLists().Count() - 1;
-  model.Numbering().NumberingLists()[index]->SetId(index + 1);
+  DocumentNumbering& numbering = importer.Numbering();
+  numbering.AddAbstractNumberingListUsingHistory(std::move(abstract_list));
+  const int32_t abstract_index = numbering.AbstractNumberingLists().Count() - 1;
+  numbering.AddNumberingListUsingHistory(
+      std::make_unique<qw::NumberingList>(numbering, abstract_index));
+  const int32_t index = numbering.NumberingLists().Count() - 1;
+  numbering.NumberingLists()[index]->SetId(index + 1);
   // The levels' records were set while they belonged to no list (SetDetachedLevelValues,
   // SetDetachedLevelLeftIndent).
-  model.ResetDocumentFormattingCaches(ResetFormattingCacheType::All);
+  importer.SimpleModel().ResetDocumentFormattingCaches(ResetFormattingCacheType::All);
   return index;
 }
 
@@ -345,7 +344,7 @@ void DestinationOldParagraphNumbering::BeforePopRtfState() {
     else
       needed = simple_list_ || !Info().skip_numbering;
   }
-  if (needed && importer.GetDocumentModel().DocumentCapabilities().AnyNumberingAllowed()) {
+  if (needed && importer.SimpleModel().DocumentCapabilities().AnyNumberingAllowed()) {
     CreateNewList();
   } else {
     skip_numbering_ = Info().skip_numbering;
@@ -384,15 +383,14 @@ void DestinationOldParagraphNumbering::CreateNewList() {
   InputPosition& position = GetImporter().Position();
   if (simple_list_) {
     CreateOrContinueSimpleList();
-    simple_list_index_ = GetImporter().GetDocumentModel().Numbering().NumberingLists().Count() - 1;
+    simple_list_index_ = GetImporter().Numbering().NumberingLists().Count() - 1;
     multi_level_list_index_ = position.CurrentOldMultiLevelListIndex();
   } else {
     if (Info().format == NumberingFormat::Bullet)
       CreateBulletList();
     else
       CreateMultiLevelList();
-    multi_level_list_index_ =
-        GetImporter().GetDocumentModel().Numbering().NumberingLists().Count() - 1;
+    multi_level_list_index_ = GetImporter().Numbering().NumberingLists().Count() - 1;
     simple_list_index_ = position.CurrentOldSimpleListIndex();
   }
 }
@@ -412,24 +410,24 @@ void DestinationOldParagraphNumbering::CreateMultiLevelList() {
                            [&](ListLevelInfo& record) { record.display_format_string = display; });
     previous = std::move(display);
   }
-  AddList(importer, std::make_unique<AbstractNumberingList>(importer.GetDocumentModel().Numbering(),
-                                                            std::move(levels)));
+  AddList(importer,
+          std::make_unique<AbstractNumberingList>(importer.Numbering(), std::move(levels)));
   is_old_numbering_list_created_ = true;
 }
 
 void DestinationOldParagraphNumbering::CreateBulletList() {
   Importer& importer = GetImporter();
-  DocumentModel& model = importer.GetDocumentModel();
+  DocumentNumbering& numbering = importer.Numbering();
   std::vector<std::unique_ptr<ListLevel>> levels = NewLevels(importer);
   for (int32_t i = 0; i < kListLevelCount; ++i) {
     ListLevel& level = *levels[static_cast<size_t>(i)];
     IndentSteppedLevel(importer, level, i);
     SetDetachedLevelValues(importer, level, [&](ListLevelInfo& record) {
       record.display_format_string = Escaped(Info().text_before) + Escaped(Info().text_after);
-      record.template_code = NumberingListHelper::GenerateNewTemplateCode(model.Numbering());
+      record.template_code = NumberingListHelper::GenerateNewTemplateCode(numbering);
     });
   }
-  AddList(importer, std::make_unique<AbstractNumberingList>(model.Numbering(), std::move(levels)));
+  AddList(importer, std::make_unique<AbstractNumberingList>(numbering, std::move(levels)));
   is_old_numbering_list_created_ = true;
 }
 
@@ -465,11 +463,11 @@ int32_t DestinationOldParagraphNumbering::FindListToContinue() const {
 
 void DestinationOldParagraphNumbering::ContinueSimpleList(int32_t list_index) {
   Importer& importer = GetImporter();
-  DocumentModel& model = importer.GetDocumentModel();
-  const qw::NumberingList& continued = *model.Numbering().NumberingLists()[list_index];
-  auto list = std::make_unique<qw::NumberingList>(model.Numbering(),
-                                                  continued.AbstractNumberingListIndex());
-  auto level = std::make_unique<OverrideListLevel>(model);
+  DocumentNumbering& numbering = importer.Numbering();
+  const qw::NumberingList& continued = *numbering.NumberingLists()[list_index];
+  auto list =
+      std::make_unique<qw::NumberingList>(numbering, continued.AbstractNumberingListIndex());
+  auto level = std::make_unique<OverrideListLevel>(importer.SimpleModel());
   level->OwnCharacterProperties().CopyFrom(importer.Position().CharacterFormatting());
   level->OwnParagraphProperties().SetLeftIndent(
       importer.Position().ParagraphFormattingInfo().first_line_indent);
@@ -479,24 +477,24 @@ void DestinationOldParagraphNumbering::ContinueSimpleList(int32_t list_index) {
   if (Info().format != NumberingFormat::Decimal) properties.SetFormat(Info().format);
   properties.SetDisplayFormatString(Escaped(Info().text_before) + Placeholder(0) +
                                     Escaped(Info().text_after));
-  properties.SetTemplateCode(NumberingListHelper::GenerateNewTemplateCode(model.Numbering()));
+  properties.SetTemplateCode(NumberingListHelper::GenerateNewTemplateCode(numbering));
   properties.SetLegacy(true);
   properties.SetLegacySpace(0);
   properties.SetLegacyIndent(0);
   properties.EndUpdate();
-  const qw::NumberingList& last = *model.Numbering().NumberingLists().Last();
+  const qw::NumberingList& last = *numbering.NumberingLists().Last();
   if (last.Levels()[0].ListLevelProperties().Format() != properties.Format())
     level->SetOverrideStart(true);
   list->SetLevel(0, std::move(level));
-  model.Numbering().AddNumberingListUsingHistory(std::move(list));
-  const int32_t index = model.Numbering().NumberingLists().Count() - 1;
-  model.Numbering().NumberingLists()[index]->SetId(index + 1);
+  numbering.AddNumberingListUsingHistory(std::move(list));
+  const int32_t index = numbering.NumberingLists().Count() - 1;
+  numbering.NumberingLists()[index]->SetId(index + 1);
   importer.NumberingListToOldListLevelInfoMap()[index] = Info();
 }
 
 void DestinationOldParagraphNumbering::CreateSimpleList() {
   Importer& importer = GetImporter();
-  DocumentModel& model = importer.GetDocumentModel();
+  DocumentNumbering& numbering = importer.Numbering();
   std::vector<std::unique_ptr<ListLevel>> levels = NewLevels(importer);
   for (int32_t i = 0; i < kListLevelCount; ++i) {
     ListLevel& level = *levels[static_cast<size_t>(i)];
@@ -504,13 +502,13 @@ void DestinationOldParagraphNumbering::CreateSimpleList() {
     SetDetachedLevelValues(importer, level, [&](ListLevelInfo& record) {
       record.display_format_string =
           Escaped(Info().text_before) + Placeholder(i) + Escaped(Info().text_after);
-      record.template_code = NumberingListHelper::GenerateNewTemplateCode(model.Numbering());
+      record.template_code = NumberingListHelper::GenerateNewTemplateCode(numbering);
       if (Info().start > 0) record.SetStart(Info().start);
       if (Info().format != NumberingFormat::Decimal) record.format = Info().format;
     });
   }
-  const int32_t index = AddList(
-      importer, std::make_unique<AbstractNumberingList>(model.Numbering(), std::move(levels)));
+  const int32_t index =
+      AddList(importer, std::make_unique<AbstractNumberingList>(numbering, std::move(levels)));
   is_old_numbering_list_created_ = true;
   importer.NumberingListToOldListLevelInfoMap()[index] = Info();
 }

@@ -6,10 +6,10 @@
 #include "formats/rtf/import/destination_piece_table.h"
 #include "formats/rtf/import/importer.h"
 #include "formats/rtf/import/table_reader.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/section_info_caches.h"
+#include "model/story/simple_document_model.h"
 
 namespace qw::rtf {
 
@@ -58,7 +58,7 @@ std::shared_ptr<FormattingInfo> FormattingInfo::Clone() const {
 // ---------------------------------------------------------------------------------------------
 // Section formatting
 
-void SectionFormattingInfo::InitializeDefault(DocumentModel& document_model) {
+void SectionFormattingInfo::InitializeDefault(CustomDocumentModel& document_model) {
   SectionInfoCaches& caches = document_model.Cache().SectionCaches();
   margins_ = caches.MarginsInfoCache()[0];
   page_numbering_ = caches.PageNumberingInfoCache()[0];
@@ -118,7 +118,8 @@ InputPosition::InputPosition(qw::PieceTable& piece_table, int32_t default_code_p
   formatting.SetFontName(u"Times New Roman");
   formatting.SetDoubleFontSize(24);
   formatting.ResetUse(CharacterFormattingOptions::kAll);
-  section_formatting_info_.InitializeDefault(*piece_table.DocumentModel());
+  const SimplePieceTable& story = piece_table;
+  section_formatting_info_.InitializeDefault(*story.DocumentModel());
 }
 
 void InputPosition::ResetUseAssociatedProperties() {
@@ -208,7 +209,7 @@ PieceTableInfo::PieceTableInfo(Importer& importer, qw::PieceTable& piece_table)
       table_reader_(std::make_unique<rtf::TableReader>(importer, piece_table)) {
   // The story's text starts in "Times New Roman" 12 points, every value marked as set.
   CharacterFormattingBase& formatting = position_.CharacterFormatting();
-  formatting.CopyFrom(importer.GetDocumentModel().Cache().CharacterFormattingCache()[1]);
+  formatting.CopyFrom(importer.SimpleModel().Cache().CharacterFormattingCache()[1]);
   formatting.SetFontName(u"Times New Roman");
   formatting.SetDoubleFontSize(24);
 }
@@ -220,7 +221,7 @@ ParserStateManager::ParserStateManager(Importer& importer) : importer_(&importer
 ParserStateManager::~ParserStateManager() = default;
 
 void ParserStateManager::Initialize() {
-  PieceTable& main = *importer_->GetDocumentModel().MainPieceTable();
+  PieceTable& main = importer_->MainPieceTable();
   owned_infos_.push_back(std::make_unique<PieceTableInfo>(*importer_, main));
   piece_table_infos_.push_back(owned_infos_.back().get());
   destination_ = std::make_unique<DefaultDestination>(*importer_, main);

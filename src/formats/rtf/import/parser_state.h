@@ -19,7 +19,7 @@
 #include "model/story/input_position.h"
 
 namespace qw {
-class DocumentModel;
+class CustomDocumentModel;
 class Field;
 class PieceTable;
 }  // namespace qw
@@ -90,7 +90,7 @@ class SectionFormattingInfo {
 
   // Margins, numbering, settings, columns and note settings from the document's defaults; the
   // page stays zero until the paper kind fills it in.
-  void InitializeDefault(DocumentModel& document_model);
+  void InitializeDefault(CustomDocumentModel& document_model);
   // The eight records; the column index and the restart flag stay.
   void Assign(const SectionFormattingInfo& source);
   // Makes the column at the current index exist first.

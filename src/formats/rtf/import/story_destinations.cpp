@@ -2,9 +2,9 @@
 
 #include "formats/rtf/import/destination_shape.h"
 #include "formats/rtf/import/importer.h"
-#include "model/document/document_model.h"
 #include "model/document/document_stories.h"
 #include "model/document/layout_dependent_runs.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/run_inserters.h"
 #include "model/drawing/foot_notes.h"
@@ -38,7 +38,7 @@ void OpenNoteStory(Importer& importer, std::unique_ptr<TDestination> destination
 void EndNoteHandler(Importer& importer, int32_t, bool) {
   auto* footnote = dynamic_cast<FootNoteDestinationBase*>(&importer.Destination());
   if (!footnote || dynamic_cast<EndNoteDestination*>(footnote)) return;
-  EndNote* note = importer.GetDocumentModel().Stories().CreateEndNote();
+  EndNote* note = importer.Stories().CreateEndNote();
   auto state = std::make_shared<NoteReadState>();
   state->note = note;
   state->referencing_story = footnote->State()->referencing_story;
@@ -84,8 +84,7 @@ void NoteReferenceMarkHandler(Importer& importer, int32_t, bool) {
 
 FootNoteDestinationBase::FootNoteDestinationBase(Importer& importer, FootNoteBase& note,
                                                  std::shared_ptr<NoteReadState> state)
-    : DestinationPieceTable(importer, DocumentModel::PieceTableOf(note)),
-      state_(std::move(state)) {}
+    : DestinationPieceTable(importer, *AsPieceTable(note.PieceTable())), state_(std::move(state)) {}
 
 void FootNoteDestinationBase::InsertSelfReferenceRun() {
   Importer& importer = GetImporter();
@@ -113,11 +112,11 @@ void FootNoteDestinationBase::FinalizePieceTableCreation() {
 }
 
 const FootNoteBaseCollection& FootNoteDestination::GetNoteCollection() const {
-  return GetImporter().GetDocumentModel().Stories().FootNotes();
+  return GetImporter().Stories().FootNotes();
 }
 
 const FootNoteBaseCollection& EndNoteDestination::GetNoteCollection() const {
-  return GetImporter().GetDocumentModel().Stories().EndNotes();
+  return GetImporter().Stories().EndNotes();
 }
 
 FootNoteRunBase* FootNoteDestination::InsertNoteRun(PieceTable& piece_table,
@@ -157,7 +156,7 @@ std::unique_ptr<DestinationBase> EndNoteDestination::CreateClone() {
 }
 
 void OpenFootNoteHandler(Importer& importer, int32_t, bool) {
-  FootNote* note = importer.GetDocumentModel().Stories().CreateFootNote();
+  FootNote* note = importer.Stories().CreateFootNote();
   auto state = std::make_shared<NoteReadState>();
   state->note = note;
   state->referencing_story = &importer.GetPieceTableInfo();
@@ -187,7 +186,7 @@ const KeywordTranslatorTable* PageBackgroundDestination::KeywordHT() const {
 void PageBackgroundDestination::BeforeNestedGroupFinishedCore(DestinationBase& nested) {
   const auto* shape = dynamic_cast<const ShapeInstanceDestination*>(&nested);
   if (shape == nullptr || !shape->ShapeProperties().HasColorProperty(u"fillColor")) return;
-  GetImporter().GetDocumentModel().DocumentSettings().SetPageBackColor(
+  GetImporter().DocumentSettings().SetPageBackColor(
       shape->ShapeProperties().GetColorPropertyValue(u"fillColor"));
 }
 
@@ -199,7 +198,7 @@ const KeywordTranslatorTable* DefaultCharacterPropertiesDestination::KeywordHT()
 void DefaultCharacterPropertiesDestination::BeforePopRtfState() {
   Importer& importer = GetImporter();
   const CharacterFormattingBase& read = importer.Position().CharacterFormatting();
-  CharacterProperties& defaults = importer.GetDocumentModel().DefaultCharacterProperties();
+  CharacterProperties& defaults = importer.SimpleModel().DefaultCharacterProperties();
   defaults.BeginUpdate();
   ForEachCharacterValue([&](const auto& value) {
     const auto& read_value = read.Info().*value.field;
@@ -221,7 +220,7 @@ void DefaultParagraphPropertiesDestination::BeforePopRtfState() {
   ParagraphFormattingInfo read = importer.Position().ParagraphFormattingInfo();
   read.SetLineSpacingType(read.CalcLineSpacingType());
   read.SetLineSpacing(read.CalcLineSpacing(importer.UnitConverter()));
-  ParagraphProperties& defaults = importer.GetDocumentModel().DefaultParagraphProperties();
+  ParagraphProperties& defaults = importer.SimpleModel().DefaultParagraphProperties();
   defaults.BeginUpdate();
   ForEachParagraphValue([&](const auto& value) {
     if (!(read.*value.field == defaults.ParagraphValues().*value.field))

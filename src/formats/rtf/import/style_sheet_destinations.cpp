@@ -4,13 +4,13 @@
 
 #include "formats/rtf/import/importer.h"
 #include "formats/rtf/import/table_reader.h"
-#include "model/document/document_model.h"
 #include "model/document/document_model_flags.h"
 #include "model/document/document_table_defaults.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/styles.h"
+#include "model/story/simple_document_model.h"
 #include "model/tables/table_styles.h"
 
 namespace qw::rtf {
@@ -145,7 +145,7 @@ void StyleSheetDestination::NestedGroupFinished(DestinationBase& nested) {
 
 void StyleSheetDestination::DefineParagraphStyle(const StyleSheetDestination& style_group) {
   Importer& importer = GetImporter();
-  DocumentModel& model = importer.GetDocumentModel();
+  SimpleDocumentModel& model = importer.SimpleModel();
   InputPosition& position = importer.Position();
   ParagraphFormattingInfo& info = position.ParagraphFormattingInfo();
   ParagraphStyleCollection& styles = model.ParagraphStyles();
@@ -239,7 +239,7 @@ void DestinationCharacterStyle::ProcessCharCore(char16_t ch) { AppendNameChar(st
 
 void DestinationCharacterStyle::BeforePopRtfState() {
   Importer& importer = GetImporter();
-  DocumentModel& model = importer.GetDocumentModel();
+  SimpleDocumentModel& model = importer.SimpleModel();
   InputPosition& position = importer.Position();
   const std::u16string name = StyleNameOf(style_name_);
   const int32_t rtf_index = position.CharacterStyleIndex();
@@ -271,7 +271,7 @@ void DestinationCharacterStyle::BeforePopRtfState() {
     else
       importer.ApplyCharacterProperties(style.CharacterProperties(), own, parent.Info(), true,
                                         &set);
-  } else if (model.Flags().ShouldApplyAppearanceProperties()) {
+  } else if (importer.Flags().ShouldApplyAppearanceProperties()) {
     qw::CharacterProperties& properties = style.CharacterProperties();
     properties.BeginUpdate();
     if (properties.FontName() != own.font_name) properties.SetFontName(own.font_name);
@@ -377,7 +377,7 @@ void DestinationTableStyle::BeforePopRtfState() {
                                     true);
   // The style keeps of what the group set only what differs from its reference style.
   MergedTableProperties reference_table = reference->GetMergedTableProperties();
-  reference_table.Merge(model.TableDefaults().DefaultTableProperties());
+  reference_table.Merge(importer.TableDefaults().DefaultTableProperties());
   owner->TableProperties().CopyFrom(reader.GetTableProperties());
   importer.ApplyTableProperties(owner->TableProperties(), reference_table);
   owner->TableRowProperties().CopyFrom(reader.RowProperties());

@@ -4,9 +4,9 @@
 
 #include "formats/rtf/import/importer.h"
 #include "formats/rtf/import/paragraph_formatting_info.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/document_cache.h"
+#include "model/story/simple_document_model.h"
 
 namespace qw::rtf {
 namespace {
@@ -33,7 +33,8 @@ TableCellProperties::TableCellProperties(qw::PieceTable& piece_table)
 
 TableRowProperties::TableRowProperties(qw::PieceTable& piece_table)
     : qw::TableRowProperties(&piece_table) {
-  floating_position_ = piece_table.DocumentModel()->Cache().TableFloatingPositionInfoCache()[0];
+  const SimplePieceTable& story = piece_table;
+  floating_position_ = story.DocumentModel()->Cache().TableFloatingPositionInfoCache()[0];
   floating_position_.horizontal_anchor = HorizontalAnchorTypes::Column;
 }
 
@@ -578,7 +579,7 @@ void TableReader::ShiftParagraphIndexes(int32_t first, int32_t count) {
 }
 
 void TableReader::InsertTables() {
-  if (!tables_.empty() && importer_->GetDocumentModel().DocumentCapabilities().TablesAllowed()) {
+  if (!tables_.empty() && importer_->SimpleModel().DocumentCapabilities().TablesAllowed()) {
     TableConverter converter(*this);
     converter.ConvertTables(tables_, importer_->Options().CopySingleCellAsText());
   }
