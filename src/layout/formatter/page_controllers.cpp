@@ -312,13 +312,40 @@ bool CanMovePageRunIndices(const Page& page) {
   return true;
 }
 
-// What the moves of the pages taken back after one edit moved already.
+// What the moves of the pages taken back after one edit moved already: the floating objects
+// (a paragraph's cache knows where it is, so its boxes are not listed).
 struct MovedBoxes {
-  std::unordered_set<const Box*> boxes;
-  // The paragraphs whose caches moved: a paragraph going on over several pages moves once, and
-  // its cached boxes are looked at once (a long paragraph has many).
-  std::unordered_set<const CustomParagraph*> paragraphs;
+  std::unordered_set<const FloatingObjectBox*> objects;
 };
+
+// Whether `box` is one of the cache's boxes, which are where the cache says. A row's cached boxes
+// come in the cache's order: `next` is the index after the last one found, looked at first; any
+// other is found by where it starts, as the cache's boxes cover its text one after another.
+bool IsCachedBox(const SimpleParagraphBoxCollection& cache, const Box& box, int32_t& next) {
+  const int32_t count = cache.Count();
+  if (next < count && cache.GetItem(next) == &box) {
+    ++next;
+    return true;
+  }
+  const FormatterPosition start = box.StartPos();
+  int32_t low = 0;
+  int32_t high = count;
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (cache.GetItem(middle)->StartPos() < start) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  for (; low < count && cache.GetItem(low)->StartPos() == start; ++low) {
+    if (cache.GetItem(low) == &box) {
+      next = low + 1;
+      return true;
+    }
+  }
+  return false;
+}
 
 // Moves the run indices of the page's rows; the secondary pass makes the rest again. A row holds
 // its paragraph's cached boxes themselves where they fit whole: those move with their paragraph's
@@ -327,14 +354,13 @@ struct MovedBoxes {
 // rows of `placed` (null for none), the paragraph laid out again up to the page before, hold its
 // cached boxes only, which are where they are now already.
 void OffsetPageRunIndices(Page& page, const CustomPieceTable& main, int32_t run_delta,
-                          const CustomParagraph* placed, MovedBoxes& moved_boxes) {
-  std::unordered_set<const Box*>& moved = moved_boxes.boxes;
+                          const CustomParagraph* placed, MovedBoxes& moved) {
   for (FloatingObjectBoxList* objects :
        {page.InnerFloatingObjects(), page.InnerForegroundFloatingObjects(),
         page.InnerBackgroundFloatingObjects()}) {
     for (int32_t i = 0; objects && i < objects->Count(); ++i) {
       FloatingObjectBox& object = *objects->GetItem(i);
-      if (object.PieceTable() == &main && moved.insert(&object).second)
+      if (object.PieceTable() == &main && moved.objects.insert(&object).second)
         object.OffsetRunIndices(run_delta);
     }
   }
@@ -342,35 +368,33 @@ void OffsetPageRunIndices(Page& page, const CustomPieceTable& main, int32_t run_
     PageArea& area = *page.Areas().GetItem(a);
     for (int32_t c = 0; c < area.Columns().Count(); ++c) {
       Column& column = *area.Columns().GetItem(c);
+      const CustomParagraph* last_paragraph = nullptr;
+      SimpleParagraphBoxCollection* cache = nullptr;
+      int32_t next_cached = 0;
       for (int32_t r = 0; r < column.Rows().Count(); ++r) {
         Row& row = *column.Rows().GetItem(r);
         const CustomParagraph* paragraph = row.Paragraph();
-        if (!paragraph || paragraph == placed || !moved_boxes.paragraphs.insert(paragraph).second)
-          continue;
-        const auto* simple = dynamic_cast<const SimpleParagraph*>(paragraph);
-        auto* cache =
-            simple ? dynamic_cast<SimpleParagraphBoxCollection*>(simple->BoxCollection()) : nullptr;
-        if (!cache) continue;
-        // The rows' boxes move one by one below: where they were made from is not kept.
-        if (!cache->IsValid()) {
-          cache->SetSource(nullptr);
-          continue;
+        if (placed && paragraph == placed) continue;
+        if (paragraph != last_paragraph) {
+          last_paragraph = paragraph;
+          const auto* simple = dynamic_cast<const SimpleParagraph*>(paragraph);
+          cache = simple ? dynamic_cast<SimpleParagraphBoxCollection*>(simple->BoxCollection())
+                         : nullptr;
+          next_cached = 0;
+          // A cache moves once, to where its first run is now (again: no change); the rows'
+          // boxes of an invalid one move one by one, and where they were made from is not kept.
+          if (cache && cache->IsValid()) {
+            cache->SetParagraphStartRunIndex(paragraph->FirstRunIndex());
+          } else if (cache) {
+            cache->SetSource(nullptr);
+            cache = nullptr;
+          }
         }
-        for (int32_t b = 0; b < cache->Count(); ++b) moved.insert(cache->GetItem(b));
-        // Where its first run is now.
-        cache->SetParagraphStartRunIndex(paragraph->FirstRunIndex());
-      }
-    }
-  }
-  for (int32_t a = 0; a < page.Areas().Count(); ++a) {
-    PageArea& area = *page.Areas().GetItem(a);
-    for (int32_t c = 0; c < area.Columns().Count(); ++c) {
-      Column& column = *area.Columns().GetItem(c);
-      for (int32_t r = 0; r < column.Rows().Count(); ++r) {
-        if (placed && column.Rows().GetItem(r)->Paragraph() == placed) continue;
-        BoxCollection& boxes = column.Rows().GetItem(r)->Boxes();
-        for (int32_t b = 0; b < boxes.Count(); ++b)
-          if (!moved.contains(boxes.GetItem(b))) boxes.GetItem(b)->OffsetRunIndices(run_delta);
+        BoxCollection& boxes = row.Boxes();
+        for (int32_t b = 0; b < boxes.Count(); ++b) {
+          Box& box = *boxes.GetItem(b);
+          if (!cache || !IsCachedBox(*cache, box, next_cached)) box.OffsetRunIndices(run_delta);
+        }
       }
     }
   }
