@@ -51,10 +51,10 @@ bool IsEmptyList(const BoxList* list) { return !list || list->Count() == 0; }
 
 // `b` was laid out with run indices `run_delta` below those of `a`. The base line is not
 // compared: only the secondary pass sets it, and it may have run over one page and not yet over
-// the other.
+// the other. Nor is the line number (SamePageLayout compares what goes on to the next page).
 bool SameRowLayout(const Row& a, const Row& b, int32_t run_delta) {
   if (typeid(a) != typeid(b) || a.Bounds() != b.Bounds() || a.TextOffset() != b.TextOffset() ||
-      a.SpacingBefore() != b.SpacingBefore() || a.LineNumber() != b.LineNumber() ||
+      a.SpacingBefore() != b.SpacingBefore() ||
       a.LastParagraphRowOriginalHeight() != b.LastParagraphRowOriginalHeight() ||
       a.ProcessingFlags() != b.ProcessingFlags() || a.Paragraph() != b.Paragraph() ||
       a.Boxes().Count() != b.Boxes().Count())
@@ -210,17 +210,28 @@ bool SamePageLayout(const Page& a, const Page& b, const CustomPieceTable& main, 
       !SameFloatingObjects(a.InnerBackgroundFloatingObjects(), b.InnerBackgroundFloatingObjects(),
                            main, run_delta))
     return false;
+  const Row* last_row = nullptr;
+  const Row* old_last_row = nullptr;
   for (int32_t i = 0; i < a.Areas().Count(); ++i) {
     const PageArea& x = *a.Areas().GetItem(i);
     const PageArea& y = *b.Areas().GetItem(i);
     if (x.Bounds() != y.Bounds() || x.Section() != y.Section() ||
         x.Columns().Count() != y.Columns().Count())
       return false;
-    for (int32_t c = 0; c < x.Columns().Count(); ++c)
-      if (!SameColumnLayout(*x.Columns().GetItem(c), *y.Columns().GetItem(c), run_delta))
-        return false;
+    for (int32_t c = 0; c < x.Columns().Count(); ++c) {
+      const Column& column = *x.Columns().GetItem(c);
+      if (!SameColumnLayout(column, *y.Columns().GetItem(c), run_delta)) return false;
+      if (!column.Rows().IsEmpty()) {
+        last_row = column.Rows().Last();
+        old_last_row = y.Columns().GetItem(c)->Rows().Last();
+      }
+    }
   }
-  return true;
+  // Rows count their lines on from the row before, over a page end too where the page ends
+  // inside a table (the count restarts as a page completes). The rows of the page laid out may
+  // count other lines above them (an Enter on the page before); the kept pages go on from its
+  // last row, which gives the count to the next page.
+  return !last_row || last_row->LineNumber() == old_last_row->LineNumber();
 }
 
 // Whether an object or frame of the page reaches its first row. The row that begins the next
