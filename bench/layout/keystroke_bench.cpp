@@ -6,12 +6,14 @@
 // reported; also in the synthetic document of the control's measuring tool. Also: one long word
 // split into rows, and a very wide table, against ordinary text of the same size.
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <array>
 
 #include <memory>
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "formatter_support.h"
 #include "model/document/document_model.h"
@@ -105,6 +107,73 @@ void BM_KeystrokeInSyntheticDocument(benchmark::State& state) {
   TypeKeys(state, *model, paragraph, 40);
 }
 BENCHMARK(BM_KeystrokeInSyntheticDocument)
+    ->Arg(50)
+    ->Arg(500)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// Enter 40 characters into the same paragraph of the synthetic document, per iteration; times
+// the layout until the page of the edit is complete. Counts the pages laid out until the story is
+// done, the pages after the edited one that start where a page started before the Enter (one
+// character later), and how far the first of them is from the edited page: layout may stop
+// there, where what goes on over the page end is as before too.
+void BM_EnterInSyntheticDocument(benchmark::State& state) {
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  bench::FillSynthetic(*model, static_cast<int32_t>(state.range(0)));
+  PieceTable& story = *model->MainPieceTable();
+  const auto& paragraphs = story.Paragraphs();
+  int32_t paragraph = paragraphs.Count() / 2;
+  while (paragraph + 1 < paragraphs.Count() &&
+         (paragraphs[paragraph]->IsInCell() || paragraphs[paragraph]->Length() < 41))
+    ++paragraph;
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  int64_t pages_laid_out = 0;
+  layout.Controller().PageFormattingComplete().Add(
+      [&](DocumentFormattingController*, const PageFormattingCompleteEventArgs&) {
+        ++pages_laid_out;
+      });
+  const auto first_positions = [&] {
+    std::vector<int32_t> positions;
+    for (int32_t i = 0; i < layout.Pages().Count(); ++i)
+      positions.push_back(layout.Pages().GetItem(i)->GetFirstPosition(story).LogPosition());
+    return positions;
+  };
+  int64_t pages_as_before = 0;
+  int64_t pages_to_first_as_before = 0;
+  for (auto _ : state) {
+    const int32_t at = paragraphs[paragraph]->LogPosition() + 40;
+    const int32_t page = PageOfPosition(layout, story, at);
+    state.PauseTiming();
+    const std::vector<int32_t> before = first_positions();
+    state.ResumeTiming();
+    story.InsertParagraph(at);
+    layout.InvalidateParagraph(paragraph);
+    layout.InvalidateParagraph(paragraph + 1);
+    layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, paragraph),
+                     DocumentModelPosition::FromParagraphEnd(&story, paragraph + 1));
+    layout.FormatUntilPageComplete(page);
+    state.PauseTiming();
+    layout.FormatToEnd();
+    const std::vector<int32_t> after = first_positions();
+    size_t first_as_before = after.size();
+    for (size_t i = static_cast<size_t>(page) + 1; i < after.size(); ++i) {
+      if (!std::binary_search(before.begin(), before.end(), after[i] - 1)) continue;
+      ++pages_as_before;
+      first_as_before = std::min(first_as_before, i);
+    }
+    pages_to_first_as_before += static_cast<int64_t>(first_as_before) - page;
+    state.ResumeTiming();
+  }
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters["pages"] = layout.Pages().Count();
+  state.counters["worker_pages_per_key"] = static_cast<double>(pages_laid_out) / iterations;
+  state.counters["pages_starting_as_before"] = static_cast<double>(pages_as_before) / iterations;
+  // From the edited page to the first that starts as before (to the story's end: none).
+  state.counters["pages_to_first_as_before"] =
+      static_cast<double>(pages_to_first_as_before) / iterations;
+}
+BENCHMARK(BM_EnterInSyntheticDocument)
     ->Arg(50)
     ->Arg(500)
     ->Iterations(5)

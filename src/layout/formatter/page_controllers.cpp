@@ -51,10 +51,10 @@ bool IsEmptyList(const BoxList* list) { return !list || list->Count() == 0; }
 
 // `b` was laid out with run indices `run_delta` below those of `a`. The base line is not
 // compared: only the secondary pass sets it, and it may have run over one page and not yet over
-// the other.
+// the other. Nor is the line number (SamePageLayout compares what goes on to the next page).
 bool SameRowLayout(const Row& a, const Row& b, int32_t run_delta) {
   if (typeid(a) != typeid(b) || a.Bounds() != b.Bounds() || a.TextOffset() != b.TextOffset() ||
-      a.SpacingBefore() != b.SpacingBefore() || a.LineNumber() != b.LineNumber() ||
+      a.SpacingBefore() != b.SpacingBefore() ||
       a.LastParagraphRowOriginalHeight() != b.LastParagraphRowOriginalHeight() ||
       a.ProcessingFlags() != b.ProcessingFlags() || a.Paragraph() != b.Paragraph() ||
       a.Boxes().Count() != b.Boxes().Count())
@@ -210,17 +210,28 @@ bool SamePageLayout(const Page& a, const Page& b, const CustomPieceTable& main, 
       !SameFloatingObjects(a.InnerBackgroundFloatingObjects(), b.InnerBackgroundFloatingObjects(),
                            main, run_delta))
     return false;
+  const Row* last_row = nullptr;
+  const Row* old_last_row = nullptr;
   for (int32_t i = 0; i < a.Areas().Count(); ++i) {
     const PageArea& x = *a.Areas().GetItem(i);
     const PageArea& y = *b.Areas().GetItem(i);
     if (x.Bounds() != y.Bounds() || x.Section() != y.Section() ||
         x.Columns().Count() != y.Columns().Count())
       return false;
-    for (int32_t c = 0; c < x.Columns().Count(); ++c)
-      if (!SameColumnLayout(*x.Columns().GetItem(c), *y.Columns().GetItem(c), run_delta))
-        return false;
+    for (int32_t c = 0; c < x.Columns().Count(); ++c) {
+      const Column& column = *x.Columns().GetItem(c);
+      if (!SameColumnLayout(column, *y.Columns().GetItem(c), run_delta)) return false;
+      if (!column.Rows().IsEmpty()) {
+        last_row = column.Rows().Last();
+        old_last_row = y.Columns().GetItem(c)->Rows().Last();
+      }
+    }
   }
-  return true;
+  // Rows count their lines on from the row before, over a page end too where the page ends
+  // inside a table (the count restarts as a page completes). The rows of the page laid out may
+  // count other lines above them (an Enter on the page before); the kept pages go on from its
+  // last row, which gives the count to the next page.
+  return !last_row || last_row->LineNumber() == old_last_row->LineNumber();
 }
 
 // Whether an object or frame of the page reaches its first row. The row that begins the next
@@ -312,13 +323,40 @@ bool CanMovePageRunIndices(const Page& page) {
   return true;
 }
 
-// What the moves of the pages taken back after one edit moved already.
+// What the moves of the pages taken back after one edit moved already: the floating objects
+// (a paragraph's cache knows where it is, so its boxes are not listed).
 struct MovedBoxes {
-  std::unordered_set<const Box*> boxes;
-  // The paragraphs whose caches moved: a paragraph going on over several pages moves once, and
-  // its cached boxes are looked at once (a long paragraph has many).
-  std::unordered_set<const CustomParagraph*> paragraphs;
+  std::unordered_set<const FloatingObjectBox*> objects;
 };
+
+// Whether `box` is one of the cache's boxes, which are where the cache says. A row's cached boxes
+// come in the cache's order: `next` is the index after the last one found, looked at first; any
+// other is found by where it starts, as the cache's boxes cover its text one after another.
+bool IsCachedBox(const SimpleParagraphBoxCollection& cache, const Box& box, int32_t& next) {
+  const int32_t count = cache.Count();
+  if (next < count && cache.GetItem(next) == &box) {
+    ++next;
+    return true;
+  }
+  const FormatterPosition start = box.StartPos();
+  int32_t low = 0;
+  int32_t high = count;
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (cache.GetItem(middle)->StartPos() < start) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  for (; low < count && cache.GetItem(low)->StartPos() == start; ++low) {
+    if (cache.GetItem(low) == &box) {
+      next = low + 1;
+      return true;
+    }
+  }
+  return false;
+}
 
 // Moves the run indices of the page's rows; the secondary pass makes the rest again. A row holds
 // its paragraph's cached boxes themselves where they fit whole: those move with their paragraph's
@@ -327,14 +365,13 @@ struct MovedBoxes {
 // rows of `placed` (null for none), the paragraph laid out again up to the page before, hold its
 // cached boxes only, which are where they are now already.
 void OffsetPageRunIndices(Page& page, const CustomPieceTable& main, int32_t run_delta,
-                          const CustomParagraph* placed, MovedBoxes& moved_boxes) {
-  std::unordered_set<const Box*>& moved = moved_boxes.boxes;
+                          const CustomParagraph* placed, MovedBoxes& moved) {
   for (FloatingObjectBoxList* objects :
        {page.InnerFloatingObjects(), page.InnerForegroundFloatingObjects(),
         page.InnerBackgroundFloatingObjects()}) {
     for (int32_t i = 0; objects && i < objects->Count(); ++i) {
       FloatingObjectBox& object = *objects->GetItem(i);
-      if (object.PieceTable() == &main && moved.insert(&object).second)
+      if (object.PieceTable() == &main && moved.objects.insert(&object).second)
         object.OffsetRunIndices(run_delta);
     }
   }
@@ -342,35 +379,33 @@ void OffsetPageRunIndices(Page& page, const CustomPieceTable& main, int32_t run_
     PageArea& area = *page.Areas().GetItem(a);
     for (int32_t c = 0; c < area.Columns().Count(); ++c) {
       Column& column = *area.Columns().GetItem(c);
+      const CustomParagraph* last_paragraph = nullptr;
+      SimpleParagraphBoxCollection* cache = nullptr;
+      int32_t next_cached = 0;
       for (int32_t r = 0; r < column.Rows().Count(); ++r) {
         Row& row = *column.Rows().GetItem(r);
         const CustomParagraph* paragraph = row.Paragraph();
-        if (!paragraph || paragraph == placed || !moved_boxes.paragraphs.insert(paragraph).second)
-          continue;
-        const auto* simple = dynamic_cast<const SimpleParagraph*>(paragraph);
-        auto* cache =
-            simple ? dynamic_cast<SimpleParagraphBoxCollection*>(simple->BoxCollection()) : nullptr;
-        if (!cache) continue;
-        // The rows' boxes move one by one below: where they were made from is not kept.
-        if (!cache->IsValid()) {
-          cache->SetSource(nullptr);
-          continue;
+        if (placed && paragraph == placed) continue;
+        if (paragraph != last_paragraph) {
+          last_paragraph = paragraph;
+          const auto* simple = dynamic_cast<const SimpleParagraph*>(paragraph);
+          cache = simple ? dynamic_cast<SimpleParagraphBoxCollection*>(simple->BoxCollection())
+                         : nullptr;
+          next_cached = 0;
+          // A cache moves once, to where its first run is now (again: no change); the rows'
+          // boxes of an invalid one move one by one, and where they were made from is not kept.
+          if (cache && cache->IsValid()) {
+            cache->SetParagraphStartRunIndex(paragraph->FirstRunIndex());
+          } else if (cache) {
+            cache->SetSource(nullptr);
+            cache = nullptr;
+          }
         }
-        for (int32_t b = 0; b < cache->Count(); ++b) moved.insert(cache->GetItem(b));
-        // Where its first run is now.
-        cache->SetParagraphStartRunIndex(paragraph->FirstRunIndex());
-      }
-    }
-  }
-  for (int32_t a = 0; a < page.Areas().Count(); ++a) {
-    PageArea& area = *page.Areas().GetItem(a);
-    for (int32_t c = 0; c < area.Columns().Count(); ++c) {
-      Column& column = *area.Columns().GetItem(c);
-      for (int32_t r = 0; r < column.Rows().Count(); ++r) {
-        if (placed && column.Rows().GetItem(r)->Paragraph() == placed) continue;
-        BoxCollection& boxes = column.Rows().GetItem(r)->Boxes();
-        for (int32_t b = 0; b < boxes.Count(); ++b)
-          if (!moved.contains(boxes.GetItem(b))) boxes.GetItem(b)->OffsetRunIndices(run_delta);
+        BoxCollection& boxes = row.Boxes();
+        for (int32_t b = 0; b < boxes.Count(); ++b) {
+          Box& box = *boxes.GetItem(b);
+          if (!cache || !IsCachedBox(*cache, box, next_cached)) box.OffsetRunIndices(run_delta);
+        }
       }
     }
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../bench/layout/synthetic_document.h"
 #include "base/exception.h"
 #include "base/format.h"
 #include "formatter_support.h"
@@ -427,6 +428,62 @@ TEST(Relayout, PagesTakenBackAfterARunWasAddedMoveWithTheirParagraphsOnce) {
   const int32_t paragraph = std::min(middle->GetFirstPosition(story).ParagraphIndex() + 1,
                                      story.Paragraphs().Count() - 1);
   TypeWordsAndExpectAFreshLayout(layout, *model, paragraph);
+}
+
+// The rows' line numbers, page by page: counted even where none is shown.
+std::vector<std::vector<int32_t>> RowLineNumbers(PageCollection& pages) {
+  std::vector<std::vector<int32_t>> numbers(static_cast<size_t>(pages.Count()));
+  for (int32_t p = 0; p < pages.Count(); ++p) {
+    Page& page = *pages.GetItem(p);
+    for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+      PageArea& area = *page.Areas().GetItem(a);
+      for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+        const RowCollection& rows = area.Columns().GetItem(c)->Rows();
+        for (int32_t r = 0; r < rows.Count(); ++r)
+          numbers[static_cast<size_t>(p)].push_back(rows.GetItem(r)->LineNumber());
+      }
+    }
+  }
+  return numbers;
+}
+
+// An Enter on page 7 of the measuring tools' synthetic document: page 8 begins at the same row
+// of a table going on from page 7 and ends as before, but its rows count the lines above them,
+// more now (the count restarts only as a page completes, and a page ending in a table completes
+// with it; rows count even where no line number is shown). Its last row counts as before, and
+// the pages after it restart their counts: layout stops at page 8's end, and the pages kept
+// count as in a fresh layout.
+TEST(Relayout, AnEnterSettlesAtAPageStartingAsBeforeWhoseLastRowCountsTheLinesAsBefore) {
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  bench::FillSynthetic(*model, 14);
+  PieceTable& story = *model->MainPieceTable();
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  constexpr int32_t kPage = 8;
+  ASSERT_GT(layout.Pages().Count(), kPage + 2);
+  const int32_t page_start = layout.Pages().GetItem(kPage)->GetFirstPosition(story).LogPosition();
+  const int32_t first_line = RowLineNumbers(layout.Pages())[kPage].front();
+
+  constexpr int32_t kParagraph = 81;
+  ASSERT_FALSE(story.Paragraphs()[kParagraph]->IsInCell());
+  story.InsertParagraph(story.Paragraphs()[kParagraph]->LogPosition() + 40);
+  layout.InvalidateParagraph(kParagraph);
+  layout.InvalidateParagraph(kParagraph + 1);
+  layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, kParagraph),
+                   DocumentModelPosition::FromParagraphEnd(&story, kParagraph + 1));
+  EXPECT_LE(PagesLaidOut(layout), 3);
+  ASSERT_TRUE(layout.Finished());
+  // What the fixture is for: page 8 starts one character later, its first row counting more.
+  ASSERT_EQ(layout.Pages().GetItem(kPage)->GetFirstPosition(story).LogPosition(), page_start + 1);
+  ASSERT_NE(RowLineNumbers(layout.Pages())[kPage].front(), first_line);
+  ExpectLayoutOfAFreshOne(layout, *model);
+  PlainLayout fresh(*model);
+  InvalidateAll(fresh, story.Paragraphs().Count());
+  fresh.FormatToEnd();
+  const std::vector<std::vector<int32_t>> lines = RowLineNumbers(layout.Pages());
+  const std::vector<std::vector<int32_t>> fresh_lines = RowLineNumbers(fresh.Pages());
+  ASSERT_EQ(lines.size(), fresh_lines.size());
+  for (size_t p = kPage + 1; p < lines.size(); ++p) EXPECT_EQ(lines[p], fresh_lines[p]) << p;
 }
 
 TEST(Relayout, AfterRandomEditsTheLayoutThatStopsWherePagesSettleEqualsAFreshOne) {
