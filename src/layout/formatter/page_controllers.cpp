@@ -234,6 +234,64 @@ bool SamePageLayout(const Page& a, const Page& b, const CustomPieceTable& main, 
   return !last_row || last_row->LineNumber() == old_last_row->LineNumber();
 }
 
+// Whether `laid`, the page being laid out, holds what the kept page `kept` holds first: the same
+// page, one column with the same bounds, its rows and table pieces so far the kept page's first
+// ones at the same places, and nothing of either page that is not compared (frames, notes). The
+// laid page has no objects yet; those of the kept page lie below the rows compared. `bottom` is
+// set to the bottom of the rows compared.
+bool SamePagePrefix(const Page& laid, const Page& kept, int32_t run_delta, int32_t& bottom) {
+  if (laid.Bounds() != kept.Bounds() || laid.ClientBounds() != kept.ClientBounds() ||
+      laid.PageOrdinal() != kept.PageOrdinal() ||
+      laid.NumSkippedPages() != kept.NumSkippedPages() ||
+      (laid.Header() == nullptr) != (kept.Header() == nullptr) ||
+      (laid.Footer() == nullptr) != (kept.Footer() == nullptr))
+    return false;
+  for (const Page* page : {&laid, &kept}) {
+    if (page->Areas().Count() != 1 || page->Areas().First()->Columns().Count() != 1 ||
+        !IsEmptyList(page->InnerParagraphFrames()) || !IsEmptyList(page->InnerFootNotes()))
+      return false;
+  }
+  if (!IsEmptyList(laid.InnerFloatingObjects()) ||
+      !IsEmptyList(laid.InnerForegroundFloatingObjects()) ||
+      !IsEmptyList(laid.InnerBackgroundFloatingObjects()))
+    return false;
+  const PageArea& laid_area = *laid.Areas().First();
+  const PageArea& kept_area = *kept.Areas().First();
+  if (laid_area.Bounds() != kept_area.Bounds() || laid_area.Section() != kept_area.Section())
+    return false;
+  const Column& a = *laid_area.Columns().First();
+  const Column& b = *kept_area.Columns().First();
+  if (typeid(a) != typeid(b) || a.Bounds() != b.Bounds() || a.Rows().IsEmpty() ||
+      a.Rows().Count() >= b.Rows().Count())
+    return false;
+  for (const Column* column : {&a, &b})
+    if (column->InnerParagraphFrames() && !column->InnerParagraphFrames()->IsEmpty()) return false;
+  for (int32_t i = 0; i < a.Rows().Count(); ++i)
+    if (!SameRowLayout(*a.Rows().GetItem(i), *b.Rows().GetItem(i), run_delta)) return false;
+  const TableViewInfoCollection* laid_tables = InnerTables(a);
+  const TableViewInfoCollection* kept_tables = InnerTables(b);
+  const int32_t pieces = laid_tables ? laid_tables->Count() : 0;
+  if (pieces > (kept_tables ? kept_tables->Count() : 0)) return false;
+  for (int32_t i = 0; i < pieces; ++i)
+    if (!SameTableLayout(*laid_tables->GetItem(i), *kept_tables->GetItem(i))) return false;
+  bottom = 0;
+  for (int32_t i = 0; i < a.Rows().Count(); ++i)
+    bottom = std::max(bottom, a.Rows().GetItem(i)->Bounds().bottom);
+  for (int32_t i = 0; i < pieces; ++i) {
+    const TableViewInfo& piece = *laid_tables->GetItem(i);
+    if (const TableCellVerticalAnchor* last = piece.Anchors().Last())
+      bottom = std::max(bottom, last->VerticalPosition() + last->BottomTextIndent());
+  }
+  // An object of the kept page placed beside the rows compared moved them there, or may have.
+  for (const FloatingObjectBoxList* objects :
+       {kept.InnerFloatingObjects(), kept.InnerForegroundFloatingObjects(),
+        kept.InnerBackgroundFloatingObjects()}) {
+    for (int32_t i = 0; objects && i < objects->Count(); ++i)
+      if (objects->GetItem(i)->ExtendedBounds().top < bottom) return false;
+  }
+  return true;
+}
+
 // Whether an object or frame of the page reaches its first row. The row that begins the next
 // page is laid out before the kept pages are taken back, with its paragraph's cached boxes, which
 // the kept row holds too; it is laid out as it is before the page's objects are met. An object
@@ -490,6 +548,7 @@ void DocumentPageController::BeginTableFormatting(const CustomTableCell* /*cell*
 void DocumentPageController::EndTableFormatting() {
   table_started_ = false;
   CompleteHeldTablePages();
+  if (!kept_pages_.empty() && settled_page_index_ < 0) CheckSettledAfterTable();
 }
 
 void DocumentPageController::CompleteTablePagesBeforeLast() {
@@ -706,6 +765,7 @@ void DocumentPageController::DropKeptPages() {
   kept_counters_reset_log_position_ = INT32_MAX;
   settled_log_position_ = -1;
   settled_table_ = nullptr;
+  settled_ended_table_ = nullptr;
   kept_row_restart_paragraph_ = nullptr;
   kept_tail_refused_at_ = -1;
   settled_paragraph_ = nullptr;
@@ -747,6 +807,76 @@ const Table* DocumentPageController::TableGoingOnAt(const Page& laid_out, const 
       !(laid_out_column->Rows().Last()->GetLastFormatterPosition() < row_start))
     return nullptr;
   return &table;
+}
+
+void DocumentPageController::CheckSettledAfterTable() {
+  PageCollection& pages = Pages();
+  const int32_t current = pages.Count() - 1;
+  const int32_t kept = current - kept_first_index_;
+  if (current < 1 || kept < 0 || kept + 1 > static_cast<int32_t>(kept_pages_.size())) return;
+  // Nothing carried over to what follows the table: no object or frame waiting, no note reserved,
+  // no page end held for an object.
+  if (floating_objects_layout_->Count() != 0 || !paragraph_frames_layout_->Items().IsEmpty() ||
+      orphaned_run_index_ != INT32_MAX || page_last_run_index_ != INT32_MAX ||
+      !reserved_foot_notes_.empty())
+    return;
+  const Page& page = *pages.GetItem(current);
+  const auto& old_page = static_cast<const Page&>(*kept_pages_[static_cast<size_t>(kept)]);
+  if (page.IsEmpty() || !old_page.PrimaryFormattingComplete() ||
+      page.GetFirstFormatterPosition().run_index <= kept_changed_end_run_index_)
+    return;
+  if (kept_run_delta_ != 0) {
+    // Found once per edit, as CheckSettled finds it: the first kept page from which every page
+    // can be moved.
+    if (kept_plain_from_ < 0) {
+      auto from = static_cast<int32_t>(kept_pages_.size());
+      while (from > 0 && CanMovePageRunIndices(static_cast<const Page&>(*kept_pages_[from - 1])))
+        --from;
+      kept_plain_from_ = from;
+    }
+    if (kept < kept_plain_from_) return;
+  }
+  const Column* column = OnlyColumn(page);
+  const TableViewInfo* piece = column ? TopLevelPiece(*column, false) : nullptr;
+  if (!piece || column->Rows().IsEmpty()) return;
+  // The table is the last the page holds, and its last paragraph the last laid out.
+  const Table& table = piece->GetTable();
+  PieceTable& piece_table = GetPieceTable();
+  const auto& paragraphs = piece_table.Paragraphs();
+  const int32_t next_index = table.EndParagraphIndex() + 1;
+  if (table.NestedLevel() > 0 || table.PieceTable() != &piece_table || next_index <= 0 ||
+      next_index >= paragraphs.Count())
+    return;
+  const Paragraph& last_paragraph = *paragraphs[next_index - 1];
+  const Paragraph& next_paragraph = *paragraphs[next_index];
+  const FormatterPosition next_start(next_paragraph.FirstRunIndex(), 0, 0);
+  if (next_paragraph.IsInCell() ||
+      !(column->Rows().Last()->GetLastFormatterPosition() < next_start))
+    return;
+  int32_t bottom = 0;
+  if (!SamePagePrefix(page, old_page, kept_run_delta_, bottom)) return;
+  // The kept page goes on with the paragraph after the table, at its start, below the table.
+  const Column& old_column = *old_page.Areas().First()->Columns().First();
+  const Row& next_row = *old_column.Rows().GetItem(column->Rows().Count());
+  if (next_row.Paragraph() != static_cast<const CustomParagraph*>(&next_paragraph) ||
+      !(KeptRowStart(next_row, kept_run_delta_) == next_start) || next_row.Bounds().top < bottom)
+    return;
+  if (old_page.Areas().First()->Section() != current_section_) return;
+  // Line numbers running on over pages are counted from the page before.
+  DocumentModel& model = GetDocumentModel();
+  for (int32_t i = 0; i < model.Sections().Count(); ++i) {
+    const Section& section = *model.Sections().GetItem(i);
+    if (section.LineNumbering().Step() > 0) return;
+  }
+  const int32_t last_log_position = static_cast<int32_t>(std::min<int64_t>(
+      INT32_MAX, int64_t{last_paragraph.LogPosition()} + last_paragraph.Length() - 1));
+  // The notes up to here are numbered as they were: the kept pages' numbers follow on.
+  if (!SameCounterItemsUpTo(last_log_position)) return;
+  settled_log_position_ = last_log_position;
+  settled_page_index_ = current;
+  settled_table_ = nullptr;
+  settled_ended_table_ = &table;
+  settled_paragraph_ = nullptr;
 }
 
 void DocumentPageController::CheckSettled(bool inside_table) {
@@ -885,12 +1015,14 @@ void DocumentPageController::TakeBackKeptPages() {
     return;
   }
   while (pages.Count() > from) released_pages_.push_back(pages.Extract(pages.Count() - 1));
-  // The table going on over the page end: its piece on the last page laid out follows on to the
-  // first kept page's, in place of the pieces of the pages each had before.
+  // The table going on over the page end (or ending on the first kept page): its piece on the
+  // last page laid out follows on to the first kept page's, in place of the pieces of the pages
+  // each had before.
+  const Table* linked = settled_table_ ? settled_table_ : settled_ended_table_;
   TableViewInfo* going_on = nullptr;
-  if (settled_table_ && !pages.IsEmpty()) {
+  if (linked && !pages.IsEmpty()) {
     if (const Column* column = OnlyColumn(*pages.Last())) going_on = TopLevelPiece(*column, false);
-    if (going_on && &going_on->GetTable() != settled_table_) going_on = nullptr;
+    if (going_on && &going_on->GetTable() != linked) going_on = nullptr;
   }
   const auto first_kept = static_cast<size_t>(from - kept_first_index_);
   if (going_on && first_kept < kept_pages_.size()) {
@@ -1210,7 +1342,11 @@ Page* DocumentPageController::GetNextPage(bool keep_floating_objects) {
       new_pages_freeing_none_ > 0 && released_pages_.size() <= kMostReleasedPagesWaiting;
   if (new_pages_freeing_none_ > 0) --new_pages_freeing_none_;
   if (!free_none) FreeOwedReleasedPages();
-  if (!Pages().IsEmpty() && !table_started_) PageContentFormattingComplete(*Pages().Last());
+  // The page the kept pages settled in after a table are put in place of once the row is laid
+  // out is not completed: it goes, and the kept page at its index is complete.
+  if (!Pages().IsEmpty() && !table_started_ &&
+      !(settled_ended_table_ && settled_page_index_ == Pages().Count() - 1))
+    PageContentFormattingComplete(*Pages().Last());
   if (!kept_pages_.empty() && settled_page_index_ < 0) CheckSettled();
   if (!keep_floating_objects) ClearFloatingObjectsLayout();
   ClearParagraphFramesLayout();

@@ -289,6 +289,14 @@ class DocumentPageController : public PageController {
   // out in place of `page`, holds nothing of; null elsewhere (more than one area or column, a row
   // split over the two pages).
   const Table* TableGoingOnAt(const Page& laid_out, const Page& page, const Page& next) const;
+  // Called when a top-level table has ended on the last page, the page being laid out: sets
+  // settled_page_index_ to that page when the kept page at its index holds what it holds so far
+  // (its rows and table pieces, at the same places) and goes on with the paragraph after the
+  // table, nothing carried over to it. The table's last piece then ends as it did before, so the
+  // layout from there on is what made the kept page's rest and the kept pages after it. The page
+  // before is not compared: it may hold the change, and the table may go on from it over a row
+  // split between the two pages, whose cells' parts on this page are what is compared.
+  void CheckSettledAfterTable();
   // Where `laid_out`, the page laid out in place of kept page `kept`, ends inside the paragraph
   // layout restarted in at a row (kept_row_restart_paragraph_), or ends that paragraph: whether the
   // kept rows of the paragraph from kept page `kept` + 1 on hold its cached boxes that follow
@@ -370,6 +378,9 @@ class DocumentPageController : public PageController {
   bool keep_next_released_pages_ = false;
   int32_t settled_page_index_ = -1;
   const Table* settled_table_ = nullptr;  // not owned
+  // The top-level table that ended on the settled page (CheckSettledAfterTable), whose piece on
+  // the page before goes on to its piece on the kept page. Not owned.
+  const Table* settled_ended_table_ = nullptr;
   // The paragraph layout restarted in at a row after the edit whose pages are kept: its text was
   // changed after that row, its properties were not. Null where layout restarted at a paragraph's
   // start. Not owned.

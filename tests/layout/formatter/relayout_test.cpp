@@ -1117,6 +1117,116 @@ TEST(Relayout, ALetterTypedInALongTableLaysOutAFewPagesAndEqualsAFreshLayout) {
   }
 }
 
+// Keys typed in the paragraph before a table of merged cells that begins on the same page and
+// goes on to the next over a row split between the two pages, then ends there with text after it
+// (as the tables of the control's measuring document do): each laid out again from the change as
+// the editing control resets a key equals a fresh layout, table pieces included. A letter added,
+// taken out or typed over leaves the table's part on the next page as it was: the kept pages come
+// back where the table ends, after two pages were begun (the next page and the last, laid out
+// again), where the pages used to come back only at the next page that begins outside a table.
+// Words typed, or an Enter, move the table's rows: its part on the next page is laid out anew.
+TEST(Relayout, KeysBeforeATableGoingOnOverAPageEndTakeThePagesBackWhereTheTableEnds) {
+  std::mt19937 random(7707);
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  // Blocks of 18 paragraphs: 9 of text, then the 9 cells of a table of 3 by 3 whose middle
+  // column is merged down its first two rows.
+  constexpr int32_t kBlocks = 10;
+  std::u16string text;
+  for (int32_t i = 0; i < kBlocks * 18 + 4; ++i) {
+    if (i > 0) text += u'\r';
+    text += Words(random, i % 18 < 9 ? 15 + static_cast<int32_t>(random() % 40)
+                                     : 40 + static_cast<int32_t>(random() % 25));
+  }
+  SetStoryText(*model, text);
+  PieceTable& story = *model->MainPieceTable();
+  std::vector<Table*> tables;
+  for (int32_t block = kBlocks - 1; block >= 0; --block) {
+    Table* table = ConvertParagraphsToTable(story, block * 18 + 9, 3, 3);
+    ASSERT_NE(table, nullptr);
+    MergeTableCellsVertically(story, *table->Rows().GetItem(0)->GetCell(1), 2);
+    tables.push_back(table);
+  }
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  ASSERT_GE(layout.Pages().Count(), 8);
+
+  // The tables that begin on a page and end on the next one, where their first piece there
+  // begins inside the last row of the piece before it.
+  const auto split_over_a_page_end = [&](const Table& table) {
+    PageCollection& pages = layout.Pages();
+    for (int32_t p = 0; p + 1 < pages.Count(); ++p) {
+      const TableViewInfo* piece = nullptr;
+      const TableViewInfo* next = nullptr;
+      for (const int32_t index : {p, p + 1}) {
+        const Page& page = *pages.GetItem(index);
+        TableViewInfoCollection* pieces =
+            page.Areas().Count() == 1 ? InnerTables(*page.Areas().First()->Columns().First())
+                                      : nullptr;
+        for (int32_t i = 0; pieces && i < pieces->Count(); ++i) {
+          if (&pieces->GetItem(i)->GetTable() != &table) continue;
+          (index == p ? piece : next) = pieces->GetItem(i);
+        }
+      }
+      if (piece && next && !piece->PrevTableViewInfo() && piece->NextTableViewInfo() == next &&
+          !next->NextTableViewInfo() &&
+          next->TopRowIndex() == piece->TopRowIndex() + piece->RowCount() - 1)
+        return true;
+    }
+    return false;
+  };
+  struct Key {
+    const char* name;
+    bool keeps_the_rows;
+  };
+  const std::array<Key, 5> keys{{{"a letter", true},
+                                 {"a letter taken out", true},
+                                 {"a letter typed over", true},
+                                 {"words", false},
+                                 {"an Enter", false}}};
+  int32_t split = 0;
+  int32_t letters = 0;
+  int32_t taken_back_at_the_table_end = 0;
+  for (Table* table : tables) {
+    if (!split_over_a_page_end(*table)) continue;
+    ++split;
+    for (const Key& key : keys) {
+      SCOPED_TRACE(testing::Message()
+                   << "table at " << table->StartParagraphIndex() << ", " << key.name);
+      const int32_t paragraph = table->StartParagraphIndex() - 1;
+      const int32_t start = story.Paragraphs()[paragraph]->LogPosition();
+      const int32_t at = start + story.Paragraphs()[paragraph]->Length() / 2;
+      const std::string_view name = key.name;
+      if (name == "a letter") {
+        story.InsertText(at, u"x");
+      } else if (name == "a letter taken out") {
+        story.DeleteContent(at, 1);
+      } else if (name == "a letter typed over") {
+        story.DeleteContent(at, 1);
+        story.InsertText(at, u"y");
+      } else if (name == "words") {
+        story.InsertText(at, Words(random, 30) + u" ");
+      } else {
+        story.InsertParagraph(at);
+      }
+      const int32_t last = name == "an Enter" ? paragraph + 1 : paragraph;
+      for (int32_t p = paragraph; p <= last; ++p) layout.InvalidateParagraph(p);
+      layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
+                             DocumentModelPosition::FromParagraphEnd(&story, last));
+      const int32_t begun = PagesLaidOut(layout);
+      ASSERT_TRUE(layout.Finished());
+      if (key.keeps_the_rows) {
+        ++letters;
+        if (begun <= 2) ++taken_back_at_the_table_end;
+      }
+      ExpectLayoutOfAFreshOne(layout, *model, true);
+      if (HasFailure()) return;
+    }
+  }
+  EXPECT_GE(split, 3);
+  // A letter may move a word to the paragraph's next row, and with it the table.
+  EXPECT_GE(taken_back_at_the_table_end, letters * 2 / 3) << letters;
+}
+
 // A seeded walk of edits in the middle rows of long tables, each followed by its undo and its
 // redo, every step laid out from the change as the editing control resets it and compared with
 // a fresh layout, table pieces included. The first table starts in the middle of a page, has rows
