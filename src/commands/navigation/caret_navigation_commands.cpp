@@ -12,7 +12,6 @@
 #include "layout/boxes/row.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/core/run_base.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/piece_table_iterators.h"
 #include "model/story/selection.h"
@@ -207,7 +206,7 @@ std::unique_ptr<Command> PageMoveCommandBase::CreateEnsureCaretVisibleVertically
       std::make_unique<EnsureCaretVisibleVerticallyForMovePrevNextPageCommand>(RichEditControl());
   const RichEditView* view = GetActiveView();
   const float scale = view != nullptr ? view->ScaleFactor() : 1.0F;
-  const float inch = GetDocumentModel().LayoutUnitConverter().PointsToFontUnitsF(72.0F);
+  const float inch = GetSimpleDocumentModel().LayoutUnitConverter().PointsToFontUnitsF(72.0F);
   command->SetPhysicalOffsetAboveTargetRow(RoundHalfEvenToInt32(inch / scale));
   return command;
 }
