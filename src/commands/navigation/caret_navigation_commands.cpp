@@ -176,14 +176,12 @@ int32_t LineMoveCommandBase::CalculateNewPosition(const DocumentModelPosition& c
 
 std::unique_ptr<NextCaretPositionVerticalDirectionCalculator>
 PreviousLineCommand::CreateCalculator() {
-  if (ExtendsSelection())
-    return std::make_unique<ExtendNextCaretPositionLineUpCalculator>(RichEditControl());
-  return std::make_unique<NextCaretPositionLineUpCalculator>(RichEditControl());
+  if (ExtendsSelection()) return std::make_unique<ExtendNextCaretPositionLineUpCalculator>(*this);
+  return std::make_unique<NextCaretPositionLineUpCalculator>(*this);
 }
 std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> NextLineCommand::CreateCalculator() {
-  if (ExtendsSelection())
-    return std::make_unique<ExtendNextCaretPositionLineDownCalculator>(RichEditControl());
-  return std::make_unique<NextCaretPositionLineDownCalculator>(RichEditControl());
+  if (ExtendsSelection()) return std::make_unique<ExtendNextCaretPositionLineDownCalculator>(*this);
+  return std::make_unique<NextCaretPositionLineDownCalculator>(*this);
 }
 
 // Pages ----------------------------------------------------------------------------------------
@@ -312,9 +310,9 @@ std::optional<int32_t> ScreenMoveCommandBase::PositionAtPoint(Point physical,
   const Point logical = view.CreateLogicalPoint(page_view_info->ClientBounds(), physical);
   std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> calculator;
   if (IsUp())
-    calculator = std::make_unique<NextCaretPositionLineUpCalculator>(RichEditControl());
+    calculator = std::make_unique<NextCaretPositionLineUpCalculator>(*this);
   else
-    calculator = std::make_unique<NextCaretPositionLineDownCalculator>(RichEditControl());
+    calculator = std::make_unique<NextCaretPositionLineDownCalculator>(*this);
   Column* column = calculator->GetTargetColumn(*page_view_info->GetPage(), logical.x);
   if (column == nullptr || column->Rows().Count() == 0) return std::nullopt;
   int32_t x = logical.x;

@@ -266,9 +266,9 @@ std::optional<int32_t> EnsureCaretVisibleVerticallyCommand::OffsetForInvisiblePa
   const bool down = page_index >= view.CalculateFirstInvisiblePageIndexBackward() + 1;
   std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> calculator;
   if (down)
-    calculator = std::make_unique<NextCaretPositionLineDownCalculator>(RichEditControl());
+    calculator = std::make_unique<NextCaretPositionLineDownCalculator>(*this);
   else
-    calculator = std::make_unique<NextCaretPositionLineUpCalculator>(RichEditControl());
+    calculator = std::make_unique<NextCaretPositionLineUpCalculator>(*this);
   calculator->SetFixedDirection(false);
   const PageViewInfoRowCollection& page_rows =
       view.PageViewInfoGenerator().ActiveGenerator().PageRows();
