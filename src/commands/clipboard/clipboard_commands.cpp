@@ -14,7 +14,6 @@
 #include "model/core/layout_unit_converters.h"
 #include "model/core/rich_edit_options.h"
 #include "model/core/selection_ranges.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/images/office_image.h"
@@ -88,8 +87,7 @@ void CopySelectionCommand::SetFixLastParagraph(bool value) { Manager().SetFixLas
 void CopySelectionCommand::UpdateUIStateCore(ICommandUIState& state) {
   CheckExecutedAtUIThread();
   state.SetChecked(false);
-  const SelectionRangeCollection ranges =
-      GetDocumentModel().Selections().Full()->GetSortedSelectionCollection();
+  const SelectionRangeCollection ranges = GetSelections().Full()->GetSortedSelectionCollection();
   const bool selected = ranges.Count() > 0 && ranges.First()->length > 0;
   ApplyDocumentCapabilityToUIState(state, Behavior().Copy(), selected);
 }
@@ -99,9 +97,8 @@ void CopySelectionCommand::ExecuteCore() {
   const std::shared_ptr<IClipboard> clipboard = GetService<IClipboard>();
   if (clipboard == nullptr) return;
   DataObject data_object(*clipboard);
-  Manager().CopyDocumentRange(
-      GetActivePieceTable(), GetDocumentModel().Selections().Full()->GetSortedSelectionCollection(),
-      data_object);
+  Manager().CopyDocumentRange(GetActivePieceTable(),
+                              GetSelections().Full()->GetSortedSelectionCollection(), data_object);
 }
 
 CutSelectionCommand::CutSelectionCommand(IRichEditControl& control) : CommandWithTexts(control) {
@@ -135,9 +132,7 @@ void PasteContentCommandBase::UpdateUIStateCore(ICommandUIState& state) {
   ApplyCharacterProtectionToUIState(state);
 }
 
-int32_t PasteContentCommandBase::InsertionPosition() const {
-  return GetDocumentModel().Selections().Full()->End();
-}
+int32_t PasteContentCommandBase::InsertionPosition() const { return GetSelections().Full()->End(); }
 
 PasteContentConvertedToDocumentModelCommandBase::
     ~PasteContentConvertedToDocumentModelCommandBase() = default;
@@ -224,14 +219,14 @@ int32_t PasteImageCommand::CalculateImageScale(const OfficeImage& image, const R
   const float dpi_x = emf ? OfficeImage::kDefaultResolution : image.HorizontalResolution();
   const float dpi_y = emf ? OfficeImage::kDefaultResolution : image.VerticalResolution();
   const Size pixels = image.SizeInPixels();
-  const Size size = GetDocumentModel().LayoutUnitConverter().PixelsToLayoutUnits(
+  const Size size = GetSimpleDocumentModel().LayoutUnitConverter().PixelsToLayoutUnits(
       pixels, dpi_x > 0 ? dpi_x : OfficeImage::kDefaultResolution,
       dpi_y > 0 ? dpi_y : OfficeImage::kDefaultResolution);
   return CalculateScaleToFit(size.cx, size.cy, bounds.Width(), bounds.Height());
 }
 
 bool PasteImageCommand::InsertImage(const std::shared_ptr<OfficeImage>& image, const Rect& bounds) {
-  if (image == nullptr || !GetDocumentModel().DocumentCapabilities().InlinePicturesAllowed())
+  if (image == nullptr || !GetSimpleDocumentModel().DocumentCapabilities().InlinePicturesAllowed())
     return false;
   const auto scale = static_cast<float>(CalculateImageScale(*image, bounds));
   InsertInlinePicture(GetActivePieceTable(), InsertionPosition(), image, scale, scale,
@@ -253,7 +248,7 @@ bool PasteImagesFromFilesCommand::IsDataAvailable() {
 
 void PasteImagesFromFilesCommand::UpdateUIStateCore(ICommandUIState& state) {
   PasteContentCommandBase::UpdateUIStateCore(state);
-  const bool pictures = GetDocumentModel().DocumentCapabilities().InlinePicturesAllowed();
+  const bool pictures = GetSimpleDocumentModel().DocumentCapabilities().InlinePicturesAllowed();
   ApplyEditableCapabilityWithCondition(
       state, pictures ? DocumentCapability::Enabled : DocumentCapability::Disabled,
       state.Enabled());
@@ -307,16 +302,17 @@ void PasteLoadDocumentFromFileCommand::ModifyModelAtCaret() {
 
 // The paste -------------------------------------------------------------------------------------
 
-PasteRollbackPoint::PasteRollbackPoint(DocumentModel& model)
-    : model_(model),
-      history_(model.History()),
-      start_(model.Selections().Full()->Start()),
-      end_(model.Selections().Full()->End()) {}
+PasteRollbackPoint::PasteRollbackPoint(const RichEditCommand& command)
+    : model_(command.GetSimpleDocumentModel()),
+      selections_(command.GetSelections()),
+      history_(model_.History()),
+      start_(selections_.Full()->Start()),
+      end_(selections_.Full()->End()) {}
 
 void PasteRollbackPoint::Rollback() {
   DocumentModelUpdateScope update(model_);
   history_.Rollback();
-  Selection& selection = *model_.Selections().Full();
+  Selection& selection = *selections_.Full();
   selection.SetStart(start_);
   selection.SetEnd(end_);
 }
@@ -391,7 +387,7 @@ void PasteSelectionCoreCommand::ExecuteAvailableCommands(ICommandUIState& state)
 
 bool PasteSelectionCoreCommand::ExecuteChildCommand(Command& child, ICommandUIState& state) {
   paste_exception_ = nullptr;
-  HistoryRollbackPoint point(GetDocumentModel().History());
+  HistoryRollbackPoint point(GetSimpleDocumentModel().History());
   try {
     child.ForceExecute(state);
   } catch (const Exception&) {
@@ -467,7 +463,7 @@ void PasteSelectionCommand::UpdateUIState(ICommandUIState& state) {
 }
 
 void PasteSelectionCommand::ExecuteAvailableCommands(ICommandUIState& state) {
-  PasteRollbackPoint point(GetDocumentModel());
+  PasteRollbackPoint point(*this);
   try {
     TransactedInsertObjectCommand::ExecuteAvailableCommands(state);
   } catch (const Exception&) {

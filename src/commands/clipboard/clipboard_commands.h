@@ -25,9 +25,11 @@
 namespace qw {
 
 class CopySelectionManager;
+class DocumentSelections;
 class IDataObject;
 class OfficeImage;
 class DataObjectPasteSource;
+class SimpleDocumentModel;
 
 class CopySelectionCommand
     : public CommandWithTexts<RichEditCaretBasedCommand,
@@ -242,11 +244,12 @@ class PasteLoadDocumentFromFileCommand final
 // Rollback takes back what was recorded since and puts the selection back.
 class PasteRollbackPoint {
  public:
-  explicit PasteRollbackPoint(DocumentModel& model);
+  explicit PasteRollbackPoint(const RichEditCommand& command);
   void Rollback();
 
  private:
-  DocumentModel& model_;
+  SimpleDocumentModel& model_;
+  DocumentSelections& selections_;
   HistoryRollbackPoint history_;
   int32_t start_;
   int32_t end_;

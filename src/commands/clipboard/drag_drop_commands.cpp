@@ -12,7 +12,6 @@
 #include "formats/core/paste_rtf_text_command.h"
 #include "model/core/history_rollback.h"
 #include "model/core/selection_ranges.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/intervals/document_intervals.h"
@@ -28,7 +27,7 @@ std::u16string InternalErrorText() {
   return Str(StringId::RichEditExceptionThrowInternalException);
 }
 
-InternalAPI& ContentOf(DocumentModel& model) {
+InternalAPI& ContentOf(SimpleDocumentModel& model) {
   auto* api = static_cast<InternalAPI*>(model.InternalAPI());
   if (api == nullptr) ThrowInternalException();
   return *api;
@@ -77,8 +76,7 @@ void CopyAndSaveContentCommand::UpdateUIStateCore(ICommandUIState& state) {
 void CopyAndSaveContentCommand::ExecuteCore() {
   CommandDocumentServer server(*this);
   CopySelectionManager manager(server);
-  const SelectionRangeCollection ranges =
-      GetDocumentModel().Selections().Full()->GetSortedSelectionCollection();
+  const SelectionRangeCollection ranges = GetSelections().Full()->GetSortedSelectionCollection();
   RtfDocumentExporterOptions options;
   options.SetExportFinalParagraphMark(ExportFinalParagraphMark::Always);
   PieceTable& story = GetActivePieceTable();
@@ -135,7 +133,7 @@ void DragMoveContentCommandBase::CreateCommands() {
 }
 
 void DragMoveContentCommandBase::UpdateUIState(ICommandUIState& state) {
-  const Selection& selection = *GetDocumentModel().Selections().Full();
+  const Selection& selection = *GetSelections().Full();
   const int32_t p = target_position_.LogPosition();
   const int32_t s = selection.NormalizedStart();
   const int32_t n = selection.Length();
@@ -149,7 +147,7 @@ void DragMoveContentCommandBase::UpdateUIState(ICommandUIState& state) {
 }
 
 bool DragMoveContentCommandBase::ProtectionAllowsDrop() const {
-  if (!GetDocumentModel().Protection().IsDocumentProtectionEnabled()) return true;
+  if (!GetProtection().IsDocumentProtectionEnabled()) return true;
   const int32_t target = target_position_.LogPosition();
   if (!GetActivePieceTable().CanEditRange(target, target)) return false;
   return IsCopy() || CanEditSelection();
@@ -157,13 +155,13 @@ bool DragMoveContentCommandBase::ProtectionAllowsDrop() const {
 
 void DragMoveContentCommandBase::ExecuteAvailableCommands(ICommandUIState& state) {
   if (!ProtectionAllowsDrop()) return;
-  InternalAPI& api = ContentOf(GetDocumentModel());
+  InternalAPI& api = ContentOf(GetSimpleDocumentModel());
   api.RegisterAnchor(anchor_.get());
   const Finally unregister([&api, this] { api.UnregisterAnchor(anchor_.get()); });
   refused_ = false;
   // A child that raises takes back what the drop did so far: a moved text never ends up deleted
   // without its copy.
-  PasteRollbackPoint point(GetDocumentModel());
+  PasteRollbackPoint point(*this);
   try {
     TransactedMultiCommand::ExecuteAvailableCommands(state);
   } catch (const Exception&) {
@@ -212,7 +210,7 @@ void DragCopyExternalContentCommand::UpdateUIState(ICommandUIState& state) {
 }
 
 void DragCopyExternalContentCommand::ExecuteAvailableCommands(ICommandUIState& state) {
-  PasteRollbackPoint point(GetDocumentModel());
+  PasteRollbackPoint point(*this);
   DragMoveContentCommandBase::ExecuteAvailableCommands(state);
   const auto& core = *static_cast<PasteDataObjectCoreCommand*>(PasteContentCommand());
   if (core.Delivered() || !core.PasteException()) return;
@@ -225,9 +223,8 @@ void DragCopyExternalContentCommand::ExecuteAvailableCommands(ICommandUIState& s
 void DragCopyExternalContentCommand::ForceExecute(ICommandUIState& state) {
   const int32_t start = TargetPosition().LogPosition();
   DragCopyContentCommand::ForceExecute(state);
-  DocumentModel& model = GetDocumentModel();
-  DocumentModelUpdateScope update(model);
-  Selection& selection = *model.Selections().Full();
+  DocumentModelUpdateScope update(GetSimpleDocumentModel());
+  Selection& selection = *GetSelections().Full();
   selection.SetStart(start);
   selection.SetEnd(TargetPosition().LogPosition());
 }

@@ -59,6 +59,52 @@ DocumentModel& RichEditCommand::GetDocumentModel() const {
   return GetInnerControl().GetDocumentModel();
 }
 
+SimpleDocumentModel& RichEditCommand::GetSimpleDocumentModel() const { return GetDocumentModel(); }
+
+DocumentSelections& RichEditCommand::GetSelections() const {
+  return GetDocumentModel().Selections();
+}
+
+SectionCollection& RichEditCommand::GetSections() const { return GetDocumentModel().Sections(); }
+
+PieceTable& RichEditCommand::GetMainPieceTable() const {
+  return *GetDocumentModel().MainPieceTable();
+}
+
+DocumentProtection& RichEditCommand::GetProtection() const {
+  return GetDocumentModel().Protection();
+}
+
+DocumentSettings& RichEditCommand::GetDocumentSettings() const {
+  return GetDocumentModel().DocumentSettings();
+}
+
+DocumentOptions& RichEditCommand::GetDocumentOptions() const {
+  return GetDocumentModel().Options();
+}
+
+DocumentStories& RichEditCommand::GetStories() const { return GetDocumentModel().Stories(); }
+
+DocumentTableDefaults& RichEditCommand::GetTableDefaults() const {
+  return GetDocumentModel().TableDefaults();
+}
+
+DocumentSyntaxHighlight& RichEditCommand::GetSyntaxHighlight() const {
+  return GetDocumentModel().SyntaxHighlight();
+}
+
+SearchParameters& RichEditCommand::GetSearchParameters() const {
+  return GetDocumentModel().SearchParameters();
+}
+
+SearchContext& RichEditCommand::GetSearchContext() const {
+  return GetDocumentModel().SearchContext();
+}
+
+DocumentModelDeferredChanges* RichEditCommand::GetDeferredChanges() const {
+  return GetDocumentModel().DeferredChanges();
+}
+
 PieceTable& RichEditCommand::GetActivePieceTable() const {
   // Every story of the full model is a PieceTable (DocumentModel::CreatePieceTable).
   return AsPieceTable(*GetDocumentModel().ActivePieceTable());
@@ -115,6 +161,10 @@ bool RichEditCommand::CanEditTable(const Table& table) const {
   const ParagraphBase& first = *story.Paragraphs()[table.StartParagraphIndex()];
   const ParagraphBase& last = *story.Paragraphs()[table.EndParagraphIndex()];
   return story.CanEditRange(first.LogPosition(), last.EndLogPosition());
+}
+
+bool RichEditCommand::CanEditSection(const Section& section) const {
+  return GetDocumentModel().CanEditSection(section);
 }
 
 void RichEditCommand::ApplyDocumentCapabilityToUIState(ICommandUIState& state,

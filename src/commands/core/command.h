@@ -22,6 +22,14 @@
 namespace qw {
 
 class DocumentModel;
+class DocumentModelDeferredChanges;
+class DocumentOptions;
+class DocumentProtection;
+class DocumentSelections;
+class DocumentSettings;
+class DocumentStories;
+class DocumentSyntaxHighlight;
+class DocumentTableDefaults;
 class IInnerControl;
 class IRichEditControl;
 class PieceTable;
@@ -29,7 +37,12 @@ class RichEditBehaviorOptions;
 class RichEditCommandsCreationStrategy;
 class RichEditControlOptionsBase;
 class RichEditView;
+class SearchContext;
+class SearchParameters;
+class Section;
+class SectionCollection;
 class SelectionItem;
+class SimpleDocumentModel;
 class Table;
 
 enum class CommandSourceType : uint8_t { Unknown, Menu, Keyboard, Mouse };
@@ -142,6 +155,25 @@ class RichEditCommand : public ControlCommand {
   // control while a command runs.
   IInnerControl& GetInnerControl() const;
   DocumentModel& GetDocumentModel() const;
+  // The same model at its simple tier, for what the lower tiers declare: the update bracket, the
+  // history, the unit converters, the capabilities, the services and the simple selection.
+  SimpleDocumentModel& GetSimpleDocumentModel() const;
+  // The model's concerns, each as the model hands it out, so that a command names only the
+  // concern it uses.
+  DocumentSelections& GetSelections() const;
+  SectionCollection& GetSections() const;
+  PieceTable& GetMainPieceTable() const;
+  DocumentProtection& GetProtection() const;
+  DocumentSettings& GetDocumentSettings() const;
+  // The document's own options; Options() are the control's.
+  DocumentOptions& GetDocumentOptions() const;
+  DocumentStories& GetStories() const;
+  DocumentTableDefaults& GetTableDefaults() const;
+  DocumentSyntaxHighlight& GetSyntaxHighlight() const;
+  SearchParameters& GetSearchParameters() const;
+  SearchContext& GetSearchContext() const;
+  // Null while the model keeps no deferred changes.
+  DocumentModelDeferredChanges* GetDeferredChanges() const;
   // The story that holds the selection: the main text, a header or footer, a text box.
   PieceTable& GetActivePieceTable() const;
   // Null while no view is active.
@@ -170,6 +202,8 @@ class RichEditCommand : public ControlCommand {
   virtual bool CanEditSelection() const;
   // True without document protection; else the whole table's range must be editable.
   bool CanEditTable(const Table& table) const;
+  // Whether the main story's text of the section may be edited under the current protection.
+  bool CanEditSection(const Section& section) const;
 
  protected:
   // The document model's services; null without an inner control.

@@ -3,8 +3,8 @@
 #include "base/finally.h"
 #include "model/core/batch_update_helper.h"
 #include "model/core/history.h"
-#include "model/document/document_model.h"
 #include "model/document/document_syntax_highlight.h"
+#include "model/story/simple_document_model.h"
 #include "view/core/rich_edit_control.h"
 
 namespace qw {
@@ -78,14 +78,14 @@ void TransactedMultiCommand::ForceExecute(ICommandUIState& state) {
   NotifyExecutionBegin(state);
   try {
     UpdateScope update(RichEditControl());
-    DocumentModel& model = GetDocumentModel();
-    HistoryTransaction transaction(&model.History());
+    HistoryTransaction transaction(&GetSimpleDocumentModel().History());
+    DocumentSyntaxHighlight& highlight = GetSyntaxHighlight();
     {
-      model.SyntaxHighlight().Suspend();
-      Finally resume([&model] { model.SyntaxHighlight().Resume(); });
+      highlight.Suspend();
+      Finally resume([&highlight] { highlight.Resume(); });
       MultiCommand::ForceExecute(state);
     }
-    model.SyntaxHighlight().Force();
+    highlight.Force();
     transaction.SetSuppressRaiseOperationComplete(true);
   } catch (...) {
     NotifyExecutionEnd(state);

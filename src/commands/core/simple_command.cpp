@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "model/core/formatting_mark_visibility_options.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
@@ -29,12 +28,12 @@ void RichEditMenuItemSimpleCommand::ForceExecute(ICommandUIState& state) {
 
 bool RichEditMenuItemSimpleCommand::ShouldHideHiddenText() const {
   if (CommandSourceType() == qw::CommandSourceType::Unknown) return false;
-  return !GetDocumentModel().FormattingMarkVisibilityOptions().ShowHiddenText();
+  return !GetSimpleDocumentModel().FormattingMarkVisibilityOptions().ShowHiddenText();
 }
 
 std::unique_ptr<SelectedCellsCollection> RichEditMenuItemSimpleCommand::GetSelectedCells() const {
   auto result = std::make_unique<SelectedCellsCollection>();
-  const Selection* selection = GetDocumentModel().Selections().Full();
+  const Selection* selection = GetSelections().Full();
   if (selection == nullptr) return result;
   if (selection->Count() < 2) {
     const SelectedTableStructureBase* cells = selection->SelectedCells().get();

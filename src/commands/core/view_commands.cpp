@@ -9,7 +9,6 @@
 #include "model/core/rich_edit_options.h"
 #include "model/core/ruler_options.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/document_settings.h"
@@ -27,7 +26,7 @@ namespace qw {
 // Show/Hide ¶ -----------------------------------------------------------------------------------
 
 void ToggleShowWhitespaceCommand::ExecuteCore() {
-  DocumentModelUpdateScope update(GetDocumentModel());
+  DocumentModelUpdateScope update(GetSimpleDocumentModel());
   RichEditControlOptionsBase& options = Options();
   // The model lays its stories out again and swaps their navigation filters as the option changes.
   options.SetShowHiddenText(!options.ShowHiddenText());
@@ -35,7 +34,7 @@ void ToggleShowWhitespaceCommand::ExecuteCore() {
 }
 
 void ToggleShowWhitespaceCommand::KeepSelectionVisible() {
-  Selection* selection = GetDocumentModel().Selections().Full();
+  Selection* selection = GetSelections().Full();
   if (selection == nullptr) return;
   const VisibleTextFilterBase& filter = GetActivePieceTable().NavigationVisibleTextFilter();
   auto visible = [&filter](const DocumentModelPosition& position) {
@@ -57,12 +56,12 @@ void ToggleShowWhitespaceCommand::UpdateUIStateCore(ICommandUIState& state) {
 // Indent buttons --------------------------------------------------------------------------------
 
 int32_t ChangeIndentCommand::StartParagraphIndex() const {
-  const Selection& selection = *GetDocumentModel().Selections().Full();
+  const Selection& selection = *GetSelections().Full();
   return selection.Interval().NormalizedStart().ParagraphIndex();
 }
 
 int32_t ChangeIndentCommand::EndParagraphIndex() const {
-  const Selection& selection = *GetDocumentModel().Selections().Full();
+  const Selection& selection = *GetSelections().Full();
   const DocumentModelPosition& end = selection.Interval().NormalizedEnd();
   // A selection that ends right after a paragraph mark does not reach into the next paragraph.
   if (selection.Length() != 0 && end.LogPosition() > 0)
@@ -91,7 +90,7 @@ bool ChangeIndentCommand::IsFirstParagraphInList() const {
 }
 
 bool ChangeIndentCommand::SelectionBeginFirstRowStartPos() const {
-  const Selection& selection = *GetDocumentModel().Selections().Full();
+  const Selection& selection = *GetSelections().Full();
   return selection.Length() == 0 &&
          selection.Start() ==
              GetActivePieceTable().Paragraphs()[StartParagraphIndex()]->LogPosition();
@@ -289,7 +288,7 @@ void ChangePageColorCommand::ForceExecute(ICommandUIState& state) {
 }
 
 void ChangePageColorCommand::ExecuteCore() {
-  DocumentSettings& settings = GetDocumentModel().DocumentSettings();
+  DocumentSettings& settings = GetDocumentSettings();
   UpdateScope update(settings);
   settings.SetDisplayBackgroundShape(true);
   settings.SetPageBackColor(color_);
@@ -298,7 +297,7 @@ void ChangePageColorCommand::ExecuteCore() {
 void ChangePageColorCommand::UpdateUIStateCore(ICommandUIState& state) {
   state.SetEnabled(IsControlEditable());
   if (auto* value_state = AsValueBasedState<AlphaColor>(state))
-    value_state->SetValue(GetDocumentModel().DocumentSettings().PageBackColor());
+    value_state->SetValue(GetDocumentSettings().PageBackColor());
 }
 
 // Scrolling ------------------------------------------------------------------------------------
@@ -359,12 +358,12 @@ void ScrollVerticallyByPhysicalOffsetCommandBase::ExecuteCore() {
 ScrollVerticallyByPhysicalOffsetCommand::ScrollVerticallyByPhysicalOffsetCommand(
     IRichEditControl& control)
     : ScrollVerticallyByPhysicalOffsetCommandBase(control),
-      physical_offset_(GetDocumentModel().LayoutUnitConverter().DocumentsToLayoutUnits(50)) {}
+      physical_offset_(GetSimpleDocumentModel().LayoutUnitConverter().DocumentsToLayoutUnits(50)) {}
 
 ScrollVerticallyByLogicalOffsetCommand::ScrollVerticallyByLogicalOffsetCommand(
     IRichEditControl& control)
     : ScrollVerticallyByPhysicalOffsetCommandBase(control),
-      logical_offset_(GetDocumentModel().UnitConverter().DocumentsToModelUnits(150)) {}
+      logical_offset_(GetSimpleDocumentModel().UnitConverter().DocumentsToModelUnits(150)) {}
 
 int32_t ScrollVerticallyByLogicalOffsetCommand::AbsolutePhysicalVerticalOffset() const {
   const RichEditView* view = GetActiveView();
@@ -385,7 +384,7 @@ void ScrollVerticallyByPhysicalOffsetEnsurePageGenerationCommand::PrepareScroll(
 ScrollHorizontallyByPhysicalOffsetCommand::ScrollHorizontallyByPhysicalOffsetCommand(
     IRichEditControl& control)
     : CommandWithTexts(control),
-      physical_offset_(GetDocumentModel().LayoutUnitConverter().DocumentsToLayoutUnits(50)) {}
+      physical_offset_(GetSimpleDocumentModel().LayoutUnitConverter().DocumentsToLayoutUnits(50)) {}
 
 void ScrollHorizontallyByPhysicalOffsetCommand::UpdateUIStateCore(ICommandUIState& state) {
   EnableAlways(state);

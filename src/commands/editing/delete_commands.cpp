@@ -10,7 +10,6 @@
 #include "commands/navigation/select_commands.h"
 #include "model/core/history.h"
 #include "model/core/selection_ranges.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
@@ -40,7 +39,7 @@ bool DeleteCommandBase::CanChangePosition(const DocumentModelPosition& /*current
 
 void DeleteCommandBase::PerformModifyModel() {
   {
-    DocumentModelUpdateScope update(GetDocumentModel());
+    DocumentModelUpdateScope update(GetSimpleDocumentModel());
     DeleteSelectedContent();
   }
   if (RichEditView* view = GetActiveView()) view->EnforceFormattingCompleteForVisibleArea();
@@ -118,8 +117,7 @@ void DeleteCoreCommand::DeleteSelectedContent() {
 DeleteNonEmptySelectionCommand::~DeleteNonEmptySelectionCommand() = default;
 
 void DeleteNonEmptySelectionCommand::BeforeUpdate() {
-  DocumentModel& model = GetDocumentModel();
-  model.BeginUpdate();
+  GetSimpleDocumentModel().BeginUpdate();
   update_open_ = true;
   DeleteCoreCommand::BeforeUpdate();
   if (restore_input_position_formatting_) {
@@ -179,7 +177,7 @@ void DeleteNonEmptySelectionCommand::AfterUpdate() {
 void DeleteNonEmptySelectionCommand::CloseOuterUpdate() {
   if (!update_open_) return;
   update_open_ = false;
-  GetDocumentModel().EndUpdate();
+  GetSimpleDocumentModel().EndUpdate();
 }
 
 void DeleteNonEmptySelectionCommand::ExecuteCore() {
@@ -421,9 +419,7 @@ void BackSpaceKeyCommand::ExecuteCore() {
   delete_back->ForceExecute(*state);
 }
 
-Selection& BackSpaceKeyCommand::GetSelection() const {
-  return *GetDocumentModel().Selections().Full();
-}
+Selection& BackSpaceKeyCommand::GetSelection() const { return *GetSelections().Full(); }
 
 bool BackSpaceKeyCommand::IsCaretAtTableCellBoundary() const {
   const Selection& selection = GetSelection();
@@ -457,10 +453,10 @@ std::unique_ptr<Command> BackSpaceKeyCommand::CreateDecrementIndentCommand() {
 // Removing a tab stop --------------------------------------------------------------------------
 
 void DeleteTabAtParagraphCommand::ForceExecute(ICommandUIState& /*state*/) {
-  DocumentModel& model = GetDocumentModel();
+  SimpleDocumentModel& model = GetSimpleDocumentModel();
   DocumentModelUpdateScope update(model);
   HistoryTransaction transaction(&model.History());
-  for (ParagraphBase* base : model.Selections().Full()->GetSelectedParagraphs()) {
+  for (ParagraphBase* base : GetSelections().Full()->GetSelectedParagraphs()) {
     // Every paragraph of a story of the full model is a Paragraph.
     auto& paragraph = AsParagraph(*base);
     if (!paragraph.GetTabs()->Contains(tab_)) continue;

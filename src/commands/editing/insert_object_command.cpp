@@ -9,7 +9,6 @@
 #include "layout/boxes/document_layout.h"
 #include "layout/position/document_layout_position.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/images/office_image.h"
@@ -27,7 +26,7 @@ bool InsertObjectCommandBase::CanChangePosition(const DocumentModelPosition& /*c
 
 void InsertObjectCommandBase::PerformModifyModel() {
   {
-    DocumentModelUpdateScope update(GetDocumentModel());
+    DocumentModelUpdateScope update(GetSimpleDocumentModel());
     ModifyModelAtCaret();
   }
   if (RichEditView* view = GetActiveView()) view->EnforceFormattingCompleteForVisibleArea();
@@ -120,8 +119,7 @@ int32_t CalculateImageScale(const OfficeImageReference& image,
   const CustomPieceTable* story = position.PieceTable();
   if (story != nullptr && !story->IsMain() && position.GetPageValue() != nullptr)
     height = std::max<int64_t>(height, position.GetPageValue()->ClientBounds().Height() / 3);
-  // The story of a laid-out position belongs to the full model.
-  const auto& model = *AsPieceTable(story)->DocumentModel();
+  const CustomDocumentModel& model = *story->DocumentModel();
   const DocumentModelUnitToLayoutUnitConverter& to_layout = model.ToDocumentLayoutUnitConverter();
   const int64_t width_in_model = to_layout.ToModelUnits(column.Width());
   const int64_t height_in_model = to_layout.ToModelUnits(static_cast<int32_t>(height));

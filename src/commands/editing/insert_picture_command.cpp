@@ -6,7 +6,6 @@
 #include "base/messages.h"
 #include "base/stream.h"
 #include "formats/core/picture_importers.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/selection.h"
@@ -27,7 +26,7 @@ void ChosenPicture::SetSource(std::unique_ptr<PictureImportSource> source) {
   source_ = std::move(source);
 }
 
-bool ChosenPicture::Load(DocumentModel& model) {
+bool ChosenPicture::Load(CustomDocumentModel& model) {
   if (image_ != nullptr) return true;
   if (source_ == nullptr || source_->importer == nullptr) return false;
   try {
@@ -45,7 +44,7 @@ bool ChosenPicture::Load(DocumentModel& model) {
 }
 
 void InsertPictureCoreCommand::ModifyModelAtCaret() {
-  if (!picture_.Load(GetDocumentModel())) return;
+  if (!picture_.Load(GetSimpleDocumentModel())) return;
   int32_t scale = 100;
   if (GetActiveViewType() != RichEditViewType::Simple) {
     if (CaretPosition* caret = GetCaretPosition()) {
@@ -77,7 +76,7 @@ bool InsertPictureFileCommand::ShowDialog() {
 void InsertPictureFileCommand::ExecuteAvailableCommands(ICommandUIState& state) {
   ChosenPicture& picture = InsertChildPicture();
   picture.SetSource(std::move(import_source_));
-  if (!picture.Load(GetDocumentModel())) {
+  if (!picture.Load(GetSimpleDocumentModel())) {
     if (IUserPrompts* prompts = RichEditControl().UserPrompts())
       prompts->ShowErrorMessage(Str(StringId::RichEditExceptionInvalidImageFile));
     return;

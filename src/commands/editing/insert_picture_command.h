@@ -27,7 +27,7 @@ class ChosenPicture {
   // Owned from here on.
   void SetSource(std::unique_ptr<PictureImportSource> source);
   // True once the picture is loaded; any failure of the importer or the file gives false.
-  [[nodiscard]] bool Load(DocumentModel& model);
+  [[nodiscard]] bool Load(CustomDocumentModel& model);
   // The loaded picture: only after Load answered true.
   OfficeImageReference& Image() const { return *image_; }
 

@@ -11,7 +11,6 @@
 #include "layout/boxes/row.h"
 #include "layout/position/document_layout_position.h"
 #include "model/core/rich_edit_options.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/field.h"
@@ -120,13 +119,13 @@ RowAt FindRow(RichEditView* view, int32_t log_position) {
 
 }  // namespace
 
-Selection& TabKeyCommand::GetSelection() const { return *GetDocumentModel().Selections().Full(); }
+Selection& TabKeyCommand::GetSelection() const { return *GetSelections().Full(); }
 
 void TabKeyCommand::ExecuteCore() {
   Selection& selection = GetSelection();
   if (TableCell* cell = WholeSelectionCell()) {
     MoveToNeighbourCell(*cell);
-    DocumentModelUpdateScope update(GetDocumentModel());
+    DocumentModelUpdateScope update(GetSimpleDocumentModel());
     selection.ClearMultiSelection();
     SetStartCell(selection, selection.NormalizedStart());
     return;
@@ -295,7 +294,7 @@ void TabKeyCommand::MoveToNeighbourCell(TableCell& start_cell) {
 }
 
 void TabKeyCommand::SelectCell(TableCell& cell, bool /*move_to_next_row*/) {
-  DocumentModelUpdateScope update(GetDocumentModel());
+  DocumentModelUpdateScope update(GetSimpleDocumentModel());
   Selection& selection = GetSelection();
   selection.BeginUpdate();
   ManuallySetTableSelectionStructureAndChangeSelection(selection, &cell, &cell);
@@ -310,7 +309,7 @@ void TabKeyCommand::AppendTableRow(Table& table) {
   TableRow* added = table.LastRow();
   if (added == nullptr || added == &last || added->CellCount() == 0) return;
   const int32_t start = story.Paragraphs()[added->GetCell(0)->StartParagraphIndex()]->LogPosition();
-  DocumentModelUpdateScope update(GetDocumentModel());
+  DocumentModelUpdateScope update(GetSimpleDocumentModel());
   Selection& selection = GetSelection();
   selection.ClearMultiSelection();
   selection.SetStart(start);

@@ -7,7 +7,6 @@
 #include "base/exception.h"
 #include "base/finally.h"
 #include "model/core/predefined_font_sizes.h"
-#include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/piece_table.h"
 #include "model/editing/run_property_modifiers.h"
@@ -62,7 +61,7 @@ DocumentModelChangeActions ChangeCharacterPropertiesCommandBase::ApplyToCharacte
   if (paragraph.LogPosition() + paragraph.Length() - 1 == start) {
     // The mark grows with what is typed next, but must not take back the input formatting the
     // caret is about to get.
-    DocumentModelDeferredChanges* deferred = GetDocumentModel().DeferredChanges();
+    DocumentModelDeferredChanges* deferred = GetDeferredChanges();
     const bool had_reset =
         deferred == nullptr || deferred->ChangeActions().Contains(
                                    DocumentModelChangeAction::ResetCaretInputPositionFormatting);

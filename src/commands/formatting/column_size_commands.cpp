@@ -1,7 +1,6 @@
 #include "commands/formatting/column_size_commands.h"
 
 #include "base/finally.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
@@ -42,16 +41,16 @@ ChangeColumnSizeCommand::ChangeColumnSizeCommand(IRichEditControl& control,
       column_index_(column_index),
       offset_(offset),
       section_properties_(section_properties),
-      default_tab_width_(GetDocumentModel().DocumentSettings().DefaultTabWidth()) {}
+      default_tab_width_(GetDocumentSettings().DefaultTabWidth()) {}
 
 void ChangeColumnSizeCommand::ForceExecute(ICommandUIState& /*state*/) {
-  DocumentModel& model = GetDocumentModel();
+  SimpleDocumentModel& model = GetSimpleDocumentModel();
   Section* section = nullptr;
   if (GetActivePieceTable().IsMain()) {
     // The section of the paragraph the selection ends in.
-    const int32_t paragraph = model.Selections().Full()->Interval().End().ParagraphIndex();
+    const int32_t paragraph = GetSelections().Full()->Interval().End().ParagraphIndex();
     const int32_t index = model.LookupSectionIndexByParagraphIndex(paragraph);
-    if (index >= 0) section = model.Sections().GetItem(index);
+    if (index >= 0) section = GetSections().GetItem(index);
   } else {
     // A header, footer or text box has no sections of its own: the ruler shows the section its
     // properties were made from.

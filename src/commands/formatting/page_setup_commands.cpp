@@ -8,7 +8,6 @@
 #include "base/finally.h"
 #include "model/core/paper_size_calculator.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
 #include "model/editing/section_property_modifiers.h"
@@ -110,7 +109,7 @@ void ShowSectionFormCommandBase<T>::ModifyForApplyType(SectionPropertiesApplyTyp
   }
   // Every section of the document: the main story's text from its first paragraph to its last,
   // also while a header, footer or text box is being edited.
-  PieceTable& main = *this->GetDocumentModel().MainPieceTable();
+  PieceTable& main = this->GetMainPieceTable();
   const ParagraphCollection& paragraphs = main.Paragraphs();
   const int32_t start = paragraphs[0]->LogPosition();
   const int32_t end = paragraphs[paragraphs.Count() - 1]->EndLogPosition();
@@ -122,7 +121,7 @@ template <typename T>
 void ShowSectionFormCommandBase<T>::CalculateApplyTypes(
     SectionPropertiesApplyType& apply_type, SectionPropertiesApplyTypes& available) const {
   using A = SectionPropertiesApplyType;
-  DocumentModel& model = this->GetDocumentModel();
+  const DocumentModel& model = this->GetDocumentModel();
   int32_t first = -1;
   int32_t last = -1;
   for (SelectionItem* item : this->GetSelectionItems()) {
@@ -132,7 +131,7 @@ void ShowSectionFormCommandBase<T>::CalculateApplyTypes(
     first = sections.first;
     last = sections.last;
   }
-  if (model.Sections().Count() == 1) {
+  if (this->GetSections().Count() == 1) {
     apply_type = A::WholeDocument;
     available = SectionPropertiesApplyTypes{A::WholeDocument};
   } else if (first == last) {
@@ -215,7 +214,7 @@ void ProcessPaperSizeGalleryCommand::SetPaperKind(RichEditPaperKind kind) {
   PageSetupInfo info = state.Value();
   info.paper_kind = kind;
   if (kind != RichEditPaperKind::Custom) {
-    const Size size = GetDocumentModel().UnitConverter().TwipsToModelUnits(
+    const Size size = GetSimpleDocumentModel().UnitConverter().TwipsToModelUnits(
         PaperSizeCalculator::CalculatePaperSize(kind));
     const bool landscape = info.landscape.HasValue() && info.landscape.Value();
     info.paper_width = landscape ? size.cy : size.cx;
@@ -230,7 +229,7 @@ ProcessPageMarginsGalleryCommand::Margins ProcessPageMarginsGalleryCommand::GetC
   page_setup_info_ = ReadGalleryState();
   if (page_setup_info_ == nullptr) return result;
   const PageSetupInfo& info = page_setup_info_->Value();
-  const DocumentModelUnitConverter& units = GetDocumentModel().UnitConverter();
+  const DocumentModelUnitConverter& units = GetSimpleDocumentModel().UnitConverter();
   // A landscape page shows its left and right margins at the top and bottom.
   const bool landscape = info.landscape.HasValue() && info.landscape.Value();
   const Nullable<int32_t> sides[4] = {
@@ -257,7 +256,7 @@ void ProcessPageMarginsGalleryCommand::SetMargins(const Margins& margins) {
   // The inverse of the turn the read made: (top, bottom, left, right) of what the user sees.
   const Margins turned =
       landscape ? Margins{margins[3], margins[2], margins[0], margins[1]} : margins;
-  const DocumentModelUnitConverter& units = GetDocumentModel().UnitConverter();
+  const DocumentModelUnitConverter& units = GetSimpleDocumentModel().UnitConverter();
   auto model_units = [&units](float inches) {
     return static_cast<int32_t>(std::trunc(units.InchesToModelUnitsF(inches)));
   };

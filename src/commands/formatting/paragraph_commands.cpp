@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "commands/core/command_captions.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/editing/paragraph_property_modifiers.h"
 #include "model/story/selection.h"
@@ -126,7 +125,7 @@ ChangeParagraphRightIndentCommand::CreateParagraphModifier(const ICommandUIState
 void ApplyRulerLeftIndent(IRichEditControl& control, int32_t first_line_indent,
                           int32_t left_indent) {
   ChangeParagraphFirstLineIndentCommand first_line(control, first_line_indent);
-  DocumentModelUpdateScope update(first_line.GetDocumentModel());
+  DocumentModelUpdateScope update(first_line.GetSimpleDocumentModel());
   first_line.Execute();
   ChangeParagraphLeftIndentCommand left(control, left_indent);
   left.Execute();

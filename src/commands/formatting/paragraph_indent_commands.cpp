@@ -7,7 +7,6 @@
 #include "layout/boxes/document_layout.h"
 #include "layout/position/document_layout_position.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/editing/paragraph_property_modifiers.h"
@@ -49,18 +48,17 @@ DocumentModelChangeActions ChangeParagraphIndentCommandBase::ModifyDocumentModel
 }
 
 int32_t ChangeParagraphIndentCommandBase::SelectionStartParagraphIndex() const {
-  return GetDocumentModel().Selections().Full()->Interval().NormalizedStart().ParagraphIndex();
+  return GetSelections().Full()->Interval().NormalizedStart().ParagraphIndex();
 }
 
 int32_t ChangeParagraphIndentCommandBase::SelectionEndParagraphIndex() const {
   const PieceTable& story = GetActivePieceTable();
-  return std::min(
-      GetDocumentModel().Selections().Full()->Interval().NormalizedEnd().ParagraphIndex(),
-      story.Paragraphs().Count() - 1);
+  return std::min(GetSelections().Full()->Interval().NormalizedEnd().ParagraphIndex(),
+                  story.Paragraphs().Count() - 1);
 }
 
 int32_t ChangeParagraphIndentCommandBase::GetDefaultTabWidth() const {
-  return std::max(1, GetDocumentModel().DocumentSettings().DefaultTabWidth());
+  return std::max(1, GetDocumentSettings().DefaultTabWidth());
 }
 
 const Paragraph& ChangeParagraphIndentCommandBase::FirstSelectedParagraph() const {
@@ -124,7 +122,7 @@ int32_t ChangeParagraphIndentCommandBase::CaretColumnWidthOr(int32_t fallback) c
   const DocumentLayoutPosition& position = caret.LayoutPosition();
   if (!position.IsValid(DocumentLayoutDetailsLevel::Column) || position.GetColumn() == nullptr)
     return fallback;
-  return GetDocumentModel().ToDocumentLayoutUnitConverter().ToModelUnits(
+  return GetSimpleDocumentModel().ToDocumentLayoutUnitConverter().ToModelUnits(
       position.GetColumn()->Bounds().Width());
 }
 
@@ -194,7 +192,7 @@ void ApplyStepperUIState(const RichEditCommand& command, ICommandUIState& state)
 
 const Paragraph& StartParagraph(const RichEditCommand& command) {
   const int32_t index =
-      command.GetDocumentModel().Selections().Full()->Interval().NormalizedStart().ParagraphIndex();
+      command.GetSelections().Full()->Interval().NormalizedStart().ParagraphIndex();
   return *command.GetActivePieceTable().Paragraphs()[index];
 }
 
@@ -207,7 +205,7 @@ void IncrementParagraphIndentCommand::UpdateUIStateCore(ICommandUIState& state) 
 
 bool IncrementParagraphIndentCommand::FirstLineIndentBelowDefaultTab() const {
   return StartParagraph(*this).FirstLineIndent() <
-         std::max(1, GetDocumentModel().DocumentSettings().DefaultTabWidth());
+         std::max(1, GetDocumentSettings().DefaultTabWidth());
 }
 
 std::unique_ptr<Command> IncrementParagraphIndentCommand::CreateFirstLineCommand() {

@@ -1,6 +1,5 @@
 #include "commands/formatting/section_column_commands.h"
 
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
@@ -10,14 +9,13 @@
 namespace qw {
 
 void SetSectionColumnCountCommandBase::ModifyDocumentModelCore(ICommandUIState& /*state*/) {
-  DocumentModel& model = GetDocumentModel();
-  Section* section = model.Selections().ActiveSectionBySelectionEnd();
+  Section* section = GetSelections().ActiveSectionBySelectionEnd();
   if (section == nullptr) return;
   SectionColumns& columns = section->Columns();
   if (columns.ColumnCount() == RequestedColumnCount()) return;
   columns.SetColumnCount(RequestedColumnCount());
   columns.SetEqualWidthColumns(true);
-  PieceTable& main = *model.MainPieceTable();
+  PieceTable& main = GetMainPieceTable();
   const ParagraphCollection& paragraphs = main.Paragraphs();
   using A = DocumentModelChangeAction;
   main.ApplyChangesCore({A::Redraw, A::ResetPrimaryLayout, A::ResetAllPrimaryLayout},
@@ -26,9 +24,8 @@ void SetSectionColumnCountCommandBase::ModifyDocumentModelCore(ICommandUIState& 
 }
 
 void SetSectionColumnCountCommandBase::UpdateUIStateCore(ICommandUIState& state) {
-  DocumentModel& model = GetDocumentModel();
-  const Section* section = model.Selections().ActiveSectionBySelectionEnd();
-  state.SetEnabled(IsControlEditable() && section != nullptr && model.CanEditSection(*section));
+  const Section* section = GetSelections().ActiveSectionBySelectionEnd();
+  state.SetEnabled(IsControlEditable() && section != nullptr && CanEditSection(*section));
   state.SetChecked(section != nullptr && section->Columns().EqualWidthColumns() &&
                    section->Columns().ColumnCount() == RequestedColumnCount());
   state.SetVisible(true);

@@ -12,7 +12,6 @@
 #include "layout/boxes/row.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/core/run_base.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/piece_table_iterators.h"
 #include "model/story/selection.h"
@@ -177,14 +176,12 @@ int32_t LineMoveCommandBase::CalculateNewPosition(const DocumentModelPosition& c
 
 std::unique_ptr<NextCaretPositionVerticalDirectionCalculator>
 PreviousLineCommand::CreateCalculator() {
-  if (ExtendsSelection())
-    return std::make_unique<ExtendNextCaretPositionLineUpCalculator>(RichEditControl());
-  return std::make_unique<NextCaretPositionLineUpCalculator>(RichEditControl());
+  if (ExtendsSelection()) return std::make_unique<ExtendNextCaretPositionLineUpCalculator>(*this);
+  return std::make_unique<NextCaretPositionLineUpCalculator>(*this);
 }
 std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> NextLineCommand::CreateCalculator() {
-  if (ExtendsSelection())
-    return std::make_unique<ExtendNextCaretPositionLineDownCalculator>(RichEditControl());
-  return std::make_unique<NextCaretPositionLineDownCalculator>(RichEditControl());
+  if (ExtendsSelection()) return std::make_unique<ExtendNextCaretPositionLineDownCalculator>(*this);
+  return std::make_unique<NextCaretPositionLineDownCalculator>(*this);
 }
 
 // Pages ----------------------------------------------------------------------------------------
@@ -207,7 +204,7 @@ std::unique_ptr<Command> PageMoveCommandBase::CreateEnsureCaretVisibleVertically
       std::make_unique<EnsureCaretVisibleVerticallyForMovePrevNextPageCommand>(RichEditControl());
   const RichEditView* view = GetActiveView();
   const float scale = view != nullptr ? view->ScaleFactor() : 1.0F;
-  const float inch = GetDocumentModel().LayoutUnitConverter().PointsToFontUnitsF(72.0F);
+  const float inch = GetSimpleDocumentModel().LayoutUnitConverter().PointsToFontUnitsF(72.0F);
   command->SetPhysicalOffsetAboveTargetRow(RoundHalfEvenToInt32(inch / scale));
   return command;
 }
@@ -313,9 +310,9 @@ std::optional<int32_t> ScreenMoveCommandBase::PositionAtPoint(Point physical,
   const Point logical = view.CreateLogicalPoint(page_view_info->ClientBounds(), physical);
   std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> calculator;
   if (IsUp())
-    calculator = std::make_unique<NextCaretPositionLineUpCalculator>(RichEditControl());
+    calculator = std::make_unique<NextCaretPositionLineUpCalculator>(*this);
   else
-    calculator = std::make_unique<NextCaretPositionLineDownCalculator>(RichEditControl());
+    calculator = std::make_unique<NextCaretPositionLineDownCalculator>(*this);
   Column* column = calculator->GetTargetColumn(*page_view_info->GetPage(), logical.x);
   if (column == nullptr || column->Rows().Count() == 0) return std::nullopt;
   int32_t x = logical.x;

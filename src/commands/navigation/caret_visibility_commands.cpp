@@ -9,7 +9,6 @@
 #include "commands/navigation/vertical_caret_calculators.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
@@ -98,7 +97,7 @@ EnsureCaretVisibleVerticallyCommand::RowVisibility EnsureCaretVisibleVerticallyC
 
 bool EnsureCaretVisibleVerticallyCommand::SelectionEndsAtRowStart(
     const CaretPosition& caret) const {
-  const Selection& selection = *GetDocumentModel().Selections().Full();
+  const Selection& selection = *GetSelections().Full();
   const Row* row = caret.LayoutPosition().GetRow();
   if (row == nullptr || selection.Start() >= selection.End()) return false;
   return caret.LogPosition() == row->GetFirstPosition(GetActivePieceTable()).LogPosition();
@@ -267,9 +266,9 @@ std::optional<int32_t> EnsureCaretVisibleVerticallyCommand::OffsetForInvisiblePa
   const bool down = page_index >= view.CalculateFirstInvisiblePageIndexBackward() + 1;
   std::unique_ptr<NextCaretPositionVerticalDirectionCalculator> calculator;
   if (down)
-    calculator = std::make_unique<NextCaretPositionLineDownCalculator>(RichEditControl());
+    calculator = std::make_unique<NextCaretPositionLineDownCalculator>(*this);
   else
-    calculator = std::make_unique<NextCaretPositionLineUpCalculator>(RichEditControl());
+    calculator = std::make_unique<NextCaretPositionLineUpCalculator>(*this);
   calculator->SetFixedDirection(false);
   const PageViewInfoRowCollection& page_rows =
       view.PageViewInfoGenerator().ActiveGenerator().PageRows();

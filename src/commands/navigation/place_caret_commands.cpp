@@ -9,7 +9,6 @@
 #include "layout/hittest/box_hit_test_calculator.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/core/run_base.h"
-#include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
@@ -41,12 +40,12 @@ void PlaceCaretToPhysicalPointCommand::ExecuteCore() {
   const int32_t log_position =
       result->Character()->GetFirstPosition(*result->PieceTable()).LogPosition();
   {
-    DocumentModelUpdateScope update(GetDocumentModel());
+    DocumentModelUpdateScope update(GetSimpleDocumentModel());
     // A drag keeps the empty item it began with (a new item of a multiple selection) alive to
     // the end of the update.
-    if (suppress_clear_outdated_items_ && GetDocumentModel().DeferredChanges() != nullptr)
-      GetDocumentModel().DeferredChanges()->SetSuppressClearOutdatedSelectionItems(true);
-    ChangeSelectionAtPoint(*GetDocumentModel().Selections().Full(), log_position, *result);
+    if (suppress_clear_outdated_items_ && GetDeferredChanges() != nullptr)
+      GetDeferredChanges()->SetSuppressClearOutdatedSelectionItems(true);
+    ChangeSelectionAtPoint(*GetSelections().Full(), log_position, *result);
     if (update_caret_x_) ApplyPreferredPageIndex(PageIndexOf(*result));
   }
   if (!update_caret_x_) return;
@@ -62,12 +61,11 @@ void PlaceCaretToPhysicalPointCommand::ExecuteCore() {
 }
 
 int32_t PlaceCaretToPhysicalPointCommand::PageIndexOf(const BoxHitTestResult& result) {
-  DocumentModel& model = GetDocumentModel();
-  if (result.PieceTable() == model.MainPieceTable() &&
-      result.IsValid(DocumentLayoutDetailsLevel::Page))
+  PieceTable& main_story = GetMainPieceTable();
+  if (result.PieceTable() == &main_story && result.IsValid(DocumentLayoutDetailsLevel::Page))
     return result.GetPageValue()->PageIndex();
   RichEditView& view = *GetActiveView();
-  BoxHitTestRequest request(model.MainPieceTable());
+  BoxHitTestRequest request(&main_story);
   request.physical_point = physical_point_;
   request.details_level = DocumentLayoutDetailsLevel::Page;
   if (UseStrictPageHitTest())
@@ -139,8 +137,7 @@ void PlaceCaretToPhysicalPointCommand::ChangeSelectionStartAtPoint(Selection& se
 }
 
 void PlaceCaretToPhysicalPointCommand::ValidateSelection() {
-  FieldIsSelectValidator(GetActivePieceTable())
-      .ValidateSelection(*GetDocumentModel().Selections().Full());
+  FieldIsSelectValidator(GetActivePieceTable()).ValidateSelection(*GetSelections().Full());
 }
 
 bool PlaceCaretToPhysicalPointCommand2::ChangeSelectionEndAtPoint(Selection& selection,

@@ -2,7 +2,6 @@
 
 #include "model/core/document_capabilities_options.h"
 #include "model/core/run_base.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
@@ -116,7 +115,7 @@ void ChangeActivePieceTableCommand::UpdateUIStateCore(ICommandUIState& state) {
 }
 
 void ChangeActivePieceTableCommand::SelectStoryRange(int32_t start, int32_t length) {
-  DocumentModelUpdateScope update(GetDocumentModel());
+  DocumentModelUpdateScope update(GetSimpleDocumentModel());
   Selection& selection = GetSelection();
   selection.SetStart(start);
   selection.SetEnd(start + length);
@@ -125,8 +124,7 @@ void ChangeActivePieceTableCommand::SelectStoryRange(int32_t start, int32_t leng
 
 void ChangeActivePieceTableCommand::ActivatePieceTable(PieceTable* new_piece_table,
                                                        Section* section) {
-  DocumentModel& model = GetDocumentModel();
-  model.Selections().SetActivePieceTable(new_piece_table, section);
+  GetSelections().SetActivePieceTable(new_piece_table, section);
   Selection& selection = GetSelection();
   if (new_piece_table->IsMain()) {
     // Back in the main text the caret goes to the start of the page it was shown on, when the
@@ -178,12 +176,12 @@ bool SelectUpperLevelObjectCommand::ChangeSelectionInUpdate() {
     FloatingObjectAnchorRun* anchor = text_box->AnchorRun();
     auto* parent = AsPieceTable(anchor->PieceTable());
     const int32_t anchor_position = parent->GetRunLogPosition(parent->Runs().IndexOf(anchor));
-    GetDocumentModel().Selections().SetActivePieceTable(parent, nullptr);
+    GetSelections().SetActivePieceTable(parent, nullptr);
     SelectStoryRange(anchor_position, 1);
     return true;
   }
   if (story.IsMain()) return SelectParentOfObject();
-  if (!SelectParentOfObject()) ActivatePieceTable(GetDocumentModel().MainPieceTable(), nullptr);
+  if (!SelectParentOfObject()) ActivatePieceTable(&GetMainPieceTable(), nullptr);
   return true;
 }
 

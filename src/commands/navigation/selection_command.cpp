@@ -16,7 +16,6 @@
 #include "model/core/layout_unit_converters.h"
 #include "model/core/run_base.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
@@ -54,7 +53,7 @@ void RichEditCaretBasedCommand::ApplyPreferredPageIndex(int32_t page_index) {
   caret.SetPreferredPageIndex(page_index);
   // Inside an update the header or footer of the new page is drawn and laid out again when the
   // update ends; outside one the caret's own update does it.
-  DocumentModel& model = GetDocumentModel();
+  SimpleDocumentModel& model = GetSimpleDocumentModel();
   if (dynamic_cast<HeaderFooterCaretPosition*>(&caret) != nullptr &&
       model.IsUpdateLockedOrOverlapped()) {
     if (CustomPieceTable* story = caret.LayoutPosition().PieceTable()) {
@@ -80,6 +79,11 @@ constexpr int32_t kTextBoxRimPixels = 5;
 constexpr int32_t kMinTextAreaWidth = 50;
 constexpr int32_t kMinTextAreaHeight = 10;
 
+// The story's model at the tier that keeps the unit converters.
+const CustomDocumentModel& ModelOf(const PieceTable& story) {
+  return *story.CustomPieceTable::DocumentModel();
+}
+
 // Right and bottom edges lie outside, as for any rectangle of the layout.
 bool Holds(const Rect& rect, Point point) {
   return rect.left <= point.x && point.x < rect.right && rect.top <= point.y &&
@@ -91,10 +95,11 @@ bool Holds(const Rect& rect, Point point) {
 EnhancedSelectionManager::EnhancedSelectionManager(PieceTable& piece_table)
     : piece_table_(piece_table),
       drag_height_(kDragThresholdPixels),
-      min_distance_(piece_table.DocumentModel()->LayoutUnitConverter().TwipsToLayoutUnits(14)),
+      min_distance_(ModelOf(piece_table).LayoutUnitConverter().TwipsToLayoutUnits(14)),
       min_border_width_to_hit_test_(
-          piece_table.DocumentModel()->LayoutUnitConverter().PixelsToLayoutUnits(
-              4, CustomDocumentModel::DefaultDpiX())) {}
+          ModelOf(piece_table)
+              .LayoutUnitConverter()
+              .PixelsToLayoutUnits(4, CustomDocumentModel::DefaultDpiX())) {}
 
 int32_t EnhancedSelectionManager::EndParagraphIndex(const Selection& selection) const {
   const int32_t last = piece_table_.Paragraphs().Count() - 1;
@@ -159,7 +164,7 @@ bool EnhancedSelectionManager::ShouldSelectFloatingObject(FloatingObjectBox& box
   const auto* text_box = dynamic_cast<const TextBoxFloatingObjectContent*>(&anchor->Content());
   if (text_box == nullptr) return true;
 
-  DocumentModel& model = *piece_table_.DocumentModel();
+  const CustomDocumentModel& model = ModelOf(piece_table_);
   const auto& to_layout = model.ToDocumentLayoutUnitConverter();
   const int32_t rim = model.LayoutUnitConverter().PixelsToLayoutUnits(
       kTextBoxRimPixels, CustomDocumentModel::DefaultDpiX());
@@ -207,8 +212,7 @@ bool EnhancedSelectionManager::ShouldSelectEntireTableCell(const BoxHitTestResul
 
 int32_t EnhancedSelectionManager::MarginToLayoutUnits(const MarginUnitBase& margin) const {
   if (margin.Type() != WidthUnitType::ModelUnits) return margin.Value();
-  return piece_table_.DocumentModel()->ToDocumentLayoutUnitConverter().ToLayoutUnits(
-      margin.Value());
+  return ModelOf(piece_table_).ToDocumentLayoutUnitConverter().ToLayoutUnits(margin.Value());
 }
 
 bool EnhancedSelectionManager::ShouldSelectEntireTableColumn(const BoxHitTestResult& result) const {
@@ -249,9 +253,7 @@ TableRowViewInfoBase* EnhancedSelectionManager::CalculateTableRowToResize(
 
 // The selection command ------------------------------------------------------------------------
 
-Selection& RichEditSelectionCommand::GetSelection() const {
-  return *GetDocumentModel().Selections().Full();
-}
+Selection& RichEditSelectionCommand::GetSelection() const { return *GetSelections().Full(); }
 
 void RichEditSelectionCommand::UpdateUIStateCore(ICommandUIState& state) {
   CheckExecutedAtUIThread();
@@ -274,7 +276,7 @@ void RichEditSelectionCommand::ExecuteCore() {
   BeforeUpdate();
   bool selection_changed = false;
   {
-    DocumentModelUpdateScope update(GetDocumentModel());
+    DocumentModelUpdateScope update(GetSimpleDocumentModel());
     PerformModifyModel();
     selection_changed = ChangeSelectionInUpdate();
   }
@@ -383,7 +385,7 @@ void RichEditSelectionCommand::UpdateSelectionStart(Selection& selection, int32_
 }
 
 void RichEditSelectionCommand::MakeCaretVisible() {
-  if (GetDocumentModel().IsUpdateLocked()) return;
+  if (GetSimpleDocumentModel().IsUpdateLocked()) return;
   CaretLooksScope looks(GetActiveView());
   if (std::unique_ptr<Command> vertical = CreateEnsureCaretVisibleVerticallyCommand())
     vertical->Execute();
@@ -477,7 +479,7 @@ void SelectionBasedPropertyChangeCommandBase::ForceExecute(ICommandUIState& stat
 }
 
 void SelectionBasedPropertyChangeCommandBase::ModifyDocumentModelInUpdate(ICommandUIState& state) {
-  DocumentModelUpdateScope update(GetDocumentModel());
+  DocumentModelUpdateScope update(GetSimpleDocumentModel());
   ModifyDocumentModelCore(state);
 }
 
@@ -494,7 +496,7 @@ void SelectionBasedPropertyChangeCommandBase::ModifyDocumentModelCore(ICommandUI
 
 std::vector<SelectionItem*> SelectionBasedPropertyChangeCommandBase::GetSelectionItems() const {
   std::vector<SelectionItem*> items;
-  const Selection& selection = *GetDocumentModel().Selections().Full();
+  const Selection& selection = *GetSelections().Full();
   for (int32_t i = 0; i < selection.Count(); ++i) items.push_back(selection.GetItem(i));
   return items;
 }
@@ -512,8 +514,8 @@ bool SelectionBasedPropertyChangeCommandBase::CanEditSelection() const {
 // Setting the selection to a kept position -----------------------------------------------------
 
 void SimpleSetSelectionCommand::ExecuteCore() {
-  DocumentModelUpdateScope update(GetDocumentModel());
-  Selection& selection = *GetDocumentModel().Selections().Full();
+  DocumentModelUpdateScope update(GetSimpleDocumentModel());
+  Selection& selection = *GetSelections().Full();
   selection.SetStart(position_.LogPosition());
   selection.SetEnd(position_.LogPosition());
 }

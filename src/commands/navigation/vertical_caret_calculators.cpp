@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "commands/core/command.h"
 #include "layout/boxes/box.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
 #include "layout/hittest/box_hit_test_calculator.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/core/paragraph_base.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
@@ -74,14 +74,18 @@ bool HasRowsIn(const TableCellViewInfo& cell, Column& column) {
 }  // namespace
 
 NextCaretPositionVerticalDirectionCalculator::NextCaretPositionVerticalDirectionCalculator(
-    IRichEditControl& control)
-    : control_(control) {}
+    const RichEditCommand& command)
+    : command_(command), control_(command.RichEditControl()) {}
 
 NextCaretPositionVerticalDirectionCalculator::~NextCaretPositionVerticalDirectionCalculator() =
     default;
 
 PieceTable& NextCaretPositionVerticalDirectionCalculator::ActivePieceTable() const {
-  return *AsPieceTable(control_.InnerControl()->GetDocumentModel().ActivePieceTable());
+  return command_.GetActivePieceTable();
+}
+
+const Selection& NextCaretPositionVerticalDirectionCalculator::FullSelection() const {
+  return *command_.GetSelections().Full();
 }
 
 RichEditView& NextCaretPositionVerticalDirectionCalculator::View() const {
@@ -157,7 +161,7 @@ Row* NextCaretPositionVerticalDirectionCalculator::GetTargetRow(CaretPosition& c
   int32_t row_index = RowIndexInColumn(*column, row);
   if (row_index < 0) return nullptr;
   TableCellViewInfo* cell = CellOf(row);
-  const Selection& selection = *control_.InnerControl()->GetDocumentModel().Selections().Full();
+  const Selection& selection = FullSelection();
   if (cell != nullptr && selection.Start() < selection.End() &&
       caret.LogPosition() == row->GetFirstPosition(ActivePieceTable()).LogPosition()) {
     // Whole lines selected up to a cell's row: the move starts from the row before the caret.
@@ -815,8 +819,7 @@ bool ExtendNextCaretPositionLineUpCalculator::CanEnterAdjacentTableRowCell(
   if (NextCaretPositionLineUpCalculator::CanEnterAdjacentTableRowCell(entering_nested_table,
                                                                       next_cell, at_boundary))
     return true;
-  return next_cell != nullptr &&
-         SelectionSpansCells(*Control().InnerControl()->GetDocumentModel().Selections().Full());
+  return next_cell != nullptr && SelectionSpansCells(FullSelection());
 }
 
 void ExtendNextCaretPositionLineDownCalculator::CorrectCaretXInCell(const TableCellViewInfo& cell,
@@ -834,8 +837,7 @@ bool ExtendNextCaretPositionLineDownCalculator::CanEnterAdjacentTableRowCell(
   if (NextCaretPositionLineDownCalculator::CanEnterAdjacentTableRowCell(entering_nested_table,
                                                                         next_cell, at_boundary))
     return true;
-  return next_cell != nullptr &&
-         SelectionSpansCells(*Control().InnerControl()->GetDocumentModel().Selections().Full());
+  return next_cell != nullptr && SelectionSpansCells(FullSelection());
 }
 
 }  // namespace qw

@@ -37,15 +37,18 @@ class PageViewInfo;
 class PageViewInfoRow;
 class PageViewInfoRowCollection;
 class PieceTable;
+class RichEditCommand;
 class RichEditView;
 class Row;
+class Selection;
 class TableCellViewInfo;
 class TableRowViewInfoBase;
 class TableViewInfo;
 
 class NextCaretPositionVerticalDirectionCalculator {
  public:
-  explicit NextCaretPositionVerticalDirectionCalculator(IRichEditControl& control);
+  // The command that moves the caret; it outlives the calculator.
+  explicit NextCaretPositionVerticalDirectionCalculator(const RichEditCommand& command);
   virtual ~NextCaretPositionVerticalDirectionCalculator();
   NextCaretPositionVerticalDirectionCalculator(
       const NextCaretPositionVerticalDirectionCalculator&) = delete;
@@ -124,6 +127,8 @@ class NextCaretPositionVerticalDirectionCalculator {
                                                    TableCellViewInfo* cell) const;
 
   PieceTable& ActivePieceTable() const;
+  // The document's selection, which an extending move keeps.
+  const Selection& FullSelection() const;
   RichEditView& View() const;
   // The cell of the table row whose range holds X; the nearest one otherwise.
   static TableCellViewInfo* GetCellAtX(const TableRowViewInfoBase& table_row, int32_t caret_x);
@@ -152,6 +157,7 @@ class NextCaretPositionVerticalDirectionCalculator {
                                              int32_t caret_x) const;
   void GenerateNextInvisiblePageRow();
 
+  const RichEditCommand& command_;
   IRichEditControl& control_;
   bool fixed_direction_ = true;
   Ref<PageViewInfoRow> current_page_row_;

@@ -8,8 +8,8 @@
 #include "commands/search/search_complete_handler.h"
 #include "model/core/history.h"
 #include "model/core/history_rollback.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/marks/document_protection.h"
 #include "model/story/selection.h"
 #include "view/core/rich_edit_control.h"
 
@@ -18,7 +18,7 @@ namespace qw {
 // --- the user's commands ---
 
 void SearchCommandBase::ForceExecute(ICommandUIState& state) {
-  SearchContext& context = GetDocumentModel().SearchContext();
+  SearchContext& context = GetSearchContext();
   context.BeginSearch(SearchAction(), SearchDirection());
   Finally end_search([&context] { context.EndSearch(); });
   try {
@@ -68,12 +68,10 @@ std::unique_ptr<Command> ReplaceAllCommandBase::CreateReplaceAllCommand() {
 
 // --- selection core commands ---
 
-SearchContext& SearchSelectionCoreCommand::Context() const {
-  return GetDocumentModel().SearchContext();
-}
+SearchContext& SearchSelectionCoreCommand::Context() const { return GetSearchContext(); }
 
 const SearchParameters& SearchSelectionCoreCommand::Parameters() const {
-  return GetDocumentModel().SearchParameters();
+  return GetSearchParameters();
 }
 
 namespace {
@@ -186,30 +184,30 @@ bool MatchStaysInOneCell(const PieceTable& story, int32_t start, int32_t length)
 }  // namespace
 
 bool ReplaceCoreCommand::CanReplace() const {
-  const DocumentModel& model = GetDocumentModel();
-  const SearchParameters& parameters = model.SearchParameters();
+  const SimpleDocumentModel& model = GetSimpleDocumentModel();
+  const SearchParameters& parameters = GetSearchParameters();
   if (model.Selection().Length() == 0 || parameters.SearchString().empty()) return false;
   if (!CanEditSelection()) return false;
   if (!MatchStaysInOneCell(GetActivePieceTable(), model.Selection().NormalizedStart(),
                            model.Selection().Length()))
     return false;
-  if (!model.SearchContext().StartOfSearch()) return true;
+  if (!GetSearchContext().StartOfSearch()) return true;
   // At the start of a search only a selection that already is the plain search string.
   return !parameters.UseRegularExpression() && SelectionEqualsSearchString();
 }
 
 bool ReplaceCoreCommand::SelectionEqualsSearchString() const {
-  const DocumentModel& model = GetDocumentModel();
+  const SimpleDocumentModel& model = GetSimpleDocumentModel();
   const SimpleSelection& selection = model.Selection();
   // The letter case never matters here, whatever the search options say.
   return VisibleTextEqualsIgnoringCase(GetActivePieceTable(), selection.NormalizedStart(),
                                        selection.NormalizedEnd(),
-                                       model.SearchParameters().SearchString());
+                                       GetSearchParameters().SearchString());
 }
 
 void ReplaceCoreCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
-  DocumentModel& model = GetDocumentModel();
+  SimpleDocumentModel& model = GetSimpleDocumentModel();
   const SimpleSelection& selection = model.Selection();
   const int32_t start = selection.NormalizedStart();
   const int32_t replaced = selection.Length();
@@ -218,7 +216,7 @@ void ReplaceCoreCommand::ExecuteCore() {
   // The find that selected the match set the next start as if the text stayed; it did not. Go on
   // after the replacement (before it, backward), as the find of a replace sets it: else a find
   // goes on inside the new text, or past the end of a story that got shorter.
-  SearchContext& context = model.SearchContext();
+  SearchContext& context = GetSearchContext();
   const int32_t length = replaced + GetActivePieceTable().DocumentEndLogPosition() - end_before;
   context.SetStartAt(context.Direction() == RichEditSearchDirection::Forward ? start + length
                                                                              : start);
@@ -226,9 +224,8 @@ void ReplaceCoreCommand::ExecuteCore() {
 }
 
 void ReplaceCoreCommand::Replace(int32_t position, int32_t length) {
-  const DocumentModel& model = GetDocumentModel();
-  const SearchParameters& parameters = model.SearchParameters();
-  SearchContext& context = model.SearchContext();
+  const SearchParameters& parameters = GetSearchParameters();
+  SearchContext& context = GetSearchContext();
   std::u16string text = parameters.ReplaceString();
   if (parameters.UseRegularExpression() && context.MatchInfo() != nullptr)
     text = ExpandReplacement(context.MatchInfo()->Match(), text);
@@ -257,9 +254,9 @@ void ReplaceAllCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
 
 void ReplaceAllCoreCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
-  if (GetDocumentModel().SearchParameters().SearchString().empty()) return;
+  if (GetSearchParameters().SearchString().empty()) return;
   // Every replacement of the command is one undo step.
-  DocumentModel& model = GetDocumentModel();
+  SimpleDocumentModel& model = GetSimpleDocumentModel();
   HistoryTransaction transaction(&model.History());
   HistoryRollbackPoint start(model.History());
   try {
@@ -276,15 +273,13 @@ void ReplaceAllCoreCommand::ExecuteCore() {
 }
 
 bool ReplaceAllCoreCommand::RaiseSearchComplete() {
-  const DocumentModel& model = GetDocumentModel();
-  return RaiseSearchCompleteOf(GetService<ISearchCompleteHandler>(), model.SearchContext(),
-                               model.SearchParameters());
+  return RaiseSearchCompleteOf(GetService<ISearchCompleteHandler>(), GetSearchContext(),
+                               GetSearchParameters());
 }
 
 bool ReplaceAllCoreCommand::CanReplaceRange(int32_t start, int32_t length) const {
   if (!MatchStaysInOneCell(GetActivePieceTable(), start, length)) return false;
-  DocumentModel& model = GetDocumentModel();
-  if (!model.Protection().IsDocumentProtectionEnabled()) return true;
+  if (!GetProtection().IsDocumentProtectionEnabled()) return true;
   return GetActivePieceTable().Marks().CanEditRangeLength(start, length);
 }
 
@@ -292,7 +287,7 @@ void ReplaceAllCoreCommand::ReplaceAllInInterval() {
   IRichEditControl& control = RichEditControl();
   control.BeginUpdate();
   Finally end_control_update([&control] { control.EndUpdate(); });
-  DocumentModelUpdateScope update(GetDocumentModel());
+  DocumentModelUpdateScope update(GetSimpleDocumentModel());
   const TextSearchProviderPtr provider = CreateSearchProvider();
   while (const std::unique_ptr<RunInfo> range = FindNextPosition(*provider)) {
     const int32_t start = range->Start().LogPosition();
@@ -309,15 +304,13 @@ void ReplaceAllCoreCommand::ReplaceAllInInterval() {
 }
 
 TextSearchProviderPtr ReplaceAllForwardCoreCommand::CreateSearchProvider() {
-  const DocumentModel& model = GetDocumentModel();
-  return CreateTextSearchProvider(GetActivePieceTable(), model.SearchParameters(),
-                                  model.SearchContext(), RichEditSearchDirection::Forward);
+  return CreateTextSearchProvider(GetActivePieceTable(), GetSearchParameters(), GetSearchContext(),
+                                  RichEditSearchDirection::Forward);
 }
 
 TextSearchProviderPtr ReplaceAllBackwardCoreCommand::CreateSearchProvider() {
-  const DocumentModel& model = GetDocumentModel();
-  return CreateTextSearchProvider(GetActivePieceTable(), model.SearchParameters(),
-                                  model.SearchContext(), RichEditSearchDirection::Backward);
+  return CreateTextSearchProvider(GetActivePieceTable(), GetSearchParameters(), GetSearchContext(),
+                                  RichEditSearchDirection::Backward);
 }
 
 }  // namespace qw

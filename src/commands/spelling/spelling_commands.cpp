@@ -2,7 +2,6 @@
 
 #include "commands/core/view_commands.h"
 #include "model/core/document_model_position.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/document/spell_check_state.h"
@@ -79,7 +78,7 @@ Control* SpellCheckerCommandBase::GetSpellCheckedEditor() const {
 }
 
 MisspelledInterval* SpellCheckerCommandBase::GetMisspelledInterval() const {
-  const int32_t start = GetDocumentModel().Selections().Full()->NormalizedStart();
+  const int32_t start = GetSelections().Full()->NormalizedStart();
   return GetActivePieceTable().SpellCheckerManager().MisspelledIntervals().FindInterval(start);
 }
 
@@ -125,13 +124,13 @@ bool ReplaceMisspellingCommand::IsCommandEnabled() {
 }
 
 void ReplaceMisspellingCommand::ExecuteCore() {
-  DocumentModel& model = GetDocumentModel();
+  SimpleDocumentModel& model = GetSimpleDocumentModel();
   DocumentModelUpdateScope update(model);
   const MisspelledInterval* interval = GetMisspelledInterval();
   if (interval == nullptr) return;
   const int32_t start = interval->Start();
   ReplaceWord(GetActivePieceTable(), start, interval->End(), suggestion_);
-  Selection& selection = *model.Selections().Full();
+  Selection& selection = *GetSelections().Full();
   selection.SetStart(start + static_cast<int32_t>(suggestion_.size()));
   selection.SetEnd(selection.Start());
 }
@@ -154,7 +153,7 @@ bool DeleteRepeatedWordCommand::IsCommandEnabled() {
 
 void DeleteRepeatedWordCommand::ExecuteCore() {
   {
-    DocumentModelUpdateScope update(GetDocumentModel());
+    DocumentModelUpdateScope update(GetSimpleDocumentModel());
     const MisspelledInterval* interval = GetMisspelledInterval();
     if (interval == nullptr) return;
     PieceTable& story = GetActivePieceTable();

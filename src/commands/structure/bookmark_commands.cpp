@@ -9,7 +9,6 @@
 #include "commands/structure/dialog_support.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/history.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/marks/bookmark.h"
@@ -56,7 +55,7 @@ void CreateBookmarkCoreCommand::ExecuteCore() {
 }
 
 void CreateBookmarkCommand::ExecuteCore() {
-  const Selection& selection = *GetDocumentModel().Selections().Full();
+  const Selection& selection = *GetSelections().Full();
   const int32_t position = selection.First()->NormalizedStart();
   const int32_t end = selection.GetItem(selection.Count() - 1)->NormalizedEnd();
   CreateBookmarkCoreCommand(RichEditControl(), position, end - position, name_).Execute();
@@ -111,7 +110,7 @@ AddBookmarkResult AddBookmarkReplacing(IRichEditControl& control, std::u16string
   if (!CanAddBookmark(typed_name)) return AddBookmarkResult::Invalid;
   const std::u16string name = Trimmed(typed_name);
   CreateBookmarkCommand create(control, name);
-  DocumentModel& model = create.GetDocumentModel();
+  SimpleDocumentModel& model = create.GetSimpleDocumentModel();
   Bookmark* same = nullptr;
   for (Bookmark* bookmark : create.GetActivePieceTable().Marks().GetBookmarks(true)) {
     if (bookmark->Name() == name) same = bookmark;
@@ -131,7 +130,7 @@ AddBookmarkResult AddBookmarkReplacing(IRichEditControl& control, std::u16string
 
 bool GoToBookmark(IRichEditControl& control, const Bookmark& bookmark) {
   SelectBookmarkCommand select(control, bookmark);
-  if (bookmark.PieceTable() != select.GetDocumentModel().ActivePieceTable()) return false;
+  if (bookmark.PieceTable() != select.GetSimpleDocumentModel().ActivePieceTable()) return false;
   select.Execute();
   return true;
 }

@@ -7,7 +7,6 @@
 #include "model/core/display_options.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/document_model_position.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/document_stories.h"
 #include "model/document/piece_table.h"
@@ -58,9 +57,7 @@ std::u16string ShowAllFieldCodesCommand::GetDescription() const {
 std::u16string ShowAllFieldCodesCommand::GetMenuCaption() const {
   return Str(CommandStringId::RichEditCommandShowAllFieldCodesMenuCaption);
 }
-void ShowAllFieldCodesCommand::ExecuteCore() {
-  GetDocumentModel().Stories().ToggleAllFieldCodes(true);
-}
+void ShowAllFieldCodesCommand::ExecuteCore() { GetStories().ToggleAllFieldCodes(true); }
 void ShowAllFieldCodesCommand::UpdateUIStateCore(ICommandUIState& state) {
   state.SetEnabled(GetActivePieceTable().CanContainCompositeContent());
   state.SetVisible(true);
@@ -73,9 +70,7 @@ std::u16string ShowAllFieldResultsCommand::GetDescription() const {
 std::u16string ShowAllFieldResultsCommand::GetMenuCaption() const {
   return Str(CommandStringId::RichEditCommandShowAllFieldResultsMenuCaption);
 }
-void ShowAllFieldResultsCommand::ExecuteCore() {
-  GetDocumentModel().Stories().ToggleAllFieldCodes(false);
-}
+void ShowAllFieldResultsCommand::ExecuteCore() { GetStories().ToggleAllFieldCodes(false); }
 void ShowAllFieldResultsCommand::UpdateUIStateCore(ICommandUIState& state) {
   state.SetEnabled(true);
   state.SetVisible(true);
@@ -92,7 +87,7 @@ bool FieldBasedRichEditMenuItemSimpleCommand::TryFindField() {
   if (field_ != nullptr) return true;
   PieceTable& story = GetActivePieceTable();
   // The caret's place as the view shows it; without a view, the selection's end.
-  int32_t log_position = GetDocumentModel().Selection().End();
+  int32_t log_position = GetSimpleDocumentModel().Selection().End();
   if (RichEditView* view = GetActiveView()) log_position = view->CaretPosition().LogPosition();
   log_position = std::clamp(log_position, 0, std::max(0, story.DocumentEndLogPosition()));
   const DocumentModelPosition position =
@@ -122,7 +117,7 @@ IFieldUpdater* StoryFieldUpdater(PieceTable& piece_table) {
   PieceTableFields& fields = piece_table.FieldOperations();
   if (fields.FieldUpdater() == nullptr) {
     // A story made after the field layer joined the document gets its updater on first use.
-    DocumentModel& model = *piece_table.DocumentModel();
+    const CustomDocumentModel& model = *piece_table.CustomPieceTable::DocumentModel();
     std::shared_ptr<IFieldCalculatorService> calculator =
         model.Services() != nullptr ? model.Services()->GetService<IFieldCalculatorService>()
                                     : nullptr;
@@ -172,10 +167,10 @@ Field* CreateFieldCommand::CreateFieldCore(bool force_visible, int32_t start, in
 }
 
 void CreateFieldCommand::ExecuteCore() {
-  DocumentModel& model = GetDocumentModel();
+  SimpleDocumentModel& model = GetSimpleDocumentModel();
   DocumentModelUpdateScope update(model);
   const bool force_visible = ShouldHideHiddenText();
-  Selection& selection = *model.Selections().Full();
+  Selection& selection = *GetSelections().Full();
   const int32_t start = selection.NormalizedStart();
   int32_t length = selection.Length();
   const bool blanks = length == 0;
@@ -208,7 +203,7 @@ void UpdateFieldsCommand::UpdateUIStateCore(ICommandUIState& state) {
 void UpdateFieldsCommand::ModifyDocumentModelCore(ICommandUIState& /*state*/) {
   PieceTable& story = GetActivePieceTable();
   const FieldCollectionBase& fields = story.Fields();
-  const Selection& selection = *GetDocumentModel().Selections().Full();
+  const Selection& selection = *GetSelections().Full();
   const RunInfo runs =
       story.FindRunInfo(selection.NormalizedStart(), std::max<int32_t>(1, selection.Length()));
   bool exact = false;
@@ -345,7 +340,7 @@ void InsertMergeFieldCommand::UpdateUIStateCore(ICommandUIState& state) {
   ApplyCharacterProtectionToUIState(state);
 }
 
-bool IsMailMergeDataReady(DocumentModel& model) {
+bool IsMailMergeDataReady(const CustomDocumentModel& model) {
   if (model.Services() == nullptr) return false;
   const std::shared_ptr<IMailMergeDataService> data =
       model.Services()->GetService<IMailMergeDataService>();
@@ -358,7 +353,7 @@ void ShowInsertMergeFieldFormCommand::ExecuteCore() {
 
 void ShowInsertMergeFieldFormCommand::UpdateUIStateCore(ICommandUIState& state) {
   CheckExecutedAtUIThread();
-  state.SetEnabled(IsControlEditable() && IsMailMergeDataReady(GetDocumentModel()));
+  state.SetEnabled(IsControlEditable() && IsMailMergeDataReady(GetSimpleDocumentModel()));
   state.SetVisible(true);
   state.SetChecked(false);
   ApplyCharacterProtectionToUIState(state);
@@ -370,7 +365,7 @@ void ToggleViewMergedDataCommand::ExecuteCore() {
 }
 
 void ToggleViewMergedDataCommand::UpdateUIStateCore(ICommandUIState& state) {
-  state.SetEnabled(IsMailMergeDataReady(GetDocumentModel()));
+  state.SetEnabled(IsMailMergeDataReady(GetSimpleDocumentModel()));
   state.SetVisible(true);
   const RichEditMailMergeOptions* options = Options().MailMerge();
   state.SetChecked(options != nullptr && options->ViewMergedData());

@@ -17,7 +17,7 @@
 
 namespace qw {
 
-class DocumentModel;
+class CustomDocumentModel;
 class Field;
 
 class ShowAllFieldCodesCommand final : public RichEditMenuItemSimpleCommand {
@@ -255,6 +255,6 @@ class ToggleViewMergedDataCommand final
 };
 
 // Whether the document's merge data source is open and has a field.
-bool IsMailMergeDataReady(DocumentModel& model);
+bool IsMailMergeDataReady(const CustomDocumentModel& model);
 
 }  // namespace qw

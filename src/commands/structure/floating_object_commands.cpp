@@ -17,7 +17,6 @@
 #include "model/core/document_capabilities_options.h"
 #include "model/core/unit_converters.h"
 #include "model/core/z_order_manager.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
@@ -146,15 +145,14 @@ bool IsBehindDocId(Id id) {
 
 FloatingObjectAnchorRun* FloatingObjectCommandBase::AnchorAtSelectionStart() const {
   const PieceTable& story = GetActivePieceTable();
-  const int32_t start = GetDocumentModel().Selections().Full()->NormalizedStart();
+  const int32_t start = GetSelections().Full()->NormalizedStart();
   if (start >= story.DocumentEndLogPosition()) return nullptr;
   const int32_t run = story.FindRunInfo(start, 1).Start().RunIndex();
   return dynamic_cast<FloatingObjectAnchorRun*>(story.Runs()[run]);
 }
 
 bool FloatingObjectCommandBase::IsFloatingObjectSelected() const {
-  return GetDocumentModel().Selections().Full()->Length() == 1 &&
-         AnchorAtSelectionStart() != nullptr;
+  return GetSelections().Full()->Length() == 1 && AnchorAtSelectionStart() != nullptr;
 }
 
 void FloatingObjectCommandBase::UpdateUIStateCore(ICommandUIState& state) {
@@ -432,14 +430,14 @@ void InsertTextBoxCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
 
 void InsertTextBoxCoreCommand::ModifyModelAtCaret() {
   PieceTable& story = GetActivePieceTable();
-  DocumentModel& model = GetDocumentModel();
-  const int32_t end = model.Selections().Full()->NormalizedEnd();
+  SimpleDocumentModel& model = GetSimpleDocumentModel();
+  const int32_t end = GetSelections().Full()->NormalizedEnd();
   const int32_t paragraph = story.FindParagraphIndex(end, false);
   const int32_t z_order = NextFloatingObjectZOrder(story);
   FloatingObjectAnchorRun* run =
       InsertFloatingObjectAnchor(story, story.Paragraphs()[paragraph]->LogPosition());
   if (run == nullptr) return;
-  TextBoxContentType* box = TextBoxContentType::Create(model);
+  TextBoxContentType* box = TextBoxContentType::Create(GetDocumentModel());
   auto content = std::make_unique<TextBoxFloatingObjectContent>(*run, box);
   content->TextBoxProperties().SetResizeShapeToFitText(true);
   run->SetContent(std::move(content));
@@ -501,7 +499,7 @@ void InsertFloatingObjectPictureCoreCommand::UpdateUIStateCore(ICommandUIState& 
 }
 
 void InsertFloatingObjectPictureCoreCommand::ModifyModelAtCaret() {
-  if (!picture_.Load(GetDocumentModel())) return;
+  if (!picture_.Load(GetSimpleDocumentModel())) return;
   int32_t scale = 100;
   if (GetActiveViewType() != RichEditViewType::Simple) {
     if (CaretPosition* caret = GetCaretPosition()) {
@@ -510,8 +508,8 @@ void InsertFloatingObjectPictureCoreCommand::ModifyModelAtCaret() {
     }
   }
   PieceTable& story = GetActivePieceTable();
-  DocumentModel& model = GetDocumentModel();
-  const int32_t end = model.Selections().Full()->NormalizedEnd();
+  SimpleDocumentModel& model = GetSimpleDocumentModel();
+  const int32_t end = GetSelections().Full()->NormalizedEnd();
   const int32_t paragraph = story.FindParagraphIndex(end, false);
   const int32_t z_order = NextFloatingObjectZOrder(story);
   FloatingObjectAnchorRun* run =

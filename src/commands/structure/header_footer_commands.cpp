@@ -6,7 +6,6 @@
 #include "layout/boxes/document_layout.h"
 #include "layout/position/document_layout_position.h"
 #include "model/core/document_capabilities_options.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
@@ -178,7 +177,7 @@ void InsertPageHeaderFooterCoreCommand::UpdateUIStateCore(ICommandUIState& state
 }
 
 void InsertPageHeaderFooterCoreCommand::ModifyModelAtCaret() {
-  InsertHeaderFooter(GetDocumentModel().Selections().ActiveSectionBySelectionEnd());
+  InsertHeaderFooter(GetSelections().ActiveSectionBySelectionEnd());
 }
 
 SectionHeaderFooterBase* InsertPageHeaderFooterCoreCommand::InsertHeaderFooter(Section* section) {
@@ -198,7 +197,7 @@ SectionHeaderFooterBase* InsertPageHeaderFooterCoreCommand::CreateHeaderFooter(S
   const bool relink_next = collection.ShouldRelinkNextSection(type_);
   const bool relink_previous = collection.ShouldRelinkPreviousSection(type_);
   collection.Add(type_);
-  const SectionCollection& sections = GetDocumentModel().Sections();
+  const SectionCollection& sections = GetSections();
   const int32_t index = IndexOfSection(sections, &section);
   if (relink_previous && index > 0)
     GetHeadersFooters(*sections.GetItem(index - 1)).LinkToNext(type_);
@@ -246,7 +245,7 @@ void EditPageHeaderFooterCommand::ExecuteAvailableCommands(ICommandUIState& /*st
 
   const DocumentLayoutPosition& position = CaretLayoutPosition();
   Section* section = SectionOf(position);
-  if (section == nullptr || !GetDocumentModel().CanEditSection(*section)) return;
+  if (section == nullptr || !CanEditSection(*section)) return;
   const Page& page = *position.GetPageValue();
   const int32_t page_index = page.PageIndex();
   const HeaderFooterPage kind_of_page{.first_page_of_section = IsFirstPageOfSection(position),
@@ -295,7 +294,7 @@ std::u16string GoToPageHeaderFooterCommand::GetImageName() const {
 
 SectionHeaderFooterBase* GoToPageHeaderFooterCommand::GetCorrespondingHeaderFooter() const {
   const PieceTable& active = GetActivePieceTable();
-  Section* section = GetDocumentModel().Selections().ActiveSectionBySelectionEnd();
+  Section* section = GetSelections().ActiveSectionBySelectionEnd();
   if (section == nullptr) return nullptr;
   if (kind_ == HeaderFooterKind::Header) {
     const SectionFooter* footer = TryGetSectionFooter(active);
@@ -314,9 +313,8 @@ bool GoToPageHeaderFooterCommand::CanGoFromActiveContent() const {
 void GoToPageHeaderFooterCommand::CreateCommands() {
   if (SectionHeaderFooterBase* target = GetCorrespondingHeaderFooter()) {
     AddCommand(std::make_unique<MakeHeaderFooterActiveCommand>(
-        RichEditControl(),
-        std::make_shared<ExplicitPieceTableProvider>(
-            StoryOf(target), GetDocumentModel().Selections().ActiveSection(), -1)));
+        RichEditControl(), std::make_shared<ExplicitPieceTableProvider>(
+                               StoryOf(target), GetSelections().ActiveSection(), -1)));
     return;
   }
   if (!CanGoFromActiveContent()) return;
@@ -357,8 +355,7 @@ std::u16string ClosePageHeaderFooterCommand::GetMenuCaption() const {
 }
 
 void ClosePageHeaderFooterCommand::ExecuteCore() {
-  ChangeActivePieceTableCommand(RichEditControl(), GetDocumentModel().MainPieceTable(), nullptr, -1)
-      .Execute();
+  ChangeActivePieceTableCommand(RichEditControl(), &GetMainPieceTable(), nullptr, -1).Execute();
 }
 
 void ClosePageHeaderFooterCommand::UpdateUIStateCore(ICommandUIState& state) {
@@ -397,7 +394,7 @@ void ToggleHeaderFooterLinkToPreviousCoreCommand::ModifyModelAtCaret() {
   new_active_header_footer_ = collection.GetObjectCore(type);
   PieceTable* target = StoryOf(new_active_header_footer_);
   PieceTableActivator(RichEditControl())
-      .Activate(target != nullptr ? target : GetDocumentModel().MainPieceTable(), section_);
+      .Activate(target != nullptr ? target : &GetMainPieceTable(), section_);
 }
 
 void ToggleHeaderFooterLinkToPreviousCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
@@ -440,9 +437,9 @@ void ToggleHeaderFooterLinkToPreviousCommand::UpdateUIStateCore(ICommandUIState&
 // ---- The setting toggles ----
 
 void ToggleHeaderFooterCommandBase::ToggleSetting(Section& section, int32_t /*page_index*/) {
-  DocumentModelUpdateScope update(GetDocumentModel());
+  DocumentModelUpdateScope update(GetSimpleDocumentModel());
   SetSettingValue(section, !GetSettingValue(section));
-  PieceTableActivator(RichEditControl()).Activate(GetDocumentModel().MainPieceTable(), nullptr);
+  PieceTableActivator(RichEditControl()).Activate(&GetMainPieceTable(), nullptr);
 }
 
 void ToggleHeaderFooterCommandBase::ExecuteAvailableCommands(ICommandUIState& /*state*/) {
@@ -505,11 +502,11 @@ std::u16string ToggleDifferentOddAndEvenPagesCommand::GetMenuCaption() const {
 }
 
 bool ToggleDifferentOddAndEvenPagesCommand::GetSettingValue(const Section& /*section*/) const {
-  return GetDocumentModel().DocumentSettings().DifferentOddAndEvenPages();
+  return GetDocumentSettings().DifferentOddAndEvenPages();
 }
 
 void ToggleDifferentOddAndEvenPagesCommand::SetSettingValue(Section& /*section*/, bool value) {
-  GetDocumentModel().DocumentSettings().SetDifferentOddAndEvenPages(value);
+  GetDocumentSettings().SetDifferentOddAndEvenPages(value);
 }
 
 }  // namespace qw

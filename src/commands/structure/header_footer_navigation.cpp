@@ -7,7 +7,6 @@
 #include "layout/boxes/document_layout.h"
 #include "layout/position/document_layout_position.h"
 #include "model/core/document_capabilities_options.h"
-#include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
@@ -85,7 +84,7 @@ void PrevNextHeaderFooterInfoCalculator::ExecuteCore() {
 std::vector<Type> PrevNextHeaderFooterInfoCalculator::GetSectionHeaderFooterTypes(
     const Section& section) const {
   const bool first = section.GeneralSettings().DifferentFirstPage();
-  const bool odd_even = GetDocumentModel().DocumentSettings().DifferentOddAndEvenPages();
+  const bool odd_even = GetDocumentSettings().DifferentOddAndEvenPages();
   if (first && odd_even) return {Type::First, Type::Even, Type::Odd};
   if (first) return {Type::First, Type::Odd};
   if (odd_even) return {Type::Odd, Type::Even};
@@ -159,7 +158,7 @@ NextHeaderFooterInfo PrevNextHeaderFooterInfoCalculator::CalculateInSameSection(
 NextHeaderFooterInfo PrevNextHeaderFooterInfoCalculator::CalculateInNeighbourSection(
     const SectionHeaderFooterBase& /*current*/, Page& page) {
   Section* section = GetPageSection(page);
-  const SectionCollection& sections = GetDocumentModel().Sections();
+  const SectionCollection& sections = GetSections();
   if (section == nullptr) return NextHeaderFooterInfo::CreateNoJump();
   if (!forward_ && section == sections.First()) return NextHeaderFooterInfo::CreateNoJump();
   if (forward_ && section == sections.Last()) return NextHeaderFooterInfo::CreateNoJump();
@@ -202,7 +201,7 @@ SectionHeaderFooterBase* PrevNextHeaderFooterInfoCalculator::CreateNewHeaderFoot
   SectionHeaderFooterBase* created = nullptr;
   {
     auto insert = CreateInsertHeaderFooterCommand(RichEditControl(), kind_, info.Type());
-    DocumentModelUpdateScope update(GetDocumentModel());
+    DocumentModelUpdateScope update(GetSimpleDocumentModel());
     created = insert->InsertHeaderFooter(GetPageSection(*info.Page()));
   }
   if (RichEditView* view = GetActiveView()) view->EnforceFormattingCompleteForVisibleArea();

@@ -16,7 +16,6 @@
 #include "model/core/display_options.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/document_model_position.h"
-#include "model/document/document_model.h"
 #include "model/document/document_options.h"
 #include "model/document/document_selections.h"
 #include "model/document/document_stories.h"
@@ -42,7 +41,7 @@ bool IsHyperlink(const PieceTable& story, const Field& field) {
 }  // namespace
 
 FieldList HyperlinkFieldCommandBase::SelectedHyperlinks() const {
-  return HyperlinkFieldsInSelection(GetActivePieceTable(), *GetDocumentModel().Selections().Full());
+  return HyperlinkFieldsInSelection(GetActivePieceTable(), *GetSelections().Full());
 }
 
 FieldList HyperlinkFieldsInSelection(const PieceTable& story, const Selection& selection) {
@@ -73,7 +72,7 @@ bool HyperlinkFieldCommandBase::TryFindField() {
 }
 
 bool HyperlinkFieldCommandBase::CanModifySelectedHyperlink() const {
-  if (GetDocumentModel().Selections().Full()->IsMultiSelection()) return false;
+  if (GetSelections().Full()->IsMultiSelection()) return false;
   const FieldList selected = SelectedHyperlinks();
   if (selected.size() != 1) return false;
   const Field& field = *selected.front();
@@ -123,8 +122,7 @@ void FollowHyperlinkCommand::ExecuteCore() {
     NavigateToBookmark(info->anchor);
     return;
   }
-  const std::u16string& document =
-      GetDocumentModel().Options().DocumentSaveOptions().CurrentFileName();
+  const std::u16string& document = GetDocumentOptions().DocumentSaveOptions().CurrentFileName();
   if (IsRelativePath(info->navigate_uri) && !document.empty()) {
     OpenRelativeToDocument(info->navigate_uri, document);
   } else {
@@ -151,7 +149,7 @@ void FollowHyperlinkCommand::OpenRelativeToDocument(std::u16string_view address,
 
 Bookmark* FollowHyperlinkCommand::FindBookmarkByName(std::u16string_view name) const {
   const std::u16string folded = CaseFolded(name);
-  for (Bookmark* bookmark : GetDocumentModel().Stories().GetBookmarks(true)) {
+  for (Bookmark* bookmark : GetStories().GetBookmarks(true)) {
     if (CaseFolded(bookmark->Name()) == folded) return bookmark;
   }
   return nullptr;

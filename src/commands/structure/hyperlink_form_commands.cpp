@@ -9,7 +9,6 @@
 #include "model/core/document_capabilities_options.h"
 #include "model/core/document_model_position.h"
 #include "model/core/history.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/editing/field_hyperlink_operations.h"
@@ -38,8 +37,8 @@ TableCell* CellAt(const PieceTable& story, int32_t log_position) {
 
 // The end of the result of the field around the caret (the one just made or edited); the caret
 // stays where it is outside any field.
-void CollapseToEndOfFieldResult(PieceTable& story, Field* field) {
-  Selection& selection = *story.DocumentModel()->Selections().Full();
+void CollapseToEndOfFieldResult(DocumentSelections& selections, PieceTable& story, Field* field) {
+  Selection& selection = *selections.Full();
   if (field == nullptr) {
     const int32_t run = story.FindRunInfo(selection.NormalizedStart(), 1).Start().RunIndex();
     field = story.FindFieldByRunIndex(run);
@@ -100,14 +99,14 @@ bool CreateHyperlinkCommand::SplitTableAtRange(int32_t start, int32_t end) {
 }
 
 void CreateHyperlinkCommand::ExecuteCore() {
-  DocumentModel& model = GetDocumentModel();
+  SimpleDocumentModel& model = GetSimpleDocumentModel();
   model.BeginUpdate();
   try {
     // The split puts a paragraph mark between the tables, inside the range.
     if (SplitTableAtRange(position_, position_ + length_)) ++length_;
     FieldHyperlinkOperations(GetActivePieceTable())
         .CreateHyperlink(position_, length_, info_, ShouldHideHiddenText());
-    Selection& selection = *model.Selections().Full();
+    Selection& selection = *GetSelections().Full();
     selection.ClearMultiSelection();
     selection.SetStart(position_);
     selection.SetEnd(position_);
@@ -128,7 +127,7 @@ InsertHyperlinkCommand::InsertHyperlinkCommand(IRichEditControl& control, std::u
 }
 
 void InsertHyperlinkCommand::ForceExecute(ICommandUIState& state) {
-  create_->SetPosition(GetDocumentModel().Selections().Full()->NormalizedStart());
+  create_->SetPosition(GetSelections().Full()->NormalizedStart());
   create_->SetLength(static_cast<int32_t>(text_.size()));
   TransactedMultiCommand::ForceExecute(state);
 }
@@ -164,7 +163,7 @@ void ShowHyperlinkFormCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
   ApplyCharacterProtectionToUIState(state);
   if (!state.Enabled()) return;
   const PieceTable& story = GetActivePieceTable();
-  const Selection& selection = *GetDocumentModel().Selections().Full();
+  const Selection& selection = *GetSelections().Full();
   if (selection.IsMultiSelection() || !IsSelectionValidForTables(story, selection)) {
     state.SetEnabled(false);
     return;
@@ -182,7 +181,7 @@ void ShowHyperlinkFormCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
 
 void ShowHyperlinkFormCoreCommand::ExecuteCore() {
   const FieldList selected =
-      HyperlinkFieldsInSelection(GetActivePieceTable(), *GetDocumentModel().Selections().Full());
+      HyperlinkFieldsInSelection(GetActivePieceTable(), *GetSelections().Full());
   if (!selected.empty()) {
     ShowEditHyperlinkForm(*selected.front());
   } else {
@@ -194,13 +193,14 @@ void ShowHyperlinkFormCoreCommand::ShowInsertHyperlinkForm() {
   IDialogRequests* dialogs = AvailableDialogs(RichEditControl());
   if (dialogs == nullptr) return;
   PieceTable& story = GetActivePieceTable();
-  const Selection& selection = *GetDocumentModel().Selections().Full();
+  const Selection& selection = *GetSelections().Full();
   const RunInfo range = RangeOf(story, selection.NormalizedStart(), selection.NormalizedEnd());
   IRichEditControl& control = RichEditControl();
+  DocumentSelections& selections = GetSelections();
   dialogs->ShowHyperlinkForm(
       HyperlinkInfo{}, range, Str(CommandStringId::RichEditInsertHyperlinkTitle),
-      [&control, &story](const HyperlinkInfo& info, TextToDisplaySource source,
-                         const RunInfo& run_info, const std::u16string& text) {
+      [&control, &selections, &story](const HyperlinkInfo& info, TextToDisplaySource source,
+                                      const RunInfo& run_info, const std::u16string& text) {
         if (source == TextToDisplaySource::NewText) {
           InsertHyperlinkCommand(control, text, info).Execute();
         } else {
@@ -208,7 +208,7 @@ void ShowHyperlinkFormCoreCommand::ShowInsertHyperlinkForm() {
           const int32_t to = run_info.NormalizedEnd().LogPosition();
           CreateHyperlinkCommand(control, info, from, to - from).Execute();
         }
-        CollapseToEndOfFieldResult(story, nullptr);
+        CollapseToEndOfFieldResult(selections, story, nullptr);
       });
 }
 
@@ -222,22 +222,23 @@ void ShowHyperlinkFormCoreCommand::ShowEditHyperlinkForm(Field& field) {
   const int32_t to =
       DocumentModelPosition::FromRunStart(&story, field.Result().End()).LogPosition();
   const RunInfo range = RangeOf(story, from, to);
-  DocumentModel& model = GetDocumentModel();
+  SimpleDocumentModel& model = GetSimpleDocumentModel();
+  DocumentSelections& selections = GetSelections();
   Field* edited = &field;
-  dialogs->ShowHyperlinkForm(
-      story.HyperlinkInfos().GetItem(field.Index()), range,
-      Str(CommandStringId::RichEditEditHyperlinkTitle),
-      [&model, &story, edited](const HyperlinkInfo& info, TextToDisplaySource source,
-                               const RunInfo& /*run_info*/, const std::u16string& text) {
-        {
-          HistoryTransaction transaction(&model.History());
-          FieldHyperlinkOperations operations(story);
-          if (source == TextToDisplaySource::NewText)
-            operations.ModifyHyperlinkResult(*edited, text);
-          operations.ModifyHyperlinkCode(*edited, info);
-        }
-        CollapseToEndOfFieldResult(story, edited);
-      });
+  dialogs->ShowHyperlinkForm(story.HyperlinkInfos().GetItem(field.Index()), range,
+                             Str(CommandStringId::RichEditEditHyperlinkTitle),
+                             [&model, &selections, &story, edited](
+                                 const HyperlinkInfo& info, TextToDisplaySource source,
+                                 const RunInfo& /*run_info*/, const std::u16string& text) {
+                               {
+                                 HistoryTransaction transaction(&model.History());
+                                 FieldHyperlinkOperations operations(story);
+                                 if (source == TextToDisplaySource::NewText)
+                                   operations.ModifyHyperlinkResult(*edited, text);
+                                 operations.ModifyHyperlinkCode(*edited, info);
+                               }
+                               CollapseToEndOfFieldResult(selections, story, edited);
+                             });
 }
 
 ShowHyperlinkFormCommand::ShowHyperlinkFormCommand(IRichEditControl& control)

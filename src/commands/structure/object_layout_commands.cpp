@@ -5,7 +5,6 @@
 #include "model/core/history.h"
 #include "model/core/run_base.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
@@ -19,7 +18,7 @@ namespace qw {
 namespace {
 
 const DocumentModelUnitConverter& UnitsOf(const RunBase& run) {
-  return AsPieceTable(run.PieceTable())->DocumentModel()->UnitConverter();
+  return run.PieceTable()->DocumentModel()->UnitConverter();
 }
 
 }  // namespace
@@ -48,14 +47,14 @@ FloatingObjectLayoutValues LayoutValuesOf(const RunBase& run) {
 }
 
 RunBase* ShowFloatingObjectLayoutOptionsFormCommand::RunAtSelectionStart() const {
-  const Selection& selection = *GetDocumentModel().Selections().Full();
+  const Selection& selection = *GetSelections().Full();
   const DocumentModelPosition& start = selection.Interval().NormalizedStart();
   return GetActivePieceTable().Runs().GetItem(start.RunIndex());
 }
 
 ShowFloatingObjectLayoutOptionsFormCommand::ObjectType
 ShowFloatingObjectLayoutOptionsFormCommand::FindSelectedObjectType() const {
-  const Selection& selection = *GetDocumentModel().Selections().Full();
+  const Selection& selection = *GetSelections().Full();
   if (selection.Length() != 1) return ObjectType::None;
   const RunBase* run = RunAtSelectionStart();
   if (RunAs<FloatingObjectAnchorRun>(run) != nullptr) return ObjectType::FloatingObject;
@@ -96,7 +95,7 @@ void ShowFloatingObjectLayoutOptionsFormCommand::ApplyFormResult(
     RunBase& run, const FloatingObjectLayoutValues& before,
     const FloatingObjectLayoutValues& after) {
   if (before == after) return;
-  DocumentModel& model = GetDocumentModel();
+  SimpleDocumentModel& model = GetSimpleDocumentModel();
   const DocumentModelUnitConverter& units = model.UnitConverter();
   // Sizes below one twip are not sizes; the dialog never offers them.
   const Size size =

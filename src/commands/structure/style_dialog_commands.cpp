@@ -7,7 +7,6 @@
 #include "model/core/document_capabilities_options.h"
 #include "model/core/document_model_position.h"
 #include "model/core/history.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/fields/field_calculator_service.h"
@@ -48,8 +47,8 @@ void ShowEditStyleFormCommand::ExecuteCore() {
 
 void ShowEditStyleFormCommand::FindStyleAndShowForm(IDialogRequests& dialogs) {
   PieceTable& story = GetActivePieceTable();
-  DocumentModel& model = GetDocumentModel();
-  const Selection& selection = *model.Selections().Full();
+  SimpleDocumentModel& model = GetSimpleDocumentModel();
+  const Selection& selection = *GetSelections().Full();
   const int32_t start = selection.NormalizedStart();
   const RunInfo runs = story.FindRunInfo(start, std::max(1, selection.NormalizedEnd() - start));
   const int32_t first_run = runs.NormalizedStart().RunIndex();
@@ -86,11 +85,11 @@ namespace {
 
 // The dialog edits a copy of the style that is not in the document: making it is no edit of the
 // document, so it records nothing in the undo history (the dialog's answer is the one step).
-std::unique_ptr<TableStyle> DialogCopy(TableStyle& style, DocumentModel& model) {
-  DocumentHistory& history = model.History();
+std::unique_ptr<TableStyle> DialogCopy(TableStyle& style, const RichEditCommand& command) {
+  DocumentHistory& history = command.GetSimpleDocumentModel().History();
   history.DisableHistory();
   Finally enable([&history] { history.EnableHistory(); });
-  return style.CopyTo(model);
+  return style.CopyTo(command.GetDocumentModel());
 }
 
 }  // namespace
@@ -105,23 +104,22 @@ void ShowTableStyleFormCommand::ExecuteCore() {
   IDialogRequests* dialogs = Dialogs();
   if (dialogs == nullptr) return;
   if (style_ != nullptr) {
-    dialogs->ShowTableStyleForm(DialogCopy(*style_, GetDocumentModel()));
+    dialogs->ShowTableStyleForm(DialogCopy(*style_, *this));
     return;
   }
   FindStyleAndShowForm(*dialogs);
 }
 
 void ShowTableStyleFormCommand::FindStyleAndShowForm(IDialogRequests& dialogs) {
-  DocumentModel& model = GetDocumentModel();
   const PieceTable& story = GetActivePieceTable();
   const StoryTables* tables = FindStoryTables(story);
-  const int32_t paragraph = story.FindParagraphIndex(model.Selections().Full()->NormalizedStart());
+  const int32_t paragraph = story.FindParagraphIndex(GetSelections().Full()->NormalizedStart());
   if (tables == nullptr || paragraph < 0) return;
   const TableCell* cell = tables->TableCellsManager().GetCell(paragraph);
   if (cell == nullptr) return;  // no table at the selection's start: nothing to show
   TableStyle* style = DocumentTableStyle(*cell->Table());
   if (style == nullptr) return;
-  dialogs.ShowTableStyleForm(DialogCopy(*style, model));
+  dialogs.ShowTableStyleForm(DialogCopy(*style, *this));
 }
 
 // ---- Symbol
@@ -146,7 +144,7 @@ void ShowSymbolFormCommand::ForceExecute(ICommandUIState& state) {
   if (value.font_name.empty()) {
     const PieceTable& story = GetActivePieceTable();
     // The character before the end: what the new symbol follows.
-    const int32_t end = GetDocumentModel().Selections().Full()->NormalizedEnd();
+    const int32_t end = GetSelections().Full()->NormalizedEnd();
     const int32_t at = std::max(0, end - 1);
     const int32_t run = story.FindRunInfo(at, 1).Start().RunIndex();
     if (const TextRunBase* text = TextRunAt(story, run)) value.font_name = text->FontName();
@@ -186,7 +184,7 @@ ShowTOCFormCommand::ShowTOCFormCommand(IRichEditControl& control) : CommandWithT
 ShowTOCFormCommand::~ShowTOCFormCommand() = default;
 
 void ShowTOCFormCommand::UpdateUIStateCore(ICommandUIState& state) {
-  toc_ = FindTocField(GetActivePieceTable(), *GetDocumentModel().Selections().Full());
+  toc_ = FindTocField(GetActivePieceTable(), *GetSelections().Full());
   state.SetEnabled(toc_ != nullptr && IsControlEditable());
   state.SetVisible(toc_ != nullptr);
 }

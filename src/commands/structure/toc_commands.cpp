@@ -5,7 +5,7 @@
 #include "base/format.h"
 #include "commands/core/command_captions.h"
 #include "model/core/document_capabilities_options.h"
-#include "model/document/document_model.h"
+#include "model/document/document_layout_service.h"
 #include "model/document/piece_table.h"
 #include "model/fields/piece_table_field_tokens.h"
 #include "model/formatting/paragraph_properties.h"
@@ -27,17 +27,24 @@ std::u16string SequenceCode(std::u16string_view identifier) {
   return u"SEQ " + std::u16string(identifier) + u" \\* ARABIC";
 }
 
+// Forgets the layout the document's layout service keeps, when there is one, so that the next
+// field update counts the pages anew.
+void ResetTemporaryLayout(const RichEditCommand& command) {
+  if (const std::shared_ptr<IDocumentLayoutService> layout =
+          command.GetService<IDocumentLayoutService>())
+    layout->ResetLayout();
+}
+
 }  // namespace
 
 // ---- Tables of contents ----
 
 void InsertTableOfContentsCoreBaseCommand::UpdateInsertedField(Field& field) {
-  DocumentModel& model = GetDocumentModel();
-  model.ResetTemporaryLayout();
+  ResetTemporaryLayout(*this);
   InsertFieldCoreCommand::UpdateInsertedField(field);
-  model.ResetTemporaryLayout();
+  ResetTemporaryLayout(*this);
   InsertFieldCoreCommand::UpdateInsertedField(field);
-  model.ResetTemporaryLayout();
+  ResetTemporaryLayout(*this);
 }
 
 void InsertTableOfContentsCoreBaseCommand::UpdateUIStateCore(ICommandUIState& state) {
@@ -132,12 +139,11 @@ void UpdateTableOfContentsCommand::ForceExecute(ICommandUIState& state) {
 }
 
 void UpdateTableOfContentsCommand::ExecuteCore() {
-  DocumentModel& model = GetDocumentModel();
-  PieceTable& main = *model.MainPieceTable();
-  model.ResetTemporaryLayout();
+  PieceTable& main = GetMainPieceTable();
+  ResetTemporaryLayout(*this);
   for (Field* field : GetTocFields(main)) {
     UpdateFieldAndNestedFields(main, *field);
-    model.ResetTemporaryLayout();
+    ResetTemporaryLayout(*this);
   }
 }
 
@@ -185,7 +191,7 @@ int32_t OwnOutlineLevel(const Paragraph& paragraph) {
   return paragraph.ParagraphProperties().OutlineLevel();
 }
 
-int32_t StyleOutlineLevel(DocumentModel& model, const Paragraph& paragraph) {
+int32_t StyleOutlineLevel(CustomDocumentModel& model, const Paragraph& paragraph) {
   const ParagraphStyle* style = model.ParagraphStyles().GetItem(paragraph.ParagraphStyleIndex());
   return style != nullptr ? style->ParagraphProperties().OutlineLevel() : 0;
 }
@@ -205,14 +211,14 @@ int32_t ChangeHeadingLevelCommandBase::GetTargetStyleIndex(const Paragraph& para
   const int32_t heading = CalculateHeadingLevel(paragraph);
   if (heading < 0) return paragraph.ParagraphStyleIndex();
   if (heading == 0) return StyleCollectionBase::kDefaultItemIndex;
-  return GetDocumentModel().ParagraphStyles().GetHeadingParagraphStyle(heading);
+  return GetSimpleDocumentModel().ParagraphStyles().GetHeadingParagraphStyle(heading);
 }
 
 template <int32_t Step>
 int32_t StepParagraphOutlineLevelCommand<Step>::CalculateHeadingLevel(
     const Paragraph& paragraph) const {
   if (OwnOutlineLevel(paragraph) != 0) return -1;
-  const int32_t style = StyleOutlineLevel(GetDocumentModel(), paragraph);
+  const int32_t style = StyleOutlineLevel(GetSimpleDocumentModel(), paragraph);
   if (style == 0) return 1;
   return std::min(9, std::max(style + Step, 1));
 }

@@ -8,7 +8,6 @@
 #include "layout/tables/table_view_infos.h"
 #include "model/core/display_options.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
@@ -52,7 +51,7 @@ void FromAutoToRealWidthsTableCalculator::ApplyRealWidthToTable(
 void FromAutoToRealWidthsTableCalculator::ApplyRealWidthToTable(
     Table& table, const std::vector<int32_t>& positions) {
   const DocumentModelUnitToLayoutUnitConverter& converter =
-      table.DocumentModel()->ToDocumentLayoutUnitConverter();
+      table.PieceTable()->CustomPieceTable::DocumentModel()->ToDocumentLayoutUnitConverter();
   auto to_model = [&converter](int64_t value) {
     return converter.ToModelUnits(
         static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)));
@@ -88,7 +87,7 @@ void FromAutoToRealWidthsTableCalculator::ApplyRealWidthToTable(
 
 void ToggleTableAutoFitPlaceholderCommand::UpdateUIStateCore(ICommandUIState& state) {
   TableCommandAccess::ApplyTablesCapabilityAndProtection(
-      *this, state, IsWholeSelectionInOneTable(*GetDocumentModel().Selections().Full()));
+      *this, state, IsWholeSelectionInOneTable(*GetSelections().Full()));
 }
 
 void ToggleTableAutoFitPlaceholderMenuCommand::UpdateUIStateCore(ICommandUIState& state) {
@@ -100,11 +99,11 @@ void ToggleTableAutoFitPlaceholderMenuCommand::UpdateUIStateCore(ICommandUIState
 
 void ToggleTableAutoFitCommandBase::UpdateUIStateCore(ICommandUIState& state) {
   TableCommandAccess::ApplyTablesCapabilityAndProtection(
-      *this, state, IsWholeSelectionInOneTable(*GetDocumentModel().Selections().Full()));
+      *this, state, IsWholeSelectionInOneTable(*GetSelections().Full()));
 }
 
 Table* ToggleTableAutoFitCommandBase::GetTargetTable() const {
-  const Selection& selection = *GetDocumentModel().Selections().Full();
+  const Selection& selection = *GetSelections().Full();
   if (const SelectedTableStructureBase* cells = selection.SelectedCells().get()) {
     if (const TableCell* first = cells->FirstSelectedCell()) return first->Table();
   }
@@ -116,7 +115,7 @@ Table* ToggleTableAutoFitCommandBase::GetTargetTable() const {
 void ToggleTableAutoFitCommandBase::ExecuteCore() {
   Table* table = GetTargetTable();
   if (table == nullptr) return;
-  DocumentModelUpdateScope update(GetDocumentModel());
+  DocumentModelUpdateScope update(GetSimpleDocumentModel());
   ApplyRealWidths(*table);
   ApplyTableWidth(*table);
   ApplyCellWidths(*table);

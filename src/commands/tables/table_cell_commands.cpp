@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "commands/tables/table_command_helpers.h"
-#include "model/document/document_model.h"
 #include "model/document/document_table_defaults.h"
 #include "model/document/piece_table.h"
 #include "model/editing/paragraph_property_modifiers.h"
@@ -201,7 +200,7 @@ void ChangeTableCellsCommandBase::UpdateTableInsideBorders() {
 
 BorderInfo ToggleTableCellsBordersCommandBase::NewBorder() const {
   if (new_border_) return *new_border_;
-  return GetDocumentModel().TableDefaults().TableBorderInfoRepository().CurrentItem();
+  return GetTableDefaults().TableBorderInfoRepository().CurrentItem();
 }
 
 void ToggleTableCellsBordersCommandBase::UpdateUIStateCore(ICommandUIState& state) {

@@ -61,8 +61,7 @@ void DeleteTableRowsMenuCommand::UpdateUIStateCore(ICommandUIState& state) {
     state.SetVisible(false);
     return;
   }
-  const SelectedCellsCollection* cells =
-      SelectedCellsInOneTable(*GetDocumentModel().Selections().Full());
+  const SelectedCellsCollection* cells = SelectedCellsInOneTable(*GetSelections().Full());
   state.SetEnabled(cells != nullptr && cells->IsSelectedEntireTableRows());
   state.SetVisible(state.Enabled());
 }

@@ -6,9 +6,9 @@
 #include "commands/tables/table_delete_commands.h"
 #include "commands/tables/table_merge_commands.h"
 #include "model/core/history.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/story/selection.h"
+#include "model/story/simple_document_model.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/table_selection.h"
 #include "view/core/rich_edit_control.h"
@@ -31,7 +31,7 @@ void ApplyDialogSupport(const RichEditCommand& command, ICommandUIState& state) 
 }
 
 const Selection& SelectionOf(const RichEditCommand& command) {
-  return *command.GetDocumentModel().Selections().Full();
+  return *command.GetSelections().Full();
 }
 
 // The run of a dialog's answer: inside the control's update and one history transaction, which
@@ -41,7 +41,7 @@ void RunAsOneStep(const RichEditCommand& command, Work work) {
   IRichEditControl& control = command.RichEditControl();
   control.BeginUpdate();
   Finally end_update([&control] { control.EndUpdate(); });
-  HistoryTransaction transaction(&command.GetDocumentModel().History());
+  HistoryTransaction transaction(&command.GetSimpleDocumentModel().History());
   work();
 }
 

@@ -9,7 +9,7 @@
 #include "layout/boxes/document_layout.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/formatting/table_row_properties.h"
 #include "model/tables/table.h"
 #include "model/tables/table_grid.h"
@@ -212,7 +212,7 @@ bool ChangeTableVirtualColumnRightCommand::ApplyNewWidth(
 void ChangeTableVirtualColumnRightCommand::NormalizeTable(
     Table& table, const std::vector<int32_t>& positions) const {
   const DocumentModelUnitToLayoutUnitConverter& converter =
-      table.DocumentModel()->ToDocumentLayoutUnitConverter();
+      table.PieceTable()->CustomPieceTable::DocumentModel()->ToDocumentLayoutUnitConverter();
   int32_t min_before = INT_MAX;
   int32_t min_after = INT_MAX;
   int32_t before_width = 0;
@@ -271,7 +271,7 @@ void ChangeTableVirtualColumnRightCommand::PerformModifyModel() {
     positions.insert(positions.begin() + index, p);
   }
   const DocumentModelUnitToLayoutUnitConverter& converter =
-      GetDocumentModel().ToDocumentLayoutUnitConverter();
+      GetSimpleDocumentModel().ToDocumentLayoutUnitConverter();
   const bool too_narrow = ApplyNewWidth(*pairs, positions, index, converter);
   NormalizeTable(table, positions);
   TableProperties& properties = table.TableProperties();

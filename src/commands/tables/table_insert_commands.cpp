@@ -11,7 +11,6 @@
 #include "model/core/history.h"
 #include "model/core/selection_ranges.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
@@ -78,7 +77,7 @@ int32_t InsertTableCoreCommand::CalculateColumnWidth() {
   else
     return 0;
   if (view->MatchHorizontalTableIndentsToTextEdge()) width = std::max(width - 1, 1);
-  return GetDocumentModel().ToDocumentLayoutUnitConverter().ToModelUnits(width);
+  return GetSimpleDocumentModel().ToDocumentLayoutUnitConverter().ToModelUnits(width);
 }
 
 InsertTableCommand::InsertTableCommand(IRichEditControl& control) : CommandWithTexts(control) {
@@ -124,7 +123,7 @@ void InsertTableCommand::InsertTableOfState(ICommandUIState& state) {
   IRichEditControl& control = RichEditControl();
   control.BeginUpdate();
   Finally end_update([&control] { control.EndUpdate(); });
-  HistoryTransaction transaction(&GetDocumentModel().History());
+  HistoryTransaction transaction(&GetSimpleDocumentModel().History());
   TransactedInsertObjectCommand::ForceExecute(state);
 }
 
@@ -132,7 +131,7 @@ void InsertTableCommand::InsertTableOfSize(int32_t row_count, int32_t column_cou
   IRichEditControl& control = RichEditControl();
   control.BeginUpdate();
   Finally end_update([&control] { control.EndUpdate(); });
-  HistoryTransaction transaction(&GetDocumentModel().History());
+  HistoryTransaction transaction(&GetSimpleDocumentModel().History());
   ValueBasedCommandUIState<CreateTableParameters> state({row_count, column_count});
   ExecuteAvailableCommands(state);
 }
@@ -165,7 +164,7 @@ void InsertTableRowCoreCommandBase::SelectRow(TableRow& row) {
   const int32_t index = row.IndexInTable();
   auto item =
       std::make_unique<SelectTableRowHistoryItem>(&story, row.Table()->Index(), index, index);
-  GetDocumentModel().AddHistoryItem(std::move(item))->Execute();
+  GetSimpleDocumentModel().AddHistoryItem(std::move(item))->Execute();
 }
 
 TableRow* InsertTableRowBelowCoreCommand::InsertRow(TableRow& pattern_row) {
@@ -188,7 +187,7 @@ TableRow* InsertTableRowAboveCoreCommand::InsertRow(TableRow& pattern_row) {
 
 void InsertTableElementCommandBase::UpdateUIStateCore(ICommandUIState& state) {
   TableCommandAccess::ApplyTablesCapabilityAndProtection(
-      *this, state, IsWholeSelectionInOneTable(*GetDocumentModel().Selections().Full()));
+      *this, state, IsWholeSelectionInOneTable(*GetSelections().Full()));
 }
 
 void InsertTableElementMenuCommand::UpdateUIStateCore(ICommandUIState& state) {
@@ -217,8 +216,7 @@ void InsertTableRowCommandBase::ExecuteCore() {
 
 int32_t InsertTableRowBelowCommand::FindParagraphIndexForRow() const {
   const PieceTable& story = GetActivePieceTable();
-  const SelectionRangeCollection ranges =
-      GetDocumentModel().Selections().Full()->GetSortedSelectionCollection();
+  const SelectionRangeCollection ranges = GetSelections().Full()->GetSortedSelectionCollection();
   const SelectionRange* last = ranges.Last();
   if (last == nullptr) return -1;
   const auto end =
@@ -229,8 +227,7 @@ int32_t InsertTableRowBelowCommand::FindParagraphIndexForRow() const {
 }
 
 int32_t InsertTableRowAboveCommand::FindParagraphIndexForRow() const {
-  const SelectionRangeCollection ranges =
-      GetDocumentModel().Selections().Full()->GetSortedSelectionCollection();
+  const SelectionRangeCollection ranges = GetSelections().Full()->GetSortedSelectionCollection();
   const SelectionRange* first = ranges.First();
   return first == nullptr ? -1 : GetActivePieceTable().FindParagraphIndex(first->Start());
 }
@@ -251,7 +248,7 @@ void InsertTableColumnCoreCommandBase::SelectColumn(TableCell& cell) {
   auto item = std::make_unique<SelectTableColumnsHistoryItem>(
       &GetActivePieceTable(), cell.Table()->Index(), cell.GetStartColumnIndexConsiderRowGrid(),
       cell.GetEndColumnIndexConsiderRowGrid());
-  GetDocumentModel().AddHistoryItem(std::move(item))->Execute();
+  GetSimpleDocumentModel().AddHistoryItem(std::move(item))->Execute();
 }
 
 TableCell* InsertTableColumnToTheLeftCoreCommand::InsertColumn(TableCell& pattern_cell) {
@@ -266,7 +263,7 @@ TableCell* InsertTableColumnToTheRightCoreCommand::InsertColumn(TableCell& patte
 
 void InsertTableColumnCommandBase::ExecuteCore() {
   CheckExecutedAtUIThread();
-  HistoryTransaction transaction(&GetDocumentModel().History());
+  HistoryTransaction transaction(&GetSimpleDocumentModel().History());
   TableCell* pattern = FindPatternCell();
   if (pattern == nullptr) return;
   IRichEditControl& control = RichEditControl();
@@ -277,12 +274,12 @@ void InsertTableColumnCommandBase::ExecuteCore() {
 }
 
 TableCell* InsertTableColumnToTheLeftCommand::FindPatternCell() const {
-  const Selection& selection = *GetDocumentModel().Selections().Full();
+  const Selection& selection = *GetSelections().Full();
   return CellAtPosition(GetActivePieceTable(), selection.First()->NormalizedStart());
 }
 
 TableCell* InsertTableColumnToTheRightCommand::FindPatternCell() const {
-  const Selection& selection = *GetDocumentModel().Selections().Full();
+  const Selection& selection = *GetSelections().Full();
   return CellAtPosition(GetActivePieceTable(), selection.NormalizedVirtualEnd());
 }
 
