@@ -4,7 +4,6 @@
 #include <climits>
 
 #include "commands/tables/table_command_helpers.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
