@@ -179,6 +179,10 @@ qw::DocumentOptions& InnerRichEditDocumentServer::DocumentOptions() const {
   return document_model_->Options();
 }
 
+DocumentServiceRegistry& InnerRichEditDocumentServer::ServiceRegistry() const {
+  return document_model_->ServiceRegistry();
+}
+
 DocumentModel& InnerRichEditDocumentServer::DocumentModelTemplate() {
   if (!document_model_template_) document_model_template_ = CreateDocumentModelTemplate();
   return *document_model_template_;

@@ -53,6 +53,7 @@ class DocumentOptions;
 class DocumentSaveOptions;
 class DocumentSelections;
 class DocumentServerLayoutService;
+class DocumentServiceRegistry;
 class DocumentUpdateCompleteEventArgs;
 class IRichEditDocument;
 class IRichEditMailMergeOptions;
@@ -101,11 +102,12 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   DocumentModel* GetDocumentModelOrNull() const { return document_model_; }
   DocumentModel& GetDocumentModel() const override { return *document_model_; }
   // The same model at its lower tier (stories, services, the update bracket, spell-check
-  // resets), and its events, selections and document options.
+  // resets), and its events, selections, document options and service registry.
   SimpleDocumentModel& GetSimpleDocumentModel() const;
   DocumentEvents& Events() const;
   DocumentSelections& Selections() const;
   qw::DocumentOptions& DocumentOptions() const;
+  DocumentServiceRegistry& ServiceRegistry() const;
   // The holder of the model reference; null before BeginInitialize.
   DocumentModelAccessor* Model() const { return document_model_accessor_.get(); }
   // A second model of the server's own, made on first read with the default lists; never the
