@@ -10,7 +10,6 @@
 #include "layout/tables/table_view_infos.h"
 #include "model/core/document_model_position.h"
 #include "model/document/document_events.h"
-#include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
@@ -65,9 +64,9 @@ ContinueSelectionByRangesMouseHandlerState::ContinueSelectionByRangesMouseHandle
 }
 
 ContinueSelectionByRangesMouseHandlerState::~ContinueSelectionByRangesMouseHandlerState() {
-  DocumentModel* model = GetDocumentModel();
-  if (model != nullptr && end_update_token_ != kNoEventToken)
-    model->Events().EndDocumentUpdate().Remove(end_update_token_);
+  DocumentEvents* events = Events();
+  if (events != nullptr && end_update_token_ != kNoEventToken)
+    events->EndDocumentUpdate().Remove(end_update_token_);
 }
 
 const Box* ContinueSelectionByRangesMouseHandlerState::InitialBox() const {
@@ -84,9 +83,9 @@ const Box* ContinueSelectionByRangesMouseHandlerState::InitialBox() const {
 
 void ContinueSelectionByRangesMouseHandlerState::Start() {
   RichEditMouseCustomState::Start();
-  DocumentModel* model = GetDocumentModel();
-  if (model == nullptr || end_update_token_ != kNoEventToken) return;
-  end_update_token_ = model->Events().EndDocumentUpdate().Add(
+  DocumentEvents* events = Events();
+  if (events == nullptr || end_update_token_ != kNoEventToken) return;
+  end_update_token_ = events->EndDocumentUpdate().Add(
       [this](DocumentModel*, const DocumentUpdateCompleteEventArgs& args) {
         OnEndDocumentUpdate(args);
       });
@@ -94,9 +93,9 @@ void ContinueSelectionByRangesMouseHandlerState::Start() {
 
 void ContinueSelectionByRangesMouseHandlerState::Finish() {
   RichEditMouseCustomState::Finish();
-  DocumentModel* model = GetDocumentModel();
-  if (model != nullptr && end_update_token_ != kNoEventToken)
-    model->Events().EndDocumentUpdate().Remove(end_update_token_);
+  DocumentEvents* events = Events();
+  if (events != nullptr && end_update_token_ != kNoEventToken)
+    events->EndDocumentUpdate().Remove(end_update_token_);
   end_update_token_ = kNoEventToken;
   // The highlighter mode paints the selection just made.
   if (Control() != nullptr && ChangeFontBackColorByMouseCommand::IsChangeByMouse()) {
@@ -320,7 +319,7 @@ void ContinueSelectionByLinesMouseHandlerState::ContinueSelection(const MouseEve
 std::unique_ptr<ExtendSelectionByRangesCommandBase>
 ContinueSelectionByTableRowsMouseHandlerStateBase::CreateExtendSelectionCommand() {
   auto command = std::make_unique<ExtendSelectionByTableRowsCommand>(*Control(), nesting_level_);
-  const Selection& selection = *GetDocumentModel()->Selections().Full();
+  const Selection& selection = *Selections()->Full();
   const SelectedTableStructureBase* cells = selection.SelectedCells().get();
   const Box* box = InitialBox();
   PieceTable* story = ActivePieceTable();
@@ -444,7 +443,7 @@ bool ContinueSelectionByTableCellsMouseHandlerState::ShouldLeaveCellSelection(Po
 }
 
 void ContinueSelectionByTableCellsMouseHandlerState::ResetTableSelection() {
-  Selection& selection = *GetDocumentModel()->Selections().Full();
+  Selection& selection = *Selections()->Full();
   const SelectedTableStructureBase* cells = selection.SelectedCells().get();
   const int32_t original = cells != nullptr ? cells->OriginalStartLogPosition() : -1;
   selection.BeginUpdate();

@@ -10,7 +10,6 @@
 #include "layout/hittest/box_hit_test_calculator.h"
 #include "model/core/document_model_position.h"
 #include "model/core/rich_edit_options.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
@@ -39,7 +38,7 @@ int32_t CalculateDropPosition(RichEditMouseCustomState& state, Point point, bool
   const Rect bounds = result->Character()->Bounds();
   if (result->LogicalPoint().x >= bounds.left + bounds.Width() / 2) ++position;
   if (!avoid_selection) return position;
-  const Selection& selection = *state.GetDocumentModel()->Selections().Full();
+  const Selection& selection = *state.Selections()->Full();
   for (int32_t i = 0; i < selection.Count(); ++i) {
     const SelectionItem& item = *selection.GetItem(i);
     if (item.NormalizedStart() <= position && position <= item.NormalizedEnd()) return -1;
@@ -107,8 +106,7 @@ std::shared_ptr<DragAndDropDataObject> DragContentStandardMouseHandlerState::Cre
   IRichEditControl* control = Control();
   PieceTable* story = ActivePieceTable();
   if (control == nullptr || story == nullptr) return nullptr;
-  const SelectionRangeCollection ranges =
-      GetDocumentModel()->Selections().Full()->GetSortedSelectionCollection();
+  const SelectionRangeCollection ranges = Selections()->Full()->GetSortedSelectionCollection();
   if (ranges.Count() == 0 || ranges.First()->length <= 0) return nullptr;
   auto data = std::make_shared<DragAndDropDataObject>();
   // One bracket for all formats: a write outside one starts the data afresh.

@@ -20,7 +20,6 @@
 #include "layout/tables/table_view_infos.h"
 #include "model/core/document_model_position.h"
 #include "model/core/rich_edit_options.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
@@ -162,7 +161,7 @@ bool RichEditMouseDefaultState::IsFloatingObjectSelected(const FloatingObjectBox
   PieceTable* story = ActivePieceTable();
   RunBase* run = story != nullptr ? box.GetRun(*story) : nullptr;
   if (run == nullptr) return false;
-  const Selection& selection = *GetDocumentModel()->Selections().Full();
+  const Selection& selection = *Selections()->Full();
   const int32_t position = story->GetRunLogPosition(run);
   return selection.PieceTable() == story && selection.NormalizedStart() == position &&
          selection.NormalizedEnd() == position + 1;
@@ -207,7 +206,7 @@ void RichEditMouseDefaultState::SelectFloatingObject(const BoxHitTestResult& res
         at.y < content.bottom) {
       Control()->BeginUpdate();
       ActivateStory(text_box->TextBox()->PieceTable(), result);
-      Selection& selection = *GetDocumentModel()->Selections().Full();
+      Selection& selection = *Selections()->Full();
       selection.BeginUpdate();
       selection.ClearMultiSelection();
       selection.EndUpdate();
@@ -249,7 +248,7 @@ void RichEditMouseDefaultState::LeaveTextBox(const BoxHitTestResult& result,
   {
     Control()->BeginUpdate();
     ActivateStory(*static_cast<PieceTable*>(anchor->PieceTable()), result);
-    Selection& selection = *GetDocumentModel()->Selections().Full();
+    Selection& selection = *Selections()->Full();
     selection.BeginUpdate();
     selection.ClearMultiSelection();
     selection.EndUpdate();
@@ -266,7 +265,7 @@ void RichEditMouseDefaultState::LeaveTextBox(const BoxHitTestResult& result,
 }
 
 void RichEditMouseDefaultState::BeginNewItemWithCtrl(const MouseEventArgs& args) {
-  Selection& selection = *GetDocumentModel()->Selections().Full();
+  Selection& selection = *Selections()->Full();
   if (args.shift.Contains(ShiftStateItem::Ctrl) && selection.Length() > 0)
     selection.BeginMultiSelection(ActivePieceTable());
 }
@@ -346,7 +345,7 @@ void RichEditMouseDefaultState::HandleMouseDown(const BoxHitTestResult& result,
   if (story == nullptr || Control() == nullptr) return;
   if (TryActivateHotZone(result)) return;
   EnhancedSelectionManager manager(*story);
-  Selection& selection = *GetDocumentModel()->Selections().Full();
+  Selection& selection = *Selections()->Full();
   if (TableRowViewInfoBase* row = manager.CalculateTableRowToResize(result);
       ShouldResizeTableRow(*Control(), result, row, *story)) {
     BeginResizeTableRowState(result, *row);
@@ -417,9 +416,9 @@ void RichEditMouseDefaultState::HandleMouseDown(const BoxHitTestResult& result,
 }
 
 bool RichEditMouseDefaultState::HitLiesInSelection(const BoxHitTestResult& result) const {
-  const DocumentModel* model = GetDocumentModel();
-  if (model == nullptr || !IsInActiveStory(result)) return false;
-  const Selection& selection = *model->Selections().Full();
+  const DocumentSelections* selections = Selections();
+  if (selections == nullptr || !IsInActiveStory(result)) return false;
+  const Selection& selection = *selections->Full();
   if (selection.Length() == 0 && !selection.IsMultiSelection()) return false;
   const int32_t position = FirstPositionOfHit(result);
   if (position < 0) return false;
@@ -433,9 +432,9 @@ bool RichEditMouseDefaultState::HitLiesInSelection(const BoxHitTestResult& resul
 }
 
 bool RichEditMouseDefaultState::IsMouseDownInSelection(int32_t log_position) const {
-  const DocumentModel* model = GetDocumentModel();
-  if (model == nullptr) return false;
-  const Selection& selection = *model->Selections().Full();
+  const DocumentSelections* selections = Selections();
+  if (selections == nullptr) return false;
+  const Selection& selection = *selections->Full();
   for (int32_t i = 0; i < selection.Count(); ++i) {
     const SelectionItem& item = *selection.GetItem(i);
     if (item.NormalizedStart() <= log_position && log_position <= item.NormalizedEnd()) return true;
@@ -444,10 +443,9 @@ bool RichEditMouseDefaultState::IsMouseDownInSelection(int32_t log_position) con
 }
 
 void RichEditMouseDefaultState::SelectRange(int32_t start, int32_t end) {
-  DocumentModel& model = *GetDocumentModel();
   PieceTable& story = *ActivePieceTable();
-  DocumentModelUpdateScope update(model);
-  Selection& selection = *model.Selections().Full();
+  DocumentModelUpdateScope update(*GetCustomDocumentModel());
+  Selection& selection = *Selections()->Full();
   selection.BeginUpdate();
   selection.ClearMultiSelection();
   selection.SetStart(start);
@@ -479,7 +477,7 @@ void RichEditMouseDefaultState::BeginLineSelection(const BoxHitTestResult& resul
   SelectLineCommand command(*Control());
   command.SetPhysicalPoint(result.PhysicalPoint());
   command.Execute();
-  Selection& selection = *GetDocumentModel()->Selections().Full();
+  Selection& selection = *Selections()->Full();
   selection.BeginUpdate();
   selection.ClearMultiSelection();
   selection.EndUpdate();
@@ -600,8 +598,7 @@ void RichEditMouseDefaultState::BeginWordSelection(const BoxHitTestResult& resul
                                                    const MouseEventArgs& args) {
   const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
   PieceTable& story = *ActivePieceTable();
-  DocumentModel& model = *GetDocumentModel();
-  Selection& selection = *model.Selections().Full();
+  Selection& selection = *Selections()->Full();
   auto drag = std::make_shared<ContinueSelectionByWordsMouseHandlerState>(
       Controller(), BoxAccessorKind::Character, result);
   Controller().SwitchStateCore(std::make_shared<RichEditBeginMouseDragHelperState>(
@@ -610,7 +607,7 @@ void RichEditMouseDefaultState::BeginWordSelection(const BoxHitTestResult& resul
   WordsDocumentModelIterator words(&story);
   if (args.shift.Contains(ShiftStateItem::Ctrl) && selection.Length() > 0) {
     const auto [start, end] = ElementAround(words, story, FirstPositionOfHit(result));
-    DocumentModelUpdateScope update(model);
+    DocumentModelUpdateScope update(*GetCustomDocumentModel());
     selection.BeginUpdate();
     selection.BeginMultiSelection(&story);
     selection.SetStart(start);
@@ -663,7 +660,7 @@ bool RichEditMouseDefaultState::HandlePopupMenu(const MouseEventArgs& args) {
   if (!IsInActiveStory(*result) || Control() == nullptr) return false;
   const int32_t position = FirstPositionOfHit(*result);
   if (!IsMouseDownInSelection(position)) {
-    Selection& selection = *GetDocumentModel()->Selections().Full();
+    Selection& selection = *Selections()->Full();
     selection.BeginUpdate();
     selection.ClearMultiSelection();
     selection.EndUpdate();
@@ -735,7 +732,7 @@ void BeginContentDragHelperState::HandleMouseUp(const MouseEventArgs& args) {
   const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
   RichEditBeginMouseDragHelperState::HandleMouseUp(args);
   if (!reset_selection_on_mouse_up_ || Control() == nullptr) return;
-  Selection& selection = *GetDocumentModel()->Selections().Full();
+  Selection& selection = *Selections()->Full();
   selection.BeginUpdate();
   selection.ClearMultiSelection();
   selection.EndUpdate();
@@ -747,12 +744,12 @@ void BeginContentDragHelperState::HandleMouseUp(const MouseEventArgs& args) {
 void BeginMouseDragHyperlinkClickHandleHelperState::HandleMouseUp(const MouseEventArgs& args) {
   const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
   RichEditBeginMouseDragHelperState::HandleMouseUp(args);
-  DocumentModel* model = GetDocumentModel();
+  DocumentSelections* selections = Selections();
   PieceTable* story = ActivePieceTable();
-  if (model == nullptr || story == nullptr || Control() == nullptr) return;
+  if (selections == nullptr || story == nullptr || Control() == nullptr) return;
   // A caret put just after a field code would stand at a hidden position: it moves back to the
   // visible one before it.
-  Selection& selection = *model->Selections().Full();
+  Selection& selection = *selections->Full();
   const int32_t start = selection.NormalizedStart();
   if (selection.Length() == 0 && start > 0) {
     const DocumentModelPosition at = DocumentModelPosition::FromLogPosition(story, start);

@@ -14,7 +14,6 @@
 #include "model/core/document_model_position.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/floating_object_layout_modifier.h"
 #include "model/document/piece_table.h"
@@ -97,7 +96,7 @@ class RichEditRectangularObjectResizeMouseHandlerState::Feedback final
   explicit Feedback(RichEditRectangularObjectResizeMouseHandlerState& owner) : owner_(owner) {}
   IFeedbackControl& Control() const override { return FeedbackControlOf(owner_.Owner()); }
   const DocumentLayoutUnitConverter& UnitConverter() const override {
-    return owner_.GetDocumentModel()->LayoutUnitConverter();
+    return owner_.GetCustomDocumentModel()->LayoutUnitConverter();
   }
   PageViewInfo* GetPageViewInfo() const override { return owner_.GetPageViewInfo(); }
   void DrawReversibleLineCore() override {}
@@ -335,7 +334,7 @@ void RichEditRectangularObjectResizeMouseHandlerState::ApplyChanges() {
   auto* text_run = dynamic_cast<TextRunBase*>(run);
   IRectangularObject* object = text_run != nullptr ? text_run->GetRectangularObject() : nullptr;
   if (object == nullptr) return;
-  DocumentModelUpdateScope update(*GetDocumentModel());
+  DocumentModelUpdateScope update(*GetCustomDocumentModel());
   ApplyObjectSize(*object);
 }
 
@@ -362,7 +361,7 @@ void RichEditRectangularObjectResizeMouseHandlerState::ApplyFloatingObjectChange
 
   RichEditView* view = ActiveView();
   if ((shift.x == 0 && shift.y == 0) || view == nullptr || page_view_info_ == nullptr) {
-    DocumentModelUpdateScope update(*GetDocumentModel());
+    DocumentModelUpdateScope update(*GetCustomDocumentModel());
     ApplyFloatingObjectSizeCore(run);
     return;
   }
@@ -390,14 +389,14 @@ void RichEditRectangularObjectResizeMouseHandlerState::ApplyFloatingObjectSizeCo
 }
 
 void RichEditRectangularObjectResizeMouseHandlerState::ApplyObjectSize(IRectangularObject& object) {
-  DocumentModelUpdateScope update(*GetDocumentModel());
+  DocumentModelUpdateScope update(*GetCustomDocumentModel());
   ApplyObjectSizeCore(object);
 }
 
 void RichEditRectangularObjectResizeMouseHandlerState::ApplyObjectSizeCore(
     IRectangularObject& object) {
   const DocumentModelUnitToLayoutUnitConverter& converter =
-      GetDocumentModel()->ToDocumentLayoutUnitConverter();
+      GetCustomDocumentModel()->ToDocumentLayoutUnitConverter();
   object.SetActualSize({converter.ToModelUnits(object_actual_bounds_.Width()),
                         converter.ToModelUnits(object_actual_bounds_.Height())});
 }
@@ -427,7 +426,8 @@ bool RichEditRectangularObjectRotateMouseHandlerState::HasChanges() const {
 }
 
 void RichEditRectangularObjectRotateMouseHandlerState::ApplyRotation(FloatingObjectAnchorRun& run) {
-  run.Shape().SetRotation(GetDocumentModel()->UnitConverter().DegreeToModelUnits(RotationAngle()));
+  run.Shape().SetRotation(
+      GetCustomDocumentModel()->UnitConverter().DegreeToModelUnits(RotationAngle()));
 }
 
 // ---- Dragging a floating object
@@ -438,7 +438,7 @@ class DragFloatingObjectManuallyMouseHandlerState::Feedback final
   explicit Feedback(DragFloatingObjectManuallyMouseHandlerState& owner) : owner_(owner) {}
   IFeedbackControl& Control() const override { return FeedbackControlOf(owner_.Owner()); }
   const DocumentLayoutUnitConverter& UnitConverter() const override {
-    return owner_.GetDocumentModel()->LayoutUnitConverter();
+    return owner_.GetCustomDocumentModel()->LayoutUnitConverter();
   }
   PageViewInfo* GetPageViewInfo() const override { return owner_.GetPageViewInfo(); }
   void DrawReversibleLineCore() override {}
@@ -506,7 +506,7 @@ void DragFloatingObjectManuallyMouseHandlerState::Start() {
     current_top_left_corner_.reset();
     // The selection starts at the object's anchor; one that starts elsewhere has no anchor to
     // move: the drag still shows its feedback and the drop changes nothing.
-    const Selection& selection = *GetDocumentModel()->Selections().Full();
+    const Selection& selection = *Selections()->Full();
     PieceTable* story = ActivePieceTable();
     if (story != nullptr && selection.NormalizedStart() <= story->DocumentEndLogPosition()) {
       const DocumentModelPosition at =

@@ -47,6 +47,17 @@ IRichEditControl* RichEditMouseCustomState::Control() const { return Owner().Con
 DocumentModel* RichEditMouseCustomState::GetDocumentModel() const {
   return Owner().GetDocumentModel();
 }
+CustomDocumentModel* RichEditMouseCustomState::GetCustomDocumentModel() const {
+  return GetDocumentModel();
+}
+DocumentSelections* RichEditMouseCustomState::Selections() const {
+  DocumentModel* model = GetDocumentModel();
+  return model != nullptr ? &model->Selections() : nullptr;
+}
+DocumentEvents* RichEditMouseCustomState::Events() const {
+  DocumentModel* model = GetDocumentModel();
+  return model != nullptr ? &model->Events() : nullptr;
+}
 RichEditView* RichEditMouseCustomState::ActiveView() const { return Owner().ActiveView(); }
 
 PieceTable* RichEditMouseCustomState::ActivePieceTable() const {

@@ -20,10 +20,13 @@
 namespace qw {
 
 class BoxHitTestResult;
+class CustomDocumentModel;
 class CustomKeyboardController;
 class DocumentLayoutUnitConverter;
 class DragAndDropDataObject;
+class DocumentEvents;
 class DocumentModel;
+class DocumentSelections;
 class Field;
 class HotZone;
 class IFeedbackControl;
@@ -158,6 +161,11 @@ class RichEditMouseCustomState : public ICustomMouseState,
   IMouseControllerOwner& Owner() const;
   IRichEditControl* Control() const;
   DocumentModel* GetDocumentModel() const;
+  // The same model at its lower tier (units, the update bracket), its selections and its
+  // events; each null while the owner has no model.
+  CustomDocumentModel* GetCustomDocumentModel() const;
+  DocumentSelections* Selections() const;
+  DocumentEvents* Events() const;
   RichEditView* ActiveView() const;
   PieceTable* ActivePieceTable() const;
 

@@ -12,7 +12,6 @@
 #include "layout/tables/table_cell_vertical_anchor.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/core/rich_edit_view.h"
@@ -145,7 +144,7 @@ IFeedbackControl& TableResizeMouseHandlerStateBase::FeedbackState::Control() con
 
 const DocumentLayoutUnitConverter& TableResizeMouseHandlerStateBase::FeedbackState::UnitConverter()
     const {
-  return owner_.GetDocumentModel()->LayoutUnitConverter();
+  return owner_.GetCustomDocumentModel()->LayoutUnitConverter();
 }
 
 // ---- Rows
@@ -211,7 +210,7 @@ DragDropEffects ResizeTableRowMouseHandlerState::ContinueDrag(Point point, DragD
 
 bool ResizeTableRowMouseHandlerState::CommitDrop(Point /*point*/, ShiftState shift) {
   IRichEditControl* control = RichEditMouseCustomState::Control();
-  DocumentModel* model = GetDocumentModel();
+  CustomDocumentModel* model = GetCustomDocumentModel();
   if (control == nullptr || model == nullptr || table_row_bottom_ == initial_table_row_bottom_)
     return false;
   const int32_t height = SnapToAnchors(table_row_bottom_, shift) - reference_top_;

@@ -5,8 +5,8 @@
 #include "commands/navigation/table_element_accessors.h"
 #include "control/ruler/horizontal_ruler_view_info.h"
 #include "layout/tables/table_view_infos.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/tables/table.h"
@@ -142,13 +142,14 @@ int32_t LeftColumnResizerHotZone::CalculateCommandValue(Point mouse_position) co
   const int32_t distance =
       TruncToInt32((Column(ColumnIndex()).x - static_cast<float>(mouse_position.x)) /
                    RulerControl().ZoomFactor());
-  return RulerControl().GetDocumentModel().ToDocumentLayoutUnitConverter().ToModelUnits(distance);
+  return RulerControl().GetCustomDocumentModel().ToDocumentLayoutUnitConverter().ToModelUnits(
+      distance);
 }
 
 int32_t LeftColumnResizerHotZone::GetVisualFeedbackValue(Point mouse_position,
                                                          const PageViewInfo* page_view_info) const {
   if (ColumnIndex() == 0) {
-    return RulerControl().GetDocumentModel().ToDocumentLayoutUnitConverter().ToLayoutUnits(
+    return RulerControl().GetCustomDocumentModel().ToDocumentLayoutUnitConverter().ToLayoutUnits(
         GetSectionProperties().LeftMargin());
   }
   return ColumnResizerHotZone::GetVisualFeedbackValue(mouse_position, page_view_info);
@@ -240,7 +241,7 @@ std::unique_ptr<TableElementAccessorBase> TableLeftBorderHotZone::CreateElementA
 std::unique_ptr<VirtualTableColumn> TableLeftBorderHotZone::CreateVirtualColumn() const {
   if (!table_cell_ || !table_view_info_) return nullptr;
   auto* piece_table =
-      static_cast<PieceTable*>(RulerControl().GetDocumentModel().ActivePieceTable());
+      static_cast<PieceTable*>(RulerControl().GetCustomDocumentModel().ActivePieceTable());
   if (!piece_table) return nullptr;
   const BorderCellsFinder manager(*piece_table);
   return manager.CalculateTableCellsToResizeHorizontallyCore(*table_view_info_, *table_cell_->Row(),
@@ -254,7 +255,7 @@ void TableLeftBorderHotZone::CalculateBorders() {
   const float zoom = RulerControl().ZoomFactor();
   const float area_left = view_info->CurrentActiveArea().x;
   const int32_t min_width =
-      RulerControl().GetDocumentModel().ToDocumentLayoutUnitConverter().ToLayoutUnits(
+      RulerControl().GetCustomDocumentModel().ToDocumentLayoutUnitConverter().ToLayoutUnits(
           table_cell_->GetMinCellWidth());
   const int32_t parent = view_info->GetAdditionalParentCellIndent(false);
   // The column's limits are layout positions, the aligned borders moved by the left of the layout
@@ -291,7 +292,7 @@ void TableLeftBorderHotZone::Commit(Point /*mouse_position*/) {
   const int32_t distance = GetDistanceFromActiveAreaStart(new_value_) -
                            view_info->GetAdditionalParentCellIndent(false) -
                            table_view_info_->TextAreaOffset();
-  DocumentModel& model = RulerControl().GetDocumentModel();
+  CustomDocumentModel& model = RulerControl().GetCustomDocumentModel();
   const int32_t indent = model.ToDocumentLayoutUnitConverter().ToModelUnits(distance) +
                          table_cell_->GetActualLeftMargin().Value();
   TableIndent& table_indent = table_cell_->Table()->TableProperties().TableIndent();

@@ -9,10 +9,10 @@
 #include "control/ruler/ruler_control_base.h"
 #include "layout/formatter/tabs_controller.h"
 #include "layout/tables/table_view_infos.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/ruler_options.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/document/section_bounds_calculators.h"
 #include "model/formatting/document_settings.h"
@@ -39,9 +39,8 @@ HorizontalRulerViewInfo::HorizontalRulerViewInfo(
 }
 
 int32_t HorizontalRulerViewInfo::CalculateDefaultTabWidth() const {
-  return TruncToInt32(
-      static_cast<float>(Control().GetDocumentModel().DocumentSettings().DefaultTabWidth()) *
-      Control().ZoomFactor());
+  return TruncToInt32(static_cast<float>(Control().DocumentSettings().DefaultTabWidth()) *
+                      Control().ZoomFactor());
 }
 
 Rect HorizontalRulerViewInfo::CalculateTabBounds(int32_t x) const {
@@ -63,12 +62,12 @@ HorizontalRulerViewInfo::~HorizontalRulerViewInfo() = default;
 int32_t HorizontalRulerViewInfo::GetModelPositionInCell(int32_t x) const {
   const int32_t distance =
       TruncToInt32((static_cast<float>(x) - CurrentActiveArea().x) / Control().ZoomFactor());
-  return Control().GetDocumentModel().ToDocumentLayoutUnitConverter().ToModelUnits(
+  return Control().GetCustomDocumentModel().ToDocumentLayoutUnitConverter().ToModelUnits(
       distance - GetAdditionalCellIndent(false));
 }
 
 int32_t HorizontalRulerViewInfo::GetRulerLayoutPosition(int32_t model_position) const {
-  const auto& converter = Control().GetDocumentModel().ToDocumentLayoutUnitConverter();
+  const auto& converter = Control().GetCustomDocumentModel().ToDocumentLayoutUnitConverter();
   return RoundHalfEvenToInt32(static_cast<double>(converter.ToLayoutUnits(model_position)) *
                                   Control().ZoomFactor() +
                               CurrentActiveArea().x);
@@ -81,14 +80,14 @@ int32_t HorizontalRulerViewInfo::GetParagraphRightEdge() const {
 }
 
 int32_t HorizontalRulerViewInfo::GetRightIndentRulerPosition(int32_t model_position) const {
-  const auto& converter = Control().GetDocumentModel().ToDocumentLayoutUnitConverter();
+  const auto& converter = Control().GetCustomDocumentModel().ToDocumentLayoutUnitConverter();
   return TruncToInt32(static_cast<float>(GetParagraphRightEdge()) -
                       static_cast<float>(converter.ToLayoutUnits(model_position)) *
                           Control().ZoomFactor());
 }
 
 int32_t HorizontalRulerViewInfo::GetRightIndentModelPosition(int32_t x) const {
-  return Control().GetDocumentModel().ToDocumentLayoutUnitConverter().ToModelUnits(
+  return Control().GetCustomDocumentModel().ToDocumentLayoutUnitConverter().ToModelUnits(
       TruncToInt32(static_cast<float>(GetParagraphRightEdge() - x) / Control().ZoomFactor()));
 }
 
@@ -172,7 +171,7 @@ Rect HorizontalRulerViewInfo::CalculateClientBounds() {
   RulerControlBase& control = Control();
   Rect r = *page;
   const SectionProperties& section = GetSectionProperties();
-  const auto& converter = control.GetDocumentModel().ToDocumentLayoutUnitConverter();
+  const auto& converter = control.GetCustomDocumentModel().ToDocumentLayoutUnitConverter();
   auto width_of = [&](int32_t model_width) {
     return RoundHalfEvenToInt32(
         static_cast<double>(converter.ToLayoutUnits(std::min(MaxPageExtent(), model_width))) *
@@ -201,7 +200,7 @@ Rect HorizontalRulerViewInfo::CalculatePageTextArea() const {
     page = control.FirstPageClientBounds();
   } else {
     const PageBoundsCalculator calculator(
-        control.GetDocumentModel().ToDocumentLayoutUnitConverter());
+        control.GetCustomDocumentModel().ToDocumentLayoutUnitConverter());
     page = calculator.CalculatePageClientBoundsCore(section.PageWidth(), section.PageHeight(),
                                                     section.LeftMargin(), section.TopMargin(),
                                                     section.RightMargin(), section.BottomMargin());
@@ -226,12 +225,12 @@ void HorizontalRulerViewInfo::PopulateActiveAreas() {
   }
   const SectionProperties& section = GetSectionProperties();
   const ColumnsBoundsCalculator calculator(
-      Control().GetDocumentModel().ToDocumentLayoutUnitConverter());
+      Control().GetCustomDocumentModel().ToDocumentLayoutUnitConverter());
   RectList columns;
   if (section.EqualWidthColumns()) {
     calculator.PopulateEqualWidthColumnsBounds(
         columns, text, section.ColumnCount(),
-        Control().GetDocumentModel().ToDocumentLayoutUnitConverter().ToLayoutUnits(
+        Control().GetCustomDocumentModel().ToDocumentLayoutUnitConverter().ToLayoutUnits(
             section.Space()));
   } else {
     ColumnInfoCollection infos;
@@ -304,7 +303,7 @@ void HorizontalRulerViewInfo::PopulateTabs() {
 }
 
 void HorizontalRulerViewInfo::PopulateTabsCore(const TabsController& tabs) {
-  const auto& converter = Control().GetDocumentModel().ToDocumentLayoutUnitConverter();
+  const auto& converter = Control().GetCustomDocumentModel().ToDocumentLayoutUnitConverter();
   const int32_t cell = GetAdditionalCellIndent(true);
   const Rect& client = ClientBounds();
   const int32_t start = RoundHalfEvenToInt32(
@@ -330,7 +329,7 @@ void HorizontalRulerViewInfo::AddTab(const TabInfo& tab, int32_t x) {
   default_tabs_.clear();
   display_default_tabs_.clear();
   RulerControlBase& control = Control();
-  if (!control.GetDocumentModel().DocumentCapabilities().ParagraphTabsAllowed() ||
+  if (!control.GetCustomDocumentModel().DocumentCapabilities().ParagraphTabsAllowed() ||
       !control.HorizontalRuler().ShowTabs()) {
     return;
   }
@@ -366,7 +365,7 @@ void HorizontalRulerViewInfo::AddDefaultTab(int32_t x) {
 void HorizontalRulerViewInfo::PopulateIndentHotZones() {
   RulerControlBase& control = Control();
   if (!paragraph_ ||
-      !control.GetDocumentModel().DocumentCapabilities().ParagraphFormattingAllowed()) {
+      !control.GetCustomDocumentModel().DocumentCapabilities().ParagraphFormattingAllowed()) {
     return;
   }
   const ParagraphFormattingInfo& values = paragraph_->ParagraphValues();
@@ -375,9 +374,10 @@ void HorizontalRulerViewInfo::PopulateIndentHotZones() {
   const int32_t left = GetRulerLayoutPosition(values.left_indent) + cell;
   int32_t right = GetRightIndentRulerPosition(values.right_indent);
   const int32_t gap =
-      control.GetDocumentModel().ToDocumentLayoutUnitConverter().ToLayoutUnits(default_tab_width_);
+      control.GetCustomDocumentModel().ToDocumentLayoutUnitConverter().ToLayoutUnits(
+          default_tab_width_);
   if (right < left)
-    right = left + control.GetDocumentModel().LayoutUnitConverter().PixelsToLayoutUnits(10);
+    right = left + control.GetCustomDocumentModel().LayoutUnitConverter().PixelsToLayoutUnits(10);
   const int32_t left_bound = right - gap;
   const int32_t right_bound = std::min(std::max(left, first_line) + gap, right);
   if (control.HorizontalRuler().ShowLeftIndent()) {
@@ -421,7 +421,8 @@ void HorizontalRulerViewInfo::AddRightIndentHotZone(int32_t right, int32_t right
 
 void HorizontalRulerViewInfo::PopulateColumnHotZones() {
   RulerControlBase& control = Control();
-  if (!IsMainPieceTable() || !control.GetDocumentModel().DocumentCapabilities().SectionsAllowed()) {
+  if (!IsMainPieceTable() ||
+      !control.GetCustomDocumentModel().DocumentCapabilities().SectionsAllowed()) {
     return;
   }
   const RectFList& areas = ActiveAreaCollection();
@@ -467,7 +468,7 @@ void HorizontalRulerViewInfo::CreateTabTypeToggleHotZones() {
 void HorizontalRulerViewInfo::PopulateTableHotZones() {
   RulerControlBase& control = Control();
   if (!table_cell_view_info_ ||
-      !control.GetDocumentModel().DocumentCapabilities().TablesAllowed()) {
+      !control.GetCustomDocumentModel().DocumentCapabilities().TablesAllowed()) {
     return;
   }
   const RectF& area = CurrentActiveArea();

@@ -6,10 +6,10 @@
 #include "commands/editing/insert_commands.h"
 #include "commands/formatting/paragraph_commands.h"
 #include "control/ruler/horizontal_ruler_view_info.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/ruler_options.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 
 namespace qw {
 
@@ -230,7 +230,7 @@ void LeftIndentHotZone::Commit(Point /*mouse_position*/) {
   IRichEditControl* rich_edit = RulerControl().GetRichEditControl();
   if (!rich_edit) return;
   // The first line keeps its place on the page while the left indent moves: both in one update.
-  DocumentModel& model = RulerControl().GetDocumentModel();
+  CustomDocumentModel& model = RulerControl().GetCustomDocumentModel();
   model.BeginUpdate();
   RunCommand<ChangeParagraphFirstLineIndentCommand>(RulerControl(),
                                                     first_line_indent_ + Indent() - NewIndent());
@@ -343,7 +343,7 @@ TabTypeToggleHotZone::TabTypeToggleHotZone(RulerControlBase& control, const Rect
 std::vector<Ref<RulerHotZone>> TabTypeToggleHotZone::CreateToggleHotZones() const {
   std::vector<Ref<RulerHotZone>> result;
   RulerControlBase& control = RulerControl();
-  const auto& capabilities = control.GetDocumentModel().DocumentCapabilities();
+  const auto& capabilities = control.GetCustomDocumentModel().DocumentCapabilities();
   const HorizontalRulerOptions& options = control.HorizontalRuler();
   if (capabilities.ParagraphTabsAllowed() && options.ShowTabs()) {
     result.push_back(

@@ -42,6 +42,12 @@ int32_t RulerPainterBase::ScaledPixels(int32_t pixels) const {
 RulerControlBase::RulerControlBase(DocumentModel& document_model)
     : document_model_(document_model) {}
 
+CustomDocumentModel& RulerControlBase::GetCustomDocumentModel() const { return document_model_; }
+
+qw::DocumentSettings& RulerControlBase::DocumentSettings() const {
+  return document_model_.DocumentSettings();
+}
+
 RulerControlBase::~RulerControlBase() = default;
 
 // ---- What a drop asks for

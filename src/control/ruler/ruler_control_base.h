@@ -29,7 +29,9 @@ namespace qw {
 
 enum class RichEditCursor : int16_t;
 
+class CustomDocumentModel;
 class DocumentModel;
+class DocumentSettings;
 class HorizontalRulerOptions;
 class IKeyboardHandlerService;
 class IMouseTimer;
@@ -94,6 +96,10 @@ class RulerControlBase {
   RulerControlBase& operator=(const RulerControlBase&) = delete;
 
   DocumentModel& GetDocumentModel() const { return document_model_; }
+  // The same model at its lower tier (units, capabilities, the update bracket, the active
+  // story), and the settings of its document.
+  CustomDocumentModel& GetCustomDocumentModel() const;
+  qw::DocumentSettings& DocumentSettings() const;
   // The editing control behind the ruler; the commands of a drop are made on it.
   virtual IRichEditControl* GetRichEditControl() const = 0;
   virtual const qw::Orientation& GetOrientation() const = 0;

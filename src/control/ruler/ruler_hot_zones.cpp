@@ -8,8 +8,8 @@
 #include "control/ruler/ruler_view_info.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/tables/table_view_infos.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/formatting/table_row_properties.h"
 #include "model/tables/table.h"
@@ -165,7 +165,8 @@ int32_t SectionTopResizerHotZone::CalculateCommandValue(Point mouse_position) co
   const int32_t distance = TruncToInt32(
       (view_info->ActiveAreaCollection().front().y - static_cast<float>(mouse_position.y)) /
       RulerControl().ZoomFactor());
-  return RulerControl().GetDocumentModel().ToDocumentLayoutUnitConverter().ToModelUnits(distance);
+  return RulerControl().GetCustomDocumentModel().ToDocumentLayoutUnitConverter().ToModelUnits(
+      distance);
 }
 
 int32_t SectionTopResizerHotZone::GetVisualFeedbackValue(Point mouse_position,
@@ -173,7 +174,7 @@ int32_t SectionTopResizerHotZone::GetVisualFeedbackValue(Point mouse_position,
   if (ColumnIndex() != 0) {
     return VerticalRulerHotZone::GetVisualFeedbackValue(mouse_position, page_view_info);
   }
-  return RulerControl().GetDocumentModel().ToDocumentLayoutUnitConverter().ToLayoutUnits(
+  return RulerControl().GetCustomDocumentModel().ToDocumentLayoutUnitConverter().ToLayoutUnits(
       GetSectionProperties().TopMargin());
 }
 
@@ -187,7 +188,8 @@ int32_t SectionBottomResizerHotZone::CalculateCommandValue(Point mouse_position)
   const RectF& area = view_info->ActiveAreaCollection().front();
   const int32_t distance = TruncToInt32(
       (area.y + area.height - static_cast<float>(mouse_position.y)) / RulerControl().ZoomFactor());
-  return RulerControl().GetDocumentModel().ToDocumentLayoutUnitConverter().ToModelUnits(distance);
+  return RulerControl().GetCustomDocumentModel().ToDocumentLayoutUnitConverter().ToModelUnits(
+      distance);
 }
 
 Ref<RulerHotZone> SectionBottomResizerHotZone::CreateEmptyClone() const {
@@ -224,14 +226,14 @@ void VerticalTableHotZone::OnMove(Point mouse_position) {
 int32_t VerticalTableHotZone::CalculateRowHeight(Point mouse_position) const {
   const int32_t anchor = table_view_info_->Anchors().GetItem(anchor_index_)->VerticalPosition();
   const int32_t one_point =
-      RulerControl().GetDocumentModel().LayoutUnitConverter().PointsToFontUnits(1);
+      RulerControl().GetCustomDocumentModel().LayoutUnitConverter().PointsToFontUnits(1);
   return std::max(
       TruncToInt32(static_cast<float>(mouse_position.y) / RulerControl().ZoomFactor()) - anchor,
       one_point);
 }
 
 int32_t VerticalTableHotZone::CalculateCommandValue(Point mouse_position) const {
-  return RulerControl().GetDocumentModel().ToDocumentLayoutUnitConverter().ToModelUnits(
+  return RulerControl().GetCustomDocumentModel().ToDocumentLayoutUnitConverter().ToModelUnits(
       CalculateRowHeight(mouse_position));
 }
 
@@ -240,7 +242,7 @@ void VerticalTableHotZone::Commit(Point mouse_position) {
   TableRow& row = *table_view_info_->GetTable().Rows().GetItem(RowIndex());
   const int32_t height = CalculateCommandValue(mouse_position);
   // Type and value change together: one model update, so one undo step.
-  DocumentModel& model = RulerControl().GetDocumentModel();
+  CustomDocumentModel& model = RulerControl().GetCustomDocumentModel();
   model.BeginUpdate();
   row.Properties().Height().SetType(HeightUnitType::Minimum);
   row.Properties().Height().SetValue(height);

@@ -9,8 +9,8 @@
 #include "control/ruler/ruler_control_base.h"
 #include "control/ruler/ruler_hot_zones.h"
 #include "layout/tables/table_view_infos.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/document/section_bounds_calculators.h"
 #include "view/core/page_view_info_generator.h"
@@ -96,7 +96,7 @@ int32_t RulerViewInfoBase::GetRulerModelPosition(int32_t layout_position) const 
   const float near = control_.GetOrientation().GetNearPrimaryCoordinate(CurrentActiveArea());
   const int32_t distance =
       TruncToInt32((static_cast<float>(layout_position) - near) / control_.ZoomFactor());
-  return control_.GetDocumentModel().ToDocumentLayoutUnitConverter().ToModelUnits(distance);
+  return control_.GetCustomDocumentModel().ToDocumentLayoutUnitConverter().ToModelUnits(distance);
 }
 
 RulerHotZone* RulerViewInfoBase::GetHotZoneAtPoint(Point point) const {
@@ -140,7 +140,7 @@ int32_t RulerViewInfoBase::GetSnappedPositionCore(int32_t position) const {
 }
 
 int32_t RulerViewInfoBase::MaxPageExtent() const {
-  return control_.GetDocumentModel().UnitConverter().DocumentsToModelUnits(15000);
+  return control_.GetCustomDocumentModel().UnitConverter().DocumentsToModelUnits(15000);
 }
 
 float RulerViewInfoBase::CalculateTickStep(const UnitConverter& converter) const {
@@ -156,12 +156,14 @@ float RulerViewInfoBase::CalculateTickStep(const UnitConverter& converter) const
       break;
   }
   const auto model_step = static_cast<float>(Trunc(converter.ToUnits(step)));
-  return control_.GetDocumentModel().ToDocumentLayoutUnitConverter().ToLayoutUnits(model_step) *
+  return control_.GetCustomDocumentModel().ToDocumentLayoutUnitConverter().ToLayoutUnits(
+             model_step) *
          control_.ZoomFactor();
 }
 
 void RulerViewInfoBase::PopulateTickmarks() {
-  const UnitConverter converter(control_.GetDocumentModel().UnitConverter(), RulerUnit(control_));
+  const UnitConverter converter(control_.GetCustomDocumentModel().UnitConverter(),
+                                RulerUnit(control_));
   centimeter_ = RulerUnit(control_) == RichEditDocumentUnit::Centimeter;
   const float step = CalculateTickStep(converter);
   const Orientation& orientation = control_.GetOrientation();
@@ -172,7 +174,7 @@ void RulerViewInfoBase::PopulateTickmarks() {
   const float d = std::abs(static_cast<float>(near_) - origin);
   const float first = static_cast<float>(near_) + (d - static_cast<float>(Trunc(d / step)) * step);
   const float zoom = control_.ZoomFactor();
-  const auto& layout_converter = control_.GetDocumentModel().ToDocumentLayoutUnitConverter();
+  const auto& layout_converter = control_.GetCustomDocumentModel().ToDocumentLayoutUnitConverter();
   auto label = [&](float x) {
     return std::abs(RoundHalfEvenToInt32(
         converter.FromUnits(layout_converter.ToModelUnits((x - origin) / zoom))));
@@ -339,7 +341,7 @@ Rect VerticalRulerViewInfo::CalculateClientBounds() {
   if (!ResolveCaretPage()) return kNotReadyBounds;
   RulerControlBase& control = Control();
   const SectionProperties& section = GetSectionProperties();
-  const auto& converter = control.GetDocumentModel().ToDocumentLayoutUnitConverter();
+  const auto& converter = control.GetCustomDocumentModel().ToDocumentLayoutUnitConverter();
   int32_t height = section.PageHeight();
   if (control.ViewType() != RichEditViewType::PrintLayout) height -= section.TopMargin();
   height = RoundHalfEvenToInt32(
@@ -353,7 +355,8 @@ Rect VerticalRulerViewInfo::CalculateClientBounds() {
 Rect VerticalRulerViewInfo::CalculatePageTextArea() const {
   RulerControlBase& control = Control();
   const SectionProperties& section = GetSectionProperties();
-  const PageBoundsCalculator calculator(control.GetDocumentModel().ToDocumentLayoutUnitConverter());
+  const PageBoundsCalculator calculator(
+      control.GetCustomDocumentModel().ToDocumentLayoutUnitConverter());
   Rect text = calculator.CalculatePageClientBoundsCore(
       section.PageWidth(), section.PageHeight(), section.LeftMargin(), section.TopMargin(),
       section.RightMargin(), section.BottomMargin());
@@ -410,7 +413,7 @@ void VerticalRulerViewInfo::AddNumberTickmark(float position, int32_t number) {
 }
 
 int32_t VerticalRulerViewInfo::GetRulerLayoutPosition(int32_t model_position) const {
-  const auto& converter = Control().GetDocumentModel().ToDocumentLayoutUnitConverter();
+  const auto& converter = Control().GetCustomDocumentModel().ToDocumentLayoutUnitConverter();
   return TruncToInt32(static_cast<float>(converter.ToLayoutUnits(model_position)) *
                           Control().ZoomFactor() +
                       CurrentActiveArea().y);
@@ -433,7 +436,7 @@ void VerticalRulerViewInfo::UpdateControlWidth() {
 
 void VerticalRulerViewInfo::PopulateSectionHotZones() {
   if (!IsMainPieceTable() ||
-      !Control().GetDocumentModel().DocumentCapabilities().SectionsAllowed()) {
+      !Control().GetCustomDocumentModel().DocumentCapabilities().SectionsAllowed()) {
     return;
   }
   const Rect& client = ClientBounds();
@@ -450,12 +453,12 @@ void VerticalRulerViewInfo::PopulateSectionHotZones() {
 }
 
 void VerticalRulerViewInfo::PopulateTableHotZones() {
-  if (!Control().GetDocumentModel().DocumentCapabilities().TablesAllowed() ||
+  if (!Control().GetCustomDocumentModel().DocumentCapabilities().TablesAllowed() ||
       !table_cell_view_info_ || ActiveAreaCollection().empty()) {
     return;
   }
   const RectF& area = ActiveAreaCollection().front();
-  const auto& layout = Control().GetDocumentModel().LayoutUnitConverter();
+  const auto& layout = Control().GetCustomDocumentModel().LayoutUnitConverter();
   const int32_t height = layout.PixelsToLayoutUnits(9);
   for (size_t k = 0; k < table_vertical_positions_.size(); ++k) {
     const Rect bounds = RectFromSize(

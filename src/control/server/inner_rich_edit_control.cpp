@@ -25,7 +25,6 @@
 #include "model/controllers/mouse_controller.h"
 #include "model/core/display_options.h"
 #include "model/core/service_manager.h"
-#include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_service_registry.h"
 #include "model/document/piece_table.h"
@@ -231,7 +230,7 @@ void InnerRichEditControl::SetActiveViewType(RichEditViewType value) {
 void InnerRichEditControl::CreateViews() {
   // The views lay the model out: its paragraphs need their box caches and the model a font cache.
   RegisterParagraphBoxCollections();
-  DocumentModel& model = GetDocumentModel();
+  SimpleDocumentModel& model = GetSimpleDocumentModel();
   if (!model.FontCache()) model.SetFontCache(&CurrentFontCache(*model.MainPieceTable()));
   views_ = control_owner_->CreateViewRepository();
   if (!views_) return;
@@ -264,7 +263,7 @@ void InnerRichEditControl::SetActiveViewCore(RichEditView& view) {
 }
 
 Rect InnerRichEditControl::DeactivateView(RichEditView& view) {
-  DocumentModel& model = GetDocumentModel();
+  SimpleDocumentModel& model = GetSimpleDocumentModel();
   if (model.ActivePieceTable() != model.MainPieceTable()) {
     model.SetActivePieceTable(model.MainPieceTable());
     view.OnActivePieceTableChanged();
@@ -455,7 +454,7 @@ void InnerRichEditControl::OnEndDocumentUpdateCore(const DocumentUpdateCompleteE
       if (view != nullptr) view->ResumeFormatting();
     });
     ResetModelDocumentLayout(args);
-    if (!GetDocumentModel().IsUpdateLocked()) {
+    if (!GetSimpleDocumentModel().IsUpdateLocked()) {
       if (actions.Contains(A::ResetSelectionLayout)) active_view_->SelectionLayout().Invalidate();
       if (actions.Contains(A::ScrollToBeginOfDocument))
         active_view_->PageViewInfoGenerator().ResetAnchors();
@@ -473,10 +472,11 @@ DocumentModelPosition InnerRichEditControl::NotifyDocumentChangesHandler(
 }
 
 void InnerRichEditControl::RaiseDeferredEvents(DocumentModelChangeActions change_actions) {
-  DocumentModel& model = GetDocumentModel();
+  SimpleDocumentModel& model = GetSimpleDocumentModel();
   if (!model.IsUpdateLocked()) {
     control_owner_->RedrawOnChangeActions(change_actions);
-    const DocumentModelDeferredChanges* changes = model.DeferredChanges();
+    // The full model's deferred changes are of the full kind.
+    const auto* changes = static_cast<const DocumentModelDeferredChanges*>(model.DeferredChanges());
     if (changes != nullptr && changes->EnsureCaretVisible() && active_view_ != nullptr)
       active_view_->EnsureCaretVisible(true);
   }
@@ -618,8 +618,8 @@ std::unique_ptr<RichEditSpellCheckerManager> InnerRichEditControl::CreateSpellCh
 }
 
 void InnerRichEditControl::ResetSpellChecker() {
-  DocumentModel* model = GetDocumentModelOrNull();
-  if (model == nullptr) return;
+  if (GetDocumentModelOrNull() == nullptr) return;
+  SimpleDocumentModel* model = &GetSimpleDocumentModel();
   {
     UpdateScope update(*model);
     UpdateSpellCheckerController();
@@ -640,8 +640,8 @@ void InnerRichEditControl::UpdateSpellCheckerController() {
 }
 
 void InnerRichEditControl::InitializeSpellCheckerManagers() {
-  DocumentModel* model = GetDocumentModelOrNull();
-  if (model == nullptr) return;
+  if (GetDocumentModelOrNull() == nullptr) return;
+  SimpleDocumentModel* model = &GetSimpleDocumentModel();
   // The formatter's worker reads the managers while it checks pages.
   BackgroundFormatter* formatter = formatter_.get();
   if (formatter != nullptr) formatter->BeginDocumentUpdate();
@@ -656,8 +656,8 @@ void InnerRichEditControl::InitializeSpellCheckerManagers() {
 }
 
 void InnerRichEditControl::ResetSpellCheckOfEveryStory() {
-  DocumentModel* model = GetDocumentModelOrNull();
-  if (model == nullptr) return;
+  if (GetDocumentModelOrNull() == nullptr) return;
+  SimpleDocumentModel* model = &GetSimpleDocumentModel();
   UpdateScope update(*model);
   for (CustomPieceTable* piece_table : model->GetPieceTables(false))
     model->ResetSpellCheck(*piece_table, 0, kWholeStoryEndRunIndex, false);
@@ -805,7 +805,7 @@ bool InnerRichEditControl::OnHyperlinkClick(const Field& field, bool require_mod
 }
 
 void InnerRichEditControl::FollowHyperlink(const Field& field) {
-  auto* story = static_cast<PieceTable*>(GetDocumentModel().ActivePieceTable());
+  auto* story = static_cast<PieceTable*>(GetSimpleDocumentModel().ActivePieceTable());
   if (story == nullptr) return;
   qw::FollowHyperlink(RichEditControl().UserPrompts(), *story, field);
 }
@@ -849,10 +849,9 @@ void InnerRichEditControl::LoadDocumentWithDialog() {
   std::shared_ptr<IFileDialogs> dialogs = services ? services->GetService<IFileDialogs>() : nullptr;
   if (!dialogs) return;
   // The dialog lists the formats the import manager knows; the entry chosen gives the format.
-  DocumentModel& model = GetDocumentModel();
-  DocumentImportHelper helper(model);
+  DocumentImportHelper helper(GetDocumentModel());
   const auto source =
-      helper.InvokeImportDialog(*dialogs, model.ServiceRegistry().GetImportManagerService().get());
+      helper.InvokeImportDialog(*dialogs, ServiceRegistry().GetImportManagerService().get());
   if (!source || !CanCloseExistingDocument()) return;
   LoadDocument(source->file_name, source->importer->Format());
 }
@@ -877,9 +876,9 @@ bool InnerRichEditControl::SaveDocumentAs() {
   std::shared_ptr<IFileDialogs> dialogs = services ? services->GetService<IFileDialogs>() : nullptr;
   if (!dialogs) return false;
   // The format is the one of the entry chosen (or of the extension typed), not the current one.
-  DocumentModel& model = GetDocumentModel();
-  const auto target = DocumentExportHelper(model).InvokeExportDialog(
-      *dialogs, model.ServiceRegistry().GetExportManagerService().get());
+  const auto target =
+      DocumentExportHelper(GetDocumentModel())
+          .InvokeExportDialog(*dialogs, ServiceRegistry().GetExportManagerService().get());
   if (!target) return false;
   SaveDocument(target->file_name, target->exporter->Format());
   return true;

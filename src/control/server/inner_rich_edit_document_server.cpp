@@ -165,6 +165,24 @@ void InnerRichEditDocumentServer::RemoveServices() {
   layout_service_.reset();
 }
 
+SimpleDocumentModel& InnerRichEditDocumentServer::GetSimpleDocumentModel() const {
+  return *document_model_;
+}
+
+DocumentEvents& InnerRichEditDocumentServer::Events() const { return document_model_->Events(); }
+
+DocumentSelections& InnerRichEditDocumentServer::Selections() const {
+  return document_model_->Selections();
+}
+
+qw::DocumentOptions& InnerRichEditDocumentServer::DocumentOptions() const {
+  return document_model_->Options();
+}
+
+DocumentServiceRegistry& InnerRichEditDocumentServer::ServiceRegistry() const {
+  return document_model_->ServiceRegistry();
+}
+
 DocumentModel& InnerRichEditDocumentServer::DocumentModelTemplate() {
   if (!document_model_template_) document_model_template_ = CreateDocumentModelTemplate();
   return *document_model_template_;

@@ -44,12 +44,16 @@ namespace painting {
 class Graphics;
 }
 class CharacterProperties;
+class DocumentEvents;
 class DocumentLayout;
 class DocumentFormattingController;
 class DocumentModel;
 class DocumentModelDeferredChanges;
+class DocumentOptions;
 class DocumentSaveOptions;
+class DocumentSelections;
 class DocumentServerLayoutService;
+class DocumentServiceRegistry;
 class DocumentUpdateCompleteEventArgs;
 class IRichEditDocument;
 class IRichEditMailMergeOptions;
@@ -59,6 +63,7 @@ class NativeSubDocument;
 class PieceTable;
 class RichEditBeforePagePaintEventArgs;
 class RichEditControlOptionsBase;
+class SimpleDocumentModel;
 class Stream;
 
 class InnerRichEditDocumentServer : public IRichEditDocumentServer,
@@ -96,6 +101,13 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   void SetIsDisposed(bool value) { is_disposed_ = value; }
   DocumentModel* GetDocumentModelOrNull() const { return document_model_; }
   DocumentModel& GetDocumentModel() const override { return *document_model_; }
+  // The same model at its lower tier (stories, services, the update bracket, spell-check
+  // resets), and its events, selections, document options and service registry.
+  SimpleDocumentModel& GetSimpleDocumentModel() const;
+  DocumentEvents& Events() const;
+  DocumentSelections& Selections() const;
+  qw::DocumentOptions& DocumentOptions() const;
+  DocumentServiceRegistry& ServiceRegistry() const;
   // The holder of the model reference; null before BeginInitialize.
   DocumentModelAccessor* Model() const { return document_model_accessor_.get(); }
   // A second model of the server's own, made on first read with the default lists; never the

@@ -14,7 +14,6 @@
 #include "control/spelling/spell_checker_controller.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/rich_edit_options.h"
-#include "model/document/document_model.h"
 #include "model/document/document_options.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
@@ -122,13 +121,12 @@ bool ConditionalWordReplaceAutoCorrectProvider::IsSeparator(char16_t c) const {
 
 std::unique_ptr<RichEditAutoCorrectInfo>
 ConditionalWordReplaceAutoCorrectProvider::CalculateAutoCorrectInfo() {
-  DocumentModel& model = control_.GetDocumentModel();
-  auto* story = static_cast<PieceTable*>(model.ActivePieceTable());
+  auto* story = static_cast<PieceTable*>(control_.GetSimpleDocumentModel().ActivePieceTable());
   if (story == nullptr) return nullptr;
   auto info = std::make_unique<RichEditAutoCorrectInfo>();
   info->story = story;
   DocumentModelPosition end =
-      DocumentModelPosition::FromLogPosition(story, model.Selections().Full()->NormalizedEnd());
+      DocumentModelPosition::FromLogPosition(story, control_.Selections().Full()->NormalizedEnd());
   DocumentModelPosition start = end;
   StoryCharacters characters(*story);
   // The character just typed.
@@ -178,13 +176,13 @@ bool UrlAutoCorrectProvider::IsValidUrl(const std::u16string& text) {
 }
 
 bool UrlAutoCorrectProvider::CanCalculate(const RichEditAutoCorrectInfo& info) {
-  if (!Control().GetDocumentModel().DocumentCapabilities().HyperlinksAllowed()) return false;
+  if (!Control().GetSimpleDocumentModel().DocumentCapabilities().HyperlinksAllowed()) return false;
   const DocumentModelPosition end = DocumentModelPosition::FromLogPosition(info.story, info.end);
   return info.story->FindFieldIndexByRunIndex(end.RunIndex()) < 0;
 }
 
 std::unique_ptr<RichEditAutoCorrectInfo> UrlAutoCorrectProvider::CalculateAutoCorrectInfo() {
-  if (!Control().GetDocumentModel().Options().AutoCorrectOptions().DetectUrls()) return nullptr;
+  if (!Control().DocumentOptions().AutoCorrectOptions().DetectUrls()) return nullptr;
   return ConditionalWordReplaceAutoCorrectProvider::CalculateAutoCorrectInfo();
 }
 
@@ -290,7 +288,7 @@ void AutoCorrectService::ApplyAutoCorrectInfo(const AutoCorrectInfo& info) {
 }
 
 void AutoCorrectService::Replace(const RichEditAutoCorrectInfo& info) {
-  DocumentModel& model = control_.GetDocumentModel();
+  SimpleDocumentModel& model = control_.GetSimpleDocumentModel();
   // Typing in between may have moved or removed the word: then nothing is replaced.
   const std::vector<CustomPieceTable*> stories = model.GetPieceTables(false);
   if (std::find(stories.begin(), stories.end(), info.story) == stories.end()) return;

@@ -14,7 +14,7 @@
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "model/core/service_manager.h"
-#include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/spell_check_state.h"
 #include "model/drawing/floating_object_anchor_run.h"
@@ -41,7 +41,7 @@ DocumentLayout* ActiveLayout(InnerRichEditControl& control) {
 
 SpellCheckerCustomController::SpellCheckerCustomController(InnerRichEditControl& control)
     : control_(control),
-      piece_table_(control.GetDocumentModel().MainPieceTable()),
+      piece_table_(AsPieceTable(control.GetSimpleDocumentModel().MainPieceTable())),
       document_layout_(ActiveLayout(control)) {}
 
 SpellCheckerCustomController::~SpellCheckerCustomController() = default;
@@ -90,7 +90,7 @@ void SpellCheckerCustomController::CheckPage(Page& page, int32_t page_index) {
     }
   }
   CheckTextBoxes(page);
-  PieceTable& main = *control_.GetDocumentModel().MainPieceTable();
+  PieceTable& main = *AsPieceTable(control_.GetSimpleDocumentModel().MainPieceTable());
   SetPieceTable(main);
   CheckRange(page.GetFirstPosition(main), page.GetLastPosition(main), page_index);
 }
@@ -137,13 +137,13 @@ SpellCheckerController::SpellCheckerController(InnerRichEditControl& control,
       spell_checker_(spell_checker),
       control_key_(control),
       ignore_list_manager_(std::make_shared<IgnoreListManager>(
-          control.GetDocumentModel(),
+          control.GetSimpleDocumentModel(),
           [this](const std::function<void()>& action) { WithFormatterToken(action); })),
       text_controller_(std::make_shared<CheckAsYouTypeTextController>(control)) {
   spell_checker_.UnregisterIgnoreList(&control_key_);
   spell_checker_.RegisterIgnoreList(&control_key_, ignore_list_manager_);
   SubscribeToEvents();
-  if (ServiceManager* services = control.GetDocumentModel().Services()) {
+  if (ServiceManager* services = control.GetSimpleDocumentModel().Services()) {
     auto_correct_service_ = std::make_shared<AutoCorrectService>(control, control_key_);
     // In place of a controller's before it, which leaves ours when it goes.
     services->RemoveService<IAutoCorrectService>();
@@ -161,7 +161,7 @@ SpellCheckerController::SpellCheckerController(InnerRichEditControl& control,
 }
 
 SpellCheckerController::~SpellCheckerController() {
-  if (ServiceManager* services = Control().GetDocumentModel().Services()) {
+  if (ServiceManager* services = Control().GetSimpleDocumentModel().Services()) {
     if (auto_correct_service_ &&
         services->GetService<IAutoCorrectService>().get() == auto_correct_service_.get())
       services->RemoveService<IAutoCorrectService>();
@@ -180,7 +180,7 @@ SpellCheckerController::~SpellCheckerController() {
 // A story's manager listens to the selection while a typed word waits for the caret to leave
 // it; left to the model's teardown, that listener would be taken off a half-destroyed model.
 void SpellCheckerController::ReleaseTypedWords() {
-  for (CustomPieceTable* story : Control().GetDocumentModel().GetPieceTables(false))
+  for (CustomPieceTable* story : Control().GetSimpleDocumentModel().GetPieceTables(false))
     static_cast<PieceTable*>(story)->SpellCheckerManager().ResetModifiedWord();
 }
 
@@ -214,7 +214,8 @@ void SpellCheckerController::UnsubscribeToEvents() {
 }
 
 void SpellCheckerController::OnDialogCheckModeChanged() {
-  WithFormatterToken([this] { Control().GetDocumentModel().ResetSpellCheck(0, kAllRuns, true); });
+  WithFormatterToken(
+      [this] { Control().GetSimpleDocumentModel().ResetSpellCheck(0, kAllRuns, true); });
 }
 
 void SpellCheckerController::OnSpellCheckerChanged() {
@@ -223,7 +224,7 @@ void SpellCheckerController::OnSpellCheckerChanged() {
 
 void SpellCheckerController::ResetRange(int32_t start_run_index, int32_t end_run_index) {
   if (!spell_checker_.IsDialogCheckMode())
-    Control().GetDocumentModel().ResetSpellCheck(start_run_index, end_run_index, false);
+    Control().GetSimpleDocumentModel().ResetSpellCheck(start_run_index, end_run_index, false);
   text_controller_->ResetSpellCheck(start_run_index, end_run_index);
 }
 
@@ -456,8 +457,7 @@ void IgnoreListManager::Clear() {
 
 std::unique_ptr<SpellCheckerControllerBase> CreateSpellCheckerControllerFor(
     InnerRichEditControl& control) {
-  DocumentModel& model = control.GetDocumentModel();
-  if (ServiceManager* services = model.Services()) {
+  if (ServiceManager* services = control.GetSimpleDocumentModel().Services()) {
     if (std::shared_ptr<ISyntaxCheckService> syntax = services->GetService<ISyntaxCheckService>())
       return std::make_unique<SyntaxCheckController>(control, std::move(syntax));
   }

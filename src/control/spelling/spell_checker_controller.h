@@ -24,8 +24,8 @@
 namespace qw {
 
 class CheckAsYouTypeTextController;
+class CustomDocumentModel;
 class DocumentLayout;
-class DocumentModel;
 class IgnoredList;
 class InnerRichEditControl;
 class MisspelledIntervalCollection;
@@ -174,7 +174,7 @@ class SyntaxCheckController final : public SpellCheckerCustomController {
 class IgnoreListManager final : public ISpellCheckerIgnoreList {
  public:
   // `guard` runs each change with the formatter's token held.
-  IgnoreListManager(DocumentModel& document_model,
+  IgnoreListManager(CustomDocumentModel& document_model,
                     std::function<void(const std::function<void()>&)> guard)
       : document_model_(document_model), guard_(std::move(guard)) {}
 
@@ -198,7 +198,7 @@ class IgnoreListManager final : public ISpellCheckerIgnoreList {
               const std::u16string& word) override;
 
  private:
-  DocumentModel& document_model_;
+  CustomDocumentModel& document_model_;
   std::function<void(const std::function<void()>&)> guard_;
 };
 

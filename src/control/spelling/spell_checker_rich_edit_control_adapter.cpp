@@ -8,7 +8,6 @@
 #include "control/server/inner_rich_edit_control.h"
 #include "control/spelling/document_position.h"
 #include "control/spelling/spell_checker_controller.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
@@ -123,7 +122,7 @@ bool SpellCheckerRichEditControlAdapter::GetReadOnly() { return inner_.ReadOnly(
 namespace {
 
 PieceTable& ActiveStory(InnerRichEditControl& inner) {
-  return static_cast<PieceTable&>(*inner.GetDocumentModel().ActivePieceTable());
+  return static_cast<PieceTable&>(*inner.GetSimpleDocumentModel().ActivePieceTable());
 }
 
 SpellCheckerPositionPtr At(PieceTable& story, int32_t log_position,
@@ -160,7 +159,7 @@ void SpellCheckerRichEditControlAdapter::GetSelection(SpellCheckerPositionPtr& s
                                                       SpellCheckerPositionPtr& finish) {
   const FormatterToken token(inner_);
   PieceTable& story = ActiveStory(inner_);
-  const Selection& selection = *inner_.GetDocumentModel().Selections().Full();
+  const Selection& selection = *inner_.Selections().Full();
   const StoryReadGuardPtr& guard = controller_->StoryReadGuard();
   start = At(story, selection.Start(), guard);
   finish = At(story, selection.End(), guard);
@@ -199,12 +198,12 @@ void SpellCheckerRichEditControlAdapter::Replace(SpellCheckerPositionPtr& start,
 
 void SpellCheckerRichEditControlAdapter::SetSelection(const SpellCheckerPositionPtr& start,
                                                       const SpellCheckerPositionPtr& finish) {
-  DocumentModel& model = inner_.GetDocumentModel();
+  SimpleDocumentModel& model = inner_.GetSimpleDocumentModel();
   {
     const FormatterToken token(inner_);
     model.BeginUpdate();
     Finally end_model([&model] { model.EndUpdate(); });
-    Selection& selection = *model.Selections().Full();
+    Selection& selection = *inner_.Selections().Full();
     selection.BeginUpdate();
     Finally end_selection([&selection] { selection.EndUpdate(); });
     selection.ClearMultiSelection();

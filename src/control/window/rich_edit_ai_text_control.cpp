@@ -5,7 +5,6 @@
 #include "control/server/inner_rich_edit_control.h"
 #include "model/core/custom_document_model.h"
 #include "model/core/document_model_position.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
@@ -55,14 +54,14 @@ void RichEditAITextControl::PopulateAICommands(AICommandList& list) {
 
 bool RichEditAITextControl::CanEditText() {
   if (!inner_control_.IsEditable()) return false;
-  return AsPieceTable(*inner_control_.GetDocumentModel().ActivePieceTable())
+  return AsPieceTable(*inner_control_.GetSimpleDocumentModel().ActivePieceTable())
       .Marks()
       .CanEditSelection();
 }
 
 std::u16string RichEditAITextControl::GetSelectedText() {
-  DocumentModel& model = inner_control_.GetDocumentModel();
-  const Selection& selection = *model.Selections().Full();
+  SimpleDocumentModel& model = inner_control_.GetSimpleDocumentModel();
+  const Selection& selection = *inner_control_.Selections().Full();
   const int32_t start = selection.NormalizedStart();
   const int32_t end = selection.NormalizedEnd();
   if (end <= start) return {};
@@ -78,9 +77,9 @@ void RichEditAITextControl::ApplyAIResult(const std::u16string& text, AIResultPl
   if (placement != AIResultPlacement::Before && placement != AIResultPlacement::After &&
       placement != AIResultPlacement::Replace)
     return;
-  DocumentModel& model = inner_control_.GetDocumentModel();
+  SimpleDocumentModel& model = inner_control_.GetSimpleDocumentModel();
   PieceTable& story = AsPieceTable(*model.ActivePieceTable());
-  const Selection& selection = *model.Selections().Full();
+  const Selection& selection = *inner_control_.Selections().Full();
   const int32_t start = selection.NormalizedStart();
   const int32_t end = selection.NormalizedEnd();
   const int32_t position = placement == AIResultPlacement::After ? end : start;
@@ -91,7 +90,7 @@ void RichEditAITextControl::ApplyAIResult(const std::u16string& text, AIResultPl
   }
   inner_control_.DeselectAll();
   DocumentModelUpdateScope update(model);
-  Selection& caret = *model.Selections().Full();
+  Selection& caret = *inner_control_.Selections().Full();
   caret.SetStart(position);
   caret.SetEnd(position);
 }

@@ -6,7 +6,6 @@
 #include "control/window/rich_edit_control_base.h"
 #include "model/core/ruler_options.h"
 #include "model/core/service_manager.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink.h"
@@ -35,9 +34,10 @@ HoveredObject RichEditHintHelper::ActiveObject() const {
 bool RichEditHintHelper::ShowsFieldCode(const Field& field) const { return field.IsCodeView(); }
 
 const HyperlinkInfo* RichEditHintHelper::HyperlinkInfoOfField(const Field& field) const {
-  DocumentModel* model = control_.GetDocumentModelOrNull();
-  if (model == nullptr) return nullptr;
-  const auto* story = static_cast<const PieceTable*>(model->ActivePieceTable());
+  InnerRichEditControl* inner = control_.GetInnerControl();
+  if (inner == nullptr || inner->GetDocumentModelOrNull() == nullptr) return nullptr;
+  const auto* story =
+      static_cast<const PieceTable*>(inner->GetSimpleDocumentModel().ActivePieceTable());
   if (story == nullptr || !story->IsHyperlinkField(field)) return nullptr;
   return &story->GetHyperlinkInfo(field);
 }

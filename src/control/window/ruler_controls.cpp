@@ -26,7 +26,6 @@
 #include "layout/position/document_layout_position.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/core/ruler_options.h"
-#include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/document/section_bounds_calculators.h"
 #include "model/story/simple_paragraph.h"
@@ -335,7 +334,7 @@ RichEditViewType CustomRichEditRulerControl::ViewType() const {
 }
 
 Rect CustomRichEditRulerControl::LayoutPageClientBounds(const SectionProperties& section) const {
-  const PageBoundsCalculator calculator(GetDocumentModel().ToDocumentLayoutUnitConverter());
+  const PageBoundsCalculator calculator(GetCustomDocumentModel().ToDocumentLayoutUnitConverter());
   return calculator.CalculatePageClientBoundsCore(section.PageWidth(), section.PageHeight(),
                                                   section.LeftMargin(), section.TopMargin(),
                                                   section.RightMargin(), section.BottomMargin());
@@ -352,7 +351,7 @@ std::optional<Rect> CustomRichEditRulerControl::CaretHeaderFooterBounds() const 
   if (view == nullptr || !view->CaretPosition().Update(DocumentLayoutDetailsLevel::PageArea))
     return std::nullopt;
   const Page* page = view->CaretPosition().LayoutPosition().GetPageValue();
-  const CustomPieceTable* story = GetDocumentModel().ActivePieceTable();
+  const CustomPieceTable* story = GetCustomDocumentModel().ActivePieceTable();
   if (page == nullptr || story == nullptr) return std::nullopt;
   if (const HeaderPageArea* header = page->Header(); header && header->PieceTable() == story)
     return header->Bounds();
@@ -422,8 +421,7 @@ HorizontalRulerControl::HorizontalRulerControl(RichEditControlBase& control)
 }
 
 std::unique_ptr<RulerViewInfoBase> HorizontalRulerControl::CreateViewInfo() {
-  DocumentModel& model = GetDocumentModel();
-  CustomPieceTable* story = model.ActivePieceTable();
+  CustomPieceTable* story = GetCustomDocumentModel().ActivePieceTable();
   std::unique_ptr<SectionProperties> section = CreateSectionProperties();
   if (story == nullptr || section == nullptr) return nullptr;
   const bool is_main = story->IsMain();
@@ -476,8 +474,7 @@ VerticalRulerControl::VerticalRulerControl(RichEditControlBase& control)
 }
 
 std::unique_ptr<RulerViewInfoBase> VerticalRulerControl::CreateViewInfo() {
-  DocumentModel& model = GetDocumentModel();
-  const CustomPieceTable* story = model.ActivePieceTable();
+  const CustomPieceTable* story = GetCustomDocumentModel().ActivePieceTable();
   std::unique_ptr<SectionProperties> section = CreateSectionProperties();
   if (story == nullptr || section == nullptr) return nullptr;
   TableCellViewInfo* cell = GetTableCellViewInfo();

@@ -19,7 +19,6 @@
 #include "model/core/layout_unit_converters.h"
 #include "model/core/text_colors.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/drawing/floating_object_anchor_run.h"
@@ -101,8 +100,10 @@ void HorizontalPrinterCharacterLinePainter::DrawPatternLine(const Underline& lin
 }
 
 PrintingDocumentExporter::PrintingDocumentExporter(CustomDocumentModel& document_model,
+                                                   const DocumentSettings* document_settings,
                                                    const TextColors& text_colors)
     : BoundedDocumentLayoutExporter(document_model, Rect{}, text_colors),
+      document_settings_(document_settings),
       horizontal_printer_line_painter_(*this),
       vertical_printer_line_painter_(*this) {
   SetShowWhitespace(false);
@@ -280,10 +281,9 @@ Rect PrintingDocumentExporter::GetDrawingBoundsInLayoutUnits(const Rect& bounds)
 
 void PrintingDocumentExporter::ApplyPageBackground(RichEditControlReportLink& link) {
   PrinterPageBackground& background = link.PrinterPage().background;
-  const auto* model = dynamic_cast<const qw::DocumentModel*>(&DocumentModel());
-  if (link.IsApplyBackgroundToEntirePage() && model) {
+  if (link.IsApplyBackgroundToEntirePage() && document_settings_ != nullptr) {
     background.mode = PrinterPageBackground::Mode::Brush;
-    background.color = ConvertColor(model->DocumentSettings().PageBackColor());
+    background.color = ConvertColor(document_settings_->PageBackColor());
   } else {
     background.mode = PrinterPageBackground::Mode::None;
     background.color = painting::kCanvasColorWhite;

@@ -21,6 +21,7 @@ namespace qw {
 
 class BoxMeasurer;
 class DocumentLayout;
+class DocumentSettings;
 class FontInfo;
 class PrintingDocumentExporter;
 
@@ -77,7 +78,11 @@ using RotatedObjectRasterizer =
 
 class PrintingDocumentExporter : public BoundedDocumentLayoutExporter {
  public:
-  PrintingDocumentExporter(CustomDocumentModel& document_model, const TextColors& text_colors);
+  // The settings' page colour fills the page when the link asks for it; a model without
+  // document settings has none (null).
+  PrintingDocumentExporter(CustomDocumentModel& document_model,
+                           const DocumentSettings* document_settings,
+                           const TextColors& text_colors);
   ~PrintingDocumentExporter() override;
 
   // One page brick per layout page, in order; progress after each page.
@@ -189,6 +194,7 @@ class PrintingDocumentExporter : public BoundedDocumentLayoutExporter {
 
   OfficeBrick* page_cell_ = nullptr;
   OfficeBrick* container_cell_ = nullptr;
+  const DocumentSettings* const document_settings_;  // not owned; the model's
   BoxMeasurer* measurer_ = nullptr;
   RichEditControlReportLink* link_ = nullptr;
   Point page_origin_;

@@ -260,7 +260,8 @@ std::unique_ptr<DocumentPrinter> RichEditPrinter::CreateDocumentPrinter(Document
 
 std::unique_ptr<PrintingDocumentExporter> RichEditPrinter::CreateDocumentExporter(
     DocumentModel& model) {
-  return std::make_unique<PrintingDocumentExporter>(model, DefaultTextColors());
+  return std::make_unique<PrintingDocumentExporter>(model, &model.DocumentSettings(),
+                                                    DefaultTextColors());
 }
 
 void DocumentModelPrintingControl::EnsureImagesLoadComplete() { PlaceArrivingPictures(model_); }

@@ -23,6 +23,7 @@
 #include "model/document/section_headers_footers.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/fields/field_calculator_service.h"
+#include "model/formatting/document_settings.h"
 #include "model/story/field.h"
 #include "printed_pages.h"
 #include "printing/link/printing_document_exporter.h"
@@ -320,7 +321,7 @@ TEST(PrintingDocumentExporter, TableCellsBecomeClippingContainers) {
 
 TEST(PrintingDocumentExporter, AskingForThePainterIsNotImplemented) {
   auto model = ReadRtf(Paragraphs(1));
-  PrintingDocumentExporter exporter(*model, DefaultTextColors());
+  PrintingDocumentExporter exporter(*model, &model->DocumentSettings(), DefaultTextColors());
   try {
     exporter.GetPainter();
     FAIL();
@@ -355,9 +356,35 @@ TEST(PrintingDocumentExporter, PoolsFontsAndSetsThePageBackground) {
   EXPECT_EQ(report.link.PrinterPage().background.color, painting::kCanvasColorWhite);
 }
 
+// A control that asks for the document's page colour on the printed pages.
+class PageBackgroundPrintingControl final : public IPrintingControl {
+ public:
+  PageBackgroundPrintingControl(DocumentModel& model, bool copy) : inner_(model, copy) {}
+  std::unique_ptr<IRichEditPrinter> CreatePrinter() override { return inner_.CreatePrinter(); }
+  bool IsPageBasedView() const override { return true; }
+  bool EnablePageBackgroundOnPrint() const override { return true; }
+
+ private:
+  DocumentModelPrintingControl inner_;
+};
+
+// The page colour reaches the page whether the document itself or its copy is laid out.
+TEST(PrintingDocumentExporter, ThePageColourFillsThePageWhenTheControlAsksForIt) {
+  for (const bool copy : {false, true}) {
+    SCOPED_TRACE(copy ? "copy" : "the document itself");
+    auto model = ReadRtf("{\\rtf1\\ansi one\\par}");
+    model->DocumentSettings().SetPageBackColor(0xFF112233);
+    PageBackgroundPrintingControl control(*model, copy);
+    RichEditControlReportLink link(control);
+    link.BuildReport();
+    EXPECT_EQ(link.PrinterPage().background.mode, PrinterPageBackground::Mode::Brush);
+    EXPECT_EQ(link.PrinterPage().background.color, 0x332211u);
+  }
+}
+
 TEST(PrintingDocumentExporter, ARotatedObjectOfNoSizeStillGetsAPixel) {
   auto model = ReadRtf(Paragraphs(1));
-  PrintingDocumentExporter exporter(*model, DefaultTextColors());
+  PrintingDocumentExporter exporter(*model, &model->DocumentSettings(), DefaultTextColors());
   std::vector<qw::Size> asked;
   exporter.SetRotatedObjectRasterizer([&](const RotatedObjectImageRequest& request) {
     asked.push_back(request.pixels);
