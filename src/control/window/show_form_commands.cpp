@@ -7,7 +7,6 @@
 #include "base/finally.h"
 #include "commands/core/view_commands.h"
 #include "commands/editing/insert_commands.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/editing/paragraph_property_modifiers.h"
 #include "model/editing/run_property_modifiers.h"
@@ -185,7 +184,7 @@ void ShowTabsFormCommand::ForceExecute(ICommandUIState& state) {
   Finally notify_end([this, &state] { NotifyExecutionEnd(state); });
   const bool carries_value = dynamic_cast<const TabsState*>(&state) != nullptr;
   requests->ShowTabsForm(
-      ReadSelectedParagraphs(), GetDocumentModel().DocumentSettings().DefaultTabWidth(),
+      ReadSelectedParagraphs(), GetDocumentSettings().DefaultTabWidth(),
       [this, carries_value](const TabFormattingInfo& accepted, int32_t default_tab_width) {
         if (!carries_value) ThrowInternalException();
         TabsState apply(accepted, default_tab_width);
