@@ -83,6 +83,11 @@ HtmlImporter::HtmlImporter(qw::DocumentModel& document_model,
 
 HtmlImporter::~HtmlImporter() = default;
 
+SimpleDocumentModel& HtmlImporter::SimpleModel() const { return *model_; }
+qw::DocumentSettings& HtmlImporter::DocumentSettings() const { return model_->DocumentSettings(); }
+DocumentNumbering& HtmlImporter::Numbering() const { return model_->Numbering(); }
+qw::WebSettings& HtmlImporter::WebSettings() const { return model_->WebSettings(); }
+
 void HtmlImporter::ThrowInvalidFile() { ThrowInvalidOperationException(u"Invalid HTML file"); }
 
 qw::PieceTable& HtmlImporter::PieceTable() const { return *model_->MainPieceTable(); }
