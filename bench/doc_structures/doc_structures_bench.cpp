@@ -89,7 +89,7 @@ BENCHMARK(BM_TextRunBorders)->Arg(100000)->Arg(200000)->Complexity(benchmark::oN
 
 void BM_ModifierWalk(benchmark::State& state) {
   const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
-  const CommandFactory factory(*model);
+  const CommandFactory factory(*model, model->TableDefaults());
   // Fixed-size and variable-size modifiers in turn.
   std::vector<uint8_t> group;
   const int modifiers = 1000;

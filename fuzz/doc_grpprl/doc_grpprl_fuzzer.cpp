@@ -29,7 +29,7 @@ std::unique_ptr<qw::DocumentModel>& Model() {
 }
 
 qw::doc::CommandFactory& Factory() {
-  static qw::doc::CommandFactory factory(*Model());
+  static qw::doc::CommandFactory factory(*Model(), Model()->TableDefaults());
   return factory;
 }
 
@@ -44,7 +44,7 @@ void ReplayAsRowEnd(std::span<const uint8_t> bytes, qw::ByteReader& stream) {
   const int32_t cells = bytes[0] % 16;
   const int32_t depth = 1 + bytes[1] % 4;
   const std::unique_ptr<qw::DocumentModel> model = qw::DocumentModel::Create();
-  qw::doc::CommandFactory factory(*model);
+  qw::doc::CommandFactory factory(*model, model->TableDefaults());
   qw::PieceTable& story = *model->MainPieceTable();
   model->BeginUpdate();
   for (int32_t i = 0; i <= cells + 1; ++i) story.InsertParagraphCore(0, 0, false);

@@ -35,7 +35,7 @@ qw::doc::CommandFactory& Factory() {
     qw::doc::RegisterDocCommands();
     return qw::DocumentModel::Create();
   }();
-  static qw::doc::CommandFactory factory(*kModel);
+  static qw::doc::CommandFactory factory(*kModel, kModel->TableDefaults());
   return factory;
 }
 

@@ -679,9 +679,9 @@ void Exporter::ExportToOutput() {
   if (output_ == nullptr) ThrowInternalException();
   qw::DocumentModel& model = DocumentModel();
   main_.Seek(FkpWriter::kTextStart);
-  styles_ = std::make_unique<StylesExporter>(model);
+  styles_ = std::make_unique<StylesExporter>(model, model.Numbering());
   styles_->CreateStyleSheet();
-  lists_ = std::make_unique<ListsExporter>(model, *styles_);
+  lists_ = std::make_unique<ListsExporter>(model, model.Numbering(), *styles_);
   lists_->CreateLists();
   fkp_ = std::make_unique<FkpWriter>(data_);
   floating_objects_ = std::make_unique<FloatingObjectsExporter>(

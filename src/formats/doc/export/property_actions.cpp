@@ -9,8 +9,8 @@
 #include "formats/doc/structures/frame_commands.h"
 #include "formats/doc/structures/paragraph_commands.h"
 #include "formats/doc/structures/section_commands.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/frame_properties.h"
@@ -29,20 +29,20 @@ void WriteUnderline(ByteWriter& writer, const qw::CharacterFormattingInfo& info)
 
 }  // namespace
 
-CharacterPropertiesActions::CharacterPropertiesActions(const DocumentModel& model,
+CharacterPropertiesActions::CharacterPropertiesActions(const CustomDocumentModel& model,
                                                        const qw::CharacterFormattingInfo* info,
                                                        CharacterFormattingOptions options,
                                                        int32_t font_index)
     : model_(model), info_(info), options_(options), font_index_(font_index) {}
 
 int32_t CharacterPropertiesActions::DefaultDoubleFontSize() const {
-  auto& styles = const_cast<DocumentModel&>(model_).ParagraphStyles();
+  auto& styles = const_cast<CustomDocumentModel&>(model_).ParagraphStyles();
   if (const auto* normal = static_cast<const ParagraphStyle*>(styles.DefaultItemBase())) {
     const CharacterFormattingBase& own = normal->CharacterProperties().Info();
     if (own.Options().GetValue(UsedCharacterFormattingOption::UseDoubleFontSize))
       return own.Info().double_font_size;
   }
-  return const_cast<DocumentModel&>(model_)
+  return const_cast<CustomDocumentModel&>(model_)
       .DefaultCharacterProperties()
       .Info()
       .Info()
@@ -158,10 +158,10 @@ void WriteLineSpacing(ByteWriter& writer, const ParagraphFormattingInfo& info) {
 }
 
 template <typename TCommand>
-void WriteBorder(ByteWriter& writer, const BorderInfo& border, const DocumentModel& model) {
+void WriteBorder(ByteWriter& writer, const BorderInfo& border, const CustomDocumentModel& model) {
   TCommand command;
   command.CurrentBorder() = BorderDescriptor::ConvertFromBorderInfo(
-      border, const_cast<DocumentModel&>(model).UnitConverter());
+      border, const_cast<CustomDocumentModel&>(model).UnitConverter());
   command.Write(writer);
 }
 
@@ -181,7 +181,7 @@ void ParagraphPropertiesActions::WriteProperties(ByteWriter& writer) {
   if (source_.tabs != nullptr && source_.tabs->Count() > 0) {
     CommandChangeParagraphTabs command;
     command.tabs = source_.tabs;
-    command.unit_converter = &const_cast<DocumentModel&>(model_).UnitConverter();
+    command.unit_converter = &const_cast<CustomDocumentModel&>(model_).UnitConverter();
     command.Write(writer);
   }
   if (source_.info == nullptr) return;

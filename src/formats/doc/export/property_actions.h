@@ -11,7 +11,7 @@
 
 namespace qw {
 class ByteWriter;
-class DocumentModel;
+class CustomDocumentModel;
 class FrameProperties;
 class Section;
 class TabFormattingInfo;
@@ -28,7 +28,8 @@ struct PictureBulletInformation;
 class CharacterPropertiesActions {
  public:
   // Without a record only the style, special and picture modifiers are written.
-  CharacterPropertiesActions(const DocumentModel& model, const qw::CharacterFormattingInfo* info,
+  CharacterPropertiesActions(const CustomDocumentModel& model,
+                             const qw::CharacterFormattingInfo* info,
                              CharacterFormattingOptions options, int32_t font_index);
 
   // The run's list: its style (none for 10), then its own properties; a style-10 run of a
@@ -45,7 +46,7 @@ class CharacterPropertiesActions {
   void WriteProperties(ByteWriter& writer, bool default_font_size);
   int32_t DefaultDoubleFontSize() const;
 
-  const DocumentModel& model_;
+  const CustomDocumentModel& model_;
   const qw::CharacterFormattingInfo* info_;
   CharacterFormattingOptions options_;
   int32_t font_index_;
@@ -64,14 +65,15 @@ struct ParagraphModifierSource {
 
 class ParagraphPropertiesActions {
  public:
-  ParagraphPropertiesActions(const DocumentModel& model, const ParagraphModifierSource& source)
+  ParagraphPropertiesActions(const CustomDocumentModel& model,
+                             const ParagraphModifierSource& source)
       : model_(model), source_(source) {}
   [[nodiscard]] std::vector<uint8_t> CreateParagraphPropertyModifiers();
 
  private:
   void WriteProperties(ByteWriter& writer);
 
-  const DocumentModel& model_;
+  const CustomDocumentModel& model_;
   ParagraphModifierSource source_;
 };
 

@@ -8,8 +8,9 @@
 #include "base/byte_writer.h"
 #include "formats/doc/export/property_actions.h"
 #include "formats/doc/export/table_actions.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/custom_table.h"
-#include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
@@ -98,7 +99,7 @@ std::u16string StylesExporter::UniqueName(const std::u16string& name) const {
 
 namespace {
 
-std::unique_ptr<ParagraphStyleDescription> DescribeParagraphStyle(DocumentModel& model,
+std::unique_ptr<ParagraphStyleDescription> DescribeParagraphStyle(CustomDocumentModel& model,
                                                                   const ParagraphStyle& style,
                                                                   FontsExportHelper& fonts) {
   auto description = std::make_unique<ParagraphStyleDescription>();
@@ -157,8 +158,8 @@ void StylesExporter::CreateStyleSheet() {
 
   ParagraphStyleCollection& paragraphs = model_.ParagraphStyles();
   CharacterStyleCollection& characters = model_.CharacterStyles();
-  NumberingListStyleCollection& lists = model_.Numbering().NumberingListStyles();
-  TableStyleCollection& tables = TableStylesOf(model_);
+  NumberingListStyleCollection& lists = numbering_.NumberingListStyles();
+  TableStyleCollection& tables = TableStylesOf(AsDocumentModel(model_));
   paragraph_istd_.assign(static_cast<size_t>(paragraphs.Count()), -1);
   table_istd_.assign(static_cast<size_t>(tables.Count()), -1);
   character_istd_.assign(static_cast<size_t>(characters.Count()), -1);
@@ -500,7 +501,7 @@ DocListLevel ListsExporter::CreateLevel(const AbstractListLevel& level, int32_t 
 }
 
 void ListsExporter::CreateLists() {
-  DocumentNumbering& numbering = model_.Numbering();
+  DocumentNumbering& numbering = numbering_;
   const AbstractNumberingListCollection& abstract_lists = numbering.AbstractNumberingLists();
   std::vector<int32_t> order(static_cast<size_t>(abstract_lists.Count()));
   std::iota(order.begin(), order.end(), 0);

@@ -16,7 +16,8 @@
 namespace qw {
 class AbstractListLevel;
 class ByteWriter;
-class DocumentModel;
+class CustomDocumentModel;
+class DocumentNumbering;
 class Paragraph;
 class TableCell;
 class TextRunBase;
@@ -41,7 +42,9 @@ class FontsExportHelper {
 
 class StylesExporter {
  public:
-  explicit StylesExporter(DocumentModel& model) : model_(model) {}
+  // `numbering` is the model's (it lives as long as the model).
+  StylesExporter(CustomDocumentModel& model, DocumentNumbering& numbering)
+      : model_(model), numbering_(numbering) {}
   void CreateStyleSheet();
   void WriteStyleSheet(ByteWriter& writer) { sheet_->Write(writer); }
   DocStyleSheet& StyleSheet() { return *sheet_; }
@@ -71,7 +74,8 @@ class StylesExporter {
   // first free "<name> (n)".
   std::u16string UniqueName(const std::u16string& name) const;
 
-  DocumentModel& model_;
+  CustomDocumentModel& model_;
+  DocumentNumbering& numbering_;
   FontsExportHelper fonts_;
   std::unique_ptr<DocStyleSheet> sheet_;
   std::unordered_map<std::u16string, int32_t> istd_by_name_;
@@ -83,7 +87,8 @@ class StylesExporter {
 
 class ListsExporter {
  public:
-  ListsExporter(DocumentModel& model, StylesExporter& styles) : model_(model), styles_(styles) {}
+  ListsExporter(CustomDocumentModel& model, DocumentNumbering& numbering, StylesExporter& styles)
+      : model_(model), numbering_(numbering), styles_(styles) {}
   void CreateLists();
   void WriteListFormatInformation(ByteWriter& writer) const;
   // Overrides of lists no paragraph uses keep their level overrides only when allowed.
@@ -97,7 +102,8 @@ class ListsExporter {
  private:
   DocListLevel CreateLevel(const AbstractListLevel& level, int32_t index);
 
-  DocumentModel& model_;
+  CustomDocumentModel& model_;
+  DocumentNumbering& numbering_;
   StylesExporter& styles_;
   DocListFormatInformation list_info_;
   DocListOverrideFormatInformation override_info_;

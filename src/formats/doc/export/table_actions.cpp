@@ -8,8 +8,9 @@
 #include "formats/doc/structures/frame_commands.h"
 #include "formats/doc/structures/paragraph_commands.h"
 #include "formats/doc/structures/table_commands.h"
-#include "model/document/document_model.h"
+#include "model/core/custom_document_model.h"
 #include "model/document/piece_table.h"
+#include "model/document/property_modifiers.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/formatting/table_borders.h"
@@ -48,7 +49,15 @@ struct SideOf {
   const TValue* value = nullptr;
 };
 
-const IDocumentModelUnitConverter& ConverterOf(const DocumentModel& model) {
+// The model of the table's story, at the tier that holds its units and sections.
+const CustomDocumentModel& ModelOf(const Table& table) {
+  const CustomPieceTable& story = *table.PieceTable();
+  return *story.DocumentModel();
+}
+
+const CustomDocumentModel& ModelOf(const StyleBase& style) { return *style.DocumentModel(); }
+
+const IDocumentModelUnitConverter& ConverterOf(const CustomDocumentModel& model) {
   return model.UnitConverter();
 }
 
@@ -78,9 +87,9 @@ int32_t IndexedCells(const TableRow& row) { return std::min(row.CellCount(), kMa
 // Page width less the side margins of the section that holds the table's first paragraph; the
 // first section for tables of other stories.
 int32_t GetParentSectionWidthInModelUnits(const Table& table) {
-  DocumentModel& model = *table.DocumentModel();
-  SectionCollection& sections = model.Sections();
-  if (sections.Count() == 0) return 0;
+  const CustomDocumentModel& model = ModelOf(table);
+  const int32_t count = model.Sections().Count();
+  if (count == 0) return 0;
   int32_t index = 0;
   const TableRow* row = table.FirstRow();
   const TableCell* cell = row ? row->FirstCell() : nullptr;
@@ -90,7 +99,7 @@ int32_t GetParentSectionWidthInModelUnits(const Table& table) {
     if (paragraph >= 0 && paragraph < story->Paragraphs().Count())
       index = model.FindSectionIndex(story->Paragraphs().GetItem(paragraph)->LogPosition());
   }
-  const Section& section = *sections.GetItem(std::clamp(index, 0, sections.Count() - 1));
+  const Section& section = SectionAt(*table.DocumentModel(), std::clamp(index, 0, count - 1));
   return section.Page().Width() - section.Margins().Left() - section.Margins().Right();
 }
 
@@ -184,7 +193,7 @@ int32_t CalcTableVerticalPositionTypeCode(const TableFloatingPositionInfo& posit
 }
 
 TableActions::TableActions(const TableRow& row)
-    : model_(*row.Table()->DocumentModel()), properties_(PropertiesOf(row)) {
+    : model_(ModelOf(*row.Table())), properties_(PropertiesOf(row)) {
   const Table& table = *row.Table();
   const TableProperties& exception = row.TablePropertiesException();
   const bool from_exception = exception.UseValue() != 0;
@@ -195,7 +204,7 @@ TableActions::TableActions(const TableRow& row)
 }
 
 TableActions::TableActions(const TableStyle& style)
-    : model_(*style.DocumentModel()), properties_(style.GetMergedTableProperties()) {}
+    : model_(ModelOf(style)), properties_(style.GetMergedTableProperties()) {}
 
 std::vector<uint8_t> TableActions::CreateTablePropertyModifiers() {
   ByteWriter writer;
@@ -324,19 +333,19 @@ int32_t TableRowActions::GetCellWidth(int32_t cell_index) const {
 
 int32_t TableRowActions::GetTableIndent() const {
   return ModelUnitsInTwips(row_.Table()->TableProperties().TableIndent().Info(),
-                           ConverterOf(*row_.Table()->DocumentModel()));
+                           ConverterOf(ModelOf(*row_.Table())));
 }
 
 int32_t TableRowActions::GetCellSpacing() const {
   return ModelUnitsInTwips(row_.Table()->TableProperties().CellSpacing().Info(),
-                           ConverterOf(*row_.Table()->DocumentModel()));
+                           ConverterOf(ModelOf(*row_.Table())));
 }
 
 int32_t TableRowActions::GetGapHalf() const {
   const Table& table = *row_.Table();
   const TableProperties& own = table.TableProperties();
   const MergedTableProperties merged = table.GetMergedWithStyleTableProperties();
-  const IDocumentModelUnitConverter& converter = ConverterOf(*table.DocumentModel());
+  const IDocumentModelUnitConverter& converter = ConverterOf(ModelOf(table));
   const int32_t left =
       own.UseLeftMargin() ? ModelUnitsInTwips(merged.Info().cell_margins.left, converter) : 0;
   const int32_t right =
@@ -396,7 +405,7 @@ std::vector<uint8_t> TableRowActions::CreateTableRowPropertyModifiers(int32_t ta
   const Table& table = *row_.Table();
   const TableProperties& own = table.TableProperties();
   const TableRowProperties& row_properties = row_.Properties();
-  const IDocumentModelUnitConverter& converter = ConverterOf(*table.DocumentModel());
+  const IDocumentModelUnitConverter& converter = ConverterOf(ModelOf(table));
   const int32_t cells = IndexedCells(row_);
 
   WriteCommandValue<CommandInTable>(writer, true);

@@ -16,7 +16,7 @@
 
 namespace qw {
 class ByteWriter;
-class DocumentModel;
+class CustomDocumentModel;
 class Table;
 class TableCell;
 class TableRow;
@@ -71,7 +71,7 @@ class TableActions {
   void WriteFloatingPosition(ByteWriter& writer) const;
   void WriteBandSizes(ByteWriter& writer) const;
 
-  const DocumentModel& model_;
+  const CustomDocumentModel& model_;
   MergedTableProperties properties_;
   RichEditTableLayoutType table_layout_ = RichEditTableLayoutType::Autofit;
   std::optional<WidthUnitInfo> cell_spacing_;

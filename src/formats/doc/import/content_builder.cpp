@@ -9,8 +9,8 @@
 #include "formats/doc/structures/doc_errors.h"
 #include "formats/doc/structures/picture_descriptor.h"
 #include "formats/import/group_coordinates.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/images/office_image.h"
 
 namespace qw::doc {
@@ -95,14 +95,16 @@ void DocFontManager::SetFontName(PropertyContainer* container) {
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-DocContentBuilder::DocContentBuilder(qw::DocumentModel& model, bool ignore_deleted_text,
+DocContentBuilder::DocContentBuilder(CustomDocumentModel& model,
+                                     DocumentTableDefaults& table_defaults,
+                                     bool ignore_deleted_text,
                                      bool keep_bookmarks_for_removed_ranges,
                                      bool keep_permissions_for_removed_ranges)
     : model_(model),
       ignore_deleted_text_(ignore_deleted_text),
       keep_bookmarks_for_removed_ranges_(keep_bookmarks_for_removed_ranges),
       keep_permissions_for_removed_ranges_(keep_permissions_for_removed_ranges),
-      factory_(model) {}
+      factory_(model, table_defaults) {}
 
 DocContentBuilder::~DocContentBuilder() = default;
 

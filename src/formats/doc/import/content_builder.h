@@ -29,8 +29,9 @@
 #include "formats/doc/structures/style_sheet.h"
 
 namespace qw {
+class CustomDocumentModel;
 class DocDocumentImporterOptions;
-class DocumentModel;
+class DocumentTableDefaults;
 }  // namespace qw
 
 namespace qw::doc {
@@ -56,8 +57,9 @@ class DocFontManager {
 
 class DocContentBuilder {
  public:
-  DocContentBuilder(qw::DocumentModel& model, bool ignore_deleted_text,
-                    bool keep_bookmarks_for_removed_ranges = true,
+  // The table defaults are the model's (they live as long as it).
+  DocContentBuilder(CustomDocumentModel& model, DocumentTableDefaults& table_defaults,
+                    bool ignore_deleted_text, bool keep_bookmarks_for_removed_ranges = true,
                     bool keep_permissions_for_removed_ranges = true);
   ~DocContentBuilder();
   DocContentBuilder(const DocContentBuilder&) = delete;
@@ -129,7 +131,7 @@ class DocContentBuilder {
   bool AddGroupShapes(const DocObjectInfo& info, PropertyContainer& container,
                       const FileShapeAddress& address, const BlipsWithProperties& lookup);
 
-  qw::DocumentModel& model_;
+  CustomDocumentModel& model_;
   bool ignore_deleted_text_;
   bool keep_bookmarks_for_removed_ranges_;
   bool keep_permissions_for_removed_ranges_;

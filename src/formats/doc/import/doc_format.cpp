@@ -6,7 +6,6 @@
 #include "formats/doc/import/importer.h"
 #include "formats/doc/import/importer_options.h"
 #include "formats/doc/structures/command_factory.h"
-#include "model/document/document_model.h"
 
 namespace qw {
 
@@ -37,9 +36,7 @@ int32_t DocDocumentImporter::Calculate(Stream& stream) { return CalculateDocForm
 
 std::unique_ptr<DocumentModelImporter> DocDocumentImporter::CreateParser(
     CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) const {
-  auto* model = dynamic_cast<DocumentModel*>(&document_model);
-  if (!model) return nullptr;
-  return std::make_unique<doc::Importer>(*model, std::move(options));
+  return doc::Importer::CreateParser(document_model, std::move(options));
 }
 
 void RegisterDocImportFormat() {

@@ -120,6 +120,13 @@ Importer::Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterO
 
 Importer::~Importer() = default;
 
+std::unique_ptr<DocumentModelImporter> Importer::CreateParser(
+    CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) {
+  auto* model = dynamic_cast<qw::DocumentModel*>(&document_model);
+  if (!model) return nullptr;
+  return std::make_unique<Importer>(*model, std::move(options));
+}
+
 void Importer::ThrowInvalidFile() { ThrowInvalidDocFile(); }
 
 void Importer::AddCellsHorizontalMerging(TableRow& row, int32_t first_cell_index, int32_t count) {
@@ -166,9 +173,9 @@ void Importer::ImportCore(Stream& stream) {
       options != nullptr ? options->GetNativeOptions() : FieldUpdateOnLoadOptions{};
   SetContent(model_, DocumentModelChangeType::LoadNewDocument, &update_options, [&] {
     SetModelDefaults();
-    content_builder_ = std::make_unique<DocContentBuilder>(model_, ignore_deleted_text_,
-                                                           keep_bookmarks_for_removed_ranges_,
-                                                           keep_permissions_for_removed_ranges_);
+    content_builder_ = std::make_unique<DocContentBuilder>(
+        model_, model_.TableDefaults(), ignore_deleted_text_, keep_bookmarks_for_removed_ranges_,
+        keep_permissions_for_removed_ranges_);
     try {
       content_builder_->BuildDocumentContent(bytes);
       ImportDocument();
@@ -201,10 +208,12 @@ void Importer::SetModelDefaults() {
 
 void Importer::ImportDocument() {
   // Lists first: paragraph styles name their lists.
-  lists_import_helper_ = std::make_unique<DocListsImportHelper>(*content_builder_, model_);
+  lists_import_helper_ =
+      std::make_unique<DocListsImportHelper>(*content_builder_, model_, model_.Numbering());
   lists_import_helper_->InitializeAbstractLists();
   lists_import_helper_->InitializeLists();
-  styles_import_helper_ = std::make_unique<DocStylesImportHelper>(*content_builder_, model_);
+  styles_import_helper_ =
+      std::make_unique<DocStylesImportHelper>(*content_builder_, model_, model_.Numbering());
   styles_import_helper_->SetListIndexes(lists_import_helper_.get());
   styles_import_helper_->SetDocumentDefaults();
   styles_import_helper_->InitializeStyles();

@@ -3,7 +3,6 @@
 #include "formats/doc/import/content_builder.h"
 #include "formats/doc/import/styles_import_helper.h"
 #include "formats/doc/structures/property_modifiers.h"
-#include "model/document/document_model.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
@@ -12,12 +11,14 @@
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
 #include "model/numbering/numbering_list_styles.h"
+#include "model/story/simple_document_model.h"
 
 namespace qw::doc {
 
 DocListsImportHelper::DocListsImportHelper(DocContentBuilder& content_builder,
-                                           qw::DocumentModel& document_model)
-    : content_builder_(content_builder), document_model_(document_model) {}
+                                           SimpleDocumentModel& document_model,
+                                           DocumentNumbering& numbering)
+    : content_builder_(content_builder), document_model_(document_model), numbering_(numbering) {}
 
 DocListsImportHelper::~DocListsImportHelper() = default;
 
@@ -30,7 +31,7 @@ void DocListsImportHelper::CreateAbstractList(const DocListData& data) {
   const int32_t id = data.list_formatting.list_identifier;
   // The first definition of an identifier wins.
   if (abstract_list_mapping_.contains(id)) return;
-  DocumentNumbering& numbering = document_model_.Numbering();
+  DocumentNumbering& numbering = numbering_;
   auto list = std::make_unique<AbstractNumberingList>(numbering);
   list->SetId(id);
   for (size_t i = 0; i < data.levels_formatting.size() && i < kDocListLevelCount; ++i) {
@@ -55,7 +56,7 @@ int32_t DocListsImportHelper::CreateList(const DocListOverrideFormat& format,
                                          const DocListOverrideLevelInformation* data) {
   const auto found = abstract_list_mapping_.find(format.list_identifier);
   if (found == abstract_list_mapping_.end()) return -1;
-  DocumentNumbering& numbering = document_model_.Numbering();
+  DocumentNumbering& numbering = numbering_;
   auto list = std::make_unique<qw::NumberingList>(numbering, found->second);
   if (data) {
     const auto& levels = data->level_format_override_data;
@@ -82,7 +83,7 @@ int32_t DocListsImportHelper::CreateList(const DocListOverrideFormat& format,
 }
 
 void DocListsImportHelper::LinkNumberingListStyles(const DocStylesImportHelper& styles) {
-  DocumentNumbering& numbering = document_model_.Numbering();
+  DocumentNumbering& numbering = numbering_;
   for (const ListStylesRecordItem& item : content_builder_.FileRecords().list_styles) {
     if (item.list_index < 0 || item.list_index >= numbering.AbstractNumberingLists().Count())
       continue;
@@ -152,8 +153,7 @@ void DocListsImportHelper::SetListLevelProperties(qw::ListLevel& level,
   properties.SetStart(source.start);
   if (source.bulleted_list) {
     properties.SetFormat(NumberingFormat::Bullet);
-    properties.SetTemplateCode(
-        NumberingListHelper::GenerateNewTemplateCode(document_model_.Numbering()));
+    properties.SetTemplateCode(NumberingListHelper::GenerateNewTemplateCode(numbering_));
   }
 }
 

@@ -13,8 +13,9 @@
 #include "formats/doc/structures/list_tables.h"
 
 namespace qw {
-class DocumentModel;
+class DocumentNumbering;
 class ListLevel;
+class SimpleDocumentModel;
 }  // namespace qw
 
 namespace qw::doc {
@@ -24,7 +25,9 @@ class DocStylesImportHelper;
 
 class DocListsImportHelper {
  public:
-  DocListsImportHelper(DocContentBuilder& content_builder, qw::DocumentModel& document_model);
+  // The lists go into `numbering`, the model's (it lives as long as the model).
+  DocListsImportHelper(DocContentBuilder& content_builder, SimpleDocumentModel& document_model,
+                       DocumentNumbering& numbering);
   ~DocListsImportHelper();
 
   void InitializeAbstractLists();
@@ -45,7 +48,8 @@ class DocListsImportHelper {
                               int32_t level_index);
 
   DocContentBuilder& content_builder_;
-  qw::DocumentModel& document_model_;
+  SimpleDocumentModel& document_model_;
+  DocumentNumbering& numbering_;
   std::unordered_map<int32_t, int32_t> abstract_list_mapping_;
   std::vector<int32_t> list_indexes_;
   std::vector<std::unique_ptr<PropertyContainer>> containers_;

@@ -1,12 +1,14 @@
 #include "formats/doc/import/styles_import_helper.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "formats/doc/import/content_builder.h"
 #include "formats/doc/import/lists_import_helper.h"
 #include "formats/doc/structures/property_modifiers.h"
 #include "formats/doc/structures/style_sheet.h"
-#include "model/document/document_model.h"
+#include "model/core/custom_document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
@@ -28,16 +30,27 @@ constexpr int32_t kListLevelCount = 9;
 constexpr int32_t kRemovedNumbering = -2;
 constexpr int32_t kDefaultStyleFontSize = 20;
 
-StyleCollectionBase& Collection(DocumentModel& model, StyleType type) {
+StyleCollectionBase& Collection(CustomDocumentModel& model, DocumentNumbering& numbering,
+                                StyleType type) {
   switch (type) {
     case StyleType::CharacterStyle:
       return model.CharacterStyles();
     case StyleType::TableStyle:
-      return TableStylesOf(model);
+      return TableStylesOf(AsDocumentModel(model));
     case StyleType::NumberingListStyle:
-      return model.Numbering().NumberingListStyles();
+      return numbering.NumberingListStyles();
     default:
       return model.ParagraphStyles();
+  }
+}
+
+// The model a new style of the kind is made for: table styles belong to the full tier.
+template <typename TStyle>
+auto* StyleOwner(CustomDocumentModel& model) {
+  if constexpr (std::is_same_v<TStyle, TableStyle>) {
+    return &AsDocumentModel(model);
+  } else {
+    return &model;
   }
 }
 
@@ -52,9 +65,11 @@ bool IsAncestorOrSelf(const StyleBase* candidate, const StyleBase& style) {
 }  // namespace
 
 DocStylesImportHelper::DocStylesImportHelper(DocContentBuilder& content_builder,
-                                             qw::DocumentModel& document_model)
+                                             CustomDocumentModel& document_model,
+                                             DocumentNumbering& numbering)
     : content_builder_(content_builder),
       document_model_(document_model),
+      numbering_(numbering),
       style_sheet_(content_builder.StyleSheet()) {}
 
 DocStylesImportHelper::~DocStylesImportHelper() = default;
@@ -161,7 +176,7 @@ const std::u16string* DocStylesImportHelper::MappedName(int32_t doc_style_index)
 }
 
 int32_t DocStylesImportHelper::FindStyleIndex(StyleType type, std::u16string_view name) const {
-  StyleCollectionBase& collection = Collection(document_model_, type);
+  StyleCollectionBase& collection = Collection(document_model_, numbering_, type);
   NameIndex& index = name_indexes_[static_cast<int32_t>(type)];
   for (; index.known < collection.Count(); ++index.known)
     index.indexes.emplace(collection.GetItemBase(index.known)->StyleName(), index.known);
@@ -171,7 +186,7 @@ int32_t DocStylesImportHelper::FindStyleIndex(StyleType type, std::u16string_vie
 
 StyleBase* DocStylesImportHelper::FindStyle(StyleType type, std::u16string_view name) const {
   const int32_t index = FindStyleIndex(type, name);
-  return index < 0 ? nullptr : Collection(document_model_, type).GetItemBase(index);
+  return index < 0 ? nullptr : Collection(document_model_, numbering_, type).GetItemBase(index);
 }
 
 StyleBase* DocStylesImportHelper::FindParent(const StyleDescriptionBase& description,
@@ -226,7 +241,7 @@ TStyle* DocStylesImportHelper::TakeStyle(StyleCollectionBase& styles,
                                          const StyleDescriptionBase& description) {
   auto* style = static_cast<TStyle*>(FindStyle(description.style_type, description.style_name));
   if (!style) {
-    auto created = std::make_unique<TStyle>(&document_model_, nullptr, u"");
+    auto created = std::make_unique<TStyle>(StyleOwner<TStyle>(document_model_), nullptr, u"");
     created->SetStyleNameCore(description.style_name);
     created->SetHidden(description.hidden);
     style = created.get();
@@ -319,8 +334,9 @@ qw::CharacterFormattingInfo DocStylesImportHelper::GetCharacterStyleFormattingIn
 }
 
 void DocStylesImportHelper::AddTableStyle(TableStyleDescription& description) {
-  SetTableStyleProperties(description,
-                          *TakeStyle<TableStyle>(TableStylesOf(document_model_), description));
+  SetTableStyleProperties(
+      description,
+      *TakeStyle<TableStyle>(TableStylesOf(AsDocumentModel(document_model_)), description));
 }
 
 void DocStylesImportHelper::SetTableStyleProperties(const TableStyleDescription& description,
@@ -354,7 +370,7 @@ qw::CharacterFormattingInfo DocStylesImportHelper::GetTableStyleFormattingInfo(
     return GetFormattingInfoCore(container,
                                  document_model_.DefaultCharacterProperties().Info().Info());
   auto* base = static_cast<TableStyle*>(
-      TableStylesOf(document_model_)
+      TableStylesOf(AsDocumentModel(document_model_))
           .GetItemBase(GetStyleIndex(description.base_style_index, StyleType::TableStyle)));
   return GetFormattingInfoCore(container, base->CharacterProperties().Info().Info());
 }
@@ -364,7 +380,7 @@ void DocStylesImportHelper::AddListStyle(ListStyleDescription& description) {
   if (!container.paragraph_info) return;
   const int32_t list =
       lists_ ? lists_->ModelListIndex(container.paragraph_info->list_info_index) : -1;
-  DocumentNumbering& numbering = document_model_.Numbering();
+  DocumentNumbering& numbering = numbering_;
   if (list < 0) return;
   NumberingListStyleCollection& styles = numbering.NumberingListStyles();
   auto* style = static_cast<NumberingListStyle*>(

@@ -15,7 +15,8 @@
 #include "model/formatting/style_base.h"
 
 namespace qw {
-class DocumentModel;
+class CustomDocumentModel;
+class DocumentNumbering;
 class CharacterStyle;
 class ParagraphPropertiesBasedStyle;
 class ParagraphStyle;
@@ -37,7 +38,9 @@ class ListStyleDescription;
 
 class DocStylesImportHelper {
  public:
-  DocStylesImportHelper(DocContentBuilder& content_builder, qw::DocumentModel& document_model);
+  // The list styles go into `numbering`, the model's (it lives as long as the model).
+  DocStylesImportHelper(DocContentBuilder& content_builder, CustomDocumentModel& document_model,
+                        DocumentNumbering& numbering);
   ~DocStylesImportHelper();
 
   // The model's default font from the sheet header.
@@ -108,7 +111,8 @@ class DocStylesImportHelper {
   void ApplyParagraphValues(PropertyContainer& container, ParagraphPropertiesBasedStyle& style);
 
   DocContentBuilder& content_builder_;
-  qw::DocumentModel& document_model_;
+  CustomDocumentModel& document_model_;
+  DocumentNumbering& numbering_;
   const DocStyleSheet& style_sheet_;
   std::unordered_map<int32_t, std::u16string> style_mapping_;
   std::u16string default_style_name_;

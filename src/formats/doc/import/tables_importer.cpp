@@ -4,8 +4,8 @@
 #include <numeric>
 
 #include "formats/doc/structures/commands.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/border_properties.h"
 #include "model/formatting/table_cell_properties.h"
@@ -380,7 +380,8 @@ void DocTableLayoutUpdater::CorrectCellWidthsAndSpans(TableRow& row,
       CalcColumnSpan(positions, min_row_left, int64_t{widths.row_left} - min_row_left);
   if (row.GridBefore() != grid_before) row.SetGridBefore(grid_before);
   int64_t current = widths.row_left;
-  const IDocumentModelUnitConverter& converter = row.Table()->DocumentModel()->UnitConverter();
+  const CustomPieceTable& story = *row.Table()->PieceTable();
+  const IDocumentModelUnitConverter& converter = story.DocumentModel()->UnitConverter();
   if (static_cast<size_t>(row.CellCount()) == widths.cell_widths.size()) {
     for (int32_t k = 0; k < row.CellCount(); ++k) {
       const int32_t width = widths.cell_widths[static_cast<size_t>(k)];

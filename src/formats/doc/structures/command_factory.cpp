@@ -62,7 +62,7 @@ std::unique_ptr<ICommand> CommandFactory::CreateCommand(uint16_t opcode) const {
 void CommandFactory::UpdatePropertyContainer(PropertyContainer& container,
                                              ChangeActionTypes change_actions) const {
   using A = ChangeActionType;
-  DocumentModel& model = Model();
+  CustomDocumentModel& model = Model();
   if (change_actions.Contains(A::Character) && !container.character_info)
     container.character_info = CharacterInfo::CreateDefault(model);
   if (change_actions.Contains(A::Paragraph) && !container.paragraph_info)
@@ -75,7 +75,7 @@ void CommandFactory::UpdatePropertyContainer(PropertyContainer& container,
     if (DocumentProperties()) ApplyDocumentProperties(*container.section_info);
   }
   if (change_actions.Contains(A::TableCell) && !container.table_cell_info)
-    container.table_cell_info = TableCellInfo::CreateDefault(model);
+    container.table_cell_info = TableCellInfo::CreateDefault(model, TableDefaults());
   if (change_actions.Contains(A::TableRow) && !container.table_row_info)
     container.table_row_info = TableRowInfo::CreateDefault(model);
   if (change_actions.Contains(A::Table) && !container.table_info)

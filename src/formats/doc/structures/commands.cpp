@@ -6,8 +6,8 @@
 #include "base/exception.h"
 #include "formats/doc/structures/command_factory.h"
 #include "formats/doc/structures/property_modifiers.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/document_table_defaults.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/character_properties.h"
@@ -92,14 +92,14 @@ qw::CharacterFormattingInfo CharacterFormattingInfo::MergeWithCharacterFormattin
   return merged;
 }
 
-std::unique_ptr<CharacterInfo> CharacterInfo::CreateDefault(DocumentModel& model) {
+std::unique_ptr<CharacterInfo> CharacterInfo::CreateDefault(CustomDocumentModel& model) {
   auto info = std::make_unique<CharacterInfo>();
   info->formatting_info = CharacterFormattingInfo::CreateDefault();
   info->formatting_options = model.Cache().CharacterFormattingCache()[0].Options();
   return info;
 }
 
-std::unique_ptr<ParagraphInfo> ParagraphInfo::CreateDefault(DocumentModel& model) {
+std::unique_ptr<ParagraphInfo> ParagraphInfo::CreateDefault(CustomDocumentModel& model) {
   auto info = std::make_unique<ParagraphInfo>();
   info->formatting_info = model.Cache().ParagraphFormattingInfoCache().DefaultItem();
   info->tabs = model.Cache().TabFormattingInfoCache().DefaultItem();
@@ -107,13 +107,13 @@ std::unique_ptr<ParagraphInfo> ParagraphInfo::CreateDefault(DocumentModel& model
   return info;
 }
 
-std::unique_ptr<FrameInfo> FrameInfo::CreateDefault(DocumentModel& model) {
+std::unique_ptr<FrameInfo> FrameInfo::CreateDefault(CustomDocumentModel& model) {
   auto info = std::make_unique<FrameInfo>();
   info->formatting_info = model.Cache().ParagraphFrameFormattingInfoCache().DefaultItem();
   return info;
 }
 
-std::unique_ptr<SectionInfo> SectionInfo::CreateDefault(DocumentModel& model) {
+std::unique_ptr<SectionInfo> SectionInfo::CreateDefault(CustomDocumentModel& model) {
   SectionInfoCaches& caches = model.Cache().SectionCaches();
   auto info = std::make_unique<SectionInfo>();
   info->section_margins = caches.MarginsInfoCache().DefaultItem();
@@ -131,7 +131,7 @@ std::unique_ptr<SectionInfo> SectionInfo::CreateDefault(DocumentModel& model) {
 TableInfo::TableInfo() = default;
 TableInfo::~TableInfo() = default;
 
-std::unique_ptr<TableInfo> TableInfo::CreateDefault(DocumentModel& model) {
+std::unique_ptr<TableInfo> TableInfo::CreateDefault(CustomDocumentModel& model) {
   auto info = std::make_unique<TableInfo>();
   info->table_properties = std::make_unique<TableProperties>(model.MainPieceTable());
   info->table_properties->SetTableLayout(RichEditTableLayoutType::Fixed);
@@ -141,7 +141,7 @@ std::unique_ptr<TableInfo> TableInfo::CreateDefault(DocumentModel& model) {
 TableRowInfo::TableRowInfo() = default;
 TableRowInfo::~TableRowInfo() = default;
 
-std::unique_ptr<TableRowInfo> TableRowInfo::CreateDefault(DocumentModel& model) {
+std::unique_ptr<TableRowInfo> TableRowInfo::CreateDefault(CustomDocumentModel& model) {
   auto info = std::make_unique<TableRowInfo>();
   info->table_row_properties = std::make_unique<TableRowProperties>(model.MainPieceTable());
   return info;
@@ -150,10 +150,11 @@ std::unique_ptr<TableRowInfo> TableRowInfo::CreateDefault(DocumentModel& model) 
 TableCellInfo::TableCellInfo() { cell_colors.reserve(64); }
 TableCellInfo::~TableCellInfo() = default;
 
-std::unique_ptr<TableCellInfo> TableCellInfo::CreateDefault(DocumentModel& model) {
+std::unique_ptr<TableCellInfo> TableCellInfo::CreateDefault(CustomDocumentModel& model,
+                                                            DocumentTableDefaults& table_defaults) {
   auto info = std::make_unique<TableCellInfo>();
   info->table_cell_properties =
-      std::make_unique<TableCellProperties>(model.MainPieceTable(), &model.TableDefaults());
+      std::make_unique<TableCellProperties>(model.MainPieceTable(), &table_defaults);
   return info;
 }
 

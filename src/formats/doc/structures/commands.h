@@ -25,7 +25,8 @@
 namespace qw {
 class ByteReader;
 class ByteWriter;
-class DocumentModel;
+class CustomDocumentModel;
+class DocumentTableDefaults;
 class IDocumentModelUnitConverter;
 class TableProperties;
 class TableRowProperties;
@@ -126,7 +127,7 @@ struct PictureBulletInformation {
 };
 
 struct CharacterInfo {
-  static std::unique_ptr<CharacterInfo> CreateDefault(DocumentModel& model);
+  static std::unique_ptr<CharacterInfo> CreateDefault(CustomDocumentModel& model);
 
   CharacterFormattingInfo formatting_info;
   CharacterFormattingOptions formatting_options;
@@ -150,7 +151,7 @@ struct CharacterInfo {
 };
 
 struct ParagraphInfo {
-  static std::unique_ptr<ParagraphInfo> CreateDefault(DocumentModel& model);
+  static std::unique_ptr<ParagraphInfo> CreateDefault(CustomDocumentModel& model);
 
   // At least 1 while the paragraph is in a table.
   int32_t TableDepth() const { return in_table ? std::max(1, table_depth) : table_depth; }
@@ -171,14 +172,14 @@ struct ParagraphInfo {
 };
 
 struct FrameInfo {
-  static std::unique_ptr<FrameInfo> CreateDefault(DocumentModel& model);
+  static std::unique_ptr<FrameInfo> CreateDefault(CustomDocumentModel& model);
 
   ParagraphFrameFormattingInfo formatting_info;
   ParagraphFrameFormattingOptions formatting_options;
 };
 
 struct SectionInfo {
-  static std::unique_ptr<SectionInfo> CreateDefault(DocumentModel& model);
+  static std::unique_ptr<SectionInfo> CreateDefault(CustomDocumentModel& model);
 
   ColumnsInfo section_columns;
   MarginsInfo section_margins;
@@ -191,7 +192,7 @@ struct SectionInfo {
 };
 
 struct TableInfo {
-  static std::unique_ptr<TableInfo> CreateDefault(DocumentModel& model);
+  static std::unique_ptr<TableInfo> CreateDefault(CustomDocumentModel& model);
   TableInfo();
   ~TableInfo();
 
@@ -205,7 +206,7 @@ struct TableInfo {
 };
 
 struct TableRowInfo {
-  static std::unique_ptr<TableRowInfo> CreateDefault(DocumentModel& model);
+  static std::unique_ptr<TableRowInfo> CreateDefault(CustomDocumentModel& model);
   TableRowInfo();
   ~TableRowInfo();
 
@@ -238,7 +239,8 @@ struct TableRowInfo {
 };
 
 struct TableCellInfo {
-  static std::unique_ptr<TableCellInfo> CreateDefault(DocumentModel& model);
+  static std::unique_ptr<TableCellInfo> CreateDefault(CustomDocumentModel& model,
+                                                      DocumentTableDefaults& table_defaults);
   TableCellInfo();
   ~TableCellInfo();
 
@@ -248,7 +250,10 @@ struct TableCellInfo {
 
 class CommandFactoryBase {
  public:
-  explicit CommandFactoryBase(DocumentModel& model) : model_(model) {}
+  // The records' defaults come from the model's caches and main story, and from its table
+  // defaults, which live as long as the model.
+  CommandFactoryBase(CustomDocumentModel& model, DocumentTableDefaults& table_defaults)
+      : model_(model), table_defaults_(table_defaults) {}
   virtual ~CommandFactoryBase() = default;
   CommandFactoryBase(const CommandFactoryBase&) = delete;
   CommandFactoryBase& operator=(const CommandFactoryBase&) = delete;
@@ -261,7 +266,8 @@ class CommandFactoryBase {
   [[nodiscard]] std::unique_ptr<PropertyContainer> CreatePropertyContainer(
       ChangeActionTypes change_actions) const;
 
-  DocumentModel& Model() const { return model_; }
+  CustomDocumentModel& Model() const { return model_; }
+  DocumentTableDefaults& TableDefaults() const { return table_defaults_; }
   // The document's properties once read; none before.
   const doc::DocumentProperties* DocumentProperties() const { return document_properties_; }
   void SetDocumentProperties(const doc::DocumentProperties* value) { document_properties_ = value; }
@@ -270,7 +276,8 @@ class CommandFactoryBase {
   void SetVersion(int32_t value) { version_ = value; }
 
  private:
-  DocumentModel& model_;
+  CustomDocumentModel& model_;
+  DocumentTableDefaults& table_defaults_;
   const doc::DocumentProperties* document_properties_ = nullptr;
   int32_t version_ = 0;
 };

@@ -128,6 +128,15 @@ std::u16string EscapeVariableValue(std::u16string_view value) {
   return result;
 }
 
+// The base's accessors live beside the writer that includes the whole model, so that the files
+// of the markup include only the parts they use.
+DocumentNumbering& WordProcessingMLBaseExporter::Numbering() const {
+  return DocumentModel().Numbering();
+}
+qw::WebSettings& WordProcessingMLBaseExporter::WebSettings() const {
+  return DocumentModel().WebSettings();
+}
+
 Exporter::Exporter(qw::DocumentModel& document_model, std::shared_ptr<IExporterOptions> options)
     : WordProcessingMLBaseExporter(document_model, options) {
   open_xml_options_ = std::dynamic_pointer_cast<OpenXmlDocumentExporterOptions>(options);
@@ -654,8 +663,7 @@ void Exporter::ExportDocumentVariablesSettings() {
 }
 
 void Exporter::CreateWebSettingsContent() {
-  auto& model = DocumentModel();
-  const WebSettings& web = model.WebSettings();
+  const qw::WebSettings& web = WebSettings();
   WriteWpStartElement("webSettings");
   WriteWpStartElement("divs");
   WriteWpStartElement("div");

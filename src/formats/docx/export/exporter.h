@@ -30,6 +30,7 @@ class OfficeImage;
 class BordersBase;
 class CellMargins;
 class CharacterFormattingBase;
+class DocumentNumbering;
 class FootNoteBase;
 class OpenXmlDocumentExporterOptions;
 class ParagraphFormattingBase;
@@ -47,6 +48,7 @@ class ZipWriter;
 struct BorderInfo;
 class DocumentModelUnitConverter;
 class TextBoxProperties;
+class WebSettings;
 }  // namespace qw
 
 namespace qw::docx {
@@ -71,6 +73,9 @@ class WordProcessingMLBaseExporter : public DocumentModelExporter {
   XmlWriter& Writer() const { return *document_content_writer_; }
   XmlWriter* DocumentContentWriter() const { return document_content_writer_; }
   void SetDocumentContentWriter(XmlWriter* writer) { document_content_writer_ = writer; }
+  // The parts of the model the markup is written from.
+  DocumentNumbering& Numbering() const;
+  qw::WebSettings& WebSettings() const;
 
   // Markup primitives: "Wp" ones put names in the WordprocessingML namespace with prefix "w".
   void WriteWpStartElement(std::string_view name);

@@ -4,7 +4,7 @@
 
 #include "formats/docx/export/exporter.h"
 #include "formats/docx/export/value_forms.h"
-#include "model/document/document_model.h"
+#include "model/core/custom_document_model.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
@@ -68,7 +68,7 @@ void Exporter::ExportListLevelProperties(const AbstractListLevel& level, int32_t
   } else if (info.relative_restart_level != 0) {
     WriteWpIntValue("lvlRestart", position - info.relative_restart_level);
   }
-  auto& model = DocumentModel();
+  CustomDocumentModel& model = CustomDocumentModelExporter::DocumentModel();
   if (const auto* plain = dynamic_cast<const ListLevel*>(&level)) {
     const int32_t style = plain->ParagraphStyleIndex();
     if (style >= 0 && style < model.ParagraphStyles().Count())
@@ -95,9 +95,9 @@ void Exporter::ExportListLevelProperties(const AbstractListLevel& level, int32_t
 }
 
 void Exporter::ExportNumberingCore() {
-  auto& model = DocumentModel();
+  DocumentNumbering& numbering = Numbering();
   WriteWpStartElement("numbering");
-  AbstractNumberingListCollection& abstract_lists = model.Numbering().AbstractNumberingLists();
+  AbstractNumberingListCollection& abstract_lists = numbering.AbstractNumberingLists();
   for (int32_t i = 0; i < abstract_lists.Count(); ++i) {
     AbstractNumberingList& list = *abstract_lists.GetItem(i);
     WriteWpStartElement("abstractNum");
@@ -121,7 +121,7 @@ void Exporter::ExportNumberingCore() {
     }
     WriteWpEndElement();
   }
-  NumberingListCollection& lists = model.Numbering().NumberingLists();
+  NumberingListCollection& lists = numbering.NumberingLists();
   for (int32_t i = 0; i < lists.Count(); ++i) {
     const NumberingList& list = *lists.GetItem(i);
     WriteWpStartElement("num");

@@ -4,9 +4,9 @@
 
 #include "formats/docx/export/exporter.h"
 #include "formats/docx/export/value_forms.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
 #include "model/core/web_settings.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
@@ -172,7 +172,7 @@ void WordProcessingMLBaseExporter::ExportParagraphProperties(const Paragraph& pa
     frame = [this, properties] { ExportParagraphFrame(*properties); };
   ExportParagraphPropertiesCore(paragraph.ParagraphPropertiesInfo(), false, frame, numbering,
                                 [&] { ExportTabs(*paragraph.GetOwnTabs()); });
-  if (DocumentModel().WebSettings().IsBodyMarginsSet()) WriteWpIntValue("divId", kWebSettingsDivId);
+  if (WebSettings().IsBodyMarginsSet()) WriteWpIntValue("divId", kWebSettingsDivId);
   const TextRunBase& mark = *PieceTable().Run(paragraph.LastRunIndex());
   ExportRunProperties(mark);
   if (ShouldExportSectionProperties(paragraph)) ExportSectionProperties(*CurrentSection());
@@ -409,21 +409,22 @@ void WordProcessingMLBaseExporter::ExportTabs(const TabFormattingInfo& tabs) {
 
 bool WordProcessingMLBaseExporter::ShouldExportSectionProperties(const Paragraph& paragraph) const {
   if (!PieceTable().IsMain() || !CurrentSection()) return false;
-  if (!DocumentModel().DocumentCapabilities().SectionsAllowed()) return false;
+  if (!CustomDocumentModelExporter::DocumentModel().DocumentCapabilities().SectionsAllowed())
+    return false;
   return paragraph.Index() == CurrentSection()->LastParagraphIndex() &&
          paragraph.Index() < PieceTable().Paragraphs().Count() - 1;
 }
 
 void WordProcessingMLBaseExporter::ExportSectionProperties(Section& section) {
   WriteWpStartElement("sectPr");
-  if (DocumentModel().DocumentCapabilities().HeadersFootersAllowed())
+  if (CustomDocumentModelExporter::DocumentModel().DocumentCapabilities().HeadersFootersAllowed())
     ExportSectionHeadersFootersCore(section);
   ExportSectionPropertiesCore(section);
   WriteWpEndElement();
 }
 
 void WordProcessingMLBaseExporter::ExportSectionPropertiesCore(Section& section) {
-  SectionInfoCaches& caches = DocumentModel().Cache().SectionCaches();
+  SectionInfoCaches& caches = CustomDocumentModelExporter::DocumentModel().Cache().SectionCaches();
 
   const FootNoteInfoCache& notes = caches.FootNoteInfoCache();
   ExportSectionNote("footnotePr", section.FootNote().Info(),
@@ -486,7 +487,7 @@ void WordProcessingMLBaseExporter::ExportSectionNote(std::string_view name,
 }
 
 void WordProcessingMLBaseExporter::ExportSectionPage(Section& section) {
-  SectionInfoCaches& caches = DocumentModel().Cache().SectionCaches();
+  SectionInfoCaches& caches = CustomDocumentModelExporter::DocumentModel().Cache().SectionCaches();
   const PageInfo& page = section.Page().Info();
   const PageInfo& page_default = caches.PageInfoCache().DefaultItem();
   // The size is written even where it is the default: readers differ in the page they take
@@ -514,7 +515,7 @@ void WordProcessingMLBaseExporter::ExportSectionMargins(Section& section) {
 }
 
 void WordProcessingMLBaseExporter::ExportSectionLineNumbering(Section& section) {
-  SectionInfoCaches& caches = DocumentModel().Cache().SectionCaches();
+  SectionInfoCaches& caches = CustomDocumentModelExporter::DocumentModel().Cache().SectionCaches();
   const LineNumberingInfo& lines = section.LineNumbering().Info();
   const LineNumberingInfo& lines_default = caches.LineNumberingInfoCache().DefaultItem();
   if (lines.step != lines_default.step) {
@@ -533,7 +534,7 @@ void WordProcessingMLBaseExporter::ExportSectionLineNumbering(Section& section) 
 }
 
 void WordProcessingMLBaseExporter::ExportSectionPageNumbering(Section& section) {
-  SectionInfoCaches& caches = DocumentModel().Cache().SectionCaches();
+  SectionInfoCaches& caches = CustomDocumentModelExporter::DocumentModel().Cache().SectionCaches();
   const PageNumberingInfo& numbering = section.PageNumbering().Info();
   const PageNumberingInfo& numbering_default = caches.PageNumberingInfoCache().DefaultItem();
   const bool format_differs = numbering.numbering_format != numbering_default.numbering_format;
@@ -551,7 +552,7 @@ void WordProcessingMLBaseExporter::ExportSectionPageNumbering(Section& section) 
 }
 
 void WordProcessingMLBaseExporter::ExportSectionColumns(Section& section) {
-  SectionInfoCaches& caches = DocumentModel().Cache().SectionCaches();
+  SectionInfoCaches& caches = CustomDocumentModelExporter::DocumentModel().Cache().SectionCaches();
   const ColumnsInfo& columns = section.Columns().Info();
   const ColumnsInfo& columns_default = caches.ColumnsInfoCache().DefaultItem();
   if (!(columns == columns_default)) {

@@ -14,9 +14,9 @@
 #include "formats/docx/import/table_destinations.h"
 #include "formats/docx/import/value_maps.h"
 #include "formats/import/import_records.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_settings.h"
@@ -41,7 +41,7 @@ DestinationPtr OnDeletedText(Importer& importer, XmlReader&) {
 }
 
 DestinationPtr OnTab(Importer& importer, XmlReader&) {
-  const bool allowed = importer.Model().DocumentCapabilities().TabSymbolAllowed();
+  const bool allowed = importer.DocumentModel().DocumentCapabilities().TabSymbolAllowed();
   return InsertCharacter(importer, allowed ? u'\t' : u' ');
 }
 
@@ -76,7 +76,7 @@ DestinationPtr OnSeparator(Importer& importer, XmlReader&) {
 // The page colour: "auto" or a colour that cannot be read changes nothing.
 DestinationPtr OnDocumentBackground(Importer& importer, XmlReader& reader) {
   const uint32_t color = importer.GetWpSTColorValue(reader, "color", 0);
-  if (color != 0) importer.Model().DocumentSettings().SetPageBackColor(color);
+  if (color != 0) importer.DocumentSettings().SetPageBackColor(color);
   return nullptr;
 }
 
@@ -376,7 +376,8 @@ DestinationPtr OnParagraphStyle(Importer& importer, XmlReader& reader) {
 
 DestinationPtr OnRunStyle(Importer& importer, XmlReader& reader) {
   const std::optional<std::string> id = importer.ReadAttribute(reader, "val");
-  if (!id || !importer.Model().DocumentCapabilities().CharacterStyleAllowed()) return nullptr;
+  if (!id || !importer.DocumentModel().DocumentCapabilities().CharacterStyleAllowed())
+    return nullptr;
   const int32_t index = importer.LookupCharacterStyleIndex(*id);
   if (index >= 0) importer.SetRunCharacterStyleIndex(index);
   return nullptr;

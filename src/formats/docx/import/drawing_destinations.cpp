@@ -14,9 +14,9 @@
 #include "formats/html/css/css_parser.h"
 #include "formats/import/floating_object_import_info.h"
 #include "formats/import/group_coordinates.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/shape_properties.h"
@@ -584,7 +584,7 @@ class DrawingPartDestination final : public LeafElementDestination {
     }
     if (name == "txbxContent") {
       // Without floating objects a text box is dropped unread.
-      if (!importer.Model().DocumentCapabilities().FloatingObjectsAllowed()) return nullptr;
+      if (!importer.DocumentModel().DocumentCapabilities().FloatingObjectsAllowed()) return nullptr;
       return std::make_shared<TextBoxContentDestination>(importer, object);
     }
     return std::make_shared<DrawingPartDestination>(importer, object);
@@ -728,7 +728,7 @@ class DrawingPartDestination final : public LeafElementDestination {
       const std::string style = reader.GetAttribute("style").value_or("");
       VmlGroupFrame frame;
       if (object.vml_groups.empty()) {
-        ReadVmlStyle(GetImporter().Model(), style, object);
+        ReadVmlStyle(GetImporter().DocumentModel(), style, object);
         frame.width = std::max<int64_t>(0, object.width);
         frame.height = std::max<int64_t>(0, object.height);
       } else {
@@ -751,7 +751,8 @@ class DrawingPartDestination final : public LeafElementDestination {
     } else if (object.vml &&
                (name_ == "shape" || name_ == "rect" || name_ == "roundrect" || name_ == "oval")) {
       if (object.vml_groups.empty()) {
-        ReadVmlStyle(GetImporter().Model(), reader.GetAttribute("style").value_or(""), object);
+        ReadVmlStyle(GetImporter().DocumentModel(), reader.GetAttribute("style").value_or(""),
+                     object);
         ReadVmlShapeLook(reader, object.fill_color, object.vml_filled, object.outline_color,
                          object.outline_width, object.vml_stroked);
       } else {
@@ -876,7 +877,7 @@ void InsertDrawingObject(Importer& importer, const DrawingObject& object) {
   // Charts and diagrams are not drawn by this program: one shows the picture it carries for
   // readers that cannot draw it, or nothing.
   if (object.chart && object.picture_relation.empty()) return;
-  qw::DocumentModel& model = importer.Model();
+  CustomDocumentModel& model = importer.DocumentModel();
   const int64_t divisor = object.vml ? 1 : kEmuPerTwip;
   const int64_t width = object.width < 0 ? -1 : object.width / divisor;
   const int64_t height = object.height < 0 ? -1 : object.height / divisor;

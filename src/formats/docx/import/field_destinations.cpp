@@ -7,7 +7,7 @@
 #include "formats/docx/import/body_destinations.h"
 #include "formats/docx/import/importer.h"
 #include "formats/import/import_records.h"
-#include "model/document/document_model.h"
+#include "model/core/custom_document_model.h"
 #include "model/story/field_hyperlink_info.h"
 #include "platform/xml/xml_reader.h"
 
@@ -77,7 +77,7 @@ class HyperlinkDestination final : public FieldContentDestination {
   using FieldContentDestination::FieldContentDestination;
   void ProcessElementOpen(XmlReader& reader) override {
     Importer& importer = GetImporter();
-    if (!importer.Model().DocumentCapabilities().HyperlinksAllowed()) return;
+    if (!importer.DocumentModel().DocumentCapabilities().HyperlinksAllowed()) return;
     HyperlinkInfo info;
     reader.ForEachAttribute([&](std::string_view, std::string_view namespace_uri,
                                 std::string_view local_name, std::string value) {

@@ -120,6 +120,15 @@ struct Importer::ParagraphExtras {
 
 Importer::~Importer() = default;
 
+SimpleDocumentModel& Importer::SimpleModel() const { return *model_; }
+qw::DocumentSettings& Importer::DocumentSettings() const { return model_->DocumentSettings(); }
+DocumentNumbering& Importer::Numbering() const { return model_->Numbering(); }
+SectionCollection& Importer::Sections() const { return model_->Sections(); }
+DocumentStories& Importer::Stories() const { return model_->Stories(); }
+qw::DocumentProtection& Importer::Protection() const { return model_->Protection(); }
+DocumentVariableCollection& Importer::Variables() const { return model_->Variables(); }
+qw::WebSettings& Importer::WebSettings() const { return model_->WebSettings(); }
+
 void Importer::ThrowInvalidFile() {
   throw RichEditArgumentException(Str(StringId::OpenXmlExceptionInvalidFile));
 }

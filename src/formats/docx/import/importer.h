@@ -17,6 +17,14 @@
 
 namespace qw {
 class DocumentModel;
+class DocumentNumbering;
+class DocumentProtection;
+class DocumentSettings;
+class DocumentStories;
+class DocumentVariableCollection;
+class SectionCollection;
+class SimpleDocumentModel;
+class WebSettings;
 class OfficeImage;
 class OfficeImageReference;
 class Paragraph;
@@ -66,6 +74,16 @@ class Importer : public DocumentModelImporter {
 
   [[noreturn]] void ThrowInvalidFile() override;
   qw::DocumentModel& Model() const { return *model_; }
+  // The model at the tier of its formatting records, and the parts of it the destinations fill
+  // in.
+  SimpleDocumentModel& SimpleModel() const;
+  qw::DocumentSettings& DocumentSettings() const;
+  DocumentNumbering& Numbering() const;
+  SectionCollection& Sections() const;
+  DocumentStories& Stories() const;
+  qw::DocumentProtection& Protection() const;
+  DocumentVariableCollection& Variables() const;
+  qw::WebSettings& WebSettings() const;
   bool ShouldIgnoreParseErrors() const;
   // Tracked deletions are dropped (the default of the options, and without options).
   bool IgnoreDeletedText() const;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "formats/docx/import/importer.h"
-#include "model/document/document_model.h"
 #include "model/document/document_stories.h"
+#include "model/document/model_tiers.h"
 #include "model/drawing/foot_notes.h"
 #include "platform/xml/xml_reader.h"
 
@@ -20,20 +20,20 @@ class NoteDestination final : public BodyDestination {
       : BodyDestination(importer), endnote_(endnote) {}
   void ProcessElementOpen(XmlReader& reader) override {
     Importer& importer = GetImporter();
-    qw::DocumentModel& model = importer.Model();
+    DocumentStories& stories = importer.Stories();
     FootNoteBase* note = nullptr;
     int32_t index = -1;
     if (endnote_) {
-      note = model.Stories().CreateEndNote();
-      index = model.Stories().EndNotes().Count() - 1;
+      note = stories.CreateEndNote();
+      index = stories.EndNotes().Count() - 1;
     } else {
-      note = model.Stories().CreateFootNote();
-      index = model.Stories().FootNotes().Count() - 1;
+      note = stories.CreateFootNote();
+      index = stories.FootNotes().Count() - 1;
     }
     if (const std::optional<std::string> id = importer.ReadAttribute(reader, "id")) {
       importer.RegisterNote(endnote_, *id, index);
     }
-    importer.BeginNoteStory(qw::DocumentModel::PieceTableOf(*note), endnote_, index);
+    importer.BeginNoteStory(AsPieceTable(*note->PieceTable()), endnote_, index);
     begun_ = true;
   }
   void ProcessElementClose(XmlReader&) override {

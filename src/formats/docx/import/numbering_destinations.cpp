@@ -9,8 +9,8 @@
 #include "base/utf.h"
 #include "formats/docx/import/body_destinations.h"
 #include "formats/docx/import/value_maps.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
@@ -62,12 +62,12 @@ DestinationPtr OnStart(Importer& importer, XmlReader& reader) {
 
 // Which kinds of list the document takes: only simple numbering, only bullets, or both.
 bool OnlySimpleAllowed(Importer& importer) {
-  const auto& capabilities = importer.Model().DocumentCapabilities();
+  const auto& capabilities = importer.DocumentModel().DocumentCapabilities();
   return capabilities.SimpleAllowed() && !capabilities.BulletedAllowed();
 }
 
 bool OnlyBulletsAllowed(Importer& importer) {
-  const auto& capabilities = importer.Model().DocumentCapabilities();
+  const auto& capabilities = importer.DocumentModel().DocumentCapabilities();
   return capabilities.BulletedAllowed() && !capabilities.SimpleAllowed();
 }
 
@@ -124,7 +124,7 @@ DestinationPtr OnSuffix(Importer& importer, XmlReader& reader) {
 DestinationPtr OnLevelText(Importer& importer, XmlReader& reader) {
   if (ListLevelDestination* level = Level(importer)) {
     std::u16string text = Utf8ToUtf16(Value(importer, reader));
-    const auto& capabilities = importer.Model().DocumentCapabilities();
+    const auto& capabilities = importer.DocumentModel().DocumentCapabilities();
     // Without bullets a bullet level is numbered; with bullets only every level is one.
     if (!capabilities.BulletedAllowed() && ConvertDisplayFormat(text) == text) text = u"%1.";
     if (OnlyBulletsAllowed(importer)) {
@@ -211,7 +211,7 @@ DestinationPtr OnMultiLevelType(Importer& importer, XmlReader& reader) {
       ListLevelProperties& properties = list->List().OwnLevels()[i].ListLevelProperties();
       if (properties.TemplateCode() == 0)
         properties.SetTemplateCode(
-            NumberingListHelper::GenerateNewTemplateCode(importer.Model().Numbering()));
+            NumberingListHelper::GenerateNewTemplateCode(importer.Numbering()));
     }
   }
   return nullptr;
@@ -282,7 +282,7 @@ const ElementHandlerTable& NumberingsDestination::GetElementHandlerTable() const
 
 AbstractNumberingListDestination::AbstractNumberingListDestination(Importer& importer)
     : ElementDestination(importer),
-      list_(std::make_unique<AbstractNumberingList>(importer.Model().Numbering())) {}
+      list_(std::make_unique<AbstractNumberingList>(importer.Numbering())) {}
 
 AbstractNumberingListDestination::~AbstractNumberingListDestination() = default;
 
@@ -302,8 +302,7 @@ void AbstractNumberingListDestination::ProcessElementOpen(XmlReader& reader) {
 
 void AbstractNumberingListDestination::ProcessElementClose(XmlReader&) {
   if (id_.empty()) return;
-  AbstractNumberingListCollection& lists =
-      GetImporter().Model().Numbering().AbstractNumberingLists();
+  AbstractNumberingListCollection& lists = GetImporter().Numbering().AbstractNumberingLists();
   const int32_t index = lists.Count();
   lists.Add(std::move(list_));
   GetImporter().AddAbstractListInfo(id_, index);
@@ -314,8 +313,9 @@ ListLevelDestination::ListLevelDestination(Importer& importer, AbstractNumbering
     : ElementDestination(importer),
       list_(list),
       override_target_(override_target),
-      level_(override_target != nullptr ? std::make_unique<OverrideListLevel>(importer.Model())
-                                        : std::make_unique<ListLevel>(importer.Model())) {}
+      level_(override_target != nullptr
+                 ? std::make_unique<OverrideListLevel>(importer.SimpleModel())
+                 : std::make_unique<ListLevel>(importer.SimpleModel())) {}
 
 ListLevelDestination::~ListLevelDestination() = default;
 

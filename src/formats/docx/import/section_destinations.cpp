@@ -9,9 +9,10 @@
 #include "formats/docx/import/importer.h"
 #include "formats/docx/import/value_maps.h"
 #include "formats/import/import_records.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
 #include "model/core/utils_types.h"
-#include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
@@ -249,7 +250,7 @@ DestinationPtr NotePropertiesDestination::CreateElementDestination(XmlReader& re
 
 void NotePropertiesDestination::ProcessElementClose(XmlReader&) {
   if (target_ != nullptr) return;
-  Section* first = GetImporter().Model().Sections().First();
+  Section* first = GetImporter().Sections().First();
   if (first == nullptr) return;
   ApplyNoteSettings(end_notes_ ? first->EndNote() : first->FootNote(), document_settings_);
 }
@@ -267,7 +268,7 @@ void SectionDestination::ProcessElementClose(XmlReader&) {
   if (in_paragraph_) {
     importer.SetParagraphSectionSettings(std::move(settings_));
   } else {
-    ApplySectionSettings(importer, *importer.Model().Sections().Last(), settings_);
+    ApplySectionSettings(importer, *importer.Sections().Last(), settings_);
   }
 }
 
@@ -284,7 +285,7 @@ void ColumnsDestination::ProcessElementOpen(XmlReader& reader) {
   settings_->column_separator = importer.GetOnOffValue(reader, "sep", false);
 }
 
-void ResetSectionToDefaults(qw::DocumentModel& model, Section& section) {
+void ResetSectionToDefaults(CustomDocumentModel& model, Section& section) {
   SectionInfoCaches& caches = model.Cache().SectionCaches();
   section.Margins().CopyFrom(caches.MarginsInfoCache().DefaultItem());
   section.Page().CopyFrom(caches.PageInfoCache().DefaultItem());
@@ -323,7 +324,7 @@ void ApplySectionSettings(Importer& importer, Section& section, const SectionSet
     columns.SetSpace(Twips(importer, std::max(0, *settings.column_space)));
   } else {
     columns.SetSpace(
-        importer.Model().Cache().SectionCaches().ColumnsInfoCache().DefaultItem().space);
+        importer.DocumentModel().Cache().SectionCaches().ColumnsInfoCache().DefaultItem().space);
   }
   columns.SetDrawVerticalSeparator(settings.column_separator);
   // Columns of their own widths only when every one has a width; else equal columns.
@@ -391,7 +392,7 @@ void ApplySectionSettings(Importer& importer, Section& section, const SectionSet
     lines.SetNumberingRestartType(type);
   }
 
-  if (!importer.Model().DocumentCapabilities().HeadersFootersAllowed()) return;
+  if (!importer.DocumentModel().DocumentCapabilities().HeadersFootersAllowed()) return;
   for (size_t i = 0; i < settings.references.size(); ++i) {
     const SectionSettings::Reference& reference = settings.references[i];
     // Of two references to one slot the later is read; one whose part is missing counts not.
@@ -415,7 +416,7 @@ void ApplySectionSettings(Importer& importer, Section& section, const SectionSet
       story = section.Footers().GetObject(type);
     }
     if (story == nullptr) continue;
-    importer.ImportStoryPart(*part, DocumentModel::PieceTableOf(*story),
+    importer.ImportStoryPart(*part, AsPieceTable(*story->PieceTable()),
                              std::make_shared<BodyDestination>(importer));
   }
 }

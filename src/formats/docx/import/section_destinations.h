@@ -10,7 +10,7 @@
 #include "formats/docx/import/destination.h"
 
 namespace qw {
-class DocumentModel;
+class CustomDocumentModel;
 class Section;
 class SectionFootNote;
 enum class FootNotePosition : uint8_t;
@@ -113,7 +113,7 @@ class ColumnsDestination final : public ElementDestination {
 
 // A section a break has just made starts from the document's defaults, not from a copy of the
 // section before it: what its own sectPr leaves out is the default.
-void ResetSectionToDefaults(qw::DocumentModel& model, Section& section);
+void ResetSectionToDefaults(CustomDocumentModel& model, Section& section);
 
 // The section's page, margins, columns and numbering, then its header and footer stories.
 void ApplySectionSettings(Importer& importer, Section& section, const SectionSettings& settings);

@@ -10,10 +10,10 @@
 #include "formats/docx/import/section_destinations.h"
 #include "model/core/unit_converters.h"
 #include "model/core/web_settings.h"
-#include "model/document/document_model.h"
 #include "model/document/field_document_variables.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/document_settings.h"
+#include "model/marks/document_protection.h"
 #include "platform/crypto/hash_algorithm.h"
 #include "platform/xml/xml_reader.h"
 
@@ -25,27 +25,26 @@ DestinationPtr OnDefaultTabStop(Importer& importer, XmlReader& reader) {
   const int32_t value = importer.GetWpSTIntegerValue(reader, "val", 0);
   // A stop at 0 or before would put every tab at the same place: it is left out.
   if (value > 0) {
-    importer.Model().DocumentSettings().SetDefaultTabWidth(
+    importer.DocumentSettings().SetDefaultTabWidth(
         std::max(1, importer.UnitConverter().TwipsToModelUnits(value)));
   }
   return nullptr;
 }
 
 DestinationPtr OnEvenAndOddHeaders(Importer& importer, XmlReader& reader) {
-  importer.Model().DocumentSettings().SetDifferentOddAndEvenPages(
+  importer.DocumentSettings().SetDifferentOddAndEvenPages(
       importer.GetOnOffValue(reader, "val", true));
   return nullptr;
 }
 
 // Like every on/off element, a bare one switches hyphenation on.
 DestinationPtr OnAutoHyphenation(Importer& importer, XmlReader& reader) {
-  importer.Model().DocumentSettings().SetHyphenateDocument(
-      importer.GetOnOffValue(reader, "val", true));
+  importer.DocumentSettings().SetHyphenateDocument(importer.GetOnOffValue(reader, "val", true));
   return nullptr;
 }
 
 DestinationPtr OnDisplayBackgroundShape(Importer& importer, XmlReader& reader) {
-  importer.Model().DocumentSettings().SetDisplayBackgroundShape(
+  importer.DocumentSettings().SetDisplayBackgroundShape(
       importer.GetOnOffValue(reader, "val", true));
   return nullptr;
 }
@@ -67,7 +66,7 @@ DestinationPtr OnDisplayBackgroundShape(Importer& importer, XmlReader& reader) {
 }
 
 DestinationPtr OnDocumentProtection(Importer& importer, XmlReader& reader) {
-  DocumentProtectionProperties& protection = importer.Model().Protection().ProtectionProperties();
+  DocumentProtectionProperties& protection = importer.Protection().ProtectionProperties();
   auto base64 = [&](std::string_view name) -> std::optional<std::vector<uint8_t>> {
     const std::optional<std::string> text = importer.ReadAttribute(reader, name);
     if (!text) return std::nullopt;
@@ -108,8 +107,7 @@ DestinationPtr OnDocumentVariable(Importer& importer, XmlReader& reader) {
   const std::optional<std::string> name = importer.ReadAttribute(reader, "name");
   const std::optional<std::string> value = importer.ReadAttribute(reader, "val");
   if (!name || !value) return nullptr;
-  importer.Model().Variables().Add(Utf8ToUtf16(*name),
-                                   qw::Value(DecodeVariableValue(Utf8ToUtf16(*value))));
+  importer.Variables().Add(Utf8ToUtf16(*name), qw::Value(DecodeVariableValue(Utf8ToUtf16(*value))));
   return nullptr;
 }
 
@@ -135,7 +133,7 @@ class DivDestination final : public ElementDestination {
   void ProcessElementClose(XmlReader&) override {
     if (!body_div_) return;
     Importer& importer = GetImporter();
-    WebSettings& settings = importer.Model().WebSettings();
+    WebSettings& settings = importer.WebSettings();
     const IDocumentModelUnitConverter& units = importer.UnitConverter();
     settings.SetLeftMargin(units.TwipsToModelUnits(margins_[0]));
     settings.SetTopMargin(units.TwipsToModelUnits(margins_[1]));

@@ -1,5 +1,6 @@
 #include "formats/docx/import/styles_destinations.h"
 
+#include "model/core/custom_document_model.h"
 #include "model/formatting/tab_formatting_info.h"
 #include "model/formatting/tab_properties.h"
 
@@ -11,7 +12,6 @@
 #include "formats/docx/import/importer.h"
 #include "formats/docx/import/table_destinations.h"
 #include "formats/docx/import/value_maps.h"
-#include "model/document/document_model.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
@@ -22,6 +22,7 @@
 #include "model/formatting/unit_properties.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list_styles.h"
+#include "model/story/simple_document_model.h"
 #include "model/tables/table_styles.h"
 #include "platform/xml/xml_reader.h"
 
@@ -37,7 +38,7 @@ StyleDestination* Style(Importer& importer) {
 // Only the first rPrDefault and pPrDefault set the document's defaults, each over fixed
 // starting values: a part that says nothing leaves 10 pt Times New Roman and single spacing.
 DestinationPtr OnDefaultRunProperties(Importer& importer, XmlReader&) {
-  CharacterProperties& defaults = importer.Model().DefaultCharacterProperties();
+  CharacterProperties& defaults = importer.DocumentModel().DefaultCharacterProperties();
   defaults.BeginUpdate();
   defaults.SetFontName(u"Times New Roman");
   defaults.SetDoubleFontSize(20);
@@ -46,7 +47,7 @@ DestinationPtr OnDefaultRunProperties(Importer& importer, XmlReader&) {
 }
 
 DestinationPtr OnDefaultParagraphProperties(Importer& importer, XmlReader&) {
-  ParagraphProperties& defaults = importer.Model().DefaultParagraphProperties();
+  ParagraphProperties& defaults = importer.DocumentModel().DefaultParagraphProperties();
   defaults.BeginUpdate();
   defaults.SetLineSpacingType(ParagraphLineSpacing::Single);
   defaults.SetSpacingBefore(0);
@@ -225,7 +226,7 @@ const ElementHandlerTable& DefaultRunPropertiesDestination::GetElementHandlerTab
       {"rPr",
        [](Importer& importer, XmlReader&) -> DestinationPtr {
          return std::make_shared<TargetRunPropertiesDestination>(
-             importer, importer.Model().DefaultCharacterProperties(), true);
+             importer, importer.DocumentModel().DefaultCharacterProperties(), true);
        }},
   });
   return kTable;
@@ -236,7 +237,7 @@ const ElementHandlerTable& DefaultParagraphPropertiesDestination::GetElementHand
       {"pPr",
        [](Importer& importer, XmlReader&) -> DestinationPtr {
          return std::make_shared<TargetParagraphPropertiesDestination>(
-             importer, importer.Model().DefaultParagraphProperties());
+             importer, importer.DocumentModel().DefaultParagraphProperties());
        }},
   });
   return kTable;
@@ -268,8 +269,8 @@ void StyleDestination::SetTabs(const TabFormattingInfo& tabs) {
 
 StyleDestination::StyleDestination(Importer& importer)
     : ElementDestination(importer),
-      character_formatting_(importer.Model().CreateEmptyCharacterFormatting()),
-      paragraph_formatting_(importer.Model().CreateEmptyParagraphFormatting()),
+      character_formatting_(importer.SimpleModel().CreateEmptyCharacterFormatting()),
+      paragraph_formatting_(importer.SimpleModel().CreateEmptyParagraphFormatting()),
       numbering_id_(Importer::kNoNumbering) {}
 
 StyleDestination::~StyleDestination() = default;
@@ -350,21 +351,22 @@ void StyleDestination::AddCondition(RichEditConditionalTableStyleFormattingType 
 // the numbering part is read.
 int32_t StyleDestination::ImportNumberingStyle() {
   Importer& importer = GetImporter();
-  NumberingListStyleCollection& styles = importer.Model().Numbering().NumberingListStyles();
+  NumberingListStyleCollection& styles = importer.Numbering().NumberingListStyles();
   const std::u16string name = Utf8ToUtf16(name_);
   const int32_t index = styles.GetStyleIndexByName(name);
   if (index >= 0) return index;
-  return styles.Add(std::make_unique<NumberingListStyle>(importer.Model().Numbering(), name));
+  return styles.Add(std::make_unique<NumberingListStyle>(importer.Numbering(), name));
 }
 
-template <typename Style, typename Collection>
-int32_t StyleDestination::ImportStyle(Collection& styles, bool (Importer::*take_default)()) {
+template <typename Style, typename Collection, typename Model>
+int32_t StyleDestination::ImportStyle(Collection& styles, Model& model,
+                                      bool (Importer::*take_default)()) {
   Importer& importer = GetImporter();
   const std::u16string name = Utf8ToUtf16(name_);
   int32_t index = 0;
   if (!(is_default_ && (importer.*take_default)())) {
     index = styles.GetStyleIndexByName(name);
-    if (index < 0) index = styles.Add(std::make_unique<Style>(&importer.Model(), nullptr, u""));
+    if (index < 0) index = styles.Add(std::make_unique<Style>(&model, nullptr, u""));
   }
   Style& style = *styles.GetItem(index);
   style.SetStyleNameCore(name);
@@ -375,8 +377,9 @@ int32_t StyleDestination::ImportStyle(Collection& styles, bool (Importer::*take_
 }
 
 int32_t StyleDestination::ImportTableStyle() {
-  TableStyleCollection& styles = TableStylesOf(GetImporter().Model());
-  const int32_t index = ImportStyle<TableStyle>(styles, &Importer::TakeDefaultTableStyle);
+  qw::DocumentModel& model = GetImporter().Model();
+  TableStyleCollection& styles = TableStylesOf(model);
+  const int32_t index = ImportStyle<TableStyle>(styles, model, &Importer::TakeDefaultTableStyle);
   TableStyle& style = *styles.GetItem(index);
   if (table_formatting_) {
     // The model's own "Normal Table" keeps its table properties unless the file gives it cell
@@ -415,8 +418,10 @@ int32_t StyleDestination::ImportTableStyle() {
 }
 
 int32_t StyleDestination::ImportTableCellStyle() {
-  TableCellStyleCollection& styles = TableCellStylesOf(GetImporter().Model());
-  const int32_t index = ImportStyle<TableCellStyle>(styles, &Importer::TakeDefaultTableCellStyle);
+  qw::DocumentModel& model = GetImporter().Model();
+  TableCellStyleCollection& styles = TableCellStylesOf(model);
+  const int32_t index =
+      ImportStyle<TableCellStyle>(styles, model, &Importer::TakeDefaultTableCellStyle);
   TableCellStyle& style = *styles.GetItem(index);
   if (table_formatting_)
     style.TableCellProperties().CopyFrom(table_formatting_->TableCellProperties());
@@ -427,8 +432,10 @@ int32_t StyleDestination::ImportTableCellStyle() {
 }
 
 int32_t StyleDestination::ImportParagraphStyle() {
-  ParagraphStyleCollection& styles = GetImporter().Model().ParagraphStyles();
-  const int32_t index = ImportStyle<ParagraphStyle>(styles, &Importer::TakeDefaultParagraphStyle);
+  CustomDocumentModel& model = GetImporter().DocumentModel();
+  ParagraphStyleCollection& styles = model.ParagraphStyles();
+  const int32_t index =
+      ImportStyle<ParagraphStyle>(styles, model, &Importer::TakeDefaultParagraphStyle);
   ParagraphStyle& style = *styles.GetItem(index);
   style.CharacterProperties().CopyFrom(*character_formatting_);
   style.ParagraphProperties().CopyFrom(*paragraph_formatting_);
@@ -441,8 +448,10 @@ int32_t StyleDestination::ImportParagraphStyle() {
 }
 
 int32_t StyleDestination::ImportCharacterStyle() {
-  CharacterStyleCollection& styles = GetImporter().Model().CharacterStyles();
-  const int32_t index = ImportStyle<CharacterStyle>(styles, &Importer::TakeDefaultCharacterStyle);
+  CustomDocumentModel& model = GetImporter().DocumentModel();
+  CharacterStyleCollection& styles = model.CharacterStyles();
+  const int32_t index =
+      ImportStyle<CharacterStyle>(styles, model, &Importer::TakeDefaultCharacterStyle);
   styles.GetItem(index)->CharacterProperties().CopyFrom(*character_formatting_);
   return index;
 }

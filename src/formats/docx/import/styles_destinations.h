@@ -92,9 +92,10 @@ class StyleDestination final : public ElementDestination {
   int32_t ImportTableCellStyle();
   // The index of the style read: the model's default style of the kind when this is the file's
   // default and the model's is not taken yet, else the style of the name (added when missing);
-  // the style gets the name and the flags read.
-  template <typename Style, typename Collection>
-  int32_t ImportStyle(Collection& styles, bool (Importer::*take_default)());
+  // the style gets the name and the flags read. A new style is made for `model`, the tier its
+  // kind is made at.
+  template <typename Style, typename Collection, typename Model>
+  int32_t ImportStyle(Collection& styles, Model& model, bool (Importer::*take_default)());
 
   std::unique_ptr<CharacterFormattingBase> character_formatting_;
   std::unique_ptr<ParagraphFormattingBase> paragraph_formatting_;

@@ -11,10 +11,10 @@
 #include "formats/docx/import/section_destinations.h"
 #include "formats/docx/import/value_maps.h"
 #include "formats/import/import_records.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/number_parser.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/formatting/border_properties.h"
 #include "model/formatting/table_borders.h"
 #include "model/formatting/table_cell_properties.h"
@@ -754,7 +754,7 @@ const ElementHandlerTable& TableDestination::GetElementHandlerTable() const {
 void TableDestination::ProcessElementOpen(XmlReader&) {
   Importer& importer = GetImporter();
   TableState state;
-  const auto& capabilities = importer.Model().DocumentCapabilities();
+  const auto& capabilities = importer.DocumentModel().DocumentCapabilities();
   if (capabilities.TablesAllowed() && capabilities.ParagraphsAllowed() &&
       importer.TableDepth() < Importer::kMaxTableDepth) {
     PieceTable& story = importer.CurrentPieceTable();

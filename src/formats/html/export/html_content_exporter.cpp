@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "base/utf.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/document_model_position.h"
 #include "model/core/measurement_units.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/layout_dependent_runs.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
@@ -86,8 +86,8 @@ ContentExporter::ContentExporter(qw::DocumentModel& document_model,
                                  StyleWebControl& script_container)
     : DocumentModelExporter(&document_model, options),
       options_(std::move(options)),
-      helper_(document_model, script_container, *options_),
-      image_helper_(document_model, *options_) {}
+      helper_(CustomDocumentModelExporter::DocumentModel(), script_container, *options_),
+      image_helper_(CustomDocumentModelExporter::DocumentModel(), *options_) {}
 
 ContentExporter::~ContentExporter() = default;
 
@@ -169,9 +169,9 @@ void ContentExporter::ExportTextRun(const TextRun& run) {
       options_->TabMarker() != u"\t"
           ? PreprocessHtmlContentText(plain, options_->TabMarker())
           : PreprocessHtmlContentTextWithTabSpans(
-                plain, SpacesPerTab(UnitConverter().ModelUnitsToTwips(
-                                        DocumentModel().DocumentSettings().DefaultTabWidth()),
-                                    run.DoubleFontSize()));
+                plain, SpacesPerTab(
+                           UnitConverter().ModelUnitsToTwips(DocumentSettings().DefaultTabWidth()),
+                           run.DoubleFontSize()));
   if (!text.empty()) ExportRunText(run, text);
 }
 
@@ -213,8 +213,7 @@ int32_t ContentExporter::ExportParagraph(const Paragraph& paragraph) {
 void ContentExporter::ExportListParagraph(const Paragraph& paragraph) {
   const std::vector<int32_t> counters =
       GetPieceTableNumberingListCounters().CalculateNextCounters(paragraph);
-  const NumberingList& list =
-      *DocumentModel().Numbering().NumberingLists()[paragraph.GetNumberingListIndex()];
+  const NumberingList& list = *Numbering().NumberingLists()[paragraph.GetNumberingListIndex()];
   PrepareNumberingListControls(paragraph, list, counters);
   const int32_t counter = counters.empty() ? 1 : counters.back();
   current_list_left_indent_ = paragraph.MergedParagraphFormatting().left_indent;
@@ -383,8 +382,7 @@ void ContentExporter::OpenNumberingListControl(const Paragraph& paragraph,
   PushControl(control);
   ++list_control_nesting_level_;
   list_left_indents_.push_back(current_list_left_indent_);
-  parent_list_left_indent_ =
-      current_list_left_indent_ + DocumentModel().UnitConverter().DocumentsToModelUnits(150);
+  parent_list_left_indent_ = current_list_left_indent_ + UnitConverter().DocumentsToModelUnits(150);
 }
 
 void ContentExporter::CloseNumberingListControl() {
@@ -395,7 +393,7 @@ void ContentExporter::CloseNumberingListControl() {
   parent_list_left_indent_ =
       list_left_indents_.empty()
           ? 0
-          : list_left_indents_.back() + DocumentModel().UnitConverter().DocumentsToModelUnits(150);
+          : list_left_indents_.back() + UnitConverter().DocumentsToModelUnits(150);
   if (!control_stack_.empty() && dynamic_cast<ListItemWebControl*>(&Top()) != nullptr) PopControl();
 }
 
@@ -841,7 +839,8 @@ void ContentExporter::ExportInlinePictureRun(const InlinePictureRun& run) {
 
 void ContentExporter::ExportFootNoteRun(const FootNoteRun& run) {
   // A document that does not allow notes shows no reference, so none is written.
-  if (!DocumentModel().DocumentCapabilities().FootNotesAllowed()) return;
+  if (!CustomDocumentModelExporter::DocumentModel().DocumentCapabilities().FootNotesAllowed())
+    return;
   if (PieceTable().IsMain()) {
     DocumentModelExporter::ExportFootNoteRun(run);
     FootNoteExportInfo info = CreateFootNoteExportInfo(run);
@@ -857,7 +856,8 @@ void ContentExporter::ExportFootNoteRun(const FootNoteRun& run) {
 }
 
 void ContentExporter::ExportEndNoteRun(const EndNoteRun& run) {
-  if (!DocumentModel().DocumentCapabilities().EndNotesAllowed()) return;
+  if (!CustomDocumentModelExporter::DocumentModel().DocumentCapabilities().EndNotesAllowed())
+    return;
   if (PieceTable().IsMain()) {
     DocumentModelExporter::ExportEndNoteRun(run);
     FootNoteExportInfo info = CreateEndNoteExportInfo(run);

@@ -22,6 +22,8 @@
 #include "model/story/field_hyperlink_info.h"
 
 namespace qw {
+class DocumentNumbering;
+class DocumentSettings;
 class Field;
 class NumberingList;
 class OfficeImage;
@@ -52,6 +54,11 @@ class ContentExporter : public DocumentModelExporter {
   void ExportBookmarkEnd(const Bookmark& bookmark) override;
 
  protected:
+  // The parts of the model the content is written from (html_exporter.cpp, beside the whole
+  // model).
+  const qw::DocumentSettings& DocumentSettings() const;
+  DocumentNumbering& Numbering() const;
+
   void ExportDocument() override;
   void ExportFirstPageHeader(SectionHeader&, bool) override {}
   void ExportOddPageHeader(SectionHeader&, bool) override {}

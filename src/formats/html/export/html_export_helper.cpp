@@ -7,8 +7,8 @@
 #include "base/utf.h"
 #include "formats/html/export/html_encoding.h"
 #include "formats/html/import/character_references.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/formatting/border_properties.h"
 #include "model/formatting/list_level_info.h"
 #include "model/formatting/styles.h"
@@ -317,7 +317,7 @@ HtmlTextWriterTag GetParagraphTag(int32_t outline_level, bool ignore_outline_lev
   return kHeadings[outline_level - 1];
 }
 
-HtmlExportHelper::HtmlExportHelper(qw::DocumentModel& document_model,
+HtmlExportHelper::HtmlExportHelper(CustomDocumentModel& document_model,
                                    StyleWebControl& script_container,
                                    const HtmlDocumentExporterOptions& options)
     : document_model_(&document_model), script_container_(&script_container), options_(&options) {

@@ -25,7 +25,7 @@ class BorderBase;
 class Table;
 class TableCell;
 class TableRow;
-class DocumentModel;
+class CustomDocumentModel;
 class NumberingList;
 class Paragraph;
 }  // namespace qw
@@ -109,7 +109,7 @@ std::u16string_view GetHtmlBorderStyle(BorderLineStyle style);
 
 class HtmlExportHelper {
  public:
-  HtmlExportHelper(qw::DocumentModel& document_model, StyleWebControl& script_container,
+  HtmlExportHelper(CustomDocumentModel& document_model, StyleWebControl& script_container,
                    const HtmlDocumentExporterOptions& options);
 
   const HtmlDocumentExporterOptions& Options() const { return *options_; }
@@ -168,7 +168,7 @@ class HtmlExportHelper {
   // The class of the declaration text, set on the control; nothing for an empty text.
   void SetCssClass(HtmlControl& control, std::u16string_view declarations);
 
-  qw::DocumentModel* document_model_;
+  CustomDocumentModel* document_model_;
   StyleWebControl* script_container_;
   const HtmlDocumentExporterOptions* options_;
   CharacterFormattingInfo defaults_;

@@ -122,6 +122,11 @@ std::u16string EncodingWebName(int32_t code_page) {
   return found == kNames.end() ? std::u16string() : std::u16string(found->second);
 }
 
+const qw::DocumentSettings& ContentExporter::DocumentSettings() const {
+  return DocumentModel().DocumentSettings();
+}
+DocumentNumbering& ContentExporter::Numbering() const { return DocumentModel().Numbering(); }
+
 HtmlExporter::HtmlExporter(qw::DocumentModel& document_model,
                            std::shared_ptr<IExporterOptions> options)
     : CustomDocumentModelExporter(&document_model, options),

@@ -5,10 +5,10 @@
 
 #include "base/exception.h"
 #include "base/utf.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/measurement_units.h"
 #include "model/core/service_manager.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/fields/uri_office_image.h"
 #include "model/images/office_image.h"
 #include "platform/images/picture.h"
@@ -52,7 +52,7 @@ Bitmap StretchOnWhite(const Bitmap& source, int32_t canvas_width, int32_t canvas
 
 }  // namespace
 
-OfficeHtmlImageHelper::OfficeHtmlImageHelper(DocumentModel& document_model,
+OfficeHtmlImageHelper::OfficeHtmlImageHelper(CustomDocumentModel& document_model,
                                              const HtmlDocumentExporterOptions& options)
     : document_model_(document_model), options_(options) {
   // A resolution of none or below would count no pixels at all: the screen's is meant.

@@ -14,7 +14,7 @@
 #include "model/core/size.h"
 
 namespace qw {
-class DocumentModel;
+class CustomDocumentModel;
 class IMetafileRasterizer;
 class OfficeImage;
 class OfficeImageReference;
@@ -37,7 +37,8 @@ struct ImageSizeRules {
 class OfficeHtmlImageHelper {
  public:
   // Pixels are counted at the options' image resolution, across and down.
-  OfficeHtmlImageHelper(DocumentModel& document_model, const HtmlDocumentExporterOptions& options);
+  OfficeHtmlImageHelper(CustomDocumentModel& document_model,
+                        const HtmlDocumentExporterOptions& options);
 
   // True for pictures a browser cannot show: metafiles, icons, EXIF blocks, bare bitmaps.
   static bool ShouldConvertImage(const OfficeImage& image);
@@ -59,7 +60,7 @@ class OfficeHtmlImageHelper {
  private:
   Size ToPixels(Size actual_size) const;
 
-  DocumentModel& document_model_;
+  CustomDocumentModel& document_model_;
   const HtmlDocumentExporterOptions& options_;
   std::shared_ptr<IMetafileRasterizer> rasterizer_;
   float horizontal_resolution_;

@@ -10,7 +10,6 @@
 #include "formats/html/import/html_importer.h"
 #include "formats/html/import/html_importer_options.h"
 #include "formats/html/import/html_parser.h"
-#include "model/document/document_model.h"
 
 namespace qw {
 
@@ -59,9 +58,7 @@ int32_t HtmlDocumentImporter::Calculate(Stream& stream) {
 
 std::unique_ptr<DocumentModelImporter> HtmlDocumentImporter::CreateParser(
     CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) const {
-  auto* model = dynamic_cast<DocumentModel*>(&document_model);
-  if (!model) return nullptr;
-  return std::make_unique<html::HtmlImporter>(*model, std::move(options));
+  return html::HtmlImporter::CreateParser(document_model, std::move(options));
 }
 
 void RegisterHtmlImportFileFormat() { ImportFileFormats::RegisterFileFormat<ImportHtmlFormat>(); }

@@ -18,7 +18,6 @@
 #include "model/core/measurement_units.h"
 #include "model/core/service_manager.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/fields/uri_office_image.h"
@@ -26,6 +25,7 @@
 #include "model/formatting/floating_object_properties.h"
 #include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
+#include "model/story/simple_document_model.h"
 
 namespace qw::html {
 
@@ -72,7 +72,7 @@ class ImageTag final : public TagBase {
   }
   void AfterOpenTagProcess() override {
     HtmlImporter& importer = Importer();
-    DocumentModel& model = importer.Model();
+    SimpleDocumentModel& model = importer.SimpleModel();
     if (!model.DocumentCapabilities().InlinePicturesAllowed()) {
       importer.AppendText(u" ");
       return;
@@ -168,7 +168,7 @@ class ImageTag final : public TagBase {
   bool Floats() const {
     const HtmlImporter& importer = Importer();
     return FloatSide() && !importer.HtmlOptions().IgnoreFloatProperty() &&
-           importer.Model().DocumentCapabilities().FloatingObjectsAllowed();
+           importer.DocumentModel().DocumentCapabilities().FloatingObjectsAllowed();
   }
   void InsertInline(const OfficeImageReference& reference, float scale_x, float scale_y) {
     HtmlImporter& importer = Importer();
@@ -202,7 +202,7 @@ class ImageTag final : public TagBase {
     const bool both = width_ && height_ && *width_ > 0 && *height_ > 0;
     const Size twips = both ? Size{*width_, *height_} : natural;
     FloatingObjectAnchorRun* run =
-        InsertFloating(twips, image.Clone(Importer().Model().ImageCache()));
+        InsertFloating(twips, image.Clone(Importer().SimpleModel().ImageCache()));
     if (!run) return false;
     if (FloatingObjectPictureContent* picture = run->PictureContent())
       picture->SetInvalidActualSize(true);
@@ -224,7 +224,7 @@ class ImageTag final : public TagBase {
     if (!side || !Floats()) return nullptr;
     FloatingObjectImportInfo info(&importer.PieceTable());
     FloatingObjectProperties& properties = info.FloatingObjectProperties();
-    const DocumentModelUnitConverter& units = importer.Model().UnitConverter();
+    const DocumentModelUnitConverter& units = importer.UnitConverter();
     properties.SetActualSize(
         {units.TwipsToModelUnits(twips.cx), units.TwipsToModelUnits(twips.cy)});
     properties.SetTextWrapType(DrawingObjectTextWrapType::Square);

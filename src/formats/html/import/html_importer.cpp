@@ -83,6 +83,18 @@ HtmlImporter::HtmlImporter(qw::DocumentModel& document_model,
 
 HtmlImporter::~HtmlImporter() = default;
 
+std::unique_ptr<DocumentModelImporter> HtmlImporter::CreateParser(
+    CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) {
+  auto* model = dynamic_cast<qw::DocumentModel*>(&document_model);
+  if (!model) return nullptr;
+  return std::make_unique<HtmlImporter>(*model, std::move(options));
+}
+
+SimpleDocumentModel& HtmlImporter::SimpleModel() const { return *model_; }
+qw::DocumentSettings& HtmlImporter::DocumentSettings() const { return model_->DocumentSettings(); }
+DocumentNumbering& HtmlImporter::Numbering() const { return model_->Numbering(); }
+qw::WebSettings& HtmlImporter::WebSettings() const { return model_->WebSettings(); }
+
 void HtmlImporter::ThrowInvalidFile() { ThrowInvalidOperationException(u"Invalid HTML file"); }
 
 qw::PieceTable& HtmlImporter::PieceTable() const { return *model_->MainPieceTable(); }

@@ -22,6 +22,10 @@
 
 namespace qw {
 class DocumentModel;
+class DocumentNumbering;
+class DocumentSettings;
+class SimpleDocumentModel;
+class WebSettings;
 class Field;
 class OfficeImage;
 class UriOfficeImage;
@@ -60,11 +64,20 @@ class HtmlImporter : public DocumentModelImporter {
   static constexpr size_t kMaxOpenTags = 1000;
 
   HtmlImporter(qw::DocumentModel& document_model, std::shared_ptr<IImporterOptions> options);
+  // A reader of the model; none for a model below the full tier.
+  static std::unique_ptr<DocumentModelImporter> CreateParser(
+      CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options);
   ~HtmlImporter() override;
 
   [[noreturn]] void ThrowInvalidFile() override;
 
   qw::DocumentModel& Model() const { return *model_; }
+  // The model at the tier of its formatting records and pictures, and the parts of it the tags
+  // fill in.
+  SimpleDocumentModel& SimpleModel() const;
+  qw::DocumentSettings& DocumentSettings() const;
+  DocumentNumbering& Numbering() const;
+  qw::WebSettings& WebSettings() const;
   qw::PieceTable& PieceTable() const;
   const HtmlDocumentImporterOptions& HtmlOptions() const { return *html_options_; }
   HtmlInputPosition& Position() const { return *position_; }

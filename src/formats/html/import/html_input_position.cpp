@@ -2,14 +2,15 @@
 
 #include "base/exception.h"
 #include "base/utf.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/story/simple_document_model.h"
 
 namespace qw::html {
 
 HtmlInputPosition::HtmlInputPosition(qw::PieceTable& piece_table)
     : InputPosition(&piece_table),
-      paragraph_formatting_(piece_table.DocumentModel()->CreateEmptyParagraphFormatting()) {
+      paragraph_formatting_(
+          piece_table.SimplePieceTable::DocumentModel()->CreateEmptyParagraphFormatting()) {
   // Defaults that are not written into runs as direct formatting.
   CharacterFormatting().SetFontName(u"Times New Roman");
   CharacterFormatting().SetDoubleFontSize(24);

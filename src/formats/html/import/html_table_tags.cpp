@@ -14,12 +14,12 @@
 #include "formats/import/table_info.h"
 #include "model/core/measurement_units.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/table_borders.h"
 #include "model/formatting/table_cell_properties.h"
 #include "model/formatting/table_properties.h"
 #include "model/numbering/piece_table_numbering.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
@@ -167,7 +167,8 @@ class TableTag final : public TableTagBase {
       return;
     }
     HtmlInputPosition& position = Importer().Position();
-    position.ParagraphFormatting().CopyFrom(*Importer().Model().CreateEmptyParagraphFormatting());
+    position.ParagraphFormatting().CopyFrom(
+        *Importer().SimpleModel().CreateEmptyParagraphFormatting());
     position.ParagraphTabs() = TabFormattingInfo();
     position.DefaultAlignment() = HtmlParagraphAlignment();
     position.SetTableCellRowSpan(1);
@@ -196,7 +197,7 @@ class TableTag final : public TableTagBase {
 
  protected:
   bool ProcessAttribute(std::u16string_view name, const std::u16string& value) override {
-    const DocumentModelUnitConverter& units = Importer().Model().UnitConverter();
+    const DocumentModelUnitConverter& units = Importer().UnitConverter();
     if (name == u"ALIGN") {
       if (auto alignment = ImportAlignment(value)) properties_.SetTableAlignment(*alignment);
     } else if (name == u"BGCOLOR") {
@@ -245,7 +246,7 @@ class TableTag final : public TableTagBase {
     else if (alignment == ParagraphAlignment::Center)
       properties_.SetTableAlignment(RichEditTableRowAlignment::Center);
     const HtmlDocumentImporterOptions& options = Importer().HtmlOptions();
-    const DocumentModelUnitConverter& units = Importer().Model().UnitConverter();
+    const DocumentModelUnitConverter& units = Importer().UnitConverter();
     if (options.DefaultTableCellSpacing() > 0)
       properties_.SetCellSpacing(
           {WidthUnitType::ModelUnits, units.TwipsToModelUnits(options.DefaultTableCellSpacing())});
@@ -351,8 +352,8 @@ class TrTag final : public TableTagBase {
       bool relative = false;
       const std::optional<float> points = ReadHeightPoints(value, relative);
       if (points && *points > 0) {
-        const auto height = static_cast<int32_t>(std::lround(
-            std::min(Importer().Model().UnitConverter().PointsToModelUnitsF(*points), 1.0e8f)));
+        const auto height = static_cast<int32_t>(
+            std::lround(std::min(Importer().UnitConverter().PointsToModelUnitsF(*points), 1.0e8f)));
         if (!row_properties_.UseHeight() || height > row_properties_.Height().value)
           row_properties_.SetHeight({height, HeightUnitType::Minimum});
       }
@@ -369,7 +370,7 @@ class TrTag final : public TableTagBase {
     if (!row.Properties().UseHeight() ||
         row.Properties().Height().Type() != HeightUnitType::Minimum)
       return;
-    const DocumentModelUnitConverter& units = Importer().Model().UnitConverter();
+    const DocumentModelUnitConverter& units = Importer().UnitConverter();
     const int32_t points = std::max(static_cast<int32_t>(units.ModelUnitsToPointsF(
                                         static_cast<float>(row.Properties().Height().Value()))),
                                     1);
@@ -496,7 +497,7 @@ class TdTag : public TableCellTag {
       ApplyHeightToRow(value);
     } else if (name == u"WIDTH") {
       const WidthUnitInfo width =
-          ConvertPixelsValueToWidthUnitInfo(Importer().Model().UnitConverter(), value);
+          ConvertPixelsValueToWidthUnitInfo(Importer().UnitConverter(), value);
       if (width.type != WidthUnitType::Nil) cell_properties_.SetPreferredWidth(width);
     } else if (name == u"NOWRAP") {
       cell_properties_.SetNoWrap(true);
@@ -576,7 +577,7 @@ class TdTag : public TableCellTag {
     TrTag* row = FindRowTag();
     if (!row) return;
     const auto height = static_cast<int32_t>(std::lround(
-        std::clamp(Importer().Model().UnitConverter().PointsToModelUnitsF(*points), 0.0f, 1.0e8f)));
+        std::clamp(Importer().UnitConverter().PointsToModelUnitsF(*points), 0.0f, 1.0e8f)));
     row->RowProperties().SetHeight({height, HeightUnitType::Minimum});
     Importer().Position().RowProperties().SetHeight({height, HeightUnitType::Minimum});
   }

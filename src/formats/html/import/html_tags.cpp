@@ -12,9 +12,9 @@
 #include "formats/html/css/css_property_table.h"
 #include "formats/html/import/character_references.h"
 #include "formats/html/import/html_importer.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
 #include "model/core/web_settings.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/fields/uri_stream_service.h"
 #include "model/formatting/document_settings.h"
@@ -26,6 +26,7 @@
 #include "model/numbering/numbering_list_level.h"
 #include "model/story/field_hyperlink.h"
 #include "model/story/field_hyperlink_info.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/text_runs.h"
 
 namespace qw::html {
@@ -104,7 +105,7 @@ AlphaColor ParseColorValue(std::u16string_view value) {
 TagBase::TagBase(HtmlImporter& importer)
     : importer_(&importer),
       name_(importer.CurrentTag() ? importer.CurrentTag()->NameId() : HtmlTagNameId::Unknown),
-      character_formatting_(importer.Model().CreateEmptyCharacterFormatting()) {
+      character_formatting_(importer.SimpleModel().CreateEmptyCharacterFormatting()) {
   character_formatting_->SetFontName(u"Times New Roman");
   character_formatting_->SetDoubleFontSize(24);
   character_formatting_->ResetUse(UINT16_MAX);
@@ -117,12 +118,11 @@ bool TagBase::ProcessAttribute(std::u16string_view name, const std::u16string& v
     // A repeated style attribute lost its name in OpenTagProcess; only the first counts.
     if (!has_style_attribute_) {
       has_style_attribute_ = true;
-      CssParser parser(importer_->Model());
+      CssParser parser(importer_->DocumentModel());
       parser.ParseAttribute(value);
       std::optional<CssElementList> elements = parser.TakeElements();
       if (elements && !elements->empty()) {
-        style_attribute_properties_ =
-            std::make_unique<CssProperties>(importer_->Model().UnitConverter());
+        style_attribute_properties_ = std::make_unique<CssProperties>(importer_->UnitConverter());
         style_attribute_properties_->CopyFrom(elements->front()->Properties());
       }
     }
@@ -231,7 +231,7 @@ void TagBase::ParagraphFunctionalProcess() {
   HtmlInputPosition& position = importer.Position();
   importer.RemoveTrailingLineBreak();
   if (CanInsertParagraph()) {
-    if (importer.Model().DocumentCapabilities().ParagraphsAllowed()) {
+    if (importer.DocumentModel().DocumentCapabilities().ParagraphsAllowed()) {
       importer.AppendParagraph();
       auto* mark = static_cast<TextRunBase*>(
           piece_table
@@ -416,7 +416,7 @@ class BodyTag : public TagBase {
   uint32_t ApplyCssProperties() override {
     const uint32_t options = TagBase::ApplyCssProperties();
     const ParagraphFormattingBase& formatting = Importer().Position().ParagraphFormatting();
-    WebSettings& web = Importer().Model().WebSettings();
+    WebSettings& web = Importer().WebSettings();
     const auto uses = [&](UsedParagraphFormattingOption option) {
       return formatting.Options().GetValue(option);
     };
@@ -433,7 +433,7 @@ class BodyTag : public TagBase {
   }
   void AfterOpenTagProcess() override {
     if (bg_color_ == 0 && !use_bg_color_) return;
-    DocumentSettings& settings = Importer().Model().DocumentSettings();
+    DocumentSettings& settings = Importer().DocumentSettings();
     settings.SetPageBackColor(bg_color_);
     settings.SetDisplayBackgroundShape(true);
   }
@@ -611,7 +611,8 @@ class PreformattedTag final : public TagBase {
     if (!character.Options().GetValue(UsedCharacterFormattingOption::UseDoubleFontSize))
       character.SetDoubleFontSize(20);
     character.SetFontName(u"Courier New");
-    position.ParagraphFormatting().CopyFrom(Importer().Model().DefaultParagraphProperties().Info());
+    position.ParagraphFormatting().CopyFrom(
+        Importer().DocumentModel().DefaultParagraphProperties().Info());
     for (int32_t i = 1; i <= 16; ++i) {
       if (i == 12) continue;  // no stop at 10992 twips
       position.ParagraphTabs().Add(TabInfo(Importer().UnitConverter().TwipsToModelUnits(916 * i)));
@@ -895,7 +896,8 @@ class AnchorTag final : public TagBase {
   void ApplyTagProperties() override {}
   uint32_t ApplyCssProperties() override {
     if (has_href_) {
-      const int32_t style = Importer().Model().CharacterStyles().GetStyleIndexByName(u"Hyperlink");
+      const int32_t style =
+          Importer().DocumentModel().CharacterStyles().GetStyleIndexByName(u"Hyperlink");
       if (style >= 0) {
         HtmlInputPosition& position = Importer().Position();
         position.SetCharacterStyleIndex(style);
@@ -1086,7 +1088,7 @@ class NumberingListTagBase : public TagBase {
  public:
   using TagBase::TagBase;
   void ApplyTagProperties() override {
-    if (!Importer().Model().DocumentCapabilities().AnyNumberingAllowed()) return;
+    if (!Importer().DocumentModel().DocumentCapabilities().AnyNumberingAllowed()) return;
     HtmlInputPosition& position = Importer().Position();
     position.ListLevelProperties() = own_.MergeWith(position.ListLevelProperties());
   }
@@ -1097,7 +1099,7 @@ class NumberingListTagBase : public TagBase {
     ParagraphFunctionalProcess();
   }
   void AfterOpenTagProcess() override {
-    DocumentModel& model = Importer().Model();
+    SimpleDocumentModel& model = Importer().SimpleModel();
     if (!model.DocumentCapabilities().AnyNumberingAllowed()) return;
     HtmlInputPosition& position = Importer().Position();
     if (position.LevelIndex() < 0) InsertDefaultNumberingList();
@@ -1134,18 +1136,17 @@ class NumberingListTagBase : public TagBase {
  protected:
   HtmlListLevelProperties& Own() { return own_; }
   AbstractNumberingList& LastAbstractList() const {
-    AbstractNumberingListCollection& lists =
-        Importer().Model().Numbering().AbstractNumberingLists();
+    AbstractNumberingListCollection& lists = Importer().Numbering().AbstractNumberingLists();
     return *lists[lists.Count() - 1];
   }
   void InsertDefaultList(bool bulleted) const {
-    DocumentModel& model = Importer().Model();
-    const int32_t tab = model.DocumentSettings().DefaultTabWidth();
+    CustomDocumentModel& model = Importer().DocumentModel();
+    const int32_t tab = Importer().DocumentSettings().DefaultTabWidth();
     if (bulleted)
-      DefaultNumberingListHelper::InsertDefaultBulletNumberingList(model.Numbering(),
+      DefaultNumberingListHelper::InsertDefaultBulletNumberingList(Importer().Numbering(),
                                                                    model.UnitConverter(), tab);
     else
-      DefaultNumberingListHelper::InsertDefaultSimpleNumberingList(model.Numbering(),
+      DefaultNumberingListHelper::InsertDefaultSimpleNumberingList(Importer().Numbering(),
                                                                    model.UnitConverter(), tab);
   }
   static bool ChangesListLevel(const HtmlListLevelProperties& properties, const ListLevel& level) {
@@ -1174,7 +1175,7 @@ class NumberingListTagBase : public TagBase {
   // Hanging by half a tab, one tab further in.
   uint32_t ApplyListIndent() const {
     ParagraphFormattingBase& formatting = Importer().Position().ParagraphFormatting();
-    const int32_t tab = Importer().Model().DocumentSettings().DefaultTabWidth();
+    const int32_t tab = Importer().DocumentSettings().DefaultTabWidth();
     formatting.SetFirstLineIndentType(ParagraphFirstLineIndent::Hanging);
     formatting.SetFirstLineIndent(tab / 2);
     formatting.SetLeftIndent(formatting.LeftIndent() + tab);
@@ -1184,9 +1185,10 @@ class NumberingListTagBase : public TagBase {
   // ol and ul: the CSS of the list, then its indent.
   uint32_t ApplyListCssProperties() {
     uint32_t options = 0;
-    if (Importer().Model().DocumentCapabilities().AnyNumberingAllowed())
+    if (Importer().DocumentModel().DocumentCapabilities().AnyNumberingAllowed())
       options |= TagBase::ApplyCssProperties();
-    if (Importer().Model().DocumentCapabilities().MultiLevelAllowed()) options |= ApplyListIndent();
+    if (Importer().DocumentModel().DocumentCapabilities().MultiLevelAllowed())
+      options |= ApplyListIndent();
     return options;
   }
   // A closing ol or ul ends an item left open inside it; an opening one nests in the item.
@@ -1230,7 +1232,7 @@ class BulletListTag final : public NumberingListTagBase {
  public:
   using NumberingListTagBase::NumberingListTagBase;
   void ApplyTagProperties() override {
-    DocumentModel& model = Importer().Model();
+    CustomDocumentModel& model = Importer().DocumentModel();
     if (model.DocumentCapabilities().OnlySimpleNumberingAllowed()) {
       Own().SetBulletFontName(model.DefaultCharacterProperties().FontName());
       Own().SetFormat(NumberingFormat::Decimal);
@@ -1278,7 +1280,7 @@ class LevelTag final : public NumberingListTagBase {
     position.ListLevelProperties() = position.ListLevelProperties().MergeWith(Own());
   }
   uint32_t ApplyCssProperties() override {
-    if (!Importer().Model().DocumentCapabilities().MultiLevelAllowed()) return 0;
+    if (!Importer().DocumentModel().DocumentCapabilities().MultiLevelAllowed()) return 0;
     HtmlInputPosition& position = Importer().Position();
     ParagraphFormattingBase& formatting = position.ParagraphFormatting();
     const int32_t left_indent = formatting.LeftIndent();
@@ -1286,7 +1288,7 @@ class LevelTag final : public NumberingListTagBase {
     if (position.LevelIndex() >= 0 &&
         (options &
          ParagraphFormattingOptions::Mask(UsedParagraphFormattingOption::UseLeftIndent))) {
-      const int32_t tab = Importer().Model().DocumentSettings().DefaultTabWidth();
+      const int32_t tab = Importer().DocumentSettings().DefaultTabWidth();
       formatting.SetFirstLineIndentType(ParagraphFirstLineIndent::Hanging);
       formatting.SetFirstLineIndent(tab / 2);
       formatting.SetLeftIndent(left_indent + formatting.LeftIndent());
@@ -1324,7 +1326,7 @@ class LevelTag final : public NumberingListTagBase {
     TagBase::AppendContent(text, use_raw_text);
   }
   void AfterOpenTagProcess() override {
-    DocumentModel& model = Importer().Model();
+    CustomDocumentModel& model = Importer().DocumentModel();
     if (!model.DocumentCapabilities().ParagraphsAllowed() ||
         !model.DocumentCapabilities().AnyNumberingAllowed())
       return;
@@ -1366,7 +1368,7 @@ class LevelTag final : public NumberingListTagBase {
 
  private:
   void NumberItem() {
-    DocumentModel& model = Importer().Model();
+    SimpleDocumentModel& model = Importer().SimpleModel();
     HtmlInputPosition& position = Importer().Position();
     const HtmlListLevelProperties& properties = position.ListLevelProperties();
     if (!model.DocumentCapabilities().MultiLevelAllowed()) position.SetLevelIndex(0);
@@ -1388,14 +1390,14 @@ class LevelTag final : public NumberingListTagBase {
       if (properties.UseStart()) list_level.SetStart(properties.Start());
       list_level.EndInit();
       // Paragraphs numbered earlier keep the definition they were numbered with.
-      const int32_t list_count = model.Numbering().NumberingLists().Count();
+      const int32_t list_count = Importer().Numbering().NumberingLists().Count();
       const std::vector<int32_t>& used = Importer().UsedNumberingLists();
       if (std::find(used.begin(), used.end(), list_count - 1) != used.end())
         InsertDefaultNumberingList();
       SetDisplayFormat(*candidate);
       LastAbstractList().SetLevel(level_index, std::move(candidate));
     }
-    const int32_t list_index = model.Numbering().NumberingLists().Count() - 1;
+    const int32_t list_index = Importer().Numbering().NumberingLists().Count() - 1;
     PieceTable& piece_table = Importer().PieceTable();
     try {
       piece_table.Numbering().AddNumberingListToParagraph(
@@ -1410,7 +1412,7 @@ class LevelTag final : public NumberingListTagBase {
     Importer().SetIsEmptyListItem(true);
   }
   void SetDisplayFormat(ListLevel& level) const {
-    if (Importer().Model().DocumentCapabilities().OnlyBulletedNumberingAllowed())
+    if (Importer().DocumentModel().DocumentCapabilities().OnlyBulletedNumberingAllowed())
       SetSymbolBullet(level);
     else
       SetLevelDisplayFormat(level);

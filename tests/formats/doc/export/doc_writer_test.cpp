@@ -456,7 +456,7 @@ TEST(DocWriter, StyleSheetHasTheFixedSlots) {
   ParagraphStyleCollection& paragraphs = model->ParagraphStyles();
   paragraphs.GetStyleByNameBase(u"Child")->SetParentStyleCore(
       paragraphs.GetStyleByNameBase(u"Parent"));
-  StylesExporter styles(*model);
+  StylesExporter styles(*model, model->Numbering());
   styles.CreateStyleSheet();
   const DocStyleSheet& sheet = styles.StyleSheet();
   EXPECT_EQ(styles.GetStyleIndexByName(u"Normal"), 0);
@@ -1084,7 +1084,7 @@ TEST(DocWriter, TableStylesAreInTheStyleSheetAndNamedByTheirRows) {
     ASSERT_TRUE(model->MainPieceTable()->Run(cell.FirstRunIndex())->FontItalic());
   }
 
-  StylesExporter exporter(*model);
+  StylesExporter exporter(*model, model->Numbering());
   exporter.CreateStyleSheet();
   const DocStyleSheet& sheet = exporter.StyleSheet();
   ASSERT_NE(sheet.styles[11], nullptr);
@@ -1151,9 +1151,9 @@ TEST(DocWriter, ListsGoInIdOrderWithTheirRestartLimits) {
     properties.SetRelativeRestartLevel(c.relative);
   }
 
-  StylesExporter styles(*model);
+  StylesExporter styles(*model, model->Numbering());
   styles.CreateStyleSheet();
-  ListsExporter lists(*model, styles);
+  ListsExporter lists(*model, model->Numbering(), styles);
   lists.CreateLists();
   ByteWriter writer;
   lists.WriteListFormatInformation(writer);
@@ -1395,7 +1395,7 @@ TEST(DocWriter, ADocumentWithoutNormalWritesItsDefaultStyleFirst) {
   ParagraphStyleCollection& paragraphs = model->ParagraphStyles();
   ASSERT_EQ(paragraphs.GetItemBase(0)->StyleName(), u"Normal");
   paragraphs.GetItemBase(0)->SetStyleNameCore(u"Body");
-  StylesExporter styles(*model);
+  StylesExporter styles(*model, model->Numbering());
   styles.CreateStyleSheet();
   EXPECT_EQ(styles.GetStyleIndexByName(u"Body"), 0);
   EXPECT_EQ(styles.StyleSheet().styles[0]->style_name, u"Body");

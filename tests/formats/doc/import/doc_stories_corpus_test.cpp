@@ -234,7 +234,7 @@ TEST_F(DocStoriesCorpus, ScriptsGiveTheReferenceCharacters) {
 TEST_F(DocStoriesCorpus, LaterStoriesBeginWhereTheBlockSays) {
   doc::RegisterDocCommands();
   auto model = DocumentModel::Create();
-  doc::DocContentBuilder builder(*model, true);
+  doc::DocContentBuilder builder(*model, model->TableDefaults(), true);
   builder.BuildDocumentContent(ReadBytes(kCorpus / "doc/tika-testWORD_2006ml.doc"));
   const doc::FileInformationBlock& fib = builder.Fib();
   const int32_t comments = fib.main_document_length + fib.foot_notes_length +

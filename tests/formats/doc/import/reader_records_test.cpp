@@ -127,7 +127,7 @@ class DocSectionNotes : public ::testing::Test {
  protected:
   void SetUp() override { RegisterDocCommands(); }
   std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
-  CommandFactory factory_{*model_};
+  CommandFactory factory_{*model_, model_->TableDefaults()};
 };
 
 TEST_F(DocSectionNotes, ModifiersOverrideTheDocumentsNoteSettings) {

@@ -35,7 +35,8 @@ struct Read {
 std::unique_ptr<Read> BuildContent(const SmallDocFile& file) {
   RegisterDocCommands();
   auto read = std::make_unique<Read>();
-  read->builder = std::make_unique<DocContentBuilder>(*read->model, true);
+  read->builder =
+      std::make_unique<DocContentBuilder>(*read->model, read->model->TableDefaults(), true);
   read->builder->BuildDocumentContent(file.Build());
   return read;
 }

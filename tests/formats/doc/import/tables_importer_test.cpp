@@ -112,7 +112,7 @@ class DocTablesImport : public ::testing::Test {
   }
 
   std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
-  CommandFactory factory_{*model_};
+  CommandFactory factory_{*model_, model_->TableDefaults()};
   Owner owner_;
   DocTablesImporter importer_{owner_, Story()};
   std::vector<std::unique_ptr<PropertyContainer>> containers_;

@@ -48,7 +48,7 @@ class DocModifiers : public ::testing::Test {
     return ReadPropertyContainer(group, factory_, data);
   }
   std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
-  CommandFactory factory_{*model_};
+  CommandFactory factory_{*model_, model_->TableDefaults()};
 };
 
 TEST_F(DocModifiers, TogglesStoreTheirByteAndUseFlag) {

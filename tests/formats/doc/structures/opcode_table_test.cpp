@@ -209,7 +209,7 @@ const OpcodeEntry kOpcodeTable[] = {
 TEST(DocOpcodeTable, EveryOpcodeGivesItsClassAndTheClassItsOpcode) {
   RegisterDocCommands();
   auto model = DocumentModel::Create();
-  const CommandFactory factory(*model);
+  const CommandFactory factory(*model, model->TableDefaults());
   ASSERT_EQ(std::size(kOpcodeTable), 174u);
   std::set<uint16_t> opcodes;
   std::set<std::type_index> classes;

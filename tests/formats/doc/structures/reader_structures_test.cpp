@@ -131,7 +131,7 @@ class SectionModifiers : public ::testing::Test {
  protected:
   void SetUp() override { RegisterDocCommands(); }
   std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
-  CommandFactory factory_{*model_};
+  CommandFactory factory_{*model_, model_->TableDefaults()};
   DocumentProperties dop_;
 
   std::unique_ptr<PropertyContainer> Read(const std::vector<std::vector<uint8_t>>& modifiers) {

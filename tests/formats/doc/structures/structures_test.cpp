@@ -251,7 +251,7 @@ TEST(PieceTable, ComplexFileInformationWalk) {
 
 struct CommandsTest : ::testing::Test {
   std::unique_ptr<DocumentModel> model = DocumentModel::Create();
-  CommandFactory factory{*model};
+  CommandFactory factory{*model, model->TableDefaults()};
 };
 
 template <ChangeActionType A>

@@ -51,7 +51,7 @@ class DocTableModifiers : public ::testing::Test {
     return ReadPropertyContainer(BuildPropertyModifier(opcode, operand), factory_, nullptr);
   }
   std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
-  CommandFactory factory_{*model_};
+  CommandFactory factory_{*model_, model_->TableDefaults()};
 };
 
 TEST_F(DocTableModifiers, RowHeightsAndLeftEdges) {
