@@ -49,7 +49,8 @@ std::string Describe(const FormatterPosition& p) {
   return std::to_string(p.run_index) + ":" + std::to_string(p.offset);
 }
 
-// Pages, areas, columns and rows with their bounds and box ranges.
+// Pages, areas, columns and rows with their bounds and box ranges, and the line each row outside
+// tables counts (a table row's count is never shown).
 std::vector<std::string> Dump(PageCollection& pages) {
   std::vector<std::string> lines;
   for (int32_t p = 0; p < pages.Count(); ++p) {
@@ -64,6 +65,7 @@ std::vector<std::string> Dump(PageCollection& pages) {
         for (int32_t r = 0; r < column.Rows().Count(); ++r) {
           Row& row = *column.Rows().GetItem(r);
           std::string line = "   row " + Describe(row.Bounds());
+          if (!row.IsTableCellRow()) line += " line " + std::to_string(row.LineNumber());
           for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
             const Box& box = *row.Boxes().GetItem(b);
             line += " [" + Describe(box.StartPos()) + "-" + Describe(box.EndPos()) + " " +
