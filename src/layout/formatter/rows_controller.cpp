@@ -69,6 +69,22 @@ Rect Offset(const Rect& rect, int32_t dx, int32_t dy) {
           ClampLayoutCoordinate(int64_t{rect.bottom} + dy)};
 }
 
+// Whether the rows of `page` from its first column up to `column` (included) are all rows of
+// table cells; false when `column` is not one of the page's.
+bool OnlyTableRowsUpTo(Page& page, const Column& column) {
+  for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+    PageArea& area = *page.Areas().GetItem(a);
+    for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+      const Column& each = *area.Columns().GetItem(c);
+      const RowCollection& rows = each.Rows();
+      for (int32_t r = 0; r < rows.Count(); ++r)
+        if (!rows.GetItem(r)->IsTableCellRow()) return false;
+      if (&each == &column) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 RowsController::RowsController(PieceTable& piece_table, CustomColumnController& column_controller,
@@ -212,7 +228,15 @@ void RowsController::RestartFormattingFromTheStartOfRowAtCurrentPage(Section& se
 void RowsController::CreateNewCurrentRowAfterRestart(Section& section, Column* column) {
   Row* last = column && !column->GetOwnRows().IsEmpty() ? column->GetOwnRows().Last() : nullptr;
   SetInitialLineNumber(section.LineNumbering().StartingLineNumber());
-  if (last) {
+  Page* page = column_controller_->GetPageAreaController().GetPageController().LastPage();
+  if (last && page && paragraph_ && !paragraph_->IsInCell() &&
+      GetEffectiveLineNumberingRestartType(section) == RichEditLineNumberingRestart::NewPage &&
+      OnlyTableRowsUpTo(*page, *column)) {
+    // Below rows of tables only, on a page whose count restarts: the count restarted as the page
+    // before completed (with the table, when the table went on from there), and table rows count
+    // no lines; their numbers on this page may still be those of the page before.
+    line_number_ = initial_line_number_;
+  } else if (last) {
     line_number_ = std::abs(last->LineNumber());
   } else if (Column* previous = column_controller_->GetPreviousColumn(column);
              previous && !previous->Rows().IsEmpty()) {

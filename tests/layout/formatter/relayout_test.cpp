@@ -49,7 +49,8 @@ std::string Describe(const FormatterPosition& p) {
   return std::to_string(p.run_index) + ":" + std::to_string(p.offset);
 }
 
-// Pages, areas, columns and rows with their bounds and box ranges.
+// Pages, areas, columns and rows with their bounds and box ranges, and the line each row outside
+// tables counts (a table row's count is never shown).
 std::vector<std::string> Dump(PageCollection& pages) {
   std::vector<std::string> lines;
   for (int32_t p = 0; p < pages.Count(); ++p) {
@@ -64,6 +65,7 @@ std::vector<std::string> Dump(PageCollection& pages) {
         for (int32_t r = 0; r < column.Rows().Count(); ++r) {
           Row& row = *column.Rows().GetItem(r);
           std::string line = "   row " + Describe(row.Bounds());
+          if (!row.IsTableCellRow()) line += " line " + std::to_string(row.LineNumber());
           for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
             const Box& box = *row.Boxes().GetItem(b);
             line += " [" + Describe(box.StartPos()) + "-" + Describe(box.EndPos()) + " " +
@@ -447,13 +449,27 @@ std::vector<std::vector<int32_t>> RowLineNumbers(PageCollection& pages) {
   return numbers;
 }
 
-// An Enter on page 7 of the measuring tools' synthetic document: page 8 begins at the same row
-// of a table going on from page 7 and ends as before, but its rows count the lines above them,
-// more now (the count restarts only as a page completes, and a page ending in a table completes
-// with it; rows count even where no line number is shown). Its last row counts as before, and
-// the pages after it restart their counts: layout stops at page 8's end, and the pages kept
-// count as in a fresh layout.
-TEST(Relayout, AnEnterSettlesAtAPageStartingAsBeforeWhoseLastRowCountsTheLinesAsBefore) {
+// The numbers shown in the margin of each page, in order.
+std::vector<std::vector<std::u16string>> MarginNumbers(PageCollection& pages) {
+  std::vector<std::vector<std::u16string>> numbers(static_cast<size_t>(pages.Count()));
+  for (int32_t p = 0; p < pages.Count(); ++p) {
+    Page& page = *pages.GetItem(p);
+    for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+      LineNumberBoxCollection& boxes = page.Areas().GetItem(a)->LineNumbers();
+      for (int32_t b = 0; b < boxes.Count(); ++b)
+        numbers[static_cast<size_t>(p)].push_back(boxes.GetItem(b)->Text());
+    }
+  }
+  return numbers;
+}
+
+// An Enter in paragraph 81 of the measuring tools' synthetic document, on page 7, which a table
+// going on from page 6 opens. Rows count lines even where no line number is shown; the count
+// restarts as a page completes, and a page ending inside a table completes with the table, so
+// page 7 counts its lines from 1 below the table, whose rows there still count those of page 6.
+// Layout restarts below that table: page 7 counts as in a fresh layout, page 8 (a table going on
+// from page 7, starting one character later now) counts as before, and layout stops at its end.
+TEST(Relayout, AnEnterBelowATableFromThePageBeforeCountsTheLinesOfAFreshLayoutAndSettlesSoon) {
   std::unique_ptr<DocumentModel> model = MakeLayoutModel();
   bench::FillSynthetic(*model, 14);
   PieceTable& story = *model->MainPieceTable();
@@ -462,7 +478,7 @@ TEST(Relayout, AnEnterSettlesAtAPageStartingAsBeforeWhoseLastRowCountsTheLinesAs
   constexpr int32_t kPage = 8;
   ASSERT_GT(layout.Pages().Count(), kPage + 2);
   const int32_t page_start = layout.Pages().GetItem(kPage)->GetFirstPosition(story).LogPosition();
-  const int32_t first_line = RowLineNumbers(layout.Pages())[kPage].front();
+  const std::vector<int32_t> page_lines = RowLineNumbers(layout.Pages())[kPage];
 
   constexpr int32_t kParagraph = 81;
   ASSERT_FALSE(story.Paragraphs()[kParagraph]->IsInCell());
@@ -473,9 +489,18 @@ TEST(Relayout, AnEnterSettlesAtAPageStartingAsBeforeWhoseLastRowCountsTheLinesAs
                    DocumentModelPosition::FromParagraphEnd(&story, kParagraph + 1));
   EXPECT_LE(PagesLaidOut(layout), 3);
   ASSERT_TRUE(layout.Finished());
-  // What the fixture is for: page 8 starts one character later, its first row counting more.
+  // What the fixture is for: page 7 opens with rows of a table, page 8 starts one character later.
+  ASSERT_TRUE(layout.Pages()
+                  .GetItem(kPage - 1)
+                  ->Areas()
+                  .First()
+                  ->Columns()
+                  .First()
+                  ->Rows()
+                  .First()
+                  ->IsTableCellRow());
   ASSERT_EQ(layout.Pages().GetItem(kPage)->GetFirstPosition(story).LogPosition(), page_start + 1);
-  ASSERT_NE(RowLineNumbers(layout.Pages())[kPage].front(), first_line);
+  EXPECT_EQ(RowLineNumbers(layout.Pages())[kPage], page_lines);
   ExpectLayoutOfAFreshOne(layout, *model);
   PlainLayout fresh(*model);
   InvalidateAll(fresh, story.Paragraphs().Count());
@@ -483,7 +508,44 @@ TEST(Relayout, AnEnterSettlesAtAPageStartingAsBeforeWhoseLastRowCountsTheLinesAs
   const std::vector<std::vector<int32_t>> lines = RowLineNumbers(layout.Pages());
   const std::vector<std::vector<int32_t>> fresh_lines = RowLineNumbers(fresh.Pages());
   ASSERT_EQ(lines.size(), fresh_lines.size());
-  for (size_t p = kPage + 1; p < lines.size(); ++p) EXPECT_EQ(lines[p], fresh_lines[p]) << p;
+  for (size_t p = 0; p < lines.size(); ++p) EXPECT_EQ(lines[p], fresh_lines[p]) << p;
+}
+
+// The same Enter with line numbers shown: the numbers in the margins are those of a fresh layout
+// whether the count restarts on each page, in each section or runs on.
+TEST(Relayout, AnEnterBelowATableFromThePageBeforeShowsTheLineNumbersOfAFreshLayout) {
+  for (const RichEditLineNumberingRestart restart :
+       {RichEditLineNumberingRestart::NewPage, RichEditLineNumberingRestart::NewSection,
+        RichEditLineNumberingRestart::Continuous}) {
+    SCOPED_TRACE(static_cast<int>(restart));
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    bench::FillSynthetic(*model, 14);
+    SectionLineNumbering& numbering = model->Sections().First()->LineNumbering();
+    numbering.SetStep(1);
+    numbering.SetStartingLineNumber(1);
+    numbering.SetNumberingRestartType(restart);
+    PieceTable& story = *model->MainPieceTable();
+    PlainLayout layout(*model);
+    layout.FormatToEnd();
+
+    constexpr int32_t kParagraph = 81;
+    story.InsertParagraph(story.Paragraphs()[kParagraph]->LogPosition() + 40);
+    layout.InvalidateParagraph(kParagraph);
+    layout.InvalidateParagraph(kParagraph + 1);
+    layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, kParagraph),
+                     DocumentModelPosition::FromParagraphEnd(&story, kParagraph + 1));
+    layout.FormatToEnd();
+    ASSERT_TRUE(layout.Finished());
+    ExpectLayoutOfAFreshOne(layout, *model);
+    PlainLayout fresh(*model);
+    InvalidateAll(fresh, story.Paragraphs().Count());
+    fresh.FormatToEnd();
+    const std::vector<std::vector<std::u16string>> numbers = MarginNumbers(layout.Pages());
+    const std::vector<std::vector<std::u16string>> fresh_numbers = MarginNumbers(fresh.Pages());
+    ASSERT_EQ(numbers.size(), fresh_numbers.size());
+    ASSERT_FALSE(fresh_numbers.front().empty());
+    for (size_t p = 0; p < numbers.size(); ++p) EXPECT_EQ(numbers[p], fresh_numbers[p]) << p;
+  }
 }
 
 TEST(Relayout, AfterRandomEditsTheLayoutThatStopsWherePagesSettleEqualsAFreshOne) {
