@@ -1152,6 +1152,9 @@ void RichEditControlBase::PaintEditedBand() {
     BeginDocumentRendering();
     Finally end_rendering([this] { EndDocumentRendering(); });
     changed = painted_layout_->FindChangedBounds(*view, *edit);
+    // Nothing shown changed (the edit was out of view): the window shows the layout as it is
+    // now, which the next edit compares with.
+    if (changed && *changed == Rect{}) painted_layout_->Record(*view);
   }
   if (!changed) {
     Redraw(false);

@@ -36,7 +36,7 @@ Rect Union(const Rect& a, const Rect& b) {
 // Everything of a row that shows: its boxes' text, formatting and places, its list number, and
 // its decorations (spelling errors, underlines, highlighted fields and ranges). Two rows at the
 // same place with the same content draw the same pixels.
-size_t HashRowContent(Row& row, PieceTable& story) {
+size_t HashRowContent(Row& row, SimplePieceTable& story) {
   size_t seed = HashFields(row.Bounds().left, row.Bounds().top, row.Bounds().right,
                            row.Bounds().bottom, row.BaseLineOffset());
   const auto add_rect = [&seed](const Rect& r) {
@@ -113,7 +113,7 @@ PaintedLayoutRecord::Snapshot PaintedLayoutRecord::Take(RichEditView& view, int3
     snapshot.bottom = std::max(snapshot.bottom, physical(page->Bounds()).bottom);
     int32_t sequence = 0;
     const auto add_piece = [&](const Rect& bounds) {
-      snapshot.pieces.push_back({info.Index(), sequence++, physical(bounds)});
+      snapshot.pieces.push_back({info.Index(), sequence++, physical(bounds), 0});
     };
     // A floating object's content is another story: it draws as before where it stands as
     // before.
@@ -125,6 +125,24 @@ PaintedLayoutRecord::Snapshot PaintedLayoutRecord::Take(RichEditView& view, int3
     }
     if (ParagraphFrameBoxList* frames = page->InnerParagraphFrames()) {
       for (int32_t k = 0; k < frames->Count(); ++k) add_piece(frames->GetItem(k)->Bounds());
+    }
+    // Headers and footers show the page count and the like: their rows count with what they
+    // draw.
+    for (PageArea* area :
+         {static_cast<PageArea*>(page->Header()), static_cast<PageArea*>(page->Footer())}) {
+      if (area == nullptr) continue;
+      ColumnCollection& columns = area->Columns();
+      for (int32_t c = 0; c < columns.Count(); ++c) {
+        RowCollection& rows = columns.GetItem(c)->Rows();
+        for (int32_t r = 0; r < rows.Count(); ++r) {
+          Row& row = *rows.GetItem(r);
+          auto* story = row.Paragraph() != nullptr
+                            ? dynamic_cast<SimplePieceTable*>(row.Paragraph()->PieceTable())
+                            : nullptr;
+          snapshot.pieces.push_back({info.Index(), sequence++, physical(row.Bounds()),
+                                     story != nullptr ? HashRowContent(row, *story) : 0});
+        }
+      }
     }
     PageAreaCollection& areas = page->Areas();
     for (int32_t a = 0; a < areas.Count(); ++a) {
@@ -142,7 +160,10 @@ PaintedLayoutRecord::Snapshot PaintedLayoutRecord::Take(RichEditView& view, int3
           item.bounds = physical(row.Bounds());
           if (row.Paragraph() != paragraph) {
             paragraph = row.Paragraph();
-            paragraph_index = paragraph != nullptr ? paragraph->Index() : -1;
+            // A row of another story in the page's text areas would not be numbered as the
+            // main story's: it counts as changed.
+            paragraph_index =
+                paragraph != nullptr && paragraph->PieceTable() == main ? paragraph->Index() : -1;
             first_run = paragraph != nullptr ? paragraph->FirstRunIndex() : 0;
           }
           item.key.paragraph = paragraph_index;
@@ -155,8 +176,12 @@ PaintedLayoutRecord::Snapshot PaintedLayoutRecord::Take(RichEditView& view, int3
             item.key.end_run = end.run_index - first_run;
             item.key.end_offset = end.offset;
           }
-          if (paragraph_index >= hashed_first && paragraph_index <= hashed_last)
+          // Rows with a page number or the like in them always: the edit may change it.
+          if (paragraph_index >= 0 &&
+              ((paragraph_index >= hashed_first && paragraph_index <= hashed_last) ||
+               row.ShouldProcessLayoutDependentText())) {
             item.content = HashRowContent(row, *main);
+          }
           snapshot.rows.push_back(item);
         }
         if (ParagraphFrameBoxCollection* frames = column.InnerParagraphFrames()) {
@@ -225,7 +250,8 @@ std::optional<Rect> PaintedLayoutRecord::FindChangedBounds(RichEditView& view,
   const auto key_hash = [](const RowKey& key) {
     return HashFields(key.paragraph, key.start_run, key.start_offset, key.end_run, key.end_offset);
   };
-  std::unordered_map<RowKey, Rect, decltype(key_hash)> rows_before(before.rows.size(), key_hash);
+  std::unordered_map<RowKey, const RowItem*, decltype(key_hash)> rows_before(before.rows.size(),
+                                                                             key_hash);
   // Rows of the edited paragraphs are drawn as before where one of the same content stood at
   // the same place: the edit left them (the rows before the caret's, mostly).
   std::unordered_multimap<size_t, Rect> edited_before;
@@ -240,7 +266,7 @@ std::optional<Rect> PaintedLayoutRecord::FindChangedBounds(RichEditView& view,
       continue;
     }
     if (key.paragraph > edit.last - count_delta) key.paragraph += count_delta;
-    if (key.paragraph < 0 || !rows_before.emplace(key, item.bounds).second) add(item.bounds);
+    if (key.paragraph < 0 || !rows_before.emplace(key, &item).second) add(item.bounds);
   }
   for (const RowItem& item : after.rows) {
     if (item.key.paragraph >= edit.first && item.key.paragraph <= edit.last) {
@@ -259,14 +285,16 @@ std::optional<Rect> PaintedLayoutRecord::FindChangedBounds(RichEditView& view,
       add(item.bounds);
       continue;
     }
-    if (!(found->second == item.bounds)) {
+    const RowItem& was = *found->second;
+    if (!(was.bounds == item.bounds) ||
+        (was.content != 0 && item.content != 0 && was.content != item.content)) {
       add(item.bounds);
-      add(found->second);
+      add(was.bounds);
     }
     rows_before.erase(found);
   }
   // Rows that are gone.
-  for (const auto& [key, bounds] : rows_before) add(bounds);
+  for (const auto& [key, was] : rows_before) add(was->bounds);
   for (const auto& [content, bounds] : edited_before) add(bounds);
   // Tables and frames by their place on their page.
   size_t i = 0;
@@ -281,7 +309,8 @@ std::optional<Rect> PaintedLayoutRecord::FindChangedBounds(RichEditView& view,
     } else if (i == before.pieces.size() || piece_order(after.pieces[j], before.pieces[i])) {
       add(after.pieces[j++].bounds);
     } else {
-      if (!(before.pieces[i].bounds == after.pieces[j].bounds)) {
+      if (!(before.pieces[i].bounds == after.pieces[j].bounds) ||
+          before.pieces[i].content != after.pieces[j].content) {
         add(before.pieces[i].bounds);
         add(after.pieces[j].bounds);
       }

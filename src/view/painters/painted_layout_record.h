@@ -54,14 +54,17 @@ class PaintedLayoutRecord {
     RowKey key;
     Rect bounds;
     // What the row draws, for the rows of the paragraphs next to the selection (those an edit
-    // most likely changes); 0 elsewhere.
+    // most likely changes) and the rows with a page number or the like; 0 elsewhere.
     size_t content = 0;
   };
-  // A table row, cell or paragraph frame: known by the page and its place in the page's list.
+  // A table row or cell, a paragraph frame, a floating object, a header's or footer's row:
+  // known by the page and its place in the page's list.
   struct PieceItem {
     int32_t page = 0;
     int32_t sequence = 0;
     Rect bounds;
+    // What a header's or footer's row draws; 0 for the others.
+    size_t content = 0;
   };
   struct PageItem {
     int32_t index = 0;

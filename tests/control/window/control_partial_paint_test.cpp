@@ -34,13 +34,15 @@ namespace {
 using testing::Pump;
 using testing::PumpUntil;
 
-// Paragraphs that wrap, a numbered list, a table whose cell grows, shading and a border.
+// Paragraphs that wrap, a numbered list, a table whose cell grows, shading and a border, the
+// page count in the header.
 constexpr char kDocument[] =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green230\\blue120;}"
     "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\leveljc0\\levelstartat1"
     "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid1}}"
     "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}"
     "\\paperw8000\\paperh9000\\margl700\\margr700\\margt700\\margb700\\f0\\fs22 "
+    "{\\header\\pard Pages: {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par}"
     "First paragraph with enough words in it to wrap over two or three rows of the narrow "
     "page, so that a letter typed in its middle rows moves the words after it.\\par "
     "Second paragraph, short.\\par "
@@ -159,6 +161,8 @@ TEST_F(ControlPartialPaintTest, AfterEachEditThePaintedBandsMatchAWholePaint) {
        0,
        {Qt::Key_Backspace},
        false},
+      {"Enter until a second page begins (the page count in the header)", u"Last paragraph", 0,
+       std::vector<Qt::Key>(25, Qt::Key_Return), false},
   };
 
   for (const Case& c : cases) {
