@@ -1107,6 +1107,8 @@ void RichEditControlBase::RedrawOnChangeActions(DocumentModelChangeActions actio
   EndDocumentRendering();
   if (RichEditControlDeferredChanges* changes = inner_control_->ControlDeferredChanges())
     changes->redraw = true;
+  else
+    deferred_edit_.reset();
 }
 
 void RichEditControlBase::RecordPaintedLayout() {
