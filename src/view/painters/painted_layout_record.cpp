@@ -33,33 +33,14 @@ Rect Union(const Rect& a, const Rect& b) {
           std::max(a.bottom, b.bottom)};
 }
 
-// Everything of a row that shows: its boxes' text, formatting and places, its list number, and
-// its decorations (spelling errors, underlines, highlighted fields and ranges). Two rows at the
-// same place with the same content draw the same pixels.
-size_t HashRowContent(Row& row, SimplePieceTable& story) {
-  size_t seed = HashFields(row.Bounds().left, row.Bounds().top, row.Bounds().right,
-                           row.Bounds().bottom, row.BaseLineOffset());
+// The row's spelling errors, underlines, highlighted fields and ranges and the like: what the
+// worker's passes add to a row whose text stays.
+size_t HashRowDecorations(Row& row) {
+  if (row.InnerExtendedBoxes() == nullptr) return 0;
+  size_t seed = 0;
   const auto add_rect = [&seed](const Rect& r) {
     seed = HashCombine(seed, HashFields(r.left, r.top, r.right, r.bottom));
   };
-  const auto add_box = [&](Box& box) {
-    const FormatterPosition start = box.StartPos();
-    const FormatterPosition end = box.EndPos();
-    seed = HashCombine(seed, HashFields(start.run_index, start.offset, end.run_index, end.offset));
-    add_rect(box.Bounds());
-    seed = HashCombine(seed, std::hash<std::u16string>{}(box.GetText(story)));
-    if (start.run_index >= 0 && start.run_index < story.Runs().Count()) {
-      if (const auto* run = RunAs<TextRunBase>(story.Runs()[start.run_index])) {
-        seed = HashCombine(seed,
-                           HashFields(run->MergedCharacterFormattingCacheIndex(),
-                                      run->CharacterPropertiesIndex(), run->CharacterStyleIndex()));
-      }
-    }
-  };
-  const BoxCollection& boxes = row.Boxes();
-  seed = HashCombine(seed, static_cast<size_t>(boxes.Count()));
-  for (int32_t i = 0; i < boxes.Count(); ++i) add_box(*boxes.GetItem(i));
-  if (NumberingListBox* number = row.GetNumberingListBox()) add_box(*number);
   const auto add_lines = [&](const auto* lines) {
     if (lines == nullptr) return;
     seed = HashCombine(seed, static_cast<size_t>(lines->Count()));
@@ -87,6 +68,37 @@ size_t HashRowContent(Row& row, SimplePieceTable& story) {
     seed = HashCombine(seed, static_cast<size_t>(hidden->size()));
   if (const auto* special = row.InnerSpecialTextBoxes())
     seed = HashCombine(seed, static_cast<size_t>(special->Count()));
+  return seed;
+}
+
+// Everything of a row that shows: its boxes' text, formatting and places, its list number, and
+// its decorations (spelling errors, underlines, highlighted fields and ranges). Two rows at the
+// same place with the same content draw the same pixels.
+size_t HashRowContent(Row& row, SimplePieceTable& story) {
+  size_t seed = HashFields(row.Bounds().left, row.Bounds().top, row.Bounds().right,
+                           row.Bounds().bottom, row.BaseLineOffset());
+  const auto add_rect = [&seed](const Rect& r) {
+    seed = HashCombine(seed, HashFields(r.left, r.top, r.right, r.bottom));
+  };
+  const auto add_box = [&](Box& box) {
+    const FormatterPosition start = box.StartPos();
+    const FormatterPosition end = box.EndPos();
+    seed = HashCombine(seed, HashFields(start.run_index, start.offset, end.run_index, end.offset));
+    add_rect(box.Bounds());
+    seed = HashCombine(seed, std::hash<std::u16string>{}(box.GetText(story)));
+    if (start.run_index >= 0 && start.run_index < story.Runs().Count()) {
+      if (const auto* run = RunAs<TextRunBase>(story.Runs()[start.run_index])) {
+        seed = HashCombine(seed,
+                           HashFields(run->MergedCharacterFormattingCacheIndex(),
+                                      run->CharacterPropertiesIndex(), run->CharacterStyleIndex()));
+      }
+    }
+  };
+  const BoxCollection& boxes = row.Boxes();
+  seed = HashCombine(seed, static_cast<size_t>(boxes.Count()));
+  for (int32_t i = 0; i < boxes.Count(); ++i) add_box(*boxes.GetItem(i));
+  if (NumberingListBox* number = row.GetNumberingListBox()) add_box(*number);
+  seed = HashCombine(seed, HashRowDecorations(row));
   // A row with content hashes to anything but 0, which stands for "not hashed".
   return seed == 0 ? 1 : seed;
 }
@@ -158,6 +170,7 @@ PaintedLayoutRecord::Snapshot PaintedLayoutRecord::Take(RichEditView& view, int3
           Row& row = *rows.GetItem(r);
           RowItem item;
           item.bounds = physical(row.Bounds());
+          item.decorations = HashRowDecorations(row);
           if (row.Paragraph() != paragraph) {
             paragraph = row.Paragraph();
             // A row of another story in the page's text areas would not be numbered as the
@@ -286,7 +299,7 @@ std::optional<Rect> PaintedLayoutRecord::FindChangedBounds(RichEditView& view,
       continue;
     }
     const RowItem& was = *found->second;
-    if (!(was.bounds == item.bounds) ||
+    if (!(was.bounds == item.bounds) || was.decorations != item.decorations ||
         (was.content != 0 && item.content != 0 && was.content != item.content)) {
       add(item.bounds);
       add(was.bounds);

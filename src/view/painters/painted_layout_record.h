@@ -56,6 +56,8 @@ class PaintedLayoutRecord {
     // What the row draws, for the rows of the paragraphs next to the selection (those an edit
     // most likely changes) and the rows with a page number or the like; 0 elsewhere.
     size_t content = 0;
+    // Its spelling errors, underlines and highlighted areas, for every row.
+    size_t decorations = 0;
   };
   // A table row or cell, a paragraph frame, a floating object, a header's or footer's row:
   // known by the page and its place in the page's list.
