@@ -36,7 +36,6 @@ Rect Union(const Rect& a, const Rect& b) {
 // The row's spelling errors, underlines, highlighted fields and ranges and the like: what the
 // worker's passes add to a row whose text stays.
 size_t HashRowDecorations(Row& row) {
-  if (row.InnerExtendedBoxes() == nullptr) return 0;
   size_t seed = 0;
   const auto add_rect = [&seed](const Rect& r) {
     seed = HashCombine(seed, HashFields(r.left, r.top, r.right, r.bottom));
