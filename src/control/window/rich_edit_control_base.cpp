@@ -1149,20 +1149,21 @@ void RichEditControlBase::PaintEditedBand() {
     Redraw(false);
     return;
   }
-  std::optional<Rect> changed;
-  {
-    BeginDocumentRendering();
-    Finally end_rendering([this] { EndDocumentRendering(); });
-    changed = painted_layout_->FindChangedBounds(*view, *edit);
-    // Nothing shown changed (the edit was out of view): the window shows the layout as it is
-    // now, which the next edit compares with.
-    if (changed && *changed == Rect{}) painted_layout_->Record(*view);
-  }
+  // The layout is held from the comparison to the end of the paint: the worker cannot change
+  // between them what the band was found from.
+  BeginDocumentRendering();
+  Finally end_rendering([this] { EndDocumentRendering(); });
+  const std::optional<Rect> changed = painted_layout_->FindChangedBounds(*view, *edit);
   if (!changed) {
     Redraw(false);
     return;
   }
-  if (*changed == Rect{}) return;
+  if (*changed == Rect{}) {
+    // Nothing shown changed (the edit was out of view): the window shows the layout as it is
+    // now, which the next edit compares with.
+    painted_layout_->Record(*view);
+    return;
+  }
   const Rect window{changed->left + view_bounds_.left, changed->top + view_bounds_.top,
                     changed->right + view_bounds_.left, changed->bottom + view_bounds_.top};
   const Rect pixels = model->LayoutUnitConverter().LayoutUnitsToPixels(window, DpiX(), DpiY());
