@@ -23,6 +23,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "api/mail_merge_options.h"
 #include "base/exception.h"
@@ -80,6 +82,7 @@
 #include "view/core/view_scroll_controllers.h"
 #include "view/feedback/mouse_feedback.h"
 #include "view/options/rich_edit_control_options_base.h"
+#include "view/painters/painted_layout_record.h"
 #include "view/painters/view_painter.h"
 #include "view/print_layout/print_layout_view.h"
 
@@ -1034,8 +1037,10 @@ bool RichEditControlBase::IsUpdateLocked() const {
 
 void RichEditControlBase::MarkDeferredRedraw() {
   // The inner control applies it at its last EndUpdate.
-  if (RichEditControlDeferredChanges* changes = inner_control_->ControlDeferredChanges())
+  if (RichEditControlDeferredChanges* changes = inner_control_->ControlDeferredChanges()) {
     changes->redraw = true;
+    deferred_whole_redraw_ = true;
+  }
 }
 
 void RichEditControlBase::Redraw(bool after_end_update) {
@@ -1044,6 +1049,9 @@ void RichEditControlBase::Redraw(bool after_end_update) {
     return;
   }
   if (!after_end_update) {
+    // The whole window: what an edit left to paint is in it.
+    deferred_edit_.reset();
+    deferred_whole_redraw_ = false;
     is_inside_refresh_ = true;
     Finally done([this] { is_inside_refresh_ = false; });
     UpdateAutoSize();
@@ -1058,6 +1066,11 @@ void RichEditControlBase::Redraw(bool after_end_update) {
   refresh_posted_ = true;
   sync_service_->EnqueueInvokeInUIThread(this, [this] {
     refresh_posted_ = false;
+    // Edits of the text alone paint the band they changed.
+    if (deferred_edit_ && !deferred_whole_redraw_ && !IsUpdateLocked()) {
+      PaintEditedBand();
+      return;
+    }
     Redraw(false);
   });
 }
@@ -1075,7 +1088,98 @@ void RichEditControlBase::RedrawEnsureLayout() {
 void RichEditControlBase::RedrawForAction(RefreshAction /*action*/) { RedrawEnsureLayout(); }
 
 void RichEditControlBase::RedrawOnChangeActions(DocumentModelChangeActions actions) {
-  if (actions.Contains(DocumentModelChangeAction::Redraw)) RedrawEnsureLayout();
+  using A = DocumentModelChangeAction;
+  if (!actions.Contains(A::Redraw)) return;
+  // An edit of the text repaints the rows it changed; one that lays out everything again, or
+  // resizes, or scrolls to the start, repaints the window.
+  constexpr DocumentModelChangeActions kWholeWindow{A::ResetAllPrimaryLayout, A::ForceResize,
+                                                    A::ScrollToBeginOfDocument};
+  if (actions.ContainsAny(kWholeWindow) || !NoteEdit()) {
+    RedrawEnsureLayout();
+    return;
+  }
+  if (!IsUpdateLocked()) {
+    PaintEditedBand();
+    return;
+  }
+  // As RedrawEnsureLayout: the layout goes on now, the paint comes after the last EndUpdate.
+  BeginDocumentRendering();
+  EndDocumentRendering();
+  if (RichEditControlDeferredChanges* changes = inner_control_->ControlDeferredChanges())
+    changes->redraw = true;
+  else
+    deferred_edit_.reset();
+}
+
+void RichEditControlBase::RecordPaintedLayout() {
+  RichEditView* view = ActiveView();
+  // A paint before the edit's own shows part of the edit: the record stays what was painted
+  // before it, and the edit's paint draws all that differs from it.
+  if (view == nullptr || deferred_edit_) return;
+  if (painted_layout_ == nullptr) painted_layout_ = std::make_unique<PaintedLayoutRecord>();
+  painted_layout_->Record(*view);
+}
+
+bool RichEditControlBase::NoteEdit() {
+  RichEditView* view = ActiveView();
+  DocumentModel* model = GetDocumentModelOrNull();
+  // A second edit before the first is painted: their paragraphs are numbered differently.
+  if (view == nullptr || model == nullptr || painted_layout_ == nullptr ||
+      !painted_layout_->IsRecorded() || deferred_edit_ || !isVisible() ||
+      auto_size_mode_ != RichEditAutoSizeMode::None) {
+    return false;
+  }
+  const DocumentModelDeferredChanges* changes = model->DeferredChanges();
+  if (changes == nullptr || !changes->AdditionalChangedPieceTables().empty() ||
+      model->ActivePieceTable() != model->MainPieceTable()) {
+    return false;
+  }
+  const int32_t first = changes->ChangeStart().ParagraphIndex();
+  const int32_t last = changes->ChangeEnd().ParagraphIndex();
+  if (first < 0 || last < first) return false;
+  deferred_edit_ = EditedParagraphs{first, last};
+  return true;
+}
+
+void RichEditControlBase::PaintEditedBand() {
+  RichEditView* view = ActiveView();
+  DocumentModel* model = GetDocumentModelOrNull();
+  const std::optional<EditedParagraphs> edit = std::exchange(deferred_edit_, std::nullopt);
+  if (!edit || view == nullptr || model == nullptr || painted_layout_ == nullptr) {
+    Redraw(false);
+    return;
+  }
+  // The layout is held from the comparison to the end of the paint: the worker cannot change
+  // between them what the band was found from.
+  BeginDocumentRendering();
+  Finally end_rendering([this] { EndDocumentRendering(); });
+  const std::optional<Rect> changed = painted_layout_->FindChangedBounds(*view, *edit);
+  if (!changed) {
+    Redraw(false);
+    return;
+  }
+  if (*changed == Rect{}) {
+    // Nothing shown changed (the edit was out of view): the window shows the layout as it is
+    // now, which the next edit compares with.
+    painted_layout_->Record(*view);
+    return;
+  }
+  const Rect window{changed->left + view_bounds_.left, changed->top + view_bounds_.top,
+                    changed->right + view_bounds_.left, changed->bottom + view_bounds_.top};
+  const Rect pixels = model->LayoutUnitConverter().LayoutUnitsToPixels(window, DpiX(), DpiY());
+  // Whole lines of the window, a little more than the rows: the rounding to pixels, and a row's
+  // glyphs and borders that reach past its bounds.
+  constexpr int32_t kMargin = 4;
+  const int32_t top = std::max(client_bounds_.top, pixels.top - kMargin);
+  const int32_t bottom = std::min(client_bounds_.bottom, pixels.bottom + kMargin);
+  if (bottom <= top) return;
+  RepaintBand({client_bounds_.left, top, client_bounds_.right, bottom});
+}
+
+void RichEditControlBase::RepaintBand(const Rect& band) {
+  is_inside_refresh_ = true;
+  Finally done([this] { is_inside_refresh_ = false; });
+  repaint(band.left, band.top, band.Width(), band.Height());
 }
 
 void RichEditControlBase::OnResize() {

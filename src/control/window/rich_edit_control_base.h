@@ -35,6 +35,7 @@
 #include "view/core/rich_edit_control.h"
 #include "view/core/rich_edit_view.h"
 #include "view/options/user_prompts.h"
+#include "view/painters/painted_layout_record.h"
 
 class QDragEnterEvent;
 class QDragLeaveEvent;
@@ -180,6 +181,9 @@ class RichEditControlBase : public VCLControl,
   DragCaret* GetDragCaret() const { return drag_caret_.get(); }
   RichEditControlPainter& Painter() const { return *painter_; }
   RichEditViewPainter* ViewPainter() const { return view_painter_.get(); }
+  // Called by a paint, with the layout held, once the view's pages are drawn: an edit that
+  // follows paints again only what differs from what they show now.
+  void RecordPaintedLayout();
   RichEditViewBackgroundPainter* BackgroundPainter() const { return background_painter_.get(); }
   QScrollBar& VerticalScrollBarWidget() const { return *vertical_bar_widget_; }
   QScrollBar& HorizontalScrollBarWidget() const { return *horizontal_bar_widget_; }
@@ -497,6 +501,14 @@ class RichEditControlBase : public VCLControl,
   virtual void RaiseShortCut(RichEditShortCutEventArgs& args);
 
   void Redraw(bool after_end_update);
+  // Notes the paragraphs of the main story an edit changed, when the band of the window they
+  // changed can be told from what the last paint showed; false when the whole window is to be
+  // drawn.
+  bool NoteEdit();
+  // Paints the band of the window the noted edit changed (the whole window when that cannot be
+  // told after all).
+  void PaintEditedBand();
+  void RepaintBand(const Rect& band);
   bool IsUpdateLocked() const;
   void MarkDeferredRedraw();
   void UpdateCaret();
@@ -614,6 +626,11 @@ class RichEditControlBase : public VCLControl,
   std::unique_ptr<DragCaret> drag_caret_;
   std::unique_ptr<RichEditControlPainter> painter_;
   std::unique_ptr<RichEditViewPainter> view_painter_;
+  std::unique_ptr<PaintedLayoutRecord> painted_layout_;
+  // What the paint asked for at the last EndUpdate draws: the band the edit changed, unless
+  // something asked for the whole window.
+  std::optional<EditedParagraphs> deferred_edit_;
+  bool deferred_whole_redraw_ = false;
   std::unique_ptr<RichEditViewBackgroundPainter> background_painter_;
   QPointer<QScrollBar> vertical_bar_widget_;
   QPointer<QScrollBar> horizontal_bar_widget_;

@@ -15,9 +15,12 @@ namespace qw {
 
 namespace {
 
+// Empty (of no width or height) where they do not meet.
 Rect Intersect(const Rect& a, const Rect& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-          std::min(a.bottom, b.bottom)};
+  const int32_t left = std::max(a.left, b.left);
+  const int32_t top = std::max(a.top, b.top);
+  return {left, top, std::max(left, std::min(a.right, b.right)),
+          std::max(top, std::min(a.bottom, b.bottom))};
 }
 
 bool Intersects(const Rect& a, const Rect& b) {
@@ -43,7 +46,8 @@ void RichEditControlPainter::Draw(painting::ICanvas& canvas, IInvertingSurface& 
   {
     canvas.Save();
     Finally restore([&canvas] { canvas.Restore(); });
-    const Rect client = control_.ClientBoundsValue();
+    // What lies outside the paint's rectangle is not drawn, and the painters skip it.
+    const Rect client = Intersect(control_.ClientBoundsValue(), control_.PaintBounds());
     canvas.SetClipRect(
         painting::RectF{static_cast<float>(client.left), static_cast<float>(client.top),
                         static_cast<float>(client.Width()), static_cast<float>(client.Height())});
@@ -57,6 +61,7 @@ void RichEditControlPainter::Draw(painting::ICanvas& canvas, IInvertingSurface& 
     view->SelectionLayout().Update();
     view_painter->Draw(canvas, nullptr);
     view_painter->DrawDecorators(canvas);
+    control_.RecordPaintedLayout();
   }
   // The carets are in window pixels.
   Caret& caret = control_.GetCaret();

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/finally.h"
 #include "platform/qt/qt_canvas.h"
 
 namespace qw {
@@ -173,7 +174,15 @@ void VCLControl::PaintWithBorder(QPainter& painter) {
   PaintContent(canvas, painter);
 }
 
-void VCLControl::paintEvent(QPaintEvent* /*event*/) {
+Rect VCLControl::PaintBounds() const {
+  return painting_ ? paint_bounds_ : Rect{0, 0, width(), height()};
+}
+
+void VCLControl::paintEvent(QPaintEvent* event) {
+  const QRect area = event->rect();
+  paint_bounds_ = {area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+  painting_ = true;
+  Finally done([this] { painting_ = false; });
   QPainter painter(this);
   PaintWithBorder(painter);
 }

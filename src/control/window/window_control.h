@@ -69,6 +69,9 @@ class VCLControl : public QWidget {
   Rect Bounds() const;
   void SetBounds(const Rect& value) { bounds_ = value; }
   Rect ClientBounds() const;
+  // The part of the widget the paint under way draws (the paint event's rectangle); the whole
+  // widget outside a paint event.
+  Rect PaintBounds() const;
   ControlBorderStyle BorderStyle() const { return border_style_; }
   void SetBorderStyle(ControlBorderStyle value);
   ControlActivateType ActivateType() const { return activate_type_; }
@@ -160,6 +163,8 @@ class VCLControl : public QWidget {
   void* mouse_capture_object_ = nullptr;
   IMouseCaptureObject* mouse_capture_notify_ = nullptr;
   Point mouse_down_pos_;
+  Rect paint_bounds_;
+  bool painting_ = false;
   Rect bounds_;
   bool handle_created_ = false;
   // The fonts of every paint's canvas: a paint after a key draws the same faces again.

@@ -230,10 +230,35 @@ void RichEditViewPainter::DrawPageContent(const PageViewInfo& page_view_info, Pa
   exporter->SetMinReadableTextHeight(min_readable_text_height_);
   exporter->SetBackColor(ActualPageBackColor(), bounds);
   exporter->SetReadOnly(view_.Control().ReadOnly());
+  LimitExportToClip(*exporter, painter);
   static const BeforePagePaintEvent kNoHandlers;
   Page& page = *page_view_info.GetPage();
   PaintPageContent(before_page_paint_ ? *before_page_paint_ : kNoHandlers, *exporter, page,
                    page_view_info.Index());
+}
+
+void RichEditViewPainter::LimitExportToClip(DocumentLayoutExporter& page_exporter,
+                                            Painter& painter) {
+  auto* bounded = dynamic_cast<BoundedDocumentLayoutExporter*>(&page_exporter);
+  const RectF clip = painter.RectangularClipBounds();
+  if (bounded == nullptr || IsInfiniteClipBounds(clip)) return;
+  BoundedDocumentLayoutExporter& exporter = *bounded;
+  // Glyphs reach a little above and below their row, borders beside their line: what lies that
+  // close to the clip is drawn all the same.
+  const int32_t margin = view_.DocumentModel().LayoutUnitConverter().DocumentsToLayoutUnits(50);
+  Rect band{static_cast<int32_t>(std::floor(clip.x)) - margin,
+            static_cast<int32_t>(std::floor(clip.y)) - margin,
+            static_cast<int32_t>(std::ceil(clip.x + clip.width)) + margin,
+            static_cast<int32_t>(std::ceil(clip.y + clip.height)) + margin};
+  const Rect& visible = exporter.VisibleBounds();
+  if (visible.right > visible.left && visible.bottom > visible.top) {
+    band = {std::max(band.left, visible.left), std::max(band.top, visible.top),
+            std::min(band.right, visible.right), std::min(band.bottom, visible.bottom)};
+    // Nothing of the page is to be drawn: a band of no height would mean "everything".
+    if (band.bottom <= band.top) band.bottom = band.top + 1;
+    if (band.right <= band.left) band.right = band.left + 1;
+  }
+  exporter.SetVisibleBounds(band);
 }
 
 void RichEditViewPainter::RegisterSelectionPainters(Painter& painter) {

@@ -162,6 +162,8 @@ class RichEditViewPainter {
   virtual RectF IntersectClipBounds(const RectF& old_clip, const Rect& clip) const;
   virtual Rect GetPageBounds(const PageViewInfo& page_view_info) const;
   virtual void DrawPageContent(const PageViewInfo& page_view_info, Painter& painter);
+  // Rows and table rows outside the painter's clip (and the view's visible band) are skipped.
+  void LimitExportToClip(DocumentLayoutExporter& exporter, Painter& painter);
   // The view's exporter for one page.
   virtual std::unique_ptr<DocumentLayoutExporter> CreateDocumentLayoutExporter(
       Painter& painter, const PageViewInfo& page_view_info, const Rect& bounds) = 0;

@@ -130,6 +130,8 @@ bool GraphicsDocumentLayoutExporter::ShouldExportRow(Row& row) {
   if (hide_partially_visible_row_ && bounds.bottom > Bounds().bottom) return false;
   const Rect& band = VisibleBounds();
   if (band.right <= band.left || band.bottom <= band.top) return true;
+  // The band is upright: a rotated text box's rows are where the rotation puts them.
+  if (painter_.HasTransform()) return true;
   return !(bounds.bottom < band.top || bounds.top > band.bottom);
 }
 
@@ -426,7 +428,7 @@ bool SpanMeetsBand(int64_t top, int64_t bottom, const Rect& band) {
 
 bool GraphicsDocumentLayoutExporter::IsTableRowVisible(TableRowViewInfoBase& row) {
   const Rect& band = VisibleBounds();
-  if (band.right <= band.left || band.bottom <= band.top) return true;
+  if (band.right <= band.left || band.bottom <= band.top || painter_.HasTransform()) return true;
   // A cell that starts a vertical merge reaches further down than its row.
   const TableCellViewInfoCollection& cells = row.Cells();
   for (int32_t i = 0; i < cells.Count(); ++i) {
@@ -438,7 +440,7 @@ bool GraphicsDocumentLayoutExporter::IsTableRowVisible(TableRowViewInfoBase& row
 
 bool GraphicsDocumentLayoutExporter::IsAnchorVisible(TableCellVerticalAnchor& anchor) {
   const Rect& band = VisibleBounds();
-  if (band.right <= band.left || band.bottom <= band.top) return true;
+  if (band.right <= band.left || band.bottom <= band.top || painter_.HasTransform()) return true;
   const int64_t top = static_cast<int64_t>(anchor.VerticalPosition()) + Offset().y;
   return SpanMeetsBand(top, top + anchor.BottomTextIndent(), band);
 }
