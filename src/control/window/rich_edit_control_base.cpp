@@ -1167,11 +1167,12 @@ void RichEditControlBase::PaintEditedBand() {
   const Rect window{changed->left + view_bounds_.left, changed->top + view_bounds_.top,
                     changed->right + view_bounds_.left, changed->bottom + view_bounds_.top};
   const Rect pixels = model->LayoutUnitConverter().LayoutUnitsToPixels(window, DpiX(), DpiY());
-  // Whole lines of the window, a little more than the rows: the rounding to pixels, and a row's
-  // glyphs and borders that reach past its bounds.
-  constexpr int32_t kMargin = 4;
-  const int32_t top = std::max(client_bounds_.top, pixels.top - kMargin);
-  const int32_t bottom = std::min(client_bounds_.bottom, pixels.bottom + kMargin);
+  // Whole lines of the window, a sixth of an inch more than the rows, as the painter draws what
+  // lies that close to its clip: the rounding to pixels, and a row's glyphs and borders that reach
+  // past its bounds (a large font on exact line spacing).
+  const int32_t margin = std::max(4, static_cast<int32_t>(std::lround(DpiY() / 6)));
+  const int32_t top = std::max(client_bounds_.top, pixels.top - margin);
+  const int32_t bottom = std::min(client_bounds_.bottom, pixels.bottom + margin);
   if (bottom <= top) return;
   RepaintBand({client_bounds_.left, top, client_bounds_.right, bottom});
 }
