@@ -4,7 +4,6 @@
 #include <string>
 
 #include "base/exception.h"
-#include "model/document/document_model.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/simple_paragraph.h"
@@ -15,8 +14,8 @@ void ThrowArgumentOutOfRange() {
   throw ArgumentException(std::u16string(u"Argument out of range"));
 }
 
-void CheckNumberingListIndex(const DocumentModel& model, int32_t index, bool allow_none) {
-  const int32_t count = model.Numbering().NumberingLists().Count();
+void CheckNumberingListIndex(DocumentNumbering& numbering, int32_t index, bool allow_none) {
+  const int32_t count = numbering.NumberingLists().Count();
   if ((allow_none && index == -1) || (index >= 0 && index < count)) return;
   ThrowArgumentExceptionForIntegerValue(u"numberingListIndex", index);
 }

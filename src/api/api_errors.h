@@ -6,7 +6,7 @@
 
 namespace qw {
 
-class DocumentModel;
+class DocumentNumbering;
 class SimpleParagraph;
 
 inline constexpr std::u16string_view kNotValidMessage = u"Error: this document is no longer valid";
@@ -17,7 +17,7 @@ inline constexpr std::u16string_view kOtherDocumentMessage =
 [[noreturn]] void ThrowArgumentOutOfRange();
 // A numbering list index names one of the document's lists (or, when allowed, -1 for none);
 // anything else raises the argument error before anything changes.
-void CheckNumberingListIndex(const DocumentModel& model, int32_t index, bool allow_none = true);
+void CheckNumberingListIndex(DocumentNumbering& numbering, int32_t index, bool allow_none = true);
 // A list has the levels 0 .. 8.
 void CheckListLevelIndex(int32_t index);
 // The level a paragraph keeps when it is put into another list.

@@ -6,7 +6,6 @@
 #include "api/api_errors.h"
 #include "api/native_document.h"
 #include "base/exception.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/piece_table_marks.h"
@@ -193,7 +192,7 @@ const NativeBookmark& NativeBookmarkCollection::Own(const BookmarkPtr& bookmark)
 
 void NativeBookmarkCollection::SelectBookmark(const BookmarkPtr& bookmark) {
   NativeSubDocument& document = Doc();
-  if (document.DocumentModel().ActivePieceTable() != &document.PieceTable())
+  if (document.SimpleModel().ActivePieceTable() != &document.PieceTable())
     ThrowInvalidOperationException(kInactiveStory);
   const Bookmark& inner = Own(bookmark).InnerBookmark();
   NativeDocument* main = document.MainDocument();

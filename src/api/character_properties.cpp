@@ -8,7 +8,6 @@
 #include "base/exception.h"
 #include "base/utf.h"
 #include "model/core/history.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/styles.h"
 #include "model/story/text_runs.h"
@@ -110,7 +109,7 @@ std::shared_ptr<IRichEditCharacterStyle> NativeCharacterProperties::Style() cons
   const RangePropertyValue<int32_t> index =
       reader.ObtainRunsPropertyValue(document_.PieceTable(), from_, length_);
   if (!index.is_uniform || document_.MainDocument() == nullptr) return nullptr;
-  CharacterStyleCollection& styles = document_.DocumentModel().CharacterStyles();
+  CharacterStyleCollection& styles = document_.SimpleModel().CharacterStyles();
   if (index.value < 0 || index.value >= styles.Count()) return nullptr;
   return GetNativeCharacterStyle(*document_.MainDocument(), styles.GetItem(index.value));
 }
@@ -119,10 +118,10 @@ void NativeCharacterProperties::SetStyle(const std::shared_ptr<IRichEditCharacte
   document_.CheckValid();
   if (document_.MainDocument() == nullptr) ThrowInvalidOperationException(kNotValidMessage);
   CharacterStyle& style = GetInnerCharacterStyle(*document_.MainDocument(), value);
-  const int32_t index = document_.DocumentModel().CharacterStyles().IndexOf(&style);
+  const int32_t index = document_.SimpleModel().CharacterStyles().IndexOf(&style);
   RunCharacterStyleModifier modifier(index, /*reset_properties=*/true);
   // Clearing and setting are one undo step.
-  const HistoryTransaction transaction(&document_.DocumentModel().History());
+  const HistoryTransaction transaction(&document_.SimpleModel().History());
   document_.PieceTable().Formatting().ApplyCharacterFormatting(from_, length_, modifier);
 }
 

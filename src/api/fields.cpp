@@ -10,7 +10,6 @@
 #include "base/finally.h"
 #include "formats/core/internal_api.h"
 #include "model/core/history.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/fields/field_updater.h"
 #include "model/story/field.h"
@@ -126,9 +125,9 @@ void NativeField::SetLocked(bool value) {
   Field& field = InnerField();
   if (field.Locked() == value) return;
   NativeSubDocument& document = Document();
-  document.DocumentModel().BeginUpdate();
-  const Finally end_update([&] { document.DocumentModel().EndUpdate(); });
-  const HistoryTransaction transaction(&document.DocumentModel().History());
+  document.SimpleModel().BeginUpdate();
+  const Finally end_update([&] { document.SimpleModel().EndUpdate(); });
+  const HistoryTransaction transaction(&document.SimpleModel().History());
   document.PieceTable().ToggleFieldLocked(field);
 }
 
@@ -193,7 +192,7 @@ FieldPtr NativeFieldCollection::CreateField(const DocumentPositionPtr& position,
   // The code and its field as one undo step.
   document.BeginUpdate();
   const Finally end_update([&] { document.EndUpdate(); });
-  const HistoryTransaction transaction(&document.DocumentModel().History());
+  const HistoryTransaction transaction(&document.SimpleModel().History());
   const DocumentRangePtr inserted = document.InsertText(position, code);
   const auto& native = NativeSubDocument::AsNativeRange(*inserted);
   return CreateFieldCore(native.NormalizedStart()->ToInt(), inserted->Length());
@@ -214,9 +213,9 @@ void NativeFieldCollection::Update() {
   NativeSubDocument& document = Doc();
   document.BeginUpdate();
   const Finally end_update([&] { document.EndUpdate(); });
-  document.DocumentModel().BeginUpdate();
-  const Finally end_model_update([&] { document.DocumentModel().EndUpdate(); });
-  const HistoryTransaction transaction(&document.DocumentModel().History());
+  document.SimpleModel().BeginUpdate();
+  const Finally end_model_update([&] { document.SimpleModel().EndUpdate(); });
+  const HistoryTransaction transaction(&document.SimpleModel().History());
   FieldUpdater(document.PieceTable()).UpdateFields(UpdateFieldOperationType::Normal);
 }
 

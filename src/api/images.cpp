@@ -10,7 +10,6 @@
 #include "base/finally.h"
 #include "model/core/history.h"
 #include "model/core/run_base.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/images/office_image.h"
@@ -25,9 +24,9 @@ constexpr std::u16string_view kDeletedImage = u"Error: using deleted image";
 // A write of the API as one undo step.
 template <typename F>
 void InModelUpdate(NativeSubDocument& document, F&& change) {
-  document.DocumentModel().BeginUpdate();
-  const Finally end_update([&] { document.DocumentModel().EndUpdate(); });
-  const HistoryTransaction transaction(&document.DocumentModel().History());
+  document.SimpleModel().BeginUpdate();
+  const Finally end_update([&] { document.SimpleModel().EndUpdate(); });
+  const HistoryTransaction transaction(&document.SimpleModel().History());
   change();
 }
 

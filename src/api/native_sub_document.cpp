@@ -194,6 +194,8 @@ std::shared_ptr<IRichEditParagraphCollection> NativeSubDocument::Paragraphs() {
 
 qw::DocumentModel& NativeSubDocument::DocumentModel() const { return *document_model_; }
 
+SimpleDocumentModel& NativeSubDocument::SimpleModel() const { return *document_model_; }
+
 InternalAPI& NativeSubDocument::GetInternalAPI() const { return InternalAPIOf(DocumentModel()); }
 
 void NativeSubDocument::Initialize() {

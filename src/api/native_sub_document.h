@@ -40,6 +40,7 @@ class NativeFieldCollection;
 class NativeTableCollection;
 class PieceTable;
 class SelectionRangeCollection;
+class SimpleDocumentModel;
 
 class NativeSubDocument;
 class TextRunBase;
@@ -111,6 +112,9 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
   qw::PieceTable& PieceTable() const { return *piece_table_; }
   IRichEditDocumentServer& Server() const { return *server_; }
   qw::DocumentModel& DocumentModel() const;
+  // The same document at the simple tier: its update bracket, history, styles, selection and
+  // active story, which most of the API objects use.
+  SimpleDocumentModel& SimpleModel() const;
   qw::InternalAPI& GetInternalAPI() const;
   bool IsValid() const { return is_valid_; }
   // Counts the ends of the object's lives: Finalize and ContentCleared each end one.

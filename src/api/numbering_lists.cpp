@@ -10,10 +10,11 @@
 #include "base/finally.h"
 #include "commands/formatting/numbering_list_commands.h"
 #include "model/core/history.h"
-#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_counters.h"
+#include "model/numbering/numbering_document.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
 
@@ -24,9 +25,14 @@ constexpr std::u16string_view kNotInCollection =
     u"Cannot use a numbering List. The numbering list must be added to Document.NumberingLists "
     u"collection";
 
+// The document's lists, asked through the story's numbering.
+DocumentNumbering& NumberingOf(const NativeSubDocument& document) {
+  return document.PieceTable().Numbering().Document().Numbering();
+}
+
 // The index of the list with that identifier; -1 when the document has none.
 int32_t FindList(const NativeSubDocument& document, int32_t id) {
-  const NumberingListCollection& lists = document.DocumentModel().Numbering().NumberingLists();
+  const NumberingListCollection& lists = NumberingOf(document).NumberingLists();
   for (int32_t i = 0; i < lists.Count(); ++i)
     if (lists.GetItem(i)->GetId() == id) return i;
   return -1;
@@ -34,8 +40,7 @@ int32_t FindList(const NativeSubDocument& document, int32_t id) {
 
 // The abstract list with that identifier, or null.
 AbstractNumberingList* FindAbstractList(const NativeSubDocument& document, int32_t id) {
-  const AbstractNumberingListCollection& lists =
-      document.DocumentModel().Numbering().AbstractNumberingLists();
+  const AbstractNumberingListCollection& lists = NumberingOf(document).AbstractNumberingLists();
   for (int32_t i = 0; i < lists.Count(); ++i)
     if (lists.GetItem(i)->GetId() == id) return lists.GetItem(i);
   return nullptr;
@@ -48,7 +53,7 @@ NumberingList& NumberingListOf(const std::weak_ptr<NativeSubDocument>& weak, int
   document->CheckValid();
   const int32_t index = FindList(*document, id);
   if (index < 0) ThrowInvalidOperationException(kNotInCollection);
-  return *document->DocumentModel().Numbering().NumberingLists().GetItem(index);
+  return *NumberingOf(*document).NumberingLists().GetItem(index);
 }
 
 AbstractNumberingList& AbstractListOf(const std::weak_ptr<NativeSubDocument>& weak, int32_t id) {
@@ -70,9 +75,9 @@ AbstractNumberingList& TemplateOfType(NumberingType type) {
 
 template <typename F>
 auto InModelUpdate(NativeSubDocument& document, F&& change) {
-  document.DocumentModel().BeginUpdate();
-  const Finally end_update([&] { document.DocumentModel().EndUpdate(); });
-  const HistoryTransaction transaction(&document.DocumentModel().History());
+  document.SimpleModel().BeginUpdate();
+  const Finally end_update([&] { document.SimpleModel().EndUpdate(); });
+  const HistoryTransaction transaction(&document.SimpleModel().History());
   return change();
 }
 
@@ -206,7 +211,7 @@ class NativeAbstractNumberingList final : public IRichEditAbstractNumberingList 
   int32_t Id() const override { return id_; }
   int32_t Index() const override {
     NativeSubDocument& document = Document();
-    return document.DocumentModel().Numbering().AbstractNumberingLists().IndexOf(&List());
+    return NumberingOf(document).AbstractNumberingLists().IndexOf(&List());
   }
   std::shared_ptr<IRichEditReadOnlyListLevelCollection> Levels() override {
     if (!levels_)
@@ -258,7 +263,7 @@ class NativeTemplateAbstractNumberingList final : public IRichEditTemplateAbstra
     if (!document) ThrowInvalidOperationException(kNotValidMessage);
     document->CheckValid();
     AbstractNumberingList& source = Source();
-    DocumentNumbering& numbering = document->DocumentModel().Numbering();
+    DocumentNumbering& numbering = NumberingOf(*document);
     const int32_t index = InModelUpdate(*document, [&] {
       return NumberingListIndexCalculator(numbering, NumberingListHelper::GetListType(source))
           .CreateNewAbstractList(source);
@@ -297,7 +302,7 @@ NativeSubDocument& NativeNumberingList::Document() const {
 NumberingList& NativeNumberingList::Inner() const {
   NativeSubDocument& document = Document();
   const int32_t index = IndexIn(document);
-  return *document.DocumentModel().Numbering().NumberingLists().GetItem(index);
+  return *NumberingOf(document).NumberingLists().GetItem(index);
 }
 
 int32_t NativeNumberingList::Index() const { return IndexIn(Document()); }
@@ -349,12 +354,12 @@ NativeSubDocument& NativeNumberingListCollection::Doc() const {
 }
 
 int32_t NativeNumberingListCollection::Count() const {
-  return Doc().DocumentModel().Numbering().NumberingLists().Count();
+  return NumberingOf(Doc()).NumberingLists().Count();
 }
 
 NumberingListPtr NativeNumberingListCollection::GetItem(int32_t index) {
   NativeSubDocument& document = Doc();
-  NumberingListCollection& lists = document.DocumentModel().Numbering().NumberingLists();
+  NumberingListCollection& lists = NumberingOf(document).NumberingLists();
   if (index < 0 || index >= lists.Count()) ThrowArgumentOutOfRange();
   const int32_t id = lists.GetItem(index)->Id();
   NumberingListPtr& slot = cached_[id];
@@ -364,7 +369,7 @@ NumberingListPtr NativeNumberingListCollection::GetItem(int32_t index) {
 
 NumberingListPtr NativeNumberingListCollection::CreateNew(int32_t abstract_numbering_list_index) {
   NativeSubDocument& document = Doc();
-  DocumentNumbering& numbering = document.DocumentModel().Numbering();
+  DocumentNumbering& numbering = NumberingOf(document);
   // Refused with the index before the model changes.
   auto list =
       std::make_unique<NumberingList>(numbering, abstract_numbering_list_index, kListLevelCount);
@@ -392,13 +397,12 @@ NativeSubDocument& NativeAbstractNumberingListCollection::Doc() const {
 }
 
 int32_t NativeAbstractNumberingListCollection::Count() const {
-  return Doc().DocumentModel().Numbering().AbstractNumberingLists().Count();
+  return NumberingOf(Doc()).AbstractNumberingLists().Count();
 }
 
 AbstractNumberingListPtr NativeAbstractNumberingListCollection::GetItem(int32_t index) {
   NativeSubDocument& document = Doc();
-  AbstractNumberingListCollection& lists =
-      document.DocumentModel().Numbering().AbstractNumberingLists();
+  AbstractNumberingListCollection& lists = NumberingOf(document).AbstractNumberingLists();
   if (index < 0 || index >= lists.Count()) ThrowArgumentOutOfRange();
   const int32_t id = lists.GetItem(index)->Id();
   AbstractNumberingListPtr& slot = cached_[id];
@@ -430,7 +434,7 @@ NativeAbstractNumberingListCollection::NumberedListTemplate() {
 
 AbstractNumberingListPtr NativeAbstractNumberingListCollection::CreateNew() {
   NativeSubDocument& document = Doc();
-  DocumentNumbering& numbering = document.DocumentModel().Numbering();
+  DocumentNumbering& numbering = NumberingOf(document);
   InModelUpdate(document, [&] {
     // Its identifier is made on first read.
     numbering

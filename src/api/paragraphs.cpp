@@ -11,10 +11,10 @@
 #include "base/exception.h"
 #include "base/finally.h"
 #include "formats/core/internal_api.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/styles.h"
 #include "model/numbering/document_numbering.h"
+#include "model/numbering/numbering_document.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/piece_table_numbering.h"
 #include "model/story/simple_paragraph.h"
@@ -72,7 +72,7 @@ void NativeParagraph::Invalidate() {
 
 template <typename F>
 void NativeParagraph::Update(F&& change) const {
-  DocumentModel& model = Document().DocumentModel();
+  SimpleDocumentModel& model = Document().SimpleModel();
   model.BeginUpdate();
   const Finally end_update([&] { model.EndUpdate(); });
   change();
@@ -124,7 +124,7 @@ std::shared_ptr<IRichEditParagraphStyle> NativeParagraph::Style() const {
   NativeSubDocument& document = Document();
   NativeDocument* main = document.MainDocument();
   if (main == nullptr) ThrowInvalidOperationException(kNotValidMessage);
-  ParagraphStyleCollection& styles = document.DocumentModel().ParagraphStyles();
+  ParagraphStyleCollection& styles = document.SimpleModel().ParagraphStyles();
   const int32_t index = paragraph.ParagraphStyleIndex();
   if (index < 0 || index >= styles.Count()) return nullptr;
   return GetNativeParagraphStyle(*main, styles.GetItem(index));
@@ -139,7 +139,7 @@ void NativeParagraph::SetStyle(const std::shared_ptr<IRichEditParagraphStyle>& v
   // cannot resolve.
   if (!value) ThrowArgumentExceptionForObjectValue(u"Style", nullptr);
   ParagraphStyle& style = GetInnerParagraphStyle(*main, value);
-  const int32_t index = document.DocumentModel().ParagraphStyles().IndexOf(&style);
+  const int32_t index = document.SimpleModel().ParagraphStyles().IndexOf(&style);
   Update([&] { paragraph.SetParagraphStyleIndex(index); });
 }
 
@@ -242,7 +242,7 @@ void NativeParagraph::SetLineSpacingMultiplier(float value) {
 void NativeParagraph::SetListIndex(int32_t value) {
   SimpleParagraph& paragraph = InnerParagraph();
   // Checked before anything changes: no list is taken away for one that does not exist.
-  CheckNumberingListIndex(Document().DocumentModel(), value);
+  CheckNumberingListIndex(Document().PieceTable().Numbering().Document().Numbering(), value);
   // Taken before the paragraph leaves its list, which forgets the level.
   const int32_t level = ListLevelOf(paragraph);
   Update([&] {
@@ -399,10 +399,12 @@ void NativeParagraphCollection::AddParagraphsToList(const DocumentRangePtr& rang
   if (!range) ThrowInvalidOperationException(kOtherDocumentMessage);
   document_->CheckDocumentRange(*range);
   // Every argument is checked before the first paragraph changes: a refused call changes nothing.
-  CheckNumberingListIndex(document_->DocumentModel(), numbering_list_index, /*allow_none=*/false);
+  CheckNumberingListIndex(document_->PieceTable().Numbering().Document().Numbering(),
+                          numbering_list_index,
+                          /*allow_none=*/false);
   CheckListLevelIndex(level_index);
   const auto [first, last] = document_->CalculateParagraphsRange(*range);
-  DocumentModel& model = document_->DocumentModel();
+  SimpleDocumentModel& model = document_->SimpleModel();
   model.BeginUpdate();
   const Finally end_update([&] { model.EndUpdate(); });
   qw::PieceTable& story = document_->PieceTable();
@@ -456,7 +458,7 @@ void NativeParagraphCollection::RemoveNumberingFromParagraphs(const DocumentRang
   bool any = false;
   for (int32_t i = first; i <= last && !any; ++i) any = story.Paragraphs()[i]->IsInList();
   if (!any) return;
-  DocumentModel& model = document_->DocumentModel();
+  SimpleDocumentModel& model = document_->SimpleModel();
   model.BeginUpdate();
   const Finally end_update([&] { model.EndUpdate(); });
   for (int32_t i = first; i <= last; ++i) {

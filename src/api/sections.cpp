@@ -8,7 +8,7 @@
 #include "base/finally.h"
 #include "formats/core/internal_api.h"
 #include "model/core/paper_size_calculator.h"
-#include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
@@ -20,7 +20,7 @@ constexpr std::u16string_view kDeletedSection = u"Error: using deleted section";
 
 // Runs `change` inside one update of the model, closed also when it raises.
 template <typename F>
-void InModelUpdate(DocumentModel& model, F&& change) {
+void InModelUpdate(CustomDocumentModel& model, F&& change) {
   model.BeginUpdate();
   const Finally end_update([&] { model.EndUpdate(); });
   change();
@@ -29,7 +29,7 @@ void InModelUpdate(DocumentModel& model, F&& change) {
 // Runs `change` inside the update of one section formatting object, so that its writes form one
 // change of the object, inside one update of the model.
 template <typename Object, typename F>
-void InObjectUpdate(DocumentModel& model, Object& object, F&& change) {
+void InObjectUpdate(CustomDocumentModel& model, Object& object, F&& change) {
   InModelUpdate(model, [&] {
     object.BeginUpdate();
     const Finally end_object_update([&] { object.EndUpdate(); });
@@ -73,7 +73,7 @@ class NativeSectionMargins final : public IRichEditSectionMargins {
   void Write(void (SectionMargins::*set)(int32_t), float value) {
     Section& section = state_->Model();
     const int32_t model_units = state_->Document().UnitsToModelUnits(value);
-    InModelUpdate(section.GetDocumentModel(), [&] { (section.Margins().*set)(model_units); });
+    InModelUpdate(*section.DocumentModel(), [&] { (section.Margins().*set)(model_units); });
     state_->Refresh();
   }
 
@@ -115,7 +115,7 @@ class NativeSectionPage final : public IRichEditSectionPage {
     if (page.PaperKind() == value) return;
     Change([&] {
       if (value != RichEditPaperKind::Custom) {
-        const Size size = section.GetDocumentModel().UnitConverter().TwipsToModelUnits(
+        const Size size = section.DocumentModel()->UnitConverter().TwipsToModelUnits(
             PaperSizeCalculator::CalculatePaperSize(value));
         NativeSubDocument& document = state_->Document();
         SetWidth(document.ModelUnitsToUnits(size.cx));
@@ -141,7 +141,7 @@ class NativeSectionPage final : public IRichEditSectionPage {
   template <typename F>
   void Change(F&& change) {
     Section& section = state_->Model();
-    InObjectUpdate(section.GetDocumentModel(), section.Page(), change);
+    InObjectUpdate(*section.DocumentModel(), section.Page(), change);
     state_->Refresh();
   }
 
@@ -182,7 +182,7 @@ class NativeSectionColumns final : public IRichEditSectionColumns {
     SectionColumns& model = section.Columns();
     if (IsUniform(columns)) {
       const int32_t space = document.UnitsToModelUnits(columns.front()->Spacing());
-      InObjectUpdate(section.GetDocumentModel(), model, [&] {
+      InObjectUpdate(*section.DocumentModel(), model, [&] {
         model.SetEqualWidthColumns(true);
         model.SetColumnCount(static_cast<int32_t>(columns.size()));
         model.SetSpace(space);
@@ -197,7 +197,7 @@ class NativeSectionColumns final : public IRichEditSectionColumns {
       info->space = document.UnitsToModelUnits(column->Spacing());
       list.push_back(std::move(info));
     }
-    InObjectUpdate(section.GetDocumentModel(), model, [&] {
+    InObjectUpdate(*section.DocumentModel(), model, [&] {
       model.SetEqualWidthColumns(false);
       model.SetColumns(std::move(list));
     });
@@ -268,7 +268,7 @@ class NativeSectionLineNumbering final : public IRichEditSectionLineNumbering {
   template <typename F>
   void Write(F&& write) {
     Section& section = state_->Model();
-    InModelUpdate(section.GetDocumentModel(), [&] { write(section.LineNumbering()); });
+    InModelUpdate(*section.DocumentModel(), [&] { write(section.LineNumbering()); });
     state_->Refresh();
   }
 
@@ -308,7 +308,7 @@ class NativeSectionPageNumbering final : public IRichEditSectionPageNumbering {
   template <typename F>
   void Write(F&& write) {
     Section& section = state_->Model();
-    InModelUpdate(section.GetDocumentModel(), [&] { write(section.PageNumbering()); });
+    InModelUpdate(*section.DocumentModel(), [&] { write(section.PageNumbering()); });
     state_->Refresh();
   }
 
@@ -378,7 +378,7 @@ void NativeSectionState::CheckValid() const {
 Section& NativeSectionState::Model() const {
   CheckValid();
   NativeSubDocument& document = Document();
-  const SectionCollection& sections = document.DocumentModel().Sections();
+  const SectionCollection& sections = AsSectionCollection(document.SimpleModel().Sections());
   if (index_ < 0 || index_ >= sections.Count()) ThrowInvalidOperationException(kDeletedSection);
   return *sections.GetItem(index_);
 }
@@ -475,7 +475,7 @@ RichEditSectionStartType NativeSection::StartType() const {
 template <typename F>
 void NativeSection::WriteGeneral(F&& write) {
   Section& section = state_->Model();
-  InModelUpdate(section.GetDocumentModel(), [&] { write(section.GeneralSettings()); });
+  InModelUpdate(*section.DocumentModel(), [&] { write(section.GeneralSettings()); });
 }
 
 void NativeSection::SetDifferentFirstPage(bool value) {
@@ -493,7 +493,7 @@ void NativeSection::SetStartType(RichEditSectionStartType value) {
 
 std::shared_ptr<IRichEditSubDocument> NativeSection::BeginUpdateHeaderFooter(
     SectionHeadersFootersBase& container, RichEditHeaderFooterType type) {
-  DocumentModel& model = state_->Model().GetDocumentModel();
+  CustomDocumentModel& model = *state_->Model().DocumentModel();
   model.BeginUpdate();
   // Closed again when anything below fails: the caller gets no sub-document to end it with.
   bool opened = false;
@@ -533,7 +533,7 @@ void NativeSection::EndUpdateHeaderFooter() {
   // A document object that is gone took its model with it; one rebuilt over new content still
   // has the model the update was opened in.
   if (const std::shared_ptr<NativeSubDocument> document = document_.lock())
-    document->DocumentModel().EndUpdate();
+    document->SimpleModel().EndUpdate();
 }
 
 bool NativeSection::HasHeader(RichEditHeaderFooterType type) const {
@@ -559,7 +559,7 @@ void NativeSection::SetLinked(bool header, Link link, RichEditHeaderFooterType t
   Section& section = state_->Model();
   SectionHeadersFootersBase& container =
       header ? static_cast<SectionHeadersFootersBase&>(section.Headers()) : section.Footers();
-  InModelUpdate(section.GetDocumentModel(), [&] {
+  InModelUpdate(*section.DocumentModel(), [&] {
     if (container.GetObjectCore(type) == nullptr) container.Add(type);
     const bool now = link == Link::Previous ? container.IsLinkedToPrevious(type)
                                             : container.IsLinkedToNext(type);
@@ -617,7 +617,7 @@ void NativeSection::UnlinkFooterFromNext(RichEditHeaderFooterType type) {
 // --- the collection ---
 
 NativeSectionCollection::NativeSectionCollection(NativeDocument& document) : document_(&document) {
-  items_.Reset(document.DocumentModel().Sections().Count());
+  items_.Reset(document.SimpleModel().Sections().Count());
   InternalAPI& api = document.GetInternalAPI();
   inserted_ = api.SectionInserted().Add([this](InternalAPI*, const SectionEventArgs& args) {
     items_.OnInserted(args.SectionIndex());

@@ -9,7 +9,6 @@
 #include "api/native_document.h"
 #include "base/exception.h"
 #include "model/core/document_model_position.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
 #include "model/tables/table.h"
@@ -492,17 +491,17 @@ std::vector<Block> NormalizeRanges(const StoryCells& cells, std::vector<Span> ra
 }
 
 Selection& SelectionOf(NativeDocument& document) {
-  return static_cast<Selection&>(document.DocumentModel().Selection());
+  return static_cast<Selection&>(document.SimpleModel().Selection());
 }
 
 qw::PieceTable& ActiveStory(NativeDocument& document) {
-  auto* active = dynamic_cast<qw::PieceTable*>(document.DocumentModel().ActivePieceTable());
+  auto* active = dynamic_cast<qw::PieceTable*>(document.SimpleModel().ActivePieceTable());
   return active != nullptr ? *active : document.PieceTable();
 }
 
 StoryCells CellsOf(NativeDocument& document) {
   qw::PieceTable& story = ActiveStory(document);
-  return StoryCells(story, &story == document.DocumentModel().MainPieceTable());
+  return StoryCells(story, &story == document.SimpleModel().MainPieceTable());
 }
 
 bool IsCaret(const Selection& selection) {
@@ -513,7 +512,7 @@ bool IsCaret(const Selection& selection) {
 class SelectionChange {
  public:
   SelectionChange(NativeDocument& document, const StoryCells& cells, int32_t from, int32_t to)
-      : model_(document.DocumentModel()),
+      : model_(document.SimpleModel()),
         story_(ActiveStory(document)),
         first_run_(cells.RunIndexAt(from)),
         last_run_(cells.RunIndexAt(to)) {
@@ -530,7 +529,7 @@ class SelectionChange {
   }
 
  private:
-  qw::DocumentModel& model_;
+  SimpleDocumentModel& model_;
   qw::PieceTable& story_;
   int32_t first_run_;
   int32_t last_run_;

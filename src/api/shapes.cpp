@@ -11,7 +11,6 @@
 #include "base/finally.h"
 #include "model/core/history.h"
 #include "model/core/run_base.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/shape_properties.h"
@@ -26,7 +25,7 @@ constexpr std::u16string_view kDeletedShape = u"Error: using deleted shape";
 constexpr std::u16string_view kNoShapeInTextBox = u"Shape can't be inserted into TextBox.Document.";
 
 template <typename F>
-void InModelUpdate(qw::DocumentModel& model, F&& change) {
+void InModelUpdate(SimpleDocumentModel& model, F&& change) {
   model.BeginUpdate();
   const Finally end_update([&] { model.EndUpdate(); });
   const HistoryTransaction transaction(&model.History());
@@ -147,7 +146,7 @@ FloatingObjectProperties& NativeShape::Properties() const {
 template <typename F>
 void NativeShape::Change(F&& change) {
   AnchorRun();
-  InModelUpdate(Document().DocumentModel(), std::forward<F>(change));
+  InModelUpdate(Document().SimpleModel(), std::forward<F>(change));
 }
 
 float NativeShape::Distance(int32_t model_value) const {
@@ -428,13 +427,13 @@ int32_t NativeShapeCollection::CheckInsertion(const DocumentPositionPtr& positio
 ShapePtr NativeShapeCollection::InsertTextBox(const DocumentPositionPtr& position) {
   const int32_t at = CheckInsertion(position);
   qw::PieceTable& story = document_->PieceTable();
-  qw::DocumentModel& model = document_->DocumentModel();
+  SimpleDocumentModel& model = document_->SimpleModel();
   int32_t run_index = -1;
   InModelUpdate(model, [&] {
     FloatingObjectAnchorRun* run = InsertFloatingObjectAnchor(story, at);
     if (run == nullptr) return;
     run_index = DocumentModelPosition::FromLogPosition(&story, at).RunIndex();
-    TextBoxContentType* box = TextBoxContentType::Create(model);
+    TextBoxContentType* box = TextBoxContentType::Create(document_->DocumentModel());
     run->SetContent(std::make_unique<TextBoxFloatingObjectContent>(*run, box));
     run->FloatingObjectProperties().SetActualSize(
         model.UnitConverter().TwipsToModelUnits(qw::Size{4320, 2880}));
@@ -448,7 +447,7 @@ ShapePtr NativeShapeCollection::InsertPicture(const DocumentPositionPtr& positio
   if (!image) return nullptr;
   const int32_t at = CheckInsertion(position);
   qw::PieceTable& story = document_->PieceTable();
-  qw::DocumentModel& model = document_->DocumentModel();
+  SimpleDocumentModel& model = document_->SimpleModel();
   int32_t run_index = -1;
   InModelUpdate(model, [&] {
     FloatingObjectAnchorRun* run = InsertFloatingObjectAnchor(story, at);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "api/api_errors.h"
@@ -11,9 +12,10 @@
 #include "base/finally.h"
 #include "base/messages.h"
 #include "model/core/history.h"
-#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/formatting/styles.h"
 #include "model/numbering/document_numbering.h"
+#include "model/numbering/numbering_document.h"
 #include "model/tables/table_styles.h"
 
 namespace qw {
@@ -43,14 +45,14 @@ namespace {
 
 using Scope = NativeStyles::Scope;
 
-StyleCollectionBase& CollectionOf(DocumentModel& model, const CharacterStyle*) {
-  return model.CharacterStyles();
+StyleCollectionBase& CollectionOf(const NativeSubDocument& document, const CharacterStyle*) {
+  return document.SimpleModel().CharacterStyles();
 }
-StyleCollectionBase& CollectionOf(DocumentModel& model, const ParagraphStyle*) {
-  return model.ParagraphStyles();
+StyleCollectionBase& CollectionOf(const NativeSubDocument& document, const ParagraphStyle*) {
+  return document.SimpleModel().ParagraphStyles();
 }
-StyleCollectionBase& CollectionOf(DocumentModel& model, const TableStyle*) {
-  return TableStylesOf(model);
+StyleCollectionBase& CollectionOf(const NativeSubDocument& document, const TableStyle*) {
+  return TableStylesOf(document.DocumentModel());
 }
 
 // The model style behind a style object, checked on every use: its document still stands and the
@@ -75,11 +77,9 @@ class StyleRef {
     document_->CheckValid();
     return scope;
   }
-  bool InCollection() const {
-    return CollectionOf(document_->DocumentModel(), style_).IndexOf(style_) >= 0;
-  }
+  bool InCollection() const { return CollectionOf(*document_, style_).IndexOf(style_) >= 0; }
   NativeSubDocument& Document() const { return *document_; }
-  DocumentModel& DocModel() const { return document_->DocumentModel(); }
+  SimpleDocumentModel& DocModel() const { return document_->SimpleModel(); }
 
  private:
   std::weak_ptr<Scope> scope_;
@@ -244,7 +244,7 @@ class NativeParagraphStyle final : public IRichEditParagraphStyle {
   void SetListLevelIndex(int32_t value) override {
     ParagraphStyle& style = ref_.Get();
     CheckListLevelIndex(value);
-    DocumentModel& model = ref_.DocModel();
+    SimpleDocumentModel& model = ref_.DocModel();
     model.BeginUpdate();
     const Finally end_update([&] { model.EndUpdate(); });
     style.SetNumberingListLevelIndex(value);
@@ -261,7 +261,7 @@ class NativeParagraphStyle final : public IRichEditParagraphStyle {
     ParagraphStyle& style = ref_.Get();
     if (!style.Deleted() && ref_.InCollection()) ValidateNumberingListIndex(value);
     if (value < -1) ThrowArgumentExceptionForIntegerValue(u"numberingListIndex", value);
-    DocumentModel& model = ref_.DocModel();
+    SimpleDocumentModel& model = ref_.DocModel();
     model.BeginUpdate();
     const Finally end_update([&] { model.EndUpdate(); });
     style.SetNumberingListIndex(value);
@@ -283,7 +283,8 @@ class NativeParagraphStyle final : public IRichEditParagraphStyle {
 
  private:
   void ValidateNumberingListIndex(int32_t value) const {
-    if (value >= ref_.DocModel().Numbering().NumberingLists().Count())
+    if (value >=
+        ref_.Document().PieceTable().Numbering().Document().Numbering().NumberingLists().Count())
       ThrowInvalidOperationException(kListDoesNotExist);
   }
 
@@ -563,7 +564,7 @@ class NativeStyleCollection final : public Api {
     if constexpr (requires { static_cast<const Native*>(nullptr)->ValidateStyleProperties(); }) {
       for (Model* item : chain) Native(scope, *item).ValidateStyleProperties();
     }
-    DocumentModel& model = scope->document->DocumentModel();
+    SimpleDocumentModel& model = scope->document->SimpleModel();
     const HistoryTransaction transaction(&model.History());
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
       GetModelCollection().Add(scope->TakePending(*it));
@@ -584,11 +585,15 @@ class NativeStyleCollection final : public Api {
   }
   // A style of the document's model with no parent and no name, in no collection.
   static std::unique_ptr<Model> CreateModelStyle(const Scope& scope) {
-    return std::make_unique<Model>(&scope.document->DocumentModel(), nullptr, u"");
+    // A table style is made for the full model; the others for any tier.
+    if constexpr (std::is_same_v<Model, TableStyle>)
+      return std::make_unique<Model>(&scope.document->DocumentModel(), nullptr, u"");
+    else
+      return std::make_unique<Model>(&scope.document->SimpleModel(), nullptr, u"");
   }
   ModelCollection& GetModelCollection() const {
     return static_cast<ModelCollection&>(
-        CollectionOf(Checked()->document->DocumentModel(), static_cast<Model*>(nullptr)));
+        CollectionOf(*Checked()->document, static_cast<Model*>(nullptr)));
   }
 
   std::weak_ptr<Scope> scope_;
@@ -629,7 +634,7 @@ auto& DocumentStyleBehind(NativeDocument& document, const std::shared_ptr<Api>& 
   if (native == nullptr) ThrowArgumentExceptionForObjectValue(u"Style", nullptr);
   native->Ref().Get();
   auto* inner = native->Ref().Raw();
-  if (CollectionOf(document.DocumentModel(), inner).IndexOf(inner) < 0)
+  if (CollectionOf(document, inner).IndexOf(inner) < 0)
     ThrowArgumentExceptionForObjectValue(u"Style", nullptr);
   return *inner;
 }
@@ -638,7 +643,7 @@ template <typename Collection, typename Model>
 auto NativeStyleOf(NativeDocument& document, const Collection& styles, Model* style)
     -> decltype(styles->GetItem(0)) {
   if (style == nullptr) return nullptr;
-  const int32_t index = CollectionOf(document.DocumentModel(), style).IndexOf(style);
+  const int32_t index = CollectionOf(document, style).IndexOf(style);
   if (index < 0) return nullptr;
   return styles->GetItem(index);
 }
@@ -684,7 +689,7 @@ NativeStyles::NativeStyles(NativeDocument& document)
 NativeStyles::~NativeStyles() = default;
 
 void NativeStyles::Release() {
-  StyleLinkManager& links = scope_->document->DocumentModel().StyleLinks();
+  StyleLinkManager& links = scope_->document->SimpleModel().StyleLinks();
   for (const auto& style : scope_->pending) {
     if (auto* character = dynamic_cast<CharacterStyle*>(style.get())) {
       if (ParagraphStyle* linked = links.GetLinkedParagraphStyle(character))

@@ -5,11 +5,11 @@
 #include "base/finally.h"
 #include "base/rounding.h"
 #include "model/core/history.h"
-#include "model/document/document_model.h"
 #include "model/formatting/border_properties.h"
 #include "model/formatting/table_borders.h"
 #include "model/formatting/table_cell_properties.h"
 #include "model/formatting/table_properties.h"
+#include "model/story/simple_document_model.h"
 #include "model/tables/table.h"
 
 namespace qw {
@@ -54,7 +54,7 @@ template <typename F>
 void NativeTableBorderBase<Interface>::Write(F&& set) {
   BorderBase& own = GetPropertiesBorder();
   const BorderInfo shown = GetActualBorder().Info();
-  DocumentModel& model = Document().DocumentModel();
+  SimpleDocumentModel& model = Document().SimpleModel();
   model.BeginUpdate();
   const Finally end_update([&] { model.EndUpdate(); });
   const HistoryTransaction transaction(&model.History());

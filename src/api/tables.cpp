@@ -12,7 +12,6 @@
 #include "base/exception.h"
 #include "base/finally.h"
 #include "model/core/history.h"
-#include "model/document/document_model.h"
 #include "model/document/document_server_owner.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/table_cell_properties.h"
@@ -40,9 +39,9 @@ using Options = TablePropertiesOptions;
 // A write of the API as one undo step.
 template <typename F>
 void InModelUpdate(NativeSubDocument& document, F&& change) {
-  document.DocumentModel().BeginUpdate();
-  const Finally end_update([&] { document.DocumentModel().EndUpdate(); });
-  const HistoryTransaction transaction(&document.DocumentModel().History());
+  document.SimpleModel().BeginUpdate();
+  const Finally end_update([&] { document.SimpleModel().EndUpdate(); });
+  const HistoryTransaction transaction(&document.SimpleModel().History());
   change();
 }
 
@@ -267,8 +266,8 @@ NativeTable::~NativeTable() {
   if (update_count_ > 0) {
     if (const std::shared_ptr<NativeSubDocument> document = document_.lock();
         document && document->IsValid()) {
-      document->DocumentModel().History().EndTransaction();
-      document->DocumentModel().EndUpdate();
+      document->SimpleModel().History().EndTransaction();
+      document->SimpleModel().EndUpdate();
     }
   }
 }
@@ -475,8 +474,8 @@ void NativeTable::Reset(uint32_t mask) {
 void NativeTable::BeginUpdate() {
   NativeSubDocument& document = Document();
   if (update_count_ == 0) {
-    document.DocumentModel().BeginUpdate();
-    document.DocumentModel().History().BeginTransaction();
+    document.SimpleModel().BeginUpdate();
+    document.SimpleModel().History().BeginTransaction();
   }
   ++update_count_;
 }
@@ -488,8 +487,8 @@ void NativeTable::EndBatch() {
   const std::shared_ptr<NativeSubDocument> document = document_.lock();
   const Finally end_update([&] {
     if (!document || !document->IsValid()) return;
-    document->DocumentModel().History().EndTransaction();
-    document->DocumentModel().EndUpdate();
+    document->SimpleModel().History().EndTransaction();
+    document->SimpleModel().EndUpdate();
   });
   Validate();
 }

@@ -13,7 +13,6 @@
 #include "layout/boxes/row.h"
 #include "layout/fonts/transformed_bounds.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/frame_properties.h"
@@ -403,7 +402,7 @@ int32_t ParagraphFrameVerticalPositionCalculator::CalculateAbsolutePosition(
 // --- size controller ---
 
 const DocumentModelUnitToLayoutUnitConverter& FloatingObjectSizeController::Converter() const {
-  return piece_table_.DocumentModel()->ToDocumentLayoutUnitConverter();
+  return piece_table_.CustomPieceTable::DocumentModel()->ToDocumentLayoutUnitConverter();
 }
 
 int32_t FloatingObjectSizeController::ToLayoutUnits(int64_t model_value) const {
@@ -449,7 +448,7 @@ ExplicitFloatingDrawingObjectPlacement FloatingObjectSizeController::GetPlacemen
 ExplicitFloatingDrawingObjectPlacement FloatingObjectSizeController::CreateRotatedPlacement(
     const IFloatingDrawingObjectPlacement& placement, int32_t rotation, bool resize) const {
   const double degrees =
-      -piece_table_.DocumentModel()->UnitConverter().ModelUnitsToDegree(rotation);
+      -piece_table_.CustomPieceTable::DocumentModel()->UnitConverter().ModelUnitsToDegree(rotation);
   const TransformMatrix matrix = TransformMatrix::Rotation(degrees, 0, 0);
   // A turned corner lies at most 1.5 times as far out: sizes within the layout range stay
   // inside int32_t.

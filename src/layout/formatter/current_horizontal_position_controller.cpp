@@ -8,7 +8,6 @@
 #include "layout/floating/floating_objects_layout.h"
 #include "layout/formatter/rows_controller.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 
 namespace qw {
@@ -74,7 +73,8 @@ FloatingObjectsCurrentHorizontalPositionController::
     FloatingObjectsCurrentHorizontalPositionController(RowsController& rows_controller,
                                                        int32_t position)
     : CurrentHorizontalPositionController(rows_controller, position) {
-  const DocumentModel& model = *rows_controller.GetPieceTable().DocumentModel();
+  const CustomDocumentModel& model =
+      *rows_controller.GetPieceTable().CustomPieceTable::DocumentModel();
   const auto twips = [&](int32_t value) {
     return model.ToDocumentLayoutUnitConverter().ToLayoutUnits(
         model.UnitConverter().TwipsToModelUnits(value));

@@ -9,7 +9,6 @@
 #include "layout/formatter/paragraph_box_formatter.h"
 #include "layout/formatter/paragraph_character_formatter.h"
 #include "model/core/service_manager.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/frame_properties.h"
 #include "model/story/visible_text_filter.h"
@@ -29,7 +28,7 @@ bool IsInContinuedMergedCell(const Paragraph& paragraph) {
 
 std::shared_ptr<IHyphenationService> RegisteredHyphenationService(
     DocumentFormattingController& controller) {
-  ServiceManager* services = controller.GetDocumentModel().Services();
+  ServiceManager* services = controller.GetDocumentLayout().DocumentModel()->Services();
   return services ? services->GetService<IHyphenationService>() : nullptr;
 }
 
@@ -39,7 +38,8 @@ std::shared_ptr<IHyphenationService> RegisteredHyphenationService(
 
 void BeginParagraphFormatting::Activate() {
   DocumentFormatter& formatter = Formatter();
-  is_header_footer_ = &formatter.GetPieceTable() != formatter.GetDocumentModel().MainPieceTable();
+  is_header_footer_ = &formatter.GetPieceTable() !=
+                      formatter.Controller().GetDocumentLayout().DocumentModel()->MainPieceTable();
 }
 
 std::unique_ptr<ParagraphBoxIterator> BeginParagraphFormatting::CreateIterator() {

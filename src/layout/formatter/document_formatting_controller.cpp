@@ -9,6 +9,7 @@
 #include "layout/formatter/table_view_info_manager.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
@@ -140,6 +141,10 @@ void DocumentFormattingController::Initialize() {
 
 DocumentModel& DocumentFormattingController::GetDocumentModel() const {
   return *AsDocumentModel(document_layout_.DocumentModel());
+}
+
+RichEditLayoutOptions& DocumentFormattingController::LayoutOptions() const {
+  return GetDocumentModel().Options().LayoutOptions();
 }
 
 void DocumentFormattingController::SetColumnController(qw::ColumnController* value) {
@@ -279,7 +284,8 @@ DocumentFormattingController::ResetFromTheRowBeforeChange(const DocumentModelPos
   if (paragraph_index < 0 || paragraph_index >= paragraphs.Count()) return std::nullopt;
   const Paragraph& paragraph = *paragraphs[paragraph_index];
   if (paragraph.HasFrameProperties()) return std::nullopt;
-  if (AnySectionNumbersLines(GetDocumentModel().Sections())) return std::nullopt;
+  if (AnySectionNumbersLines(AsSectionCollection(document_layout_.DocumentModel()->Sections())))
+    return std::nullopt;
   if (paragraph.IsInCell())
     return ResetFromTheTableRowBeforeChange(paragraph, change_start, change_end,
                                             keep_floating_objects);
@@ -593,7 +599,9 @@ std::optional<DocumentModelPosition> DocumentFormattingController::ResumeParagra
   // As a restart after an edit: the page's first row inside a paragraph after the paragraph's
   // first row, and inside a run.
   const Row* row = RestartableFirstRow(*pages.Last());
-  if (!row || AnySectionNumbersLines(GetDocumentModel().Sections())) return std::nullopt;
+  if (!row ||
+      AnySectionNumbersLines(AsSectionCollection(document_layout_.DocumentModel()->Sections())))
+    return std::nullopt;
   const FormatterPosition first = row->GetFirstFormatterPosition();
   if (first.offset == 0 || first.run_index < 0 || first.run_index >= piece_table_.Runs().Count() ||
       first.offset >= piece_table_.Runs()[first.run_index]->Length())
@@ -887,7 +895,8 @@ void DocumentFormattingController::RestartFormatting(bool from_the_start_of_sect
   } else {
     // The section of the restart, not the one layout had reached: that one may have other
     // columns and page settings.
-    const SectionCollection& sections = GetDocumentModel().Sections();
+    const SectionCollection& sections =
+        AsSectionCollection(document_layout_.DocumentModel()->Sections());
     const int32_t index = page_controller_->CurrentSectionIndex();
     Section* section = index >= 0 && index < sections.Count() ? sections.GetItem(index)
                                                               : page_controller_->CurrentSection();

@@ -19,6 +19,7 @@ namespace qw {
 
 class DocumentModel;
 class PieceTable;
+class RichEditLayoutOptions;
 class Table;
 class TableLayoutGrid;
 class TableViewInfo;
@@ -46,6 +47,8 @@ class DocumentFormattingController {
   DocumentLayout& GetDocumentLayout() const { return document_layout_; }
   PieceTable& GetPieceTable() const { return piece_table_; }
   DocumentModel& GetDocumentModel() const;
+  // The layout options of the document, which the views' formatting controllers read.
+  RichEditLayoutOptions& LayoutOptions() const;
   DocumentPageController& PageController() const { return *page_controller_; }
   DocumentPageAreaController& PageAreaController() const { return *page_area_controller_; }
   qw::ColumnController& ColumnController() const { return *column_controller_; }

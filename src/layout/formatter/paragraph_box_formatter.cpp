@@ -8,7 +8,6 @@
 #include "layout/formatter/rows_controller.h"
 #include "layout/formatter/syllable_box_iterator.h"
 #include "model/core/custom_table.h"
-#include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/frame_properties.h"
@@ -69,8 +68,7 @@ ParagraphBoxFormatter::ParagraphBoxFormatter(PieceTable& piece_table, BoxMeasure
     : ParagraphFormatterBase(piece_table, measurer), rows_controller_(rows_controller) {
   if (!rows_controller) ThrowArgumentExceptionForObjectValue(u"rowsController", nullptr);
   CreateStates();
-  const auto* model = AsDocumentModel(piece_table.DocumentModel());
-  if (model && model->DocumentSettings().HyphenateDocument())
+  if (piece_table.DocumentModel() && rows_controller->DocumentSettings().HyphenateDocument())
     hyphenation_service_ = std::move(service);
   table_state_ = std::make_unique<ParagraphBoxFormatterTextState>(*this);
   table_started_token_ = rows_controller_->GetRowsTablesController().TableStarted().Add(
@@ -130,9 +128,8 @@ void ParagraphBoxFormatter::BeginParagraph(bool begin_from_paragraph_start,
                           CanBreakPageBefore(paragraph);
   if (page_break) rows.AddPageBreakBeforeRow();
   rows.BeginParagraph(paragraph, begin_from_paragraph_start, paragraph_frame_started);
-  const auto* model = AsDocumentModel(GetPieceTable().DocumentModel());
   suppress_hyphenation_ = !(hyphenation_service_ && !paragraph.SuppressHyphenation() &&
-                            model->DocumentSettings().HyphenateDocument());
+                            rows_controller_->DocumentSettings().HyphenateDocument());
   if (page_break) rows.OnPageBreakBeforeParagraph();
 }
 

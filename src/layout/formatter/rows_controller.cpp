@@ -106,6 +106,18 @@ const DocumentModelUnitToLayoutUnitConverter& RowsController::Converter() const 
   return piece_table_.DocumentModel()->ToDocumentLayoutUnitConverter();
 }
 
+RichEditLayoutOptions& RowsController::LayoutOptions() const {
+  return piece_table_.DocumentModel()->Options().LayoutOptions();
+}
+
+DocumentSettings& RowsController::DocumentSettings() const {
+  return piece_table_.DocumentModel()->DocumentSettings();
+}
+
+DocumentSelections& RowsController::Selections() const {
+  return piece_table_.DocumentModel()->Selections();
+}
+
 int32_t RowsController::ToLayoutUnits(int64_t model_value) const {
   constexpr int64_t kLimit = INT32_MAX;
   const auto value = static_cast<int32_t>(std::clamp<int64_t>(model_value, -kLimit, kLimit));
@@ -133,11 +145,7 @@ RowsController::CreateFloatingObjectSizeAndPositionController() {
 
 std::unique_ptr<TableGridCalculator> RowsController::CreateTableGridCalculator(
     TableWidthsCalculatorBase& widths_calculator, int32_t max_table_width) const {
-  const bool allow = piece_table_.DocumentModel()
-                         ->Options()
-                         .LayoutOptions()
-                         .PrintLayoutView()
-                         .AllowTablesToExtendIntoMargins();
+  const bool allow = LayoutOptions().PrintLayoutView().AllowTablesToExtendIntoMargins();
   return std::make_unique<TableGridCalculator>(
       &widths_calculator, max_table_width,
       TableGridCalculatorOptions{.allow_tables_to_extend_into_margins = allow});

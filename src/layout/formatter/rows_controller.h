@@ -45,7 +45,10 @@ class NumberingListBoxWithSeparator;
 class Paragraph;
 class ParagraphBoxFormatter;
 class ParagraphFrameBox;
+class DocumentSelections;
+class DocumentSettings;
 class PieceTable;
+class RichEditLayoutOptions;
 class RunBase;
 class Section;
 class TableGridCalculator;
@@ -71,6 +74,11 @@ class RowsController {
   RowsController& operator=(const RowsController&) = delete;
 
   PieceTable& GetPieceTable() const { return piece_table_; }
+  // The concerns of the story's document that the rows controllers of the views and the
+  // formatters of the rows read.
+  RichEditLayoutOptions& LayoutOptions() const;
+  qw::DocumentSettings& DocumentSettings() const;
+  DocumentSelections& Selections() const;
   Row* CurrentRow() const { return current_row_.Get(); }
   void SetCurrentRow(Row* value) { current_row_ = Ref<Row>(value); }
   Column* CurrentColumn() const { return current_column_; }

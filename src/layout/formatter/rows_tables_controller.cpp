@@ -2,9 +2,7 @@
 
 #include "layout/formatter/current_horizontal_position_controller.h"
 #include "layout/formatter/rows_controller.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
-#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 
 namespace qw {
@@ -32,10 +30,9 @@ TextArea RowsTablesController::GetTextAreaForTable() {
 }
 
 bool RowsTablesController::ShouldIgnoreParagraphHeight(const Paragraph& paragraph) const {
-  const auto& model = AsDocumentModel(*rows_controller_.GetPieceTable().DocumentModel());
   return DocumentSelections::IsSpecialEmptyParagraphAfterInnerTable(
              paragraph, tables_controller_->CurrentCell()) &&
-         !model.Selections().IsCursorInParagraph(paragraph);
+         !rows_controller_.Selections().IsCursorInParagraph(paragraph);
 }
 
 }  // namespace qw

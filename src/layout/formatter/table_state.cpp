@@ -8,7 +8,6 @@
 #include "layout/tables/bottom_text_indent_calculators.h"
 #include "layout/tables/table_cell_vertical_border_calculator.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/table_merged_properties.h"
@@ -38,7 +37,10 @@ TablesControllerTableState::TablesControllerTableState(TablesController& control
                                                        bool simple_view,
                                                        TableViewInfo* resume_after)
     : TablesControllerStateBase(controller),
-      converter_(start_cell.Table()->DocumentModel()->ToDocumentLayoutUnitConverter()),
+      converter_(start_cell.Table()
+                     ->PieceTable()
+                     ->CustomPieceTable::DocumentModel()
+                     ->ToDocumentLayoutUnitConverter()),
       current_cell_(&start_cell),
       resume_after_(resume_after),
       table_(*start_cell.Table()) {

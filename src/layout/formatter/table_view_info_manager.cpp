@@ -9,7 +9,6 @@
 #include "layout/formatter/rows_controller.h"
 #include "layout/formatter/tabs_controller.h"
 #include "layout/tables/bottom_text_indent_calculators.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/visible_text_filter.h"
 #include "model/tables/table.h"
@@ -145,7 +144,7 @@ TableViewInfo* TableViewInfoManager::StartNewTable(Table& table, int32_t left_of
   max_right = percent_base;
   PieceTable& piece_table = *table.PieceTable();
   const DocumentModelUnitToLayoutUnitConverter& converter =
-      piece_table.DocumentModel()->ToDocumentLayoutUnitConverter();
+      piece_table.CustomPieceTable::DocumentModel()->ToDocumentLayoutUnitConverter();
   BoxMeasurer* measurer = rows_controller_.ColumnController().Measurer();
   const VisibleTextFilter filter(piece_table);
   std::unique_ptr<ParagraphContentBoxes> boxes;

@@ -3,11 +3,21 @@
 #include "layout/boxes/layout_visitors.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/formatting/border_properties.h"
 #include "model/tables/table.h"
 
 namespace qw {
+
+namespace {
+
+// The table's story names its model at the lower tier, which keeps the unit converters.
+const DocumentModelUnitToLayoutUnitConverter& ConverterOf(const Table& table) {
+  const CustomPieceTable& story = *table.PieceTable();
+  return story.DocumentModel()->ToDocumentLayoutUnitConverter();
+}
+
+}  // namespace
 
 void TableBorderViewInfoBase::ExportTo(const TableViewInfo& table_view_info,
                                        IDocumentLayoutExporter& exporter) {
@@ -44,7 +54,7 @@ Rect TableCellVerticalBorderViewInfo::GetBounds(const TableViewInfo& table_view_
 
 const DocumentModelUnitToLayoutUnitConverter& TableBorderWithSpacingViewInfoBase::Converter()
     const {
-  return row_.Row().Table()->DocumentModel()->ToDocumentLayoutUnitConverter();
+  return ConverterOf(*row_.Row().Table());
 }
 
 TableViewInfo& TableBorderWithSpacingViewInfoBase::GetTableViewInfo() const {
@@ -104,7 +114,7 @@ Rect BottomTableBorderWithSpacingViewInfo::GetBounds(const TableViewInfo& table_
 }
 
 const DocumentModelUnitToLayoutUnitConverter& TableCellBorderViewInfoBase::Converter() const {
-  return source_cell_.Cell().Table()->DocumentModel()->ToDocumentLayoutUnitConverter();
+  return ConverterOf(*source_cell_.Cell().Table());
 }
 
 Rect TableCellBorderViewInfoBase::GetBounds(const TableViewInfo& table_view_info) const {

@@ -8,7 +8,6 @@
 #include "layout/tables/table_border_view_infos.h"
 #include "layout/tables/table_layout_grid.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/border_properties.h"
@@ -570,7 +569,7 @@ TableCellVerticalAnchor* TableViewInfo::BottomAnchor() const {
 }
 
 const DocumentModelUnitToLayoutUnitConverter& TableViewInfo::Converter() const {
-  return table_.DocumentModel()->ToDocumentLayoutUnitConverter();
+  return table_.PieceTable()->CustomPieceTable::DocumentModel()->ToDocumentLayoutUnitConverter();
 }
 
 int32_t TableViewInfo::GetAlignedPosition(int32_t position_index) const {

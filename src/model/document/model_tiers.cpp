@@ -1,6 +1,7 @@
 #include "model/document/model_tiers.h"
 
 #include "model/document/document_model.h"
+#include "model/document/section_collection.h"
 
 namespace qw {
 
@@ -27,6 +28,10 @@ DocumentModel& AsDocumentModel(SimpleDocumentModel& model) {
 }
 const DocumentModel& AsDocumentModel(const SimpleDocumentModel& model) {
   return detail::AtTier<DocumentModel>(model);
+}
+
+SectionCollection& AsSectionCollection(CustomSectionCollection& sections) {
+  return detail::AtTier<SectionCollection>(sections);
 }
 
 }  // namespace qw

@@ -17,7 +17,9 @@
 namespace qw {
 
 class CustomDocumentModel;
+class CustomSectionCollection;
 class DocumentModel;
+class SectionCollection;
 class SimpleDocumentModel;
 
 DocumentModel* AsDocumentModel(CustomDocumentModel* model);
@@ -28,6 +30,8 @@ DocumentModel* AsDocumentModel(SimpleDocumentModel* model);
 const DocumentModel* AsDocumentModel(const SimpleDocumentModel* model);
 DocumentModel& AsDocumentModel(SimpleDocumentModel& model);
 const DocumentModel& AsDocumentModel(const SimpleDocumentModel& model);
+// The sections of a full document (`layout.DocumentModel()->Sections()`).
+SectionCollection& AsSectionCollection(CustomSectionCollection& sections);
 
 // Each takes a pointer or a reference and gives the same back at the tier, const as it was.
 template <typename T>

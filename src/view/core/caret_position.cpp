@@ -8,7 +8,6 @@
 #include "layout/boxes/row.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/core/paragraph_base.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
@@ -51,7 +50,7 @@ void SetLayoutPreferredPage(DocumentLayoutPosition& position, int32_t page_index
 }
 
 TextBoxContentType* ActiveTextBoxContent(const RichEditView& view) {
-  CustomPieceTable* active = view.DocumentModel().ActivePieceTable();
+  CustomPieceTable* active = view.Selections().ActivePieceTable();
   if (active == nullptr || !active->ContentType()->IsTextBox()) return nullptr;
   return static_cast<TextBoxContentType*>(active->ContentType());
 }
@@ -61,11 +60,10 @@ TextBoxContentType* ActiveTextBoxContent(const RichEditView& view) {
 // Caret layout positions ------------------------------------------------------------------------
 
 CaretDocumentLayoutPosition::CaretDocumentLayoutPosition(RichEditView& view)
-    : DocumentLayoutPosition(&view.DocumentLayout(), view.DocumentModel().MainPieceTable(), 0),
-      view_(view) {}
+    : DocumentLayoutPosition(&view.DocumentLayout(), &view.MainPieceTable(), 0), view_(view) {}
 
 CustomPieceTable* CaretDocumentLayoutPosition::PieceTable() const {
-  return view_.DocumentModel().ActivePieceTable();
+  return view_.Selections().ActivePieceTable();
 }
 
 void CaretDocumentLayoutPosition::EnsureFormattingComplete() {
@@ -82,12 +80,12 @@ std::unique_ptr<DocumentLayoutPosition> CaretDocumentLayoutPosition::CreateEmpty
 
 HeaderFooterCaretDocumentLayoutPosition::HeaderFooterCaretDocumentLayoutPosition(
     RichEditView& view, int32_t preferred_page_index)
-    : HeaderFooterDocumentLayoutPosition(
-          &view.DocumentLayout(), view.DocumentModel().MainPieceTable(), 0, preferred_page_index),
+    : HeaderFooterDocumentLayoutPosition(&view.DocumentLayout(), &view.MainPieceTable(), 0,
+                                         preferred_page_index),
       view_(view) {}
 
 CustomPieceTable* HeaderFooterCaretDocumentLayoutPosition::PieceTable() const {
-  return view_.DocumentModel().ActivePieceTable();
+  return view_.Selections().ActivePieceTable();
 }
 
 void HeaderFooterCaretDocumentLayoutPosition::EnsureFormattingComplete() {
@@ -175,9 +173,9 @@ void CaretPosition::Initialize() {
 
 qw::DocumentModel& CaretPosition::DocumentModel() const { return view_.DocumentModel(); }
 
-Selection* CaretPosition::FullSelection() const { return DocumentModel().Selections().Full(); }
+Selection* CaretPosition::FullSelection() const { return view_.Selections().Full(); }
 
-SimpleSelection& CaretPosition::CurrentSelection() const { return DocumentModel().Selection(); }
+SimpleSelection& CaretPosition::CurrentSelection() const { return view_.Selection(); }
 
 void CaretPosition::SetPreferredPageIndex(int32_t value) {
   preferred_page_index_ = value;
@@ -225,7 +223,7 @@ std::unique_ptr<DocumentLayoutPosition> CaretPosition::CreateCaretDocumentLayout
 std::unique_ptr<ExplicitCaretPosition> CaretPosition::CreateExplicitCaretPosition(
     int32_t log_position) const {
   return Create<ExplicitCaretPosition>(view_, log_position, preferred_page_index_,
-                                       *DocumentModel().MainPieceTable());
+                                       view_.MainPieceTable());
 }
 
 void CaretPosition::Invalidate() {
@@ -356,7 +354,7 @@ Rect CaretPosition::CalculateCaretBounds() const {
     if (const CharacterBox* character = position_->Character())
       result = Offset(result, character->TightBounds().left - result.left);
   }
-  const DocumentLayoutUnitConverter& converter = DocumentModel().LayoutUnitConverter();
+  const DocumentLayoutUnitConverter& converter = view_.LayoutUnitConverter();
   result.right = result.left + converter.PixelsToLayoutUnits(1, converter.ScreenDpiX());
   return result;
 }
@@ -378,7 +376,7 @@ std::unique_ptr<InputPosition> CaretPosition::CreateInputPosition() {
 }
 
 std::unique_ptr<InputPosition> CaretPosition::CreateInputPosition(int32_t log_position) {
-  PieceTable& piece_table = *AsPieceTable(DocumentModel().ActivePieceTable());
+  PieceTable& piece_table = *AsPieceTable(view_.Selections().ActivePieceTable());
   const DocumentModelPosition source = GetFormattingSourcePosition(log_position);
   const int32_t run_index = source.RunIndex();
   const RunCollection& runs = piece_table.Runs();
@@ -450,7 +448,7 @@ ExplicitHeaderFooterCaretPosition::ExplicitHeaderFooterCaretPosition(RichEditVie
                                                                      int32_t log_position,
                                                                      int32_t preferred_page_index)
     : ExplicitCaretPosition(view, log_position, preferred_page_index,
-                            *view.DocumentModel().ActivePieceTable()) {}
+                            *view.Selections().ActivePieceTable()) {}
 
 std::unique_ptr<DocumentLayoutPosition>
 ExplicitHeaderFooterCaretPosition::CreateCaretDocumentLayoutPosition() const {
@@ -460,7 +458,7 @@ ExplicitHeaderFooterCaretPosition::CreateCaretDocumentLayoutPosition() const {
 ExplicitTextBoxCaretPosition::ExplicitTextBoxCaretPosition(RichEditView& view, int32_t log_position,
                                                            int32_t preferred_page_index)
     : ExplicitCaretPosition(view, log_position, preferred_page_index,
-                            *view.DocumentModel().ActivePieceTable()) {}
+                            *view.Selections().ActivePieceTable()) {}
 
 std::unique_ptr<DocumentLayoutPosition>
 ExplicitTextBoxCaretPosition::CreateCaretDocumentLayoutPosition() const {

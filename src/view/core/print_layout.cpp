@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "layout/boxes/box_measurer.h"
+#include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/row.h"
 #include "layout/floating/floating_objects_layout.h"
@@ -12,7 +13,6 @@
 #include "layout/formatter/paragraph_box_formatter.h"
 #include "model/core/display_options.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/document_options.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
@@ -81,11 +81,13 @@ HeaderFooterPageController::HeaderFooterPageController(DocumentLayout& layout,
       piece_table_(piece_table) {}
 
 std::unique_ptr<PageBoundsCalculator> HeaderFooterPageController::CreatePageBoundsCalculator() {
-  return std::make_unique<PageBoundsCalculator>(GetDocumentModel().ToDocumentLayoutUnitConverter());
+  return std::make_unique<PageBoundsCalculator>(
+      GetDocumentLayout().DocumentModel()->ToDocumentLayoutUnitConverter());
 }
 
 void HeaderFooterPageController::BeginNextSectionFormatting(int32_t /*section_index*/) {
-  SectionCollection& sections = GetDocumentModel().Sections();
+  SectionCollection& sections =
+      AsSectionCollection(GetDocumentLayout().DocumentModel()->Sections());
   if (sections.Count() == 0) return;
   const int32_t index = std::clamp(fixed_section_index_, 0, sections.Count() - 1);
   Section& section = *sections.GetItem(index);
@@ -162,7 +164,7 @@ class HeaderFooterColumnsBoundsCalculator final : public ColumnsBoundsCalculator
 std::unique_ptr<ColumnsBoundsCalculator>
 HeaderFooterColumnController::CreateColumnBoundsCalculator() {
   return std::make_unique<HeaderFooterColumnsBoundsCalculator>(
-      PageAreas().Pages().GetDocumentModel().ToDocumentLayoutUnitConverter());
+      PageAreas().Pages().GetDocumentLayout().DocumentModel()->ToDocumentLayoutUnitConverter());
 }
 
 HeaderFooterDocumentFormattingController::HeaderFooterDocumentFormattingController(
@@ -203,11 +205,7 @@ Ref<qw::ColumnController> HeaderFooterDocumentFormattingController::CreateColumn
 }
 
 std::unique_ptr<RowsController> HeaderFooterDocumentFormattingController::CreateRowController() {
-  const bool match = GetDocumentModel()
-                         .Options()
-                         .LayoutOptions()
-                         .PrintLayoutView()
-                         .MatchHorizontalTableIndentsToTextEdge();
+  const bool match = LayoutOptions().PrintLayoutView().MatchHorizontalTableIndentsToTextEdge();
   return RowsController::Create<HeaderFooterRowsController>(GetPieceTable(), ColumnController(),
                                                             match);
 }
@@ -234,13 +232,12 @@ PageHeaderFooterFormatterBase::PageHeaderFooterFormatterBase(
       page_(page),
       section_index_(section_index),
       section_(
-          *AsDocumentModel(document_layout.DocumentModel())->Sections().GetItem(section_index)),
+          *AsSectionCollection(document_layout.DocumentModel()->Sections()).GetItem(section_index)),
       text_filter_(text_filter) {}
 
 int32_t PageHeaderFooterFormatterBase::ToLayoutUnits(int32_t model_value) const {
-  return AsDocumentModel(document_layout_.DocumentModel())
-      ->ToDocumentLayoutUnitConverter()
-      .ToLayoutUnits(model_value);
+  return document_layout_.DocumentModel()->ToDocumentLayoutUnitConverter().ToLayoutUnits(
+      model_value);
 }
 
 void PageHeaderFooterFormatterBase::Format(bool first_page_of_section) {
@@ -582,7 +579,8 @@ void PageFooterFormatter::MoveMarginObjects(const CustomPieceTable& piece_table,
 // --- the print layout's page controller ---
 
 std::unique_ptr<PageBoundsCalculator> PrintLayoutViewPageController::CreatePageBoundsCalculator() {
-  return std::make_unique<PageBoundsCalculator>(GetDocumentModel().ToDocumentLayoutUnitConverter());
+  return std::make_unique<PageBoundsCalculator>(
+      GetDocumentLayout().DocumentModel()->ToDocumentLayoutUnitConverter());
 }
 
 void PrintLayoutViewPageController::FormatHeader(Page& page, bool first_page_of_section) {
@@ -654,11 +652,7 @@ Ref<qw::ColumnController> PrintLayoutViewDocumentFormattingController::CreateCol
 }
 
 std::unique_ptr<RowsController> PrintLayoutViewDocumentFormattingController::CreateRowController() {
-  const bool match = GetDocumentModel()
-                         .Options()
-                         .LayoutOptions()
-                         .PrintLayoutView()
-                         .MatchHorizontalTableIndentsToTextEdge();
+  const bool match = LayoutOptions().PrintLayoutView().MatchHorizontalTableIndentsToTextEdge();
   return RowsController::Create(GetPieceTable(), ColumnController(), match);
 }
 

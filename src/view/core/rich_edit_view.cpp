@@ -149,6 +149,24 @@ qw::DocumentModel& RichEditView::DocumentModel() const {
   return control_.InnerControl()->GetDocumentModel();
 }
 
+const DocumentLayoutUnitConverter& RichEditView::LayoutUnitConverter() const {
+  return DocumentModel().LayoutUnitConverter();
+}
+
+PieceTable& RichEditView::MainPieceTable() const { return *DocumentModel().MainPieceTable(); }
+
+DocumentSelections& RichEditView::Selections() const { return DocumentModel().Selections(); }
+
+SimpleSelection& RichEditView::Selection() const { return DocumentModel().Selection(); }
+
+DocumentSettings& RichEditView::DocumentSettings() const {
+  return DocumentModel().DocumentSettings();
+}
+
+FormattingMarkVisibilityOptions& RichEditView::FormattingMarkVisibilityOptions() const {
+  return DocumentModel().FormattingMarkVisibilityOptions();
+}
+
 BackgroundFormatter* RichEditView::Formatter() const { return control_.ViewHost().Formatter(); }
 
 std::unique_ptr<RichEditControlPadding> RichEditView::CreatePadding() const {

@@ -34,14 +34,19 @@ class BackgroundFormatter;
 class CaretPosition;
 class CustomPieceTable;
 class DocumentFormattingController;
+class DocumentLayoutUnitConverter;
 class DocumentModel;
+class DocumentSelections;
+class DocumentSettings;
 class FloatingObjectBox;
 class FloatingObjectBoxList;
+class FormattingMarkVisibilityOptions;
 class IBoxMeasurerProvider;
 class Page;
 class PieceTable;
 class RichEditViewHorizontalScrollController;
 class RichEditViewVerticalScrollController;
+class SimpleSelection;
 struct PageFormattingCompleteEventArgs;
 struct ResetSecondaryFormattingForPageArgs;
 
@@ -119,6 +124,15 @@ class RichEditView : public IPageGeneratorView, public IRichEditView {
   IRichEditControl& Control() const { return control_; }
   // The control's; asked each time through its inner control.
   qw::DocumentModel& DocumentModel() const;
+  // The model's concerns that the views, their painters and their caret read, each asked
+  // through DocumentModel().
+  const DocumentLayoutUnitConverter& LayoutUnitConverter() const;
+  qw::PieceTable& MainPieceTable() const;
+  // The story being edited and the selection over it.
+  DocumentSelections& Selections() const;
+  SimpleSelection& Selection() const;
+  qw::DocumentSettings& DocumentSettings() const;
+  qw::FormattingMarkVisibilityOptions& FormattingMarkVisibilityOptions() const;
   BackgroundFormatter* Formatter() const;
 
   uint32_t BackColor() const { return back_color_; }

@@ -7,7 +7,6 @@
 #include "base/rounding.h"
 #include "layout/boxes/document_layout.h"
 #include "model/core/layout_unit_converters.h"
-#include "model/document/document_model.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/core/rich_edit_control.h"
 #include "view/core/rich_edit_view.h"
@@ -49,7 +48,7 @@ class DetachedScrollBar final : public IOfficeScrollbar {
 IRichEditViewHost& HostOf(const RichEditView& view) { return view.Control().ViewHost(); }
 
 int32_t LayoutUnitsOfDocuments(const RichEditView& view, int32_t documents) {
-  return view.DocumentModel().LayoutUnitConverter().DocumentsToLayoutUnits(documents);
+  return view.LayoutUnitConverter().DocumentsToLayoutUnits(documents);
 }
 
 }  // namespace

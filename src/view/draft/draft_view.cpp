@@ -14,7 +14,6 @@
 #include "model/core/display_options.h"
 #include "model/core/text_colors.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/document_options.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/document_settings.h"
@@ -106,12 +105,12 @@ Rect DraftViewColumnController::CalculateColumnBoundsCore(int32_t /*column_index
 
 std::unique_ptr<ColumnsBoundsCalculator> DraftViewColumnController::CreateColumnBoundsCalculator() {
   return std::make_unique<DraftViewColumnsBoundsCalculator>(
-      PageAreas().Pages().GetDocumentModel().ToDocumentLayoutUnitConverter());
+      PageAreas().Pages().GetDocumentLayout().DocumentModel()->ToDocumentLayoutUnitConverter());
 }
 
 std::unique_ptr<PageBoundsCalculator> DraftViewPageController::CreatePageBoundsCalculator() {
   return std::make_unique<DraftPageBoundsCalculator>(
-      GetDocumentModel().ToDocumentLayoutUnitConverter());
+      GetDocumentLayout().DocumentModel()->ToDocumentLayoutUnitConverter());
 }
 
 void DraftViewPageController::FinalizePagePrimaryFormatting(Page& page, bool document_ended) {
@@ -145,11 +144,7 @@ Ref<qw::ColumnController> DraftViewDocumentFormattingController::CreateColumnCon
 }
 
 std::unique_ptr<RowsController> DraftViewDocumentFormattingController::CreateRowController() {
-  const bool match = GetDocumentModel()
-                         .Options()
-                         .LayoutOptions()
-                         .DraftView()
-                         .MatchHorizontalTableIndentsToTextEdge();
+  const bool match = LayoutOptions().DraftView().MatchHorizontalTableIndentsToTextEdge();
   return RowsController::Create<DraftViewRowsController>(GetPieceTable(), ColumnController(),
                                                          match);
 }
@@ -164,12 +159,7 @@ RichEditLineNumberingRestart SimpleViewRowsControllerBase::GetEffectiveLineNumbe
 
 std::unique_ptr<TableGridCalculator> DraftViewRowsController::CreateTableGridCalculator(
     TableWidthsCalculatorBase& widths_calculator, int32_t max_table_width) const {
-  const bool allow = GetPieceTable()
-                         .DocumentModel()
-                         ->Options()
-                         .LayoutOptions()
-                         .DraftView()
-                         .AllowTablesToExtendIntoMargins();
+  const bool allow = LayoutOptions().DraftView().AllowTablesToExtendIntoMargins();
   return std::make_unique<TableGridCalculator>(
       &widths_calculator, max_table_width,
       TableGridCalculatorOptions{.allow_tables_to_extend_into_margins = allow});
@@ -220,7 +210,7 @@ int32_t DraftViewPageViewInfoGenerator::CalculatePageVisibleLogicalWidth(
 // Painting --------------------------------------------------------------------------------------
 
 uint32_t DraftViewBackgroundPainter::ActualPageBackColor() const {
-  const DocumentSettings& settings = View().DocumentModel().DocumentSettings();
+  const DocumentSettings& settings = View().DocumentSettings();
   if (settings.DisplayBackgroundShape() && !IsNoColor(settings.PageBackColor()))
     return settings.PageBackColor();
   return View().ActualBackColor();
@@ -300,10 +290,12 @@ std::unique_ptr<DocumentLayoutExporter> NonPrintView<Base>::CreateDocumentLayout
   std::unique_ptr<ScreenOptimizedGraphicsDocumentLayoutExporter> exporter;
   if (this->AllowDisplayLineNumbers())
     exporter = std::make_unique<ScreenOptimizedGraphicsDocumentLayoutExporter>(
-        this->DocumentModel(), painter, bounds, DefaultTextColors(), this->ScaleFactor());
+        *this->DocumentLayout().DocumentModel(), painter, bounds, DefaultTextColors(),
+        this->ScaleFactor());
   else
     exporter = std::make_unique<ScreenOptimizedGraphicsDocumentLayoutExporterNoLineNumbers>(
-        this->DocumentModel(), painter, bounds, DefaultTextColors(), this->ScaleFactor());
+        *this->DocumentLayout().DocumentModel(), painter, bounds, DefaultTextColors(),
+        this->ScaleFactor());
   exporter->SetVisibleBounds(this->MapVisibleFragment(bounds, page_view_info));
   return exporter;
 }
@@ -325,7 +317,7 @@ std::unique_ptr<RichEditViewBackgroundPainter> DraftView::CreateBackgroundPainte
 
 std::unique_ptr<DocumentFormattingController> DraftView::CreateDocumentFormattingController() {
   return DocumentFormattingController::Create<DraftViewDocumentFormattingController>(
-      DocumentLayout(), *DocumentModel().MainPieceTable());
+      DocumentLayout(), MainPieceTable());
 }
 
 std::unique_ptr<qw::PageViewInfoGenerator> DraftView::CreatePageViewInfoGenerator() {

@@ -8,7 +8,6 @@
 #include "layout/boxes/document_layout.h"
 #include "model/core/formatting_mark_visibility_options.h"
 #include "model/core/layout_unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/formatting/document_settings.h"
 #include "platform/images/picture.h"
 #include "platform/painting/canvas.h"
@@ -74,7 +73,7 @@ std::shared_ptr<const Picture> StretchPicture(const Picture* source, int32_t wid
 // Background painters -------------------------------------------------------------------------
 
 uint32_t RichEditViewBackgroundPainter::ActualPageBackColor() const {
-  const DocumentSettings& settings = view_.DocumentModel().DocumentSettings();
+  const DocumentSettings& settings = view_.DocumentSettings();
   if (settings.DisplayBackgroundShape() && !IsNoColor(settings.PageBackColor()))
     return settings.PageBackColor();
   return view_.ActualBackColor();
@@ -121,7 +120,7 @@ uint32_t RichEditViewPainter::ActualPageBackColor() const {
 }
 
 double RichEditViewPainter::PixelsPerPhysicalUnit() const {
-  const DocumentLayoutUnitConverter& converter = view_.DocumentModel().LayoutUnitConverter();
+  const DocumentLayoutUnitConverter& converter = view_.LayoutUnitConverter();
   return converter.LayoutUnitsToPixelsF(1.0F, converter.ScreenDpi());
 }
 
@@ -155,8 +154,8 @@ const PageViewInfo* RichEditViewPainter::FindPageViewInfo(int32_t page_index) co
 
 void RichEditViewPainter::BeginDraw(painting::ICanvas& canvas) {
   canvas_ = &canvas;
-  min_readable_text_height_ = CalculateMinReadableTextHeight(
-      view_.DocumentModel().LayoutUnitConverter(), view_.ZoomFactor(), canvas.DpiY());
+  min_readable_text_height_ = CalculateMinReadableTextHeight(view_.LayoutUnitConverter(),
+                                                             view_.ZoomFactor(), canvas.DpiY());
   physical_left_invisible_width_ = view_.GetPhysicalLeftInvisibleWidth();
 }
 
@@ -225,8 +224,7 @@ void RichEditViewPainter::DrawPageContent(const PageViewInfo& page_view_info, Pa
   const Rect bounds = GetPageBounds(page_view_info);
   std::unique_ptr<DocumentLayoutExporter> exporter =
       CreateDocumentLayoutExporter(painter, page_view_info, bounds);
-  qw::DocumentModel& model = view_.DocumentModel();
-  exporter->SetShowWhitespace(model.FormattingMarkVisibilityOptions().ShowHiddenText());
+  exporter->SetShowWhitespace(view_.FormattingMarkVisibilityOptions().ShowHiddenText());
   exporter->SetMinReadableTextHeight(min_readable_text_height_);
   exporter->SetBackColor(ActualPageBackColor(), bounds);
   exporter->SetReadOnly(view_.Control().ReadOnly());

@@ -11,7 +11,8 @@
 #include "model/core/display_options.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/core/text_colors.h"
-#include "model/document/document_model.h"
+#include "model/document/document_selections.h"
+#include "model/document/model_tiers.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
@@ -160,16 +161,17 @@ HeaderFooterDecoratorPainter::HeaderFooterDecoratorPainter(
   line_pen_.style = painting::DashStyle::Dash;
   mark_font_.family = u"Calibri";
   // Points to the canvas pixels the decorations are drawn in, at the screen resolution.
-  const float dpi = view.DocumentModel().LayoutUnitConverter().ScreenDpi();
+  const float dpi = view.LayoutUnitConverter().ScreenDpi();
   mark_font_.size = kMarkFontSizeInPoints * dpi / 72.0F;
 }
 
 std::u16string HeaderFooterDecoratorPainter::Caption(const HeaderFooterPageAreaBase& area) const {
   const auto* content = dynamic_cast<const SectionHeaderFooterBase*>(area.ContentType());
   std::u16string caption = content ? content->Caption() : std::u16string();
-  qw::DocumentModel& model = view_.DocumentModel();
-  if (model.Sections().Count() > 1) {
-    const int32_t index = IndexOfSection(model.Sections(), area.Section());
+  const SectionCollection& sections =
+      AsSectionCollection(view_.DocumentLayout().DocumentModel()->Sections());
+  if (sections.Count() > 1) {
+    const int32_t index = IndexOfSection(sections, area.Section());
     caption = Format(u"%s -Section %d-", caption, 1 + index);
   }
   return caption;
@@ -254,7 +256,7 @@ void HeaderFooterDecoratorPainter::DrawHeaderFooterDecorator(Painter& painter,
 
 void HeaderFooterDecoratorPainter::DrawDecorators(Painter& painter,
                                                   const std::vector<PageViewInfo*>& view_infos) {
-  CustomPieceTable* active = view_.DocumentModel().ActivePieceTable();
+  CustomPieceTable* active = view_.Selections().ActivePieceTable();
   if (active == nullptr || active->ContentType() == nullptr ||
       !active->ContentType()->IsHeaderFooter())
     return;
@@ -285,7 +287,7 @@ uint32_t PrintLayoutViewPainter::HeaderFooterMarkTextColor() const {
 }
 
 uint32_t PrintLayoutViewPainter::GetPageBackColor() const {
-  const DocumentSettings& settings = View().DocumentModel().DocumentSettings();
+  const DocumentSettings& settings = View().DocumentSettings();
   if (settings.DisplayBackgroundShape() && !IsNoColor(settings.PageBackColor()))
     return settings.PageBackColor();
   return View().ActualBackColor();
@@ -362,24 +364,24 @@ void PrintLayoutView::SetMaxHorizontalPageCount(int32_t value) {
 std::unique_ptr<DocumentFormattingController>
 PrintLayoutView::CreateDocumentFormattingController() {
   return DocumentFormattingController::Create<PrintLayoutViewDocumentFormattingController>(
-      DocumentLayout(), *DocumentModel().MainPieceTable());
+      DocumentLayout(), MainPieceTable());
 }
 
 std::unique_ptr<qw::PageViewInfoGenerator> PrintLayoutView::CreatePageViewInfoGenerator() {
-  const int32_t gap = DocumentModel().LayoutUnitConverter().DocumentsToLayoutUnits(60);
+  const int32_t gap = LayoutUnitConverter().DocumentsToLayoutUnits(60);
   return std::make_unique<PrintLayoutViewPageViewInfoGenerator>(*this, DocumentLayout(),
                                                                 PageViewInfos(), gap);
 }
 
 std::unique_ptr<ViewSelectionLayout> PrintLayoutView::CreateSelectionLayout() {
-  CustomPieceTable* active = DocumentModel().ActivePieceTable();
+  CustomPieceTable* active = Selections().ActivePieceTable();
   const bool header_footer =
       active != nullptr && active->ContentType() && active->ContentType()->IsHeaderFooter();
   return CreateSelectionLayoutForActiveStory(*this, header_footer ? preferred_page_index_ : -1);
 }
 
 void PrintLayoutView::OnActivePieceTableChanged() {
-  CustomPieceTable* active = DocumentModel().ActivePieceTable();
+  CustomPieceTable* active = Selections().ActivePieceTable();
   const ContentTypeBase* content = active ? active->ContentType() : nullptr;
   if (content != nullptr && content->IsHeaderFooter()) {
     int32_t index = CurrentPageIndex();
@@ -397,7 +399,7 @@ void PrintLayoutView::OnActivePieceTableChanged() {
 int32_t PrintLayoutView::GetHorizontalOffsetCorrection() const {
   int32_t c = std::max(0, Control().ViewHost().HorizontalRulerHeight());
   c = std::max(c, Control().ViewHost().VerticalRulerWidth());
-  const DocumentLayoutUnitConverter& converter = DocumentModel().LayoutUnitConverter();
+  const DocumentLayoutUnitConverter& converter = LayoutUnitConverter();
   const float units = converter.PixelsToLayoutUnitsF(static_cast<float>(c), converter.ScreenDpi());
   return static_cast<int32_t>(std::lround(units / ScaleFactor()));
 }
@@ -412,9 +414,9 @@ std::unique_ptr<DocumentLayoutExporter> PrintLayoutView::CreateDocumentLayoutExp
     Painter& painter, const Rect& bounds) {
   if (AllowDisplayLineNumbers())
     return std::make_unique<ScreenOptimizedGraphicsDocumentLayoutExporter>(
-        DocumentModel(), painter, bounds, DefaultTextColors(), ScaleFactor());
+        *DocumentLayout().DocumentModel(), painter, bounds, DefaultTextColors(), ScaleFactor());
   return std::make_unique<ScreenOptimizedGraphicsDocumentLayoutExporterNoLineNumbers>(
-      DocumentModel(), painter, bounds, DefaultTextColors(), ScaleFactor());
+      *DocumentLayout().DocumentModel(), painter, bounds, DefaultTextColors(), ScaleFactor());
 }
 
 std::unique_ptr<RichEditViewPainter> PrintLayoutView::CreatePainter(const ViewTheme& theme) {

@@ -11,7 +11,6 @@
 #include "layout/tables/table_view_infos.h"
 #include "model/core/document_model_position.h"
 #include "model/core/layout_unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
@@ -385,9 +384,8 @@ SelectionLayout::SelectionLayout(RichEditView& view, int32_t preferred_page_inde
 SelectionLayout::~SelectionLayout() = default;
 
 CustomPieceTable& SelectionLayout::ActivePieceTable() const {
-  qw::DocumentModel& model = view_.DocumentModel();
-  CustomPieceTable* active = model.ActivePieceTable();
-  return active ? *active : *model.MainPieceTable();
+  CustomPieceTable* active = view_.Selections().ActivePieceTable();
+  return active ? *active : view_.MainPieceTable();
 }
 
 DocumentSelectionLayout* SelectionLayout::LastDocumentSelectionLayout() const {
@@ -413,7 +411,7 @@ void SelectionLayout::Update() {
       last != nullptr && last->UpdatedSuccessfully())
     return;
   document_selection_layouts_.emplace();
-  Selection* selection = view_.DocumentModel().Selections().Full();
+  Selection* selection = view_.Selections().Full();
   if (selection == nullptr) return;
   const int32_t count = selection->Count();
   for (int32_t i = 0; i < count; ++i) {
@@ -489,7 +487,7 @@ DocumentLayoutPosition* SelectionLayout::EndLayoutPosition() {
 }
 
 const DocumentLayoutUnitConverter& SelectionLayout::UnitConverter() const {
-  return view_.DocumentModel().LayoutUnitConverter();
+  return view_.LayoutUnitConverter();
 }
 
 float SelectionLayout::DefaultDpi() const { return UnitConverter().ScreenDpi(); }
@@ -529,7 +527,7 @@ std::unique_ptr<DocumentSelectionLayout> TextBoxSelectionLayout::CreateDocumentS
 
 std::unique_ptr<SelectionLayout> CreateSelectionLayoutForActiveStory(RichEditView& view,
                                                                      int32_t preferred_page_index) {
-  CustomPieceTable* active = view.DocumentModel().ActivePieceTable();
+  CustomPieceTable* active = view.Selections().ActivePieceTable();
   ContentTypeBase* content = active ? active->ContentType() : nullptr;
   if (content != nullptr && content->IsHeaderFooter())
     return std::make_unique<HeaderFooterSelectionLayout>(view, preferred_page_index);

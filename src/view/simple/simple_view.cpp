@@ -13,7 +13,6 @@
 #include "layout/formatter/rows_controller.h"
 #include "model/core/display_options.h"
 #include "model/core/layout_unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/document_options.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/document_settings.h"
@@ -42,7 +41,8 @@ SimpleViewPageController::SimpleViewPageController(DocumentLayout& layout)
 }
 
 void SimpleViewPageController::ResetVirtualPageSize() {
-  const DocumentLayoutUnitConverter& converter = GetDocumentModel().LayoutUnitConverter();
+  const DocumentLayoutUnitConverter& converter =
+      GetDocumentLayout().DocumentModel()->LayoutUnitConverter();
   virtual_page_height_ = converter.DocumentsToLayoutUnits(SimpleView::kVirtualPageHeight);
   virtual_page_width_ = converter.DocumentsToLayoutUnits(SimpleView::kVirtualPageWidth);
   min_page_width_ = virtual_page_width_;
@@ -70,7 +70,7 @@ int32_t SimpleViewPageController::CalculateAreasMaxRight(const PageAreaCollectio
 
 std::unique_ptr<PageBoundsCalculator> SimpleViewPageController::CreatePageBoundsCalculator() {
   return std::make_unique<SimplePageBoundsCalculator>(
-      GetDocumentModel().ToDocumentLayoutUnitConverter(), *this);
+      GetDocumentLayout().DocumentModel()->ToDocumentLayoutUnitConverter(), *this);
 }
 
 void SimpleViewPageController::FinalizePagePrimaryFormatting(Page& page, bool document_ended) {
@@ -101,7 +101,7 @@ Rect SimplePageBoundsCalculator::CalculatePageClientBounds(const Section& /*sect
 std::unique_ptr<ColumnsBoundsCalculator>
 SimpleViewColumnController::CreateColumnBoundsCalculator() {
   return std::make_unique<SimpleViewColumnsBoundsCalculator>(
-      PageAreas().Pages().GetDocumentModel().ToDocumentLayoutUnitConverter());
+      PageAreas().Pages().GetDocumentLayout().DocumentModel()->ToDocumentLayoutUnitConverter());
 }
 
 // The controllers -------------------------------------------------------------------------------
@@ -118,11 +118,7 @@ Ref<qw::ColumnController> SimpleViewDocumentFormattingController::CreateColumnCo
 }
 
 std::unique_ptr<RowsController> SimpleViewDocumentFormattingController::CreateRowController() {
-  const bool match = GetDocumentModel()
-                         .Options()
-                         .LayoutOptions()
-                         .SimpleView()
-                         .MatchHorizontalTableIndentsToTextEdge();
+  const bool match = LayoutOptions().SimpleView().MatchHorizontalTableIndentsToTextEdge();
   return RowsController::Create<SimpleViewRowsController>(*this, GetPieceTable(),
                                                           ColumnController(), match);
 }
@@ -188,12 +184,7 @@ SimpleViewRowsController::CreateFloatingObjectSizeAndPositionController() {
 
 std::unique_ptr<TableGridCalculator> SimpleViewRowsController::CreateTableGridCalculator(
     TableWidthsCalculatorBase& widths_calculator, int32_t max_table_width) const {
-  const bool allow = GetPieceTable()
-                         .DocumentModel()
-                         ->Options()
-                         .LayoutOptions()
-                         .SimpleView()
-                         .AllowTablesToExtendIntoMargins();
+  const bool allow = LayoutOptions().SimpleView().AllowTablesToExtendIntoMargins();
   return std::make_unique<TableGridCalculator>(
       &widths_calculator, max_table_width,
       TableGridCalculatorOptions{.allow_tables_to_extend_into_margins = allow,
@@ -241,7 +232,7 @@ RectF SimpleViewPainter::IntersectClipBounds(const RectF& /*old_clip*/, const Re
 }
 
 uint32_t SimpleViewBackgroundPainter::ActualPageBackColor() const {
-  const uint32_t color = View().DocumentModel().DocumentSettings().PageBackColor();
+  const uint32_t color = View().DocumentSettings().PageBackColor();
   return IsNoColor(color) ? View().ActualBackColor() : color;
 }
 
@@ -267,7 +258,8 @@ Rect SimpleView::ActualPadding() const {
 }
 
 void SimpleView::ResetWholeLayout(bool redraw) {
-  qw::DocumentModel& model = DocumentModel();
+  // The model the view's layout was made for, at the tier of the update bracket.
+  CustomDocumentModel& model = *DocumentLayout().DocumentModel();
   {
     SuspendFormatting();
     Finally resume([this] { ResumeFormatting(); });
@@ -311,8 +303,7 @@ void SimpleView::Assign(const RichEditView& source) {
 }
 
 int32_t SimpleView::RequiredVirtualPageWidth() const {
-  const int32_t minimum =
-      DocumentModel().LayoutUnitConverter().DocumentsToLayoutUnits(kMinVirtualPageWidth);
+  const int32_t minimum = LayoutUnitConverter().DocumentsToLayoutUnits(kMinVirtualPageWidth);
   const double width = static_cast<double>(Bounds().Width()) / ScaleFactor();
   return std::max(minimum, ClampTo32(static_cast<int64_t>(std::clamp(width, -2e9, 2e9))));
 }
@@ -394,7 +385,7 @@ Size SimpleView::CalcBestSize(bool fixed_width) {
     PageViewInfoGenerator().SetTopInvisibleHeight(top_invisible_height);
   }
   if (internal_word_wrap_ != word_wrap) SetInternalWordWrap(word_wrap);
-  const DocumentLayoutUnitConverter& converter = DocumentModel().LayoutUnitConverter();
+  const DocumentLayoutUnitConverter& converter = LayoutUnitConverter();
   const float dpi = converter.ScreenDpi();
   return {converter.LayoutUnitsToPixels(ClampTo32(std::max<int64_t>(width, 0)), dpi),
           converter.LayoutUnitsToPixels(ClampTo32(height), dpi)};
@@ -424,7 +415,7 @@ std::unique_ptr<DocumentLayoutExporter> SimpleView::CreateDocumentLayoutExporter
 std::unique_ptr<DocumentFormattingController> SimpleView::CreateDocumentFormattingController() {
   std::unique_ptr<SimpleViewDocumentFormattingController> controller =
       DocumentFormattingController::Create<SimpleViewDocumentFormattingController>(
-          DocumentLayout(), *DocumentModel().MainPieceTable(), *this);
+          DocumentLayout(), MainPieceTable(), *this);
   UpdateVirtualPageSize(*controller);
   return controller;
 }
