@@ -16,7 +16,7 @@
 
 namespace qw {
 
-class DocumentModel;
+class DocumentMailMerge;
 
 class InMemoryMailMergeDataSource final : public MemoryTabularDataSource {
  public:
@@ -102,7 +102,7 @@ class MailMergeDataService final : public IMailMergeDataService {
   std::shared_ptr<IDynamicObjectPropertyValueProvider> dynamic_object_property_value_provider_;
 };
 
-// The column names of the document's data source for the user to choose from; none without one.
-std::vector<MergeFieldName> GetDatabaseFieldNames(DocumentModel& document_model);
+// The column names of the document's mail-merge data source for the user to choose from; none without one.
+std::vector<MergeFieldName> GetDatabaseFieldNames(const DocumentMailMerge& mail_merge);
 
 }  // namespace qw
