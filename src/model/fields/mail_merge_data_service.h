@@ -102,7 +102,7 @@ class MailMergeDataService final : public IMailMergeDataService {
   std::shared_ptr<IDynamicObjectPropertyValueProvider> dynamic_object_property_value_provider_;
 };
 
-// The column names of the document's mail-merge data source for the user to choose from; none without one.
+// The column names of the document's data source for the user to choose from; none without one.
 std::vector<MergeFieldName> GetDatabaseFieldNames(const DocumentMailMerge& mail_merge);
 
 }  // namespace qw
