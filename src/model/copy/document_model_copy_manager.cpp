@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "model/core/history.h"
-#include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/document/section.h"
 #include "model/tables/story_tables.h"
@@ -15,11 +14,16 @@ namespace qw {
 namespace {
 
 template <typename Item>
-Item& AddAndExecute(DocumentModel& model, std::unique_ptr<Item> item) {
+Item& AddAndExecute(CustomDocumentModel& model, std::unique_ptr<Item> item) {
   Item& added = *item;
   model.History().Add(std::move(item));
   added.Execute();
   return added;
+}
+
+// The story's model at the tier its history and its table styles' copies live.
+SimpleDocumentModel& ModelOf(qw::PieceTable& piece_table) {
+  return *static_cast<SimplePieceTable&>(piece_table).DocumentModel();
 }
 
 const SimpleParagraph& ParagraphAt(const qw::PieceTable& piece_table, int32_t index) {
@@ -35,7 +39,7 @@ TableCopyHelper::TableCopyHelper(DocumentModelCopyManager& owner)
 
 void TableCopyHelper::CopyTables(const RunInfo& source_run_info) {
   qw::PieceTable& target = *owner_->TargetPieceTable();
-  const CustomDocumentCapabilitiesOptions& allowed = owner_->TargetModel()->DocumentCapabilities();
+  const CustomDocumentCapabilitiesOptions& allowed = ModelOf(target).DocumentCapabilities();
   if (!allowed.ParagraphsAllowed() || !allowed.TablesAllowed()) return;
   StoryTables* source_tables = FindStoryTables(*owner_->SourcePieceTable());
   if (!source_tables) return;
@@ -104,7 +108,7 @@ void TableCopyHelper::CopyCellNodes(const TableCellNode& node, TableCell* parent
 
 Table* TableCopyHelper::CreateTable(qw::PieceTable& piece_table, TableCell* target_parent_cell,
                                     const TableCell& source_cell) {
-  DocumentModel& model = *piece_table.DocumentModel();
+  SimpleDocumentModel& model = ModelOf(piece_table);
   TableCollection& tables = TablesOf(piece_table);
   auto& item = AddAndExecute(model, std::make_unique<CreateEmptyTableHistoryItem>(
                                         &piece_table, tables, target_parent_cell));
@@ -125,7 +129,7 @@ Table* TableCopyHelper::CreateTable(qw::PieceTable& piece_table, TableCell* targ
 void TableCopyHelper::CreateRow(Table& table, const TableRowProperties& source_row_properties,
                                 const TableProperties& source_table_properties_exception) {
   qw::PieceTable& piece_table = *table.PieceTable();
-  auto& item = AddAndExecute(*piece_table.DocumentModel(),
+  auto& item = AddAndExecute(ModelOf(piece_table),
                              std::make_unique<InsertEmptyTableRowHistoryItem>(
                                  &piece_table, TablesOf(piece_table), table, table.Rows().Count()));
   item.Row()->Properties().CopyFrom(source_row_properties);
@@ -137,7 +141,7 @@ TableCell* TableCopyHelper::CreateCell(int32_t start_paragraph_index, int32_t en
   Table& table = *LastTargetTable();
   qw::PieceTable& piece_table = *table.PieceTable();
   TableRow& row = *table.LastRow();
-  auto& item = AddAndExecute(*piece_table.DocumentModel(),
+  auto& item = AddAndExecute(ModelOf(piece_table),
                              std::make_unique<InsertEmptyTableCellHistoryItem>(
                                  &piece_table, TablesOf(piece_table), row, row.CellCount(),
                                  start_paragraph_index, end_paragraph_index));
@@ -146,7 +150,7 @@ TableCell* TableCopyHelper::CreateCell(int32_t start_paragraph_index, int32_t en
   TableCellStyleCollection& styles = TableCellStylesOf(*owner_->SourceModel());
   const int32_t style = source_cell.StyleIndex();
   if (style > 0 && style < styles.Count())
-    cell->SetStyleIndex(styles.GetItem(style)->Copy(*piece_table.DocumentModel()));
+    cell->SetStyleIndex(styles.GetItem(style)->Copy(ModelOf(piece_table)));
   SetLastSourceCell(&source_cell);
   return cell;
 }

@@ -111,7 +111,20 @@ void CalculatedFieldBase::Initialize(PieceTable& piece_table, InstructionCollect
   if (piece_table.SupportFieldCommonStringFormat())
     common_string_format_ = switches_.GetString(u"$");
   use_current_culture_date_time_format_ =
-      piece_table.DocumentModel()->Options().FieldOptions().UseCurrentCultureDateTimeFormat();
+      OptionsOf(piece_table).FieldOptions().UseCurrentCultureDateTimeFormat();
+}
+
+DocumentOptions& CalculatedFieldBase::OptionsOf(const PieceTable& piece_table) {
+  return piece_table.DocumentModel()->Options();
+}
+
+std::unique_ptr<CustomDocumentModel> CalculatedFieldBase::CreateResultModel(
+    const PieceTable& source_piece_table) {
+  return source_piece_table.DocumentModel()->GetFieldResultModel();
+}
+
+PieceTable& CalculatedFieldBase::ResultStory(CustomDocumentModel& result) {
+  return *AsDocumentModel(result).MainPieceTable();
 }
 
 CalculatedFieldValue CalculatedFieldBase::Placeholder() const {

@@ -25,6 +25,7 @@ namespace qw {
 
 class DateTimeFieldFormatter;
 class DocumentModel;
+class DocumentOptions;
 class PieceTable;
 
 enum class MailMergeUsage : uint8_t { WithoutMergeData, WithMergeData };
@@ -145,6 +146,15 @@ class CalculatedFieldBase : public CustomCalculatedField, public IFieldSwitchDec
                                            MailMergeDataMode mail_merge_data_mode,
                                            Field& document_field) = 0;
   CalculatedFieldValue Placeholder() const;
+
+  // The options of the story's document.
+  static DocumentOptions& OptionsOf(const PieceTable& piece_table);
+  // A new model to hold the result, with the field display settings of the source story's
+  // document; kept at the tier a result value holds it.
+  static std::unique_ptr<CustomDocumentModel> CreateResultModel(
+      const PieceTable& source_piece_table);
+  // The main story of a model made by CreateResultModel.
+  static PieceTable& ResultStory(CustomDocumentModel& result);
 
  private:
   InstructionCollection switches_;

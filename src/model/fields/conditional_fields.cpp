@@ -6,7 +6,6 @@
 
 #include "base/culture.h"
 #include "model/copy/document_model_copy_command.h"
-#include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/editing/copy_fields_operation.h"
@@ -83,12 +82,12 @@ void IfField::CopyResultInterval(PieceTable& source, DocumentModel& target_model
 
 CoreValue IfField::GetCalculatedValueCore(PieceTable& source_piece_table, MailMergeDataMode,
                                           Field&) {
-  std::unique_ptr<DocumentModel> result = source_piece_table.DocumentModel()->GetFieldResultModel();
+  std::unique_ptr<CustomDocumentModel> result = CreateResultModel(source_piece_table);
   result->BeginUpdate();
-  CopyResultInterval(source_piece_table, *result,
+  CopyResultInterval(source_piece_table, AsDocumentModel(*result),
                      EvaluateCondition() ? true_result_ : false_result_);
   result->EndUpdate();
-  return CalculatedFieldValue(std::unique_ptr<CustomDocumentModel>(std::move(result)));
+  return CalculatedFieldValue(std::move(result));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -135,7 +134,7 @@ HyperlinkInfo HyperlinkField::CreateHyperlinkInfo() const {
 CalculatedFieldValue HyperlinkField::Update(SimplePieceTable& source_piece_table, MailMergeDataMode,
                                             Field& document_field) {
   auto& story = AsPieceTable(source_piece_table);
-  if (!story.DocumentModel()->DocumentCapabilities().HyperlinksAllowed())
+  if (!source_piece_table.DocumentModel()->DocumentCapabilities().HyperlinksAllowed())
     return CalculatedFieldValue(CalculatedFieldValue::RawValue(),
                                 {FieldResultOption::KeepOldResult});
   const HyperlinkInfo info = CreateHyperlinkInfo();

@@ -7,7 +7,6 @@
 #include "base/messages.h"
 #include "base/utf.h"
 #include "model/core/display_options.h"
-#include "model/document/document_model.h"
 #include "model/document/document_options.h"
 #include "model/document/piece_table.h"
 #include "model/fields/uri_stream_service.h"
@@ -57,11 +56,10 @@ void IncludePictureField::Initialize(PieceTable& piece_table, InstructionCollect
 }
 
 std::vector<std::u16string> IncludePictureField::GetCandidates(
-    const DocumentModel& document_model) const {
+    const DocumentOptions& options) const {
   const std::u16string reduced = ReduceDoubledBackslashes(document_name_);
   std::vector<std::u16string> candidates{document_name_, reduced};
-  const std::u16string& file_name =
-      document_model.Options().DocumentSaveOptions().CurrentFileName();
+  const std::u16string& file_name = options.DocumentSaveOptions().CurrentFileName();
   if (file_name.empty() || !HoldsOnlyPathCharacters(document_name_)) return candidates;
   if (UriStreamService::IsHttpAddress(document_name_) ||
       std::filesystem::path(Utf16ToUtf8(reduced)).is_absolute())
@@ -74,20 +72,19 @@ std::vector<std::u16string> IncludePictureField::GetCandidates(
 }
 
 void IncludePictureField::InsertPicture(std::shared_ptr<OfficeImage> image,
-                                        DocumentModel& target_model, bool suppress_store) const {
+                                        PieceTable& target_story, bool suppress_store) const {
   image->SetSuppressStore(suppress_store);
-  InsertInlinePicture(*target_model.MainPieceTable(), 0, std::move(image));
+  InsertInlinePicture(target_story, 0, std::move(image));
 }
 
 CoreValue IncludePictureField::GetCalculatedValueCore(PieceTable& source_piece_table,
                                                       MailMergeDataMode mail_merge_data_mode,
                                                       Field&) {
-  DocumentModel& document_model = *source_piece_table.DocumentModel();
   std::shared_ptr<IUriStreamService> streams =
       DocumentService<IUriStreamService>(source_piece_table);
   if (!streams) streams = std::make_shared<UriStreamService>();
   std::shared_ptr<OfficeImage> image;
-  for (const std::u16string& candidate : GetCandidates(document_model)) {
+  for (const std::u16string& candidate : GetCandidates(OptionsOf(source_piece_table))) {
     std::optional<std::vector<uint8_t>> bytes = streams->GetStream(candidate);
     if (!bytes) continue;
     // Bytes that are no picture end the search with the image error: the name was found.
@@ -97,11 +94,11 @@ CoreValue IncludePictureField::GetCalculatedValueCore(PieceTable& source_piece_t
   if (!image)
     throw RichEditException(
         Format(Str(StringId::RichEditExceptionPictureNotFound), document_name_));
-  std::unique_ptr<DocumentModel> result = document_model.GetFieldResultModel();
-  InsertPicture(std::move(image), *result,
+  std::unique_ptr<CustomDocumentModel> result = CreateResultModel(source_piece_table);
+  InsertPicture(std::move(image), ResultStory(*result),
                 suppress_store_graphics_data_with_document_ &&
                     mail_merge_data_mode != MailMergeDataMode::FinalMerging);
-  return CalculatedFieldValue(std::unique_ptr<CustomDocumentModel>(std::move(result)));
+  return CalculatedFieldValue(std::move(result));
 }
 
 }  // namespace qw

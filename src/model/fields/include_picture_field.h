@@ -12,7 +12,7 @@
 
 namespace qw {
 
-class DocumentModel;
+class DocumentOptions;
 class OfficeImage;
 
 class IncludePictureField : public CalculatedFieldBase {
@@ -37,10 +37,11 @@ class IncludePictureField : public CalculatedFieldBase {
     return suppress_store_graphics_data_with_document_;
   }
   // Where the picture is looked for, in order: the name as written, with doubled backslashes
-  // made single, then both beside the document's file (when it has one).
-  std::vector<std::u16string> GetCandidates(const DocumentModel& document_model) const;
+  // made single, then both beside the document's file (when it has one), which `options` (the
+  // document's) name.
+  std::vector<std::u16string> GetCandidates(const DocumentOptions& options) const;
   // The picture at the start of the result model's story, at its own size.
-  void InsertPicture(std::shared_ptr<OfficeImage> image, DocumentModel& target_model,
+  void InsertPicture(std::shared_ptr<OfficeImage> image, PieceTable& target_story,
                      bool suppress_store) const;
 
  protected:

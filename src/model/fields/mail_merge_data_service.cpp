@@ -5,7 +5,6 @@
 #include "base/exception.h"
 #include "base/format.h"
 #include "model/document/document_mail_merge.h"
-#include "model/document/document_model.h"
 
 namespace qw {
 
@@ -98,9 +97,8 @@ void MailMergeDataService::EndMailMerge(IMailMergeDataService& field_data_servic
   if (service.data_controller_ != data_controller_) service.DestroyDataController();
 }
 
-std::vector<MergeFieldName> GetDatabaseFieldNames(DocumentModel& document_model) {
-  const RichEditDataControllerAdapterBase& controller =
-      *document_model.MailMerge().MailMergeDataController();
+std::vector<MergeFieldName> GetDatabaseFieldNames(const DocumentMailMerge& mail_merge) {
+  const RichEditDataControllerAdapterBase& controller = *mail_merge.MailMergeDataController();
   if (!controller.IsReady()) return {};
   return controller.GetColumnNames();
 }

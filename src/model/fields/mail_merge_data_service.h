@@ -16,7 +16,7 @@
 
 namespace qw {
 
-class DocumentModel;
+class DocumentMailMerge;
 
 class InMemoryMailMergeDataSource final : public MemoryTabularDataSource {
  public:
@@ -103,6 +103,6 @@ class MailMergeDataService final : public IMailMergeDataService {
 };
 
 // The column names of the document's data source for the user to choose from; none without one.
-std::vector<MergeFieldName> GetDatabaseFieldNames(DocumentModel& document_model);
+std::vector<MergeFieldName> GetDatabaseFieldNames(const DocumentMailMerge& mail_merge);
 
 }  // namespace qw

@@ -1,7 +1,6 @@
 #include "model/fields/page_ref_field.h"
 
 #include "base/utf.h"
-#include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_updater.h"
@@ -53,17 +52,17 @@ CoreValue PageRefField::GetCalculatedValueCore(PieceTable& source_piece_table,
                                                MailMergeDataMode mail_merge_data_mode, Field&) {
   if (target_page_number_ < 0) return CalculatedFieldValue(std::u16string());
   if (!create_hyperlink_) return CalculatedFieldValue(static_cast<double>(target_page_number_));
-  std::unique_ptr<DocumentModel> result = source_piece_table.DocumentModel()->GetFieldResultModel();
-  PieceTable& story = *result->MainPieceTable();
+  std::unique_ptr<CustomDocumentModel> result = CreateResultModel(source_piece_table);
+  PieceTable& story = ResultStory(*result);
   const std::u16string code = GetHyperlinkCode();
   const auto code_length = static_cast<int32_t>(code.size());
   story.InsertText(0, code);
   Field* link = story.CreateField(0, code_length);
   story.InsertText(code_length + 2, GetHyperlinkText());
   // The result model needs the calculator to make the link a link.
-  AddFieldServices(*result);
+  AddFieldServices(AsDocumentModel(*result));
   FieldUpdater(story).UpdateField(*link, mail_merge_data_mode);
-  return CalculatedFieldValue(std::unique_ptr<CustomDocumentModel>(std::move(result)));
+  return CalculatedFieldValue(std::move(result));
 }
 
 }  // namespace qw

@@ -1,6 +1,5 @@
 #include "model/fields/piece_table_field_tokens.h"
 
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/fields/document_field_iterator.h"
 #include "model/fields/field_scanner.h"
@@ -10,7 +9,8 @@ namespace qw {
 
 TokenPtr GetFieldToken(PieceTable& piece_table, const Field& field) {
   DocumentFieldIterator iterator(piece_table, field.Code().Start(), field.Code().End());
-  const qw::DocumentModel& model = *piece_table.DocumentModel();
+  const SimpleDocumentModel& model =
+      *static_cast<const SimplePieceTable&>(piece_table).DocumentModel();
   FieldScanner scanner(iterator, {.max_field_switch_length = model.MaxFieldSwitchLength(),
                                   .enable_field_names = model.EnableFieldNames(),
                                   .support_field_common_string_format =

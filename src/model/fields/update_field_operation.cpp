@@ -7,7 +7,6 @@
 #include "model/core/document_model_position.h"
 #include "model/core/history.h"
 #include "model/core/selection_ranges.h"
-#include "model/document/document_model.h"
 #include "model/document/layout_dependent_runs.h"
 #include "model/document/piece_table.h"
 #include "model/document/run_inserters.h"
@@ -28,10 +27,15 @@ const SimplePieceTable& MainStoryOf(const CustomDocumentModel& model) {
   return *static_cast<const SimpleDocumentModel&>(model).MainPieceTable();
 }
 
+// The story's model at the tier its history, selection and update bracket live.
+SimpleDocumentModel& ModelOf(const PieceTable& piece_table) {
+  return *static_cast<const SimplePieceTable&>(piece_table).DocumentModel();
+}
+
 // A paragraph of a result model lends its style (copied into this document), its own
 // formatting and its own tab stops to the paragraph made for it.
 void CopyParagraphFormatting(const SimpleParagraph& source, Paragraph& target,
-                             DocumentModel& target_model) {
+                             CustomDocumentModel& target_model) {
   CustomDocumentModel& source_model = *source.PieceTable()->DocumentModel();
   if (ParagraphStyle* style = source_model.ParagraphStyles().GetItem(source.ParagraphStyleIndex()))
     target.SetParagraphStyleIndex(style->Copy(target_model));
@@ -72,22 +76,22 @@ UpdateFieldOperationResult UpdateFieldOperation::InsertResult(
     if (field.IsCodeView()) piece_table_.ToggleFieldCodes(field);
     return {qw::UpdateFieldResult::FieldUpdated, suppress_inner};
   }
-  DocumentModelUpdateScope update(DocumentModel());
-  HistoryTransaction transaction(&DocumentModel().History());
+  DocumentModelUpdateScope update(ModelOf(piece_table_));
+  HistoryTransaction transaction(&ModelOf(piece_table_).History());
   if (piece_table_.IsHyperlinkField(field)) piece_table_.RemoveHyperlinkInfo(field.Index());
   BeginFieldUpdate(field);
   UpdateFieldOperationResult outcome;
   try {
     outcome = UpdateFieldResult(*result, update_type);
   } catch (const Exception&) {
-    RollBackTransaction(DocumentModel().History(), transaction_start_);
+    RollBackTransaction(ModelOf(piece_table_).History(), transaction_start_);
     EndFieldUpdate();
     throw;
   }
   EndFieldUpdate();
   // The new result is the update's, not typing: text typed on at its end starts a step of its
   // own, or undoing the typing would take the update with it.
-  DocumentModel().ResetMerging();
+  ModelOf(piece_table_).ResetMerging();
   if (outcome.update_field_result != qw::UpdateFieldResult::FieldUpdatedAndCodeDeleted &&
       field.IsCodeView())
     piece_table_.ToggleFieldCodes(field);
@@ -98,8 +102,8 @@ void UpdateFieldOperation::BeginFieldUpdate(Field& field) {
   field_ = &field;
   start_result_log_pos_ = piece_table_.GetRunLogPosition(field.Result().Start());
   end_result_log_pos_ = start_result_log_pos_ + field.GetResultLength(piece_table_) - 1;
-  DocumentModel().History().BeginTransaction();
-  const CompositeHistoryItem* open = DocumentModel().History().Transaction();
+  ModelOf(piece_table_).History().BeginTransaction();
+  const CompositeHistoryItem* open = ModelOf(piece_table_).History().Transaction();
   transaction_start_ = open ? open->Count() : 0;
 }
 
@@ -107,7 +111,7 @@ void UpdateFieldOperation::EndFieldUpdate() {
   field_ = nullptr;
   start_result_log_pos_ = -1;
   end_result_log_pos_ = -1;
-  DocumentModel().History().EndTransaction();
+  ModelOf(piece_table_).History().EndTransaction();
 }
 
 UpdateFieldOperationResult UpdateFieldOperation::UpdateFieldResult(
@@ -134,7 +138,7 @@ UpdateFieldOperationResult UpdateFieldOperation::UpdateFieldResult(
     return {qw::UpdateFieldResult::FieldUpdatedAndCodeDeleted, suppress_inner};
   }
   const int32_t old_length = end - start + 1;
-  const SimpleSelection& selection = DocumentModel().Selection();
+  const SimpleSelection& selection = ModelOf(piece_table_).Selection();
   const bool selection_covered = selection.PieceTable() == &piece_table_ &&
                                  selection.Length() > 0 && selection.NormalizedStart() <= start &&
                                  selection.NormalizedEnd() >= end + 1;
@@ -154,7 +158,7 @@ UpdateFieldOperationResult UpdateFieldOperation::UpdateFieldResult(
       (selection.NormalizedStart() > start || selection.NormalizedEnd() < start + length)) {
     const int32_t new_start = std::min(selection.NormalizedStart(), start);
     const int32_t new_end = std::max(selection.NormalizedEnd(), start + length);
-    SimpleSelection& changeable = DocumentModel().Selection();
+    SimpleSelection& changeable = ModelOf(piece_table_).Selection();
     changeable.SetStart(new_start);
     changeable.SetEnd(new_end);
   }
@@ -194,7 +198,8 @@ void UpdateFieldOperation::ApplyLastParagraphFormatting(const CustomDocumentMode
   const int32_t first =
       DocumentModelPosition::FromLogPosition(&piece_table_, start).ParagraphIndex();
   CopyParagraphFormatting(*source.Paragraphs().GetItem(count - 1),
-                          *piece_table_.Paragraphs().GetItem(first + count - 1), DocumentModel());
+                          *piece_table_.Paragraphs().GetItem(first + count - 1),
+                          ModelOf(piece_table_));
 }
 
 int32_t UpdateFieldOperation::GetStartPosition(bool final_merge) const {
@@ -347,7 +352,7 @@ int32_t UpdateFieldOperation::InsertDocumentModelContent(const CustomDocumentMod
     if (p + 1 < paragraph_count) {
       piece_table_.InsertParagraph(position + inserted);
       CopyParagraphFormatting(paragraph, *piece_table_.FindParagraph(position + inserted),
-                              DocumentModel());
+                              ModelOf(piece_table_));
       ++inserted;
     }
   }

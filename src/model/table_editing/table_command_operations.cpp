@@ -5,7 +5,6 @@
 #include "base/exception.h"
 #include "model/core/history.h"
 #include "model/core/history_rollback.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/run_inserters.h"
 #include "model/table_editing/table_delete_commands.h"
@@ -96,7 +95,8 @@ namespace {
 // The steps of an operation as one undo step, taken back whole when a step raises.
 template <typename Action>
 void AsOneStep(PieceTable& piece_table, Action&& action) {
-  RunInUndoStep(*piece_table.DocumentModel(), std::forward<Action>(action));
+  RunInUndoStep(*static_cast<SimplePieceTable&>(piece_table).DocumentModel(),
+                std::forward<Action>(action));
 }
 
 }  // namespace

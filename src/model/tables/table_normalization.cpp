@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/frame_properties.h"
 #include "model/story/simple_paragraph.h"
@@ -181,7 +180,7 @@ bool Table::AllCellsHasVerticalMerge(const TableRow& row) {
 }
 
 void Table::NormalizeRows() {
-  qw::DocumentModel& model = *DocumentModel();
+  SimpleDocumentModel& model = *static_cast<SimplePieceTable*>(piece_table_)->DocumentModel();
   const bool force_notify = model.ForceNotifyStructureChanged();
   model.SetForceNotifyStructureChanged(true);
   // Asked only when a row goes: finding the table among the story's is a walk.
@@ -263,7 +262,9 @@ void Table::NormalizeRowGridBefore(TableRow& row, int32_t min_grid_before, int32
 }
 
 TableGridIntervalList Table::GetGridIntervals() const {
-  RtfTableWidthsCalculator widths(DocumentModel()->ToDocumentLayoutUnitConverter());
+  RtfTableWidthsCalculator widths(static_cast<SimplePieceTable*>(piece_table_)
+                                      ->DocumentModel()
+                                      ->ToDocumentLayoutUnitConverter());
   TableGridCalculator calculator(&widths, kUnboundedWidth, {});
   return calculator.CalculateGridIntervals(*this, kUnboundedWidth);
 }
@@ -362,7 +363,9 @@ void Table::InitializeColumnWidths(TableAutoFitBehaviorType auto_fit_behavior,
   }
   const bool match = match_horizontal_table_indents_to_text_edge;
   const DocumentModelUnitToLayoutUnitConverter& converter =
-      DocumentModel()->ToDocumentLayoutUnitConverter();
+      static_cast<SimplePieceTable*>(piece_table_)
+          ->DocumentModel()
+          ->ToDocumentLayoutUnitConverter();
   int32_t width = GetTableWidth(outer_column_width, match);
   if (match) width = converter.ToLayoutUnits(width);
   // Shares by cell index: a row never has more cells than the table has columns.

@@ -195,7 +195,7 @@ TEST(DocumentMailMergeEvents, RaisersAnswerTrueWithoutHandlersAndFalseWhenOneCan
   EXPECT_FALSE(model->MailMerge().RaiseMailMergeStarted(started));
   MailMergeRecordFinishedEventArgs finished(nullptr, model.get(), model.get());
   EXPECT_TRUE(model->MailMerge().RaiseMailMergeRecordFinished(finished));
-  EXPECT_TRUE(GetDatabaseFieldNames(*model).empty());
+  EXPECT_TRUE(GetDatabaseFieldNames(model->MailMerge()).empty());
 }
 
 TEST(DocumentServices, TheDocumentFindsItsServicesAndItsMergeColumns) {
@@ -208,10 +208,10 @@ TEST(DocumentServices, TheDocumentFindsItsServicesAndItsMergeColumns) {
       model->Services()->GetService<IHyphenationService>();
   ASSERT_NE(hyphenation, nullptr);
   EXPECT_TRUE(hyphenation->Hyphenate(u"hyphenation").empty());
-  EXPECT_TRUE(GetDatabaseFieldNames(*model).empty());
+  EXPECT_TRUE(GetDatabaseFieldNames(model->MailMerge()).empty());
   const auto source = InMemoryMailMergeDataSource::FromCsv(u"Name,City\nAnn,Oslo\n");
   model->Options().MailMergeOptions().SetDataSource(source.get());
-  const std::vector<MergeFieldName> names = GetDatabaseFieldNames(*model);
+  const std::vector<MergeFieldName> names = GetDatabaseFieldNames(model->MailMerge());
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(names[1].Name(), u"City");
 }

@@ -95,7 +95,7 @@ TEST_F(IncludePictureFieldTest, ARelativeNameIsLookedForBesideTheDocumentOnly) {
   ASSERT_NE(parsed, nullptr);
   auto& picture = static_cast<IncludePictureField&>(*parsed);
   // Unsaved: nothing beside the program or the working folder is tried.
-  EXPECT_EQ(picture.GetCandidates(*model_),
+  EXPECT_EQ(picture.GetCandidates(model_->Options()),
             (std::vector<std::u16string>{u"pics\\\\dot.bmp", u"pics\\dot.bmp"}));
   EXPECT_EQ(UpdateFieldOperation(Story(), MailMergeDataMode::None)
                 .Execute(field, UpdateFieldOperationType::Normal)
@@ -104,7 +104,7 @@ TEST_F(IncludePictureFieldTest, ARelativeNameIsLookedForBesideTheDocumentOnly) {
   EXPECT_EQ(ResultText(field), u"old");
 
   SaveDocumentIn(folder_);
-  const std::vector<std::u16string> candidates = picture.GetCandidates(*model_);
+  const std::vector<std::u16string> candidates = picture.GetCandidates(model_->Options());
   ASSERT_EQ(candidates.size(), 4u);
   EXPECT_EQ(candidates[3], Utf8ToUtf16((folder_ / "pics" / "dot.bmp").string()));
   UpdateFieldOperation(Story(), MailMergeDataMode::None)
