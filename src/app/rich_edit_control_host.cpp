@@ -23,9 +23,9 @@
 #include "model/core/rich_edit_options.h"
 #include "model/core/service_manager.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/document_options.h"
 #include "model/document/document_selections.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
@@ -96,7 +96,7 @@ struct PrintedDocument {
 
 // One model update and one undo step around `edit`.
 template <typename F>
-void AsOneStep(IRichEditControl& control, DocumentModel& model, F&& edit) {
+void AsOneStep(IRichEditControl& control, SimpleDocumentModel& model, F&& edit) {
   control.BeginUpdate();
   const Finally end_control([&control] { control.EndUpdate(); });
   model.BeginUpdate();
@@ -114,19 +114,22 @@ void ShowError(QWidget* parent, const std::u16string& text) {
 RichEditControlHost::RichEditControlHost() : control_(std::make_unique<RichEditControl>()) {
   SubscribeEvents();
   // Pages saved as HTML carry metafiles as pictures drawn here, which browsers show.
-  if (DocumentModel* model = control_->GetDocumentModelOrNull();
-      model != nullptr && model->Services() != nullptr)
-    model->Services()->AddService<IMetafileRasterizer>(
+  if (InnerRichEditControl* inner = control_->GetInnerControl();
+      inner != nullptr && inner->GetDocumentModelOrNull() != nullptr &&
+      inner->GetSimpleDocumentModel().Services() != nullptr)
+    inner->GetSimpleDocumentModel().Services()->AddService<IMetafileRasterizer>(
         std::make_shared<qt::QtMetafileRasterizer>());
 }
 
 RichEditControlHost::~RichEditControlHost() = default;
 
-DocumentModel& RichEditControlHost::Model() const {
-  DocumentModel* model = control_->GetDocumentModelOrNull();
-  if (model == nullptr) ThrowInternalException();
-  return *model;
+InnerRichEditControl& RichEditControlHost::Inner() const {
+  InnerRichEditControl* inner = control_->GetInnerControl();
+  if (inner == nullptr || inner->GetDocumentModelOrNull() == nullptr) ThrowInternalException();
+  return *inner;
 }
+
+SimpleDocumentModel& RichEditControlHost::Model() const { return Inner().GetSimpleDocumentModel(); }
 
 void RichEditControlHost::SubscribeEvents() {
   InnerRichEditControl* inner = control_->GetInnerControl();
@@ -170,7 +173,7 @@ DocumentCapability RichEditControlHost::PrintingCapability() const {
 
 void RichEditControlHost::Print() {
   try {
-    PrintedDocument document(Model());
+    PrintedDocument document(Inner().GetDocumentModel());
     ReportPages pages(document.link);
     qt::PrintDialogOptions options;
     options.max_page = std::max(1, pages.PageCount());
@@ -182,7 +185,7 @@ void RichEditControlHost::Print() {
 
 void RichEditControlHost::PrintPreview() {
   try {
-    PrintedDocument document(Model());
+    PrintedDocument document(Inner().GetDocumentModel());
     ReportPages pages(document.link);
     qt::ShowPrintPreview(control_.get(), pages);
   } catch (const Exception& error) {
@@ -207,9 +210,10 @@ void RichEditControlHost::SetMeasurementUnit(RichEditDocumentUnit unit) {
 }
 
 void RichEditControlHost::SetPaperKind(RichEditPaperKind kind) {
-  DocumentModel& model = Model();
-  if (model.Sections().Count() == 0) return;
-  SectionPage& page = model.Sections().GetItem(0)->Page();
+  SimpleDocumentModel& model = Model();
+  SectionCollection& sections = AsSectionCollection(model.Sections());
+  if (sections.Count() == 0) return;
+  SectionPage& page = sections.GetItem(0)->Page();
   const Size paper = PaperSizeCalculator::CalculatePaperSize(kind);
   const DocumentModelUnitConverter& units = model.UnitConverter();
   page.SetWidth(units.TwipsToModelUnits(page.Landscape() ? paper.cy : paper.cx));
@@ -218,13 +222,13 @@ void RichEditControlHost::SetPaperKind(RichEditPaperKind kind) {
 }
 
 void RichEditControlHost::SetMargins(double left, double right, double top, double bottom) {
-  DocumentModel& model = Model();
-  if (model.Sections().Count() == 0) return;
+  SectionCollection& sections = AsSectionCollection(Model().Sections());
+  if (sections.Count() == 0) return;
   const double points = PointsPerUnit(control_->MeasurementUnit());
   const auto units = [&](double value) {
     return static_cast<int32_t>(PointsToModelUnits(std::max(0.0, value) * points));
   };
-  SectionMargins& margins = model.Sections().GetItem(0)->Margins();
+  SectionMargins& margins = sections.GetItem(0)->Margins();
   margins.SetLeft(units(left));
   margins.SetRight(units(right));
   margins.SetTop(units(top));
@@ -239,7 +243,7 @@ bool RichEditControlHost::ParagraphStyleExists(std::u16string_view name) const {
 }
 
 void RichEditControlHost::AddParagraphStyle(std::u16string_view name) {
-  DocumentModel& model = Model();
+  SimpleDocumentModel& model = Model();
   if (ParagraphStyleExists(name)) return;
   model.ParagraphStyles().Add(
       std::make_unique<ParagraphStyle>(&model, nullptr, std::u16string(name)));
@@ -254,7 +258,7 @@ std::optional<std::u16string> RichEditControlHost::DefaultFontName() const {
 void RichEditControlHost::SetParagraphStyle(std::u16string_view name,
                                             const std::optional<std::u16string>& font, float size,
                                             bool bold) {
-  DocumentModel& model = Model();
+  SimpleDocumentModel& model = Model();
   const int32_t index = model.ParagraphStyles().GetStyleIndexByName(std::u16string(name));
   if (index < 0) return;
   ParagraphStyle& style = *model.ParagraphStyles().GetItem(index);
@@ -282,8 +286,9 @@ void RichEditControlHost::LoadDocument(const std::u16string& file_name,
 }
 
 std::u16string RichEditControlHost::CurrentFileName() const {
-  DocumentModel* model = control_->GetDocumentModelOrNull();
-  return model ? model->Options().DocumentSaveOptions().CurrentFileName() : std::u16string();
+  InnerRichEditControl* inner = control_->GetInnerControl();
+  if (inner == nullptr || inner->GetDocumentModelOrNull() == nullptr) return {};
+  return inner->DocumentOptions().DocumentSaveOptions().CurrentFileName();
 }
 
 bool RichEditControlHost::DocumentModelModified() const {
@@ -295,9 +300,9 @@ RichEditDocumentUnit RichEditControlHost::MeasurementUnit() const {
 }
 
 bool RichEditControlHost::IsSelectionInTable() const {
-  DocumentModel& model = Model();
-  auto* story = static_cast<PieceTable*>(model.ActivePieceTable());
-  const int32_t start = model.Selections().Full()->NormalizedStart();
+  DocumentSelections& selections = Inner().Selections();
+  auto* story = static_cast<PieceTable*>(selections.ActivePieceTable());
+  const int32_t start = selections.Full()->NormalizedStart();
   const int32_t paragraph = story->FindParagraphIndex(start);
   return paragraph >= 0 && story->Paragraphs()[paragraph]->IsInCell();
 }
@@ -307,7 +312,7 @@ bool RichEditControlHost::IsSelectionInHeaderOrFooter() const {
 }
 
 int32_t RichEditControlHost::SelectionLength() const {
-  return Model().Selections().Full()->Length();
+  return Inner().Selections().Full()->Length();
 }
 
 void RichEditControlHost::SetFocus() { control_->setFocus(); }
@@ -329,7 +334,7 @@ void RichEditControlHost::ExportToPdf() {
 }
 
 void RichEditControlHost::ExportToPdf(const std::filesystem::path& file) {
-  PrintedDocument document(Model());
+  PrintedDocument document(Inner().GetDocumentModel());
   pdf::ExportEnvironment environment;
   pdf::ExportToPDF(document.link, file, false, nullptr, environment);
 }
@@ -337,7 +342,7 @@ void RichEditControlHost::ExportToPdf(const std::filesystem::path& file) {
 // ---- The window's helpers
 
 void RichEditControlHost::DeleteSelection() {
-  if (Model().Selections().Full()->Length() == 0) return;
+  if (Inner().Selections().Full()->Length() == 0) return;
   DeleteCommand(*control_).Execute();
 }
 
@@ -355,19 +360,18 @@ void RichEditControlHost::InsertImageAtCaret(const QImage& image) {
   std::shared_ptr<OfficeImage> picture = OfficeImage::CreateImage(std::span(
       reinterpret_cast<const uint8_t*>(png.constData()), static_cast<size_t>(png.size())));
   if (!picture) return;
-  DocumentModel& model = Model();
-  auto* story = static_cast<PieceTable*>(model.ActivePieceTable());
-  AsOneStep(*control_, model, [&] {
-    InsertInlinePicture(*story, model.Selections().Full()->NormalizedStart(), picture);
-  });
+  DocumentSelections& selections = Inner().Selections();
+  auto* story = static_cast<PieceTable*>(selections.ActivePieceTable());
+  AsOneStep(*control_, Model(),
+            [&] { InsertInlinePicture(*story, selections.Full()->NormalizedStart(), picture); });
 }
 
 PainterCharacterProperties RichEditControlHost::SelectionCharacterProperties() const {
   // The formatting at the start of the selection, as the format painter takes it.
-  DocumentModel& model = Model();
-  auto* story = static_cast<PieceTable*>(model.ActivePieceTable());
+  DocumentSelections& selections = Inner().Selections();
+  auto* story = static_cast<PieceTable*>(selections.ActivePieceTable());
   const int32_t start =
-      std::clamp(model.Selections().Full()->NormalizedStart(), 0, story->DocumentEndLogPosition());
+      std::clamp(selections.Full()->NormalizedStart(), 0, story->DocumentEndLogPosition());
   const RunInfo info = story->FindRunInfo(start, 1);
   const TextRunBase* run = story->Run(info.Start().RunIndex());
   PainterCharacterProperties properties;
@@ -389,15 +393,15 @@ PainterCharacterProperties RichEditControlHost::SelectionCharacterProperties() c
 }
 
 void RichEditControlHost::ApplyCharacterProperties(const PainterCharacterProperties& properties) {
-  DocumentModel& model = Model();
-  auto* story = static_cast<PieceTable*>(model.ActivePieceTable());
-  const int32_t start = model.Selections().Full()->NormalizedStart();
-  const int32_t length = model.Selections().Full()->Length();
+  DocumentSelections& selections = Inner().Selections();
+  auto* story = static_cast<PieceTable*>(selections.ActivePieceTable());
+  const int32_t start = selections.Full()->NormalizedStart();
+  const int32_t length = selections.Full()->Length();
   if (length == 0 || control_->IsReadOnly()) return;
   const auto apply = [&](std::unique_ptr<RunPropertyModifierBase> modifier) {
     story->Formatting().ApplyCharacterFormatting(start, length, *modifier);
   };
-  AsOneStep(*control_, model, [&] {
+  AsOneStep(*control_, Model(), [&] {
     if (properties.bold) apply(CreateRunFontBoldModifier(*properties.bold));
     if (properties.italic) apply(CreateRunFontItalicModifier(*properties.italic));
     if (properties.font_name) apply(CreateRunFontNamePropertyModifier(*properties.font_name));
@@ -420,7 +424,7 @@ void RichEditControlHost::ApplyCharacterProperties(const PainterCharacterPropert
 }
 
 bool RichEditControlHost::IsDocumentProtected() const {
-  return Model().Protection().IsDocumentProtectionEnabled();
+  return Model().IsDocumentProtectionEnabled();
 }
 
 bool RichEditControlHost::HasBaseStyles() const {
@@ -448,10 +452,13 @@ void RichEditControlHost::ClearSelectionFormatting() {
 // ---- Zoom presets
 
 std::optional<std::pair<double, double>> RichEditControlHost::FirstPagePixelSize() const {
-  const DocumentModel* model = control_->GetDocumentModelOrNull();
-  if (model == nullptr || model->Sections().Count() == 0) return std::nullopt;
-  const SectionPage& page = model->Sections().GetItem(0)->Page();
-  const DocumentModelUnitConverter& units = model->UnitConverter();
+  const InnerRichEditControl* inner = control_->GetInnerControl();
+  if (inner == nullptr || inner->GetDocumentModelOrNull() == nullptr) return std::nullopt;
+  const SimpleDocumentModel& model = inner->GetSimpleDocumentModel();
+  SectionCollection& sections = AsSectionCollection(model.Sections());
+  if (sections.Count() == 0) return std::nullopt;
+  const SectionPage& page = sections.GetItem(0)->Page();
+  const DocumentModelUnitConverter& units = model.UnitConverter();
   const double width_twips = units.ModelUnitsToTwips(page.Width());
   const double height_twips = units.ModelUnitsToTwips(page.Height());
   return std::pair{width_twips * control_->DpiX() / 1440.0,
@@ -463,12 +470,12 @@ int32_t RichEditControlHost::ControlWidth() const { return control_->width(); }
 int32_t RichEditControlHost::ControlClientHeight() const { return control_->height(); }
 
 std::pair<float, float> RichEditControlHost::ZoomLimits() const {
-  const DocumentModel* model = control_->GetDocumentModelOrNull();
-  if (model == nullptr) {
+  const InnerRichEditControl* inner = control_->GetInnerControl();
+  if (inner == nullptr || inner->GetDocumentModelOrNull() == nullptr) {
     return {RichEditBehaviorOptions::kMinZoomFactorLimit,
             RichEditBehaviorOptions::kMaxZoomFactorLimit};
   }
-  const RichEditBehaviorOptions& behavior = model->Options().BehaviorOptions();
+  const RichEditBehaviorOptions& behavior = inner->DocumentOptions().BehaviorOptions();
   return {behavior.MinZoomFactor(), behavior.MaxZoomFactor()};
 }
 

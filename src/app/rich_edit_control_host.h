@@ -11,8 +11,9 @@
 
 namespace qw {
 
+class InnerRichEditControl;
 class RichEditControl;
-class DocumentModel;
+class SimpleDocumentModel;
 
 class RichEditControlHost final : public EditingControlHost {
  public:
@@ -79,7 +80,10 @@ class RichEditControlHost final : public EditingControlHost {
   std::string SaveDocumentToBytes(RichEditDocumentFormat format) override;
 
  private:
-  DocumentModel& Model() const;
+  // The control's document server; raises while it holds no model.
+  InnerRichEditControl& Inner() const;
+  // The server's model at its lower tier.
+  SimpleDocumentModel& Model() const;
   void SubscribeEvents();
 
   std::unique_ptr<RichEditControl> control_;

@@ -9,7 +9,6 @@
 #include "commands/spelling/spelling_commands.h"
 #include "commands/tables/table_insert_commands.h"
 #include "model/core/document_model_position.h"
-#include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
@@ -20,7 +19,6 @@
 #include "spelling/core/spell_checker_core.h"
 #include "spelling/core/spell_checker_options.h"
 #include "view/core/rich_edit_control.h"
-#include "view/options/inner_control.h"
 
 namespace qw {
 
@@ -251,9 +249,9 @@ void RichEditContentPopupMenu::PopulateMenu() {
 }
 
 bool RichEditContentPopupMenu::PopulateFieldItems() {
-  DocumentModel& model = Owner().Control().InnerControl()->GetDocumentModel();
-  const PieceTable& piece_table = AsPieceTable(*model.ActivePieceTable());
-  const Field* field = FindFieldAtSelection(piece_table, *model.Selections().Full());
+  DocumentSelections& selections = Owner().Selections();
+  const PieceTable& piece_table = AsPieceTable(*selections.ActivePieceTable());
+  const Field* field = FindFieldAtSelection(piece_table, *selections.Full());
   if (field == nullptr) return false;
   if (piece_table.IsHyperlinkField(*field)) {
     AddMenuItem(Id::EditHyperlink);
@@ -290,11 +288,11 @@ void RichEditContentPopupMenu::AddSuggestionItems(const std::vector<std::u16stri
 void RichEditContentPopupMenu::PopulateSpellingItems() {
   ISpellChecker3* checker = Owner().SpellChecker();
   if (checker == nullptr) return;
-  DocumentModel& model = Owner().Control().InnerControl()->GetDocumentModel();
-  PieceTable& piece_table = AsPieceTable(*model.ActivePieceTable());
+  DocumentSelections& selections = Owner().Selections();
+  PieceTable& piece_table = AsPieceTable(*selections.ActivePieceTable());
   const MisspelledInterval* interval =
       piece_table.SpellCheckerManager().MisspelledIntervals().FindInterval(
-          model.Selections().Full()->NormalizedStart());
+          selections.Full()->NormalizedStart());
   if (interval == nullptr) return;
   const SpellCheckerCheckAsYouTypeOptions* options = checker->GetCheckAsYouTypeOptions();
   const SpellCheckerPopupMenuItems offered =

@@ -20,6 +20,7 @@
 namespace qw {
 
 class ControlCommand;
+class DocumentSelections;
 class Field;
 class IAIAssistant;
 class IAITextControl;
@@ -33,6 +34,8 @@ class IRichEditPopupMenuOwner {
  public:
   virtual ~IRichEditPopupMenuOwner() = default;
   virtual IRichEditControl& Control() = 0;
+  // The selections of the control's document: the story being edited and the selection in it.
+  virtual DocumentSelections& Selections() = 0;
   // A new command of the class the command table holds for the identifier; null for none.
   virtual std::unique_ptr<RichEditCommand> CreateCommand(RichEditCommandId id) = 0;
   virtual Point ClientToScreen(Point client) const = 0;

@@ -7,7 +7,6 @@
 #include "base/finally.h"
 #include "layout/formatter/document_formatting_controller.h"
 #include "layout/formatter/tables_controller.h"
-#include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
@@ -223,8 +222,9 @@ void ControlDocumentChangesHandler::ProcessSelectionChanges(DocumentModelChangeA
 }
 
 void ControlDocumentChangesHandler::ResetUncheckedIntervals(DocumentModelChangeActions actions) {
-  if (actions.Contains(ChangeAction::ResetUncheckedIntervals))
-    view_.DocumentModel().ResetUncheckedSpellIntervals();
+  if (!actions.Contains(ChangeAction::ResetUncheckedIntervals)) return;
+  // The spell-check state is kept by the model's lower tier, which the main story names.
+  view_.MainPieceTable().SimplePieceTable::DocumentModel()->ResetUncheckedSpellIntervals();
 }
 
 void ControlDocumentChangesHandler::ResetPages() {

@@ -183,6 +183,10 @@ DocumentServiceRegistry& InnerRichEditDocumentServer::ServiceRegistry() const {
   return document_model_->ServiceRegistry();
 }
 
+qw::DocumentMailMerge& InnerRichEditDocumentServer::DocumentMailMerge() const {
+  return document_model_->MailMerge();
+}
+
 DocumentModel& InnerRichEditDocumentServer::DocumentModelTemplate() {
   if (!document_model_template_) document_model_template_ = CreateDocumentModelTemplate();
   return *document_model_template_;

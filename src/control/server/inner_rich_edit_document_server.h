@@ -46,6 +46,7 @@ class Graphics;
 class CharacterProperties;
 class DocumentEvents;
 class DocumentLayout;
+class DocumentMailMerge;
 class DocumentFormattingController;
 class DocumentModel;
 class DocumentModelDeferredChanges;
@@ -102,12 +103,14 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   DocumentModel* GetDocumentModelOrNull() const { return document_model_; }
   DocumentModel& GetDocumentModel() const override { return *document_model_; }
   // The same model at its lower tier (stories, services, the update bracket, spell-check
-  // resets), and its events, selections, document options and service registry.
+  // resets), and its events, selections, document options, service registry and mail merge (its
+  // events and data source).
   SimpleDocumentModel& GetSimpleDocumentModel() const;
   DocumentEvents& Events() const;
   DocumentSelections& Selections() const;
   qw::DocumentOptions& DocumentOptions() const;
   DocumentServiceRegistry& ServiceRegistry() const;
+  qw::DocumentMailMerge& DocumentMailMerge() const;
   // The holder of the model reference; null before BeginInitialize.
   DocumentModelAccessor* Model() const { return document_model_accessor_.get(); }
   // A second model of the server's own, made on first read with the default lists; never the

@@ -4,14 +4,15 @@
 #include <random>
 
 #include "base/exception.h"
+#include "control/server/inner_rich_edit_control.h"
 #include "control/spelling/document_position.h"
 #include "control/spelling/sentence_position_calculator.h"
-#include "model/document/document_model.h"
+#include "model/document/document_selections.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/story/piece_table_iterators.h"
 #include "spelling/core/spell_checker_options.h"
 #include "spelling/core/spell_checker_registries.h"
-#include "view/options/inner_control.h"
 
 namespace qw {
 
@@ -52,7 +53,7 @@ SpellCheckerPositionPtr RichEditTextController::MakePosition(
 }
 
 PieceTable& RichEditTextController::GetPieceTable() {
-  return static_cast<PieceTable&>(*control_.GetDocumentModel().ActivePieceTable());
+  return *AsPieceTable(control_.Selections().ActivePieceTable());
 }
 
 SpellCheckerWordIterator& RichEditTextController::GetWordIterator(PieceTable& /*piece_table*/) {
@@ -269,7 +270,7 @@ SpellCheckerPositionPtr RichEditTextController::GetTextLength(const std::u16stri
 
 // ---- Controllers with a kept word iterator
 
-CachedWordIteratorTextController::CachedWordIteratorTextController(IInnerControl& control)
+CachedWordIteratorTextController::CachedWordIteratorTextController(InnerRichEditControl& control)
     : RichEditTextController(control) {}
 
 CachedWordIteratorTextController::~CachedWordIteratorTextController() = default;
@@ -284,10 +285,10 @@ SpellCheckerWordIterator& CachedWordIteratorTextController::GetWordIterator(
 
 void CachedWordIteratorTextController::Reset() { word_iterator_.reset(); }
 
-CheckAsYouTypeTextController::CheckAsYouTypeTextController(IInnerControl& control)
+CheckAsYouTypeTextController::CheckAsYouTypeTextController(InnerRichEditControl& control)
     : CachedWordIteratorTextController(control),
-      piece_table_(control.GetDocumentModel().MainPieceTable()) {
-  if (CustomPieceTable* active = control.GetDocumentModel().ActivePieceTable())
+      piece_table_(AsPieceTable(control.GetSimpleDocumentModel().MainPieceTable())) {
+  if (CustomPieceTable* active = control.Selections().ActivePieceTable())
     piece_table_ = static_cast<PieceTable*>(active);
 }
 

@@ -17,7 +17,7 @@
 
 namespace qw {
 
-class IInnerControl;
+class InnerRichEditControl;
 class PieceTable;
 
 // One character per step over the runs the story's visible text filter shows.
@@ -38,12 +38,12 @@ class VisibleCharactersIterator final : public PieceTableIterator {
 
 class RichEditTextController : public ISpellCheckTextController {
  public:
-  explicit RichEditTextController(IInnerControl& control) : control_(control) {}
+  explicit RichEditTextController(InnerRichEditControl& control) : control_(control) {}
   ~RichEditTextController() override = default;
   RichEditTextController(const RichEditTextController&) = delete;
   RichEditTextController& operator=(const RichEditTextController&) = delete;
 
-  IInnerControl& Control() const { return control_; }
+  InnerRichEditControl& Control() const { return control_; }
   virtual bool CanCheck() { return true; }
   // The document model's active story.
   virtual PieceTable& GetPieceTable();
@@ -101,7 +101,7 @@ class RichEditTextController : public ISpellCheckTextController {
   bool CanModifyRange(int32_t start, int32_t end);
 
  private:
-  IInnerControl& control_;
+  InnerRichEditControl& control_;
   std::u16string text_;
   SpellCheckerPositionPtr spelling_start_;
   SpellCheckerPositionPtr spelling_finish_;
@@ -111,7 +111,7 @@ class RichEditTextController : public ISpellCheckTextController {
 // Keeps one word iterator over a story until the story changes or is reset.
 class CachedWordIteratorTextController : public RichEditTextController {
  public:
-  explicit CachedWordIteratorTextController(IInnerControl& control);
+  explicit CachedWordIteratorTextController(InnerRichEditControl& control);
   ~CachedWordIteratorTextController() override;
   SpellCheckerWordIterator& GetWordIterator(PieceTable& piece_table) override;
   void Reset();
@@ -123,7 +123,7 @@ class CachedWordIteratorTextController : public RichEditTextController {
 // The document spell-checking controller's: reads the story it is given.
 class CheckAsYouTypeTextController final : public CachedWordIteratorTextController {
  public:
-  explicit CheckAsYouTypeTextController(IInnerControl& control);
+  explicit CheckAsYouTypeTextController(InnerRichEditControl& control);
   // Control editable, a process-wide checker whose check-as-you-type options are active.
   bool CanCheck() override;
   PieceTable& GetPieceTable() override { return *piece_table_; }

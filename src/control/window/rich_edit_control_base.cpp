@@ -62,9 +62,9 @@
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_events.h"
 #include "model/document/document_mail_merge.h"
-#include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_selections.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
 #include "model/export/custom_document_model_exporter.h"
@@ -89,6 +89,12 @@
 namespace qw {
 
 namespace {
+
+// The inner control's model at its lower tier; null where GetDocumentModelOrNull is.
+SimpleDocumentModel* SimpleModelOf(const InnerRichEditControl* inner) {
+  if (inner == nullptr || inner->GetDocumentModelOrNull() == nullptr) return nullptr;
+  return &inner->GetSimpleDocumentModel();
+}
 
 constexpr int32_t kFlushInterval = 100;  // milliseconds
 constexpr int32_t kVerticalScrollBarUpdateInterval = 3000;
@@ -183,8 +189,7 @@ class RichEditControlBase::KeyboardOwner final : public IKeyboardControllerOwner
     // The mouse controller knows the field under the pointer.
     const auto* mouse = dynamic_cast<const RichEditMouseController*>(&inner_.MouseController());
     const Field* field = mouse != nullptr ? mouse->ActiveObject() : nullptr;
-    const auto* story =
-        static_cast<const PieceTable*>(inner_.GetDocumentModel().ActivePieceTable());
+    const auto* story = static_cast<const PieceTable*>(inner_.Selections().ActivePieceTable());
     return field != nullptr && story != nullptr && story->IsHyperlinkField(*field) &&
            inner_.IsHyperlinkModifierKeysPress();
   }
@@ -342,6 +347,7 @@ class RichEditControlBase::PopupMenuOwner final : public IRichEditPopupMenuOwner
   explicit PopupMenuOwner(RichEditControlBase& control) : control_(control) {}
 
   IRichEditControl& Control() override { return control_; }
+  DocumentSelections& Selections() override { return control_.GetInnerControl()->Selections(); }
   std::unique_ptr<RichEditCommand> CreateCommand(RichEditCommandId id) override {
     InnerRichEditControl* inner = control_.GetInnerControl();
     return inner != nullptr ? inner->CreateCommand(id) : nullptr;
@@ -437,7 +443,7 @@ void RichEditControlBase::SetPopupMenuAdapterFactory(PopupMenuAdapterFactory val
 
 void RichEditControlBase::DestroyInnerControl() {
   if (inner_control_ == nullptr) return;
-  DocumentEvents& events = inner_control_->GetDocumentModel().Events();
+  DocumentEvents& events = inner_control_->Events();
   if (begin_update_token_) events.BeginDocumentUpdate().Remove(*begin_update_token_);
   if (end_update_token_) events.EndDocumentUpdate().Remove(*end_update_token_);
   while (!held_views_.empty()) {
@@ -525,13 +531,12 @@ void RichEditControlBase::SubscribeInnerControlEvents() {
     if (target != args.Options().TargetUri()) args.Options().SetTargetUri(std::move(target));
   });
   // The merge's steps and the document variables, as the model raises them.
-  DocumentModel& model = inner.GetDocumentModel();
   const auto forward = [this]<class Args>(ControlArgsHandler<Args> RichEditControlBase::*handler) {
     return [this, handler](DocumentModel*, Args& args) {
       if (this->*handler) (this->*handler)(*this, args);
     };
   };
-  DocumentMailMerge& merge = model.MailMerge();
+  DocumentMailMerge& merge = inner.DocumentMailMerge();
   Subscribe(merge.MailMergeStarted(), forward(&RichEditControlBase::on_mail_merge_started_));
   Subscribe(merge.MailMergeRecordStarted(),
             forward(&RichEditControlBase::on_mail_merge_record_started_));
@@ -540,11 +545,11 @@ void RichEditControlBase::SubscribeInnerControlEvents() {
   Subscribe(merge.MailMergeFinished(), forward(&RichEditControlBase::on_mail_merge_finished_));
   Subscribe(merge.MailMergeGetTargetDocument(),
             forward(&RichEditControlBase::on_mail_merge_get_target_document_));
-  Subscribe(model.Events().CalculateDocumentVariable(),
+  Subscribe(inner.Events().CalculateDocumentVariable(),
             forward(&RichEditControlBase::on_calculate_document_variable_));
   // Each model update holds the active view's formatting until the inner control has reset the
   // layout from what changed, so that the worker never lays out from rows of the text before it.
-  DocumentEvents& events = inner_control_->GetDocumentModel().Events();
+  DocumentEvents& events = inner_control_->Events();
   begin_update_token_ = events.BeginDocumentUpdate().Add([this](DocumentModel*, const EventArgs&) {
     RichEditView* view = ActiveView();
     if (view != nullptr) view->SuspendFormatting();
@@ -578,7 +583,7 @@ void RichEditControlBase::WaitForCaretLayout() {
   // The rows up to the caret before anything reads them.
   if (BackgroundFormatter* formatter = Formatter()) {
     formatter->WaitForPrimaryLayoutReachesLogPosition(
-        inner_control_->GetDocumentModel().Selection().End());
+        inner_control_->GetSimpleDocumentModel().Selection().End());
   }
 }
 
@@ -774,15 +779,15 @@ void RichEditControlBase::SelectAll() {
   if (inner_control_) inner_control_->SelectAll();
 }
 bool RichEditControlBase::IsSelectionInTable() const {
-  DocumentModel* model = GetDocumentModelOrNull();
-  const Selection* selection = model != nullptr ? model->Selections().Full() : nullptr;
+  const Selection* selection =
+      GetDocumentModelOrNull() != nullptr ? inner_control_->Selections().Full() : nullptr;
   return selection != nullptr && IsWholeSelectionInOneTable(*selection);
 }
 
 namespace {
 
 // The kind of the story the selection is in; null without a model.
-const ContentTypeBase* SelectionStoryKind(DocumentModel* model) {
+const ContentTypeBase* SelectionStoryKind(SimpleDocumentModel* model) {
   if (model == nullptr || model->ActivePieceTable() == nullptr) return nullptr;
   return model->ActivePieceTable()->ContentType();
 }
@@ -790,22 +795,22 @@ const ContentTypeBase* SelectionStoryKind(DocumentModel* model) {
 }  // namespace
 
 bool RichEditControlBase::IsSelectionInHeader() const {
-  const ContentTypeBase* kind = SelectionStoryKind(GetDocumentModelOrNull());
+  const ContentTypeBase* kind = SelectionStoryKind(SimpleModelOf(inner_control_.get()));
   return kind != nullptr && kind->IsHeader();
 }
 
 bool RichEditControlBase::IsSelectionInFooter() const {
-  const ContentTypeBase* kind = SelectionStoryKind(GetDocumentModelOrNull());
+  const ContentTypeBase* kind = SelectionStoryKind(SimpleModelOf(inner_control_.get()));
   return kind != nullptr && kind->IsFooter();
 }
 
 bool RichEditControlBase::IsSelectionInHeaderOrFooter() const {
-  const ContentTypeBase* kind = SelectionStoryKind(GetDocumentModelOrNull());
+  const ContentTypeBase* kind = SelectionStoryKind(SimpleModelOf(inner_control_.get()));
   return kind != nullptr && kind->IsHeaderFooter();
 }
 
 bool RichEditControlBase::IsSelectionInTextBox() const {
-  const ContentTypeBase* kind = SelectionStoryKind(GetDocumentModelOrNull());
+  const ContentTypeBase* kind = SelectionStoryKind(SimpleModelOf(inner_control_.get()));
   return kind != nullptr && kind->IsTextBox();
 }
 
@@ -862,9 +867,10 @@ void RichEditControlBase::EndUpdate() {
 void RichEditControlBase::EnsureCaretVisible(bool /*check_caret_visibility*/) {
   if (inner_control_ == nullptr || ActiveView() == nullptr) return;
   // Inside an update the layout is the one before the change: the scroll waits for its end.
-  DocumentModel& model = inner_control_->GetDocumentModel();
+  SimpleDocumentModel& model = inner_control_->GetSimpleDocumentModel();
   if (model.IsUpdateLocked()) {
-    if (DocumentModelDeferredChanges* changes = model.DeferredChanges())
+    // The full model makes its deferred changes at its own tier.
+    if (auto* changes = static_cast<DocumentModelDeferredChanges*>(model.DeferredChanges()))
       changes->SetEnsureCaretVisible(true);
     return;
   }
@@ -1122,14 +1128,14 @@ void RichEditControlBase::RecordPaintedLayout() {
 
 bool RichEditControlBase::NoteEdit() {
   RichEditView* view = ActiveView();
-  DocumentModel* model = GetDocumentModelOrNull();
+  SimpleDocumentModel* model = SimpleModelOf(inner_control_.get());
   // A second edit before the first is painted: their paragraphs are numbered differently.
   if (view == nullptr || model == nullptr || painted_layout_ == nullptr ||
       !painted_layout_->IsRecorded() || deferred_edit_ || !isVisible() ||
       auto_size_mode_ != RichEditAutoSizeMode::None) {
     return false;
   }
-  const DocumentModelDeferredChanges* changes = model->DeferredChanges();
+  const auto* changes = static_cast<const DocumentModelDeferredChanges*>(model->DeferredChanges());
   if (changes == nullptr || !changes->AdditionalChangedPieceTables().empty() ||
       model->ActivePieceTable() != model->MainPieceTable()) {
     return false;
@@ -1143,7 +1149,7 @@ bool RichEditControlBase::NoteEdit() {
 
 void RichEditControlBase::PaintEditedBand() {
   RichEditView* view = ActiveView();
-  DocumentModel* model = GetDocumentModelOrNull();
+  SimpleDocumentModel* model = SimpleModelOf(inner_control_.get());
   const std::optional<EditedParagraphs> edit = std::exchange(deferred_edit_, std::nullopt);
   if (!edit || view == nullptr || model == nullptr || painted_layout_ == nullptr) {
     Redraw(false);
@@ -1254,7 +1260,7 @@ Rect RichEditControlBase::GetViewBoundsInLayoutUnits() {
     const Rect padding = view->ActualPadding();
     pixels = Shrink(pixels, padding.left, padding.top, padding.right, padding.bottom);
   }
-  DocumentModel* model = GetDocumentModelOrNull();
+  SimpleDocumentModel* model = SimpleModelOf(inner_control_.get());
   if (model == nullptr) return pixels;
   return model->LayoutUnitConverter().PixelsToLayoutUnits(pixels, DpiX(), DpiY());
 }
@@ -1262,7 +1268,7 @@ Rect RichEditControlBase::GetViewBoundsInLayoutUnits() {
 Rect RichEditControlBase::GetPixelPhysicalBounds(const PageViewInfo* page,
                                                  const Rect& logical) const {
   RichEditView* view = ActiveView();
-  DocumentModel* model = GetDocumentModelOrNull();
+  SimpleDocumentModel* model = SimpleModelOf(inner_control_.get());
   if (page == nullptr || view == nullptr || model == nullptr) return {};
   Rect physical = view->CreatePhysicalRectangle(*page, logical);
   physical = {physical.left + view_bounds_.left, physical.top + view_bounds_.top,
@@ -1306,7 +1312,7 @@ bool RichEditControlBase::IsHorizontalScrollBarVisible() const {
     Finally resume([view] { view->ResumeFormatting(); });
     const DocumentPageController& pages = view->FormattingController().PageController();
     generator.CalculateMaxPageWidth(
-        view->DocumentModel().Sections(),
+        AsSectionCollection(view->DocumentLayout().DocumentModel()->Sections()),
         [&pages](const Section& section) { return pages.CalculatePageBounds(section); });
   }
   const double page_width =
@@ -1376,7 +1382,7 @@ Rect RichEditControlBase::GetViewPixelBounds() const {
 void RichEditControlBase::UpdateViewBounds(bool ensure_caret_visible_on_resize,
                                            bool ensure_optimal_horizontal) {
   RichEditView* view = ActiveView();
-  DocumentModel* model = GetDocumentModelOrNull();
+  SimpleDocumentModel* model = SimpleModelOf(inner_control_.get());
   if (view == nullptr || model == nullptr) return;
   view_bounds_ =
       model->LayoutUnitConverter().PixelsToLayoutUnits(GetViewPixelBounds(), DpiX(), DpiY());

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/finally.h"
+#include "control/server/inner_rich_edit_control.h"
 #include "control/window/rich_edit_control_base.h"
 #include "platform/painting/canvas.h"
 #include "view/core/caret_position.h"
@@ -112,7 +113,9 @@ void RichEditControlPainter::DrawReversibleVerticalLine(int32_t x, const PageVie
 
 void RichEditControlPainter::DrawCaretCore(Caret& caret, IInvertingSurface& surface) {
   RichEditView* view = control_.ActiveView();
-  if (view == nullptr || !caret.ShouldDrawCaret(view->DocumentModel())) return;
+  if (view == nullptr ||
+      !caret.ShouldDrawCaret(control_.GetInnerControl()->GetSimpleDocumentModel()))
+    return;
   CaretPosition& position = caret.GetCaretPosition(*view);
   if (!position.Update(DocumentLayoutDetailsLevel::Character)) return;
   const PageViewInfo* page = position.GetPageViewInfo();

@@ -8,8 +8,8 @@
 #include "layout/fonts/font_info.h"
 #include "layout/formatter/rows_controller.h"
 #include "layout/formatter/tabs_controller.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/formatting/section_properties.h"
 #include "model/story/text_runs.h"
@@ -33,31 +33,34 @@ void OnPageLineNumberingComplete(RowsController& rows_controller, Section& secti
     rows_controller.SetLineNumberStep(section.LineNumbering().Step());
     rows_controller.AssignCurrentRowLineNumber();
   }
-  CreateLineNumberBoxes(section, page, rows_controller.ColumnController().Measurer());
+  CreateLineNumberBoxes(section, rows_controller.LineNumberRun(), page,
+                        rows_controller.ColumnController().Measurer());
 }
 
-void CreateLineNumberBoxes(const Section& section, Page& page, BoxMeasurer* measurer) {
+void CreateLineNumberBoxes(const Section& section, LineNumberCommonRun& run, Page& page,
+                           BoxMeasurer* measurer) {
   if (section.LineNumbering().Step() <= 0) return;
   for (int32_t a = 0; a < page.Areas().Count(); ++a)
-    CreateLineNumberBoxes(section, *page.Areas().GetItem(a), measurer);
+    CreateLineNumberBoxes(section, run, *page.Areas().GetItem(a), measurer);
 }
 
-void CreateLineNumberBoxes(const Section& section, PageArea& area, BoxMeasurer* measurer) {
+void CreateLineNumberBoxes(const Section& section, LineNumberCommonRun& run, PageArea& area,
+                           BoxMeasurer* measurer) {
   area.LineNumbers().Clear();
   if (!measurer) return;
   for (int32_t c = 0; c < area.Columns().Count(); ++c)
-    CreateLineNumberBoxes(section, *area.Columns().GetItem(c), area.LineNumbers(), *measurer);
+    CreateLineNumberBoxes(section, run, *area.Columns().GetItem(c), area.LineNumbers(), *measurer);
 }
 
-void CreateLineNumberBoxes(const Section& section, Column& column,
+void CreateLineNumberBoxes(const Section& section, LineNumberCommonRun& run, Column& column,
                            LineNumberBoxCollection& line_numbers, BoxMeasurer& measurer) {
-  const DocumentModel& model = section.GetDocumentModel();
+  // The section names its model at the lower tier, which keeps the unit converters.
+  const CustomDocumentModel& model = *section.DocumentModel();
   const DocumentModelUnitToLayoutUnitConverter& layout = model.ToDocumentLayoutUnitConverter();
   int32_t distance = layout.ToLayoutUnits(section.LineNumbering().Distance());
   if (distance <= 0)
     distance = layout.ToLayoutUnits(
         model.UnitConverter().DocumentsToModelUnits(kDefaultDistanceDocuments));
-  LineNumberCommonRun& run = model.LineNumberRun();
   const FontInfo& font = GetRunFontInfo(run);
   RowCollection& rows = column.Rows();
   for (int32_t i = 0; i < rows.Count(); ++i) {

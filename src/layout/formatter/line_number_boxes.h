@@ -10,6 +10,7 @@ namespace qw {
 class BoxMeasurer;
 class Column;
 class LineNumberBoxCollection;
+class LineNumberCommonRun;
 class Page;
 class PageArea;
 class RowsController;
@@ -17,9 +18,12 @@ class Section;
 
 // Restarts the numbering on every page when the section asks for it, then makes the boxes.
 void OnPageLineNumberingComplete(RowsController& rows_controller, Section& section, Page& page);
-void CreateLineNumberBoxes(const Section& section, Page& page, BoxMeasurer* measurer);
-void CreateLineNumberBoxes(const Section& section, PageArea& area, BoxMeasurer* measurer);
-void CreateLineNumberBoxes(const Section& section, Column& column,
+// The boxes show the numbers in the document's line-number run.
+void CreateLineNumberBoxes(const Section& section, LineNumberCommonRun& run, Page& page,
+                           BoxMeasurer* measurer);
+void CreateLineNumberBoxes(const Section& section, LineNumberCommonRun& run, PageArea& area,
+                           BoxMeasurer* measurer);
+void CreateLineNumberBoxes(const Section& section, LineNumberCommonRun& run, Column& column,
                            LineNumberBoxCollection& line_numbers, BoxMeasurer& measurer);
 
 }  // namespace qw

@@ -118,6 +118,10 @@ DocumentSelections& RowsController::Selections() const {
   return piece_table_.DocumentModel()->Selections();
 }
 
+LineNumberCommonRun& RowsController::LineNumberRun() const {
+  return piece_table_.DocumentModel()->LineNumberRun();
+}
+
 int32_t RowsController::ToLayoutUnits(int64_t model_value) const {
   constexpr int64_t kLimit = INT32_MAX;
   const auto value = static_cast<int32_t>(std::clamp<int64_t>(model_value, -kLimit, kLimit));

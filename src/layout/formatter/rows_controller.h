@@ -40,6 +40,7 @@ class FloatingObjectContent;
 class FloatingObjectProperties;
 class Page;
 class InlineObjectRun;
+class LineNumberCommonRun;
 class ListLevelProperties;
 class NumberingListBoxWithSeparator;
 class Paragraph;
@@ -79,6 +80,8 @@ class RowsController {
   RichEditLayoutOptions& LayoutOptions() const;
   qw::DocumentSettings& DocumentSettings() const;
   DocumentSelections& Selections() const;
+  // The document's run whose formatting the line numbers beside the rows take.
+  LineNumberCommonRun& LineNumberRun() const;
   Row* CurrentRow() const { return current_row_.Get(); }
   void SetCurrentRow(Row* value) { current_row_ = Ref<Row>(value); }
   Column* CurrentColumn() const { return current_column_; }

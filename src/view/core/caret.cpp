@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "model/core/selection_ranges.h"
-#include "model/document/document_model.h"
+#include "model/story/simple_document_model.h"
 #include "view/core/caret_position.h"
 #include "view/core/rich_edit_view.h"
 
@@ -17,7 +17,7 @@ void Caret::SetBounds(const Rect& value) {
 
 void Caret::DrawCore(IInvertingSurface& surface) { surface.InvertRect(bounds_); }
 
-bool Caret::ShouldDrawCaret(const DocumentModel& document_model) const {
+bool Caret::ShouldDrawCaret(const SimpleDocumentModel& document_model) const {
   return document_model.Selection().Length() < 1;
 }
 

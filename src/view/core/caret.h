@@ -12,9 +12,9 @@
 namespace qw {
 
 class CaretPosition;
-class DocumentModel;
 class DragCaretPosition;
 class RichEditView;
+class SimpleDocumentModel;
 
 // What a caret draws on: window pixels that it inverts in place (white xor the screen).
 class IInvertingSurface {
@@ -43,8 +43,8 @@ class Caret {
   void Draw(IInvertingSurface& surface) { DrawCore(surface); }
   // Draw is the public form; each kind of caret draws itself in DrawCore.
   virtual void DrawCore(IInvertingSurface& surface);
-  // Only a caret, not a selection, shows.
-  virtual bool ShouldDrawCaret(const DocumentModel& document_model) const;
+  // Only a caret, not a selection, shows; the model's lower tier keeps the selection.
+  virtual bool ShouldDrawCaret(const SimpleDocumentModel& document_model) const;
   virtual CaretPosition& GetCaretPosition(RichEditView& view);
 
  private:
@@ -63,7 +63,9 @@ class DragCaret final : public Caret {
 
   // Dots of the caret's width, one gap of the same height between them.
   void DrawCore(IInvertingSurface& surface) override;
-  bool ShouldDrawCaret(const DocumentModel& /*document_model*/) const override { return true; }
+  bool ShouldDrawCaret(const SimpleDocumentModel& /*document_model*/) const override {
+    return true;
+  }
   CaretPosition& GetCaretPosition(RichEditView& view) override;
 
  private:

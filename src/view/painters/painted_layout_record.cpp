@@ -14,7 +14,7 @@
 #include "model/core/paragraph_index_tree.h"
 #include "model/core/run_base.h"
 #include "model/core/selection_ranges.h"
-#include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
@@ -107,11 +107,9 @@ size_t HashRowContent(Row& row, SimplePieceTable& story) {
 PaintedLayoutRecord::Snapshot PaintedLayoutRecord::Take(RichEditView& view, int32_t hashed_first,
                                                         int32_t hashed_last) {
   Snapshot snapshot;
-  DocumentModel& model = view.DocumentModel();
-  PieceTable* main = model.MainPieceTable();
-  if (main == nullptr) return snapshot;
-  snapshot.paragraph_count = main->Paragraphs().Count();
-  snapshot.text_selected = model.Selection().Length() != 0;
+  PieceTable& main = view.MainPieceTable();
+  snapshot.paragraph_count = main.Paragraphs().Count();
+  snapshot.text_selected = view.Selection().Length() != 0;
   RichEditViewPageViewInfoCollection& infos = view.PageViewInfos();
   for (int32_t i = 0; i < infos.Count(); ++i) {
     const PageViewInfo& info = *infos.GetItem(i);
@@ -175,7 +173,7 @@ PaintedLayoutRecord::Snapshot PaintedLayoutRecord::Take(RichEditView& view, int3
             // A row of another story in the page's text areas would not be numbered as the
             // main story's: it counts as changed.
             paragraph_index =
-                paragraph != nullptr && paragraph->PieceTable() == main ? paragraph->Index() : -1;
+                paragraph != nullptr && paragraph->PieceTable() == &main ? paragraph->Index() : -1;
             first_run = paragraph != nullptr ? paragraph->FirstRunIndex() : 0;
           }
           item.key.paragraph = paragraph_index;
@@ -192,7 +190,7 @@ PaintedLayoutRecord::Snapshot PaintedLayoutRecord::Take(RichEditView& view, int3
           if (paragraph_index >= 0 &&
               ((paragraph_index >= hashed_first && paragraph_index <= hashed_last) ||
                row.ShouldProcessLayoutDependentText())) {
-            item.content = HashRowContent(row, *main);
+            item.content = HashRowContent(row, main);
           }
           snapshot.rows.push_back(item);
         }
@@ -219,12 +217,12 @@ PaintedLayoutRecord::Snapshot PaintedLayoutRecord::Take(RichEditView& view, int3
 void PaintedLayoutRecord::Record(RichEditView& view) {
   // The paragraphs at the selection's ends and one on either side: a Backspace joins the one
   // before, an Enter makes the one after.
-  SimpleSelection& selection = view.DocumentModel().Selection();
-  PieceTable* main = view.DocumentModel().MainPieceTable();
+  SimpleSelection& selection = view.Selection();
+  PieceTable& main = view.MainPieceTable();
   int32_t first = -1;
   int32_t last = -2;
-  if (main != nullptr && view.DocumentModel().ActivePieceTable() == main) {
-    SimpleParagraphCollection& paragraphs = main->Paragraphs();
+  if (view.Selections().ActivePieceTable() == &main) {
+    SimpleParagraphCollection& paragraphs = main.Paragraphs();
     const auto find = [&](int32_t log_position) {
       // The paragraph holding the position: the last one starting at or before it.
       int32_t low = 0;
