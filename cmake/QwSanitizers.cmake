@@ -24,6 +24,17 @@ endif()
 # build shows what the fuzzer's own instrumentation costs: for measuring, it finds fewer faults.
 option(QW_FUZZ_ADDRESS "Build the libFuzzer targets with AddressSanitizer" ON)
 if(QW_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # The standard library's containers and strings are left without coverage (the list says why).
+  # ccache does not read the list: its copy is named by its content, so that a changed list
+  # compiles anew.
+  set(_qw_cov_list "${CMAKE_SOURCE_DIR}/cmake/fuzz_coverage_ignorelist.txt")
+  file(MD5 "${_qw_cov_list}" _qw_cov_hash)
+  set(_qw_cov_copy "${CMAKE_BINARY_DIR}/fuzz_coverage_ignorelist-${_qw_cov_hash}.txt")
+  configure_file("${_qw_cov_list}" "${_qw_cov_copy}" COPYONLY)
+  add_compile_options(-fsanitize-coverage-ignorelist=${_qw_cov_copy})
+  # Without -use_value_profile (scripts/fuzz.sh leaves it off) libFuzzer reads nothing of what an
+  # indirect call reports, and every virtual call of the engine reported it.
+  add_compile_options(-fno-sanitize-coverage=indirect-calls)
   if(QW_FUZZ_ADDRESS)
     add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address)
