@@ -196,6 +196,10 @@ qw::DocumentModel& NativeSubDocument::DocumentModel() const { return *document_m
 
 SimpleDocumentModel& NativeSubDocument::SimpleModel() const { return *document_model_; }
 
+qw::DocumentSettings& NativeSubDocument::DocumentSettings() const {
+  return document_model_->DocumentSettings();
+}
+
 InternalAPI& NativeSubDocument::GetInternalAPI() const { return InternalAPIOf(DocumentModel()); }
 
 void NativeSubDocument::Initialize() {

@@ -30,6 +30,7 @@ namespace qw {
 class DocumentContentInserter;
 class DocumentModel;
 class DocumentModelPositionAnchor;
+class DocumentSettings;
 class InternalAPI;
 class IRichEditDocumentServer;
 class NativeDocument;
@@ -115,6 +116,8 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
   // The same document at the simple tier: its update bracket, history, styles, selection and
   // active story, which most of the API objects use.
   SimpleDocumentModel& SimpleModel() const;
+  // The document's settings (the default tab width among them).
+  qw::DocumentSettings& DocumentSettings() const;
   qw::InternalAPI& GetInternalAPI() const;
   bool IsValid() const { return is_valid_; }
   // Counts the ends of the object's lives: Finalize and ContentCleared each end one.

@@ -2,7 +2,6 @@
 
 #include "api/native_sub_document.h"
 #include "base/exception.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/document_settings.h"
 #include "model/story/simple_paragraph.h"
@@ -89,7 +88,7 @@ void NativeParagraphProperties::Apply() {
 TabInfoCollectionPtr NativeParagraphProperties::BeginUpdateTabs(bool only_own_tabs) {
   NativeSubDocument& document = Document();
   document.CheckValid();
-  const int32_t default_width = document.DocumentModel().DocumentSettings().DefaultTabWidth();
+  const int32_t default_width = document.DocumentSettings().DefaultTabWidth();
   const std::unique_ptr<TabFormattingInfoModifier> reader =
       only_own_tabs ? CreateOwnTabFormattingInfoModifier({}, default_width)
                     : CreateTabFormattingInfoModifier({}, default_width);
@@ -105,7 +104,7 @@ void NativeParagraphProperties::EndUpdateTabs(const TabInfoCollectionPtr& tabs) 
   std::optional<TabFormattingInfo> list = ChangedTabs(document, *tabs);
   if (!list) return;
   const std::unique_ptr<TabFormattingInfoModifier> modifier = CreateTabFormattingInfoModifier(
-      std::move(*list), document.DocumentModel().DocumentSettings().DefaultTabWidth());
+      std::move(*list), document.DocumentSettings().DefaultTabWidth());
   document.PieceTable().Formatting().ApplyParagraphFormatting(from_, length_, *modifier);
 }
 

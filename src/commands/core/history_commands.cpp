@@ -1,7 +1,7 @@
 #include "commands/core/history_commands.h"
 
 #include "model/core/history.h"
-#include "model/document/document_model.h"
+#include "model/story/simple_document_model.h"
 #include "view/core/rich_edit_control.h"
 #include "view/options/rich_edit_control_options_base.h"
 
@@ -19,7 +19,7 @@ DocumentCapability UndoCapabilityOf(const CustomDocumentCapabilitiesOptions& cap
 
 void HistoryCommandBase::ExecuteCore() {
   CheckExecutedAtUIThread();
-  DocumentModel& model = GetDocumentModel();
+  SimpleDocumentModel& model = GetSimpleDocumentModel();
   DocumentModelUpdateScope update(model);
   PerformHistoryOperation(model.History());
   model.InvalidateDocumentLayout();
@@ -27,15 +27,16 @@ void HistoryCommandBase::ExecuteCore() {
 }
 
 void HistoryCommandBase::UpdateUIStateCore(ICommandUIState& state) {
-  state.SetEnabled(IsControlEditable() && CanPerformHistoryOperation(GetDocumentModel().History()));
+  state.SetEnabled(IsControlEditable() &&
+                   CanPerformHistoryOperation(GetSimpleDocumentModel().History()));
   state.SetVisible(true);
 }
 
 void HistoryCommandBase::ApplyUndoCapability(ICommandUIState& state,
                                              DocumentCapability capability) {
   CheckExecutedAtUIThread();
-  ApplyEditableCapabilityWithCondition(state, capability,
-                                       CanPerformHistoryOperation(GetDocumentModel().History()));
+  ApplyEditableCapabilityWithCondition(
+      state, capability, CanPerformHistoryOperation(GetSimpleDocumentModel().History()));
 }
 
 bool UndoCommand::CanPerformHistoryOperation(const DocumentHistory& history) const {
@@ -43,7 +44,7 @@ bool UndoCommand::CanPerformHistoryOperation(const DocumentHistory& history) con
 }
 void UndoCommand::PerformHistoryOperation(DocumentHistory& history) { history.Undo(); }
 void UndoCommand::UpdateUIStateCore(ICommandUIState& state) {
-  ApplyUndoCapability(state, UndoCapabilityOf(GetDocumentModel().DocumentCapabilities()));
+  ApplyUndoCapability(state, UndoCapabilityOf(GetSimpleDocumentModel().DocumentCapabilities()));
 }
 
 bool RedoCommand::CanPerformHistoryOperation(const DocumentHistory& history) const {
@@ -51,7 +52,7 @@ bool RedoCommand::CanPerformHistoryOperation(const DocumentHistory& history) con
 }
 void RedoCommand::PerformHistoryOperation(DocumentHistory& history) { history.Redo(); }
 void RedoCommand::UpdateUIStateCore(ICommandUIState& state) {
-  ApplyUndoCapability(state, UndoCapabilityOf(GetDocumentModel().DocumentCapabilities()));
+  ApplyUndoCapability(state, UndoCapabilityOf(GetSimpleDocumentModel().DocumentCapabilities()));
 }
 
 void ClearUndoCommand::PerformHistoryOperation(DocumentHistory& history) { history.SmartClear(); }

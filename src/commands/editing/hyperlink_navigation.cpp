@@ -10,8 +10,6 @@
 #include "base/format.h"
 #include "base/messages.h"
 #include "base/utf.h"
-#include "model/document/document_model.h"
-#include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/marks/bookmark.h"
 #include "model/story/field.h"
@@ -47,8 +45,11 @@ bool FollowHyperlink(IUserPrompts* prompts, PieceTable& story, const Field& fiel
       const Bookmark* bookmark =
           story.Marks().Bookmarks().FindByName(std::u16string_view(target).substr(1));
       if (bookmark == nullptr) return false;
-      Selection& selection = *story.DocumentModel()->Selections().Full();
-      DocumentModelUpdateScope update(*story.DocumentModel());
+      // The story's model at the tier of its selection and update bracket; every selection the
+      // document model makes (the empty one too) is a full one.
+      SimpleDocumentModel& model = *static_cast<SimplePieceTable&>(story).DocumentModel();
+      auto& selection = static_cast<Selection&>(model.Selection());
+      DocumentModelUpdateScope update(model);
       selection.ClearMultiSelection();
       selection.SetStart(bookmark->Start());
       selection.SetEnd(bookmark->Start());

@@ -161,6 +161,15 @@ int32_t CustomDocumentModel::FindSectionIndex(int32_t log_position, bool) const 
   return lo == sections.Count() ? sections.Count() - 1 : -1;
 }
 
+void CustomDocumentModel::InvalidateDocumentLayout() {
+  using A = DocumentModelChangeAction;
+  ApplyChangesCore(*ActivePieceTable(),
+                   {A::Redraw, A::ResetAllPrimaryLayout, A::ResetSecondaryLayout,
+                    A::ResetSelectionLayout, A::ResetCaretInputPositionFormatting,
+                    A::ForceResetHorizontalRuler, A::ForceResetVerticalRuler},
+                   0, kWholeStoryEndRunIndex);
+}
+
 void CustomDocumentModel::ClearDocument() {
   UnsubscribeDefaultPropertiesEvents();
   ClearDocumentCore();

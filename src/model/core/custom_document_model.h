@@ -197,6 +197,9 @@ class CustomDocumentModel : public DpiSupport,
                                 int32_t start_run_index, int32_t end_run_index) = 0;
   virtual void ApplySectionFormatting(int32_t log_position_start, int32_t length,
                                       SectionPropertyModifierBase& modifier) = 0;
+  // The whole document is laid out and drawn again: the layouts, the selection, the caret's
+  // input formatting and both rulers are reset over every run of the active story.
+  void InvalidateDocumentLayout();
 
   void BeginSuppressPerformLayout() { ++suppress_perform_layout_count_; }
   void EndSuppressPerformLayout() { --suppress_perform_layout_count_; }

@@ -594,15 +594,6 @@ void DocumentModel::ApplyChangesCore(CustomPieceTable& piece_table,
   EndUpdate();
 }
 
-void DocumentModel::InvalidateDocumentLayout() {
-  using A = DocumentModelChangeAction;
-  ApplyChangesCore(*ActivePieceTable(),
-                   {A::Redraw, A::ResetAllPrimaryLayout, A::ResetSecondaryLayout,
-                    A::ResetSelectionLayout, A::ResetCaretInputPositionFormatting,
-                    A::ForceResetHorizontalRuler, A::ForceResetVerticalRuler},
-                   0, kWholeStoryEndRunIndex);
-}
-
 void DocumentModel::ApplySectionFormatting(int32_t log_position_start, int32_t length,
                                            SectionPropertyModifierBase& modifier) {
   if (log_position_start < 0)

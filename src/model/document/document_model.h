@@ -179,7 +179,8 @@ class DocumentModel : public SimpleDocumentModel,
                               SectionPropertyModifierBase& modifier) override;
   int32_t LookupSectionIndexByParagraphIndex(int32_t paragraph_index) override;
   std::vector<CustomPieceTable*> GetPieceTables(bool include_unreferenced) override;
-  void InvalidateDocumentLayout() override;
+  // The numbering's question, answered by the lowest tier.
+  void InvalidateDocumentLayout() override { CustomDocumentModel::InvalidateDocumentLayout(); }
 
   // Styles arrive with the style collections of the formatting library.
   CharacterStyleCollection& CharacterStyles() override;

@@ -44,4 +44,25 @@ void DocumentVariableCollection::Remove(std::u16string_view name) {
   if (it != variables_.end()) variables_.erase(it);
 }
 
+// ---------------------------------------------------------------------------------------------
+
+DocumentVariablesEventRouter::DocumentVariablesEventRouter(DocumentModel& source_model,
+                                                           DocumentModel& target_model)
+    : source_model_(&source_model), target_model_(&target_model) {
+  token_ = target_model.Events().CalculateDocumentVariable().Add(
+      [this](DocumentModel* sender, CalculateDocumentVariableEventArgs& args) {
+        OnCalculateDocumentVariable(sender, args);
+      });
+}
+
+DocumentVariablesEventRouter::~DocumentVariablesEventRouter() {
+  target_model_->Events().CalculateDocumentVariable().Remove(token_);
+}
+
+void DocumentVariablesEventRouter::OnCalculateDocumentVariable(
+    DocumentModel*, CalculateDocumentVariableEventArgs& args) {
+  args.SetValue(source_model_->Variables().GetVariableValue(args.VariableName(), args.Arguments()));
+  args.SetHandled(true);
+}
+
 }  // namespace qw

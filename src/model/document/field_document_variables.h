@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/multicast_event.h"
 #include "model/core/value.h"
 
 namespace qw {
@@ -21,6 +22,7 @@ namespace qw {
 class Argument;
 using ArgumentList = std::vector<std::shared_ptr<Argument>>;
 
+class CalculateDocumentVariableEventArgs;
 class DocumentModel;
 
 class IRichEditDocumentVariableCollection {
@@ -63,6 +65,23 @@ class DocumentVariableCollection final : public IRichEditDocumentVariableCollect
  private:
   DocumentModel& document_model_;
   std::map<std::u16string, Value, std::less<>> variables_;
+};
+
+// While content is copied into another document, that document's variable questions are
+// answered from the source's variables. Answers for as long as it lives.
+class DocumentVariablesEventRouter {
+ public:
+  DocumentVariablesEventRouter(DocumentModel& source_model, DocumentModel& target_model);
+  ~DocumentVariablesEventRouter();
+  DocumentVariablesEventRouter(const DocumentVariablesEventRouter&) = delete;
+  DocumentVariablesEventRouter& operator=(const DocumentVariablesEventRouter&) = delete;
+
+ private:
+  void OnCalculateDocumentVariable(DocumentModel* sender, CalculateDocumentVariableEventArgs& args);
+
+  DocumentModel* source_model_;  // not owned
+  DocumentModel* target_model_;  // not owned
+  EventToken token_;
 };
 
 }  // namespace qw

@@ -32,6 +32,10 @@ Section::Section(qw::DocumentModel* document_model)
   SubscribeInnerObjectsEvents();
 }
 
+qw::DocumentSettings& Section::DocumentSettings() const {
+  return document_model_->DocumentSettings();
+}
+
 Section::~Section() {
   UnsubscribeInnerObjectsEvents();
   // The holders leave the stories' events before the stories can outlive them.

@@ -16,6 +16,7 @@ namespace qw {
 
 class CustomPieceTable;
 class DocumentModel;
+class DocumentSettings;
 
 // The tier of a section that the document model builds on; formatting comes with Section.
 class SimpleSection : public CustomSection {
@@ -39,6 +40,8 @@ class Section : public SimpleSection {
   ~Section() override;
 
   qw::DocumentModel& GetDocumentModel() const { return *document_model_; }
+  // The settings of the section's document, which some page settings are (odd and even pages).
+  qw::DocumentSettings& DocumentSettings() const;
 
   SectionMargins& Margins() const { return *margins_; }
   SectionColumns& Columns() const { return *columns_; }

@@ -1,9 +1,5 @@
 #include "model/editing/copy_fields_operation.h"
 
-#include "model/core/control_event_args.h"
-#include "model/document/document_events.h"
-#include "model/document/document_model.h"
-#include "model/document/field_document_variables.h"
 #include "model/document/piece_table.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story_fields/field_calculator_service_interface.h"
@@ -117,12 +113,14 @@ void CopyFieldsOperation::Execute(const RunInfo& run_info, int32_t target_run_in
   while (enclosing >= 0 && index > 0 &&
          target_fields[index - 1]->LastRunIndex() >= target_run_index)
     --index;
+  const CustomDocumentCapabilitiesOptions& target_capabilities =
+      static_cast<SimplePieceTable*>(target_piece_table_)->DocumentModel()->DocumentCapabilities();
   for (size_t i = 0; i < clones.size(); ++i) {
     Field* clone = clones[i].get();
     target_piece_table_->FieldOperations().AddFieldToTable(std::move(clones[i]), index);
     parameters->fields.push_back(clone);
     if (source_piece_table_->IsHyperlinkField(*source_fields[i])) {
-      if (TargetModel().DocumentCapabilities().HyperlinksAllowed())
+      if (target_capabilities.HyperlinksAllowed())
         target_piece_table_->InsertHyperlinkInfo(
             index, source_piece_table_->GetHyperlinkInfo(*source_fields[i]));
       else
@@ -164,27 +162,6 @@ int32_t DocumentModelCopyOptions::From() const {
 int32_t DocumentModelCopyOptions::Length() const {
   const SelectionRange* first = selection_ranges_->First();
   return first ? first->length : 0;
-}
-
-// ---------------------------------------------------------------------------------------------
-
-DocumentVariablesEventRouter::DocumentVariablesEventRouter(DocumentModel& source_model,
-                                                           DocumentModel& target_model)
-    : source_model_(&source_model), target_model_(&target_model) {
-  token_ = target_model.Events().CalculateDocumentVariable().Add(
-      [this](DocumentModel* sender, CalculateDocumentVariableEventArgs& args) {
-        OnCalculateDocumentVariable(sender, args);
-      });
-}
-
-DocumentVariablesEventRouter::~DocumentVariablesEventRouter() {
-  target_model_->Events().CalculateDocumentVariable().Remove(token_);
-}
-
-void DocumentVariablesEventRouter::OnCalculateDocumentVariable(
-    DocumentModel*, CalculateDocumentVariableEventArgs& args) {
-  args.SetValue(source_model_->Variables().GetVariableValue(args.VariableName(), args.Arguments()));
-  args.SetHandled(true);
 }
 
 }  // namespace qw

@@ -10,15 +10,14 @@
 #include <memory>
 #include <vector>
 
-#include "base/multicast_event.h"
 #include "model/core/document_model_position.h"
 #include "model/core/selection_ranges.h"
 #include "model/core/utils_types.h"
+#include "model/document/field_document_variables.h"
 #include "model/story/field.h"
 
 namespace qw {
 
-class CalculateDocumentVariableEventArgs;
 class DocumentModel;
 class PieceTable;
 
@@ -129,23 +128,6 @@ class DocumentModelCopyOptions {
   bool copy_document_variables_ = false;
   std::unique_ptr<SelectionRangeCollection> own_selection_ranges_;
   SelectionRangeCollection* selection_ranges_;  // own_selection_ranges_ or the caller's
-};
-
-// While content is copied into another document, that document's variable questions are
-// answered from the source's variables. Answers for as long as it lives.
-class DocumentVariablesEventRouter {
- public:
-  DocumentVariablesEventRouter(DocumentModel& source_model, DocumentModel& target_model);
-  ~DocumentVariablesEventRouter();
-  DocumentVariablesEventRouter(const DocumentVariablesEventRouter&) = delete;
-  DocumentVariablesEventRouter& operator=(const DocumentVariablesEventRouter&) = delete;
-
- private:
-  void OnCalculateDocumentVariable(DocumentModel* sender, CalculateDocumentVariableEventArgs& args);
-
-  DocumentModel* source_model_;  // not owned
-  DocumentModel* target_model_;  // not owned
-  EventToken token_;
 };
 
 }  // namespace qw

@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/formatting/document_settings.h"
 
@@ -95,8 +94,7 @@ PageSetupInfo SectionPageSetupModifier::GetSectionPropertyValue(const Section& s
   info.landscape = section.Page().Landscape();
   info.different_first_page = section.GeneralSettings().DifferentFirstPage();
   info.section_start_type = section.GeneralSettings().StartType();
-  info.different_odd_and_even_pages =
-      section.GetDocumentModel().DocumentSettings().DifferentOddAndEvenPages();
+  info.different_odd_and_even_pages = section.DocumentSettings().DifferentOddAndEvenPages();
   return info;
 }
 
@@ -153,9 +151,8 @@ void SectionPageSetupModifier::ModifyFullSection(Section& section, int32_t) {
   WriteIfSet(info.section_start_type,
              [&](RichEditSectionStartType value) { general.SetStartType(value); });
   // A setting of the whole document: every modified section writes the same value.
-  WriteIfSet(info.different_odd_and_even_pages, [&](bool value) {
-    section.GetDocumentModel().DocumentSettings().SetDifferentOddAndEvenPages(value);
-  });
+  WriteIfSet(info.different_odd_and_even_pages,
+             [&](bool value) { section.DocumentSettings().SetDifferentOddAndEvenPages(value); });
 }
 
 void SectionPageSetupModifier::RotateMargins(Section& section, bool landscape) {

@@ -139,6 +139,8 @@ class CalculatedFieldBase : public CustomCalculatedField, public IFieldSwitchDec
   static std::vector<std::u16string> CreateSwitchesWithArgument(std::u16string_view letters);
   // MERGEFORMAT, MERGEFORMATINET and CHARFORMAT say how to insert a result, not how to write it.
   static bool IsResultOptionKeyword(std::u16string_view keyword);
+  // The options of the story's document: how fields are calculated and updated there.
+  static DocumentOptions& OptionsOf(const PieceTable& piece_table);
 
  protected:
   // Core computes the value; Update answers a placeholder instead where needed and formats it.
@@ -147,8 +149,6 @@ class CalculatedFieldBase : public CustomCalculatedField, public IFieldSwitchDec
                                            Field& document_field) = 0;
   CalculatedFieldValue Placeholder() const;
 
-  // The options of the story's document.
-  static DocumentOptions& OptionsOf(const PieceTable& piece_table);
   // A new model to hold the result, with the field display settings of the source story's
   // document; kept at the tier a result value holds it.
   static std::unique_ptr<CustomDocumentModel> CreateResultModel(

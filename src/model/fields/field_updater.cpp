@@ -2,7 +2,6 @@
 
 #include "base/exception.h"
 #include "model/core/display_options.h"
-#include "model/document/document_model.h"
 #include "model/document/document_options.h"
 #include "model/document/piece_table.h"
 #include "model/fields/field_calculator_service.h"
@@ -22,7 +21,7 @@ bool InResultOf(const Field& child, const Field& parent) {
 }  // namespace
 
 MailMergeDataMode FieldUpdater::GetMailMergeDataMode(const Field&, UpdateFieldOperationType) const {
-  return piece_table_.DocumentModel()->Options().MailMergeOptions().ViewMergedData()
+  return CalculatedFieldBase::OptionsOf(piece_table_).MailMergeOptions().ViewMergedData()
              ? MailMergeDataMode::ViewMergedData
              : MailMergeDataMode::None;
 }
@@ -38,7 +37,7 @@ void FieldUpdater::UpdateFields(const FieldList& fields, const Field* parent,
 
 void FieldUpdater::UpdateFields(const FieldList& fields_to_update,
                                 UpdateFieldOperationType update_type) {
-  DocumentModelUpdateScope update(*piece_table_.DocumentModel());
+  DocumentModelUpdateScope update(*static_cast<SimplePieceTable&>(piece_table_).DocumentModel());
   PrepareFieldsCore(fields_to_update, update_type);
   UpdateFieldsCore(fields_to_update, update_type);
 }
@@ -117,7 +116,7 @@ UpdateFieldOperationResult FieldUpdater::UpdateField(Field& field,
   if (field.DisableUpdate())
     return {.update_field_result = UpdateFieldResult::FieldNotUpdated,
             .suppress_update_inner_code_fields = true};
-  DocumentModelUpdateScope update(*piece_table_.DocumentModel());
+  DocumentModelUpdateScope update(*static_cast<SimplePieceTable&>(piece_table_).DocumentModel());
   UpdateFieldOperation operation(piece_table_, mail_merge_data_mode);
   return operation.Execute(field, update_type);
 }

@@ -76,5 +76,7 @@ inline TableCollection& TablesOf(PieceTable& piece_table) {
 inline TableCellsManager& TableCellsManagerOf(PieceTable& piece_table) {
   return GetStoryTables(piece_table).TableCellsManager();
 }
+// What the tables, rows and cells of the story fall back on: its document's defaults.
+IDefaultTablePropertiesContainer& TableDefaultsOf(const PieceTable& piece_table);
 
 }  // namespace qw

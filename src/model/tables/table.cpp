@@ -4,8 +4,6 @@
 #include <array>
 
 #include "base/exception.h"
-#include "model/document/document_model.h"
-#include "model/document/document_table_defaults.h"
 #include "model/document/piece_table.h"
 #include "model/story/simple_paragraph.h"
 #include "model/tables/story_tables.h"
@@ -27,10 +25,6 @@ int32_t IndexOfPointer(const Items& items, const T* item) {
   return -1;
 }
 
-IDefaultTablePropertiesContainer& Defaults(const PieceTable* piece_table) {
-  return piece_table->DocumentModel()->TableDefaults();
-}
-
 // The paragraphs from `start` to `end` (clamped to the story) forget their cached formatting,
 // and the story applies the style change over their runs.
 void ReformatParagraphs(PieceTable& piece_table, int32_t start, int32_t end) {
@@ -43,8 +37,13 @@ void ReformatParagraphs(PieceTable& piece_table, int32_t start, int32_t end) {
                                piece_table.Paragraphs().GetItem(last)->LastRunIndex());
 }
 
+// The story's model at the tier its history and its update bracket live.
+SimpleDocumentModel& ModelOf(PieceTable& piece_table) {
+  return *static_cast<SimplePieceTable&>(piece_table).DocumentModel();
+}
+
 // The item goes into the history and runs, inside the model's update.
-void ExecuteInUpdate(DocumentModel& model, std::unique_ptr<HistoryItem> item) {
+void ExecuteInUpdate(CustomDocumentModel& model, std::unique_ptr<HistoryItem> item) {
   DocumentModelUpdateScope update(model);
   model.AddHistoryItem(std::move(item))->Execute();
 }
@@ -273,7 +272,7 @@ const TableRowProperties& TableRow::GetRowPropertiesSource(int32_t mask) const {
     }
     if (const TableRowProperties* source = style->GetTableRowProperties(mask, type)) return *source;
   }
-  return Defaults(PieceTable()).DefaultTableRowProperties();
+  return TableDefaultsOf(*PieceTable()).DefaultTableRowProperties();
 }
 
 int32_t TableRow::GridBefore() const {
@@ -436,7 +435,7 @@ void Table::SetTableStyleIndexCore(int32_t value) {
 void Table::SetStyleIndex(int32_t value) {
   CheckStyleIndex(value);
   if (value == style_index_) return;
-  ExecuteInUpdate(*DocumentModel(),
+  ExecuteInUpdate(ModelOf(*piece_table_),
                   std::make_unique<ChangeTableStyleIndexHistoryItem>(
                       piece_table_, TablesOf(*piece_table_), index_, style_index_, value));
 }
@@ -451,9 +450,9 @@ void TableCell::SetTableCellStyleIndexCore(int32_t value) {
 void TableCell::SetStyleIndex(int32_t value) {
   CheckStyleIndex(value);
   if (value == style_index_) return;
-  ExecuteInUpdate(*Table()->DocumentModel(), std::make_unique<ChangeTableCellStyleIndexHistoryItem>(
-                                                 PieceTable(), Table()->Index(), RowIndex(),
-                                                 IndexInRow(), style_index_, value));
+  ExecuteInUpdate(ModelOf(*PieceTable()), std::make_unique<ChangeTableCellStyleIndexHistoryItem>(
+                                              PieceTable(), Table()->Index(), RowIndex(),
+                                              IndexInRow(), style_index_, value));
 }
 
 const ITableStyle* Table::TableStyle() const {
@@ -682,7 +681,7 @@ const qw::TableProperties& Table::GetTablePropertiesSource(int32_t mask,
       return *source;
   }
   inside_border = !is_border_cell;
-  return Defaults(piece_table_).DefaultTableProperties();
+  return TableDefaultsOf(*piece_table_).DefaultTableProperties();
 }
 
 const qw::TableProperties& Table::GetTablePropertiesSource(int32_t mask) const {

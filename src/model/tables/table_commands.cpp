@@ -6,7 +6,7 @@
 #include "model/core/document_capabilities_options.h"
 #include "model/core/history.h"
 #include "model/core/unit_converters.h"
-#include "model/document/document_model.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/section_bounds_calculators.h"
 #include "model/document/section_collection.h"
@@ -21,6 +21,11 @@ namespace qw {
 
 namespace {
 
+// The table's model at the tier its sections and unit converters live.
+const SimpleDocumentModel& ModelOf(const Table& table) {
+  return *static_cast<const SimplePieceTable*>(table.PieceTable())->DocumentModel();
+}
+
 // The page of the table's section, for a model edited without a control.
 class SectionColumnBounds : public ITableColumnBounds {
  public:
@@ -30,8 +35,7 @@ class SectionColumnBounds : public ITableColumnBounds {
 class SectionWidthCalculator : public CustomTableColumnWidthCalculator {
  public:
   explicit SectionWidthCalculator(Table& table)
-      : calculator_(table, table.DocumentModel()->ToDocumentLayoutUnitConverter(), bounds_,
-                    nullptr) {}
+      : calculator_(table, ModelOf(table).ToDocumentLayoutUnitConverter(), bounds_, nullptr) {}
   std::vector<TableGridColumn> GetTableGridColumns() override {
     return calculator_.GetTableGridColumns();
   }
@@ -60,14 +64,14 @@ void ReleaseFieldsCrossing(PieceTable& story, int32_t first_run, int32_t last_ru
 }  // namespace
 
 int32_t GetPercentBaseWidth(const Table& table) {
-  const DocumentModel& model = *table.DocumentModel();
+  const SimpleDocumentModel& model = ModelOf(table);
   const int32_t paragraph = std::max(table.StartParagraphIndex(), 0);
   int32_t section_index =
       table.PieceTable()->IsMain()
           ? model.MainPieceTable()->LookupSectionIndexByParagraphIndex(paragraph)
           : 0;
   section_index = std::clamp(section_index, 0, model.Sections().Count() - 1);
-  const Section& section = *model.Sections().GetItem(section_index);
+  const Section& section = *AsSectionCollection(model.Sections()).GetItem(section_index);
   // The width of the section's first text column.
   const DocumentModelUnitToLayoutUnitConverter& converter = model.ToDocumentLayoutUnitConverter();
   const Rect client = PageBoundsCalculator(converter).CalculatePageClientBounds(section);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/exception.h"
-#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"
@@ -15,6 +14,11 @@
 namespace qw {
 
 namespace {
+
+// The story's model at the tier its selection and its layout reset live.
+SimpleDocumentModel* ModelOf(qw::PieceTable* piece_table) {
+  return static_cast<SimplePieceTable*>(piece_table)->DocumentModel();
+}
 
 // Indexes come from callers that read them from files: one outside the story is refused before
 // anything changes.
@@ -270,12 +274,12 @@ DeleteTableFromTableCollectionHistoryItem::~DeleteTableFromTableCollectionHistor
 
 void DeleteTableFromTableCollectionHistoryItem::RedoCore() {
   own_deleted_table_ = Tables().Remove(deleted_table_->Index());
-  if (auto* model = deleted_table_->DocumentModel()) model->InvalidateDocumentLayout();
+  if (auto* model = ModelOf(deleted_table_->PieceTable())) model->InvalidateDocumentLayout();
 }
 
 void DeleteTableFromTableCollectionHistoryItem::UndoCore() {
   Tables().Add(std::move(own_deleted_table_));
-  if (auto* model = deleted_table_->DocumentModel()) model->InvalidateDocumentLayout();
+  if (auto* model = ModelOf(deleted_table_->PieceTable())) model->InvalidateDocumentLayout();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -341,7 +345,7 @@ void DeleteTableHistoryItem::UndoCore() {
 
 void SelectTableRangeHistoryItemBase::RedoCore() {
   // Every selection the document model makes is a table-aware one.
-  auto& selection = static_cast<Selection&>(PieceTable()->DocumentModel()->Selection());
+  auto& selection = static_cast<Selection&>(ModelOf(PieceTable())->Selection());
   if (selection.PieceTable() != PieceTable() || table_index_ < 0 ||
       table_index_ >= Tables().Count())
     return;

@@ -3,9 +3,8 @@
 // exception, the table's own properties, and last the document's defaults.
 #include <algorithm>
 
-#include "model/document/document_model.h"
-#include "model/document/document_table_defaults.h"
 #include "model/document/piece_table.h"
+#include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 
 namespace qw {
@@ -16,10 +15,6 @@ using TableMasks = TablePropertiesOptions;
 using CellMasks = TableCellPropertiesOptions;
 
 constexpr AlphaColor kEmptyColor = 0;
-
-IDefaultTablePropertiesContainer& Defaults(const PieceTable* piece_table) {
-  return piece_table->DocumentModel()->TableDefaults();
-}
 
 template <int32_t kUse, int32_t kCellUse, int32_t kInsideUse>
 class SideAccessor : public TableBorderAccessor {
@@ -124,7 +119,7 @@ const TableCellProperties& TableCell::GetCellPropertiesSource(int32_t mask) cons
                                           table.GetColumnTypeByIndex(row_index, cell_index)))
       return *source;
   }
-  return Defaults(PieceTable()).DefaultTableCellProperties();
+  return TableDefaultsOf(*PieceTable()).DefaultTableCellProperties();
 }
 
 const qw::PreferredWidth& TableCell::PreferredWidth() const {
@@ -176,7 +171,7 @@ const MarginUnitBase& TableCell::GetActualMargin(CellMarginSide side) const {
             style->GetTableProperties(table_mask, row_type, column_type, true, inside_border))
       return MarginOf(source->CellMargins(), side);
   }
-  return MarginOf(Defaults(PieceTable()).DefaultTableCellProperties().CellMargins(), side);
+  return MarginOf(TableDefaultsOf(*PieceTable()).DefaultTableCellProperties().CellMargins(), side);
 }
 
 const BorderBase& TableCell::GetActualCellBorder(const TableBorderAccessor& accessor,
@@ -241,7 +236,8 @@ const WidthUnit& TableRow::CellSpacing() const {
     return table_properties_exception_->CellSpacing();
   const qw::TableProperties& source =
       table_->GetTablePropertiesSource(TablePropertiesOptions::kMaskUseCellSpacing);
-  if (&source != &Defaults(PieceTable()).DefaultTableProperties()) return source.CellSpacing();
+  if (&source != &TableDefaultsOf(*PieceTable()).DefaultTableProperties())
+    return source.CellSpacing();
   return GetRowPropertiesSource(TableRowPropertiesOptions::kMaskUseCellSpacing).CellSpacing();
 }
 

@@ -1074,6 +1074,10 @@ DocumentTableStyles& GetTableStylesContainer(DocumentModel& document_model) {
   return static_cast<DocumentTableStyles&>(*document_model.TableDefaults().InstalledTableStyles());
 }
 
+IDefaultTablePropertiesContainer& TableDefaultsOf(const PieceTable& piece_table) {
+  return piece_table.DocumentModel()->TableDefaults();
+}
+
 void ResetTableAllUse(PieceTable& piece_table, Table& table) {
   table.TableProperties().ResetUse(TableMasks::kAllFlags & ~(TableMasks::kMaskUseTableLook |
                                                              TableMasks::kMaskUsePreferredWidth));

@@ -6,7 +6,6 @@
 #include "formats/core/format_ratings.h"
 #include "formats/core/importer_options.h"
 #include "formats/rtf/import/importer.h"
-#include "model/document/document_model.h"
 
 namespace qw {
 
@@ -24,9 +23,7 @@ int32_t RtfDocumentImporter::Calculate(Stream& stream) { return CalculateRtfForm
 
 std::unique_ptr<DocumentModelImporter> RtfDocumentImporter::CreateParser(
     CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) const {
-  auto* model = dynamic_cast<DocumentModel*>(&document_model);
-  if (!model) return nullptr;
-  return std::make_unique<rtf::Importer>(*model, std::move(options));
+  return rtf::Importer::CreateParser(document_model, std::move(options));
 }
 
 void RegisterRtfImportFileFormat() { ImportFileFormats::RegisterFileFormat<ImportRtfFormat>(); }
