@@ -243,7 +243,7 @@ void RichEditViewPainter::LimitExportToClip(DocumentLayoutExporter& page_exporte
   BoundedDocumentLayoutExporter& exporter = *bounded;
   // Glyphs reach a little above and below their row, borders beside their line: what lies that
   // close to the clip is drawn all the same.
-  const int32_t margin = view_.DocumentModel().LayoutUnitConverter().DocumentsToLayoutUnits(50);
+  const int32_t margin = view_.LayoutUnitConverter().DocumentsToLayoutUnits(50);
   Rect band{static_cast<int32_t>(std::floor(clip.x)) - margin,
             static_cast<int32_t>(std::floor(clip.y)) - margin,
             static_cast<int32_t>(std::ceil(clip.x + clip.width)) + margin,
