@@ -1,5 +1,7 @@
 #include "layout/fonts/font_cache.h"
 
+#include <bit>
+
 #include "base/exception.h"
 #include "base/hash.h"
 #include "base/rounding.h"
@@ -134,21 +136,32 @@ std::unique_ptr<FontInfo> FontCache::CreateFontInfo(std::u16string_view font_nam
 int32_t FontCache::AddFontInfo(const FontKey& key, std::unique_ptr<FontInfo> info) {
   std::unique_lock lock(items_mutex_);
   const auto index = static_cast<int32_t>(items_.size());
+  const PublishedSlot slot = PublishedSlotOf(index);
+  if (slot.block >= kBlockCount) ThrowListIndexError(index);
+  std::unique_ptr<const FontInfo*[]>& block = published_blocks_[static_cast<size_t>(slot.block)];
+  if (!block) block = std::make_unique<const FontInfo*[]>(size_t{kFirstBlockSize} << slot.block);
+  block[static_cast<size_t>(slot.offset)] = info.get();
   charsets_[key.upper_name] = info->Charset();
   items_.push_back(std::move(info));
   index_hash_.emplace(key, index);
+  published_count_.store(index + 1, std::memory_order_release);
   return index;
 }
 
-int32_t FontCache::Count() const {
-  std::shared_lock lock(items_mutex_);
-  return static_cast<int32_t>(items_.size());
+FontCache::PublishedSlot FontCache::PublishedSlotOf(int32_t index) {
+  // Block b begins at kFirstBlockSize * (2^b - 1).
+  const auto units = static_cast<uint32_t>(index / kFirstBlockSize) + 1;
+  const int32_t block = std::bit_width(units) - 1;
+  return {block, index - kFirstBlockSize * ((int32_t{1} << block) - 1)};
 }
 
+int32_t FontCache::Count() const { return published_count_.load(std::memory_order_acquire); }
+
 const FontInfo& FontCache::GetItem(int32_t index) const {
-  std::shared_lock lock(items_mutex_);
-  if (index < 0 || static_cast<size_t>(index) >= items_.size()) ThrowListIndexError(index);
-  return *items_[static_cast<size_t>(index)];
+  if (index < 0 || index >= published_count_.load(std::memory_order_acquire))
+    ThrowListIndexError(index);
+  const PublishedSlot slot = PublishedSlotOf(index);
+  return *published_blocks_[static_cast<size_t>(slot.block)][static_cast<size_t>(slot.offset)];
 }
 
 int32_t FontCache::GetCharsetByFontName(std::u16string_view font_name) {
