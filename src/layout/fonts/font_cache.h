@@ -11,6 +11,7 @@
 
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -110,7 +111,12 @@ class FontCache final : public IFontCache {
     int32_t block;
     int32_t offset;
   };
-  static PublishedSlot PublishedSlotOf(int32_t index);
+  static PublishedSlot PublishedSlotOf(int32_t index) {
+    // Block b begins at kFirstBlockSize * (2^b - 1).
+    const auto units = static_cast<uint32_t>(index / kFirstBlockSize) + 1;
+    const int32_t block = std::bit_width(units) - 1;
+    return {block, index - kFirstBlockSize * ((int32_t{1} << block) - 1)};
+  }
 
   const bool use_office_fonts_;
   FontKnowledge& knowledge_;
