@@ -74,7 +74,7 @@ void ReorderRange(BoxCollection& boxes, SimplePieceTable& story,
   for (int32_t i = from; i <= last; ++i) {
     starts.push_back(text.size());
     Box& box = *boxes.GetItem(i);
-    auto* text_box = dynamic_cast<TextBox*>(&box);
+    TextBox* text_box = box.AsTextBox();
     text_boxes.push_back(text_box);
     const size_t before = text.size();
     AppendBidiBoxText(box, text_box != nullptr, story, text);
@@ -170,7 +170,7 @@ uint8_t GetParagraphBidiLevel(const SimpleParagraph& paragraph) {
 
 std::u16string GetBidiBoxText(const Box& box, SimplePieceTable& story) {
   std::u16string text;
-  AppendBidiBoxText(box, dynamic_cast<const TextBox*>(&box) != nullptr, story, text);
+  AppendBidiBoxText(box, box.AsTextBox() != nullptr, story, text);
   return text;
 }
 
