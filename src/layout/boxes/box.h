@@ -35,6 +35,7 @@ enum class StrikeoutType : uint8_t;
 using AlphaColor = uint32_t;
 class RunBase;
 class SimplePieceTable;
+class TextBox;
 enum class BoxClassType : uint8_t;
 struct BoxPositionBase;
 
@@ -104,6 +105,10 @@ class Box : public BoxBase {
   virtual bool IsLayoutDependentTextBox() const { return false; }
   virtual bool IsFloatingObjectAnchorBox() const { return false; }
   virtual bool IsParagraphFrameBox() const { return false; }
+  // The box as a TextBox (or one derived from it), null for every other kind: the answer of a
+  // dynamic_cast, at the cost of a virtual call, for the loops over every box of a row.
+  virtual TextBox* AsTextBox() { return nullptr; }
+  virtual const TextBox* AsTextBox() const { return nullptr; }
   // A new, empty box of the same kind (for prototype boxes); nullptr for kinds without one.
   virtual Ref<Box> CreateBox() const { return nullptr; }
   virtual void ExportTo(ISimpleDocumentLayoutExporter& exporter) = 0;
@@ -259,6 +264,8 @@ class BoxOfKind : public Base {
 class TextBox : public BoxOfKind<MultiPositionBox, kContentBoxKind> {
  public:
   Ref<Box> CreateBox() const override;
+  TextBox* AsTextBox() override { return this; }
+  const TextBox* AsTextBox() const override { return this; }
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override { exporter.ExportTextBox(*this); }
   HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
     return calculator.CreateTextBoxHitTestManager(*this);

@@ -28,6 +28,18 @@ void PlaceAt(Box& box, int32_t x) {
   box.SetBounds(bounds);
 }
 
+// GetBidiBoxText's text, added to `text`; `is_text_box`: the box is a TextBox.
+void AppendBidiBoxText(const Box& box, bool is_text_box, SimplePieceTable& story,
+                       std::u16string& text) {
+  if (box.IsTabSpaceBox()) {
+    text += u'\t';
+  } else if (box.IsSpaceBox() || is_text_box) {
+    text += box.GetText(story);
+  } else {
+    text += kObjectReplacement;
+  }
+}
+
 // Lays the boxes from..to out from the left edge of the first in their visual order.
 void ReorderStretch(BoxCollection& boxes, const std::vector<uint8_t>& box_levels, int32_t from,
                     int32_t to, int32_t first_index) {
@@ -56,10 +68,17 @@ void ReorderRange(BoxCollection& boxes, SimplePieceTable& story,
   std::u16string text;
   std::vector<size_t> starts;
   starts.reserve(static_cast<size_t>(last - from + 2));
+  // The text boxes, found once: the directions are set on them below.
+  std::vector<TextBox*> text_boxes;
+  text_boxes.reserve(static_cast<size_t>(last - from + 1));
   for (int32_t i = from; i <= last; ++i) {
     starts.push_back(text.size());
-    std::u16string piece = GetBidiBoxText(*boxes.GetItem(i), story);
-    text += piece.empty() ? std::u16string(1, kObjectReplacement) : piece;
+    Box& box = *boxes.GetItem(i);
+    TextBox* text_box = box.AsTextBox();
+    text_boxes.push_back(text_box);
+    const size_t before = text.size();
+    AppendBidiBoxText(box, text_box != nullptr, story, text);
+    if (text.size() == before) text += kObjectReplacement;
   }
   starts.push_back(text.size());
   // A right-to-left paragraph orders Latin text too: its tabs and neutrals read from the right.
@@ -72,9 +91,9 @@ void ReorderRange(BoxCollection& boxes, SimplePieceTable& story,
     box_levels[k] = *std::min_element(levels.begin() + static_cast<std::ptrdiff_t>(starts[k]),
                                       levels.begin() + static_cast<std::ptrdiff_t>(starts[k + 1]));
   for (int32_t i = from; i <= last; ++i) {
-    auto* text_box = dynamic_cast<TextBox*>(boxes.GetItem(i));
-    if (!text_box) continue;
     const size_t k = static_cast<size_t>(i - from);
+    TextBox* text_box = text_boxes[k];
+    if (!text_box) continue;
     const std::u16string_view piece =
         std::u16string_view(text).substr(starts[k], starts[k + 1] - starts[k]);
     text_box->SetDrawsRightToLeft((box_levels[k] & 1) != 0 &&
@@ -150,9 +169,9 @@ uint8_t GetParagraphBidiLevel(const SimpleParagraph& paragraph) {
 }
 
 std::u16string GetBidiBoxText(const Box& box, SimplePieceTable& story) {
-  if (box.IsTabSpaceBox()) return u"\t";
-  if (box.IsSpaceBox() || dynamic_cast<const TextBox*>(&box)) return box.GetText(story);
-  return std::u16string(1, kObjectReplacement);
+  std::u16string text;
+  AppendBidiBoxText(box, box.AsTextBox() != nullptr, story, text);
+  return text;
 }
 
 void ReorderRowBoxesVisually(SimpleRow& row, SimplePieceTable& story,

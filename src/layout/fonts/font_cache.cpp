@@ -134,21 +134,25 @@ std::unique_ptr<FontInfo> FontCache::CreateFontInfo(std::u16string_view font_nam
 int32_t FontCache::AddFontInfo(const FontKey& key, std::unique_ptr<FontInfo> info) {
   std::unique_lock lock(items_mutex_);
   const auto index = static_cast<int32_t>(items_.size());
+  const PublishedSlot slot = PublishedSlotOf(index);
+  if (slot.block >= kBlockCount) ThrowListIndexError(index);
+  std::unique_ptr<const FontInfo*[]>& block = published_blocks_[static_cast<size_t>(slot.block)];
+  if (!block) block = std::make_unique<const FontInfo*[]>(size_t{kFirstBlockSize} << slot.block);
+  block[static_cast<size_t>(slot.offset)] = info.get();
   charsets_[key.upper_name] = info->Charset();
   items_.push_back(std::move(info));
   index_hash_.emplace(key, index);
+  published_count_.store(index + 1, std::memory_order_release);
   return index;
 }
 
-int32_t FontCache::Count() const {
-  std::shared_lock lock(items_mutex_);
-  return static_cast<int32_t>(items_.size());
-}
+int32_t FontCache::Count() const { return published_count_.load(std::memory_order_acquire); }
 
 const FontInfo& FontCache::GetItem(int32_t index) const {
-  std::shared_lock lock(items_mutex_);
-  if (index < 0 || static_cast<size_t>(index) >= items_.size()) ThrowListIndexError(index);
-  return *items_[static_cast<size_t>(index)];
+  if (index < 0 || index >= published_count_.load(std::memory_order_acquire))
+    ThrowListIndexError(index);
+  const PublishedSlot slot = PublishedSlotOf(index);
+  return *published_blocks_[static_cast<size_t>(slot.block)][static_cast<size_t>(slot.offset)];
 }
 
 int32_t FontCache::GetCharsetByFontName(std::u16string_view font_name) {
@@ -221,46 +225,58 @@ struct CacheList {
   std::vector<std::unique_ptr<FontCache>> caches;
 };
 
-FontCache& FindCacheIn(CacheList& list, DocumentLayoutUnit unit, float dpi, bool use_office_fonts);
+// The cache a thread found last in one list: asked for every box laid out, nearly always for
+// that one. The caches live as long as the program, and the first that fits a unit and
+// resolution stays the first.
+struct FoundCache {
+  DocumentLayoutUnit unit{};
+  float dpi = 0;
+  FontCache* cache = nullptr;
+};
 
-FontCache& GetCacheFrom(CacheList& list, DocumentLayoutUnit unit, float dpi,
-                        bool use_office_fonts) {
-  // Asked for every box laid out, nearly always for the cache this thread found last: the caches
-  // live as long as the program, and the first that fits a unit and resolution stays the first.
-  struct Found {
-    const CacheList* list = nullptr;
-    DocumentLayoutUnit unit{};
-    float dpi = 0;
-    FontCache* cache = nullptr;
-  };
-  thread_local Found last;
-  if (last.list == &list && last.unit == unit && last.dpi == dpi) return *last.cache;
-  FontCache& cache = FindCacheIn(list, unit, dpi, use_office_fonts);
-  last = {&list, unit, dpi, &cache};
-  return cache;
-}
-
-FontCache& FindCacheIn(CacheList& list, DocumentLayoutUnit unit, float dpi, bool use_office_fonts) {
+// Out of line, so that the common path in the callers stays a few instructions.
+[[gnu::noinline]] FontCache& FindCacheIn(CacheList& list, FoundCache& last, DocumentLayoutUnit unit,
+                                         float dpi, bool use_office_fonts) {
   const auto wanted = DocumentLayoutUnitConverter::CreateConverter(unit, dpi);
   std::lock_guard lock(list.mutex);
+  FontCache* found = nullptr;
   for (const auto& cache : list.caches) {
-    if (cache->UnitConverter().Equals(wanted.get())) return *cache;
+    if (cache->UnitConverter().Equals(wanted.get())) {
+      found = cache.get();
+      break;
+    }
   }
-  list.caches.push_back(
-      std::make_unique<FontCache>(unit, dpi, use_office_fonts, FontKnowledge::Shared()));
-  return *list.caches.back();
+  if (found == nullptr) {
+    list.caches.push_back(
+        std::make_unique<FontCache>(unit, dpi, use_office_fonts, FontKnowledge::Shared()));
+    found = list.caches.back().get();
+  }
+  last = {unit, dpi, found};
+  return *found;
+}
+
+CacheList& OfficeCaches() {
+  static CacheList office;
+  return office;
+}
+
+CacheList& PlainCaches() {
+  static CacheList plain;
+  return plain;
 }
 
 }  // namespace
 
 FontCache& FontCacheManager::GetOfficeFontCache(DocumentLayoutUnit unit, float dpi) {
-  static CacheList office;
-  return GetCacheFrom(office, unit, dpi, true);
+  thread_local FoundCache last;
+  if (last.cache != nullptr && last.unit == unit && last.dpi == dpi) return *last.cache;
+  return FindCacheIn(OfficeCaches(), last, unit, dpi, true);
 }
 
 FontCache& FontCacheManager::GetVCLFontCache(DocumentLayoutUnit unit, float dpi) {
-  static CacheList plain;
-  return GetCacheFrom(plain, unit, dpi, false);
+  thread_local FoundCache last;
+  if (last.cache != nullptr && last.unit == unit && last.dpi == dpi) return *last.cache;
+  return FindCacheIn(PlainCaches(), last, unit, dpi, false);
 }
 
 }  // namespace qw

@@ -3,10 +3,15 @@
 // font. One cache exists per layout unit and resolution (FontCacheManager).
 //
 // Threads: the formatter and the user-interface thread look fonts up while another thread adds
-// them. Lookups take a shared lock; adding a font builds it outside that lock and publishes it
-// under the exclusive one. Font infos never move, so a reference from GetItem stays valid.
+// them. Lookups by key take a shared lock; adding a font builds it outside that lock and
+// publishes it under the exclusive one. Font infos never move, so a reference from GetItem stays
+// valid. GetItem, asked several times for every box laid out, takes no lock: it reads the font
+// infos published so far through blocks that never move (below).
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -101,6 +106,17 @@ class FontCache final : public IFontCache {
   static std::vector<FontCharacterRange> GetFontCharacterRanges(const FontInfo& font_info);
   int32_t CalcDerivedFontIndex(std::u16string_view font_name, int32_t double_size, FontStyles style,
                                CharacterFormattingScript script);
+  // Where font info `index` stands in published_blocks_.
+  struct PublishedSlot {
+    int32_t block;
+    int32_t offset;
+  };
+  static PublishedSlot PublishedSlotOf(int32_t index) {
+    // Block b begins at kFirstBlockSize * (2^b - 1).
+    const auto units = static_cast<uint32_t>(index / kFirstBlockSize) + 1;
+    const int32_t block = std::bit_width(units) - 1;
+    return {block, index - kFirstBlockSize * ((int32_t{1} << block) - 1)};
+  }
 
   const bool use_office_fonts_;
   FontKnowledge& knowledge_;
@@ -111,6 +127,14 @@ class FontCache final : public IFontCache {
   std::unordered_map<FontKey, int32_t, FontKeyHash> index_hash_;
   std::vector<std::unique_ptr<FontInfo>> items_;
   StringIntegerDictionary charsets_;
+  // The font infos of items_ again, for GetItem without the lock: block b holds
+  // kFirstBlockSize << b of them and never moves, so a reader never sees one being copied. An
+  // entry and its block are written (under the exclusive lock) before published_count_ counts
+  // it; nothing written is written again.
+  static constexpr int32_t kFirstBlockSize = 64;
+  static constexpr int32_t kBlockCount = 24;
+  std::array<std::unique_ptr<const FontInfo*[]>, kBlockCount> published_blocks_;
+  std::atomic<int32_t> published_count_{0};
 };
 
 // One cache per unit and resolution for the whole program, office-font caches apart from caches

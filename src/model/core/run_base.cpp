@@ -29,7 +29,10 @@ void RunCollection::CheckIndex(int32_t index, int32_t count) const {
 }
 
 RunBase* RunCollection::GetItem(int32_t index) const {
-  CheckIndex(index, Count());
+  // Asked several times for every box laid out: a comparison here, the throw out of line.
+  const int32_t count = Count();
+  if (index < 0 || index >= count) [[unlikely]]
+    CheckIndex(index, count);
   return runs_[static_cast<size_t>(index)].get();
 }
 

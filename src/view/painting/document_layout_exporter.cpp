@@ -97,8 +97,7 @@ std::u16string DocumentLayoutExporter::GetBoxText(const Box& box) const {
   auto* table = dynamic_cast<SimplePieceTable*>(piece_table_);
   if (!table) return {};
   std::u16string text = box.GetText(*table);
-  if (const auto* text_box = dynamic_cast<const TextBox*>(&box);
-      text_box && text_box->DrawsRightToLeft())
+  if (const TextBox* text_box = box.AsTextBox(); text_box && text_box->DrawsRightToLeft())
     return VisualTextAtLevel(text, kRightToLeftLevel);
   return text;
 }

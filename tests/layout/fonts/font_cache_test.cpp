@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/code_page.h"
+#include "base/exception.h"
 #include "base/hash.h"
 #include "layout/fonts/font_knowledge.h"
 #include "platform/fonts/font_catalog.h"
@@ -157,6 +158,39 @@ TEST_F(FontCacheTest, ReadersLookUpWhileAWriterAddsFonts) {
   for (size_t i = 0; i < added.size(); ++i) {
     EXPECT_EQ(cache.GetItem(added[i]).SizeInPoints(), 10 + static_cast<float>(i));
   }
+}
+
+// The fonts are read without a lock from blocks of 64, 128, 256 ... entries: every index, on
+// either side of a block's edge, reads the font added under it while more are added.
+TEST_F(FontCacheTest, ItemsReadWithoutALockAcrossBlocksWhileFontsAreAdded) {
+  FontCache& cache = FontCacheManager::GetFontCache(DocumentLayoutUnit::Pixel, 101);
+  const int32_t base = cache.Count();
+  constexpr int32_t kAdded = 200;
+  std::atomic<bool> writing{true};
+  std::atomic<int32_t> wrong{0};
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 2; ++r) {
+    readers.emplace_back([&] {
+      do {
+        const int32_t count = cache.Count();
+        for (int32_t i = base; i < count; ++i) {
+          if (cache.GetItem(i).SizeInPoints() != static_cast<float>(i - base + 1)) ++wrong;
+        }
+      } while (writing);
+    });
+  }
+  for (int32_t i = 0; i < kAdded; ++i) {
+    EXPECT_EQ(cache.CalcFontIndex(u"DejaVu Sans", 2 * (i + 1), {}, Script::Normal), base + i);
+  }
+  writing = false;
+  for (auto& t : readers) t.join();
+  EXPECT_EQ(wrong, 0);
+  ASSERT_EQ(cache.Count(), base + kAdded);
+  for (const int32_t i : {63, 64, 191, 192, kAdded - 1}) {
+    EXPECT_EQ(cache.GetItem(base + i).SizeInPoints(), static_cast<float>(i + 1)) << i;
+  }
+  EXPECT_THROW(cache.GetItem(cache.Count()), Exception);
+  EXPECT_THROW(cache.GetItem(-1), Exception);
 }
 
 TEST_F(FontCacheTest, SubstituteHasTheCharacterOrIsTheSource) {
