@@ -381,6 +381,14 @@ bool CanMovePageRunIndices(const Page& page) {
   return true;
 }
 
+// The first of the pages from which every page's run indices can be moved (their count when the
+// last cannot be).
+int32_t FirstOfMovablePages(const std::vector<Ref<Box>>& pages) {
+  auto from = static_cast<int32_t>(pages.size());
+  while (from > 0 && CanMovePageRunIndices(static_cast<const Page&>(*pages[from - 1]))) --from;
+  return from;
+}
+
 // What the moves of the pages taken back after one edit moved already: the floating objects
 // (a paragraph's cache knows where it is, so its boxes are not listed).
 struct MovedBoxes {
@@ -826,14 +834,8 @@ void DocumentPageController::CheckSettledAfterTable() {
       page.GetFirstFormatterPosition().run_index <= kept_changed_end_run_index_)
     return;
   if (kept_run_delta_ != 0) {
-    // Found once per edit, as CheckSettled finds it: the first kept page from which every page
-    // can be moved.
-    if (kept_plain_from_ < 0) {
-      auto from = static_cast<int32_t>(kept_pages_.size());
-      while (from > 0 && CanMovePageRunIndices(static_cast<const Page&>(*kept_pages_[from - 1])))
-        --from;
-      kept_plain_from_ = from;
-    }
+    // Found once per edit: the first kept page from which every page can be moved.
+    if (kept_plain_from_ < 0) kept_plain_from_ = FirstOfMovablePages(kept_pages_);
     if (kept < kept_plain_from_) return;
   }
   const Column* column = OnlyColumn(page);
@@ -904,12 +906,7 @@ void DocumentPageController::CheckSettled(bool inside_table) {
   if (starts_in_change && (inside_table || !kept_row_restart_paragraph_)) return;
   if (kept_run_delta_ != 0) {
     // Found once per edit: the first kept page from which every page can be moved.
-    if (kept_plain_from_ < 0) {
-      auto from = static_cast<int32_t>(kept_pages_.size());
-      while (from > 0 && CanMovePageRunIndices(static_cast<const Page&>(*kept_pages_[from - 1])))
-        --from;
-      kept_plain_from_ = from;
-    }
+    if (kept_plain_from_ < 0) kept_plain_from_ = FirstOfMovablePages(kept_pages_);
     if (kept + 1 < kept_plain_from_) return;
   }
   const Table* table = inside_table ? TableGoingOnAt(page, old_page, next_page) : nullptr;
