@@ -16,7 +16,8 @@
 // one wheel notch and Page Down, the frames per second of wheeling through 50 pages, the time to
 // paint one screenful (paint_ms, where the wheeling ended, and paint_at_caret_ms, the screenful
 // the keys are typed into, before they are) and the peak memory. For the keys it also prints how
-// many pages layout began (on either thread) from the key to the next one, the mean and the most;
+// many pages layout began (on either thread) from the key to the next one, the mean, the most and
+// each key's count beside its time;
 // with --settle each key waits until the layout reached the document's end again, so that the count
 // is all a key lays out. Each key's figure is split into phases: its handling (until sendEvent
 // returns, or until the paint begins where the handling paints), the event loop's work before the
@@ -526,11 +527,17 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t page, Place pl
     int64_t total = 0;
     int64_t most = 0;
     std::string each;
+    std::string each_ms;
     for (const Figure& figure : figures) {
       total += figure.pages_laid_out;
       most = std::max(most, figure.pages_laid_out);
       each += (each.empty() ? "" : ",") + std::to_string(figure.pages_laid_out);
+      char ms[32];
+      std::snprintf(ms, sizeof ms, "%s%.2f", each_ms.empty() ? "" : ",", figure.to_paint_ms);
+      each_ms += ms;
     }
+    // Each key's figure in order, beside its page count: which keys make the tail.
+    std::printf("%s_to_paint_ms_each=%s\n", name, each_ms.c_str());
     std::printf("%s_pages_laid_out_mean=%.1f\n%s_pages_laid_out_max=%lld\n%s_pages_laid_out=%s\n",
                 name, figures.empty() ? 0.0 : static_cast<double>(total) / figures.size(), name,
                 static_cast<long long>(most), name, each.c_str());
