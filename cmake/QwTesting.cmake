@@ -27,12 +27,15 @@ function(qw_add_folder_library name)
   qw_add_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
 endfunction()
 
-# qw_register_test_suites(<exe> <prefix>): one CTest test per GoogleTest suite of <exe>, named
-#   "<prefix><Suite>", found when CTest starts (as gtest_discover_tests' PRE_TEST mode does). A
-#   sanitized process costs far more to start than most tests take, so each suite shares one.
+# qw_register_test_suites(<exe> <prefix> [<Suite>=<N> ...]): one CTest test per GoogleTest suite
+#   of <exe>, named "<prefix><Suite>", found when CTest starts (as gtest_discover_tests' PRE_TEST
+#   mode does). A sanitized process costs far more to start than most tests take, so each suite
+#   shares one. A suite given as <Suite>=<N> runs as N tests "<prefix><Suite>/<i>", each a
+#   GoogleTest shard of it, so that a suite of long tests does not hold up the whole run.
 function(qw_register_test_suites exe prefix)
   set(QW_EXE_NAME ${exe})
   set(QW_PREFIX ${prefix})
+  set(QW_SHARDED_SUITES "${ARGN}")
   set(QW_EXE_FILE "$<TARGET_FILE:${exe}>")
   set(QW_LIST_FILE "${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.txt")
   set(QW_WORKING_DIR "${CMAKE_CURRENT_BINARY_DIR}")
@@ -44,11 +47,12 @@ function(qw_register_test_suites exe prefix)
     "${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake")
 endfunction()
 
-# qw_add_test(<library> SOURCES ... [LIBS ...])
+# qw_add_test(<library> SOURCES ... [LIBS ...] [SHARDS <Suite>=<N> ...])
 #   One GoogleTest executable per library, registered with CTest one test per suite as
-#   "<library>.<Suite>" (<library> is the target name without "qw_", folders joined by "_").
+#   "<library>.<Suite>" (<library> is the target name without "qw_", folders joined by "_"); a
+#   suite under SHARDS as N shards (see qw_register_test_suites).
 function(qw_add_test library)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;SHARDS" ${ARGN})
   if(NOT ARG_SOURCES)
     return()
   endif()
@@ -65,7 +69,7 @@ function(qw_add_test library)
     QW_CORPUS_DIR="${CMAKE_SOURCE_DIR}/tests/corpus"
     QW_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     QW_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  qw_register_test_suites(${exe} "${library}.")
+  qw_register_test_suites(${exe} "${library}." ${ARG_SHARDS})
 endfunction()
 
 # qw_add_fuzz_target(<name> SOURCES ... LIBS ...)
@@ -107,7 +111,7 @@ endfunction()
 
 # qw_add_folder_test(<library> LIBS ...): qw_add_test over every .cpp in the calling folder.
 function(qw_add_folder_test library)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;SHARDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  qw_add_test(${library} SOURCES ${sources} LIBS ${ARG_LIBS})
+  qw_add_test(${library} SOURCES ${sources} LIBS ${ARG_LIBS} SHARDS ${ARG_SHARDS})
 endfunction()
