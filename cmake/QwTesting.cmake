@@ -109,7 +109,8 @@ function(qw_add_tool name)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/bench")
 endfunction()
 
-# qw_add_folder_test(<library> LIBS ...): qw_add_test over every .cpp in the calling folder.
+# qw_add_folder_test(<library> LIBS ... [SHARDS ...]): qw_add_test over every .cpp in the calling
+#   folder.
 function(qw_add_folder_test library)
   cmake_parse_arguments(ARG "" "" "LIBS;SHARDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
