@@ -45,9 +45,8 @@ bool FollowHyperlink(IUserPrompts* prompts, PieceTable& story, const Field& fiel
       const Bookmark* bookmark =
           story.Marks().Bookmarks().FindByName(std::u16string_view(target).substr(1));
       if (bookmark == nullptr) return false;
-      // The story's model at the tier of its selection and update bracket; every selection the
-      // document model makes (the empty one too) is a full one.
-      SimpleDocumentModel& model = *static_cast<SimplePieceTable&>(story).DocumentModel();
+      // Every selection the document model makes (the empty one too) is a full one.
+      SimpleDocumentModel& model = story.SimpleModel();
       auto& selection = static_cast<Selection&>(model.Selection());
       DocumentModelUpdateScope update(model);
       selection.ClearMultiSelection();

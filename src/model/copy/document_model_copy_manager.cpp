@@ -21,11 +21,6 @@ Item& AddAndExecute(CustomDocumentModel& model, std::unique_ptr<Item> item) {
   return added;
 }
 
-// The story's model at the tier its history and its table styles' copies live.
-SimpleDocumentModel& ModelOf(qw::PieceTable& piece_table) {
-  return *static_cast<SimplePieceTable&>(piece_table).DocumentModel();
-}
-
 const SimpleParagraph& ParagraphAt(const qw::PieceTable& piece_table, int32_t index) {
   return *piece_table.Paragraphs().GetItem(index);
 }
@@ -39,7 +34,7 @@ TableCopyHelper::TableCopyHelper(DocumentModelCopyManager& owner)
 
 void TableCopyHelper::CopyTables(const RunInfo& source_run_info) {
   qw::PieceTable& target = *owner_->TargetPieceTable();
-  const CustomDocumentCapabilitiesOptions& allowed = ModelOf(target).DocumentCapabilities();
+  const CustomDocumentCapabilitiesOptions& allowed = target.SimpleModel().DocumentCapabilities();
   if (!allowed.ParagraphsAllowed() || !allowed.TablesAllowed()) return;
   StoryTables* source_tables = FindStoryTables(*owner_->SourcePieceTable());
   if (!source_tables) return;
@@ -108,7 +103,7 @@ void TableCopyHelper::CopyCellNodes(const TableCellNode& node, TableCell* parent
 
 Table* TableCopyHelper::CreateTable(qw::PieceTable& piece_table, TableCell* target_parent_cell,
                                     const TableCell& source_cell) {
-  SimpleDocumentModel& model = ModelOf(piece_table);
+  SimpleDocumentModel& model = piece_table.SimpleModel();
   TableCollection& tables = TablesOf(piece_table);
   auto& item = AddAndExecute(model, std::make_unique<CreateEmptyTableHistoryItem>(
                                         &piece_table, tables, target_parent_cell));
@@ -129,7 +124,7 @@ Table* TableCopyHelper::CreateTable(qw::PieceTable& piece_table, TableCell* targ
 void TableCopyHelper::CreateRow(Table& table, const TableRowProperties& source_row_properties,
                                 const TableProperties& source_table_properties_exception) {
   qw::PieceTable& piece_table = *table.PieceTable();
-  auto& item = AddAndExecute(ModelOf(piece_table),
+  auto& item = AddAndExecute(piece_table.SimpleModel(),
                              std::make_unique<InsertEmptyTableRowHistoryItem>(
                                  &piece_table, TablesOf(piece_table), table, table.Rows().Count()));
   item.Row()->Properties().CopyFrom(source_row_properties);
@@ -141,7 +136,7 @@ TableCell* TableCopyHelper::CreateCell(int32_t start_paragraph_index, int32_t en
   Table& table = *LastTargetTable();
   qw::PieceTable& piece_table = *table.PieceTable();
   TableRow& row = *table.LastRow();
-  auto& item = AddAndExecute(ModelOf(piece_table),
+  auto& item = AddAndExecute(piece_table.SimpleModel(),
                              std::make_unique<InsertEmptyTableCellHistoryItem>(
                                  &piece_table, TablesOf(piece_table), row, row.CellCount(),
                                  start_paragraph_index, end_paragraph_index));
@@ -150,7 +145,7 @@ TableCell* TableCopyHelper::CreateCell(int32_t start_paragraph_index, int32_t en
   TableCellStyleCollection& styles = TableCellStylesOf(*owner_->SourceModel());
   const int32_t style = source_cell.StyleIndex();
   if (style > 0 && style < styles.Count())
-    cell->SetStyleIndex(styles.GetItem(style)->Copy(ModelOf(piece_table)));
+    cell->SetStyleIndex(styles.GetItem(style)->Copy(piece_table.SimpleModel()));
   SetLastSourceCell(&source_cell);
   return cell;
 }

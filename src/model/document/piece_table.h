@@ -68,6 +68,9 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   PieceTable(CreationKey key, qw::DocumentModel* document_model, ContentTypeBase* content_type);
   ~PieceTable() override;
   qw::DocumentModel* DocumentModel() const { return document_model_; }
+  // The same model at the simple tier (its history, update bracket, selection and options), for
+  // code that does not include the whole document root.
+  SimpleDocumentModel& SimpleModel() const { return *SimplePieceTable::DocumentModel(); }
   ParagraphCollection& Paragraphs() const {
     return static_cast<ParagraphCollection&>(SimplePieceTable::Paragraphs());
   }

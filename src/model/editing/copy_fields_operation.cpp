@@ -114,7 +114,7 @@ void CopyFieldsOperation::Execute(const RunInfo& run_info, int32_t target_run_in
          target_fields[index - 1]->LastRunIndex() >= target_run_index)
     --index;
   const CustomDocumentCapabilitiesOptions& target_capabilities =
-      static_cast<SimplePieceTable*>(target_piece_table_)->DocumentModel()->DocumentCapabilities();
+      target_piece_table_->SimpleModel().DocumentCapabilities();
   for (size_t i = 0; i < clones.size(); ++i) {
     Field* clone = clones[i].get();
     target_piece_table_->FieldOperations().AddFieldToTable(std::move(clones[i]), index);

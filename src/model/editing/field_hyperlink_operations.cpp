@@ -16,11 +16,6 @@ namespace qw {
 
 namespace {
 
-// The story's model at the tier its styles, its history and its update bracket live.
-SimpleDocumentModel& ModelOf(const PieceTable& piece_table) {
-  return *static_cast<const SimplePieceTable&>(piece_table).DocumentModel();
-}
-
 // Shows the code (or the result) while its text is replaced, and restores the view after.
 class CodeViewScope {
  public:
@@ -46,8 +41,8 @@ struct FieldPart {
 void ReplaceFieldPart(PieceTable& piece_table, Field& field, const FieldPart& part,
                       std::u16string_view text) {
   CodeViewScope scope(field, part.code);
-  DocumentModelUpdateScope update(ModelOf(piece_table));
-  HistoryTransaction transaction(&ModelOf(piece_table).History());
+  DocumentModelUpdateScope update(piece_table.SimpleModel());
+  HistoryTransaction transaction(&piece_table.SimpleModel().History());
   // The fields nested in the text leave the collection first, the innermost and last first:
   // the deletion below takes their marks with the text, and a mark deleted under a field that
   // is still registered would leave the collection pointing at runs that are gone.
@@ -83,8 +78,8 @@ Field* FieldHyperlinkOperations::CreateHyperlinkField(int32_t start, int32_t len
   // Made (not run) to refuse a range that would cut another field before the instruction goes
   // in: the marks land where they would without it.
   PieceTableCreateFieldWithResultCommand check(piece_table_, start, start, length, force_visible);
-  DocumentModelUpdateScope update(ModelOf(piece_table_));
-  HistoryTransaction transaction(&ModelOf(piece_table_).History());
+  DocumentModelUpdateScope update(piece_table_.SimpleModel());
+  HistoryTransaction transaction(&piece_table_.SimpleModel().History());
   const std::u16string instruction = HyperlinkInstructionBuilder(info).GetFieldInstruction();
   piece_table_.InsertText(start, instruction, force_visible);
   const auto code_length = static_cast<int32_t>(instruction.size());
@@ -96,7 +91,7 @@ Field* FieldHyperlinkOperations::CreateHyperlinkField(int32_t start, int32_t len
 
 void FieldHyperlinkOperations::CreateHyperlink(int32_t position, int32_t length,
                                                const HyperlinkInfo& info, bool force_visible) {
-  DocumentModelUpdateScope update(ModelOf(piece_table_));
+  DocumentModelUpdateScope update(piece_table_.SimpleModel());
   Field* field = CreateHyperlinkField(position, length, info, force_visible);
   ApplyHyperlinkStyle(*field, true);
   piece_table_.ToggleFieldCodes(*field);
@@ -106,10 +101,8 @@ void FieldHyperlinkOperations::ApplyHyperlinkStyle(const RunInfo& run_info,
                                                    bool apply_default_hyperlink_style) {
   if (run_info.NormalizedEnd().LogPosition() < run_info.NormalizedStart().LogPosition())
     ThrowArgumentException(u"runInfo", u"RunInfo");
-  const int32_t style_index =
-      ModelOf(piece_table_)
-          .CharacterStyles()
-          .GetStyleIndexByName(CharacterStyleCollection::kHyperlinkStyleName);
+  const int32_t style_index = piece_table_.SimpleModel().CharacterStyles().GetStyleIndexByName(
+      CharacterStyleCollection::kHyperlinkStyleName);
   if (style_index < 0) return;
   std::unique_ptr<RunCharacterStyleModifier> modifier =
       RunCharacterStyleModifier::CreateRunCharacterStyleKeepOldStyleProperties(
@@ -125,14 +118,12 @@ void FieldHyperlinkOperations::ApplyHyperlinkStyle(const Field& hyperlink,
 
 void FieldHyperlinkOperations::ApplyEmptyStyle(const MergedCharacterProperties& source,
                                                const RunInfo& run_info) {
-  const int32_t style_index =
-      ModelOf(piece_table_)
-          .CharacterStyles()
-          .GetStyleIndexByName(CharacterStyleCollection::kHyperlinkStyleName);
+  const int32_t style_index = piece_table_.SimpleModel().CharacterStyles().GetStyleIndexByName(
+      CharacterStyleCollection::kHyperlinkStyleName);
   if (style_index < 0 || run_info.Start().RunIndex() < 0 ||
       run_info.End().RunIndex() < run_info.Start().RunIndex())
     return;
-  HistoryTransaction transaction(&ModelOf(piece_table_).History());
+  HistoryTransaction transaction(&piece_table_.SimpleModel().History());
   std::unique_ptr<RunCharacterStyleModifier> modifier =
       RunCharacterStyleModifier::CreateReplaceRunCharacterStyleProperties(style_index, source);
   piece_table_.ModifyRunsInParagraphs(run_info, *modifier);
@@ -143,7 +134,7 @@ void FieldHyperlinkOperations::DeleteHyperlink(Field& field) {
   if (!piece_table_.IsHyperlinkField(field)) ThrowArgumentException(u"field", u"Field");
   // Made first, so that a field it refuses keeps its look as well.
   PieceTableDeleteFieldWithoutResultCommand command(piece_table_, field);
-  DocumentModelUpdateScope update(ModelOf(piece_table_));
+  DocumentModelUpdateScope update(piece_table_.SimpleModel());
   const MergedCharacterProperties properties =
       piece_table_.Run(field.Code().Start())->GetMergedCharacterProperties();
   ApplyEmptyStyle(properties, piece_table_.GetFieldResultRunInfo(field));
@@ -157,15 +148,15 @@ void FieldHyperlinkOperations::UpdateHyperlinkFieldCode(Field& field) {
 }
 
 void FieldHyperlinkOperations::ModifyHyperlinkCode(Field& field, const HyperlinkInfo& info) {
-  DocumentModelUpdateScope update(ModelOf(piece_table_));
-  HistoryTransaction transaction(&ModelOf(piece_table_).History());
+  DocumentModelUpdateScope update(piece_table_.SimpleModel());
+  HistoryTransaction transaction(&piece_table_.SimpleModel().History());
   piece_table_.ReplaceHyperlinkInfo(field.Index(), info);
   UpdateHyperlinkFieldCode(field);
 }
 
 void FieldHyperlinkOperations::ModifyHyperlinkResult(Field& field, std::u16string_view result) {
-  DocumentModelUpdateScope update(ModelOf(piece_table_));
-  HistoryTransaction transaction(&ModelOf(piece_table_).History());
+  DocumentModelUpdateScope update(piece_table_.SimpleModel());
+  HistoryTransaction transaction(&piece_table_.SimpleModel().History());
   ModifyFieldResult(field, result);
   if (result.empty()) return;
   const int32_t start = piece_table_.GetRunLogPosition(field.Result().Start());

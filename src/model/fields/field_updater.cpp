@@ -37,7 +37,7 @@ void FieldUpdater::UpdateFields(const FieldList& fields, const Field* parent,
 
 void FieldUpdater::UpdateFields(const FieldList& fields_to_update,
                                 UpdateFieldOperationType update_type) {
-  DocumentModelUpdateScope update(*static_cast<SimplePieceTable&>(piece_table_).DocumentModel());
+  DocumentModelUpdateScope update(piece_table_.SimpleModel());
   PrepareFieldsCore(fields_to_update, update_type);
   UpdateFieldsCore(fields_to_update, update_type);
 }
@@ -116,7 +116,7 @@ UpdateFieldOperationResult FieldUpdater::UpdateField(Field& field,
   if (field.DisableUpdate())
     return {.update_field_result = UpdateFieldResult::FieldNotUpdated,
             .suppress_update_inner_code_fields = true};
-  DocumentModelUpdateScope update(*static_cast<SimplePieceTable&>(piece_table_).DocumentModel());
+  DocumentModelUpdateScope update(piece_table_.SimpleModel());
   UpdateFieldOperation operation(piece_table_, mail_merge_data_mode);
   return operation.Execute(field, update_type);
 }

@@ -9,8 +9,7 @@ namespace qw {
 
 TokenPtr GetFieldToken(PieceTable& piece_table, const Field& field) {
   DocumentFieldIterator iterator(piece_table, field.Code().Start(), field.Code().End());
-  const SimpleDocumentModel& model =
-      *static_cast<const SimplePieceTable&>(piece_table).DocumentModel();
+  const SimpleDocumentModel& model = piece_table.SimpleModel();
   FieldScanner scanner(iterator, {.max_field_switch_length = model.MaxFieldSwitchLength(),
                                   .enable_field_names = model.EnableFieldNames(),
                                   .support_field_common_string_format =

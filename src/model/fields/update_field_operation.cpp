@@ -27,11 +27,6 @@ const SimplePieceTable& MainStoryOf(const CustomDocumentModel& model) {
   return *static_cast<const SimpleDocumentModel&>(model).MainPieceTable();
 }
 
-// The story's model at the tier its history, selection and update bracket live.
-SimpleDocumentModel& ModelOf(const PieceTable& piece_table) {
-  return *static_cast<const SimplePieceTable&>(piece_table).DocumentModel();
-}
-
 // A paragraph of a result model lends its style (copied into this document), its own
 // formatting and its own tab stops to the paragraph made for it.
 void CopyParagraphFormatting(const SimpleParagraph& source, Paragraph& target,
@@ -76,22 +71,22 @@ UpdateFieldOperationResult UpdateFieldOperation::InsertResult(
     if (field.IsCodeView()) piece_table_.ToggleFieldCodes(field);
     return {qw::UpdateFieldResult::FieldUpdated, suppress_inner};
   }
-  DocumentModelUpdateScope update(ModelOf(piece_table_));
-  HistoryTransaction transaction(&ModelOf(piece_table_).History());
+  DocumentModelUpdateScope update(piece_table_.SimpleModel());
+  HistoryTransaction transaction(&piece_table_.SimpleModel().History());
   if (piece_table_.IsHyperlinkField(field)) piece_table_.RemoveHyperlinkInfo(field.Index());
   BeginFieldUpdate(field);
   UpdateFieldOperationResult outcome;
   try {
     outcome = UpdateFieldResult(*result, update_type);
   } catch (const Exception&) {
-    RollBackTransaction(ModelOf(piece_table_).History(), transaction_start_);
+    RollBackTransaction(piece_table_.SimpleModel().History(), transaction_start_);
     EndFieldUpdate();
     throw;
   }
   EndFieldUpdate();
   // The new result is the update's, not typing: text typed on at its end starts a step of its
   // own, or undoing the typing would take the update with it.
-  ModelOf(piece_table_).ResetMerging();
+  piece_table_.SimpleModel().ResetMerging();
   if (outcome.update_field_result != qw::UpdateFieldResult::FieldUpdatedAndCodeDeleted &&
       field.IsCodeView())
     piece_table_.ToggleFieldCodes(field);
@@ -102,8 +97,8 @@ void UpdateFieldOperation::BeginFieldUpdate(Field& field) {
   field_ = &field;
   start_result_log_pos_ = piece_table_.GetRunLogPosition(field.Result().Start());
   end_result_log_pos_ = start_result_log_pos_ + field.GetResultLength(piece_table_) - 1;
-  ModelOf(piece_table_).History().BeginTransaction();
-  const CompositeHistoryItem* open = ModelOf(piece_table_).History().Transaction();
+  piece_table_.SimpleModel().History().BeginTransaction();
+  const CompositeHistoryItem* open = piece_table_.SimpleModel().History().Transaction();
   transaction_start_ = open ? open->Count() : 0;
 }
 
@@ -111,7 +106,7 @@ void UpdateFieldOperation::EndFieldUpdate() {
   field_ = nullptr;
   start_result_log_pos_ = -1;
   end_result_log_pos_ = -1;
-  ModelOf(piece_table_).History().EndTransaction();
+  piece_table_.SimpleModel().History().EndTransaction();
 }
 
 UpdateFieldOperationResult UpdateFieldOperation::UpdateFieldResult(
@@ -138,7 +133,7 @@ UpdateFieldOperationResult UpdateFieldOperation::UpdateFieldResult(
     return {qw::UpdateFieldResult::FieldUpdatedAndCodeDeleted, suppress_inner};
   }
   const int32_t old_length = end - start + 1;
-  const SimpleSelection& selection = ModelOf(piece_table_).Selection();
+  const SimpleSelection& selection = piece_table_.SimpleModel().Selection();
   const bool selection_covered = selection.PieceTable() == &piece_table_ &&
                                  selection.Length() > 0 && selection.NormalizedStart() <= start &&
                                  selection.NormalizedEnd() >= end + 1;
@@ -158,7 +153,7 @@ UpdateFieldOperationResult UpdateFieldOperation::UpdateFieldResult(
       (selection.NormalizedStart() > start || selection.NormalizedEnd() < start + length)) {
     const int32_t new_start = std::min(selection.NormalizedStart(), start);
     const int32_t new_end = std::max(selection.NormalizedEnd(), start + length);
-    SimpleSelection& changeable = ModelOf(piece_table_).Selection();
+    SimpleSelection& changeable = piece_table_.SimpleModel().Selection();
     changeable.SetStart(new_start);
     changeable.SetEnd(new_end);
   }
@@ -199,7 +194,7 @@ void UpdateFieldOperation::ApplyLastParagraphFormatting(const CustomDocumentMode
       DocumentModelPosition::FromLogPosition(&piece_table_, start).ParagraphIndex();
   CopyParagraphFormatting(*source.Paragraphs().GetItem(count - 1),
                           *piece_table_.Paragraphs().GetItem(first + count - 1),
-                          ModelOf(piece_table_));
+                          piece_table_.SimpleModel());
 }
 
 int32_t UpdateFieldOperation::GetStartPosition(bool final_merge) const {
@@ -352,7 +347,7 @@ int32_t UpdateFieldOperation::InsertDocumentModelContent(const CustomDocumentMod
     if (p + 1 < paragraph_count) {
       piece_table_.InsertParagraph(position + inserted);
       CopyParagraphFormatting(paragraph, *piece_table_.FindParagraph(position + inserted),
-                              ModelOf(piece_table_));
+                              piece_table_.SimpleModel());
       ++inserted;
     }
   }

@@ -95,8 +95,7 @@ namespace {
 // The steps of an operation as one undo step, taken back whole when a step raises.
 template <typename Action>
 void AsOneStep(PieceTable& piece_table, Action&& action) {
-  RunInUndoStep(*static_cast<SimplePieceTable&>(piece_table).DocumentModel(),
-                std::forward<Action>(action));
+  RunInUndoStep(piece_table.SimpleModel(), std::forward<Action>(action));
 }
 
 }  // namespace

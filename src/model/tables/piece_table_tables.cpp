@@ -18,17 +18,12 @@ namespace qw {
 
 namespace {
 
-// The story's model at the tier its history, its update bracket and its layout reset live.
-SimpleDocumentModel& ModelOf(PieceTable& piece_table) {
-  return *static_cast<SimplePieceTable&>(piece_table).DocumentModel();
-}
-
 // Runs `action` inside the model's update and one history transaction; the transaction ends
 // before the update does, on every path. What the action recorded before it raised is undone, so
 // that a refused edit leaves nothing half done.
 template <typename Action>
 decltype(auto) InTransaction(PieceTable& piece_table, Action&& action) {
-  SimpleDocumentModel& model = ModelOf(piece_table);
+  SimpleDocumentModel& model = piece_table.SimpleModel();
   DocumentModelUpdateScope update(model);
   HistoryTransaction transaction(&model.History());
   HistoryRollbackPoint point(model.History());
@@ -44,7 +39,7 @@ decltype(auto) InTransaction(PieceTable& piece_table, Action&& action) {
 template <typename Item>
 Item& AddAndExecute(PieceTable& piece_table, std::unique_ptr<Item> item) {
   Item& added = *item;
-  ModelOf(piece_table).AddHistoryItem(std::move(item));
+  piece_table.SimpleModel().AddHistoryItem(std::move(item));
   added.Execute();
   return added;
 }
@@ -149,7 +144,7 @@ void DeleteContentOfParagraphs(PieceTable& piece_table, int32_t first, int32_t l
 
 Table* ConvertParagraphsToTable(PieceTable& piece_table, int32_t first_paragraph_index,
                                 int32_t row_count, int32_t cell_count) {
-  DocumentModelUpdateScope update(ModelOf(piece_table));
+  DocumentModelUpdateScope update(piece_table.SimpleModel());
   return AddAndExecute(piece_table, std::make_unique<CreateTableHistoryItem>(
                                         &piece_table, first_paragraph_index, row_count, cell_count))
       .Table();
@@ -179,7 +174,7 @@ Table* InsertTable(PieceTable& piece_table, int32_t log_position, int32_t row_co
   if (cell_count <= 0) throw ArgumentException(u"ACellCount");
   const int64_t paragraphs = int64_t{row_count} * cell_count;
   if (paragraphs > INT32_MAX) ThrowArgumentExceptionForIntegerValue(u"ACellCount", cell_count);
-  SimpleDocumentModel& model = ModelOf(piece_table);
+  SimpleDocumentModel& model = piece_table.SimpleModel();
   DocumentModelUpdateScope update(model);
   Table* table = nullptr;
   {

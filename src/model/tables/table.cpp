@@ -37,11 +37,6 @@ void ReformatParagraphs(PieceTable& piece_table, int32_t start, int32_t end) {
                                piece_table.Paragraphs().GetItem(last)->LastRunIndex());
 }
 
-// The story's model at the tier its history and its update bracket live.
-SimpleDocumentModel& ModelOf(PieceTable& piece_table) {
-  return *static_cast<SimplePieceTable&>(piece_table).DocumentModel();
-}
-
 // The item goes into the history and runs, inside the model's update.
 void ExecuteInUpdate(CustomDocumentModel& model, std::unique_ptr<HistoryItem> item) {
   DocumentModelUpdateScope update(model);
@@ -435,7 +430,7 @@ void Table::SetTableStyleIndexCore(int32_t value) {
 void Table::SetStyleIndex(int32_t value) {
   CheckStyleIndex(value);
   if (value == style_index_) return;
-  ExecuteInUpdate(ModelOf(*piece_table_),
+  ExecuteInUpdate(piece_table_->SimpleModel(),
                   std::make_unique<ChangeTableStyleIndexHistoryItem>(
                       piece_table_, TablesOf(*piece_table_), index_, style_index_, value));
 }
@@ -450,9 +445,10 @@ void TableCell::SetTableCellStyleIndexCore(int32_t value) {
 void TableCell::SetStyleIndex(int32_t value) {
   CheckStyleIndex(value);
   if (value == style_index_) return;
-  ExecuteInUpdate(ModelOf(*PieceTable()), std::make_unique<ChangeTableCellStyleIndexHistoryItem>(
-                                              PieceTable(), Table()->Index(), RowIndex(),
-                                              IndexInRow(), style_index_, value));
+  ExecuteInUpdate(
+      PieceTable()->SimpleModel(),
+      std::make_unique<ChangeTableCellStyleIndexHistoryItem>(
+          PieceTable(), Table()->Index(), RowIndex(), IndexInRow(), style_index_, value));
 }
 
 const ITableStyle* Table::TableStyle() const {

@@ -22,9 +22,7 @@ namespace qw {
 namespace {
 
 // The table's model at the tier its sections and unit converters live.
-const SimpleDocumentModel& ModelOf(const Table& table) {
-  return *static_cast<const SimplePieceTable*>(table.PieceTable())->DocumentModel();
-}
+const SimpleDocumentModel& ModelOf(const Table& table) { return table.PieceTable()->SimpleModel(); }
 
 // The page of the table's section, for a model edited without a control.
 class SectionColumnBounds : public ITableColumnBounds {

@@ -180,7 +180,7 @@ bool Table::AllCellsHasVerticalMerge(const TableRow& row) {
 }
 
 void Table::NormalizeRows() {
-  SimpleDocumentModel& model = *static_cast<SimplePieceTable*>(piece_table_)->DocumentModel();
+  SimpleDocumentModel& model = piece_table_->SimpleModel();
   const bool force_notify = model.ForceNotifyStructureChanged();
   model.SetForceNotifyStructureChanged(true);
   // Asked only when a row goes: finding the table among the story's is a walk.
@@ -262,9 +262,7 @@ void Table::NormalizeRowGridBefore(TableRow& row, int32_t min_grid_before, int32
 }
 
 TableGridIntervalList Table::GetGridIntervals() const {
-  RtfTableWidthsCalculator widths(static_cast<SimplePieceTable*>(piece_table_)
-                                      ->DocumentModel()
-                                      ->ToDocumentLayoutUnitConverter());
+  RtfTableWidthsCalculator widths(piece_table_->SimpleModel().ToDocumentLayoutUnitConverter());
   TableGridCalculator calculator(&widths, kUnboundedWidth, {});
   return calculator.CalculateGridIntervals(*this, kUnboundedWidth);
 }
