@@ -1334,7 +1334,12 @@ void DocumentPageController::FreeOwedReleasedPages() {
 }
 
 Page* DocumentPageController::GetNextPage(bool keep_floating_objects) {
-  frees_owed_ += kPagesReleasedPerNewPage + released_pages_.size() / kReleasedPagesPerExtraRelease;
+  // A page frees its own share and what the pages before it that freed none left, never more:
+  // owed shares kept over many edits (each of whose pages free none) would free hundreds of
+  // pages at once, milliseconds in the row of a key that happened to begin the third page.
+  const size_t share =
+      kPagesReleasedPerNewPage + released_pages_.size() / kReleasedPagesPerExtraRelease;
+  frees_owed_ = std::min(frees_owed_ + share, (kNewPagesFreeingNoneAfterRelease + 1) * share);
   const bool free_none =
       new_pages_freeing_none_ > 0 && released_pages_.size() <= kMostReleasedPagesWaiting;
   if (new_pages_freeing_none_ > 0) --new_pages_freeing_none_;

@@ -38,8 +38,9 @@ BackgroundFormatter::BackgroundFormatter(IBackgroundLayoutEngine& engine,
       model_write_dispatcher_(model_write_dispatcher),
       comment_padding_(comment_padding),
       current_position_(engine.PieceTable()),
-      secondary_layout_start_(engine.PieceTable()),
-      secondary_layout_end_(engine.PieceTable()),
+      secondary_range_{DocumentModelPosition(engine.PieceTable()),
+                       DocumentModelPosition(engine.PieceTable()),
+                       DocumentModelPosition(engine.PieceTable())},
       spell_checker_controller_(std::make_unique<EmptySpellCheckerController>()),
       perform_primary_layout_until_(DefaultPredicate()),
       predicate_pos_(engine.PieceTable()) {
@@ -196,7 +197,7 @@ void BackgroundFormatter::PerformPrimaryLayoutCore() {
   ResetCommand(Command::PerformPrimaryLayout);
   primary_layout_complete_ = true;
   if (Page* last = engine_.Pages().Last())
-    UpdateSecondaryPositions(SecondaryLayoutStart(), engine_.GetPageLastPosition(*last));
+    ExtendSecondaryLayoutEnd(engine_.GetPageLastPosition(*last));
 }
 
 int32_t BackgroundFormatter::FindPageIndex(const PageCollection& pages, int32_t log_position) {
@@ -212,7 +213,8 @@ int32_t BackgroundFormatter::FindPageIndex(const PageCollection& pages, int32_t 
 
 void BackgroundFormatter::PerformSecondaryLayoutCore() {
   PageCollection& pages = engine_.Pages();
-  const auto [start, end] = SecondaryPositions();
+  const SecondaryRange range = SecondaryPositions();
+  const DocumentModelPosition& start = range.start;
   int32_t first = FindPageIndex(pages, start.LogPosition());
   // A range that begins after the pages laid out so far has nothing to finish yet (its pages are
   // finished once they are laid out and shown); from page 0 it would finish every page before it.
@@ -225,13 +227,24 @@ void BackgroundFormatter::PerformSecondaryLayoutCore() {
     }
     first = laid_out_end >= 0 && start.LogPosition() > laid_out_end ? pages.Count() : 0;
   }
+  const bool asked_only =
+      finish_asked_range_only_ && range.asked_end.LogPosition() < range.end.LogPosition();
+  const DocumentModelPosition& end = asked_only ? range.asked_end : range.end;
   int32_t last = FindPageIndex(pages, end.LogPosition());
   if (last < 0) last = pages.Count() - 1;
   for (int32_t i = first; i <= last; ++i) {
     Page& page = *pages.GetItem(i);
-    if (!page.SecondaryFormattingComplete()) PerformPageSecondaryFormatting(page);
+    if (page.SecondaryFormattingComplete()) continue;
+    PerformPageSecondaryFormatting(page);
+    // A thread waiting for the token (a key on its way to the screen) gets it after this page,
+    // not after the whole range: the next step goes on from here.
+    if (i < last && token_requests_.load() > 0) return;
   }
   spell_checker_controller_->CheckPages(first);
+  if (asked_only) {
+    asked_range_finished_ = true;
+    return;
+  }
   secondary_layout_complete_->Set();
   ResetCommand(Command::PerformSecondaryLayout);
 }
@@ -263,8 +276,9 @@ bool BackgroundFormatter::ShouldResetPrimaryLayout(const DocumentModelPosition& 
 
 bool BackgroundFormatter::IntersectsSecondaryLayout(const DocumentModelPosition& from,
                                                     const DocumentModelPosition& to) const {
-  const auto [start, end] = SecondaryPositions();
-  return from.LogPosition() <= end.LogPosition() && to.LogPosition() >= start.LogPosition();
+  const SecondaryRange range = SecondaryPositions();
+  return from.LogPosition() <= range.end.LogPosition() &&
+         to.LogPosition() >= range.start.LogPosition();
 }
 
 // Resets.
@@ -331,25 +345,32 @@ void BackgroundFormatter::NotifyDocumentChanged(const DocumentModelPosition& fro
 
 void BackgroundFormatter::UpdateSecondaryPositions(const DocumentModelPosition& from,
                                                    const DocumentModelPosition& to) {
-  std::lock_guard guard(secondary_positions_lock_);
-  secondary_layout_start_ = from;
-  secondary_layout_end_ = to;
+  SetSecondaryRange({from, to, to});
 }
 
-std::pair<DocumentModelPosition, DocumentModelPosition> BackgroundFormatter::SecondaryPositions()
-    const {
+void BackgroundFormatter::ExtendSecondaryLayoutEnd(const DocumentModelPosition& to) {
   std::lock_guard guard(secondary_positions_lock_);
-  return {secondary_layout_start_, secondary_layout_end_};
+  secondary_range_.end = to;
+}
+
+BackgroundFormatter::SecondaryRange BackgroundFormatter::SecondaryPositions() const {
+  std::lock_guard guard(secondary_positions_lock_);
+  return secondary_range_;
+}
+
+void BackgroundFormatter::SetSecondaryRange(const SecondaryRange& range) {
+  std::lock_guard guard(secondary_positions_lock_);
+  secondary_range_ = range;
 }
 
 DocumentModelPosition BackgroundFormatter::SecondaryLayoutStart() const {
   std::lock_guard guard(secondary_positions_lock_);
-  return secondary_layout_start_;
+  return secondary_range_.start;
 }
 
 DocumentModelPosition BackgroundFormatter::SecondaryLayoutEnd() const {
   std::lock_guard guard(secondary_positions_lock_);
-  return secondary_layout_end_;
+  return secondary_range_.end;
 }
 
 void BackgroundFormatter::ResetSecondaryFormattingForPage(Page* /*page*/, int32_t page_index) {
@@ -409,6 +430,14 @@ void BackgroundFormatter::WaitForSecondaryLayoutComplete() {
   // With the token held the rows the paint waits for are laid out here, as the worker would:
   // handing the token to the worker and back costs two thread switches, each of which may wait
   // for a time slice on a busy machine. A failing step is reported as the worker reports it.
+  //
+  // Only the pages asked for are finished here: those the range took in later as layout finished
+  // them (the pages after the shown ones, the rest of the document) the worker finishes, as it
+  // would have without the wait. A key that moves a row onto the next pages would otherwise
+  // finish every one of them before its paint.
+  finish_asked_range_only_ = true;
+  asked_range_finished_ = false;
+  Finally whole_range([this] { finish_asked_range_only_ = false; });
   try {
     RunPendingLayoutHere();
   } catch (...) {
@@ -419,7 +448,7 @@ void BackgroundFormatter::WaitForSecondaryLayoutComplete() {
 // Without a worker nobody would ever finish the pending commands: run them here, in the order
 // the worker would.
 void BackgroundFormatter::RunPendingLayoutHere() {
-  while (!secondary_layout_complete_->IsSet()) {
+  while (!secondary_layout_complete_->IsSet() && !asked_range_finished_) {
     if (CommandEvent(Command::PerformSecondaryLayout)->IsSet()) {
       PerformSecondaryLayout();
     } else if (CommandEvent(Command::PerformPrimaryLayout)->IsSet()) {
@@ -489,9 +518,9 @@ void BackgroundFormatter::WaitForPrimaryLayoutReachesPreferredPage(int32_t prefe
 }
 
 void BackgroundFormatter::WaitForSecondaryLayoutReachesPosition(const DocumentModelPosition& pos) {
-  const std::pair<DocumentModelPosition, DocumentModelPosition> kept = SecondaryPositions();
-  const DocumentModelPosition& kept_start = kept.first;
-  const DocumentModelPosition& kept_end = kept.second;
+  const SecondaryRange kept = SecondaryPositions();
+  const DocumentModelPosition& kept_start = kept.start;
+  const DocumentModelPosition& kept_end = kept.end;
   {
     BeginDocumentUpdate();
     Finally end_update([this] { EndDocumentUpdate(); });
@@ -505,9 +534,9 @@ void BackgroundFormatter::WaitForSecondaryLayoutReachesPosition(const DocumentMo
   BeginDocumentRendering([this](const DocumentModelPosition& position) {
     return predicate_pos_.LogPosition() < position.LogPosition();
   });
-  Finally end_rendering([this, &kept_start, &kept_end] {
+  Finally end_rendering([this, &kept, &kept_start, &kept_end] {
     // The visible range is finished again later.
-    UpdateSecondaryPositions(kept_start, kept_end);
+    SetSecondaryRange(kept);
     NotifyDocumentChanged(kept_start, kept_end, DocumentLayoutResetType::SecondaryLayout);
     EndDocumentRendering();
   });

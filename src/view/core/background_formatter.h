@@ -131,7 +131,11 @@ class BackgroundFormatter {
 
   void NotifyDocumentChanged(const DocumentModelPosition& from, const DocumentModelPosition& to,
                              DocumentLayoutResetType reset_type);
+  // The range a paint waits for: the pages shown, or those of a change.
   void UpdateSecondaryPositions(const DocumentModelPosition& from, const DocumentModelPosition& to);
+  // Widens the range to `to` for the worker alone, as layout finishes pages after the range asked
+  // for: a paint's wait still finishes only the pages asked for.
+  void ExtendSecondaryLayoutEnd(const DocumentModelPosition& to);
   // Remembers the lowest page index whose secondary formatting was lost since the last rendering.
   void ResetSecondaryFormattingForPage(Page* page, int32_t page_index);
   // Secondary-formats one page; a page whose primary layout is unfinished stays pending.
@@ -207,8 +211,15 @@ class BackgroundFormatter {
   void PerformPrimaryLayoutWhile(const std::function<bool()>& condition);
   int32_t FindPageIndex(const PageCollection& pages, int32_t log_position);
   void OnPageFormattingComplete(const PageFormattingCompleteEventArgs& args);
-  // Both ends of the secondary range, copied together.
-  std::pair<DocumentModelPosition, DocumentModelPosition> SecondaryPositions() const;
+  struct SecondaryRange {
+    DocumentModelPosition start;
+    DocumentModelPosition end;
+    // The end UpdateSecondaryPositions set, before ExtendSecondaryLayoutEnd widened the range.
+    DocumentModelPosition asked_end;
+  };
+  // The secondary range, copied whole.
+  SecondaryRange SecondaryPositions() const;
+  void SetSecondaryRange(const SecondaryRange& range);
 
   // The worker's side.
   void Execute();
@@ -231,9 +242,12 @@ class BackgroundFormatter {
   std::unique_ptr<WaitableEvent> secondary_layout_complete_;
   std::array<std::unique_ptr<WaitableEvent>, 4> commands_;
   DocumentModelPosition current_position_;
-  mutable std::mutex secondary_positions_lock_;  // guards the two positions below
-  DocumentModelPosition secondary_layout_start_;
-  DocumentModelPosition secondary_layout_end_;
+  mutable std::mutex secondary_positions_lock_;  // guards the range below
+  SecondaryRange secondary_range_;
+  // Set while a paint's wait runs the pending layout beside a running worker: a secondary run
+  // then finishes the range up to its asked end and says so in the second flag.
+  bool finish_asked_range_only_ = false;
+  bool asked_range_finished_ = false;
   std::unique_ptr<SpellCheckerControllerBase> spell_checker_controller_;
   Predicate perform_primary_layout_until_;
   bool primary_layout_complete_ = false;

@@ -620,8 +620,7 @@ void RichEditView::OnPageFormattingComplete(const PageFormattingCompleteEventArg
     if (page_view_info_generation_complete_) {
       if (BackgroundFormatter* formatter = Formatter()) {
         PieceTable& main = *DocumentModel().MainPieceTable();
-        formatter->UpdateSecondaryPositions(formatter->SecondaryLayoutStart(),
-                                            PageLastPosition(*args.page, main));
+        formatter->ExtendSecondaryLayoutEnd(PageLastPosition(*args.page, main));
       }
     }
     // The update reads the pages as they are when it runs, so one queued update serves every

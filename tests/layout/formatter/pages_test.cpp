@@ -764,6 +764,29 @@ TEST(Pages, TheFirstPagesAfterAReleaseFreeNoneWhileFewWaitAndLaterPagesFreeWhatT
   }
 }
 
+// Edits that each lay out no more than the two pages that free none leave their shares owed; the
+// page that frees next frees three shares, not what every edit before it left.
+TEST(Pages, APageAfterManyEditsFreesNoMoreThanThreeShares) {
+  std::unique_ptr<DocumentModel> model = OneLineParagraphs(300);
+  SetExactSpacing(*model, 12000);
+  SetLetterPage(*model->Sections().First());
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  DocumentPageController& pages = layout.Controller().PageController();
+  for (int32_t edit = 0; edit < 6; ++edit) {
+    layout.ResetFrom(DocumentModelPosition::FromParagraphStart(model->MainPieceTable(), 0));
+    layout.FormatUntilPageComplete(0);
+  }
+  const int32_t before_third = pages.ReleasedPageCount();
+  ASSERT_GT(before_third, 290);
+  layout.FormatUntilPageComplete(1);
+  const int32_t freed = before_third - pages.ReleasedPageCount();
+  EXPECT_GE(freed, 6);
+  EXPECT_LE(freed, 3 * (2 + before_third / 64));
+  layout.FormatToEnd();
+  EXPECT_EQ(pages.ReleasedPageCount(), 0);
+}
+
 // A one-column title, a continuous break and a two-column section.
 std::unique_ptr<DocumentModel> TitleAndColumns(int32_t column_paragraphs) {
   std::unique_ptr<DocumentModel> model = MakeLayoutModel();

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,26 +63,135 @@ void RenderAll(BackgroundFormatter& formatter) {
   formatter.EndDocumentRendering();
 }
 
-TEST(BackgroundFormatter, FirstCommandAfterStartIsSecondaryLayoutWhichLaysOutToTheEnd) {
+// Polls, with the token taken for each look, until `done` holds; false after 20 seconds.
+template <typename Done>
+bool WaitForTheWorker(BackgroundFormatter& formatter, Done done) {
+  for (int32_t i = 0; i < 2000; ++i) {
+    formatter.SuspendWorkThread();
+    const bool finished = done();
+    formatter.ResumeWorkThread();
+    if (finished) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST(BackgroundFormatter, FirstCommandAfterStartIsSecondaryLayoutWhichLaysOutToTheEndForTheWorker) {
   ScriptedLayoutEngine engine(12, 4);
   StepRecordingFormatter formatter(engine);
   formatter.Start();
   RenderAll(formatter);
+  EXPECT_TRUE(formatter.PrimaryLayoutComplete());
+  EXPECT_TRUE(Contains(engine.Calls(), "row 11"));
+  // Layout's end widened the range to the document end; the paint finished the page asked for
+  // and the worker finishes the rest.
+  EXPECT_EQ(formatter.SecondaryLayoutEnd().LogPosition(), 119);
+  EXPECT_TRUE(engine.PageAt(0).SecondaryFormattingComplete());
+  ASSERT_TRUE(WaitForTheWorker(formatter, [&] {
+    return engine.PageAt(1).SecondaryFormattingComplete() &&
+           engine.PageAt(2).SecondaryFormattingComplete();
+  }));
+  formatter.SuspendWorkThread();
   ASSERT_FALSE(formatter.steps.empty());
   EXPECT_EQ(formatter.steps.front(), "secondary");
   // The pending secondary command drove primary layout one row per turn (each secondary step
-  // running one primary step) until the document end, then finished the extended range.
+  // running one primary step) until the document end, then finished the range in steps of its
+  // own (as many as the looks above took the token between pages).
   const auto secondary = std::count(formatter.steps.begin(), formatter.steps.end(), "secondary");
   const auto primary = std::count(formatter.steps.begin(), formatter.steps.end(), "primary");
   EXPECT_EQ(primary, 12);
-  EXPECT_EQ(secondary, primary + 1);
-  EXPECT_TRUE(formatter.PrimaryLayoutComplete());
-  const Strings calls = engine.Calls();
-  EXPECT_TRUE(Contains(calls, "row 11"));
-  for (int32_t page = 0; page < 3; ++page) {
-    EXPECT_TRUE(engine.PageAt(page).SecondaryFormattingComplete()) << page;
+  EXPECT_GE(secondary, primary + 1);
+  formatter.ResumeWorkThread();
+}
+
+// Records which thread finished each page.
+class PageFinishingFormatter final : public BackgroundFormatter {
+ public:
+  using BackgroundFormatter::BackgroundFormatter;
+  ~PageFinishingFormatter() override { DestroyEventsAndThread(); }
+
+  void PerformPageSecondaryFormatting(Page& page) override {
+    {
+      std::lock_guard lock(mutex_);
+      (std::this_thread::get_id() == here_ ? finished_here_ : finished_on_worker_)
+          .push_back(page.PageIndex());
+    }
+    BackgroundFormatter::PerformPageSecondaryFormatting(page);
   }
-  EXPECT_EQ(formatter.SecondaryLayoutEnd().LogPosition(), 119);
+  std::vector<int32_t> Here() const {
+    std::lock_guard lock(mutex_);
+    return finished_here_;
+  }
+  std::vector<int32_t> Worker() const {
+    std::lock_guard lock(mutex_);
+    return finished_on_worker_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<int32_t> finished_here_;
+  std::vector<int32_t> finished_on_worker_;
+  const std::thread::id here_ = std::this_thread::get_id();
+};
+
+// Ten pages laid out, the range asked for on page 1 and widened by layout to page 8, every page
+// of it waiting for its final formatting.
+void AskForPageOneAndWidenToPageEight(ScriptedLayoutEngine& engine,
+                                      BackgroundFormatter& formatter) {
+  formatter.WaitForPrimaryLayoutComplete();
+  formatter.UpdateSecondaryPositions(ScriptedLayoutEngine::Position(engine.RowLogPosition(4), 4),
+                                     ScriptedLayoutEngine::Position(engine.RowLogPosition(7), 7));
+  formatter.ExtendSecondaryLayoutEnd(ScriptedLayoutEngine::Position(engine.RowLogPosition(35), 35));
+  formatter.NotifyDocumentChanged(formatter.SecondaryLayoutStart(), formatter.SecondaryLayoutEnd(),
+                                  DocumentLayoutResetType::SecondaryLayout);
+}
+
+// A key's paint waits for the pages shown, not for those layout added to the range after them:
+// those the worker finishes.
+TEST(BackgroundFormatter, APaintBesideTheWorkerFinishesThePagesAskedForAndTheWorkerTheRest) {
+  ScriptedLayoutEngine engine(40, 4);
+  PageFinishingFormatter formatter(engine);
+  AskForPageOneAndWidenToPageEight(engine, formatter);
+  // The hold keeps the worker out until the paint is done.
+  formatter.BeginLayoutLooks();
+  formatter.Start();
+  formatter.BeginDocumentRendering([](const DocumentModelPosition&) { return true; });
+  formatter.EndDocumentRendering();
+  EXPECT_EQ(formatter.Here(), std::vector<int32_t>{1});
+  formatter.EndLayoutLooks();
+  ASSERT_TRUE(
+      WaitForTheWorker(formatter, [&] { return engine.PageAt(8).SecondaryFormattingComplete(); }));
+  EXPECT_EQ(formatter.Worker(), (std::vector<int32_t>{2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_FALSE(engine.PageAt(9).SecondaryFormattingComplete());
+  // Without a worker the paint finishes the whole range itself.
+  ScriptedLayoutEngine alone_engine(40, 4);
+  PageFinishingFormatter alone(alone_engine);
+  AskForPageOneAndWidenToPageEight(alone_engine, alone);
+  RenderAll(alone);
+  EXPECT_EQ(alone.Here(), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+// The worker finishing pages hands the token to a thread that asks for it after the page it is
+// on, not after the whole range.
+TEST(BackgroundFormatter, ASuspensionWaitsForTheWorkersCurrentFinalPageOnly) {
+  ScriptedLayoutEngine engine(40, 4);
+  PageFinishingFormatter formatter(engine);
+  AskForPageOneAndWidenToPageEight(engine, formatter);
+  engine.BlockAtFinalPage(3);
+  formatter.Start();
+  ASSERT_TRUE(engine.WaitUntilBlocked());
+  std::vector<int32_t> finished_when_taken;
+  std::thread asker([&] {
+    formatter.SuspendWorkThread();
+    finished_when_taken = formatter.Worker();
+    formatter.ResumeWorkThread();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  engine.Release();
+  asker.join();
+  EXPECT_EQ(finished_when_taken, (std::vector<int32_t>{1, 2, 3}));
+  ASSERT_TRUE(
+      WaitForTheWorker(formatter, [&] { return engine.PageAt(8).SecondaryFormattingComplete(); }));
 }
 
 TEST(BackgroundFormatter, NestedSuspensionResumesTheWorkerOnlyAtTheOutermostResume) {

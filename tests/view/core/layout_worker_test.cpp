@@ -2,7 +2,9 @@
 // then laid out again after an edit, must match a layout made in one go.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "base/ui_dispatcher.h"
 #include "formatter_support.h"
@@ -83,8 +85,21 @@ TEST(LayoutWorker, LaysOutTheWholeDocumentAndAgainAfterAnEdit) {
   ASSERT_TRUE(formatter.PrimaryLayoutComplete());
   ASSERT_GT(layout.Pages().Count(), 1);
   EXPECT_EQ(pages_seen, layout.Pages().Count());
-  for (int32_t i = 0; i < layout.Pages().Count(); ++i)
-    EXPECT_TRUE(layout.Pages().GetItem(i)->SecondaryFormattingComplete()) << i;
+  // The paint finished the pages it asked for; the worker finishes the rest, which the end of
+  // layout added to its range.
+  const auto every_page_finished = [&] {
+    for (int32_t i = 0; i < layout.Pages().Count(); ++i)
+      if (!layout.Pages().GetItem(i)->SecondaryFormattingComplete()) return false;
+    return true;
+  };
+  bool finished = false;
+  for (int32_t look = 0; look < 2000 && !finished; ++look) {
+    if (look > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    formatter.SuspendWorkThread();
+    finished = every_page_finished();
+    formatter.ResumeWorkThread();
+  }
+  EXPECT_TRUE(finished);
   // The worker's secondary layout is the final pass: boxes stand where a final pass puts them.
   // (Taken before any other layout: the paragraphs' boxes are shared between layouts.)
   // The one-go layouts share those boxes too: the worker, still running, stays suspended.

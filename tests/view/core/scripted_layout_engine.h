@@ -1,6 +1,7 @@
 // A layout engine for the background formatter's tests: a document of `row_count` rows of ten
 // characters, `rows_per_page` rows to a page, optionally a table over some rows. Every call is
-// recorded; FormatNextRow can be made to fail or to block until the test lets it go.
+// recorded; FormatNextRow can be made to fail or to block until the test lets it go, and so can
+// the final formatting of a page.
 #pragma once
 
 #include <condition_variable>
@@ -36,10 +37,16 @@ class ScriptedLayoutEngine : public IBackgroundLayoutEngine {
     std::lock_guard lock(mutex_);
     block_row_ = row;
   }
+  // The final formatting of that page waits until Release.
+  void BlockAtFinalPage(int32_t page_index) {
+    std::lock_guard lock(mutex_);
+    block_final_page_ = page_index;
+  }
   void Release() {
     {
       std::lock_guard lock(mutex_);
       block_row_.reset();
+      block_final_page_.reset();
     }
     changed_.notify_all();
   }
@@ -129,7 +136,15 @@ class ScriptedLayoutEngine : public IBackgroundLayoutEngine {
     return Position(ranges_.at(&page).second, 0);
   }
 
-  void FormatPage(Page& page) override { Record("final " + std::to_string(page.PageIndex())); }
+  void FormatPage(Page& page) override {
+    Record("final " + std::to_string(page.PageIndex()));
+    std::unique_lock lock(mutex_);
+    if (block_final_page_ != page.PageIndex()) return;
+    blocked_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return !block_final_page_.has_value(); });
+    blocked_ = false;
+  }
   void ResetCalculators() override { Record("reset calculators"); }
   void OnNewMeasurementAndDrawingStrategyChanged() override { Record("strategy"); }
   MulticastEvent<const PageFormattingCompleteEventArgs&>& PageFormattingComplete() override {
@@ -172,6 +187,7 @@ class ScriptedLayoutEngine : public IBackgroundLayoutEngine {
   std::vector<std::string> calls_;
   int32_t rows_formatted_ = 0;
   std::optional<int32_t> block_row_;
+  std::optional<int32_t> block_final_page_;
   bool blocked_ = false;
 };
 
