@@ -35,6 +35,12 @@ if(QW_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # Without -use_value_profile (scripts/fuzz.sh leaves it off) libFuzzer reads nothing of what an
   # indirect call reports, and every virtual call of the engine reported it.
   add_compile_options(-fno-sanitize-coverage=indirect-calls)
+  # The values a comparison saw guide the fuzzer where the input decides them: in the readers and
+  # writers (qw_fuzz_compare_in_formats puts them back there). Everywhere else (the model, layout,
+  # the base classes) they compare sizes, indexes and pointers, and their hooks were a quarter of an
+  # RTF input's time.
+  add_compile_options(-fno-sanitize-coverage=trace-cmp)
+  set(QW_FUZZ_COMPARE_FORMATS ON)
   if(QW_FUZZ_ADDRESS)
     add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address)
@@ -42,3 +48,19 @@ if(QW_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     add_compile_options(-fsanitize=fuzzer-no-link -fno-omit-frame-pointer)
   endif()
 endif()
+
+# Gives the libraries of the formats' folders (formats/...) the comparison hooks back; called once
+# every library folder is added.
+function(qw_fuzz_compare_in_formats)
+  if(NOT QW_FUZZ_COMPARE_FORMATS)
+    return()
+  endif()
+  foreach(dir IN LISTS ARGN)
+    if(dir MATCHES "^formats/" AND EXISTS "${CMAKE_SOURCE_DIR}/src/${dir}/CMakeLists.txt")
+      get_property(targets DIRECTORY "${CMAKE_SOURCE_DIR}/src/${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+      foreach(target IN LISTS targets)
+        target_compile_options(${target} PRIVATE -fsanitize-coverage=trace-cmp)
+      endforeach()
+    endif()
+  endforeach()
+endfunction()
