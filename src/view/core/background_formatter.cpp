@@ -437,7 +437,10 @@ void BackgroundFormatter::WaitForSecondaryLayoutComplete() {
   // finish every one of them before its paint.
   finish_asked_range_only_ = true;
   asked_range_finished_ = false;
-  Finally whole_range([this] { finish_asked_range_only_ = false; });
+  Finally whole_range([this] {
+    finish_asked_range_only_ = false;
+    asked_range_finished_ = false;
+  });
   try {
     RunPendingLayoutHere();
   } catch (...) {
