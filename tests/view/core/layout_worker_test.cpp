@@ -125,7 +125,10 @@ TEST(LayoutWorker, LaysOutTheWholeDocumentAndAgainAfterAnEdit) {
 
   formatter.WaitForPrimaryLayoutComplete();
   EXPECT_TRUE(formatter.PrimaryLayoutComplete());
+  // The worker may still be finishing pages, whose boxes the one-go layout shares.
+  formatter.BeginDocumentUpdate();
   EXPECT_EQ(layout.RowCount(), RowCountInOneGo(*model));
+  formatter.EndDocumentUpdate();
 }
 
 // While the worker may run layout, what layout writes into the model (a text box's fitted
