@@ -355,8 +355,9 @@ class DocumentPageController : public PageController {
   std::vector<Ref<Box>> released_pages_;
   // The first new pages after a release are those the edited page waits for (its own and the
   // next, which completes it): they free none while no more than kMostReleasedPagesWaiting wait,
-  // and the pages after them, or the story's end, free what they left (frees_owed_). Above that
-  // many every page frees its share, so keys coming faster than pages pile up no more than before.
+  // and the page after them, or the story's end, frees what they left (frees_owed_, never more
+  // than their shares and its own). Above that many every page frees its share, so keys coming
+  // faster than pages pile up no more than before.
   static constexpr int32_t kNewPagesFreeingNoneAfterRelease = 2;
   static constexpr size_t kMostReleasedPagesWaiting = 512;
   int32_t new_pages_freeing_none_ = 0;
