@@ -436,7 +436,6 @@ void BackgroundFormatter::WaitForSecondaryLayoutComplete() {
   // would have without the wait. A key that moves a row onto the next pages would otherwise
   // finish every one of them before its paint.
   finish_asked_range_only_ = true;
-  asked_range_finished_ = false;
   Finally whole_range([this] {
     finish_asked_range_only_ = false;
     asked_range_finished_ = false;

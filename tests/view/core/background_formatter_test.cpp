@@ -14,11 +14,14 @@
 #include "base/exception.h"
 #include "base/utf.h"
 #include "scripted_layout_engine.h"
+#include "worker_waits.h"
 
 namespace qw {
 namespace {
 
+using testing::ReadOnceTheTokenIsTaken;
 using testing::ScriptedLayoutEngine;
+using testing::WaitForTheWorker;
 using Strings = std::vector<std::string>;
 
 // Records which step the worker runs, to see which command won.
@@ -61,19 +64,6 @@ bool Contains(const Strings& calls, const std::string& call) {
 void RenderAll(BackgroundFormatter& formatter) {
   formatter.BeginDocumentRendering(nullptr);
   formatter.EndDocumentRendering();
-}
-
-// Polls, with the token taken for each look, until `done` holds; false after 20 seconds.
-template <typename Done>
-bool WaitForTheWorker(BackgroundFormatter& formatter, Done done) {
-  for (int32_t i = 0; i < 2000; ++i) {
-    formatter.SuspendWorkThread();
-    const bool finished = done();
-    formatter.ResumeWorkThread();
-    if (finished) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
 }
 
 TEST(BackgroundFormatter, FirstCommandAfterStartIsSecondaryLayoutWhichLaysOutToTheEndForTheWorker) {
@@ -180,16 +170,8 @@ TEST(BackgroundFormatter, ASuspensionWaitsForTheWorkersCurrentFinalPageOnly) {
   engine.BlockAtFinalPage(3);
   formatter.Start();
   ASSERT_TRUE(engine.WaitUntilBlocked());
-  std::vector<int32_t> finished_when_taken;
-  std::thread asker([&] {
-    formatter.SuspendWorkThread();
-    finished_when_taken = formatter.Worker();
-    formatter.ResumeWorkThread();
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  engine.Release();
-  asker.join();
-  EXPECT_EQ(finished_when_taken, (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(ReadOnceTheTokenIsTaken(formatter, engine, [&] { return formatter.Worker(); }),
+            (std::vector<int32_t>{1, 2, 3}));
   ASSERT_TRUE(
       WaitForTheWorker(formatter, [&] { return engine.PageAt(8).SecondaryFormattingComplete(); }));
 }
@@ -307,17 +289,9 @@ TEST(BackgroundFormatter, ASuspensionWaitsForTheWorkersCurrentRowOnly) {
   engine.BlockAtRow(100);
   formatter.Start();
   ASSERT_TRUE(engine.WaitUntilBlocked());
-  std::atomic<int32_t> rows_when_taken{-1};
-  std::thread asker([&] {
-    formatter.SuspendWorkThread();
-    rows_when_taken = engine.RowsFormatted();
-    formatter.ResumeWorkThread();
-  });
   // The asker waits for the token the worker holds in row 100; then the row goes on.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  engine.Release();
-  asker.join();
-  EXPECT_EQ(rows_when_taken.load(), 101);
+  EXPECT_EQ(ReadOnceTheTokenIsTaken(formatter, engine, [&] { return engine.RowsFormatted(); }),
+            101);
   RenderAll(formatter);
   EXPECT_TRUE(formatter.PrimaryLayoutComplete());
 }

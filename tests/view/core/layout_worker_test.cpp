@@ -2,9 +2,7 @@
 // then laid out again after an edit, must match a layout made in one go.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "base/ui_dispatcher.h"
 #include "formatter_support.h"
@@ -14,6 +12,7 @@
 #include "plain_controllers.h"
 #include "view/core/background_formatter.h"
 #include "view/core/formatter_layout_engine.h"
+#include "worker_waits.h"
 
 namespace qw {
 namespace {
@@ -87,19 +86,11 @@ TEST(LayoutWorker, LaysOutTheWholeDocumentAndAgainAfterAnEdit) {
   EXPECT_EQ(pages_seen, layout.Pages().Count());
   // The paint finished the pages it asked for; the worker finishes the rest, which the end of
   // layout added to its range.
-  const auto every_page_finished = [&] {
+  EXPECT_TRUE(testing::WaitForTheWorker(formatter, [&] {
     for (int32_t i = 0; i < layout.Pages().Count(); ++i)
       if (!layout.Pages().GetItem(i)->SecondaryFormattingComplete()) return false;
     return true;
-  };
-  bool finished = false;
-  for (int32_t look = 0; look < 2000 && !finished; ++look) {
-    if (look > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    formatter.SuspendWorkThread();
-    finished = every_page_finished();
-    formatter.ResumeWorkThread();
-  }
-  EXPECT_TRUE(finished);
+  }));
   // The worker's secondary layout is the final pass: boxes stand where a final pass puts them.
   // (Taken before any other layout: the paragraphs' boxes are shared between layouts.)
   // The one-go layouts share those boxes too: the worker, still running, stays suspended.

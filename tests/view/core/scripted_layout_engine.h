@@ -139,11 +139,7 @@ class ScriptedLayoutEngine : public IBackgroundLayoutEngine {
   void FormatPage(Page& page) override {
     Record("final " + std::to_string(page.PageIndex()));
     std::unique_lock lock(mutex_);
-    if (block_final_page_ != page.PageIndex()) return;
-    blocked_ = true;
-    changed_.notify_all();
-    changed_.wait(lock, [this] { return !block_final_page_.has_value(); });
-    blocked_ = false;
+    if (block_final_page_ == page.PageIndex()) WaitUntilReleased(lock, block_final_page_);
   }
   void ResetCalculators() override { Record("reset calculators"); }
   void OnNewMeasurementAndDrawingStrategyChanged() override { Record("strategy"); }
@@ -165,10 +161,13 @@ class ScriptedLayoutEngine : public IBackgroundLayoutEngine {
   }
   void WaitWhileBlocked(int32_t row) {
     std::unique_lock lock(mutex_);
-    if (!block_row_ || row < *block_row_) return;
+    if (block_row_ && row >= *block_row_) WaitUntilReleased(lock, block_row_);
+  }
+  // Tells WaitUntilBlocked and waits until Release clears `block`.
+  void WaitUntilReleased(std::unique_lock<std::mutex>& lock, const std::optional<int32_t>& block) {
     blocked_ = true;
     changed_.notify_all();
-    changed_.wait(lock, [this] { return !block_row_.has_value(); });
+    changed_.wait(lock, [&block] { return !block.has_value(); });
     blocked_ = false;
   }
 
