@@ -31,11 +31,28 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelW
   -DQW_BUILD_FUZZ=ON -DQW_SANITIZE=ON -DQW_BUILD_TESTS=ON -DQW_BUILD_BENCH=OFF >/dev/null
 cmake --build "$dir" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 
-# Every allocation and free records its call stack; at the default 30 frames that was a tenth of
-# the RTF reader's time. Ten frames find the same faults: only a report's "allocated by" and "freed
-# by" stacks (and a leak's) stop after ten frames, where the fault's own stack stays whole.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:malloc_context_size=10}
+# By default every allocation and free records its call stack, and unwinding and storing those
+# stacks took a sixth of an RTF input's time even at ten frames. The fuzzer runs without them: a
+# fault still stops the run with its own stack whole, and the input that found it is run once more
+# with the stacks kept (report_with_stacks), so that its report says where the memory it touched
+# was allocated and freed, and where a leak was allocated.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:malloc_context_size=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+# report_with_stacks TARGET FOLDER: runs each input of FOLDER that crashed or leaked in this run
+# once more with the allocation stacks, the report beside it (<input>.report).
+report_with_stacks() {
+  local input
+  find "$2" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' \) ! -name '*.report' \
+    -newer "$2/started" -print0 |
+    while IFS= read -r -d '' input; do
+      ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 "$dir/fuzz/$1/fuzz_$1" -runs=1 "$input" \
+        >"$input.report" 2>&1 || true
+      echo "fuzz: $input again, with allocation stacks ($input.report):" >&2
+      tail -n 60 "$input.report" >&2
+    done
+}
+
 failed=()
 for target in "${targets[@]}"; do
   found="$scratch/$target"
@@ -49,11 +66,13 @@ for target in "${targets[@]}"; do
   # 14 inputs a second with it, 160 without; DOCX 30 and 330).
   # An input is a hang at a minute: one long saved walk of the table target took 19 s under the
   # sanitizers on a busy machine, and passed its 20 s limit once.
+  touch "$found/started"
   if ! "$dir/fuzz/$target/fuzz_$target" -entropic=0 -max_total_time="$seconds" -timeout=60 \
     -rss_limit_mb=2048 -print_final_stats=0 -artifact_prefix="$found/" \
     "$found/inputs" "${saved[@]}" >"$found/log" 2>&1; then
     failed+=("$target")
     tail -n 40 "$found/log" >&2
+    report_with_stacks "$target" "$found"
   fi
 done
 
