@@ -46,6 +46,8 @@ class CharacterDecoder {
   int32_t CodePage() const { return code_page_; }
   virtual void ProcessChar(Importer& importer, uint8_t byte) = 0;
   virtual void Flush(Importer& importer) = 0;
+  // Whether it is an empty code-page decoder of `code_page`: one that may serve again as new.
+  virtual bool IsEmptyOf(int32_t) const { return false; }
 
  private:
   int32_t code_page_;
@@ -59,6 +61,9 @@ class CodePageCharacterDecoder : public CharacterDecoder {
   using CharacterDecoder::CharacterDecoder;
   void ProcessChar(Importer& importer, uint8_t byte) override;
   void Flush(Importer& importer) override;
+  bool IsEmptyOf(int32_t code_page) const override {
+    return bytes_.empty() && CodePage() == code_page;
+  }
   size_t Count() const { return bytes_.size(); }
 
  private:

@@ -85,8 +85,7 @@ void UnicodeKeywordHandler(Importer& importer, int32_t value, bool) {
 DestinationBase::DestinationBase(Importer& importer)
     : importer_(&importer), piece_table_(&importer.PieceTable()) {
   // A new destination never shares the decoder of the group it interrupts.
-  InputPosition& position = importer.Position();
-  position.SetRtfFormattingInfo(position.RtfFormattingInfo().Clone());
+  importer.Position().RenewRtfFormattingInfo();
 }
 
 DestinationBase::~DestinationBase() = default;
@@ -195,15 +194,15 @@ const KeywordTranslatorTable* StringValueDestination::KeywordHT() const {
 // Skipped groups
 
 SkipDestination::SkipDestination(Importer& importer) : ClonedDestination(importer) {
-  FormattingInfo& info = importer.Position().RtfFormattingInfo();
-  old_decoder_ = info.SetDecoder(std::make_unique<SkipCharacterDecoder>(info.CodePage()));
+  importer.Position().RtfFormattingInfo().SetSkipsText(true);
 }
 
 SkipDestination::~SkipDestination() = default;
 
 void SkipDestination::BeforePopRtfState() {
-  if (!old_decoder_) return;
-  GetImporter().Position().RtfFormattingInfo().SetDecoder(std::move(old_decoder_));
+  if (!skipping_) return;
+  skipping_ = false;
+  GetImporter().Position().RtfFormattingInfo().SetSkipsText(false);
 }
 
 bool SkipDestination::ProcessKeywordCore(std::string_view keyword, int32_t parameter_value,

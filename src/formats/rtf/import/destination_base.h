@@ -127,7 +127,7 @@ class SkipDestination : public ClonedDestination<SkipDestination> {
   const KeywordTranslatorTable* KeywordHT() const override;
 
  private:
-  std::unique_ptr<CharacterDecoder> old_decoder_;
+  bool skipping_ = true;
 };
 
 // The nested groups of a text destination that keeps no text of its own there: text is dropped

@@ -141,8 +141,9 @@ std::unique_ptr<DestinationBase> PictureDestination::CreateClone() {
 }
 
 void PictureDestination::BeforePopRtfState() {
-  if (old_decoder_)
-    GetImporter().Position().RtfFormattingInfo().SetDecoder(std::move(old_decoder_));
+  if (!decoder_replaced_) return;
+  decoder_replaced_ = false;
+  GetImporter().Position().RtfFormattingInfo().SetDecoder(std::move(old_decoder_));
 }
 
 void PictureDestination::ProcessBinBlock(std::span<const uint8_t> bytes) {

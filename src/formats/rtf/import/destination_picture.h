@@ -114,6 +114,7 @@ class PictureDestination : public HexContentDestination {
 
   std::shared_ptr<PictureDestinationInfo> info_;
   std::unique_ptr<CharacterDecoder> old_decoder_;
+  bool decoder_replaced_ = true;
 };
 
 // "\dximageuri": the picture's address, kept when the image brings none.

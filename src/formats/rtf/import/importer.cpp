@@ -485,9 +485,7 @@ void Importer::SetCodePage(int32_t code_page) {
   FormattingInfo& info = Position().RtfFormattingInfo();
   if (info.CodePage() == code_page) return;
   // The group's info may be shared with the snapshot of the enclosing group: change a copy.
-  auto copy = info.Clone();
-  copy->SetCodePage(code_page);
-  Position().SetRtfFormattingInfo(std::move(copy));
+  Position().RenewRtfFormattingInfo(code_page);
 }
 
 void Importer::SetFont(const FontInfo& font) {

@@ -22,22 +22,24 @@ void FormattingInfo::SetCodePage(int32_t code_page) {
   if (code_page == code_page_) return;
   code_page_ = code_page;
   decoder_.reset();
+  skips_text_ = false;
 }
 
 CharacterDecoder& FormattingInfo::Decoder() const {
+  if (skips_text_) {
+    static SkipCharacterDecoder skip(0);
+    return skip;
+  }
   if (!decoder_) decoder_ = std::make_unique<CodePageCharacterDecoder>(code_page_);
   return *decoder_;
 }
 
 void FormattingInfo::FlushDecoder(Importer& importer) const {
-  if (decoder_) decoder_->Flush(importer);
+  if (decoder_ && !skips_text_) decoder_->Flush(importer);
 }
 
 std::unique_ptr<CharacterDecoder> FormattingInfo::SetDecoder(
     std::unique_ptr<CharacterDecoder> decoder) {
-  // The one handed back is a real decoder: the destinations that put in another kind give it
-  // back when their group closes.
-  Decoder();
   std::swap(decoder_, decoder);
   return decoder;
 }
@@ -47,12 +49,13 @@ void FormattingInfo::SetUnicodeCharacterByteCount(int32_t value) {
   unicode_character_byte_count_ = value;
 }
 
-std::shared_ptr<FormattingInfo> FormattingInfo::Clone() const {
-  auto clone = std::make_shared<FormattingInfo>(code_page_);
-  clone->deleted_ = deleted_;
-  clone->parent_style_index_ = parent_style_index_;
-  clone->unicode_character_byte_count_ = unicode_character_byte_count_;
-  return clone;
+void FormattingInfo::Renew(const FormattingInfo& source, int32_t code_page) {
+  if (decoder_ && !decoder_->IsEmptyOf(code_page)) decoder_.reset();
+  code_page_ = code_page;
+  skips_text_ = false;
+  deleted_ = source.deleted_;
+  parent_style_index_ = source.parent_style_index_;
+  unicode_character_byte_count_ = source.unicode_character_byte_count_;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -122,6 +125,25 @@ InputPosition::InputPosition(qw::PieceTable& piece_table, int32_t default_code_p
   section_formatting_info_.InitializeDefault(*story.DocumentModel());
 }
 
+void InputPosition::RenewRtfFormattingInfo(int32_t code_page) {
+  std::shared_ptr<FormattingInfo> fresh;
+  if (spare_infos_.empty()) {
+    fresh = std::make_shared<FormattingInfo>(code_page);
+  } else {
+    fresh = std::move(spare_infos_.back());
+    spare_infos_.pop_back();
+  }
+  fresh->Renew(*rtf_formatting_info_, code_page);
+  ReleaseRtfFormattingInfo();
+  rtf_formatting_info_ = std::move(fresh);
+}
+
+void InputPosition::ReleaseRtfFormattingInfo() {
+  if (rtf_formatting_info_.use_count() == 1 && spare_infos_.size() < kMaxSpareInfos)
+    spare_infos_.push_back(std::move(rtf_formatting_info_));
+  rtf_formatting_info_.reset();
+}
+
 void InputPosition::ResetUseAssociatedProperties() {
   use_double_byte_ = false;
   use_low_ansi_ = false;
@@ -164,7 +186,10 @@ void InputPosition::SetState(const InputPositionState& state) {
   paragraph_formatting_info_.CopyFrom(state.paragraph_formatting_info_);
   frame_ =
       state.frame_ ? std::make_unique<qw::ParagraphFrameFormattingInfo>(*state.frame_) : nullptr;
-  rtf_formatting_info_ = state.rtf_formatting_info_;
+  if (rtf_formatting_info_ != state.rtf_formatting_info_) {
+    ReleaseRtfFormattingInfo();
+    rtf_formatting_info_ = state.rtf_formatting_info_;
+  }
   values_ = state.values_;
   RecomputeUseFlags();
 }

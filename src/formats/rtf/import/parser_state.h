@@ -43,8 +43,12 @@ class FormattingInfo {
   CharacterDecoder& Decoder() const;
   // Whatever the decoder holds goes to the importer; nothing when it was never made.
   void FlushDecoder(Importer& importer) const;
-  // Puts in a decoder of another kind and hands back the one it replaces.
+  // Puts in a decoder of another kind and hands back the one it replaces: null when none was made
+  // yet, which stands for an empty one of the code page as well.
   std::unique_ptr<CharacterDecoder> SetDecoder(std::unique_ptr<CharacterDecoder> decoder);
+  // While set, the group's text bytes are dropped whatever decoder is held.
+  bool SkipsText() const { return skips_text_; }
+  void SetSkipsText(bool value) { skips_text_ = value; }
   bool Deleted() const { return deleted_; }
   void SetDeleted(bool value) { deleted_ = value; }
   int32_t ParentStyleIndex() const { return parent_style_index_; }
@@ -52,13 +56,15 @@ class FormattingInfo {
   int32_t UnicodeCharacterByteCount() const { return unicode_character_byte_count_; }
   // A negative count raises "Invalid RTF file".
   void SetUnicodeCharacterByteCount(int32_t value);
-  // The same values with a decoder of its own.
-  std::shared_ptr<FormattingInfo> Clone() const;
+  // Takes the values of `source` with the code page given and an empty decoder of it, keeping the
+  // decoder held when it is one (so a reused info keeps its buffer).
+  void Renew(const FormattingInfo& source, int32_t code_page);
 
  private:
   int32_t code_page_;
   // Null stands for an empty decoder of code_page_ (see Decoder).
   mutable std::unique_ptr<CharacterDecoder> decoder_;
+  bool skips_text_ = false;
   bool deleted_ = false;
   int32_t parent_style_index_ = -1;
   int32_t unicode_character_byte_count_ = 1;
@@ -117,9 +123,10 @@ class InputPosition : public qw::InputPosition {
   InputPosition(qw::PieceTable& piece_table, int32_t default_code_page);
 
   FormattingInfo& RtfFormattingInfo() const { return *rtf_formatting_info_; }
-  void SetRtfFormattingInfo(std::shared_ptr<FormattingInfo> info) {
-    rtf_formatting_info_ = std::move(info);
-  }
+  // Replaces the info by a copy of it with the code page given and an empty decoder. Infos no
+  // group refers to any more are kept for this: most groups only need a copy to start with.
+  void RenewRtfFormattingInfo(int32_t code_page);
+  void RenewRtfFormattingInfo() { RenewRtfFormattingInfo(rtf_formatting_info_->CodePage()); }
   rtf::ParagraphFormattingInfo& ParagraphFormattingInfo() { return paragraph_formatting_info_; }
   const rtf::ParagraphFormattingInfo& ParagraphFormattingInfo() const {
     return paragraph_formatting_info_;
@@ -174,8 +181,12 @@ class InputPosition : public qw::InputPosition {
 
  private:
   void RecomputeUseFlags();
+  // Keeps the info for RenewRtfFormattingInfo when nothing else refers to it.
+  void ReleaseRtfFormattingInfo();
 
+  static constexpr size_t kMaxSpareInfos = 16;
   std::shared_ptr<FormattingInfo> rtf_formatting_info_;
+  std::vector<std::shared_ptr<FormattingInfo>> spare_infos_;
   rtf::ParagraphFormattingInfo paragraph_formatting_info_;
   std::unique_ptr<qw::ParagraphFrameFormattingInfo> frame_;
   rtf::SectionFormattingInfo section_formatting_info_;
