@@ -203,6 +203,23 @@ InputPositionState::InputPositionState(const InputPosition& position)
       rtf_formatting_info_(position.rtf_formatting_info_),
       values_(position.values_) {}
 
+void InputPositionState::Assign(const InputPosition& position) {
+  character_formatting_ = position.CharacterFormatting();
+  character_style_index_ = position.CharacterStyleIndex();
+  paragraph_formatting_info_ = position.paragraph_formatting_info_;
+  if (position.frame_)
+    frame_ = std::make_unique<ParagraphFrameFormattingInfo>(*position.frame_);
+  else
+    frame_.reset();
+  rtf_formatting_info_ = position.rtf_formatting_info_;
+  values_ = position.values_;
+}
+
+void InputPositionState::Release() {
+  frame_.reset();
+  rtf_formatting_info_.reset();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Fonts and colours
 
@@ -270,7 +287,14 @@ void ParserStateManager::ChangeDestination(std::unique_ptr<DestinationBase> dest
 
 void ParserStateManager::PushState() {
   StateItem item;
-  item.state = GetPieceTableInfo().Position().GetState();
+  const InputPosition& position = GetPieceTableInfo().Position();
+  if (spare_states_.empty()) {
+    item.state = position.GetState();
+  } else {
+    item.state = std::move(spare_states_.back());
+    spare_states_.pop_back();
+    item.state->Assign(position);
+  }
   std::unique_ptr<DestinationBase> clone = destination_->CreateClone();
   item.destination = std::move(destination_);
   states_.push_back(std::move(item));
@@ -290,6 +314,10 @@ std::unique_ptr<DestinationBase> ParserStateManager::PopState() {
   destination_->NestedGroupFinished(*nested);
   if (piece_table_infos_.size() > 1) piece_table_infos_.pop_back();
   if (same_story && item.state) GetPieceTableInfo().Position().SetState(*item.state);
+  if (item.state && spare_states_.size() < kMaxSpareStates) {
+    item.state->Release();
+    spare_states_.push_back(std::move(item.state));
+  }
   return nested;
 }
 

@@ -215,6 +215,10 @@ class InputPosition : public qw::InputPosition {
 class InputPositionState {
  public:
   InputPositionState(const InputPosition& position);
+  // The same as a new snapshot of `position`, reusing what this one holds.
+  void Assign(const InputPosition& position);
+  // Lets go of what it shares with input positions, to be assigned again later.
+  void Release();
 
  private:
   CharacterFormattingBase character_formatting_;
@@ -370,6 +374,8 @@ class ParserStateManager {
   };
   void ChangeDestination(std::unique_ptr<DestinationBase> destination);
 
+  // Snapshots of closed groups, assigned again at the next "{" instead of made anew.
+  static constexpr size_t kMaxSpareStates = 16;
   Importer* importer_;  // not owned
   std::unique_ptr<DestinationBase> destination_;
   ParsingState parsing_state_ = ParsingState::Normal;
@@ -377,6 +383,7 @@ class ParserStateManager {
   std::vector<PieceTableInfo*> piece_table_infos_;
   std::vector<std::unique_ptr<PieceTableInfo>> owned_infos_;
   std::vector<StateItem> states_;
+  std::vector<std::unique_ptr<InputPositionState>> spare_states_;
 };
 
 }  // namespace qw::rtf
