@@ -50,20 +50,25 @@ UConverter* CodePageConverters::Converter(int32_t code_page) {
   return found->second;
 }
 
-std::u16string CodePageConverters::Decode(int32_t code_page, const uint8_t* bytes, size_t count,
-                                          bool keep_incomplete, size_t* pending) {
+void CodePageConverters::GiveBackTextBuffer(std::u16string text) {
+  // A run is at most a full decoder's bytes: a buffer larger than that came from elsewhere.
+  if (text.capacity() <= 2 * CodePageCharacterDecoder::kCapacity + 1) text_buffer_ = std::move(text);
+}
+
+void CodePageConverters::Decode(int32_t code_page, const uint8_t* bytes, size_t count,
+                                bool keep_incomplete, size_t* pending, std::u16string& text) {
   if (pending) *pending = 0;
-  std::u16string text;
+  text.clear();
   if (code_page == kSymbolCodePage) {
     // The symbol character set: each byte names a glyph of a symbol font.
     text.resize(count);
     for (size_t i = 0; i < count; ++i) text[i] = static_cast<char16_t>(0xF000 + bytes[i]);
-    return text;
+    return;
   }
   UConverter* converter = Converter(code_page);
   if (!converter) {
     text.assign(bytes, bytes + count);
-    return text;
+    return;
   }
   ucnv_reset(converter);
   text.resize(count * 2 + 1);
@@ -75,7 +80,7 @@ std::u16string CodePageConverters::Decode(int32_t code_page, const uint8_t* byte
   if (U_FAILURE(status)) {
     ucnv_reset(converter);
     text.clear();
-    return text;
+    return;
   }
   text.resize(static_cast<size_t>(target - text.data()));
   if (keep_incomplete && pending) {
@@ -84,7 +89,6 @@ std::u16string CodePageConverters::Decode(int32_t code_page, const uint8_t* byte
     if (U_SUCCESS(count_status) && left > 0) *pending = static_cast<size_t>(left);
   }
   ucnv_reset(converter);
-  return text;
 }
 
 void CodePageCharacterDecoder::ProcessChar(Importer& importer, uint8_t byte) {
@@ -102,13 +106,15 @@ void CodePageCharacterDecoder::Flush(Importer& importer) {
 
 void CodePageCharacterDecoder::Decode(Importer& importer, bool keep_incomplete) {
   size_t pending = 0;
-  const std::u16string text = importer.Converters().Decode(CodePage(), bytes_.data(), bytes_.size(),
-                                                           keep_incomplete, &pending);
+  CodePageConverters& converters = importer.Converters();
+  std::u16string text = converters.TakeTextBuffer();
+  converters.Decode(CodePage(), bytes_.data(), bytes_.size(), keep_incomplete, &pending, text);
   // The lead byte of a character cut by the full buffer waits for its trail byte.
   bytes_.erase(bytes_.begin(), bytes_.end() - static_cast<std::ptrdiff_t>(pending));
   // The buffer is settled before the destination sees the text, and not touched after: the
   // destination may replace the formatting info that owns this decoder.
   importer.DeliverText(text);
+  converters.GiveBackTextBuffer(std::move(text));
 }
 
 void EmptyCharacterDecoder::ProcessChar(Importer& importer, uint8_t byte) {

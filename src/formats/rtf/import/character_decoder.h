@@ -28,12 +28,17 @@ class CodePageConverters {
   // decoded but returned in `pending` (the caller holds them for the next run). Bytes that are no
   // character of the code page become U+FFFD; a code page without a converter decodes as the
   // system's ANSI code page.
-  std::u16string Decode(int32_t code_page, const uint8_t* bytes, size_t count, bool keep_incomplete,
-                        size_t* pending);
+  // The characters replace what `text` held.
+  void Decode(int32_t code_page, const uint8_t* bytes, size_t count, bool keep_incomplete,
+              size_t* pending, std::u16string& text);
+  // A string for decoded text whose storage served before; given back once the text is handed on.
+  std::u16string TakeTextBuffer() { return std::move(text_buffer_); }
+  void GiveBackTextBuffer(std::u16string text);
 
  private:
   UConverter* Converter(int32_t code_page);
   std::map<int32_t, UConverter*> converters_;
+  std::u16string text_buffer_;
 };
 
 class CharacterDecoder {
