@@ -610,20 +610,20 @@ std::unique_ptr<DestinationBase> DefaultDestination::CreateClone() {
 void DefaultDestination::NestedGroupFinished(DestinationBase& nested) {
   DestinationPieceTable::NestedGroupFinished(nested);
   rtf::DocumentProperties& properties = GetImporter().DocumentProperties();
-  if (dynamic_cast<ListTableDestination*>(&nested)) properties.SetListTableComplete(true);
-  if (dynamic_cast<ListOverrideTableDestination*>(&nested))
-    properties.SetListOverrideTableComplete(true);
+  const Role role = nested.GroupRole();
+  if (role == Role::ListTable) properties.SetListTableComplete(true);
+  if (role == Role::ListOverrideTable) properties.SetListOverrideTableComplete(true);
   if (properties.ListTableComplete() && properties.ListOverrideTableComplete()) {
     properties.SetListTableComplete(false);
     properties.SetListOverrideTableComplete(false);
     GetImporter().ConvertListTables();
   }
-  if (dynamic_cast<StyleSheetDestination*>(&nested)) {
+  if (role == Role::StyleSheet) {
     GetImporter().ApplyStyleSheetLinks();
     return;
   }
   // A header, footer or note is finished when its group closes.
-  auto* story = dynamic_cast<DestinationPieceTable*>(&nested);
+  DestinationPieceTable* story = nested.AsStoryDestination();
   if (story && story->GetPieceTable() != GetPieceTable()) story->FinalizePieceTableCreation();
 }
 

@@ -17,10 +17,16 @@ class PieceTable;
 
 namespace qw::rtf {
 
+class DestinationPieceTable;
 class Importer;
 
 class DestinationBase {
  public:
+  // The destinations whose closing the body text reacts to, told apart without casts: a group
+  // closes for every brace.
+  enum class Role : uint8_t { Other, ListTable, ListOverrideTable, StyleSheet };
+
+
   explicit DestinationBase(Importer& importer);
   virtual ~DestinationBase();
   DestinationBase(const DestinationBase&) = delete;
@@ -37,6 +43,9 @@ class DestinationBase {
   virtual PieceTable* GetPieceTable() const { return piece_table_; }
   // True for the destinations that swallow their group (a skipped group and those inside it).
   virtual bool SkipsGroup() const { return false; }
+  virtual Role GroupRole() const { return Role::Other; }
+  // This destination as a story's, or null.
+  virtual DestinationPieceTable* AsStoryDestination() { return nullptr; }
 
   void ProcessBinChar(uint8_t byte);
   void ProcessChar(char16_t ch);

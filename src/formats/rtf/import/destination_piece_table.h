@@ -21,6 +21,7 @@ class DestinationPieceTable : public DestinationBase {
   bool CanAppendText() const override { return true; }
   std::unique_ptr<DestinationBase> CreateClone() override;
   PieceTable* GetPieceTable() const override { return target_; }
+  DestinationPieceTable* AsStoryDestination() override { return this; }
   void NestedGroupFinished(DestinationBase& nested) override;
   // Closes the story once its text is read: tables, the last paragraph, normal form.
   virtual void FinalizePieceTableCreation();

@@ -78,6 +78,7 @@ class ListTableDestination : public DestinationBase {
   ListTableDestination(Importer& importer, std::shared_ptr<NumberingList> current_list)
       : DestinationBase(importer), current_list_(std::move(current_list)) {}
   std::unique_ptr<DestinationBase> CreateClone() override;
+  Role GroupRole() const override { return Role::ListTable; }
   void NestedGroupFinished(DestinationBase& nested) override;
 
   NumberingList* CurrentList() const { return current_list_.get(); }
@@ -96,6 +97,7 @@ class ListOverrideTableDestination : public DestinationBase {
                                std::shared_ptr<NumberingListOverride> current_override)
       : DestinationBase(importer), current_override_(std::move(current_override)) {}
   std::unique_ptr<DestinationBase> CreateClone() override;
+  Role GroupRole() const override { return Role::ListOverrideTable; }
 
   NumberingListOverride* CurrentOverride() const { return current_override_.get(); }
   void StartOverride();

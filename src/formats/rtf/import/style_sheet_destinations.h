@@ -24,6 +24,7 @@ class StyleSheetDestination : public DestinationPieceTable {
   explicit StyleSheetDestination(Importer& importer);
 
   bool CanAppendText() const override { return false; }
+  Role GroupRole() const override { return Role::StyleSheet; }
   std::unique_ptr<DestinationBase> CreateClone() override;
   void NestedGroupFinished(DestinationBase& nested) override;
   void FinalizePieceTableCreation() override {}
