@@ -22,9 +22,17 @@ class Importer;
 
 class DestinationBase {
  public:
-  // The destinations whose closing the body text reacts to, told apart without casts: a group
-  // closes for every brace.
-  enum class Role : uint8_t { Other, ListTable, ListOverrideTable, StyleSheet };
+  // The destinations whose closing the enclosing text reacts to, told apart without casts: a
+  // group closes for every brace.
+  enum class Role : uint8_t {
+    Other,
+    ListTable,
+    ListOverrideTable,
+    StyleSheet,
+    Picture,
+    TextBefore,
+    TextAfter
+  };
 
 
   explicit DestinationBase(Importer& importer);

@@ -66,6 +66,7 @@ class PictureDestination : public HexContentDestination {
   explicit PictureDestination(Importer& importer);
   PictureDestination(Importer& importer, std::shared_ptr<PictureDestinationInfo> info);
   ~PictureDestination() override;
+  Role GroupRole() const override { return Role::Picture; }
 
   std::unique_ptr<DestinationBase> CreateClone() override;
   void BeforePopRtfState() override;

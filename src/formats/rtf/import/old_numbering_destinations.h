@@ -38,11 +38,13 @@ struct OldNumberingState {
 class TextBeforeDestination : public ClonedStringValueDestination<TextBeforeDestination> {
  public:
   using ClonedStringValueDestination::ClonedStringValueDestination;
+  Role GroupRole() const override { return Role::TextBefore; }
 };
 
 class TextAfterDestination : public ClonedStringValueDestination<TextAfterDestination> {
  public:
   using ClonedStringValueDestination::ClonedStringValueDestination;
+  Role GroupRole() const override { return Role::TextAfter; }
 };
 
 class DestinationOldParagraphNumberingBase : public DestinationBase {
