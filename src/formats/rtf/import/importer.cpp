@@ -146,8 +146,6 @@ void Importer::ThrowUnexpectedEndOfFile() {
   throw RichEditArgumentException(Str(StringId::RichEditExceptionUnexpectedEndOfFile));
 }
 
-DestinationBase& Importer::Destination() const { return state_manager_->Destination(); }
-
 void Importer::SetDestination(std::unique_ptr<DestinationBase> destination) {
   state_manager_->SetDestination(std::move(destination));
 }
@@ -159,12 +157,6 @@ CodePageConverters& Importer::Converters() {
   thread_local CodePageConverters converters;
   return converters;
 }
-
-PieceTableInfo& Importer::GetPieceTableInfo() const { return state_manager_->GetPieceTableInfo(); }
-
-qw::PieceTable& Importer::PieceTable() const { return GetPieceTableInfo().GetPieceTable(); }
-
-InputPosition& Importer::Position() const { return GetPieceTableInfo().Position(); }
 
 // ---------------------------------------------------------------------------------------------
 // Reading

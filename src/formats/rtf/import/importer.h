@@ -99,12 +99,12 @@ class Importer : public DocumentModelImporter {
   const RtfDocumentImporterOptions& Options() const { return *rtf_options_; }
   rtf::DocumentProperties& DocumentProperties() { return document_properties_; }
   ParserStateManager& StateManager() const { return *state_manager_; }
-  DestinationBase& Destination() const;
+  DestinationBase& Destination() const { return state_manager_->Destination(); }
   // Makes the destination the current group's for the rest of the group.
   void SetDestination(std::unique_ptr<DestinationBase> destination);
-  PieceTableInfo& GetPieceTableInfo() const;
-  qw::PieceTable& PieceTable() const;
-  InputPosition& Position() const;
+  PieceTableInfo& GetPieceTableInfo() const { return state_manager_->GetPieceTableInfo(); }
+  qw::PieceTable& PieceTable() const { return GetPieceTableInfo().GetPieceTable(); }
+  InputPosition& Position() const { return GetPieceTableInfo().Position(); }
   // The converters of the code pages read so far on this thread, kept from one read to the next.
   static CodePageConverters& Converters();
 
