@@ -54,6 +54,10 @@ const SnippetCase kSnippets[] = {
     {"FallbackSkipsControlWord", "{\\rtf1 \\uc1\\u8226\\emdash X}", u"\u2022X"},
     {"FallbackSkipsPageBreak", "{\\rtf1 \\uc1\\u8226\\page X}", u"\u2022X"},
     {"UnicodeCountForgottenAtBrace", "{\\rtf1 {\\uc2 a}\\u8226?b}", u"a\u2022b"},
+    // Closed groups hand their reading state on to the next groups: none of it may stay.
+    {"SiblingGroupsAfterSkippedOnesKeepText", "{\\rtf1 a{\\*\\x t}{b}{\\*\\y u}{c}d}", u"abcd"},
+    {"SiblingGroupAfterCodePageGroup", "{\\rtf1 {\\ansicpg1251 \\'e0}{\\'e0}}", u"\u0430\u00E0"},
+    {"SiblingGroupAfterUnicodeCount", "{\\rtf1 {\\uc2 a}{\\u8226?b}}", u"a\u2022b"},
     {"IgnorableUnknownGroup", "{\\rtf1 a{\\*\\unknownword text}b}", u"ab"},
     {"UnknownGroupKeepsText", "{\\rtf1 a{\\unknownword text}b}", u"atextb"},
     {"StarAfterKeywordIsNoIgnorable", "{\\rtf1 {\\b\\*\\x def}}", u"def"},
