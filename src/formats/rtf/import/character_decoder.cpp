@@ -52,7 +52,8 @@ UConverter* CodePageConverters::Converter(int32_t code_page) {
 
 void CodePageConverters::GiveBackTextBuffer(std::u16string text) {
   // A run is at most a full decoder's bytes: a buffer larger than that came from elsewhere.
-  if (text.capacity() <= 2 * CodePageCharacterDecoder::kCapacity + 1) text_buffer_ = std::move(text);
+  if (text.capacity() <= 2 * CodePageCharacterDecoder::kCapacity + 1)
+    text_buffer_ = std::move(text);
 }
 
 void CodePageConverters::Decode(int32_t code_page, const uint8_t* bytes, size_t count,

@@ -34,7 +34,6 @@ class DestinationBase {
     TextAfter
   };
 
-
   explicit DestinationBase(Importer& importer);
   virtual ~DestinationBase();
   DestinationBase(const DestinationBase&) = delete;

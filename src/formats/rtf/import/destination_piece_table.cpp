@@ -778,13 +778,13 @@ void DestinationPieceTable::AppendWithAssociatedFonts(std::u16string_view text) 
 void DestinationPieceTable::NestedGroupFinished(DestinationBase& nested) {
   const Role role = nested.GroupRole();
   if (role == Role::Picture) {
-    const std::unique_ptr<ImageInfo> image = static_cast<PictureDestination&>(nested).GetImageInfo();
+    const std::unique_ptr<ImageInfo> image =
+        static_cast<PictureDestination&>(nested).GetImageInfo();
     InsertImage(GetImporter(), image.get());
     return;
   }
   if (role != Role::TextBefore && role != Role::TextAfter) return;
-  auto* before =
-      role == Role::TextBefore ? static_cast<TextBeforeDestination*>(&nested) : nullptr;
+  auto* before = role == Role::TextBefore ? static_cast<TextBeforeDestination*>(&nested) : nullptr;
   auto* after = role == Role::TextAfter ? static_cast<TextAfterDestination*>(&nested) : nullptr;
   // Text around the number of the current old-style list, outside its "\\pn" group.
   Importer& importer = GetImporter();
