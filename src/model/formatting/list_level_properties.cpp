@@ -1,5 +1,7 @@
 #include "model/formatting/list_level_properties.h"
 
+#include <climits>
+
 #include "model/core/custom_document_model.h"
 #include "model/formatting/document_cache.h"
 
@@ -14,6 +16,14 @@ DocumentModelChangeActions ListLevelProperties::GetBatchUpdateChangeActions() co
 }
 
 void ListLevelProperties::OnIndexChanged() { DocumentModel()->OnNumberingChanged(); }
+
+void ListLevelProperties::RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
+  if (affects_whole_document_) {
+    args.start = 0;
+    args.end = INT_MAX;
+  }
+  RichEditIndexBasedObject::RaiseObtainAffectedRange(args);
+}
 
 std::unique_ptr<ListLevelProperties> ListLevelProperties::Clone() const {
   auto copy = std::make_unique<ListLevelProperties>(*DocumentModel());

@@ -58,15 +58,22 @@ class ListLevelProperties : public RichEditIndexBasedObject<ListLevelInfo> {
   // A new object on the same model holding the same index.
   std::unique_ptr<ListLevelProperties> Clone() const;
 
+  // The properties of an abstract list's level: a change to them touches every run of the
+  // document, before any handler of OnObtainAffectedRange is asked. A clone does not take it.
+  void SetAffectsWholeDocument() { affects_whole_document_ = true; }
+
  protected:
   Cache& GetCache() const override;
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
   // Starts, formats and restart rules change list numbers, also when undone.
   void OnIndexChanged() override;
+  void RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
 
  private:
   using I = ListLevelInfo;
   DocumentModelChangeActions Relayout() const { return GetBatchUpdateChangeActions(); }
+
+  bool affects_whole_document_ = false;
 };
 
 }  // namespace qw

@@ -58,16 +58,12 @@ const ParagraphFormattingInfo& AbstractListLevel::MergedParagraphFormatting() co
 
 ListLevel::ListLevel(SimpleDocumentModel& document_model)
     : document_model_(&document_model),
-      paragraph_properties_(std::make_unique<qw::ParagraphProperties>(this)),
-      character_properties_(std::make_unique<qw::CharacterProperties>(this)),
-      list_level_properties_(std::make_unique<qw::ListLevelProperties>(document_model)),
-      tabs_(std::make_unique<TabProperties>(this)) {
+      paragraph_properties_(this),
+      character_properties_(this),
+      list_level_properties_(document_model),
+      tabs_(this) {
   // Every numbered paragraph of the document follows its level.
-  list_level_properties_->OnObtainAffectedRange().Add(
-      [](UndoableIndexBasedObject&, ObtainAffectedRangeEventArgs& args) {
-        args.start = 0;
-        args.end = INT_MAX;
-      });
+  list_level_properties_.SetAffectsWholeDocument();
 }
 
 ListLevel::~ListLevel() = default;
@@ -88,11 +84,11 @@ const ParagraphStyle* ListLevel::OwnParagraphStyle() const {
 }
 
 void ListLevel::CopyFrom(const AbstractListLevel& source) {
-  list_level_properties_->CopyFrom(source.ListLevelProperties().Info());
-  paragraph_properties_->CopyFrom(source.ParagraphProperties().Info());
-  character_properties_->CopyFrom(source.CharacterProperties().Info());
+  list_level_properties_.CopyFrom(source.ListLevelProperties().Info());
+  paragraph_properties_.CopyFrom(source.ParagraphProperties().Info());
+  character_properties_.CopyFrom(source.CharacterProperties().Info());
   SetParagraphStyleIndex(source.FormattingLevel().ParagraphStyleIndex());
-  tabs_->CopyFrom(source.Tabs().Info());
+  tabs_.CopyFrom(source.Tabs().Info());
 }
 
 std::unique_ptr<ListLevel> ListLevel::CreateLevel() const {
@@ -107,10 +103,10 @@ std::unique_ptr<ListLevel> ListLevel::Clone() const {
 
 bool ListLevel::Equals(const ListLevel& other) const {
   if (&other == this) return true;
-  if (!(list_level_properties_->Info() == other.list_level_properties_->Info())) return false;
-  if (!(character_properties_->Info() == other.character_properties_->Info())) return false;
-  if (!(paragraph_properties_->Info() == other.paragraph_properties_->Info())) return false;
-  if (!(tabs_->Info() == other.tabs_->Info())) return false;
+  if (!(list_level_properties_.Info() == other.list_level_properties_.Info())) return false;
+  if (!(character_properties_.Info() == other.character_properties_.Info())) return false;
+  if (!(paragraph_properties_.Info() == other.paragraph_properties_.Info())) return false;
+  if (!(tabs_.Info() == other.tabs_.Info())) return false;
   if (document_model_ == other.document_model_)
     return paragraph_style_index_ == other.paragraph_style_index_;
   const ParagraphStyle* style = OwnParagraphStyle();
@@ -120,13 +116,13 @@ bool ListLevel::Equals(const ListLevel& other) const {
 }
 
 MergedCharacterProperties ListLevel::GetMergedCharacterProperties() const {
-  MergedCharacterProperties merged(*character_properties_);
+  MergedCharacterProperties merged(character_properties_);
   merged.Merge(document_model_->DefaultCharacterProperties());
   return merged;
 }
 
 MergedParagraphProperties ListLevel::GetMergedParagraphProperties() const {
-  MergedParagraphProperties merged(*paragraph_properties_);
+  MergedParagraphProperties merged(paragraph_properties_);
   merged.Merge(document_model_->DefaultParagraphProperties());
   return merged;
 }

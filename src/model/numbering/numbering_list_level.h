@@ -132,10 +132,10 @@ class ListLevel : public AbstractListLevel,
   ~ListLevel() override;
 
   ListLevel& FormattingLevel() const override { return const_cast<ListLevel&>(*this); }
-  qw::ListLevelProperties& OwnListLevelProperties() const { return *list_level_properties_; }
-  qw::ParagraphProperties& OwnParagraphProperties() const { return *paragraph_properties_; }
-  qw::CharacterProperties& OwnCharacterProperties() const { return *character_properties_; }
-  TabProperties& OwnTabs() const { return *tabs_; }
+  qw::ListLevelProperties& OwnListLevelProperties() const { return list_level_properties_; }
+  qw::ParagraphProperties& OwnParagraphProperties() const { return paragraph_properties_; }
+  qw::CharacterProperties& OwnCharacterProperties() const { return character_properties_; }
+  TabProperties& OwnTabs() const { return tabs_; }
   SimpleDocumentModel* OwnDocumentModel() const { return document_model_; }
 
   int32_t ParagraphStyleIndex() const { return paragraph_style_index_; }
@@ -167,10 +167,12 @@ class ListLevel : public AbstractListLevel,
   void OnParagraphStyleChanged();
 
   SimpleDocumentModel* document_model_;  // not owned
-  std::unique_ptr<qw::ParagraphProperties> paragraph_properties_;
-  std::unique_ptr<qw::CharacterProperties> character_properties_;
-  std::unique_ptr<qw::ListLevelProperties> list_level_properties_;
-  std::unique_ptr<TabProperties> tabs_;
+  // Held in the level, as a document makes and clears levels by the thousand; mutable because
+  // even a const level hands out its own records for writing, as every level reader expects.
+  mutable qw::ParagraphProperties paragraph_properties_;
+  mutable qw::CharacterProperties character_properties_;
+  mutable qw::ListLevelProperties list_level_properties_;
+  mutable TabProperties tabs_;
   int32_t paragraph_style_index_ = -1;
   mutable int32_t merged_character_formatting_cache_index_ = -1;
   mutable int32_t merged_paragraph_formatting_cache_index_ = -1;
