@@ -3,9 +3,11 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "model/document/piece_table.h"
+#include "model/formatting/list_level_properties.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/simple_paragraph.h"
@@ -166,6 +168,22 @@ TEST_F(NumberingListsTest, ReferenceLevelsWriteThroughToTheAbstractList) {
   Abstract(0).Level(2).SetNewStart(5);
   EXPECT_EQ(Abstract(0).Level(2).NewStart(), -1);
   EXPECT_FALSE(Abstract(0).Level(2).OverrideStart());
+}
+
+TEST_F(NumberingListsTest, AListLevelChangeTouchesTheWholeDocumentBeforeOtherHandlersAsk) {
+  AddList();
+  ListLevelProperties& own = Abstract(0).Level(1).OwnListLevelProperties();
+  const std::unique_ptr<ListLevelProperties> clone = own.Clone();
+  std::vector<std::pair<int32_t, int32_t>> seen;
+  for (ListLevelProperties* properties : {&own, clone.get()}) {
+    (void)properties->OnObtainAffectedRange().Add(
+        [&seen](UndoableIndexBasedObject&, ObtainAffectedRangeEventArgs& args) {
+          seen.emplace_back(args.start, args.end);
+        });
+    properties->SetStart(properties->Start() + 3);
+  }
+  // The level's own record marks every run; a clone is a free-standing record.
+  EXPECT_EQ(seen, (std::vector<std::pair<int32_t, int32_t>>{{0, INT_MAX}, {-1, -1}}));
 }
 
 TEST_F(NumberingListsTest, CopyKeepsOverrideLevelsAndStartOverrides) {
