@@ -146,6 +146,9 @@ class FormattingProperties : public RichEditIndexBasedObject<typename Traits::Re
       const IndexChange& change) override {
     return owner_->CreatePropertiesChangedHistoryItem(Self(), change);
   }
+  void ExecuteUnrecordedIndexChange(const IndexChange& change) override {
+    this->ExecuteOwnItem(change);
+  }
   void OnIndexChanged() override { owner_->OnPropertiesChanged(Self()); }
   IObtainAffectedRangeListener* GetObtainAffectedRangeListener() const override {
     return owner_->ObtainAffectedRangeListener();

@@ -242,6 +242,7 @@ class FrameProperties : public FormattingProperties<FrameTraits>,
   // handle on the main story, so an undo after that finds no object instead of a dangling one.
   std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem(
       const IndexChange& change) override;
+  void ExecuteUnrecordedIndexChange(const IndexChange& change) override { ExecuteOwnItem(change); }
 };
 
 extern template class FormattingProperties<FrameTraits>;

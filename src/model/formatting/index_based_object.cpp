@@ -64,6 +64,10 @@ UndoableIndexBasedObject::CreateIndexChangedHistoryItem(const IndexChange& chang
   return std::make_unique<IndexChangedHistoryItem>(document_model_part_, Handle(), change);
 }
 
+void UndoableIndexBasedObject::ExecuteUnrecordedIndexChange(const IndexChange& change) {
+  SetIndex(change.new_index, change.change_actions);
+}
+
 void UndoableIndexBasedObject::ApplyChangeActions(DocumentModelChangeActions actions) {
   ObtainAffectedRangeEventArgs args;
   IObtainAffectedRangeListener* listener = GetObtainAffectedRangeListener();
@@ -125,12 +129,12 @@ void UndoableIndexBasedObject::ChangeIndexCore(int32_t new_index,
   DocumentModelUpdateScope update(*model);
   OnBeginChangeIndex();
   try {
-    std::unique_ptr<IndexChangedHistoryItemCore> item = CreateIndexChangedHistoryItem(
-        {.old_index = index_, .new_index = new_index, .change_actions = actions});
+    const IndexChange change{
+        .old_index = index_, .new_index = new_index, .change_actions = actions};
     if (RecordsIndexChanges(*model))
-      model->AddHistoryItem(std::move(item))->Execute();
+      model->AddHistoryItem(CreateIndexChangedHistoryItem(change))->Execute();
     else
-      item->Execute();
+      ExecuteUnrecordedIndexChange(change);
   } catch (...) {
     OnEndChangeIndex();
     throw;

@@ -143,6 +143,13 @@ class UndoableIndexBasedObject : public IndexBasedObject, private IBatchUpdateHa
   virtual DocumentModelChangeActions GetBatchUpdateChangeActions() const = 0;
   virtual std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem(
       const IndexChange& change);
+  // Executes an index change that no history keeps. The plain item only moves this object's
+  // index, so the default moves it without making one; an object whose
+  // CreateIndexChangedHistoryItem makes another item overrides this with ExecuteOwnItem.
+  virtual void ExecuteUnrecordedIndexChange(const IndexChange& change);
+  void ExecuteOwnItem(const IndexChange& change) {
+    CreateIndexChangedHistoryItem(change)->Execute();
+  }
   virtual void ApplyChangeActions(DocumentModelChangeActions actions);
   virtual bool CanSetPropertyValue() const { return true; }
   virtual IObtainAffectedRangeListener* GetObtainAffectedRangeListener() const { return nullptr; }

@@ -71,6 +71,7 @@ class InlinePictureProperties : public InlineObjectProperties<InlinePictureInfo>
   Cache& GetCache() const override;
   std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem(
       const IndexChange& change) override;
+  void ExecuteUnrecordedIndexChange(const IndexChange& change) override { ExecuteOwnItem(change); }
   void OnIndexChanged() override;
 
  private:

@@ -52,6 +52,14 @@ std::unique_ptr<IndexChangedHistoryItemCore> TableCellProperties::CreateIndexCha
   return owner_->CreateCellPropertiesChangedHistoryItem(*this, change);
 }
 
+void TableCellProperties::ExecuteUnrecordedIndexChange(const IndexChange& change) {
+  if (!owner_) {
+    PropertiesBase::ExecuteUnrecordedIndexChange(change);
+    return;
+  }
+  ExecuteOwnItem(change);
+}
+
 void TableCellProperties::CopyFrom(const TableCellProperties& properties) {
   DocumentModelUpdateScope model_update(*DocumentModel());
   PropertiesUpdateScope update(*this);

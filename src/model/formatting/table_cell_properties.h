@@ -105,6 +105,7 @@ class TableCellProperties : public PropertiesBase<TableCellPropertiesOptions> {
   [[nodiscard]] std::optional<Accessor> GetAccessor(Properties property) const override;
   std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem(
       const IndexChange& change) override;
+  void ExecuteUnrecordedIndexChange(const IndexChange& change) override;
 
  private:
   qw::PreferredWidth preferred_width_;
