@@ -18,13 +18,6 @@ namespace qw::rtf {
 
 FormattingInfo::FormattingInfo(int32_t code_page) : code_page_(code_page) {}
 
-void FormattingInfo::SetCodePage(int32_t code_page) {
-  if (code_page == code_page_) return;
-  code_page_ = code_page;
-  decoder_.reset();
-  skips_text_ = false;
-}
-
 CharacterDecoder& FormattingInfo::Decoder() const {
   if (skips_text_) {
     static SkipCharacterDecoder skip(0);

@@ -36,8 +36,6 @@ class FormattingInfo {
  public:
   explicit FormattingInfo(int32_t code_page);
   int32_t CodePage() const { return code_page_; }
-  // A different code page gets a new decoder; the bytes the old one held are gone with it.
-  void SetCodePage(int32_t code_page);
   // The code page's decoder is made when it is first asked for: most groups and destinations
   // never see a byte of text, and an info is made for each of them.
   CharacterDecoder& Decoder() const;
@@ -47,7 +45,6 @@ class FormattingInfo {
   // yet, which stands for an empty one of the code page as well.
   std::unique_ptr<CharacterDecoder> SetDecoder(std::unique_ptr<CharacterDecoder> decoder);
   // While set, the group's text bytes are dropped whatever decoder is held.
-  bool SkipsText() const { return skips_text_; }
   void SetSkipsText(bool value) { skips_text_ = value; }
   bool Deleted() const { return deleted_; }
   void SetDeleted(bool value) { deleted_ = value; }
