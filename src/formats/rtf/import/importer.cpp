@@ -260,7 +260,11 @@ void Importer::ImportRtfStream(Stream& stream) {
             ProcessTextByte(byte);
           }
         } else {
-          ProcessTextByte(ch);
+          // The run's further bytes count as taken one by one would have.
+          const int64_t first = taken;
+          taken += static_cast<int64_t>(ProcessTextRun(ch));
+          for (int64_t mark = (first + 1023) / 1024 * 1024; mark < taken; mark += 1024)
+            Progress().SetProgress(static_cast<int32_t>(std::min<int64_t>(mark, INT32_MAX)));
         }
         break;
     }
@@ -377,6 +381,27 @@ void Importer::ProcessTextByte(uint8_t byte) {
     return;
   }
   Position().RtfFormattingInfo().Decoder().ProcessChar(*this, byte);
+}
+
+size_t Importer::ProcessTextRun(uint8_t first) {
+  // The first byte was the buffer's last one read (a keyword's delimiter among them). Until a
+  // byte the reader looks at itself, the bytes after it are text for the same decoder: nothing
+  // but a decoder handing text on changes what reads them.
+  if (skip_count_ > 0 || buffer_position_ == 0 || buffer_[buffer_position_ - 1] != first) {
+    ProcessTextByte(first);
+    return 0;
+  }
+  size_t end = buffer_position_;
+  while (end != buffer_count_) {
+    const uint8_t byte = buffer_[end];
+    if (byte == '\\' || byte == '{' || byte == '}' || byte == '\r' || byte == '\n') break;
+    ++end;
+  }
+  const uint8_t* run = buffer_.data() + buffer_position_ - 1;
+  const size_t taken = Position().RtfFormattingInfo().Decoder().ProcessChars(
+      *this, run, end - buffer_position_ + 1);
+  buffer_position_ += taken - 1;
+  return taken - 1;
 }
 
 void Importer::ProcessBinByte(uint8_t byte) {

@@ -276,6 +276,8 @@ class Importer : public DocumentModelImporter {
   void TranslateKeyword(const std::string& keyword, int32_t value, bool has_parameter);
   void TranslateControlChar(char16_t ch);
   void ProcessTextByte(uint8_t byte);
+  // A text byte with the plain text bytes the buffer holds after it: how many of those it took.
+  size_t ProcessTextRun(uint8_t first);
   void PushRtfState();
   bool PopRtfState();
   void ProcessBinByte(uint8_t byte);
