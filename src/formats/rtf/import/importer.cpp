@@ -35,8 +35,6 @@ namespace {
 
 constexpr int64_t kReadBufferSize = 64 * 1024;
 constexpr int64_t kSmallestReadBufferSize = 4 * 1024;
-// Letters beyond this many cannot name any control word; they are read but not kept.
-constexpr size_t kMaxKeywordLength = 64;
 // What the byte readers answer at the end of the stream.
 constexpr int kEndOfStream = -1;
 
@@ -323,10 +321,11 @@ int Importer::ParseRtfKeyword() {
     return ' ';
   }
   FlushDecoder();
-  keyword_.assign(1, static_cast<char>(first));
+  size_t length = 0;
+  keyword_[length++] = static_cast<char>(first);
   int c = ReadByte();
   while (c != kEndOfStream && IsLetter(static_cast<uint8_t>(c))) {
-    if (keyword_.size() < kMaxKeywordLength) keyword_.push_back(static_cast<char>(c));
+    if (length < keyword_.size()) keyword_[length++] = static_cast<char>(c);
     c = ReadByte();
   }
   bool negative = false;
@@ -344,11 +343,12 @@ int Importer::ParseRtfKeyword() {
   }
   if (negative) value = -value;
   const auto parameter = static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-  TranslateKeyword(keyword_, has_parameter ? parameter : 0, has_parameter);
+  TranslateKeyword(std::string_view(keyword_.data(), length), has_parameter ? parameter : 0,
+                   has_parameter);
   return c;
 }
 
-void Importer::TranslateKeyword(const std::string& keyword, int32_t value, bool has_parameter) {
+void Importer::TranslateKeyword(std::string_view keyword, int32_t value, bool has_parameter) {
   if (skip_count_ > 0 && keyword != "bin") {
     --skip_count_;
     return;

@@ -3,12 +3,14 @@
 // destinations write text, paragraphs and sections into the model.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/core/document_model_importer.h"
@@ -71,6 +73,9 @@ class NumberingListInfo {
 
 class Importer : public DocumentModelImporter {
  public:
+  // Letters of a control word beyond this many are read but not kept: no word is that long.
+  static constexpr size_t kMaxKeywordLength = 64;
+
   Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterOptions> options);
   // A reader of the model; none for a model below the full tier.
   static std::unique_ptr<DocumentModelImporter> CreateParser(
@@ -273,7 +278,7 @@ class Importer : public DocumentModelImporter {
   int RefillAndReadByte();
   // Reads what follows a backslash; the byte that ended it, or -1 at the end of the stream.
   int ParseRtfKeyword();
-  void TranslateKeyword(const std::string& keyword, int32_t value, bool has_parameter);
+  void TranslateKeyword(std::string_view keyword, int32_t value, bool has_parameter);
   void TranslateControlChar(char16_t ch);
   void ProcessTextByte(uint8_t byte);
   // A text byte with the plain text bytes the buffer holds after it: how many of those it took.
@@ -315,7 +320,8 @@ class Importer : public DocumentModelImporter {
   int32_t optional_group_level_ = INT32_MAX;
   // Groups opened beyond the depth limit, skipped whole: only their braces are counted.
   int32_t skipped_group_depth_ = 0;
-  std::string keyword_;
+  // The letters of the control word being read, up to kMaxKeywordLength.
+  std::array<char, kMaxKeywordLength> keyword_{};
   bool is_contains_paragraph_frame_ = false;
 
   std::optional<ParagraphFormattingInfo> last_paragraph_formatting_;
