@@ -321,16 +321,31 @@ int Importer::ParseRtfKeyword() {
     return ' ';
   }
   FlushDecoder();
+  // The word is read from the buffer through locals: the stores of its letters could otherwise
+  // stand for any member, which would be read again for every byte.
+  const uint8_t* data = buffer_.data();
+  size_t position = buffer_position_;
+  size_t count = buffer_count_;
+  const auto next = [&]() -> int {
+    if (position != count) return data[position++];
+    buffer_position_ = position;
+    const int c = RefillAndReadByte();
+    data = buffer_.data();
+    position = buffer_position_;
+    count = buffer_count_;
+    return c;
+  };
+  char* const letters = keyword_.data();
   size_t length = 0;
-  keyword_[length++] = static_cast<char>(first);
-  int c = ReadByte();
+  letters[length++] = static_cast<char>(first);
+  int c = next();
   while (c != kEndOfStream && IsLetter(static_cast<uint8_t>(c))) {
-    if (length < keyword_.size()) keyword_[length++] = static_cast<char>(c);
-    c = ReadByte();
+    if (length < kMaxKeywordLength) letters[length++] = static_cast<char>(c);
+    c = next();
   }
   bool negative = false;
   if (c == '-') {
-    c = ReadByte();
+    c = next();
     if (c != kEndOfStream && IsDigit(static_cast<uint8_t>(c))) negative = true;
   }
   bool has_parameter = false;
@@ -339,8 +354,9 @@ int Importer::ParseRtfKeyword() {
     // A parameter beyond 32 bits saturates: the file still reads.
     value = std::min<int64_t>(value * 10 + (c - '0'), int64_t{INT32_MAX} + 1);
     has_parameter = true;
-    c = ReadByte();
+    c = next();
   }
+  buffer_position_ = position;
   if (negative) value = -value;
   const auto parameter = static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
   TranslateKeyword(std::string_view(keyword_.data(), length), has_parameter ? parameter : 0,
@@ -459,8 +475,6 @@ void Importer::DeliverText(const std::u16string& text) {
   }
   for (const char16_t ch : text) Destination().ProcessChar(ch);
 }
-
-void Importer::FlushDecoder() { Position().RtfFormattingInfo().FlushDecoder(*this); }
 
 void Importer::ParseCharWithoutDecoding(char16_t ch) {
   FlushDecoder();

@@ -115,7 +115,7 @@ class Importer : public DocumentModelImporter {
 
   // Text: decoded runs, characters that control words stand for, \u characters.
   void DeliverText(const std::u16string& text);
-  void FlushDecoder();
+  void FlushDecoder() { Position().RtfFormattingInfo().FlushDecoder(*this); }
   void ParseCharWithoutDecoding(char16_t ch);
   void ParseUnicodeChar(char16_t ch);
   void ParseEscapedChar(char16_t ch);

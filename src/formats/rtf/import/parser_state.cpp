@@ -27,10 +27,6 @@ CharacterDecoder& FormattingInfo::Decoder() const {
   return *decoder_;
 }
 
-void FormattingInfo::FlushDecoder(Importer& importer) const {
-  if (decoder_ && !skips_text_) decoder_->Flush(importer);
-}
-
 std::unique_ptr<CharacterDecoder> FormattingInfo::SetDecoder(
     std::unique_ptr<CharacterDecoder> decoder) {
   std::swap(decoder_, decoder);
