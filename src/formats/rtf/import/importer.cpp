@@ -148,6 +148,20 @@ void Importer::SetDestination(std::unique_ptr<DestinationBase> destination) {
   state_manager_->SetDestination(std::move(destination));
 }
 
+std::unique_ptr<DestinationBase> Importer::NewSkipDestination() {
+  if (spare_skip_destinations_.empty()) return std::make_unique<SkipDestination>(*this);
+  std::unique_ptr<DestinationBase> destination = std::move(spare_skip_destinations_.back());
+  spare_skip_destinations_.pop_back();
+  destination->AsReusableSkip()->Reuse();
+  return destination;
+}
+
+void Importer::RecycleDestination(std::unique_ptr<DestinationBase> destination) {
+  if (destination && destination->AsReusableSkip() &&
+      spare_skip_destinations_.size() < kMaxSpareSkipDestinations)
+    spare_skip_destinations_.push_back(std::move(destination));
+}
+
 CodePageConverters& Importer::Converters() {
   // Opening a converter looks its name up among ICU's aliases and loads its tables, a good part
   // of a small file's read: the thread keeps each converter it opened (reset around each use) and
@@ -374,7 +388,7 @@ void Importer::TranslateKeyword(std::string_view keyword, int32_t value, bool ha
     if (!Destination().SkipsGroup()) optional_group_level_ = INT32_MAX;
     return;
   }
-  if (optional_group_level_ != INT32_MAX) SetDestination(std::make_unique<SkipDestination>(*this));
+  if (optional_group_level_ != INT32_MAX) SetDestination(NewSkipDestination());
 }
 
 void Importer::TranslateControlChar(char16_t ch) {
@@ -447,9 +461,9 @@ bool Importer::PopRtfState() {
   if (state_manager_->GroupCount() <= 1) return true;
   if (state_manager_->GroupCount() == optional_group_level_) optional_group_level_ = INT32_MAX;
   std::unique_ptr<DestinationBase> nested = state_manager_->PopState();
-  if (state_manager_->GroupCount() >= optional_group_level_)
-    SetDestination(std::make_unique<SkipDestination>(*this));
+  if (state_manager_->GroupCount() >= optional_group_level_) SetDestination(NewSkipDestination());
   nested->AfterPopRtfState();
+  RecycleDestination(std::move(nested));
   return false;
 }
 

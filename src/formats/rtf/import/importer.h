@@ -107,6 +107,10 @@ class Importer : public DocumentModelImporter {
   DestinationBase& Destination() const { return state_manager_->Destination(); }
   // Makes the destination the current group's for the rest of the group.
   void SetDestination(std::unique_ptr<DestinationBase> destination);
+  // A destination that swallows the current group, one whose group closed if there is one.
+  std::unique_ptr<DestinationBase> NewSkipDestination();
+  // Frees a destination whose group has closed, or keeps it for another skipped group.
+  void RecycleDestination(std::unique_ptr<DestinationBase> destination);
   PieceTableInfo& GetPieceTableInfo() const { return state_manager_->GetPieceTableInfo(); }
   qw::PieceTable& PieceTable() const { return GetPieceTableInfo().GetPieceTable(); }
   InputPosition& Position() const { return GetPieceTableInfo().Position(); }
@@ -309,6 +313,9 @@ class Importer : public DocumentModelImporter {
     std::shared_ptr<OfficeImage> image;
   };
   std::map<uint32_t, std::vector<Picture>> pictures_;
+  // Destinations of closed skipped groups: most files skip a group for every unknown one.
+  static constexpr size_t kMaxSpareSkipDestinations = 16;
+  std::vector<std::unique_ptr<DestinationBase>> spare_skip_destinations_;
 
   Stream* stream_ = nullptr;
   std::vector<uint8_t> buffer_;

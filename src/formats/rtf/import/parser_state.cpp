@@ -307,6 +307,8 @@ std::unique_ptr<DestinationBase> ParserStateManager::PopState() {
     item.state->Release();
     spare_states_.push_back(std::move(item.state));
   }
+  for (std::unique_ptr<DestinationBase>& replaced : item.replaced)
+    importer_->RecycleDestination(std::move(replaced));
   return nested;
 }
 
