@@ -103,7 +103,7 @@ void CodePageCharacterDecoder::ProcessChar(Importer& importer, uint8_t byte) {
 }
 
 size_t CodePageCharacterDecoder::ProcessChars(Importer& importer, const uint8_t* bytes,
-                                             size_t count) {
+                                              size_t count) {
   if (bytes_.capacity() == 0) bytes_.reserve(kInitialCapacity);
   // The buffer is never full here: a full one is decoded at once.
   const size_t taken = std::min(count, kCapacity - bytes_.size());
@@ -135,8 +135,7 @@ void EmptyCharacterDecoder::ProcessChar(Importer& importer, uint8_t byte) {
   text_.push_back(static_cast<char16_t>(byte));
 }
 
-size_t EmptyCharacterDecoder::ProcessChars(Importer& importer, const uint8_t* bytes,
-                                          size_t count) {
+size_t EmptyCharacterDecoder::ProcessChars(Importer& importer, const uint8_t* bytes, size_t count) {
   // A full run goes first, and the byte that found it full is all this call takes.
   if (text_.size() >= kCapacity) {
     ProcessChar(importer, bytes[0]);

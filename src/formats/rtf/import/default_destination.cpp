@@ -222,9 +222,7 @@ void FooterHandler(Importer& i, int32_t, bool) {
   OpenHeaderFooterDestination<SectionPageFooterDestination>(i, kType, false);
 }
 
-void SkipGroupHandler(Importer& i, int32_t, bool) {
-  i.SetDestination(i.NewSkipDestination());
-}
+void SkipGroupHandler(Importer& i, int32_t, bool) { i.SetDestination(i.NewSkipDestination()); }
 
 }  // namespace
 

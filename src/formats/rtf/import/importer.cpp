@@ -428,8 +428,8 @@ size_t Importer::ProcessTextRun(uint8_t first) {
     ++end;
   }
   const uint8_t* run = buffer_.data() + buffer_position_ - 1;
-  const size_t taken = Position().RtfFormattingInfo().Decoder().ProcessChars(
-      *this, run, end - buffer_position_ + 1);
+  const size_t taken =
+      Position().RtfFormattingInfo().Decoder().ProcessChars(*this, run, end - buffer_position_ + 1);
   buffer_position_ += taken - 1;
   return taken - 1;
 }
