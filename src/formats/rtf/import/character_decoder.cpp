@@ -2,6 +2,7 @@
 
 #include <unicode/ucnv.h>
 
+#include <algorithm>
 #include <string>
 
 #include "base/code_page.h"
@@ -101,6 +102,16 @@ void CodePageCharacterDecoder::ProcessChar(Importer& importer, uint8_t byte) {
   if (bytes_.size() >= kCapacity) Decode(importer, true);
 }
 
+size_t CodePageCharacterDecoder::ProcessChars(Importer& importer, const uint8_t* bytes,
+                                              size_t count) {
+  if (bytes_.capacity() == 0) bytes_.reserve(kInitialCapacity);
+  // The buffer is never full here: a full one is decoded at once.
+  const size_t taken = std::min(count, kCapacity - bytes_.size());
+  bytes_.insert(bytes_.end(), bytes, bytes + taken);
+  if (bytes_.size() >= kCapacity) Decode(importer, true);
+  return taken;
+}
+
 void CodePageCharacterDecoder::Flush(Importer& importer) {
   if (!bytes_.empty()) Decode(importer, false);
 }
@@ -122,6 +133,18 @@ void EmptyCharacterDecoder::ProcessChar(Importer& importer, uint8_t byte) {
   if (text_.size() >= kCapacity) Flush(importer);
   if (text_.capacity() == 0) text_.reserve(kCapacity);
   text_.push_back(static_cast<char16_t>(byte));
+}
+
+size_t EmptyCharacterDecoder::ProcessChars(Importer& importer, const uint8_t* bytes, size_t count) {
+  // A full run goes first, and the byte that found it full is all this call takes.
+  if (text_.size() >= kCapacity) {
+    ProcessChar(importer, bytes[0]);
+    return 1;
+  }
+  if (text_.capacity() == 0) text_.reserve(kCapacity);
+  const size_t taken = std::min(count, kCapacity - text_.size());
+  text_.append(bytes, bytes + taken);
+  return taken;
 }
 
 void EmptyCharacterDecoder::Flush(Importer& importer) {

@@ -50,6 +50,14 @@ class CharacterDecoder {
 
   int32_t CodePage() const { return code_page_; }
   virtual void ProcessChar(Importer& importer, uint8_t byte) = 0;
+  // Takes bytes from the start of a run of `count` (at least one) as ProcessChar would one by one,
+  // and stops after the first that handed text on (which may have replaced this decoder's owner):
+  // how many it took.
+  virtual size_t ProcessChars(Importer& importer, const uint8_t* bytes, size_t count) {
+    (void)count;
+    ProcessChar(importer, bytes[0]);
+    return 1;
+  }
   virtual void Flush(Importer& importer) = 0;
   // Whether it is an empty code-page decoder of `code_page`: one that may serve again as new.
   virtual bool IsEmptyOf(int32_t) const { return false; }
@@ -65,6 +73,7 @@ class CodePageCharacterDecoder : public CharacterDecoder {
   static constexpr size_t kInitialCapacity = 64;
   using CharacterDecoder::CharacterDecoder;
   void ProcessChar(Importer& importer, uint8_t byte) override;
+  size_t ProcessChars(Importer& importer, const uint8_t* bytes, size_t count) override;
   void Flush(Importer& importer) override;
   bool IsEmptyOf(int32_t code_page) const override {
     return bytes_.empty() && CodePage() == code_page;
@@ -83,6 +92,7 @@ class EmptyCharacterDecoder : public CharacterDecoder {
   static constexpr size_t kCapacity = 4096;
   using CharacterDecoder::CharacterDecoder;
   void ProcessChar(Importer& importer, uint8_t byte) override;
+  size_t ProcessChars(Importer& importer, const uint8_t* bytes, size_t count) override;
   void Flush(Importer& importer) override;
 
  private:
@@ -94,6 +104,7 @@ class SkipCharacterDecoder : public CharacterDecoder {
  public:
   using CharacterDecoder::CharacterDecoder;
   void ProcessChar(Importer&, uint8_t) override {}
+  size_t ProcessChars(Importer&, const uint8_t*, size_t count) override { return count; }
   void Flush(Importer&) override {}
 };
 

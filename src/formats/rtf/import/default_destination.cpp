@@ -198,7 +198,7 @@ template <typename Destination>
 void OpenHeaderFooterDestination(Importer& i, RichEditHeaderFooterType type, bool header) {
   SimpleDocumentModel& model = i.SimpleModel();
   if (!model.DocumentCapabilities().HeadersFootersAllowed()) {
-    i.SetDestination(std::make_unique<SkipDestination>(i));
+    i.SetDestination(i.NewSkipDestination());
     return;
   }
   qw::Section& section = AsSection(*model.Sections().Last());
@@ -222,9 +222,7 @@ void FooterHandler(Importer& i, int32_t, bool) {
   OpenHeaderFooterDestination<SectionPageFooterDestination>(i, kType, false);
 }
 
-void SkipGroupHandler(Importer& i, int32_t, bool) {
-  i.SetDestination(std::make_unique<SkipDestination>(i));
-}
+void SkipGroupHandler(Importer& i, int32_t, bool) { i.SetDestination(i.NewSkipDestination()); }
 
 }  // namespace
 

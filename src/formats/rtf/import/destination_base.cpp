@@ -90,6 +90,12 @@ DestinationBase::DestinationBase(Importer& importer)
 
 DestinationBase::~DestinationBase() = default;
 
+void DestinationBase::Restart() {
+  piece_table_ = &importer_->PieceTable();
+  non_empty_ = false;
+  importer_->Position().RenewRtfFormattingInfo();
+}
+
 const KeywordTranslatorTable& DestinationBase::DefaultKeywordHT() {
   static const KeywordTranslatorTable kTable({
       {"bin", BinKeywordHandler},
@@ -193,11 +199,21 @@ const KeywordTranslatorTable* StringValueDestination::KeywordHT() const {
 // ---------------------------------------------------------------------------------------------
 // Skipped groups
 
-SkipDestination::SkipDestination(Importer& importer) : ClonedDestination(importer) {
+SkipDestination::SkipDestination(Importer& importer) : DestinationBase(importer) {
   importer.Position().RtfFormattingInfo().SetSkipsText(true);
 }
 
 SkipDestination::~SkipDestination() = default;
+
+std::unique_ptr<DestinationBase> SkipDestination::CreateClone() {
+  return GetImporter().NewSkipDestination();
+}
+
+void SkipDestination::Reuse() {
+  Restart();
+  GetImporter().Position().RtfFormattingInfo().SetSkipsText(true);
+  skipping_ = true;
+}
 
 void SkipDestination::BeforePopRtfState() {
   if (!skipping_) return;

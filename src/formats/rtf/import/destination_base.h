@@ -19,6 +19,7 @@ namespace qw::rtf {
 
 class DestinationPieceTable;
 class Importer;
+class SkipDestination;
 
 class DestinationBase {
  public:
@@ -53,6 +54,9 @@ class DestinationBase {
   virtual Role GroupRole() const { return Role::Other; }
   // This destination as a story's, or null.
   virtual DestinationPieceTable* AsStoryDestination() { return nullptr; }
+  // A plain skipped group's destination, which may serve another skipped group once its own has
+  // closed; null for every other destination.
+  virtual SkipDestination* AsReusableSkip() { return nullptr; }
 
   void ProcessBinChar(uint8_t byte);
   void ProcessChar(char16_t ch);
@@ -71,6 +75,8 @@ class DestinationBase {
   static const ControlCharTranslatorTable& DefaultControlCharHT();
 
  protected:
+  // Starts over as if just made for the current group: what the constructor does.
+  void Restart();
   // Each Process… call marks the destination non-empty; its …Core is what a destination reads.
   virtual void ProcessBinCharCore(uint8_t) {}
   virtual void ProcessCharCore(char16_t) {}
@@ -129,12 +135,17 @@ class ClonedStringValueDestination : public Base {
 };
 
 // Swallows its group and every group inside it; binary data is still stepped over.
-class SkipDestination : public ClonedDestination<SkipDestination> {
+class SkipDestination : public DestinationBase {
  public:
   explicit SkipDestination(Importer& importer);
   ~SkipDestination() override;
+  // Groups inside get one from the importer's spares.
+  std::unique_ptr<DestinationBase> CreateClone() override;
   void BeforePopRtfState() override;
   bool SkipsGroup() const override { return true; }
+  SkipDestination* AsReusableSkip() override { return this; }
+  // Serves a new skipped group, as a new one made now would.
+  void Reuse();
 
  protected:
   void ProcessControlCharCore(char16_t) override {}
@@ -152,6 +163,7 @@ class SkipNestedTableDestination
     : public ClonedDestination<SkipNestedTableDestination, SkipDestination> {
  public:
   using ClonedDestination::ClonedDestination;
+  SkipDestination* AsReusableSkip() override { return nullptr; }
 
  protected:
   const KeywordTranslatorTable* KeywordHT() const override;

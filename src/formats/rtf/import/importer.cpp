@@ -35,8 +35,6 @@ namespace {
 
 constexpr int64_t kReadBufferSize = 64 * 1024;
 constexpr int64_t kSmallestReadBufferSize = 4 * 1024;
-// Letters beyond this many cannot name any control word; they are read but not kept.
-constexpr size_t kMaxKeywordLength = 64;
 // What the byte readers answer at the end of the stream.
 constexpr int kEndOfStream = -1;
 
@@ -150,6 +148,20 @@ void Importer::SetDestination(std::unique_ptr<DestinationBase> destination) {
   state_manager_->SetDestination(std::move(destination));
 }
 
+std::unique_ptr<DestinationBase> Importer::NewSkipDestination() {
+  if (spare_skip_destinations_.empty()) return std::make_unique<SkipDestination>(*this);
+  std::unique_ptr<DestinationBase> destination = std::move(spare_skip_destinations_.back());
+  spare_skip_destinations_.pop_back();
+  destination->AsReusableSkip()->Reuse();
+  return destination;
+}
+
+void Importer::RecycleDestination(std::unique_ptr<DestinationBase> destination) {
+  if (destination && destination->AsReusableSkip() &&
+      spare_skip_destinations_.size() < kMaxSpareSkipDestinations)
+    spare_skip_destinations_.push_back(std::move(destination));
+}
+
 CodePageConverters& Importer::Converters() {
   // Opening a converter looks its name up among ICU's aliases and loads its tables, a good part
   // of a small file's read: the thread keeps each converter it opened (reset around each use) and
@@ -260,7 +272,11 @@ void Importer::ImportRtfStream(Stream& stream) {
             ProcessTextByte(byte);
           }
         } else {
-          ProcessTextByte(ch);
+          // The run's further bytes count as taken one by one would have.
+          const int64_t first = taken;
+          taken += static_cast<int64_t>(ProcessTextRun(ch));
+          for (int64_t mark = (first + 1023) / 1024 * 1024; mark < taken; mark += 1024)
+            Progress().SetProgress(static_cast<int32_t>(std::min<int64_t>(mark, INT32_MAX)));
         }
         break;
     }
@@ -319,15 +335,31 @@ int Importer::ParseRtfKeyword() {
     return ' ';
   }
   FlushDecoder();
-  keyword_.assign(1, static_cast<char>(first));
-  int c = ReadByte();
+  // The word is read from the buffer through locals: the stores of its letters could otherwise
+  // stand for any member, which would be read again for every byte.
+  const uint8_t* data = buffer_.data();
+  size_t position = buffer_position_;
+  size_t count = buffer_count_;
+  const auto next = [&]() -> int {
+    if (position != count) return data[position++];
+    buffer_position_ = position;
+    const int c = RefillAndReadByte();
+    data = buffer_.data();
+    position = buffer_position_;
+    count = buffer_count_;
+    return c;
+  };
+  char* const letters = keyword_.data();
+  size_t length = 0;
+  letters[length++] = static_cast<char>(first);
+  int c = next();
   while (c != kEndOfStream && IsLetter(static_cast<uint8_t>(c))) {
-    if (keyword_.size() < kMaxKeywordLength) keyword_.push_back(static_cast<char>(c));
-    c = ReadByte();
+    if (length < kMaxKeywordLength) letters[length++] = static_cast<char>(c);
+    c = next();
   }
   bool negative = false;
   if (c == '-') {
-    c = ReadByte();
+    c = next();
     if (c != kEndOfStream && IsDigit(static_cast<uint8_t>(c))) negative = true;
   }
   bool has_parameter = false;
@@ -336,15 +368,17 @@ int Importer::ParseRtfKeyword() {
     // A parameter beyond 32 bits saturates: the file still reads.
     value = std::min<int64_t>(value * 10 + (c - '0'), int64_t{INT32_MAX} + 1);
     has_parameter = true;
-    c = ReadByte();
+    c = next();
   }
+  buffer_position_ = position;
   if (negative) value = -value;
   const auto parameter = static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-  TranslateKeyword(keyword_, has_parameter ? parameter : 0, has_parameter);
+  TranslateKeyword(std::string_view(keyword_.data(), length), has_parameter ? parameter : 0,
+                   has_parameter);
   return c;
 }
 
-void Importer::TranslateKeyword(const std::string& keyword, int32_t value, bool has_parameter) {
+void Importer::TranslateKeyword(std::string_view keyword, int32_t value, bool has_parameter) {
   if (skip_count_ > 0 && keyword != "bin") {
     --skip_count_;
     return;
@@ -354,7 +388,7 @@ void Importer::TranslateKeyword(const std::string& keyword, int32_t value, bool 
     if (!Destination().SkipsGroup()) optional_group_level_ = INT32_MAX;
     return;
   }
-  if (optional_group_level_ != INT32_MAX) SetDestination(std::make_unique<SkipDestination>(*this));
+  if (optional_group_level_ != INT32_MAX) SetDestination(NewSkipDestination());
 }
 
 void Importer::TranslateControlChar(char16_t ch) {
@@ -377,6 +411,27 @@ void Importer::ProcessTextByte(uint8_t byte) {
     return;
   }
   Position().RtfFormattingInfo().Decoder().ProcessChar(*this, byte);
+}
+
+size_t Importer::ProcessTextRun(uint8_t first) {
+  // The first byte was the buffer's last one read (a keyword's delimiter among them). Until a
+  // byte the reader looks at itself, the bytes after it are text for the same decoder: nothing
+  // but a decoder handing text on changes what reads them.
+  if (skip_count_ > 0 || buffer_position_ == 0 || buffer_[buffer_position_ - 1] != first) {
+    ProcessTextByte(first);
+    return 0;
+  }
+  size_t end = buffer_position_;
+  while (end != buffer_count_) {
+    const uint8_t byte = buffer_[end];
+    if (byte == '\\' || byte == '{' || byte == '}' || byte == '\r' || byte == '\n') break;
+    ++end;
+  }
+  const uint8_t* run = buffer_.data() + buffer_position_ - 1;
+  const size_t taken =
+      Position().RtfFormattingInfo().Decoder().ProcessChars(*this, run, end - buffer_position_ + 1);
+  buffer_position_ += taken - 1;
+  return taken - 1;
 }
 
 void Importer::ProcessBinByte(uint8_t byte) {
@@ -406,9 +461,9 @@ bool Importer::PopRtfState() {
   if (state_manager_->GroupCount() <= 1) return true;
   if (state_manager_->GroupCount() == optional_group_level_) optional_group_level_ = INT32_MAX;
   std::unique_ptr<DestinationBase> nested = state_manager_->PopState();
-  if (state_manager_->GroupCount() >= optional_group_level_)
-    SetDestination(std::make_unique<SkipDestination>(*this));
+  if (state_manager_->GroupCount() >= optional_group_level_) SetDestination(NewSkipDestination());
   nested->AfterPopRtfState();
+  RecycleDestination(std::move(nested));
   return false;
 }
 
@@ -434,8 +489,6 @@ void Importer::DeliverText(const std::u16string& text) {
   }
   for (const char16_t ch : text) Destination().ProcessChar(ch);
 }
-
-void Importer::FlushDecoder() { Position().RtfFormattingInfo().FlushDecoder(*this); }
 
 void Importer::ParseCharWithoutDecoding(char16_t ch) {
   FlushDecoder();

@@ -3,12 +3,14 @@
 // destinations write text, paragraphs and sections into the model.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/core/document_model_importer.h"
@@ -71,6 +73,9 @@ class NumberingListInfo {
 
 class Importer : public DocumentModelImporter {
  public:
+  // Letters of a control word beyond this many are read but not kept: no word is that long.
+  static constexpr size_t kMaxKeywordLength = 64;
+
   Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterOptions> options);
   // A reader of the model; none for a model below the full tier.
   static std::unique_ptr<DocumentModelImporter> CreateParser(
@@ -102,6 +107,10 @@ class Importer : public DocumentModelImporter {
   DestinationBase& Destination() const { return state_manager_->Destination(); }
   // Makes the destination the current group's for the rest of the group.
   void SetDestination(std::unique_ptr<DestinationBase> destination);
+  // A destination that swallows the current group, one whose group closed if there is one.
+  std::unique_ptr<DestinationBase> NewSkipDestination();
+  // Frees a destination whose group has closed, or keeps it for another skipped group.
+  void RecycleDestination(std::unique_ptr<DestinationBase> destination);
   PieceTableInfo& GetPieceTableInfo() const { return state_manager_->GetPieceTableInfo(); }
   qw::PieceTable& PieceTable() const { return GetPieceTableInfo().GetPieceTable(); }
   InputPosition& Position() const { return GetPieceTableInfo().Position(); }
@@ -110,7 +119,7 @@ class Importer : public DocumentModelImporter {
 
   // Text: decoded runs, characters that control words stand for, \u characters.
   void DeliverText(const std::u16string& text);
-  void FlushDecoder();
+  void FlushDecoder() { Position().RtfFormattingInfo().FlushDecoder(*this); }
   void ParseCharWithoutDecoding(char16_t ch);
   void ParseUnicodeChar(char16_t ch);
   void ParseEscapedChar(char16_t ch);
@@ -273,9 +282,11 @@ class Importer : public DocumentModelImporter {
   int RefillAndReadByte();
   // Reads what follows a backslash; the byte that ended it, or -1 at the end of the stream.
   int ParseRtfKeyword();
-  void TranslateKeyword(const std::string& keyword, int32_t value, bool has_parameter);
+  void TranslateKeyword(std::string_view keyword, int32_t value, bool has_parameter);
   void TranslateControlChar(char16_t ch);
   void ProcessTextByte(uint8_t byte);
+  // A text byte with the plain text bytes the buffer holds after it: how many of those it took.
+  size_t ProcessTextRun(uint8_t first);
   void PushRtfState();
   bool PopRtfState();
   void ProcessBinByte(uint8_t byte);
@@ -302,6 +313,9 @@ class Importer : public DocumentModelImporter {
     std::shared_ptr<OfficeImage> image;
   };
   std::map<uint32_t, std::vector<Picture>> pictures_;
+  // Destinations of closed skipped groups: most files skip a group for every unknown one.
+  static constexpr size_t kMaxSpareSkipDestinations = 16;
+  std::vector<std::unique_ptr<DestinationBase>> spare_skip_destinations_;
 
   Stream* stream_ = nullptr;
   std::vector<uint8_t> buffer_;
@@ -313,7 +327,8 @@ class Importer : public DocumentModelImporter {
   int32_t optional_group_level_ = INT32_MAX;
   // Groups opened beyond the depth limit, skipped whole: only their braces are counted.
   int32_t skipped_group_depth_ = 0;
-  std::string keyword_;
+  // The letters of the control word being read, up to kMaxKeywordLength.
+  std::array<char, kMaxKeywordLength> keyword_{};
   bool is_contains_paragraph_frame_ = false;
 
   std::optional<ParagraphFormattingInfo> last_paragraph_formatting_;

@@ -1,63 +1,65 @@
 #include "formats/rtf/import/keyword_table.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "base/exception.h"
 #include "base/messages.h"
 
 namespace qw::rtf {
 
-size_t KeywordTranslatorTable::ChainOf(std::string_view keyword) {
-  // FNV-1a over the upper-cased letters: "B" and "b" share a chain and are told apart there.
-  uint32_t hash = 2166136261u;
-  for (const char c : keyword) {
-    const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-    hash ^= static_cast<uint8_t>(upper);
-    hash *= 16777619u;
-  }
-  return hash % kChainCount;
-}
-
 void KeywordTranslatorTable::Add(std::string_view keyword, TranslateKeywordEvent handler) {
-  if (ContainsKey(keyword)) throw Exception(Str(StringId::RichEditExceptionDuplicatesNotAllowed));
-  chains_[ChainOf(keyword)].emplace_back(std::string(keyword), handler);
-  ++count_;
+  const uint32_t hash = HashOf(keyword);
+  if (Find(keyword, hash)) throw Exception(Str(StringId::RichEditExceptionDuplicatesNotAllowed));
+  Insert(keyword, hash, handler);
 }
 
 void KeywordTranslatorTable::AddOrSetValue(std::string_view keyword,
                                            TranslateKeywordEvent handler) {
-  for (auto& entry : chains_[ChainOf(keyword)]) {
-    if (entry.first == keyword) {
-      entry.second = handler;
-      return;
-    }
+  const uint32_t hash = HashOf(keyword);
+  if (const Slot* slot = Find(keyword, hash)) {
+    slots_[static_cast<size_t>(slot - slots_.data())].handler = handler;
+    return;
   }
-  chains_[ChainOf(keyword)].emplace_back(std::string(keyword), handler);
+  Insert(keyword, hash, handler);
+}
+
+void KeywordTranslatorTable::Insert(std::string_view keyword, uint32_t hash,
+                                    TranslateKeywordEvent handler) {
+  if (static_cast<size_t>(count_ + 1) * 2 > slots_.size()) Grow();
+  const size_t mask = slots_.size() - 1;
+  size_t i = FirstSlotOf(hash);
+  while (slots_[i].used) i = (i + 1) & mask;
+  Slot& slot = slots_[i];
+  slot.hash = hash;
+  slot.used = true;
+  slot.keyword = std::string(keyword);
+  slot.handler = handler;
   ++count_;
 }
 
-bool KeywordTranslatorTable::ContainsKey(std::string_view keyword) const {
-  const Chain& chain = chains_[ChainOf(keyword)];
-  return std::any_of(chain.begin(), chain.end(),
-                     [&](const auto& entry) { return entry.first == keyword; });
-}
-
-TranslateKeywordEvent KeywordTranslatorTable::TryGetValue(std::string_view keyword) const {
-  for (const auto& entry : chains_[ChainOf(keyword)])
-    if (entry.first == keyword) return entry.second;
-  return nullptr;
+void KeywordTranslatorTable::Grow() {
+  std::vector<Slot> old;
+  old.swap(slots_);
+  const size_t size = std::max<size_t>(16, old.size() * 2);
+  slots_.resize(size);
+  shift_ = 32 - std::countr_zero(size);
+  count_ = 0;
+  for (Slot& slot : old)
+    if (slot.used) Insert(slot.keyword, slot.hash, slot.handler);
 }
 
 std::vector<std::string> KeywordTranslatorTable::Keys() const {
   std::vector<std::string> keys;
   keys.reserve(static_cast<size_t>(count_));
-  for (const Chain& chain : chains_)
-    for (const auto& entry : chain) keys.push_back(entry.first);
+  for (const Slot& slot : slots_)
+    if (slot.used) keys.push_back(slot.keyword);
   return keys;
 }
 
 void KeywordTranslatorTable::Clear() {
-  for (Chain& chain : chains_) chain.clear();
+  slots_.clear();
+  shift_ = 32;
   count_ = 0;
 }
 

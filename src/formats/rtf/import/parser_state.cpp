@@ -27,10 +27,6 @@ CharacterDecoder& FormattingInfo::Decoder() const {
   return *decoder_;
 }
 
-void FormattingInfo::FlushDecoder(Importer& importer) const {
-  if (decoder_ && !skips_text_) decoder_->Flush(importer);
-}
-
 std::unique_ptr<CharacterDecoder> FormattingInfo::SetDecoder(
     std::unique_ptr<CharacterDecoder> decoder) {
   std::swap(decoder_, decoder);
@@ -311,6 +307,8 @@ std::unique_ptr<DestinationBase> ParserStateManager::PopState() {
     item.state->Release();
     spare_states_.push_back(std::move(item.state));
   }
+  for (std::unique_ptr<DestinationBase>& replaced : item.replaced)
+    importer_->RecycleDestination(std::move(replaced));
   return nested;
 }
 

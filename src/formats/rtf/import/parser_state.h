@@ -40,7 +40,9 @@ class FormattingInfo {
   // never see a byte of text, and an info is made for each of them.
   CharacterDecoder& Decoder() const;
   // Whatever the decoder holds goes to the importer; nothing when it was never made.
-  void FlushDecoder(Importer& importer) const;
+  void FlushDecoder(Importer& importer) const {
+    if (decoder_ && !skips_text_) decoder_->Flush(importer);
+  }
   // Puts in a decoder of another kind and hands back the one it replaces: null when none was made
   // yet, which stands for an empty one of the code page as well.
   std::unique_ptr<CharacterDecoder> SetDecoder(std::unique_ptr<CharacterDecoder> decoder);

@@ -49,6 +49,9 @@ const SnippetCase kSnippets[] = {
     {"UnicodeDefaultFallback", "{\\rtf1 \\u8226?}", u"\u2022"},
     {"UnicodeNoFallback", "{\\rtf1 \\uc0\\u8226?}", u"\u2022?"},
     {"UnicodeTwoFallbackBytes", "{\\rtf1 \\uc2\\u8226\\'3f\\'3fX}", u"\u2022X"},
+    // The fallback bytes are dropped one by one, the text after them kept in one piece.
+    {"UnicodeRawFallbackBytesThenText", "{\\rtf1 \\uc2\\u8226??XY}", u"\u2022XY"},
+    {"UnicodeFallbackBeyondTheRun", "{\\rtf1 \\uc3\\u8226?\r\n?X\\par Y}", u"\u2022|Y"},
     {"UnicodeSymbolRange", "{\\rtf1 \\u-3913?}", u"\u00B7"},
     {"UnicodeSpaceFromSymbolRange", "{\\rtf1 a\\u-4064?b}", u"a b"},
     {"FallbackSkipsControlWord", "{\\rtf1 \\uc1\\u8226\\emdash X}", u"\u2022X"},
@@ -58,6 +61,9 @@ const SnippetCase kSnippets[] = {
     {"SiblingGroupsAfterSkippedOnesKeepText", "{\\rtf1 a{\\*\\x t}{b}{\\*\\y u}{c}d}", u"abcd"},
     {"SiblingGroupAfterCodePageGroup", "{\\rtf1 {\\ansicpg1251 \\'e0}{\\'e0}}", u"\u0430\u00E0"},
     {"SiblingGroupAfterUnicodeCount", "{\\rtf1 {\\uc2 a}{\\u8226?b}}", u"a\u2022b"},
+    // A closed skipped group's destination serves the next ones, nested ones among them.
+    {"NestedSkippedGroupsAfterSkippedOnes",
+     "{\\rtf1 a{\\*\\x t{\\y u}v}{\\*\\z w{\\q r{\\p s}}}{c{\\*\\o n}d}b}", u"acdb"},
     {"IgnorableUnknownGroup", "{\\rtf1 a{\\*\\unknownword text}b}", u"ab"},
     {"UnknownGroupKeepsText", "{\\rtf1 a{\\unknownword text}b}", u"atextb"},
     {"StarAfterKeywordIsNoIgnorable", "{\\rtf1 {\\b\\*\\x def}}", u"def"},
@@ -176,6 +182,23 @@ TEST(RtfReader, DoubleByteCharacterCutByTheFullBufferStaysWhole) {
   const std::string rtf = "{\\rtf1\\ansi\\ansicpg932 " + std::string(4095, 'a') + "\\'82\\'a0z}";
   const RtfRead read = ReadRtf(rtf);
   EXPECT_EQ(read.text, std::u16string(4095, u'a') + u"\u3042z");
+}
+
+TEST(RtfReader, DoubleByteCharacterSplitAtABoundaryStaysWhole) {
+  // The decoder holds 4096 bytes; the reader takes the stream in pieces of 64 KiB after the
+  // first "{". A character cut by either, written raw or escaped, is one character.
+  const std::string head = "{\\rtf1\\ansi\\ansicpg932 ";
+  const size_t read_piece = 65536 + 1 - head.size() - 1;
+  struct Case {
+    size_t before;
+    const char* character;
+  };
+  for (const Case& c : {Case{4095, "\x82\xa0"}, Case{4095, "\x82\\'a0"},
+                        Case{read_piece, "\x82\xa0"}, Case{read_piece, "\\'82\xa0"}}) {
+    const RtfRead read = ReadRtf(head + std::string(c.before, 'a') + c.character + "z}");
+    EXPECT_EQ(read.text, std::u16string(c.before, u'a') + u"\u3042z")
+        << c.before << " " << c.character;
+  }
 }
 
 TEST(RtfReader, LongRunArrivesWhole) {
