@@ -121,16 +121,6 @@ const CharacterStyle* CharacterStyleOf(const TextRunBase& run) {
   return index >= 0 && index < styles.Count() ? styles.GetItem(index) : nullptr;
 }
 
-// The run's character style chain, then what its paragraph gives with the table style.
-MergedCharacterProperties ParentCharacterProperties(const TextRunBase& run,
-                                                    SpecialTableStyle table_style) {
-  MergedCharacterProperties merged;
-  if (const CharacterStyle* style = CharacterStyleOf(run))
-    merged.Merge(style->GetMergedCharacterProperties());
-  merged.Merge(AsParagraph(*run.Paragraph()).GetMergedCharacterProperties(table_style));
-  return merged;
-}
-
 }  // namespace
 
 void Importer::InsertBookmarks(qw::PieceTable& piece_table) {
@@ -216,11 +206,12 @@ void Importer::NormalizeProperties(qw::PieceTable& piece_table) {
       int32_t run_final = forms.Find(run_key, shared, -1);
       if (run_final < 0) {
         const CharacterFormattingInfo info = properties.Info().Info();
-        const MergedCharacterProperties parent = ParentCharacterProperties(*run, table_style);
-        const CharacterFormattingOptions style_given =
-            StyleCharacterValues(CharacterStyleOf(*run), AsParagraph(*run->Paragraph()),
-                                 table_style)
-                .Options();
+        // The run's character style chain, then what its paragraph gives with the table style:
+        // what the styles give, then the document defaults.
+        MergedCharacterProperties parent =
+            StyleCharacterValues(CharacterStyleOf(*run), paragraph, table_style);
+        const CharacterFormattingOptions style_given = parent.Options();
+        parent.Merge(DefaultCharacterProperties());
         const CharacterFormattingBase normal(
             &piece_table, &SimpleModel(), &info,
             DifferingCharacterValues(info, properties.Info().Options(), parent.Info(),
