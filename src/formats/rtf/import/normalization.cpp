@@ -182,7 +182,7 @@ void Importer::NormalizeProperties(qw::PieceTable& piece_table) {
     int32_t paragraph_final = paragraph_forms.Find(paragraph_key, shared, own_list);
     if (paragraph_final < 0) {
       const ParagraphFormattingBase& own = paragraph.ParagraphPropertiesInfo();
-      const qw::ParagraphFormattingInfo info = own.Info();
+      const qw::ParagraphFormattingInfo& info = own.Info();
       const MergedParagraphProperties parent =
           paragraph.GetParentMergedWithTableStyleParagraphProperties(table_style);
       const ParagraphFormattingBase normal(&piece_table, &SimpleModel(), &info,
@@ -205,7 +205,7 @@ void Importer::NormalizeProperties(qw::PieceTable& piece_table) {
       RecentNormalForms<RunNormalFormKey>& forms = run_forms[static_cast<size_t>(run->Kind())];
       int32_t run_final = forms.Find(run_key, shared, -1);
       if (run_final < 0) {
-        const CharacterFormattingInfo info = properties.Info().Info();
+        const CharacterFormattingInfo& info = properties.Info().Info();
         // The run's character style chain, then what its paragraph gives with the table style:
         // what the styles give, then the document defaults.
         MergedCharacterProperties parent =
