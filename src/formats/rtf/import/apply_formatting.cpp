@@ -136,10 +136,10 @@ void Importer::ApplyParagraphProperties(qw::ParagraphProperties& target,
 
 void Importer::ApplyTabs(TabProperties& target, int32_t rtf_parent_style_index,
                          const TabFormattingInfo& tabs) {
+  if (tabs.Count() == 0) return;
   const ParagraphStyle& parent =
       *SimpleModel().ParagraphStyles().GetItem(GetParagraphStyleIndex(rtf_parent_style_index));
   const std::unique_ptr<TabFormattingInfo> inherited = parent.GetTabs();
-  if (tabs.Count() == 0) return;
   if (inherited && *inherited == tabs) return;
   target.SetTabs(tabs);
 }
