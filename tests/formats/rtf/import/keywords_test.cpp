@@ -532,8 +532,7 @@ TEST(RtfFinishing, TextSwitchingBetweenFewFormatsIsNormalisedOncePerFormat) {
       EXPECT_EQ(properties.FontBold(), runs[r].bold) << p << " run " << r;
       EXPECT_EQ(properties.Uses(character_value::kFontBold), runs[r].bold) << p << " run " << r;
       EXPECT_EQ(properties.FontItalic(), runs[r].italic) << p << " run " << r;
-      EXPECT_EQ(properties.Uses(character_value::kFontItalic), runs[r].italic)
-          << p << " run " << r;
+      EXPECT_EQ(properties.Uses(character_value::kFontItalic), runs[r].italic) << p << " run " << r;
     }
   }
   EXPECT_LE(read.paragraph_merges, 4);
