@@ -1,7 +1,9 @@
 // Formatting read from the file, stored against what the target inherits: styles keep only what
 // differs from their parent style, so the model's merge gives the file's values back.
 #include <algorithm>
+#include <type_traits>
 
+#include "base/exception.h"
 #include "formats/rtf/import/importer.h"
 #include "model/document/document_table_defaults.h"
 #include "model/document/piece_table.h"
@@ -42,23 +44,46 @@ void SetParagraphValues(T& target, const qw::ParagraphFormattingInfo& values,
 
 }  // namespace
 
+// The values of a batch written into a copy of `target`'s record, installed in one change: what
+// the batch would end with, without the batch. `fill` gets the record; inside an update of the
+// caller's, the batch's own record takes the values.
+template <typename TTraits, typename Fill>
+void ReplaceRecordOnce(typename TTraits::Properties& target, bool reset_use, Fill&& fill) {
+  if (target.IsUpdateLocked()) {
+    if (reset_use) target.ResetAllUse();
+    fill(target);
+    return;
+  }
+  auto record = target.Info();
+  if (reset_use) record.SetOptions({});
+  fill(record);
+  target.ReplaceInfo(record, TTraits::BatchUpdateChangeActions());
+}
+
 void Importer::ApplyCharacterProperties(qw::CharacterProperties& target,
                                         const CharacterFormattingInfo& values,
                                         const CharacterFormattingInfo& parent, bool reset_use,
                                         const CharacterFormattingOptions* set) {
-  target.BeginUpdate();
-  if (reset_use) target.ResetAllUse();
-  SetCharacterValues(target, values, parent, set);
-  target.EndUpdate();
+  ReplaceRecordOnce<CharacterTraits>(target, reset_use, [&](auto& record) {
+    // The properties' setter refuses a negative number before anything changes; the record's
+    // takes it.
+    ForEachCharacterValue([&](const auto& value) {
+      using V = std::remove_cvref_t<decltype(values.*value.field)>;
+      if constexpr (std::is_same_v<V, int32_t>) {
+        if ((!set || set->GetValue(value.option)) && values.*value.field != parent.*value.field &&
+            values.*value.field < 0)
+          ThrowInternalException();
+      }
+    });
+    SetCharacterValues(record, values, parent, set);
+  });
 }
 
 void Importer::ApplyParagraphProperties(qw::ParagraphProperties& target,
                                         const qw::ParagraphFormattingInfo& values,
                                         const qw::ParagraphFormattingInfo& parent, bool reset_use) {
-  target.BeginUpdate();
-  if (reset_use) target.ResetAllUse();
-  SetParagraphValues(target, values, parent);
-  target.EndUpdate();
+  ReplaceRecordOnce<ParagraphTraits>(
+      target, reset_use, [&](auto& record) { SetParagraphValues(record, values, parent); });
 }
 
 void Importer::SetNewStyleCharacterProperties(qw::CharacterProperties& target,
@@ -111,10 +136,10 @@ void Importer::ApplyParagraphProperties(qw::ParagraphProperties& target,
 
 void Importer::ApplyTabs(TabProperties& target, int32_t rtf_parent_style_index,
                          const TabFormattingInfo& tabs) {
+  if (tabs.Count() == 0) return;
   const ParagraphStyle& parent =
       *SimpleModel().ParagraphStyles().GetItem(GetParagraphStyleIndex(rtf_parent_style_index));
   const std::unique_ptr<TabFormattingInfo> inherited = parent.GetTabs();
-  if (tabs.Count() == 0) return;
   if (inherited && *inherited == tabs) return;
   target.SetTabs(tabs);
 }

@@ -2,6 +2,8 @@
 // values that differ from what its styles and the document defaults give it, so that a later
 // change of a style reaches the text. One-entry caches keep long stretches of equally formatted
 // paragraphs and runs at one comparison each.
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <map>
 
@@ -23,24 +25,71 @@
 namespace qw::rtf {
 namespace {
 
-// Keyed on everything the parent a paragraph is normalised against depends on: its style, its
-// list and level (whose paragraph properties come between the style and the paragraph) and its
-// table style.
-struct CustomMergedParagraphPropertiesCachedResult {
+// The normal forms of a story's paragraphs or runs. The form found last is taken again for the
+// next paragraph or run with its key, as it always was. Text often switches between a few
+// formats (plain, bold, plain), which that one entry misses at each switch: the forms found
+// outside tables are kept a little longer, for text outside tables. Inside a table a form also
+// depends on the cell (its style, its place in the table), which the key does not hold.
+template <typename Key>
+class RecentNormalForms {
+ public:
+  // The normal form's index, or -1. `shared` is whether the one asking stands outside tables,
+  // with `own_list` its own numbering list.
+  int32_t Find(const Key& key, bool shared, int32_t own_list) {
+    if (last_.final_index >= 0 && last_.key == key) {
+      last_.own_list = own_list;
+      last_.shared = shared;
+      return last_.final_index;
+    }
+    if (!shared) return -1;
+    for (size_t i = 0; i < size_; ++i) {
+      if (kept_[i].key == key && kept_[i].own_list == own_list) {
+        last_ = kept_[i];
+        return last_.final_index;
+      }
+    }
+    return -1;
+  }
+  void Add(const Key& key, bool shared, int32_t own_list, int32_t final_index) {
+    last_ = {key, own_list, shared, final_index};
+    if (!shared) return;
+    kept_[next_] = last_;
+    next_ = (next_ + 1) % kCapacity;
+    size_ = std::max(size_, next_ == 0 ? kCapacity : next_);
+  }
+
+ private:
+  static constexpr size_t kCapacity = 8;
+  struct Entry {
+    Key key;
+    int32_t own_list = -1;
+    bool shared = false;
+    int32_t final_index = -1;
+  };
+  Entry last_;
+  std::array<Entry, kCapacity> kept_{};
+  size_t next_ = 0;
+  size_t size_ = 0;
+};
+
+// Everything the parent a paragraph is normalised against depends on: its style, its list and
+// level (whose paragraph properties come between the style and the paragraph) and its table
+// style.
+struct ParagraphNormalFormKey {
   int32_t initial_index = -1;
-  int32_t final_index = -1;
   int32_t style_index = -1;
   int32_t table_style_index = -1;
   int32_t numbering_list_index = std::numeric_limits<int32_t>::min();
   int32_t list_level_index = -1;
+  bool operator==(const ParagraphNormalFormKey&) const = default;
 };
 
-struct CustomMergedCharacterPropertiesCachedResult {
+struct RunNormalFormKey {
   int32_t initial_index = -1;
-  int32_t final_index = -1;
   int32_t character_style_index = -1;
   int32_t paragraph_style_index = -1;
   int32_t table_style_index = -1;
+  bool operator==(const RunNormalFormKey&) const = default;
 };
 
 ParagraphFormattingOptions DifferingParagraphValues(const qw::ParagraphFormattingInfo& own,
@@ -72,16 +121,6 @@ const CharacterStyle* CharacterStyleOf(const TextRunBase& run) {
   return index >= 0 && index < styles.Count() ? styles.GetItem(index) : nullptr;
 }
 
-// The run's character style chain, then what its paragraph gives with the table style.
-MergedCharacterProperties ParentCharacterProperties(const TextRunBase& run,
-                                                    SpecialTableStyle table_style) {
-  MergedCharacterProperties merged;
-  if (const CharacterStyle* style = CharacterStyleOf(run))
-    merged.Merge(style->GetMergedCharacterProperties());
-  merged.Merge(AsParagraph(*run.Paragraph()).GetMergedCharacterProperties(table_style));
-  return merged;
-}
-
 }  // namespace
 
 void Importer::InsertBookmarks(qw::PieceTable& piece_table) {
@@ -107,8 +146,11 @@ void Importer::InsertRangePermissions(qw::PieceTable& piece_table) {
 
 void Importer::NormalizeProperties(qw::PieceTable& piece_table) {
   DocumentCache& cache = SimpleModel().Cache();
-  CustomMergedParagraphPropertiesCachedResult paragraph_cache;
-  std::map<RunKind, CustomMergedCharacterPropertiesCachedResult> run_caches;
+  RecentNormalForms<ParagraphNormalFormKey> paragraph_forms;
+  // A run's form is found among those of runs of its kind.
+  std::array<RecentNormalForms<RunNormalFormKey>,
+             static_cast<size_t>(RunKind::FloatingObjectAnchor) + 1>
+      run_forms;
   RunCollection& runs = piece_table.Runs();
   const std::map<int32_t, int32_t>& paragraph_table_styles =
       GetPieceTableInfo().ParagraphTableStyles();
@@ -132,53 +174,54 @@ void Importer::NormalizeProperties(qw::PieceTable& piece_table) {
           table_styles.GetItem(table_style_index)->StyleName() != u"Normal Table")
         table_style.style = table_styles.GetItem(table_style_index);
     }
-    const int32_t list_index = paragraph.GetNumberingListIndex();
-    const int32_t list_level_index = paragraph.GetListLevelIndex();
-    if (own_index != paragraph_cache.initial_index || style_index != paragraph_cache.style_index ||
-        table_style_index != paragraph_cache.table_style_index ||
-        list_index != paragraph_cache.numbering_list_index ||
-        list_level_index != paragraph_cache.list_level_index) {
+    const ParagraphNormalFormKey paragraph_key{own_index, style_index, table_style_index,
+                                               paragraph.GetNumberingListIndex(),
+                                               paragraph.GetListLevelIndex()};
+    const bool shared = !paragraph.IsInCell();
+    const int32_t own_list = paragraph.GetOwnNumberingListIndex();
+    int32_t paragraph_final = paragraph_forms.Find(paragraph_key, shared, own_list);
+    if (paragraph_final < 0) {
       const ParagraphFormattingBase& own = paragraph.ParagraphPropertiesInfo();
-      const qw::ParagraphFormattingInfo info = own.Info();
+      const qw::ParagraphFormattingInfo& info = own.Info();
       const MergedParagraphProperties parent =
           paragraph.GetParentMergedWithTableStyleParagraphProperties(table_style);
       const ParagraphFormattingBase normal(&piece_table, &SimpleModel(), &info,
                                            DifferingParagraphValues(info, parent.Info()));
-      paragraph_cache = {own_index,   cache.ParagraphFormattingCache().GetItemIndex(normal),
-                         style_index, table_style_index,
-                         list_index,  list_level_index};
+      paragraph_final = cache.ParagraphFormattingCache().GetItemIndex(normal);
+      paragraph_forms.Add(paragraph_key, shared, own_list, paragraph_final);
       ++paragraph_merges_;
     }
-    if (paragraph_cache.final_index != own_index) {
-      paragraph.ParagraphProperties().SetIndexInitial(paragraph_cache.final_index);
+    if (paragraph_final != own_index) {
+      paragraph.ParagraphProperties().SetIndexInitial(paragraph_final);
       paragraph.OnParagraphPropertiesChanged();
     }
     for (int32_t r = paragraph.FirstRunIndex(), last = paragraph.LastRunIndex(); r <= last; ++r) {
       auto* run = RunAs<TextRunBase>(runs[r]);
       if (!run) continue;
-      CustomMergedCharacterPropertiesCachedResult& run_cache = run_caches[run->Kind()];
       qw::CharacterProperties& properties = run->CharacterProperties();
       const int32_t run_index = properties.Index();
-      if (run_index != run_cache.initial_index ||
-          run->CharacterStyleIndex() != run_cache.character_style_index ||
-          style_index != run_cache.paragraph_style_index ||
-          table_style_index != run_cache.table_style_index) {
-        const CharacterFormattingInfo info = properties.Info().Info();
-        const MergedCharacterProperties parent = ParentCharacterProperties(*run, table_style);
-        const CharacterFormattingOptions style_given =
-            StyleCharacterValues(CharacterStyleOf(*run), AsParagraph(*run->Paragraph()),
-                                 table_style)
-                .Options();
+      const RunNormalFormKey run_key{run_index, run->CharacterStyleIndex(), style_index,
+                                     table_style_index};
+      RecentNormalForms<RunNormalFormKey>& forms = run_forms[static_cast<size_t>(run->Kind())];
+      int32_t run_final = forms.Find(run_key, shared, -1);
+      if (run_final < 0) {
+        const CharacterFormattingInfo& info = properties.Info().Info();
+        // The run's character style chain, then what its paragraph gives with the table style:
+        // what the styles give, then the document defaults.
+        MergedCharacterProperties parent =
+            StyleCharacterValues(CharacterStyleOf(*run), paragraph, table_style);
+        const CharacterFormattingOptions style_given = parent.Options();
+        parent.Merge(DefaultCharacterProperties());
         const CharacterFormattingBase normal(
             &piece_table, &SimpleModel(), &info,
             DifferingCharacterValues(info, properties.Info().Options(), parent.Info(),
                                      style_given));
-        run_cache = {run_index, cache.CharacterFormattingCache().GetItemIndex(normal),
-                     run->CharacterStyleIndex(), style_index, table_style_index};
+        run_final = cache.CharacterFormattingCache().GetItemIndex(normal);
+        forms.Add(run_key, shared, -1, run_final);
         ++run_merges_;
       }
-      if (run_cache.final_index != run_index) {
-        properties.SetIndexInitial(run_cache.final_index);
+      if (run_final != run_index) {
+        properties.SetIndexInitial(run_final);
         run->ResetCachedIndices(ResetFormattingCacheType::All);
       }
     }

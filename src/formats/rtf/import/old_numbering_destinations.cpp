@@ -1,6 +1,7 @@
 #include "formats/rtf/import/old_numbering_destinations.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -399,14 +400,23 @@ void DestinationOldParagraphNumbering::CreateMultiLevelList() {
   Importer& importer = GetImporter();
   std::vector<std::unique_ptr<ListLevel>> levels = NewLevels(importer);
   std::u16string previous;
+  std::array<int32_t, kListLevelCount> indents{};
   for (int32_t i = 0; i < kListLevelCount; ++i) {
     const OldListLevelInfo& description = importer.GetOldListLevelInfo(i + 1);
-    std::unique_ptr<ListLevel>& level = levels[static_cast<size_t>(i)];
-    SetDetachedLevelLeftIndent(importer, *level, description.indent);
+    ListLevel& level = *levels[static_cast<size_t>(i)];
+    // The levels start with one paragraph record: a level indented as one before it takes that
+    // level's record. Most descriptions leave the indent alone, so the nine share one.
+    indents[static_cast<size_t>(i)] = description.indent;
+    const auto same = std::find(indents.begin(), indents.begin() + i, description.indent);
+    if (same != indents.begin() + i)
+      level.OwnParagraphProperties().SetIndexInitial(
+          levels[static_cast<size_t>(same - indents.begin())]->OwnParagraphProperties().Index());
+    else
+      SetDetachedLevelLeftIndent(importer, level, description.indent);
     std::u16string display =
         Escaped(description.text_before) + Placeholder(i) + Escaped(description.text_after);
     if (i > 0 && description.include_information_from_previous_level) display = previous + display;
-    SetDetachedLevelValues(importer, *level,
+    SetDetachedLevelValues(importer, level,
                            [&](ListLevelInfo& record) { record.display_format_string = display; });
     previous = std::move(display);
   }

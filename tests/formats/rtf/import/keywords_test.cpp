@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/utf.h"
 #include "formats/rtf/import/destination_piece_table.h"
@@ -502,6 +503,40 @@ TEST(RtfFinishing, OwnPropertiesAreOnlyDifferences) {
   EXPECT_FALSE(main.Run(0)->CharacterProperties().Uses(character_value::kFontName));
   EXPECT_FALSE(main.Run(0)->CharacterProperties().Uses(character_value::kFontBold));
   EXPECT_TRUE(main.Run(1)->CharacterProperties().Uses(character_value::kFontBold));
+}
+
+TEST(RtfFinishing, TextSwitchingBetweenFewFormatsIsNormalisedOncePerFormat) {
+  // Formats come back after others: each is worked out once, and each paragraph and run still
+  // gets its own.
+  std::string rtf = "{\\rtf1 ";
+  for (int i = 0; i < 200; ++i) rtf += "\\pard\\qc a{\\b b}{\\i c}\\par\\pard\\qr d{\\i e}\\par ";
+  rtf += "}";
+  const RtfRead read = ReadRtf(rtf);
+  const PieceTable& main = *read.model->MainPieceTable();
+  ASSERT_EQ(main.Paragraphs().Count(), 400);
+  struct Expected {
+    bool bold;
+    bool italic;
+  };
+  const std::vector<Expected> centered = {{false, false}, {true, false}, {false, true}};
+  const std::vector<Expected> right = {{false, false}, {false, true}};
+  for (int32_t p = 0; p < main.Paragraphs().Count(); ++p) {
+    const Paragraph& paragraph = *main.Paragraphs()[p];
+    const bool even = p % 2 == 0;
+    EXPECT_EQ(paragraph.Alignment(), even ? ParagraphAlignment::Center : ParagraphAlignment::Right)
+        << p;
+    const std::vector<Expected>& runs = even ? centered : right;
+    for (size_t r = 0; r < runs.size(); ++r) {
+      const CharacterProperties& properties =
+          main.Run(paragraph.FirstRunIndex() + static_cast<int32_t>(r))->CharacterProperties();
+      EXPECT_EQ(properties.FontBold(), runs[r].bold) << p << " run " << r;
+      EXPECT_EQ(properties.Uses(character_value::kFontBold), runs[r].bold) << p << " run " << r;
+      EXPECT_EQ(properties.FontItalic(), runs[r].italic) << p << " run " << r;
+      EXPECT_EQ(properties.Uses(character_value::kFontItalic), runs[r].italic) << p << " run " << r;
+    }
+  }
+  EXPECT_LE(read.paragraph_merges, 4);
+  EXPECT_LE(read.run_merges, 8);
 }
 
 }  // namespace

@@ -413,5 +413,33 @@ TEST(RtfOldNumbering, LevelIndentsAreThoseTheSetterGives) {
   EXPECT_FALSE(ParagraphAt(read, 0).IsInList());
 }
 
+TEST(RtfOldNumbering, LevelsIndentedAlikeHaveTheIndentOfTheirOwnDescription) {
+  // Indents that come back after another one, and levels that keep the default between them.
+  const RtfRead read = ReadOld(
+      "{\\*\\pnseclvl1\\pndec\\pnindent720}{\\*\\pnseclvl2\\pndec\\pnindent1440}"
+      "{\\*\\pnseclvl3\\pndec\\pnindent720}{\\*\\pnseclvl5\\pndec\\pnindent1440}"
+      "{\\*\\pnseclvl9\\pndec\\pnindent360}"
+      "\\pard{\\pn\\pnlvl1} multi\\par");
+  ASSERT_EQ(read.error, u"");
+  DocumentModel& model = *read.model;
+  const DocumentModelUnitConverter& units = model.UnitConverter();
+  const int32_t twips[kListLevelCount] = {720, 1440, 720, 0, 1440, 0, 0, 0, 360};
+  const int32_t list = ParagraphAt(read, 0).GetOwnNumberingListIndex();
+  ASSERT_GE(list, 0);
+  const ListLevelCollection& levels = model.Numbering().NumberingLists()[list]->Levels();
+  for (int32_t i = 0; i < kListLevelCount; ++i) {
+    const ParagraphProperties& properties = levels[i].ParagraphProperties();
+    const int32_t indent = units.TwipsToModelUnits(twips[i]);
+    EXPECT_EQ(properties.LeftIndent(), indent) << "level " << i;
+    EXPECT_TRUE(properties.GetUse(paragraph_value::kLeftIndent.option)) << "level " << i;
+    ListLevel set(model);
+    set.OwnParagraphProperties().SetLeftIndent(indent);
+    EXPECT_EQ(properties.Index(), set.OwnParagraphProperties().Index()) << "level " << i;
+    EXPECT_EQ(levels[i].ListLevelProperties().DisplayFormatString(),
+              u"%" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u":s")
+        << "level " << i;
+  }
+}
+
 }  // namespace
 }  // namespace qw::rtf
