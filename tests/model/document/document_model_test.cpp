@@ -22,6 +22,7 @@
 #include "model/document/document_selections.h"
 #include "model/document/document_stories.h"
 #include "model/document/document_syntax_highlight.h"
+#include "model/document/document_table_defaults.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
@@ -30,6 +31,8 @@
 #include "model/drawing/foot_notes.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/styles.h"
+#include "model/formatting/table_properties.h"
+#include "model/formatting/table_row_properties.h"
 #include "model/intervals/document_intervals.h"
 #include "model/story/field.h"
 #include "model/story/inline_picture_run.h"
@@ -486,6 +489,49 @@ TEST(DocumentModel, ClearingLeavesTheFormattingCachesAsInANewModel) {
   EXPECT_EQ(used->Sections().First()->Margins().Left(),
             fresh->Sections().First()->Margins().Left());
   EXPECT_EQ(pt->Paragraphs()[0]->ParagraphProperties().LeftIndent(), 0);
+}
+
+// The table, row and cell defaults a document changed come back as a new model has them, at every
+// clear, and a change made to them afterwards is undone like one in a new model.
+TEST(DocumentModel, ClearingGivesTheTableDefaultsOfANewModel) {
+  auto fresh = DocumentModel::Create();
+  auto used = DocumentModel::Create();
+  DocumentTableDefaults& defaults = used->TableDefaults();
+  DocumentTableDefaults& expected = fresh->TableDefaults();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    defaults.DefaultTableProperties().Borders().InsideVerticalBorder().SetWidth(7 + round);
+    defaults.DefaultTableProperties().CellMargins().Right().SetValue(90 + round);
+    defaults.DefaultTableProperties().SetTableStyleRowBandSize(4);
+    defaults.DefaultTableRowProperties().Height().SetValue(300 + round);
+    defaults.DefaultTableRowProperties().SetCantSplit(true);
+    defaults.DefaultTableCellProperties().PreferredWidth().SetValue(500 + round);
+    defaults.DefaultTableCellProperties().SetVerticalAlignment(VerticalAlignment::Bottom);
+    ASSERT_FALSE(defaults.DefaultTableProperties().AreSame(expected.DefaultTableProperties()));
+    used->ClearDocument();
+
+    EXPECT_TRUE(defaults.DefaultTableProperties().AreSame(expected.DefaultTableProperties()));
+    const TableRowProperties& row = defaults.DefaultTableRowProperties();
+    const TableRowProperties& fresh_row = expected.DefaultTableRowProperties();
+    EXPECT_EQ(row.Index(), fresh_row.Index());
+    EXPECT_EQ(row.Height().Index(), fresh_row.Height().Index());
+    EXPECT_EQ(row.CantSplit(), fresh_row.CantSplit());
+    const TableCellProperties& cell = defaults.DefaultTableCellProperties();
+    const TableCellProperties& fresh_cell = expected.DefaultTableCellProperties();
+    EXPECT_EQ(cell.Index(), fresh_cell.Index());
+    EXPECT_EQ(cell.PreferredWidth().Index(), fresh_cell.PreferredWidth().Index());
+    EXPECT_EQ(cell.VerticalAlignment(), fresh_cell.VerticalAlignment());
+  }
+
+  // A change after the clear records its own undo item, which finds the renewed defaults.
+  TableCellProperties& cell = defaults.DefaultTableCellProperties();
+  const qw::VerticalAlignment before = cell.VerticalAlignment();
+  cell.SetVerticalAlignment(VerticalAlignment::Center);
+  defaults.DefaultTableProperties().Borders().InsideVerticalBorder().SetWidth(11);
+  ASSERT_TRUE(used->History().CanUndo());
+  while (used->History().CanUndo()) used->History().Undo();
+  EXPECT_EQ(cell.VerticalAlignment(), before);
+  EXPECT_TRUE(defaults.DefaultTableProperties().AreSame(expected.DefaultTableProperties()));
 }
 
 // The paragraph defaults of a plain text load have no spacing after; the next load that is not
