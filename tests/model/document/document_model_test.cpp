@@ -1039,6 +1039,40 @@ TEST(DocumentModel, WithoutUndoAPropertyChangeCountsAsAChangeOfTheBatch) {
   EXPECT_FALSE(model->History().CanUndo());
 }
 
+// While content is set, no history keeps an index change. Each change still lands on the object
+// changed, whether its undo item finds it by handle (the document defaults, a style) or by
+// position (a run, a paragraph), and what is merged from it is read anew.
+TEST(DocumentModel, PropertyChangesWhileContentIsSetReachTheObjectChanged) {
+  auto model = DocumentModel::Create();
+  BeginSetContent(*model);
+  PieceTable* pt = model->MainPieceTable();
+  pt->InsertText(0, u"ab");
+  pt->InsertParagraph(1);  // "a", "b"
+  TextRunBase* first = pt->Run(0);
+  TextRunBase* second = pt->Run(2);
+  ASSERT_EQ(first->GetRawText(pt->TextBuffer()), u"a");
+  ASSERT_EQ(second->GetRawText(pt->TextBuffer()), u"b");
+  ASSERT_FALSE(first->MergedCharacterFormatting().font_bold);  // merged and cached
+
+  first->CharacterProperties().SetFontBold(true);
+  pt->Paragraphs()[1]->ParagraphProperties().SetLeftIndent(720);
+  model->DefaultParagraphProperties().SetRightIndent(360);
+  model->ParagraphStyles().GetItem(0)->CharacterProperties().SetFontItalic(true);
+  model->DefaultCharacterProperties().SetFontUnderlineType(UnderlineType::Single);
+
+  EXPECT_TRUE(first->MergedCharacterFormatting().font_bold);
+  EXPECT_FALSE(second->MergedCharacterFormatting().font_bold);
+  EXPECT_TRUE(second->GetMergedCharacterProperties().Info().font_italic);
+  EXPECT_EQ(second->GetMergedCharacterProperties().Info().font_underline_type,
+            UnderlineType::Single);
+  EXPECT_EQ(pt->Paragraphs()[0]->GetMergedParagraphProperties().Info().left_indent, 0);
+  EXPECT_EQ(pt->Paragraphs()[1]->GetMergedParagraphProperties().Info().left_indent, 720);
+  EXPECT_EQ(pt->Paragraphs()[0]->GetMergedParagraphProperties().Info().right_indent, 360);
+  EndSetContent(*model, DocumentModelChangeType::LoadNewDocument);
+  EXPECT_FALSE(model->History().CanUndo());
+  EXPECT_TRUE(pt->Run(0)->CharacterProperties().FontBold());
+}
+
 TEST(DocumentModel, FieldsAreUpdatedOutsideSetContentModeWithTheirNotificationsSuppressed) {
   auto model = DocumentModel::Create();
   BeginSetContentForExport(*model);
