@@ -1,5 +1,7 @@
 #include "model/document/document_table_defaults.h"
 
+#include <memory>
+#include <new>
 #include <utility>
 
 #include "base/exception.h"
@@ -22,10 +24,36 @@ DocumentTableDefaults::CreateCellPropertiesChangedHistoryItem(TableCellPropertie
                                                    change);
 }
 
+namespace {
+
+// Makes `slot` hold a newly constructed T. A slot that already holds one (every clear after the
+// first) gets it built anew in the same storage: the defaults are about 1 KB each, and a clear
+// would otherwise free and allocate them again for each document loaded into the model. The
+// slot's object was made by this function, so T is its complete type. When the construction
+// throws, the storage is freed and the slot stays empty.
+template <typename T, typename... Args>
+void ConstructAnew(std::unique_ptr<T>& slot, Args&&... args) {
+  if (!slot) {
+    slot = std::make_unique<T>(std::forward<Args>(args)...);
+    return;
+  }
+  T* storage = slot.release();
+  std::destroy_at(storage);
+  try {
+    std::construct_at(storage, std::forward<Args>(args)...);
+  } catch (...) {
+    ::operator delete(storage);
+    throw;
+  }
+  slot.reset(storage);
+}
+
+}  // namespace
+
 void DocumentTableDefaults::CreateDefaultProperties(PieceTable& main_piece_table) {
-  default_table_properties_ = std::make_unique<TableProperties>(&main_piece_table);
-  default_table_row_properties_ = std::make_unique<TableRowProperties>(&main_piece_table);
-  default_table_cell_properties_ = std::make_unique<TableCellProperties>(&main_piece_table, this);
+  ConstructAnew(default_table_properties_, &main_piece_table);
+  ConstructAnew(default_table_row_properties_, &main_piece_table);
+  ConstructAnew(default_table_cell_properties_, &main_piece_table, this);
 }
 
 void DocumentTableDefaults::InitializeDefaultProperties() {

@@ -16,7 +16,12 @@ std::unique_ptr<IndexChangedHistoryItemCore> CreateHandleIndexChangedHistoryItem
   return std::make_unique<IndexChangedHistoryItem>(piece_table, properties.Handle(), change);
 }
 
-// Every kind that an IPropertiesOwner is made for: its vtable refers to the default.
+template <typename TProperties>
+void ExecuteHandleIndexChange(TProperties& properties, const IndexChange& change) {
+  properties.SetIndex(change.new_index, change.change_actions);
+}
+
+// Every kind that an IPropertiesOwner is made for: its vtable refers to the defaults.
 template std::unique_ptr<IndexChangedHistoryItemCore> CreateHandleIndexChangedHistoryItem(
     CustomPieceTable*, CharacterProperties&, const IndexChange&);
 template std::unique_ptr<IndexChangedHistoryItemCore> CreateHandleIndexChangedHistoryItem(
@@ -31,5 +36,13 @@ template std::unique_ptr<IndexChangedHistoryItemCore> CreateHandleIndexChangedHi
     CustomPieceTable*, Shape&, const IndexChange&);
 template std::unique_ptr<IndexChangedHistoryItemCore> CreateHandleIndexChangedHistoryItem(
     CustomPieceTable*, TextBoxProperties&, const IndexChange&);
+
+template void ExecuteHandleIndexChange(CharacterProperties&, const IndexChange&);
+template void ExecuteHandleIndexChange(ParagraphProperties&, const IndexChange&);
+template void ExecuteHandleIndexChange(FrameProperties&, const IndexChange&);
+template void ExecuteHandleIndexChange(InlinePictureProperties&, const IndexChange&);
+template void ExecuteHandleIndexChange(FloatingObjectProperties&, const IndexChange&);
+template void ExecuteHandleIndexChange(Shape&, const IndexChange&);
+template void ExecuteHandleIndexChange(TextBoxProperties&, const IndexChange&);
 
 }  // namespace qw

@@ -147,7 +147,7 @@ class FormattingProperties : public RichEditIndexBasedObject<typename Traits::Re
     return owner_->CreatePropertiesChangedHistoryItem(Self(), change);
   }
   void ExecuteUnrecordedIndexChange(const IndexChange& change) override {
-    this->ExecuteOwnItem(change);
+    owner_->ExecuteUnrecordedPropertiesChange(Self(), change);
   }
   void OnIndexChanged() override { owner_->OnPropertiesChanged(Self()); }
   IObtainAffectedRangeListener* GetObtainAffectedRangeListener() const override {

@@ -18,6 +18,10 @@ struct IndexChange;
 template <typename TProperties>
 std::unique_ptr<IndexChangedHistoryItemCore> CreateHandleIndexChangedHistoryItem(
     CustomPieceTable* piece_table, TProperties& properties, const IndexChange& change);
+// What that item does when it is executed at once: moves the index of `properties` itself.
+// Defined beside it.
+template <typename TProperties>
+void ExecuteHandleIndexChange(TProperties& properties, const IndexChange& change);
 
 // What owns a property object: a run, a paragraph, a style, a floating object or a reader's
 // holder. An owner of several kinds derives once per kind; the overloads tell them apart.
@@ -30,6 +34,13 @@ class IPropertiesOwner {
   virtual std::unique_ptr<IndexChangedHistoryItemCore> CreatePropertiesChangedHistoryItem(
       TProperties& properties, const IndexChange& change) {
     return CreateHandleIndexChangedHistoryItem(GetPieceTable(), properties, change);
+  }
+  // An index change that no history keeps, done as executing the item above at once would do it:
+  // by default the object's own index moves, without an item. An owner whose item finds its
+  // object another way overrides this with executing that item.
+  virtual void ExecuteUnrecordedPropertiesChange(TProperties& properties,
+                                                 const IndexChange& change) {
+    ExecuteHandleIndexChange(properties, change);
   }
   virtual void OnPropertiesChanged(TProperties& /*properties*/) {}
   // The listener that tells which runs a change affects, when the owner has one.

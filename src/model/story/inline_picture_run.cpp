@@ -234,6 +234,11 @@ std::unique_ptr<IndexChangedHistoryItemCore> InlinePictureRun::CreatePropertiesC
                                                                         change);
 }
 
+void InlinePictureRun::ExecuteUnrecordedPropertiesChange(InlinePictureProperties& properties,
+                                                         const IndexChange& change) {
+  CreatePropertiesChangedHistoryItem(properties, change)->Execute();
+}
+
 TextRunBase* InlinePictureRun::Copy(SimpleDocumentModelCopyManager& manager) const {
   SimplePieceTable* target = manager.TargetPieceTable();
   SimpleDocumentModel& model = *target->DocumentModel();

@@ -167,6 +167,8 @@ class InlinePictureRun : public InlineObjectRunBase<InlinePictureProperties>,
   CustomPieceTable* GetPieceTable() const override;
   std::unique_ptr<IndexChangedHistoryItemCore> CreatePropertiesChangedHistoryItem(
       InlinePictureProperties& properties, const IndexChange& change) override;
+  void ExecuteUnrecordedPropertiesChange(InlinePictureProperties& properties,
+                                         const IndexChange& change) override;
 
  private:
   std::unique_ptr<PictureFloatingObjectContent> CreatePictureContent(

@@ -27,6 +27,12 @@ class SimpleParagraph::OwnProperties final : public IPropertiesOwner<qw::Paragra
       qw::ParagraphProperties& /*properties*/, const IndexChange& change) override {
     return paragraph_.CreateParagraphPropertiesChangedHistoryItem(change);
   }
+  // The item finds the properties by the paragraph's index.
+  using IPropertiesOwner<qw::FrameProperties>::ExecuteUnrecordedPropertiesChange;
+  void ExecuteUnrecordedPropertiesChange(qw::ParagraphProperties& /*properties*/,
+                                         const IndexChange& change) override {
+    paragraph_.CreateParagraphPropertiesChangedHistoryItem(change)->Execute();
+  }
   void OnPropertiesChanged(qw::ParagraphProperties& /*properties*/) override {
     paragraph_.OnParagraphPropertiesChanged();
   }

@@ -56,6 +56,11 @@ class TextRunBase::OwnProperties final : public IPropertiesOwner<qw::CharacterPr
       qw::CharacterProperties& /*properties*/, const IndexChange& change) override {
     return run_.CreateCharacterPropertiesChangedHistoryItem(change);
   }
+  // The item finds the properties by the run's index.
+  void ExecuteUnrecordedPropertiesChange(qw::CharacterProperties& /*properties*/,
+                                         const IndexChange& change) override {
+    run_.CreateCharacterPropertiesChangedHistoryItem(change)->Execute();
+  }
   void OnPropertiesChanged(qw::CharacterProperties& /*properties*/) override {
     run_.ResetCachedFormatting();
   }

@@ -22,6 +22,7 @@
 #include "model/document/document_selections.h"
 #include "model/document/document_stories.h"
 #include "model/document/document_syntax_highlight.h"
+#include "model/document/document_table_defaults.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
@@ -30,6 +31,8 @@
 #include "model/drawing/foot_notes.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/styles.h"
+#include "model/formatting/table_properties.h"
+#include "model/formatting/table_row_properties.h"
 #include "model/intervals/document_intervals.h"
 #include "model/story/field.h"
 #include "model/story/inline_picture_run.h"
@@ -486,6 +489,49 @@ TEST(DocumentModel, ClearingLeavesTheFormattingCachesAsInANewModel) {
   EXPECT_EQ(used->Sections().First()->Margins().Left(),
             fresh->Sections().First()->Margins().Left());
   EXPECT_EQ(pt->Paragraphs()[0]->ParagraphProperties().LeftIndent(), 0);
+}
+
+// The table, row and cell defaults a document changed come back as a new model has them, at every
+// clear, and a change made to them afterwards is undone like one in a new model.
+TEST(DocumentModel, ClearingGivesTheTableDefaultsOfANewModel) {
+  auto fresh = DocumentModel::Create();
+  auto used = DocumentModel::Create();
+  DocumentTableDefaults& defaults = used->TableDefaults();
+  DocumentTableDefaults& expected = fresh->TableDefaults();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    defaults.DefaultTableProperties().Borders().InsideVerticalBorder().SetWidth(7 + round);
+    defaults.DefaultTableProperties().CellMargins().Right().SetValue(90 + round);
+    defaults.DefaultTableProperties().SetTableStyleRowBandSize(4);
+    defaults.DefaultTableRowProperties().Height().SetValue(300 + round);
+    defaults.DefaultTableRowProperties().SetCantSplit(true);
+    defaults.DefaultTableCellProperties().PreferredWidth().SetValue(500 + round);
+    defaults.DefaultTableCellProperties().SetVerticalAlignment(VerticalAlignment::Bottom);
+    ASSERT_FALSE(defaults.DefaultTableProperties().AreSame(expected.DefaultTableProperties()));
+    used->ClearDocument();
+
+    EXPECT_TRUE(defaults.DefaultTableProperties().AreSame(expected.DefaultTableProperties()));
+    const TableRowProperties& row = defaults.DefaultTableRowProperties();
+    const TableRowProperties& fresh_row = expected.DefaultTableRowProperties();
+    EXPECT_EQ(row.Index(), fresh_row.Index());
+    EXPECT_EQ(row.Height().Index(), fresh_row.Height().Index());
+    EXPECT_EQ(row.CantSplit(), fresh_row.CantSplit());
+    const TableCellProperties& cell = defaults.DefaultTableCellProperties();
+    const TableCellProperties& fresh_cell = expected.DefaultTableCellProperties();
+    EXPECT_EQ(cell.Index(), fresh_cell.Index());
+    EXPECT_EQ(cell.PreferredWidth().Index(), fresh_cell.PreferredWidth().Index());
+    EXPECT_EQ(cell.VerticalAlignment(), fresh_cell.VerticalAlignment());
+  }
+
+  // A change after the clear records its own undo item, which finds the renewed defaults.
+  TableCellProperties& cell = defaults.DefaultTableCellProperties();
+  const qw::VerticalAlignment before = cell.VerticalAlignment();
+  cell.SetVerticalAlignment(VerticalAlignment::Center);
+  defaults.DefaultTableProperties().Borders().InsideVerticalBorder().SetWidth(11);
+  ASSERT_TRUE(used->History().CanUndo());
+  while (used->History().CanUndo()) used->History().Undo();
+  EXPECT_EQ(cell.VerticalAlignment(), before);
+  EXPECT_TRUE(defaults.DefaultTableProperties().AreSame(expected.DefaultTableProperties()));
 }
 
 // The paragraph defaults of a plain text load have no spacing after; the next load that is not
@@ -991,6 +1037,40 @@ TEST(DocumentModel, WithoutUndoAPropertyChangeCountsAsAChangeOfTheBatch) {
   EXPECT_TRUE(model->History().HasChangesInCurrentTransaction());
   model->EndUpdate();
   EXPECT_FALSE(model->History().CanUndo());
+}
+
+// While content is set, no history keeps an index change. Each change still lands on the object
+// changed, whether its undo item finds it by handle (the document defaults, a style) or by
+// position (a run, a paragraph), and what is merged from it is read anew.
+TEST(DocumentModel, PropertyChangesWhileContentIsSetReachTheObjectChanged) {
+  auto model = DocumentModel::Create();
+  BeginSetContent(*model);
+  PieceTable* pt = model->MainPieceTable();
+  pt->InsertText(0, u"ab");
+  pt->InsertParagraph(1);  // "a", "b"
+  TextRunBase* first = pt->Run(0);
+  TextRunBase* second = pt->Run(2);
+  ASSERT_EQ(first->GetRawText(pt->TextBuffer()), u"a");
+  ASSERT_EQ(second->GetRawText(pt->TextBuffer()), u"b");
+  ASSERT_FALSE(first->MergedCharacterFormatting().font_bold);  // merged and cached
+
+  first->CharacterProperties().SetFontBold(true);
+  pt->Paragraphs()[1]->ParagraphProperties().SetLeftIndent(720);
+  model->DefaultParagraphProperties().SetRightIndent(360);
+  model->ParagraphStyles().GetItem(0)->CharacterProperties().SetFontItalic(true);
+  model->DefaultCharacterProperties().SetFontUnderlineType(UnderlineType::Single);
+
+  EXPECT_TRUE(first->MergedCharacterFormatting().font_bold);
+  EXPECT_FALSE(second->MergedCharacterFormatting().font_bold);
+  EXPECT_TRUE(second->GetMergedCharacterProperties().Info().font_italic);
+  EXPECT_EQ(second->GetMergedCharacterProperties().Info().font_underline_type,
+            UnderlineType::Single);
+  EXPECT_EQ(pt->Paragraphs()[0]->GetMergedParagraphProperties().Info().left_indent, 0);
+  EXPECT_EQ(pt->Paragraphs()[1]->GetMergedParagraphProperties().Info().left_indent, 720);
+  EXPECT_EQ(pt->Paragraphs()[0]->GetMergedParagraphProperties().Info().right_indent, 360);
+  EndSetContent(*model, DocumentModelChangeType::LoadNewDocument);
+  EXPECT_FALSE(model->History().CanUndo());
+  EXPECT_TRUE(pt->Run(0)->CharacterProperties().FontBold());
 }
 
 TEST(DocumentModel, FieldsAreUpdatedOutsideSetContentModeWithTheirNotificationsSuppressed) {
