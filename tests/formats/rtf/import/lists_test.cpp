@@ -365,6 +365,17 @@ TEST(RtfOldNumbering, DescriptionWords) {
   EXPECT_EQ(level.LeftIndent(), read.model->UnitConverter().TwipsToModelUnits(360));
 }
 
+// The level's indent is `indent`, marked as set, in the very record the indent's setter gives a
+// new level.
+void ExpectSetterIndent(DocumentModel& model, const AbstractListLevel& level, int32_t indent) {
+  const ParagraphProperties& properties = level.ParagraphProperties();
+  EXPECT_EQ(properties.LeftIndent(), indent);
+  EXPECT_TRUE(properties.GetUse(paragraph_value::kLeftIndent.option));
+  ListLevel set(model);
+  set.OwnParagraphProperties().SetLeftIndent(indent);
+  EXPECT_EQ(properties.Index(), set.OwnParagraphProperties().Index());
+}
+
 // The levels of the lists the old scheme makes get their indents before the list is added: each
 // level holds the record that the indent's setter gives, in every kind of list.
 TEST(RtfOldNumbering, LevelIndentsAreThoseTheSetterGives) {
@@ -400,14 +411,8 @@ TEST(RtfOldNumbering, LevelIndentsAreThoseTheSetterGives) {
     const ListLevelCollection& levels =
         model.Numbering().NumberingLists()[paragraph.GetOwnNumberingListIndex()]->Levels();
     for (int32_t i = 0; i < kListLevelCount; ++i) {
-      const ParagraphProperties& properties = levels[i].ParagraphProperties();
-      EXPECT_EQ(properties.LeftIndent(), c.indent(i)) << c.paragraph << " level " << i;
-      EXPECT_TRUE(properties.GetUse(paragraph_value::kLeftIndent.option))
-          << c.paragraph << " level " << i;
-      ListLevel set(model);
-      set.OwnParagraphProperties().SetLeftIndent(c.indent(i));
-      EXPECT_EQ(properties.Index(), set.OwnParagraphProperties().Index())
-          << c.paragraph << " level " << i;
+      SCOPED_TRACE(testing::Message() << c.paragraph << " level " << i);
+      ExpectSetterIndent(model, levels[i], c.indent(i));
     }
   }
   EXPECT_FALSE(ParagraphAt(read, 0).IsInList());
@@ -428,16 +433,10 @@ TEST(RtfOldNumbering, LevelsIndentedAlikeHaveTheIndentOfTheirOwnDescription) {
   ASSERT_GE(list, 0);
   const ListLevelCollection& levels = model.Numbering().NumberingLists()[list]->Levels();
   for (int32_t i = 0; i < kListLevelCount; ++i) {
-    const ParagraphProperties& properties = levels[i].ParagraphProperties();
-    const int32_t indent = units.TwipsToModelUnits(twips[i]);
-    EXPECT_EQ(properties.LeftIndent(), indent) << "level " << i;
-    EXPECT_TRUE(properties.GetUse(paragraph_value::kLeftIndent.option)) << "level " << i;
-    ListLevel set(model);
-    set.OwnParagraphProperties().SetLeftIndent(indent);
-    EXPECT_EQ(properties.Index(), set.OwnParagraphProperties().Index()) << "level " << i;
+    SCOPED_TRACE(testing::Message() << "level " << i);
+    ExpectSetterIndent(model, levels[i], units.TwipsToModelUnits(twips[i]));
     EXPECT_EQ(levels[i].ListLevelProperties().DisplayFormatString(),
-              u"%" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u":s")
-        << "level " << i;
+              u"%" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u":s");
   }
 }
 
