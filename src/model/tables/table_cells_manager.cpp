@@ -420,11 +420,22 @@ void TableCellNode::RemoveChildAt(int32_t index) {
 
 void TableCellNode::Remove(const TableCell& cell) {
   TableCellNode* node = this;
+  // The cell's range is read once, and what each level owes is added up on the way down: a read
+  // through the cell or a child walks up every level above it, which made a deep nest quadratic.
+  const int32_t start = cell.StartParagraphIndex();
+  const int32_t end = cell.EndParagraphIndex();
+  const int32_t level = cell.Table()->NestedLevel();
+  int64_t owed = OwedShift();
   while (node && node->ChildNodes()) {
     TableCellNodeSortedList& children = *node->ChildNodes();
+    const int64_t owner_owed = children.owner_ == node ? owed : children.OwnerOwed();
+    const auto holds = [&](const TableCellNode& child) {
+      return children.StartOf(child, owner_owed) <= start &&
+             end <= children.EndOf(child, owner_owed) && Level(child) < level;
+    };
     // The children are in paragraph order: the cell is found by its first paragraph without a
     // walk over the level (a cell that shares its paragraph with a neighbour lies beside it).
-    const int32_t found = children.BinarySearchByParagraph(cell.StartParagraphIndex());
+    const int32_t found = children.BinarySearchByParagraph(start, owner_owed);
     for (int32_t i = std::max(found - 1, 0); found >= 0 && i <= found + 1; ++i) {
       if (i < children.Count() && children.GetItem(i)->Cell() == &cell) {
         node->RemoveChildAt(i);
@@ -432,26 +443,22 @@ void TableCellNode::Remove(const TableCell& cell) {
       }
     }
     TableCellNode* next = nullptr;
-    if (found >= 0) {
-      TableCellNode& child = *children.GetItem(found);
-      if (Start(child) <= cell.StartParagraphIndex() && cell.EndParagraphIndex() <= End(child) &&
-          Level(child) < cell.Table()->NestedLevel()) {
-        node = &child;
-        continue;
+    if (found >= 0 && holds(*children.GetItem(found))) {
+      next = children.GetItem(found);
+    } else {
+      for (int32_t i = 0; i < children.Count(); ++i) {
+        TableCellNode& child = *children.GetItem(i);
+        if (child.Cell() == &cell) {
+          node->RemoveChildAt(i);
+          return;
+        }
+        if (holds(child)) {
+          next = &child;
+          break;
+        }
       }
     }
-    for (int32_t i = 0; i < children.Count(); ++i) {
-      TableCellNode& child = *children.GetItem(i);
-      if (child.Cell() == &cell) {
-        node->RemoveChildAt(i);
-        return;
-      }
-      if (Start(child) <= cell.StartParagraphIndex() && cell.EndParagraphIndex() <= End(child) &&
-          Level(child) < cell.Table()->NestedLevel()) {
-        next = &child;
-        break;
-      }
-    }
+    if (next) owed = children.OwedBy(*next, owner_owed);
     node = next;
   }
 }

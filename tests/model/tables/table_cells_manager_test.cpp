@@ -235,6 +235,14 @@ TEST(TableCellTree, NestedCellsFindTheirParagraphsBelowChunksOwingShifts) {
   EXPECT_EQ(deepest->NestedLevel(), 3);
   expect_every_paragraph_found();
   EXPECT_EQ(middle->Rows().GetItem(0)->GetCell(0)->EndParagraphIndex(), kHost + 4);
+
+  // Removed below chunks that still owe shifts, the deepest tables leave the tree, innermost
+  // first and then the middle one with the inner table below it, which moves one level up.
+  const std::unique_ptr<Table> deepest_removed = manager.RemoveTable(*deepest);
+  expect_every_paragraph_found();
+  const std::unique_ptr<Table> middle_removed = manager.RemoveTable(*middle);
+  EXPECT_EQ(inner->NestedLevel(), 1);
+  expect_every_paragraph_found();
 }
 
 TEST_F(TableCellsManagerTest, AParagraphInsertedAtTheStartOfACellShiftsItsNestedTable) {
