@@ -16,18 +16,6 @@ void IndexChangedHistoryItemCore::RedoCore() {
     object->SetIndex(change_.new_index, change_.change_actions);
 }
 
-// The state of an open batch. The helper is freed by the last end or cancel notification, so
-// those notifications take the batch out of the object before they return (FreeAfterTransaction).
-struct UndoableIndexBasedObject::Batch {
-  Batch(IBatchUpdateHandler* handler, bool init)
-      : helper(handler, BatchUpdateHelper::LifetimeStrategy::FreeAfterTransaction), is_init(init) {}
-  BatchUpdateHelper helper;
-  bool is_init;
-  bool fake_assign_detected = false;
-  int32_t suppress_direct_notifications = 0;
-  int32_t suppress_index_recalculation = 0;
-};
-
 UndoableIndexBasedObject::UndoableIndexBasedObject(CustomPieceTable* document_model_part)
     : document_model_part_(document_model_part) {
   if (!document_model_part_) throw ArgumentException(u"DocumentModelPart");
@@ -45,10 +33,6 @@ const IndexBasedObjectHandle& UndoableIndexBasedObject::Handle() const {
 
 CustomDocumentModel* UndoableIndexBasedObject::DocumentModel() const {
   return document_model_part_->DocumentModel();
-}
-
-bool UndoableIndexBasedObject::IsUpdateLocked() const {
-  return batch_ && batch_->helper.IsUpdateLocked();
 }
 
 void UndoableIndexBasedObject::SetIndex(int32_t index, DocumentModelChangeActions actions) {

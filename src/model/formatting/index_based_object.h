@@ -116,7 +116,8 @@ class UndoableIndexBasedObject : public IndexBasedObject, private IBatchUpdateHa
   // Stores the index and nothing else (loaders, object set-up).
   void SetIndexInitial(int32_t index) { index_ = index; }
 
-  bool IsUpdateLocked() const;
+  // Inline: every read and change of a record asks it.
+  bool IsUpdateLocked() const { return batch_ && batch_->helper.IsUpdateLocked(); }
   void BeginUpdate();
   void EndUpdate();
   void CancelUpdate();
@@ -171,7 +172,19 @@ class UndoableIndexBasedObject : public IndexBasedObject, private IBatchUpdateHa
   bool IsDirectNotificationsAllowed() const;
 
  private:
-  struct Batch;
+  // The state of an open batch. The helper is freed by the last end or cancel notification, so
+  // those notifications take the batch out of the object before they return
+  // (FreeAfterTransaction).
+  struct Batch {
+    Batch(IBatchUpdateHandler* handler, bool init)
+        : helper(handler, BatchUpdateHelper::LifetimeStrategy::FreeAfterTransaction),
+          is_init(init) {}
+    BatchUpdateHelper helper;
+    bool is_init;
+    bool fake_assign_detected = false;
+    int32_t suppress_direct_notifications = 0;
+    int32_t suppress_index_recalculation = 0;
+  };
   void OnFirstBeginUpdate() override;
   void OnBeginUpdate() override {}
   void OnEndUpdate() override {}
