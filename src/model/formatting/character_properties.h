@@ -120,6 +120,15 @@ void StoreCharacterValue(CharacterFormattingInfo& info, const CharacterValue<V>&
     info.*value.field = new_value;
 }
 
+// What the undoable properties' setter refuses (a negative size), for writers of a record that
+// must refuse it as well.
+template <typename V>
+void CheckCharacterValue(const V& new_value) {
+  if constexpr (std::is_same_v<V, int32_t>) {
+    if (new_value < 0) ThrowInternalException();
+  }
+}
+
 // Importers and commands read and write a record or an undoable properties object through one
 // face: the values it holds, and a setter per value type.
 class ICharacterProperties
@@ -222,9 +231,7 @@ class CharacterProperties : public FormattingProperties<CharacterTraits>,
   // One undoable change; a negative size is refused before anything changes.
   template <typename V>
   void SetValue(const CharacterValue<V>& value, const V& new_value) {
-    if constexpr (std::is_same_v<V, int32_t>) {
-      if (new_value < 0) ThrowInternalException();
-    }
+    CheckCharacterValue(new_value);
     SetPropertyValue([&](CharacterFormattingBase& record) {
       record.SetValue(value, new_value);
       return CharacterChangeActions(value.kind);

@@ -1,9 +1,7 @@
 // Formatting read from the file, stored against what the target inherits: styles keep only what
 // differs from their parent style, so the model's merge gives the file's values back.
 #include <algorithm>
-#include <type_traits>
 
-#include "base/exception.h"
 #include "formats/rtf/import/importer.h"
 #include "model/document/document_table_defaults.h"
 #include "model/document/piece_table.h"
@@ -17,14 +15,17 @@ namespace qw::rtf {
 namespace {
 
 // Sets on `target` (properties in an update, or a record) each value that differs from the
-// parent's, of those the file set when `set` is given.
-template <typename T>
+// parent's, of those the file set when `set` is given. `kChecked`: a value the properties' setter
+// refuses is refused here too.
+template <bool kChecked = false, typename T>
 void SetCharacterValues(T& target, const CharacterFormattingInfo& values,
                         const CharacterFormattingInfo& parent,
                         const CharacterFormattingOptions* set) {
   ForEachCharacterValue([&](const auto& value) {
     if (set && !set->GetValue(value.option)) return;
-    if (!(values.*value.field == parent.*value.field)) target.Set(value, values.*value.field);
+    if (values.*value.field == parent.*value.field) return;
+    if constexpr (kChecked) CheckCharacterValue(values.*value.field);
+    target.Set(value, values.*value.field);
   });
 }
 
@@ -64,18 +65,10 @@ void Importer::ApplyCharacterProperties(qw::CharacterProperties& target,
                                         const CharacterFormattingInfo& values,
                                         const CharacterFormattingInfo& parent, bool reset_use,
                                         const CharacterFormattingOptions* set) {
+  // A refused value leaves `target` as it was: outside an update the values go into a copy of
+  // its record, which is installed only when all are in.
   ReplaceRecordOnce<CharacterTraits>(target, reset_use, [&](auto& record) {
-    // The properties' setter refuses a negative number before anything changes; the record's
-    // takes it.
-    ForEachCharacterValue([&](const auto& value) {
-      using V = std::remove_cvref_t<decltype(values.*value.field)>;
-      if constexpr (std::is_same_v<V, int32_t>) {
-        if ((!set || set->GetValue(value.option)) && values.*value.field != parent.*value.field &&
-            values.*value.field < 0)
-          ThrowInternalException();
-      }
-    });
-    SetCharacterValues(record, values, parent, set);
+    SetCharacterValues<true>(record, values, parent, set);
   });
 }
 
