@@ -270,6 +270,11 @@ const Paragraph& ParagraphAt(const RtfRead& read, int32_t index) {
   return *read.model->MainPieceTable()->Paragraphs()[index];
 }
 
+// The levels of the numbering list of its own that `paragraph` has.
+const ListLevelCollection& OwnListLevels(const DocumentModel& model, const Paragraph& paragraph) {
+  return model.Numbering().NumberingLists()[paragraph.GetOwnNumberingListIndex()]->Levels();
+}
+
 TEST(RtfOldNumbering, SimpleListsContinueAndSkip) {
   const std::string pn = "{\\pn\\pnlvlbody\\pndec{\\pntxta .}}";
   const RtfRead read = ReadOld("\\pard" + pn + " one\\par\\pard" + pn +
@@ -304,14 +309,12 @@ TEST(RtfOldNumbering, TextsBulletsAndLevels) {
       "\\pard{\\pn\\pnlvl1} c\\par\\pard{\\pn\\pnlvl3} d\\par\\pard{\\pn\\pnlvl12} e\\par");
   ASSERT_EQ(read.error, u"");
   DocumentModel& model = *read.model;
-  const ListLevelCollection& simple =
-      model.Numbering().NumberingLists()[ParagraphAt(read, 0).GetOwnNumberingListIndex()]->Levels();
+  const ListLevelCollection& simple = OwnListLevels(model, ParagraphAt(read, 0));
   EXPECT_EQ(simple[0].ListLevelProperties().DisplayFormatString(), u"(%0:s)");
   EXPECT_EQ(simple[1].ListLevelProperties().DisplayFormatString(), u"(%1:s)");
   EXPECT_EQ(simple[0].ListLevelProperties().Format(), NumberingFormat::LowerLetter);
   EXPECT_EQ(ParagraphAt(read, 0).GetNumberingListText(), u"(a)");
-  const ListLevelCollection& bullets =
-      model.Numbering().NumberingLists()[ParagraphAt(read, 1).GetOwnNumberingListIndex()]->Levels();
+  const ListLevelCollection& bullets = OwnListLevels(model, ParagraphAt(read, 1));
   for (int32_t i = 0; i < kListLevelCount; ++i)
     EXPECT_EQ(bullets[i].ListLevelProperties().DisplayFormatString(), u"\u00B7");
   EXPECT_EQ(bullets[0].CharacterProperties().FontName(), u"Symbol");
@@ -352,16 +355,11 @@ TEST(RtfOldNumbering, DescriptionWords) {
     ASSERT_EQ(read.error, u"") << c.words;
     const Paragraph& p = ParagraphAt(read, 0);
     ASSERT_GE(p.GetOwnNumberingListIndex(), 0) << c.words;
-    EXPECT_TRUE(c.check(
-        read.model->Numbering().NumberingLists()[p.GetOwnNumberingListIndex()]->Levels()[0]))
-        << c.words;
+    EXPECT_TRUE(c.check(OwnListLevels(*read.model, p)[0])) << c.words;
   }
   // "\pnindent-360": a hanging indent of 360 twips, the list's left indent.
   const RtfRead read = ReadOld("\\pard{\\pn\\pnlvlbody\\pnindent-360} x\\par");
-  const AbstractListLevel& level =
-      read.model->Numbering()
-          .NumberingLists()[ParagraphAt(read, 0).GetOwnNumberingListIndex()]
-          ->Levels()[0];
+  const AbstractListLevel& level = OwnListLevels(*read.model, ParagraphAt(read, 0))[0];
   EXPECT_EQ(level.LeftIndent(), read.model->UnitConverter().TwipsToModelUnits(360));
 }
 
@@ -408,8 +406,7 @@ TEST(RtfOldNumbering, LevelIndentsAreThoseTheSetterGives) {
   for (const Case& c : cases) {
     const Paragraph& paragraph = ParagraphAt(read, c.paragraph);
     ASSERT_GE(paragraph.GetOwnNumberingListIndex(), 0) << c.paragraph;
-    const ListLevelCollection& levels =
-        model.Numbering().NumberingLists()[paragraph.GetOwnNumberingListIndex()]->Levels();
+    const ListLevelCollection& levels = OwnListLevels(model, paragraph);
     for (int32_t i = 0; i < kListLevelCount; ++i) {
       SCOPED_TRACE(testing::Message() << c.paragraph << " level " << i);
       ExpectSetterIndent(model, levels[i], c.indent(i));
@@ -429,9 +426,8 @@ TEST(RtfOldNumbering, LevelsIndentedAlikeHaveTheIndentOfTheirOwnDescription) {
   DocumentModel& model = *read.model;
   const DocumentModelUnitConverter& units = model.UnitConverter();
   const int32_t twips[kListLevelCount] = {720, 1440, 720, 0, 1440, 0, 0, 0, 360};
-  const int32_t list = ParagraphAt(read, 0).GetOwnNumberingListIndex();
-  ASSERT_GE(list, 0);
-  const ListLevelCollection& levels = model.Numbering().NumberingLists()[list]->Levels();
+  ASSERT_GE(ParagraphAt(read, 0).GetOwnNumberingListIndex(), 0);
+  const ListLevelCollection& levels = OwnListLevels(model, ParagraphAt(read, 0));
   for (int32_t i = 0; i < kListLevelCount; ++i) {
     SCOPED_TRACE(testing::Message() << "level " << i);
     ExpectSetterIndent(model, levels[i], units.TwipsToModelUnits(twips[i]));
