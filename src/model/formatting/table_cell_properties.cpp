@@ -63,12 +63,9 @@ void TableCellProperties::ExecuteUnrecordedIndexChange(const IndexChange& change
 void TableCellProperties::CopyFrom(const TableCellProperties& properties) {
   DocumentModelUpdateScope model_update(*DocumentModel());
   PropertiesUpdateScope update(*this);
-  if (DocumentModel() == properties.DocumentModel())
-    general_settings_.CopyFrom(properties.general_settings_);
-  else
-    general_settings_.CopyFrom(properties.general_settings_.Info());
+  CopyIndexOrValue(general_settings_, properties.general_settings_);
   borders_.CopyFrom(properties.borders_);
-  cell_margins_.CopyFrom(properties.cell_margins_);
+  CopyIndexOrValue(cell_margins_, properties.cell_margins_);
   CopyIndexOrValue(preferred_width_, properties.preferred_width_);
   ReplaceUseValue(properties.UseValue());
 }

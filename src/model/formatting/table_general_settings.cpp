@@ -43,18 +43,6 @@ DocumentModelChangeActions CellLayoutActions() {
          DocumentModelChangeActions{A::ForceResetHorizontalRuler, A::ForceResetVerticalRuler};
 }
 
-// Runs the owner's properties update and this object's batch around a whole-record copy.
-template <typename Settings, typename F>
-void CopyInUpdate(Settings& settings, F&& body) {
-  PropertiesUpdateScope update(settings.Owner());
-  settings.BeginUpdate();
-  struct End {
-    Settings& settings;
-    ~End() { settings.EndUpdate(); }
-  } end{settings};
-  body();
-}
-
 }  // namespace
 
 template <typename Info>
@@ -145,19 +133,6 @@ void TableGeneralSettings::SetTableAlignment(RichEditTableRowAlignment value) {
              TableLayoutActions());
 }
 
-void TableGeneralSettings::CopyFrom(const TableGeneralSettings& settings) {
-  CopyInUpdate(*this, [&] {
-    SetTableLayout(settings.TableLayout());
-    SetTableLook(settings.TableLook());
-    SetIsTableOverlap(settings.IsTableOverlap());
-    SetTableStyleColumnBandSize(settings.TableStyleColumnBandSize());
-    SetTableStyleRowBandSize(settings.TableStyleRowBandSize());
-    SetBackgroundColor(settings.BackgroundColor());
-    SetTableAlignment(settings.TableAlignment());
-    SetAvoidDoubleBorders(settings.AvoidDoubleBorders());
-  });
-}
-
 // ---- TableRowGeneralSettings ----
 
 DocumentModelChangeActions TableRowGeneralSettings::GetBatchUpdateChangeActions() const {
@@ -189,21 +164,12 @@ void TableRowGeneralSettings::InnerSetTableRowAlignment(RichEditTableRowAlignmen
              value, RowRulerActions());
 }
 
-void TableRowGeneralSettings::CopyFrom(const TableRowGeneralSettings& settings) {
-  CopyInUpdate(*this, [&] {
-    InnerSetCantSplit(settings.CantSplit());
-    InnerSetHideCellMark(settings.HideCellMark());
-    InnerSetHeader(settings.Header());
-    InnerSetGridBefore(settings.GridBefore());
-    InnerSetGridAfter(settings.GridAfter());
-    InnerSetTableRowAlignment(settings.TableRowAlignment());
-  });
-}
-
 // ---- TableCellGeneralSettings ----
 
+// What any of the setters reports, so that a batch or a whole-record copy misses none of them
+// (the vertical alignment's ruler reset is the one the cell layout's actions lack).
 DocumentModelChangeActions TableCellGeneralSettings::GetBatchUpdateChangeActions() const {
-  return CellLayoutActions();
+  return CellLayoutActions() | DocumentModelChangeActions{A::ResetRuler};
 }
 
 void TableCellGeneralSettings::SetHideCellMark(bool value) {
@@ -251,22 +217,6 @@ void TableCellGeneralSettings::SetForegroundColor(AlphaColor value) {
 }
 void TableCellGeneralSettings::SetShading(qw::ShadingPattern value) {
   SetSetting(Properties::Shading, &TableCellGeneralSettingsInfo::shading, value, {A::Redraw});
-}
-
-void TableCellGeneralSettings::CopyFrom(const TableCellGeneralSettings& settings) {
-  CopyInUpdate(*this, [&] {
-    SetHideCellMark(settings.HideCellMark());
-    SetNoWrap(settings.NoWrap());
-    SetFitText(settings.FitText());
-    SetTextDirection(settings.TextDirection());
-    SetVerticalAlignment(settings.VerticalAlignment());
-    SetColumnSpan(settings.ColumnSpan());
-    SetVerticalMerging(settings.VerticalMerging());
-    SetCellConditionalFormatting(settings.CellConditionalFormatting());
-    SetBackgroundColor(settings.BackgroundColor());
-    SetForegroundColor(settings.ForegroundColor());
-    SetShading(settings.Shading());
-  });
 }
 
 }  // namespace qw

@@ -152,8 +152,6 @@ class TableGeneralSettings : public TablePartSettings<TableGeneralSettingsInfo> 
   RichEditTableRowAlignment TableAlignment() const { return Info().table_alignment; }
   void SetTableAlignment(RichEditTableRowAlignment value);
 
-  // Through the eight setters, so the owner ends using all eight.
-  void CopyFrom(const TableGeneralSettings& settings);
   using TablePartSettings::CopyFrom;
 
  protected:
@@ -168,7 +166,7 @@ class TableRowGeneralSettings : public TablePartSettings<TableRowGeneralSettings
   using TablePartSettings::TablePartSettings;
 
   bool CantSplit() const { return Info().cant_split; }
-  // Inner…: the row settings' only setters, no public pair beside them; CopyFrom sets through them.
+  // Inner…: the row settings' only setters, no public pair beside them.
   void InnerSetCantSplit(bool value);
   bool HideCellMark() const { return Info().hide_cell_mark; }
   void InnerSetHideCellMark(bool value);
@@ -181,8 +179,6 @@ class TableRowGeneralSettings : public TablePartSettings<TableRowGeneralSettings
   RichEditTableRowAlignment TableRowAlignment() const { return Info().table_row_alignment; }
   void InnerSetTableRowAlignment(RichEditTableRowAlignment value);
 
-  // Through the six setters, so the owner ends using all six.
-  void CopyFrom(const TableRowGeneralSettings& settings);
   using TablePartSettings::CopyFrom;
 
  protected:
@@ -218,8 +214,6 @@ class TableCellGeneralSettings : public TablePartSettings<TableCellGeneralSettin
   qw::ShadingPattern Shading() const { return Info().shading; }
   void SetShading(qw::ShadingPattern value);
 
-  // Through the eleven setters, so the owner ends using all eleven.
-  void CopyFrom(const TableCellGeneralSettings& settings);
   using TablePartSettings::CopyFrom;
 
  protected:

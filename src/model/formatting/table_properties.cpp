@@ -57,11 +57,8 @@ void TableProperties::CopyFrom(const TableProperties& properties) {
   DocumentModelUpdateScope model_update(*DocumentModel());
   PropertiesUpdateScope update(*this);
   borders_.CopyFrom(properties.borders_);
-  if (DocumentModel() == properties.DocumentModel())
-    general_settings_.CopyFrom(properties.general_settings_);
-  else
-    general_settings_.CopyFrom(properties.general_settings_.Info());
-  cell_margins_.CopyFrom(properties.cell_margins_);
+  CopyIndexOrValue(general_settings_, properties.general_settings_);
+  CopyIndexOrValue(cell_margins_, properties.cell_margins_);
   CopyIndexOrValue(cell_spacing_, properties.cell_spacing_);
   CopyIndexOrValue(indent_, properties.indent_);
   CopyIndexOrValue(preferred_width_, properties.preferred_width_);

@@ -2,6 +2,7 @@
 
 #include "model/core/custom_document_model.h"
 #include "model/formatting/document_cache.h"
+#include "model/formatting/unit_properties.h"
 
 namespace qw {
 
@@ -154,6 +155,13 @@ void PropertiesBase<Options>::ApplyChanges(DocumentModelChangeActions actions) {
     return;
   }
   if (!actions.Empty()) RichEditIndexBasedObject<Options>::ApplyChangeActions(actions);
+}
+
+void CopyIndexOrValue(CellMargins& target, const CellMargins& source) {
+  CopyIndexOrValue(target.Top(), source.Top());
+  CopyIndexOrValue(target.Left(), source.Left());
+  CopyIndexOrValue(target.Right(), source.Right());
+  CopyIndexOrValue(target.Bottom(), source.Bottom());
 }
 
 template class PropertiesBase<TablePropertiesOptions>;

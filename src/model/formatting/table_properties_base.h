@@ -20,6 +20,7 @@
 
 namespace qw {
 
+class CellMargins;
 class TableProperties;
 class TableRowProperties;
 class TableCellProperties;
@@ -116,16 +117,20 @@ class PropertiesBase : public RichEditIndexBasedObject<Options>,
   std::vector<bool> changing_transactions_;
 };
 
-// Copies a part from the same part of another properties object: its cache index inside one
-// document, its record by value across documents (whose caches differ).
+// Copies a part from the same part of another properties object, inside a whole copy that ends
+// by replacing the owner's use mask: its cache index inside one document, its record by value
+// across documents (whose caches differ). A part that already holds the source's index is left
+// alone: a same-value assignment would only mark a use flag, which the mask's replacement drops.
 template <typename T>
 void CopyIndexOrValue(RichEditIndexBasedObject<T>& target,
                       const RichEditIndexBasedObject<T>& source) {
-  if (target.DocumentModel() == source.DocumentModel())
-    target.CopyFrom(source);
-  else
+  if (target.DocumentModel() != source.DocumentModel())
     target.CopyFrom(source.Info());
+  else if (target.Index() != source.Index())
+    target.CopyFrom(source);
 }
+// The four sides of margins, each as above.
+void CopyIndexOrValue(CellMargins& target, const CellMargins& source);
 
 extern template class PropertiesBase<TablePropertiesOptions>;
 extern template class PropertiesBase<TableRowPropertiesOptions>;

@@ -36,10 +36,7 @@ void TableRowProperties::CopyFrom(const TableRowProperties& properties) {
   CopyIndexOrValue(width_before_, properties.width_before_);
   CopyIndexOrValue(width_after_, properties.width_after_);
   CopyIndexOrValue(cell_spacing_, properties.cell_spacing_);
-  if (DocumentModel() == properties.DocumentModel())
-    general_settings_.CopyFrom(properties.general_settings_);
-  else
-    general_settings_.CopyFrom(properties.general_settings_.Info());
+  CopyIndexOrValue(general_settings_, properties.general_settings_);
   ReplaceUseValue(properties.UseValue());
 }
 

@@ -588,6 +588,49 @@ TEST_F(TableLevelTest, CellCopyGivesExactlyTheSourceMask) {
   EXPECT_EQ(cell_.Borders().TopBorder().Width(), 5);
 }
 
+// A whole copy reports at least what each setter of a value it changes would have reported: the
+// layout, the selection and the rulers hear of it however the value came.
+TEST_F(TableLevelTest, CopiesReportWhatTheSettersOfTheirChangedValuesReport) {
+  const auto reported = [&](auto& properties, auto&& change) {
+    properties.OnObtainAffectedRange().Add([](UndoableIndexBasedObject&, auto& args) {
+      args.start = 0;
+      args.end = 0;
+    });
+    model_->Changes().clear();
+    change();
+    DocumentModelChangeActions actions;
+    for (const testing_support::ReportedChange& reported : model_->Changes())
+      actions |= reported.actions;
+    return actions;
+  };
+  const auto check = [&](const char* name, auto make, auto set) {
+    SCOPED_TRACE(name);
+    auto source = make();
+    auto direct = make();
+    auto copy = make();
+    set(*source);
+    const DocumentModelChangeActions by_setter = reported(*direct, [&] { set(*direct); });
+    const DocumentModelChangeActions by_copy = reported(*copy, [&] { copy->CopyFrom(*source); });
+    EXPECT_FALSE(by_setter.Empty());
+    EXPECT_TRUE(by_copy.ContainsAll(by_setter));
+  };
+  CustomPieceTable* story = model_->MainPieceTable();
+  const auto table = [&] { return std::make_unique<TableProperties>(story); };
+  const auto row = [&] { return std::make_unique<TableRowProperties>(story); };
+  const auto cell = [&] { return std::make_unique<TableCellProperties>(story, nullptr); };
+  check("table alignment", table,
+        [](TableProperties& p) { p.SetTableAlignment(RichEditTableRowAlignment::Center); });
+  check("table background", table, [](TableProperties& p) { p.SetBackgroundColor(0xFF00FF00); });
+  check("table row band", table, [](TableProperties& p) { p.SetTableStyleRowBandSize(2); });
+  check("row grid before", row, [](TableRowProperties& p) { p.SetGridBefore(1); });
+  check("row header", row, [](TableRowProperties& p) { p.SetHeader(true); });
+  check("cell vertical alignment", cell,
+        [](TableCellProperties& p) { p.SetVerticalAlignment(VerticalAlignment::Bottom); });
+  check("cell shading", cell, [](TableCellProperties& p) { p.SetShading(ShadingPattern::Solid); });
+  check("cell span", cell, [](TableCellProperties& p) { p.SetColumnSpan(2); });
+  check("cell no wrap", cell, [](TableCellProperties& p) { p.SetNoWrap(true); });
+}
+
 // Resolved properties hand over every value, also those no level uses, and exactly their mask.
 TEST_F(TableLevelTest, CellCopyOfResolvedPropertiesTakesEveryValueInOneStep) {
   TableCellProperties style(model_->MainPieceTable(), nullptr);
