@@ -837,8 +837,9 @@ void DestinationPieceTable::FinalizePieceTableCreation() {
   importer.InsertRangePermissions(*target_);
   importer.LinkParagraphStylesWithNumberingLists();
   importer.NormalizeProperties(*target_);
+  // The tables were fixed with the last paragraph; their normal form changes no value they
+  // read, only where it comes from.
   importer.NormalizeTablesProperties(*target_);
-  FixTables(*target_);
 }
 
 bool DestinationPieceTable::ShouldDropLastParagraph(const PieceTable& piece_table) {
