@@ -22,14 +22,22 @@ std::unique_ptr<qw::DocumentModel> MakeModel() {
   return qw::DocumentModel::Create();
 }
 
+// A paragraph at nesting level 64 opens 64 tables, so the 4 KB read below can hold thousands of
+// cells, each dearer than the rest of such an input: a lower cell budget keeps an input's work
+// to what one nest of the deepest level costs. Its refusal ends the read like the format's own
+// errors.
+constexpr int64_t kTableCellBudget = 128;
+
 void ReadRtf(qw::DocumentModel& model, const uint8_t* data, size_t size) {
   {
     qw::rtf::Importer importer(model, std::make_shared<qw::RtfDocumentImporterOptions>());
+    importer.SetMaxTableCellCount(kTableCellBudget);
     qw::MemoryStream stream(std::string_view(reinterpret_cast<const char*>(data), size));
     try {
       importer.Import(&stream);
     } catch (const qw::RichEditException&) {
-      // "Invalid RTF file", "Unexpected end of file": the reader's answers to bad input.
+      // "Invalid RTF file", "Unexpected end of file", the budgets: the reader's answers to bad
+      // input.
     }
   }
   for (qw::CustomPieceTable* story : model.GetPieceTables(true))

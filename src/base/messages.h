@@ -156,6 +156,8 @@ namespace qw {
     u"The file holds %d MB, more than the %d MB a document can be opened from.")                   \
   X(RichEditExceptionTooManyParagraphs,                                                            \
     u"The document holds more than %d paragraphs, more than a document can open.")                 \
+  X(RichEditExceptionTooManyTableCells,                                                            \
+    u"The document holds more than %d table cells, more than a document can open.")                \
   X(RichEditExceptionExportSaveMemoryNotImplemented, u"%s doesn't implement ExportSaveMemory")     \
   /* Package texts: file filters, header and footer captions, progress, units, prompts. */         \
   X(RichEditFileFilterDescription_AllFiles, u"All Files")                                          \

@@ -55,10 +55,22 @@ void DocumentModelImporter::CheckInputSize(int64_t bytes) {
                                  static_cast<int32_t>(kMaxInputBytes >> 20)));
 }
 
+namespace {
+
+[[noreturn]] void ThrowOverBudget(StringId message, int64_t budget) {
+  throw RichEditException(Format(
+      Str(message),
+      static_cast<int32_t>(std::min<int64_t>(budget, std::numeric_limits<int32_t>::max()))));
+}
+
+}  // namespace
+
 void DocumentModelImporter::ThrowTooManyParagraphs() const {
-  throw RichEditException(Format(Str(StringId::RichEditExceptionTooManyParagraphs),
-                                 static_cast<int32_t>(std::min<int64_t>(
-                                     max_paragraphs_, std::numeric_limits<int32_t>::max()))));
+  ThrowOverBudget(StringId::RichEditExceptionTooManyParagraphs, max_paragraphs_);
+}
+
+void DocumentModelImporter::ThrowTooManyTableCells() const {
+  ThrowOverBudget(StringId::RichEditExceptionTooManyTableCells, max_table_cells_);
 }
 
 void DocumentModelImporter::Import(Stream* stream) {

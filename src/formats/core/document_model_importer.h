@@ -21,10 +21,16 @@ class Stream;
 // Every reader's budgets. A file above kMaxInputBytes is refused before any of it is read: the
 // readers hold their input in memory, and what they build from it is larger still. A document
 // opened from any file holds at most kMaxDocumentParagraphs paragraphs: an empty paragraph costs
-// about 160 bytes beside its text, and no document spends more than 4 GB on them.
+// about 160 bytes beside its text, and no document spends more than 4 GB on them. It holds at
+// most kMaxDocumentTableCells table cells as well: nested tables make cells with no paragraph of
+// their own (one RTF paragraph at nesting level 64 opens 64 tables), so the paragraph budget
+// does not bound them. A cell of a wide table costs about 4 KB with its paragraph, one of a nest
+// of one-cell tables twice that, its table and row included.
 inline constexpr int64_t kMaxInputBytes = int64_t{512} << 20;
 inline constexpr int64_t kParagraphCost = 160;
 inline constexpr int64_t kMaxDocumentParagraphs = (int64_t{4} << 30) / kParagraphCost;
+inline constexpr int64_t kTableCellCost = 4096;
+inline constexpr int64_t kMaxDocumentTableCells = (int64_t{4} << 30) / kTableCellCost;
 
 class DocumentModelImporter {
  public:
@@ -54,6 +60,11 @@ class DocumentModelImporter {
     if (++paragraphs_ > max_paragraphs_) ThrowTooManyParagraphs();
   }
   void SetMaxParagraphCount(int64_t value) { max_paragraphs_ = value; }
+  // The same for each table cell a reader makes.
+  void CountTableCell() {
+    if (++table_cells_ > max_table_cells_) ThrowTooManyTableCells();
+  }
+  void SetMaxTableCellCount(int64_t value) { max_table_cells_ = value; }
   // Refuses an input of more than kMaxInputBytes bytes.
   static void CheckInputSize(int64_t bytes);
 
@@ -66,11 +77,14 @@ class DocumentModelImporter {
   CustomDocumentModel* document_model_;
   std::shared_ptr<IImporterOptions> options_;
   [[noreturn]] void ThrowTooManyParagraphs() const;
+  [[noreturn]] void ThrowTooManyTableCells() const;
 
   bool update_fields_ = false;
   ProgressIndication progress_indication_;
   int64_t paragraphs_ = 0;
   int64_t max_paragraphs_ = kMaxDocumentParagraphs;
+  int64_t table_cells_ = 0;
+  int64_t max_table_cells_ = kMaxDocumentTableCells;
 };
 
 }  // namespace qw

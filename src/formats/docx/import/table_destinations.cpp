@@ -829,6 +829,7 @@ void TableCellDestination::ProcessElementOpen(XmlReader&) {
     state->cell = nullptr;
     return;
   }
+  importer.CountTableCell();
   importer.BeginCellContent();
   state->cell = state->row->AddCell(std::make_unique<TableCell>(state->row));
   state->cell_start_paragraph = importer.CurrentParagraphIndex();

@@ -109,6 +109,7 @@ void TableCellController::StartNewCell() {
 void TableCellController::FinishCell() {
   std::vector<TableCell*>& cells = current_cell_->Row().Cells();
   if (!cells.empty() && cells.back() == current_cell_) return;
+  row_controller_->GetTableController().Reader().Importer().CountTableCell();
   current_cell_->SetIndex(static_cast<int32_t>(cells.size()));
   cells.push_back(current_cell_);
 }

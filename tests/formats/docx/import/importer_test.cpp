@@ -1148,6 +1148,29 @@ TEST_F(DocxImport, ParagraphsBeyondTheBudgetEndTheRead) {
   }
 }
 
+// And the table cell budget: a cell beyond it ends the read, nested or not.
+TEST_F(DocxImport, TableCellsBeyondTheBudgetEndTheRead) {
+  const std::string body =
+      "<w:tbl><w:tr><w:tc><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl><w:p/></w:tc>"
+      "<w:tc><w:p/></w:tc></w:tr></w:tbl><w:p/>";
+  for (const int64_t budget : {int64_t{2}, int64_t{3}}) {
+    const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    Importer importer(*model, std::make_shared<OpenXmlDocumentImporterOptions>());
+    importer.SetMaxTableCellCount(budget);
+    MemoryStream stream(MakeDocx(body));
+    std::u16string error;
+    try {
+      importer.Import(&stream);
+    } catch (const Exception& e) {
+      error = e.Message();
+    }
+    EXPECT_EQ(error, budget == 2 ? u"The document holds more than 2 table cells, more than a "
+                                   u"document can open."
+                                 : u"");
+  }
+}
+
 // A refused package says why, in the archive's own words.
 TEST_F(DocxImport, RefusedPackagesSayWhy) {
   const std::string document = DocumentXml("<w:p><w:r><w:t>text</w:t></w:r></w:p>");

@@ -253,5 +253,42 @@ TEST(RtfReader, InputAndParagraphBudgetsRefuseWithTheirSentence) {
   }
 }
 
+// Table cells have a budget of their own: a nest opened by one paragraph makes a cell at every
+// level without a paragraph of its own, so paragraphs alone do not bound them.
+TEST(RtfReader, TableCellsBeyondTheBudgetEndTheRead) {
+  struct Case {
+    const char* name;
+    std::string_view rtf;
+    int64_t cells;  // the cells the reader makes
+  };
+  const Case cases[] = {
+      {"one row of two cells", "{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row}", 2},
+      {"a paragraph three tables deep",
+       "{\\rtf1\\pard\\intbl\\itap3 deep\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}"
+       "\\pard\\intbl\\itap2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}"
+       "\\pard\\intbl\\cell\\trowd\\cellx1000\\row}",
+       3},
+  };
+  for (const Case& c : cases) {
+    for (const int64_t budget : {c.cells - 1, c.cells}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", budget " << budget);
+      auto model = DocumentModel::Create();
+      Importer importer(*model, std::make_shared<RtfDocumentImporterOptions>());
+      importer.SetMaxTableCellCount(budget);
+      MemoryStream stream(c.rtf);
+      std::u16string error;
+      try {
+        importer.Import(&stream);
+      } catch (const Exception& e) {
+        error = e.Message();
+      }
+      EXPECT_EQ(error, budget < c.cells ? u"The document holds more than " +
+                                              AsciiToUtf16(std::to_string(budget)) +
+                                              u" table cells, more than a document can open."
+                                        : u"");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qw::rtf
