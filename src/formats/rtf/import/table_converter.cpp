@@ -177,19 +177,18 @@ void TableConverter::PrepareTableProperties(Table& table) {
   if (AllRowsHaveSameFloatingPosition(table))
     properties.FloatingPosition().CopyFrom(table.Rows().front()->Properties().FloatingPosition());
   if (properties.PreferredWidth().Type() == WidthUnitType::Nil) {
-    properties.PreferredWidth().SetType(WidthUnitType::Auto);
-    properties.PreferredWidth().SetValue(0);
+    properties.PreferredWidth().CopyFrom(WidthUnitInfo{.type = WidthUnitType::Auto, .value = 0});
   }
   if (!properties.UseLeftMargin() && !properties.UseRightMargin() && properties.UseHalfSpace()) {
-    properties.CellMargins().Left().SetType(WidthUnitType::ModelUnits);
-    properties.CellMargins().Left().SetValue(properties.HalfSpace());
-    properties.CellMargins().Right().SetType(WidthUnitType::ModelUnits);
-    properties.CellMargins().Right().SetValue(properties.HalfSpace());
+    const WidthUnitInfo half_space{.type = WidthUnitType::ModelUnits,
+                                   .value = properties.HalfSpace()};
+    properties.CellMargins().Left().CopyFrom(half_space);
+    properties.CellMargins().Right().CopyFrom(half_space);
   }
   table.SetIndent(CalculateTableLeft(table));
   if (properties.TableIndent().Type() != WidthUnitType::ModelUnits) {
-    properties.TableIndent().SetValue(CalculateTableIndent(table));
-    properties.TableIndent().SetType(WidthUnitType::ModelUnits);
+    properties.TableIndent().CopyFrom(
+        WidthUnitInfo{.type = WidthUnitType::ModelUnits, .value = CalculateTableIndent(table)});
   }
 }
 
@@ -227,8 +226,8 @@ void TableConverter::PrepareRowGrid(TableRow& row, const TableGrid& grid,
   const int32_t grid_before = std::max(0, grid.BinarySearchLeft(row.ActualLeft()));
   properties.SetGridBefore(grid_before);
   if (properties.WidthBefore().Value() == 0 && grid_before > 0) {
-    properties.WidthBefore().SetValue(row.Offset());
-    properties.WidthBefore().SetType(WidthUnitType::ModelUnits);
+    properties.WidthBefore().CopyFrom(
+        WidthUnitInfo{.type = WidthUnitType::ModelUnits, .value = row.Offset()});
   }
   PlaceCells(row, grid, grid_before, layout);
 
@@ -249,13 +248,14 @@ void TableConverter::PrepareRowGrid(TableRow& row, const TableGrid& grid,
       }
       width = Saturated(std::max<int64_t>(1, *own - other));
     }
-    properties.WidthAfter().SetValue(width);
+    properties.WidthAfter().CopyFrom(
+        WidthUnitInfo{.type = WidthUnitType::ModelUnits, .value = width});
   } else {
-    properties.WidthAfter().SetValue(
-        Saturated(int64_t{grid[static_cast<size_t>(last)]} -
-                  grid[static_cast<size_t>(std::max(0, last - grid_after))]));
+    properties.WidthAfter().CopyFrom(WidthUnitInfo{
+        .type = WidthUnitType::ModelUnits,
+        .value = Saturated(int64_t{grid[static_cast<size_t>(last)]} -
+                           grid[static_cast<size_t>(std::max(0, last - grid_after))])});
   }
-  properties.WidthAfter().SetType(WidthUnitType::ModelUnits);
 }
 
 void TableConverter::PlaceCells(TableRow& row, const TableGrid& grid, int32_t grid_before,
@@ -292,10 +292,8 @@ void TableConverter::ConvertRow(TableRow& row, qw::TableRow& model_row) {
     properties.BeginInit();
     properties.CopyFrom(cell.Properties());
     properties.SetColumnSpan(cell.ColumnSpan());
-    if (cell.PreferredWidth() != properties.PreferredWidth().Info()) {
-      properties.PreferredWidth().SetValue(cell.PreferredWidth().value);
-      properties.PreferredWidth().SetType(cell.PreferredWidth().type);
-    }
+    if (cell.PreferredWidth() != properties.PreferredWidth().Info())
+      properties.PreferredWidth().CopyFrom(cell.PreferredWidth());
     properties.EndInit();
     TableCellsManagerOf(*piece_table_)
         .InitializeTableCell(model_cell, cell.StartParagraphIndex(), cell.EndParagraphIndex());
