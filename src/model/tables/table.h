@@ -71,6 +71,20 @@ enum class ConditionalColumnType : uint8_t {
   Normal
 };
 
+class ITableCellStyle;
+class TableStyle;
+
+// What the parent formatting of a table, a row or a cell depends on: the styles and the region
+// of the table style it falls in, never the object's own properties. Objects with equal keys
+// have equal parents while the styles and the document's defaults stay as they are.
+struct ParentFormattingKey {
+  const ITableCellStyle* cell_style = nullptr;
+  const qw::TableStyle* table_style = nullptr;
+  ConditionalRowType row_type = ConditionalRowType::Normal;
+  ConditionalColumnType column_type = ConditionalColumnType::Normal;
+  friend bool operator==(const ParentFormattingKey&, const ParentFormattingKey&) = default;
+};
+
 // What a table asks of its table style. A style answers for itself and its ancestors; a chain
 // read from a file may close a cycle, so implementations bound their walk.
 class ITableStyle {
@@ -278,8 +292,11 @@ class TableCell : public CustomTableCell, public ICellPropertiesOwner {
   // the document does not hold.
   ITableCellStyle* TableCellStyle() const;
   // What the cell shows without its own properties: its cell style, the table style's region
-  // for the cell, then the document's defaults.
+  // for the cell, then the document's defaults. The static form merges them for a key.
   MergedTableCellProperties GetParentMergedTableCellProperties() const;
+  ParentFormattingKey GetParentFormattingKey() const;
+  static MergedTableCellProperties GetParentMergedTableCellProperties(
+      const ParentFormattingKey& key, qw::DocumentModel& model);
   const qw::PreferredWidth& PreferredWidth() const;
   bool NoWrap() const;
   AlphaColor BackgroundColor() const;
@@ -462,8 +479,12 @@ class TableRow : public CustomTableRow {
   const MarginUnitBase& GetBottomCellMarginConsiderExceptions() const;
   // The row properties that supply `mask`: own, the style's region for this row, the defaults.
   const TableRowProperties& GetRowPropertiesSource(int32_t mask) const;
-  // The table style's region for the row, then the document's default row.
+  // The table style's region for the row, then the document's default row. The static form
+  // merges them for a key.
   MergedTableRowProperties GetParentMergedTableRowProperties() const;
+  ParentFormattingKey GetParentFormattingKey() const;
+  static MergedTableRowProperties GetParentMergedTableRowProperties(
+      const ParentFormattingKey& key, qw::DocumentModel& model);
 
   ConditionalRowType ConditionalType() const { return conditional_type_; }
   void SetConditionalType(ConditionalRowType value) { conditional_type_ = value; }
@@ -620,8 +641,12 @@ class Table : public CustomTable {
                                                              const TableCell& cell) const;
   // The table's own properties over its style's.
   MergedTableProperties GetMergedWithStyleTableProperties() const;
-  // The style's table properties over the document's defaults.
+  // The style's table properties over the document's defaults. The static form merges them for
+  // a key.
   MergedTableProperties GetParentMergedTableProperties() const;
+  ParentFormattingKey GetParentFormattingKey() const;
+  static MergedTableProperties GetParentMergedTableProperties(const ParentFormattingKey& key,
+                                                              qw::DocumentModel& model);
   // What a margin counts in layout: its value when absolute, else nothing.
   static int32_t GetLayoutMarginValue(const MarginUnitBase& margin);
   const WidthUnit& CellSpacing() const;

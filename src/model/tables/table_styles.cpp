@@ -1139,25 +1139,60 @@ MergedTableProperties Table::GetMergedWithStyleTableProperties() const {
   return merged;
 }
 
+ParentFormattingKey Table::GetParentFormattingKey() const {
+  return {.table_style = DocumentTableStyle(*this)};
+}
+
 MergedTableProperties Table::GetParentMergedTableProperties() const {
-  if (const qw::TableStyle* style = DocumentTableStyle(*this))
-    return style->GetMergedWithDefaultTableProperties();
-  return MergedTableProperties(DocumentModel()->TableDefaults().DefaultTableProperties());
+  return GetParentMergedTableProperties(GetParentFormattingKey(), *DocumentModel());
+}
+
+MergedTableProperties Table::GetParentMergedTableProperties(const ParentFormattingKey& key,
+                                                            qw::DocumentModel& model) {
+  if (key.table_style) return key.table_style->GetMergedWithDefaultTableProperties();
+  return MergedTableProperties(model.TableDefaults().DefaultTableProperties());
+}
+
+ParentFormattingKey TableRow::GetParentFormattingKey() const {
+  ParentFormattingKey key{.table_style = DocumentTableStyle(*Table())};
+  if (!key.table_style) return key;
+  const int32_t index = IndexInTable();
+  if (index >= 0) key.row_type = Table()->GetRowTypeByIndex(index);
+  return key;
 }
 
 MergedTableRowProperties TableRow::GetParentMergedTableRowProperties() const {
-  qw::DocumentModel& model = *Table()->DocumentModel();
-  const qw::TableStyle* style = DocumentTableStyle(*Table());
-  if (!style) return MergedTableRowProperties(model.TableDefaults().DefaultTableRowProperties());
-  const int32_t index = IndexInTable();
-  MergedTableRowProperties merged = style->GetMergedTableRowProperties(
-      index >= 0 ? Table()->GetRowTypeByIndex(index) : ConditionalRowType::Normal);
+  return GetParentMergedTableRowProperties(GetParentFormattingKey(), *Table()->DocumentModel());
+}
+
+MergedTableRowProperties TableRow::GetParentMergedTableRowProperties(
+    const ParentFormattingKey& key, qw::DocumentModel& model) {
+  if (!key.table_style)
+    return MergedTableRowProperties(model.TableDefaults().DefaultTableRowProperties());
+  MergedTableRowProperties merged = key.table_style->GetMergedTableRowProperties(key.row_type);
   merged.Merge(model.TableDefaults().DefaultTableRowProperties());
   return merged;
 }
 
+ParentFormattingKey TableCell::GetParentFormattingKey() const {
+  ParentFormattingKey key{.cell_style = TableCellStyle(),
+                          .table_style = DocumentTableStyle(*Table())};
+  if (!key.table_style) return key;
+  const int32_t row = RowIndex();
+  const int32_t column = IndexInRow();
+  if (row >= 0 && column >= 0) {
+    key.row_type = Table()->GetRowTypeByIndex(row);
+    key.column_type = Table()->GetColumnTypeByIndex(row, column);
+  }
+  return key;
+}
+
 MergedTableCellProperties TableCell::GetParentMergedTableCellProperties() const {
-  qw::DocumentModel& model = *Table()->DocumentModel();
+  return GetParentMergedTableCellProperties(GetParentFormattingKey(), *Table()->DocumentModel());
+}
+
+MergedTableCellProperties TableCell::GetParentMergedTableCellProperties(
+    const ParentFormattingKey& key, qw::DocumentModel& model) {
   std::optional<MergedTableCellProperties> merged;
   const auto add = [&](const MergedTableCellProperties& level) {
     if (merged)
@@ -1165,17 +1200,9 @@ MergedTableCellProperties TableCell::GetParentMergedTableCellProperties() const 
     else
       merged = level;
   };
-  if (const ITableCellStyle* cell_style = TableCellStyle())
-    add(cell_style->GetMergedTableCellProperties());
-  if (const qw::TableStyle* style = DocumentTableStyle(*Table())) {
-    const int32_t row = RowIndex();
-    const int32_t column = IndexInRow();
-    add(row >= 0 && column >= 0
-            ? style->GetMergedTableCellProperties(Table()->GetRowTypeByIndex(row),
-                                                  Table()->GetColumnTypeByIndex(row, column))
-            : style->GetMergedTableCellProperties(ConditionalRowType::Normal,
-                                                  ConditionalColumnType::Normal));
-  }
+  if (key.cell_style) add(key.cell_style->GetMergedTableCellProperties());
+  if (key.table_style)
+    add(key.table_style->GetMergedTableCellProperties(key.row_type, key.column_type));
   if (!merged) return MergedTableCellProperties(model.TableDefaults().DefaultTableCellProperties());
   merged->Merge(model.TableDefaults().DefaultTableCellProperties());
   return *merged;

@@ -260,8 +260,10 @@ class Importer : public DocumentModelImporter {
   // Each paragraph and run keeps as its own only what differs from what it inherits.
   void NormalizeProperties(qw::PieceTable& piece_table);
   void NormalizeTablesProperties(qw::PieceTable& piece_table);
-  void NormalizeTableRowsProperties(qw::Table& table);
-  void NormalizeTableCellsProperties(qw::TableRow& row);
+  // The parents merged for one story's tables, rows and cells, each once per key.
+  struct TableParents;
+  void NormalizeTableRowsProperties(qw::Table& table, TableParents& parents);
+  void NormalizeTableCellsProperties(qw::TableRow& row, TableParents& parents);
   bool IsContainsParagraphFrame() const { return is_contains_paragraph_frame_; }
   // How many properties records were built in full (a reused record costs an index only).
   int32_t ParagraphPropertiesBuilt() const { return paragraph_properties_built_; }

@@ -4,8 +4,10 @@
 // paragraphs and runs at one comparison each.
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <limits>
 #include <map>
+#include <utility>
 
 #include "formats/rtf/import/importer.h"
 #include "formats/rtf/import/style_character_values.h"
@@ -332,6 +334,39 @@ void Importer::ApplyTableRowProperties(qw::TableRowProperties& properties,
     properties.ResetAllUse();
 }
 
+// A parent depends on the styles and on the region a table, row or cell falls in, which the
+// normal form leaves as they are: the tables, rows and cells of one key share one merge. A story
+// has few keys (its table styles times their regions).
+struct Importer::TableParents {
+  template <typename Merged>
+  using Merges = std::deque<std::pair<ParentFormattingKey, Merged>>;
+
+  const MergedTableProperties& Of(const qw::Table& table) {
+    return Find(tables, table.GetParentFormattingKey(), &qw::Table::GetParentMergedTableProperties);
+  }
+  const MergedTableRowProperties& Of(const qw::TableRow& row) {
+    return Find(rows, row.GetParentFormattingKey(),
+                &qw::TableRow::GetParentMergedTableRowProperties);
+  }
+  const MergedTableCellProperties& Of(const qw::TableCell& cell) {
+    return Find(cells, cell.GetParentFormattingKey(),
+                &qw::TableCell::GetParentMergedTableCellProperties);
+  }
+
+  template <typename Merged>
+  const Merged& Find(Merges<Merged>& merges, const ParentFormattingKey& key,
+                     Merged (*merge)(const ParentFormattingKey&, qw::DocumentModel&)) {
+    for (const auto& [known, merged] : merges)
+      if (known == key) return merged;
+    return merges.emplace_back(key, merge(key, model)).second;
+  }
+
+  qw::DocumentModel& model;
+  Merges<MergedTableProperties> tables;
+  Merges<MergedTableRowProperties> rows;
+  Merges<MergedTableCellProperties> cells;
+};
+
 // Tables and cells keep as their own only the values that differ from what their style and the
 // document defaults give; a row keeps all it has unless it equals its parent whole.
 void Importer::NormalizeTablesProperties(qw::PieceTable& piece_table) {
@@ -339,26 +374,27 @@ void Importer::NormalizeTablesProperties(qw::PieceTable& piece_table) {
   // the document's built-in table styles with them.
   const StoryTables* story_tables = FindStoryTables(piece_table);
   if (!story_tables) return;
+  TableParents parents{.model = *piece_table.DocumentModel()};
   const TableCollection& tables = story_tables->Tables();
   for (int32_t t = 0; t < tables.Count(); ++t) {
     qw::Table& table = *tables.GetTable(t);
-    ApplyTableProperties(table.TableProperties(), table.GetParentMergedTableProperties());
-    NormalizeTableRowsProperties(table);
+    ApplyTableProperties(table.TableProperties(), parents.Of(table));
+    NormalizeTableRowsProperties(table, parents);
   }
 }
 
-void Importer::NormalizeTableRowsProperties(qw::Table& table) {
+void Importer::NormalizeTableRowsProperties(qw::Table& table, TableParents& parents) {
   for (int32_t r = 0; r < table.Rows().Count(); ++r) {
     qw::TableRow& row = *table.Rows().GetItem(r);
-    ApplyTableRowProperties(row.Properties(), row.GetParentMergedTableRowProperties());
-    NormalizeTableCellsProperties(row);
+    ApplyTableRowProperties(row.Properties(), parents.Of(row));
+    NormalizeTableCellsProperties(row, parents);
   }
 }
 
-void Importer::NormalizeTableCellsProperties(qw::TableRow& row) {
+void Importer::NormalizeTableCellsProperties(qw::TableRow& row, TableParents& parents) {
   for (int32_t c = 0; c < row.Cells().Count(); ++c) {
     qw::TableCell& cell = *row.Cells().GetItem(c);
-    ApplyTableCellProperties(cell.Properties(), cell.GetParentMergedTableCellProperties());
+    ApplyTableCellProperties(cell.Properties(), parents.Of(cell));
   }
 }
 

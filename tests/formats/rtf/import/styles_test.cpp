@@ -194,19 +194,25 @@ TEST(RtfStyles, HostileStyleSheetsRead) {
 namespace qw::rtf {
 namespace {
 
-TEST(RtfStyles, TableEqualToItsStyleKeepsNoOwnProperties) {
+// Each table is measured against its own style: the second and third tables hold the same
+// margin, which only the third one's style gives.
+TEST(RtfStyles, TablesEqualToTheirOwnStyleKeepNoOwnProperties) {
   const RtfRead read = ReadRtf(
-      "{\\rtf1{\\stylesheet{\\*\\ts11\\tsrowd\\trpaddl100\\trpaddfl3 Grid;}}"
+      "{\\rtf1{\\stylesheet{\\*\\ts11\\tsrowd\\trpaddl100\\trpaddfl3 Grid;}"
+      "{\\*\\ts12\\tsrowd\\trpaddl300\\trpaddfl3 Wide;}}"
       "\\trowd\\ts11\\trpaddl100\\trpaddfl3\\cellx1000\\pard\\intbl a\\cell\\row"
       "\\trowd\\ts11\\trpaddl300\\trpaddfl3\\cellx1000\\pard\\intbl b\\cell\\row\\pard"
-      "\\par\\trowd\\ts11\\trpaddl300\\trpaddfl3\\cellx1000\\pard\\intbl c\\cell\\row}");
+      "\\par\\trowd\\ts11\\trpaddl300\\trpaddfl3\\cellx1000\\pard\\intbl c\\cell\\row\\pard"
+      "\\par\\trowd\\ts12\\trpaddl300\\trpaddfl3\\cellx1000\\pard\\intbl d\\cell\\row}");
   ASSERT_EQ(read.error, u"");
   const TableCollection& tables = TablesOf(*read.model->MainPieceTable());
-  ASSERT_EQ(tables.Count(), 2);
+  ASSERT_EQ(tables.Count(), 3);
   const int32_t grid = TableStylesOf(*read.model).GetStyleIndexByName(u"Grid");
   EXPECT_EQ(tables.GetTable(0)->StyleIndex(), grid);
   EXPECT_FALSE(tables.GetTable(0)->TableProperties().UseLeftMargin());
   EXPECT_TRUE(tables.GetTable(1)->TableProperties().UseLeftMargin());
+  EXPECT_FALSE(tables.GetTable(2)->TableProperties().UseLeftMargin());
+  EXPECT_EQ(tables.GetTable(2)->TableProperties().CellMargins().Left().Value(), 300);
 }
 
 // A cell paragraph read over its table's style keeps as its own only what differs from the style.
