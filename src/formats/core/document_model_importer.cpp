@@ -58,9 +58,9 @@ void DocumentModelImporter::CheckInputSize(int64_t bytes) {
 namespace {
 
 [[noreturn]] void ThrowOverBudget(StringId message, int64_t budget) {
-  throw RichEditException(Format(
-      Str(message),
-      static_cast<int32_t>(std::min<int64_t>(budget, std::numeric_limits<int32_t>::max()))));
+  const auto shown =
+      static_cast<int32_t>(std::min<int64_t>(budget, std::numeric_limits<int32_t>::max()));
+  throw RichEditException(Format(Str(message), shown));
 }
 
 }  // namespace

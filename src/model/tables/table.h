@@ -483,8 +483,8 @@ class TableRow : public CustomTableRow {
   // merges them for a key.
   MergedTableRowProperties GetParentMergedTableRowProperties() const;
   ParentFormattingKey GetParentFormattingKey() const;
-  static MergedTableRowProperties GetParentMergedTableRowProperties(
-      const ParentFormattingKey& key, qw::DocumentModel& model);
+  static MergedTableRowProperties GetParentMergedTableRowProperties(const ParentFormattingKey& key,
+                                                                    qw::DocumentModel& model);
 
   ConditionalRowType ConditionalType() const { return conditional_type_; }
   void SetConditionalType(ConditionalRowType value) { conditional_type_ = value; }

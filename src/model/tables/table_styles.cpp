@@ -1165,8 +1165,8 @@ MergedTableRowProperties TableRow::GetParentMergedTableRowProperties() const {
   return GetParentMergedTableRowProperties(GetParentFormattingKey(), *Table()->DocumentModel());
 }
 
-MergedTableRowProperties TableRow::GetParentMergedTableRowProperties(
-    const ParentFormattingKey& key, qw::DocumentModel& model) {
+MergedTableRowProperties TableRow::GetParentMergedTableRowProperties(const ParentFormattingKey& key,
+                                                                     qw::DocumentModel& model) {
   if (!key.table_style)
     return MergedTableRowProperties(model.TableDefaults().DefaultTableRowProperties());
   MergedTableRowProperties merged = key.table_style->GetMergedTableRowProperties(key.row_type);

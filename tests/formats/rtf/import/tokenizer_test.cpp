@@ -262,7 +262,8 @@ TEST(RtfReader, TableCellsBeyondTheBudgetEndTheRead) {
     int64_t cells;  // the cells the reader makes
   };
   const Case cases[] = {
-      {"one row of two cells", "{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row}", 2},
+      {"one row of two cells",
+       "{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row}", 2},
       {"a paragraph three tables deep",
        "{\\rtf1\\pard\\intbl\\itap3 deep\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}"
        "\\pard\\intbl\\itap2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}"
