@@ -22,14 +22,14 @@ class Stream;
 // readers hold their input in memory, and what they build from it is larger still. A document
 // opened from any file holds at most kMaxDocumentParagraphs paragraphs: an empty paragraph costs
 // about 160 bytes beside its text, and no document spends more than 4 GB on them. It holds at
-// most kMaxDocumentTableCells table cells as well: nested tables make cells with no paragraph of
-// their own (one RTF paragraph at nesting level 64 opens 64 tables), so the paragraph budget
-// does not bound them. A cell of a wide table costs about 4 KB with its paragraph, one of a nest
-// of one-cell tables twice that, its table and row included.
+// most kMaxDocumentTableCells table cells as well, on the same 4 GB: nested tables make cells
+// with no paragraph of their own (one RTF paragraph at nesting level 64 opens 64 tables), so the
+// paragraph budget does not bound them. A cell of a nest of one-cell tables costs about 8 KB,
+// its table and row included; one of a wide table about 4 KB with its paragraph.
 inline constexpr int64_t kMaxInputBytes = int64_t{512} << 20;
 inline constexpr int64_t kParagraphCost = 160;
 inline constexpr int64_t kMaxDocumentParagraphs = (int64_t{4} << 30) / kParagraphCost;
-inline constexpr int64_t kTableCellCost = 4096;
+inline constexpr int64_t kTableCellCost = 8192;
 inline constexpr int64_t kMaxDocumentTableCells = (int64_t{4} << 30) / kTableCellCost;
 
 class DocumentModelImporter {
