@@ -1127,24 +1127,30 @@ TEST_F(DocxImport, APartCutShortFailsTheLoadWithItsReason) {
   }
 }
 
+// What reading `body` answers with one of the reader's budgets lowered: the refusal, or nothing.
+std::u16string ErrorWithBudget(const std::string& body, void (Importer::*lower)(int64_t),
+                               int64_t budget) {
+  const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  AddDocumentFormatServices(*model);
+  Importer importer(*model, std::make_shared<OpenXmlDocumentImporterOptions>());
+  (importer.*lower)(budget);
+  MemoryStream stream(MakeDocx(body));
+  try {
+    importer.Import(&stream);
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return u"";
+}
+
 // The DOCX reader keeps the paragraph budget every reader has.
 TEST_F(DocxImport, ParagraphsBeyondTheBudgetEndTheRead) {
   const std::string body = "<w:p/><w:p/><w:p/>";
   for (const int64_t budget : {int64_t{2}, int64_t{3}}) {
-    const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
-    AddDocumentFormatServices(*model);
-    Importer importer(*model, std::make_shared<OpenXmlDocumentImporterOptions>());
-    importer.SetMaxParagraphCount(budget);
-    MemoryStream stream(MakeDocx(body));
-    std::u16string error;
-    try {
-      importer.Import(&stream);
-    } catch (const Exception& e) {
-      error = e.Message();
-    }
-    EXPECT_EQ(error, budget == 2 ? u"The document holds more than 2 paragraphs, more than a "
-                                   u"document can open."
-                                 : u"");
+    EXPECT_EQ(ErrorWithBudget(body, &Importer::SetMaxParagraphCount, budget),
+              budget == 2 ? u"The document holds more than 2 paragraphs, more than a "
+                            u"document can open."
+                          : u"");
   }
 }
 
@@ -1154,20 +1160,10 @@ TEST_F(DocxImport, TableCellsBeyondTheBudgetEndTheRead) {
       "<w:tbl><w:tr><w:tc><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl><w:p/></w:tc>"
       "<w:tc><w:p/></w:tc></w:tr></w:tbl><w:p/>";
   for (const int64_t budget : {int64_t{2}, int64_t{3}}) {
-    const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
-    AddDocumentFormatServices(*model);
-    Importer importer(*model, std::make_shared<OpenXmlDocumentImporterOptions>());
-    importer.SetMaxTableCellCount(budget);
-    MemoryStream stream(MakeDocx(body));
-    std::u16string error;
-    try {
-      importer.Import(&stream);
-    } catch (const Exception& e) {
-      error = e.Message();
-    }
-    EXPECT_EQ(error, budget == 2 ? u"The document holds more than 2 table cells, more than a "
-                                   u"document can open."
-                                 : u"");
+    EXPECT_EQ(ErrorWithBudget(body, &Importer::SetMaxTableCellCount, budget),
+              budget == 2 ? u"The document holds more than 2 table cells, more than a "
+                            u"document can open."
+                          : u"");
   }
 }
 

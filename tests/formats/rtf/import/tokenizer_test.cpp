@@ -221,6 +221,21 @@ TEST(RtfReader, ManyEmptyGroupsKeepNothingAlive) {
   EXPECT_EQ(ReadRtf(rtf).text, u"z");
 }
 
+// What reading `rtf` answers with one of the reader's budgets lowered: the refusal, or nothing.
+std::u16string ErrorWithBudget(std::string_view rtf, void (Importer::*lower)(int64_t),
+                               int64_t budget) {
+  auto model = DocumentModel::Create();
+  Importer importer(*model, std::make_shared<RtfDocumentImporterOptions>());
+  (importer.*lower)(budget);
+  MemoryStream stream(rtf);
+  try {
+    importer.Import(&stream);
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return u"";
+}
+
 // The budgets every reader shares: the input's size is checked before a byte is read, and a
 // paragraph beyond the paragraph budget ends the read, each with a sentence that names it.
 TEST(RtfReader, InputAndParagraphBudgetsRefuseWithTheirSentence) {
@@ -237,19 +252,11 @@ TEST(RtfReader, InputAndParagraphBudgetsRefuseWithTheirSentence) {
   EXPECT_EQ(huge.BytesRead(), 0u);
 
   for (const int64_t budget : {int64_t{3}, int64_t{4}}) {
-    auto target = DocumentModel::Create();
-    Importer counted(*target, std::make_shared<RtfDocumentImporterOptions>());
-    counted.SetMaxParagraphCount(budget);
-    MemoryStream stream(std::string_view("{\\rtf1 a\\par b\\par c\\par d\\par e}"));
-    std::u16string error;
-    try {
-      counted.Import(&stream);
-    } catch (const Exception& e) {
-      error = e.Message();
-    }
-    EXPECT_EQ(error, budget == 3 ? u"The document holds more than 3 paragraphs, more than a "
-                                   u"document can open."
-                                 : u"");
+    EXPECT_EQ(ErrorWithBudget("{\\rtf1 a\\par b\\par c\\par d\\par e}",
+                              &Importer::SetMaxParagraphCount, budget),
+              budget == 3 ? u"The document holds more than 3 paragraphs, more than a "
+                            u"document can open."
+                          : u"");
   }
 }
 
@@ -273,20 +280,11 @@ TEST(RtfReader, TableCellsBeyondTheBudgetEndTheRead) {
   for (const Case& c : cases) {
     for (const int64_t budget : {c.cells - 1, c.cells}) {
       SCOPED_TRACE(testing::Message() << c.name << ", budget " << budget);
-      auto model = DocumentModel::Create();
-      Importer importer(*model, std::make_shared<RtfDocumentImporterOptions>());
-      importer.SetMaxTableCellCount(budget);
-      MemoryStream stream(c.rtf);
-      std::u16string error;
-      try {
-        importer.Import(&stream);
-      } catch (const Exception& e) {
-        error = e.Message();
-      }
-      EXPECT_EQ(error, budget < c.cells ? u"The document holds more than " +
-                                              AsciiToUtf16(std::to_string(budget)) +
-                                              u" table cells, more than a document can open."
-                                        : u"");
+      EXPECT_EQ(ErrorWithBudget(c.rtf, &Importer::SetMaxTableCellCount, budget),
+                budget < c.cells
+                    ? u"The document holds more than " + AsciiToUtf16(std::to_string(budget)) +
+                          u" table cells, more than a document can open."
+                    : u"");
     }
   }
 }
