@@ -75,6 +75,25 @@ struct ReusePolicy {
   bool empty_after = false;
 };
 
+// For a target's LLVMFuzzerInitialize, which libFuzzer calls before it reads its flags: makes the
+// inputs the fuzzer makes up no longer than the `bytes` the target reads (ReusePolicy::bytes_read),
+// unless the command line sets -max_len itself. Without it the bound is the largest saved input's
+// size (31 KB for RTF), and the mutants of a large input all cost a full read while their bytes
+// past the bound only change what a later crossover copies in: a ten-minute RTF run went from
+// 520 to 260 inputs a second as its inputs grew. libFuzzer cuts longer saved inputs to the bound.
+inline void BoundMadeInputs(int* argc, char*** argv, size_t bytes) {
+  for (int i = 1; i < *argc; ++i)
+    if (std::string_view((*argv)[i]).starts_with("-max_len=")) return;
+  static std::string flag;
+  static std::vector<char*> args;
+  flag = "-max_len=" + std::to_string(bytes);
+  args.assign(*argv, *argv + *argc);
+  args.insert(args.begin() + 1, flag.data());
+  args.push_back(nullptr);
+  *argc = static_cast<int>(args.size()) - 1;
+  *argv = args.data();
+}
+
 inline int ReadIntoReusedModel(const uint8_t* data, size_t size, MakeModel make, ReadInput read,
                                ReusePolicy policy) {
 #ifdef QW_FUZZ_REPLAY
