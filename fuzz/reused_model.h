@@ -79,8 +79,8 @@ struct ReusePolicy {
 // inputs the fuzzer makes up no longer than the `bytes` the target reads (ReusePolicy::bytes_read),
 // unless the command line sets -max_len itself. Without it the bound is the largest saved input's
 // size (31 KB for RTF), and the mutants of a large input all cost a full read while their bytes
-// past the bound only change what a later crossover copies in: a ten-minute RTF run went from
-// 520 to 260 inputs a second as its inputs grew. libFuzzer cuts longer saved inputs to the bound.
+// past the bound only change what a later crossover copies in: a ten-minute RTF run made 260
+// inputs a second with that bound, 405 with 4 KB. libFuzzer cuts longer saved inputs to the bound.
 inline void BoundMadeInputs(int* argc, char*** argv, size_t bytes) {
   for (int i = 1; i < *argc; ++i)
     if (std::string_view((*argv)[i]).starts_with("-max_len=")) return;
