@@ -177,18 +177,17 @@ void TableConverter::PrepareTableProperties(Table& table) {
   if (AllRowsHaveSameFloatingPosition(table))
     properties.FloatingPosition().CopyFrom(table.Rows().front()->Properties().FloatingPosition());
   if (properties.PreferredWidth().Type() == WidthUnitType::Nil) {
-    properties.PreferredWidth().CopyFrom(WidthUnitInfo{.type = WidthUnitType::Auto, .value = 0});
+    properties.PreferredWidth().CopyFrom(WidthUnitInfo{WidthUnitType::Auto, 0});
   }
   if (!properties.UseLeftMargin() && !properties.UseRightMargin() && properties.UseHalfSpace()) {
-    const WidthUnitInfo half_space{.type = WidthUnitType::ModelUnits,
-                                   .value = properties.HalfSpace()};
+    const WidthUnitInfo half_space{WidthUnitType::ModelUnits, properties.HalfSpace()};
     properties.CellMargins().Left().CopyFrom(half_space);
     properties.CellMargins().Right().CopyFrom(half_space);
   }
   table.SetIndent(CalculateTableLeft(table));
   if (properties.TableIndent().Type() != WidthUnitType::ModelUnits) {
     properties.TableIndent().CopyFrom(
-        WidthUnitInfo{.type = WidthUnitType::ModelUnits, .value = CalculateTableIndent(table)});
+        WidthUnitInfo{WidthUnitType::ModelUnits, CalculateTableIndent(table)});
   }
 }
 
@@ -226,8 +225,7 @@ void TableConverter::PrepareRowGrid(TableRow& row, const TableGrid& grid,
   const int32_t grid_before = std::max(0, grid.BinarySearchLeft(row.ActualLeft()));
   properties.SetGridBefore(grid_before);
   if (properties.WidthBefore().Value() == 0 && grid_before > 0) {
-    properties.WidthBefore().CopyFrom(
-        WidthUnitInfo{.type = WidthUnitType::ModelUnits, .value = row.Offset()});
+    properties.WidthBefore().CopyFrom(WidthUnitInfo{WidthUnitType::ModelUnits, row.Offset()});
   }
   PlaceCells(row, grid, grid_before, layout);
 
@@ -237,25 +235,20 @@ void TableConverter::PrepareRowGrid(TableRow& row, const TableGrid& grid,
   const int32_t grid_after = Saturated(std::max<int64_t>(0, last - spans - grid_before));
   properties.SetGridAfter(grid_after);
   if (properties.WidthAfter().Value() != 0 || grid_after <= 0) return;
-  if (properties.WidthAfter().Type() == WidthUnitType::ModelUnits) {
-    int32_t width = 1;
-    if (const std::optional<int64_t> own = TotalCellWidth(row)) {
-      int64_t other = 0;
-      for (const TableRow* sibling : row.Table().Rows()) {
-        if (sibling == &row) continue;
-        if (const std::optional<int64_t> total = TotalCellWidth(*sibling))
-          if (*total > 0) other = std::max(other, *total);
-      }
-      width = Saturated(std::max<int64_t>(1, *own - other));
+  int32_t width = 1;
+  if (properties.WidthAfter().Type() != WidthUnitType::ModelUnits) {
+    width = Saturated(int64_t{grid[static_cast<size_t>(last)]} -
+                      grid[static_cast<size_t>(std::max(0, last - grid_after))]);
+  } else if (const std::optional<int64_t> own = TotalCellWidth(row)) {
+    int64_t other = 0;
+    for (const TableRow* sibling : row.Table().Rows()) {
+      if (sibling == &row) continue;
+      if (const std::optional<int64_t> total = TotalCellWidth(*sibling))
+        if (*total > 0) other = std::max(other, *total);
     }
-    properties.WidthAfter().CopyFrom(
-        WidthUnitInfo{.type = WidthUnitType::ModelUnits, .value = width});
-  } else {
-    properties.WidthAfter().CopyFrom(WidthUnitInfo{
-        .type = WidthUnitType::ModelUnits,
-        .value = Saturated(int64_t{grid[static_cast<size_t>(last)]} -
-                           grid[static_cast<size_t>(std::max(0, last - grid_after))])});
+    width = Saturated(std::max<int64_t>(1, *own - other));
   }
+  properties.WidthAfter().CopyFrom(WidthUnitInfo{WidthUnitType::ModelUnits, width});
 }
 
 void TableConverter::PlaceCells(TableRow& row, const TableGrid& grid, int32_t grid_before,
