@@ -80,10 +80,20 @@ void WordProcessingMLBaseExporter::ExportRunPropertiesCore(
     WriteWpStartElement("rFonts");
     WriteWpStringAttribute("ascii", name);
     WriteWpStringAttribute("hAnsi", name);
+    WriteWpStringAttribute("cs", name);
     WriteWpEndElement();
   }
-  if (Uses(properties, CharOption::UseFontBold)) WriteWpBoolValue("b", properties.FontBold());
-  if (Uses(properties, CharOption::UseFontItalic)) WriteWpBoolValue("i", properties.FontItalic());
+  // A run has one font, size, weight and slant for every script; a reader takes the complex-script
+  // ones (cs, bCs, iCs, szCs) for Arabic or Hebrew text, which would otherwise show in the
+  // defaults of the reader's own.
+  if (Uses(properties, CharOption::UseFontBold)) {
+    WriteWpBoolValue("b", properties.FontBold());
+    WriteWpBoolValue("bCs", properties.FontBold());
+  }
+  if (Uses(properties, CharOption::UseFontItalic)) {
+    WriteWpBoolValue("i", properties.FontItalic());
+    WriteWpBoolValue("iCs", properties.FontItalic());
+  }
   if (Uses(properties, CharOption::UseAllCaps)) WriteWpBoolValue("caps", properties.AllCaps());
   if (Uses(properties, CharOption::UseFontStrikeoutType)) {
     const StrikeoutType strike = properties.FontStrikeoutType();
@@ -94,8 +104,10 @@ void WordProcessingMLBaseExporter::ExportRunPropertiesCore(
   if (Uses(properties, CharOption::UseHidden)) WriteWpBoolValue("vanish", properties.Hidden());
   if (Uses(properties, CharOption::UseForeColor))
     WriteWpStringValue("color", ConvertColorToString(properties.ForeColor()));
-  if (Uses(properties, CharOption::UseDoubleFontSize))
+  if (Uses(properties, CharOption::UseDoubleFontSize)) {
     WriteWpIntValue("sz", properties.DoubleFontSize());
+    WriteWpIntValue("szCs", properties.DoubleFontSize());
+  }
 
   const bool use_type = Uses(properties, CharOption::UseFontUnderlineType);
   const bool use_color = Uses(properties, CharOption::UseUnderlineColor) &&

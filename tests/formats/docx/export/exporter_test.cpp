@@ -229,8 +229,9 @@ TEST_F(DocxExport, RunTextBecomesTextTabsAndBreaks) {
   }
 }
 
-// Character properties set on a run, as a table: the setter and the run's "rPr".
-TEST_F(DocxExport, RunPropertiesWriteWhatIsSetOnTheRun) {
+// Character properties set on a run, as a table: the setter and the run's "rPr". The font, size,
+// weight and slant are written for complex scripts as well: the run has one of each for all text.
+TEST_F(DocxExport, RunPropertiesWriteWhatIsSetOnTheRunForEveryScript) {
   struct Case {
     const char* name;
     std::function<void(CharacterProperties&)> set;
@@ -239,7 +240,7 @@ TEST_F(DocxExport, RunPropertiesWriteWhatIsSetOnTheRun) {
   const Case cases[] = {
       {"none", [](CharacterProperties&) {}, ""},
       {"bold off", [](CharacterProperties& p) { p.SetFontBold(false); },
-       "<w:rPr><w:b w:val=\"0\"/></w:rPr>"},
+       "<w:rPr><w:b w:val=\"0\"/><w:bCs w:val=\"0\"/></w:rPr>"},
       {"strike none", [](CharacterProperties& p) { p.SetFontStrikeoutType(StrikeoutType::None); },
        "<w:rPr><w:strike w:val=\"0\"/></w:rPr>"},
       {"double strike",
@@ -260,7 +261,7 @@ TEST_F(DocxExport, RunPropertiesWriteWhatIsSetOnTheRun) {
       {"underline colour only", [](CharacterProperties& p) { p.SetUnderlineColor(0xFF123456); },
        "<w:rPr><w:u w:color=\"123456\"/></w:rPr>"},
       {"size 10.5", [](CharacterProperties& p) { p.SetDoubleFontSize(21); },
-       "<w:rPr><w:sz w:val=\"21\"/></w:rPr>"},
+       "<w:rPr><w:sz w:val=\"21\"/><w:szCs w:val=\"21\"/></w:rPr>"},
       {"colour empty", [](CharacterProperties& p) { p.SetForeColor(0); },
        "<w:rPr><w:color w:val=\"auto\"/></w:rPr>"},
       {"red", [](CharacterProperties& p) { p.SetForeColor(0xFFFF0000); },
@@ -269,12 +270,12 @@ TEST_F(DocxExport, RunPropertiesWriteWhatIsSetOnTheRun) {
        "<w:rPr><w:vanish w:val=\"1\"/></w:rPr>"},
       {"font 32", [](CharacterProperties& p) { p.SetFontName(std::u16string(32, u'F')); },
        "<w:rPr><w:rFonts w:ascii=\"" + std::string(31, 'F') + "\" w:hAnsi=\"" +
-           std::string(31, 'F') + "\"/></w:rPr>"},
+           std::string(31, 'F') + "\" w:cs=\"" + std::string(31, 'F') + "\"/></w:rPr>"},
       {"font 31", [](CharacterProperties& p) { p.SetFontName(std::u16string(31, u'F')); },
        "<w:rPr><w:rFonts w:ascii=\"" + std::string(31, 'F') + "\" w:hAnsi=\"" +
-           std::string(31, 'F') + "\"/></w:rPr>"},
+           std::string(31, 'F') + "\" w:cs=\"" + std::string(31, 'F') + "\"/></w:rPr>"},
       {"font with a control", [](CharacterProperties& p) { p.SetFontName(u"A\x01rial"); },
-       "<w:rPr><w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\"/></w:rPr>"},
+       "<w:rPr><w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\"/></w:rPr>"},
       {"order",
        [](CharacterProperties& p) {
          p.SetScript(CharacterFormattingScript::Superscript);
@@ -282,8 +283,8 @@ TEST_F(DocxExport, RunPropertiesWriteWhatIsSetOnTheRun) {
          p.SetFontItalic(true);
          p.SetFontBold(true);
        },
-       "<w:rPr><w:b w:val=\"1\"/><w:i w:val=\"1\"/><w:sz w:val=\"24\"/>"
-       "<w:vertAlign w:val=\"superscript\"/></w:rPr>"},
+       "<w:rPr><w:b w:val=\"1\"/><w:bCs w:val=\"1\"/><w:i w:val=\"1\"/><w:iCs w:val=\"1\"/>"
+       "<w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/><w:vertAlign w:val=\"superscript\"/></w:rPr>"},
   };
   for (const Case& c : cases) {
     Load(u"x");
@@ -1048,7 +1049,8 @@ TEST_F(DocxExport, TableStylesWriteTheirRegionsAndReadBack) {
   const std::string part = Part(package, "word/styles.xml");
   const size_t region = part.find("<w:tblStylePr w:type=\"firstRow\">");
   ASSERT_NE(region, std::string::npos);
-  EXPECT_NE(part.find("<w:rPr><w:b w:val=\"1\"/></w:rPr>", region), std::string::npos);
+  EXPECT_NE(part.find("<w:rPr><w:b w:val=\"1\"/><w:bCs w:val=\"1\"/></w:rPr>", region),
+            std::string::npos);
   EXPECT_NE(part.find("w:fill=\"336699\"", region), std::string::npos);
   // Only the region the style has is written.
   EXPECT_EQ(part.find("w:type=\"lastRow\""), std::string::npos);
