@@ -165,9 +165,8 @@ void ContentExporter::ExportDefaultProperties() {
     if (color != 0 && color != kTransparentWhite && color != 0xFF000000)
       helper_->GetColorIndex(0xFF000000);
     character_properties_exporter_.ExportCharacterProperties(
-        defaults.Info(), defaults.Options(), {.color_only_when_not_automatic = true});
-    // A reader takes a default group without a size as 10 points: 12 points must be said.
-    if (defaults.Info().double_font_size == 24) builder_->WriteCommand("\\fs", 24);
+        defaults.Info(), defaults.Options(),
+        {.color_only_when_not_automatic = true, .size_even_when_implied = true});
     helper_->SetDefaultCharacterProperties(builder_->RtfContent().ToString());
   }
   if (!helper_->DefaultParagraphProperties()) {

@@ -275,6 +275,8 @@ class CharacterPropertiesExporter : public PropertiesExporter {
     bool color_only_when_not_automatic = false;
     bool size_only_when_set = false;
     bool font_only_when_set = false;
+    // The size even at 12 points: a reader takes a default group without a size as 10 points.
+    bool size_even_when_implied = false;
     // What a reader gives each value left unsaid, where not \plain's: the values of the text's
     // styles (StyleCharacterValues), or of the style a style is based on.
     const MergedCharacterProperties* styles = nullptr;
@@ -285,6 +287,17 @@ class CharacterPropertiesExporter : public PropertiesExporter {
                                      const MergedCharacterProperties* styles);
 
  private:
+  // A run has one font, size, weight and slant for all of its text. Other readers take the
+  // associated ones (\af, \afs, \ab, \ai after \rtlch) for Arabic or Hebrew text, and without
+  // them show it in their own defaults: the values written for the run are said for complex
+  // scripts too (our reader skips them).
+  struct ComplexScriptValues {
+    std::optional<bool> bold;
+    std::optional<bool> italic;
+    std::optional<int32_t> font_index;
+    std::optional<int32_t> double_size;
+  };
+  void WriteComplexScriptValues(const ComplexScriptValues& values);
   void ExportCommonProperties(const CharacterFormattingInfo& info,
                               const CharacterFormattingOptions* used, Checks checks);
   void WriteValuesLeftToTheStyles(const CharacterFormattingInfo& info,

@@ -334,7 +334,7 @@ bool CharacterPropertiesExporter::WritesSize(const CharacterFormattingInfo& info
   // 12 points goes without saying only where the document's default size is 12 points too:
   // other readers give text after \plain the default group's size.
   const bool size_is_implied =
-      info.double_font_size == 24 &&
+      !checks.size_even_when_implied && info.double_font_size == 24 &&
       CustomModel().DefaultCharacterProperties().Info().Info().double_font_size == 24;
   return write_size && !size_is_implied;
 }
@@ -355,13 +355,17 @@ void CharacterPropertiesExporter::WriteValuesLeftToTheStyles(const CharacterForm
   Builder& builder = RtfBuilder();
   const auto write_off = [&](O option, bool CharacterFormattingInfo::*field,
                              std::string_view keyword) {
-    if (!(info.*field) && differs(option, field)) builder.WriteCommand(keyword, 0);
+    const bool off = !(info.*field) && differs(option, field);
+    if (off) builder.WriteCommand(keyword, 0);
+    return off;
   };
+  ComplexScriptValues complex;
   write_off(O::UseNoProof, &CharacterFormattingInfo::no_proof, "\\noproof");
   write_off(O::UseAllCaps, &CharacterFormattingInfo::all_caps, "\\caps");
   write_off(O::UseHidden, &CharacterFormattingInfo::hidden, "\\v");
-  write_off(O::UseFontBold, &CharacterFormattingInfo::font_bold, "\\b");
-  write_off(O::UseFontItalic, &CharacterFormattingInfo::font_italic, "\\i");
+  if (write_off(O::UseFontBold, &CharacterFormattingInfo::font_bold, "\\b")) complex.bold = false;
+  if (write_off(O::UseFontItalic, &CharacterFormattingInfo::font_italic, "\\i"))
+    complex.italic = false;
   if (info.font_strikeout_type == StrikeoutType::None &&
       differs(O::UseFontStrikeoutType, &CharacterFormattingInfo::font_strikeout_type))
     builder.WriteCommand("\\strike", 0);
@@ -376,11 +380,16 @@ void CharacterPropertiesExporter::WriteValuesLeftToTheStyles(const CharacterForm
     builder.WriteCommand("\\ulnone");
   }
   if (options.GetValue(O::UseFontName) && !FontNamesEqual(given.font_name, info.font_name) &&
-      !WritesFont(info, used, checks))
-    builder.WriteCommand("\\f", Helper().GetFontNameIndex(info.font_name));
+      !WritesFont(info, used, checks)) {
+    complex.font_index = Helper().GetFontNameIndex(info.font_name);
+    builder.WriteCommand("\\f", *complex.font_index);
+  }
   if (differs(O::UseDoubleFontSize, &CharacterFormattingInfo::double_font_size) &&
-      !WritesSize(info, used, checks))
+      !WritesSize(info, used, checks)) {
+    complex.double_size = info.double_font_size;
     builder.WriteCommand("\\fs", info.double_font_size);
+  }
+  WriteComplexScriptValues(complex);
   if (!color_written && options.GetValue(O::UseForeColor) &&
       !IsEmptyOrTransparent(given.fore_color))
     builder.WriteCommand("\\cf", 0);
@@ -415,9 +424,30 @@ void CharacterPropertiesExporter::ExportCommonProperties(const CharacterFormatti
     const auto type = static_cast<size_t>(info.font_underline_type);
     if (type < std::size(kUnderlineKeywords)) builder.WriteCommand(kUnderlineKeywords[type]);
   }
-  if (WritesFont(info, used, checks))
-    builder.WriteCommand("\\f", Helper().GetFontNameIndex(info.font_name));
-  if (WritesSize(info, used, checks)) builder.WriteCommand("\\fs", info.double_font_size);
+  ComplexScriptValues complex;
+  if (info.font_bold) complex.bold = true;
+  if (info.font_italic) complex.italic = true;
+  if (WritesFont(info, used, checks)) {
+    complex.font_index = Helper().GetFontNameIndex(info.font_name);
+    builder.WriteCommand("\\f", *complex.font_index);
+  }
+  if (WritesSize(info, used, checks)) {
+    complex.double_size = info.double_font_size;
+    builder.WriteCommand("\\fs", info.double_font_size);
+  }
+  WriteComplexScriptValues(complex);
+}
+
+void CharacterPropertiesExporter::WriteComplexScriptValues(const ComplexScriptValues& values) {
+  if (!values.bold && !values.italic && !values.font_index && !values.double_size) return;
+  Builder& builder = RtfBuilder();
+  // \ltrch after them: the text that follows is said left to right as before.
+  builder.WriteCommand("\\rtlch");
+  if (values.bold) WriteBoolKeyword("\\ab", *values.bold);
+  if (values.italic) WriteBoolKeyword("\\ai", *values.italic);
+  if (values.font_index) builder.WriteCommand("\\af", *values.font_index);
+  if (values.double_size) builder.WriteCommand("\\afs", *values.double_size);
+  builder.WriteCommand("\\ltrch");
 }
 
 // --- Tables -------------------------------------------------------------------------------------

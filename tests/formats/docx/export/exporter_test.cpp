@@ -1036,7 +1036,7 @@ TEST(DocxVmlNumbers, SevenSignificantDigitsAndAFullStop) {
 }
 
 // Style names as written, as a table: the name in the model, the options, and the markup.
-TEST_F(DocxExport, TableStylesWriteTheirRegionsAndReadBack) {
+TEST_F(DocxExport, TableStylesWriteTheirRegionsForEveryScriptAndReadBack) {
   Load(u"x");
   TableStyleCollection& styles = TableStylesOf(*model_);
   const int32_t index = styles.Add(std::make_unique<TableStyle>(model_.get(), nullptr, u"Banded"));

@@ -77,13 +77,15 @@ TEST_F(RtfWriter, EmptyDocumentHeader) {
   EXPECT_EQ(out.back(), '}');
 }
 
-TEST_F(RtfWriter, BodyPieces) {
+// A run's font, size, bold and italic are said for complex scripts as well (after \rtlch), which
+// other readers take for Arabic or Hebrew text; ours skips them.
+TEST_F(RtfWriter, BodyPiecesWithCharacterValuesForComplexScriptsToo) {
   struct Case {
     const char* rtf;
     const char* expected;
   };
   const Case cases[] = {
-      {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}\\pard{\\b Hi}\\par}", "{\\b\\cf0 Hi}"},
+      {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}\\pard{\\b Hi}\\par}", "{\\b\\rtlch\\ab\\ltrch\\cf0 Hi}"},
       {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}\\pard Hi\\par}", "\\pard\\plain\\ql"},
       {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\colortbl;\\red255\\green0\\blue0;}{\\cf1 x}\\par}",
        "\\red255\\green0\\blue0;}"},
@@ -100,10 +102,11 @@ TEST_F(RtfWriter, BodyPieces) {
       {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\fs22 x}\\par}", "\\fs22"},
       // 12 points is written where the document's default size is another one, in text and in
       // styles: other readers give text after \\plain the default group's size.
-      {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\*\\defchp \\fs22}{\\fs24 x}\\par}", "\\fs24\\cf0 x}"},
+      {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\*\\defchp \\fs22}{\\fs24 x}\\par}",
+       "\\fs24\\rtlch\\afs24\\ltrch\\cf0 x}"},
       {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\*\\defchp \\fs22}{\\stylesheet{\\fs22 Normal;}"
        "{\\s1\\sbasedon0\\fs24 Big;}}\\pard\\s1 x\\par}",
-       "\\fs24 Big;}"},
+       "\\fs24\\rtlch\\afs24\\ltrch Big;}"},
       {"{\\rtf1{\\fonttbl{\\f0 Calibri;}{\\f1\\fcharset2 Wingdings;}}{\\f1 x}\\par}",
        "\\fcharset2 Wingdings;}"},  // the name read as ANSI text, the set written back
       {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\*\\docvar {X}{5}}x\\par}", "{\\*\\docvar{X}{5}}"},
@@ -176,31 +179,36 @@ TEST_F(RtfWriter, StylesNumberedWithTheirParents) {
 // A reader gives text after \plain the values of its styles where they give one: the writer says
 // each value of a run, a mark or a style that \plain's default shares but its styles (or the style
 // it is based on) do not, and the document comes back as it was.
-TEST_F(RtfWriter, ValuesThatDifferFromTheStylesAreWrittenAndComeBack) {
+TEST_F(RtfWriter, ValuesThatDifferFromTheStylesAreWrittenForEveryScriptAndComeBack) {
   struct Case {
     const char* styles;
     const char* body;
     const char* expected;
   };
   const Case cases[] = {
-      {"{\\s1\\sbasedon0\\b Loud;}", "\\pard\\plain\\s1{\\b0 x}\\par", "{\\b0\\cf0 x}"},
+      {"{\\s1\\sbasedon0\\b Loud;}", "\\pard\\plain\\s1{\\b0 x}\\par",
+       "{\\b0\\rtlch\\ab0\\ltrch\\cf0 x}"},
       {"{\\s1\\sbasedon0\\i\\caps\\v\\noproof Loud;}",
-       "\\pard\\plain\\s1{\\i0\\caps0\\v0\\noproof0 x}\\par", "{\\noproof0\\caps0\\v0\\i0\\cf0 x}"},
+       "\\pard\\plain\\s1{\\i0\\caps0\\v0\\noproof0 x}\\par",
+       "{\\noproof0\\caps0\\v0\\i0\\rtlch\\ai0\\ltrch\\cf0 x}"},
       {"{\\s1\\sbasedon0\\strike\\super\\ul Loud;}",
        "\\pard\\plain\\s1{\\strike0\\nosupersub\\ulnone x}\\par", "\\strike0\\nosupersub\\ulnone"},
       {"{\\s1\\sbasedon0\\ulw Loud;}", "\\pard\\plain\\s1{\\ulw0\\uld x}\\par", "\\ulw0\\uld"},
-      {"{\\s1\\sbasedon0\\f1 Loud;}", "\\pard\\plain\\s1{\\f0 x}\\par", "{\\f0\\cf0 x}"},
-      {"{\\s1\\sbasedon0\\fs20 Small;}", "\\pard\\plain\\s1{\\fs24 x}\\par", "{\\fs24\\cf0 x}"},
+      {"{\\s1\\sbasedon0\\f1 Loud;}", "\\pard\\plain\\s1{\\f0 x}\\par",
+       "{\\f0\\rtlch\\af0\\ltrch\\cf0 x}"},
+      {"{\\s1\\sbasedon0\\fs20 Small;}", "\\pard\\plain\\s1{\\fs24 x}\\par",
+       "{\\fs24\\rtlch\\afs24\\ltrch\\cf0 x}"},
       {"{\\s1\\sbasedon0\\cf1 Red;}", "\\pard\\plain\\s1{\\cf1 x}\\cf0\\par", "\\cf0\\par"},
       {"{\\s1\\sbasedon0\\chcbpat1\\ulc1 Marked;}",
        "\\pard\\plain\\s1{\\chcbpat0\\ulc0\\ul x}\\par", "\\ulc0"},
       // The character style of the run counts first.
-      {"{\\*\\cs10\\b Strong;}", "\\pard\\plain{\\cs10\\b0 x}\\par", "{\\b0\\cf0\\cs"},
+      {"{\\*\\cs10\\b Strong;}", "\\pard\\plain{\\cs10\\b0 x}\\par",
+       "{\\b0\\rtlch\\ab0\\ltrch\\cf0\\cs"},
       // A style based on another says what it does not share with it.
       {"{\\s1\\sbasedon0\\b\\f1\\fs20 Loud;}{\\s2\\sbasedon1\\b0\\f0\\fs24 Quiet;}",
-       "\\pard\\plain\\s2 x\\par", "\\b0\\f0\\fs24 Quiet;}"},
+       "\\pard\\plain\\s2 x\\par", "\\b0\\f0\\fs24\\rtlch\\ab0\\af0\\afs24\\ltrch Quiet;}"},
       {"{\\*\\cs10\\b Strong;}{\\*\\cs11\\sbasedon10\\b0 Weak;}", "\\pard\\plain{\\cs11 x}\\par",
-       "\\b0 Weak;}"},
+       "\\b0\\rtlch\\ab0\\ltrch Weak;}"},
   };
   for (const Case& c : cases) {
     const std::string rtf =
@@ -498,7 +506,7 @@ TEST_F(RtfWriter, TableAndObjectDetails) {
 
 // Words the writer gives for small documents read from RTF: what it must write, and what it must
 // leave out.
-TEST_F(RtfWriter, HeaderBodyAndKeywordCases) {
+TEST_F(RtfWriter, HeaderBodyAndKeywordCasesWithComplexScriptValues) {
   struct Case {
     const char* name;
     std::string rtf;
@@ -528,7 +536,8 @@ TEST_F(RtfWriter, HeaderBodyAndKeywordCases) {
        "{\\f2 arial;}}", "Arial;"},
       {"docvar once", head + "}{\\*\\docvar {X}{5}}x\\par}", "{\\*\\docvar{X}{5}}", nullptr},
       {"section break", head + "}a\\sect b\\par}", "\\sect", nullptr},
-      {"bold italic in the default size", head + "}{\\b\\i x}\\par}", "{\\b\\i\\cf0 x}", nullptr},
+      {"bold italic in the default size", head + "}{\\b\\i x}\\par}",
+       "{\\b\\i\\rtlch\\ab\\ai\\ltrch\\cf0 x}", nullptr},
       {"triple spacing", head + "}\\pard\\sl720\\slmult1 x\\par}", "\\sl720\\slmult1", nullptr},
       {"outline level of body text", head + "}\\pard\\outlinelevel9 x\\par}", nullptr,
        "\\outlinelevel"},
