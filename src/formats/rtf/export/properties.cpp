@@ -573,7 +573,8 @@ void ParagraphPropertiesExporter::WriteIndentsAndSpacing(const ParagraphFormatti
   if (info.after_auto_spacing) builder.WriteCommand("\\saauto", 1);
   if (info.keep_with_next) builder.WriteCommand("\\keepn", 1);
   if (info.keep_lines_together) builder.WriteCommand("\\keep", 1);
-  if (!info.widow_orphan_control) builder.WriteCommand("\\nowidctlpar");
+  // Said either way: other readers give a paragraph without \widctlpar no widow control.
+  builder.WriteCommand(info.widow_orphan_control ? "\\widctlpar" : "\\nowidctlpar");
   if (info.outline_level >= 1 && info.outline_level <= 9)
     builder.WriteCommand("\\outlinelevel", info.outline_level - 1);
   if (!IsEmptyOrTransparent(info.back_color))

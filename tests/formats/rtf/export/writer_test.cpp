@@ -162,18 +162,23 @@ TEST_F(RtfWriter, TablesNestedAndPlain) {
   EXPECT_NE(nested.find("{\\*\\nesttableprops\\trowd"), std::string::npos) << nested;
 }
 
-TEST_F(RtfWriter, StylesNumberedWithTheirParents) {
+TEST_F(RtfWriter, StylesNumberedWithTheirParentsSayTheirWidowControl) {
   const std::string out = Written(
       "{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\stylesheet{Normal;}{\\s1 Base;}{\\s2\\sbasedon1 Child;}"
       "{\\*\\cs3 Str\\{ong;}}\\pard\\s2 x\\par}");
   // Single spacing and no spacing after are written: \defpap gives the model's 1.15 lines and
   // 10 points after, which readers that take it would give every paragraph of these styles.
-  EXPECT_NE(out.find("{\\*\\defpap \\sl276\\slmult1\\sa200}"), std::string::npos) << out;
-  EXPECT_NE(out.find("{\\ql\\sl240\\slmult1\\sa0 Normal;}"), std::string::npos) << out;
-  EXPECT_NE(out.find("{\\s1\\sbasedon0\\ql\\sl240\\slmult1\\sa0 Base;}"), std::string::npos) << out;
-  EXPECT_NE(out.find("{\\s2\\sbasedon1\\ql\\sl240\\slmult1\\sa0 Child;}"), std::string::npos)
+  // Widow control is said as well: other readers take a paragraph without it as having none.
+  EXPECT_NE(out.find("{\\*\\defpap \\widctlpar\\sl276\\slmult1\\sa200}"), std::string::npos) << out;
+  EXPECT_NE(out.find("{\\ql\\widctlpar\\sl240\\slmult1\\sa0 Normal;}"), std::string::npos) << out;
+  EXPECT_NE(out.find("{\\s1\\sbasedon0\\ql\\widctlpar\\sl240\\slmult1\\sa0 Base;}"),
+            std::string::npos)
       << out;
-  EXPECT_NE(out.find("\\pard\\plain\\s2\\ql\\sl240\\slmult1\\sa0"), std::string::npos) << out;
+  EXPECT_NE(out.find("{\\s2\\sbasedon1\\ql\\widctlpar\\sl240\\slmult1\\sa0 Child;}"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\\pard\\plain\\s2\\ql\\widctlpar\\sl240\\slmult1\\sa0"), std::string::npos)
+      << out;
 }
 
 // A reader gives text after \plain the values of its styles where they give one: the writer says
