@@ -298,11 +298,14 @@ class CharacterPropertiesExporter : public PropertiesExporter {
     std::optional<int32_t> double_size;
   };
   void WriteComplexScriptValues(const ComplexScriptValues& values);
+  // These two say the Latin values and gather their complex-script twins into `complex`, which
+  // their caller writes once.
   void ExportCommonProperties(const CharacterFormattingInfo& info,
-                              const CharacterFormattingOptions* used, Checks checks);
+                              const CharacterFormattingOptions* used, Checks checks,
+                              ComplexScriptValues& complex);
   void WriteValuesLeftToTheStyles(const CharacterFormattingInfo& info,
                                   const CharacterFormattingOptions* used, Checks checks,
-                                  bool color_written);
+                                  bool color_written, ComplexScriptValues& complex);
   bool WritesFont(const CharacterFormattingInfo& info, const CharacterFormattingOptions* used,
                   Checks checks);
   bool WritesSize(const CharacterFormattingInfo& info, const CharacterFormattingOptions* used,

@@ -292,8 +292,10 @@ void CharacterPropertiesExporter::ExportCharacterProperties(const CharacterForma
   AlphaColor fore = info.fore_color == kTransparentWhite ? 0 : info.fore_color;
   if (fore != 0) fore = ExportHelper::BlendWithWhite(fore);
   const bool write_color = !checks.color_only_when_not_automatic || fore != 0;
-  WriteValuesLeftToTheStyles(info, &used, checks, write_color);
-  ExportCommonProperties(info, &used, checks);
+  ComplexScriptValues complex;
+  WriteValuesLeftToTheStyles(info, &used, checks, write_color, complex);
+  ExportCommonProperties(info, &used, checks, complex);
+  WriteComplexScriptValues(complex);
   Builder& builder = RtfBuilder();
   if (write_color) builder.WriteCommand("\\cf", Helper().GetColorIndex(fore));
   if (!IsEmptyOrTransparent(info.back_color)) {
@@ -311,8 +313,10 @@ void CharacterPropertiesExporter::ExportCharacterProperties(const CharacterForma
 void CharacterPropertiesExporter::ExportParagraphMarkProperties(
     const CharacterFormattingInfo& info, const MergedCharacterProperties* styles) {
   const bool write_color = !IsEmptyOrTransparent(info.fore_color);
-  WriteValuesLeftToTheStyles(info, nullptr, {.styles = styles}, write_color);
-  ExportCommonProperties(info, nullptr, {});
+  ComplexScriptValues complex;
+  WriteValuesLeftToTheStyles(info, nullptr, {.styles = styles}, write_color, complex);
+  ExportCommonProperties(info, nullptr, {}, complex);
+  WriteComplexScriptValues(complex);
   if (write_color)
     RtfBuilder().WriteCommand(
         "\\cf", Helper().GetColorIndex(ExportHelper::BlendWithWhite(info.fore_color)));
@@ -344,7 +348,8 @@ bool CharacterPropertiesExporter::WritesSize(const CharacterFormattingInfo& info
 // the other keywords (\ulw0 turns the underline off as well).
 void CharacterPropertiesExporter::WriteValuesLeftToTheStyles(const CharacterFormattingInfo& info,
                                                              const CharacterFormattingOptions* used,
-                                                             Checks checks, bool color_written) {
+                                                             Checks checks, bool color_written,
+                                                             ComplexScriptValues& complex) {
   if (!checks.styles) return;
   const CharacterFormattingInfo& given = checks.styles->Info();
   const CharacterFormattingOptions options = checks.styles->Options();
@@ -359,7 +364,6 @@ void CharacterPropertiesExporter::WriteValuesLeftToTheStyles(const CharacterForm
     if (off) builder.WriteCommand(keyword, 0);
     return off;
   };
-  ComplexScriptValues complex;
   write_off(O::UseNoProof, &CharacterFormattingInfo::no_proof, "\\noproof");
   write_off(O::UseAllCaps, &CharacterFormattingInfo::all_caps, "\\caps");
   write_off(O::UseHidden, &CharacterFormattingInfo::hidden, "\\v");
@@ -389,7 +393,6 @@ void CharacterPropertiesExporter::WriteValuesLeftToTheStyles(const CharacterForm
     complex.double_size = info.double_font_size;
     builder.WriteCommand("\\fs", info.double_font_size);
   }
-  WriteComplexScriptValues(complex);
   if (!color_written && options.GetValue(O::UseForeColor) &&
       !IsEmptyOrTransparent(given.fore_color))
     builder.WriteCommand("\\cf", 0);
@@ -407,7 +410,8 @@ void CharacterPropertiesExporter::WriteValuesLeftToTheStyles(const CharacterForm
 
 void CharacterPropertiesExporter::ExportCommonProperties(const CharacterFormattingInfo& info,
                                                          const CharacterFormattingOptions* used,
-                                                         Checks checks) {
+                                                         Checks checks,
+                                                         ComplexScriptValues& complex) {
   Builder& builder = RtfBuilder();
   if (info.no_proof) builder.WriteCommand("\\noproof");
   if (info.all_caps) builder.WriteCommand("\\caps");
@@ -424,7 +428,6 @@ void CharacterPropertiesExporter::ExportCommonProperties(const CharacterFormatti
     const auto type = static_cast<size_t>(info.font_underline_type);
     if (type < std::size(kUnderlineKeywords)) builder.WriteCommand(kUnderlineKeywords[type]);
   }
-  ComplexScriptValues complex;
   if (info.font_bold) complex.bold = true;
   if (info.font_italic) complex.italic = true;
   if (WritesFont(info, used, checks)) {
@@ -435,7 +438,6 @@ void CharacterPropertiesExporter::ExportCommonProperties(const CharacterFormatti
     complex.double_size = info.double_font_size;
     builder.WriteCommand("\\fs", info.double_font_size);
   }
-  WriteComplexScriptValues(complex);
 }
 
 void CharacterPropertiesExporter::WriteComplexScriptValues(const ComplexScriptValues& values) {
