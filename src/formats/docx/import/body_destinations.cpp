@@ -237,6 +237,9 @@ DestinationPtr OnFonts(Importer& importer, XmlReader& reader) {
     // The document defaults always name a font once they have rFonts.
     importer.RunFormatting().SetFontName(u"Calibri");
   }
+  const std::optional<std::string> complex_script_name = importer.ReadAttribute(reader, "cs");
+  if (complex_script_name && !complex_script_name->empty())
+    importer.RunComplexScriptFormatting().font_name = Utf8ToUtf16(*complex_script_name);
   return nullptr;
 }
 

@@ -449,6 +449,7 @@ void Importer::SetRunCharacterStyleIndex(int32_t index) {
 }
 
 void Importer::ComplexScriptFormatting::Inherit(const ComplexScriptFormatting& base) {
+  if (!font_name) font_name = base.font_name;
   if (!double_size) double_size = base.double_size;
   if (!bold) bold = base.bold;
   if (!italic) italic = base.italic;
@@ -498,6 +499,7 @@ void Importer::ApplyRunComplexScriptFormatting() {
     run.Inherit(it->second);
   if (!run.complex_script.value_or(false)) return;
   CharacterFormattingBase& formatting = position_->CharacterFormatting();
+  if (run.font_name) formatting.SetFontName(*run.font_name);
   // Half-points, held to what the model can show, as sz is.
   if (run.double_size && *run.double_size > 0)
     formatting.SetDoubleFontSize(std::min(*run.double_size, 3276));

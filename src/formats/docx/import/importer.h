@@ -170,10 +170,12 @@ class Importer : public DocumentModelImporter {
   void ResetRunFormatting();
   void SetRunCharacterStyleIndex(int32_t index);
 
-  // The complex-script words of an rPr (szCs, bCs, iCs) and whether it marks its text right to
-  // left or complex script (rtl, cs). The model has one size, weight and slant per run: a run so
-  // marked shows these in place of sz, b and i, as Word shows them for its text.
+  // The complex-script words of an rPr (rFonts cs, szCs, bCs, iCs) and whether it marks its text
+  // right to left or complex script (rtl, cs). The model has one font, size, weight and slant per
+  // run: a run so marked shows these in place of ascii, sz, b and i, as Word shows them for its
+  // text.
   struct ComplexScriptFormatting {
+    std::optional<std::u16string> font_name;
     std::optional<int32_t> double_size;
     std::optional<bool> bold;
     std::optional<bool> italic;
@@ -186,7 +188,7 @@ class Importer : public DocumentModelImporter {
   // The record read for a target (a style's formatting), taken away; empty when none was read.
   ComplexScriptFormatting TakeComplexScriptFormatting(const ICharacterProperties& target);
   // When the run's rPr, its character style, paragraph style or the defaults mark it complex
-  // script, the run takes the complex-script size, bold and italic found the same way.
+  // script, the run takes the complex-script font, size, bold and italic found the same way.
   void ApplyRunComplexScriptFormatting();
 
   // Styles by their id, the first of equal ids found; -1 when unknown.

@@ -269,13 +269,16 @@ TEST_F(DocxStructures, ParagraphStylesMatchByNameAndResolveLaterReferences) {
   EXPECT_EQ(model.StyleLinks().GetLinkedParagraphStyle(child_char), child);
 }
 
-// A run marked right to left or complex script shows its complex-script size, bold and italic
-// (szCs, bCs, iCs), found through its rPr, its character style, its paragraph style and the
-// defaults; another run keeps sz, b and i. A size of 8 points for Latin text and 15 for Arabic
-// laid Arabic text out at 8.
-TEST_F(DocxStructures, ComplexScriptRunsTakeTheirComplexScriptSizeAndWeightAsTable) {
+// A run marked right to left or complex script shows its complex-script font, size, bold and
+// italic (rFonts cs, szCs, bCs, iCs), found through its rPr, its character style, its paragraph
+// style and the defaults; another run keeps ascii, sz, b and i. A size of 8 points for Latin text
+// and 15 for Arabic laid Arabic text out at 8, and Arabic in "Traditional Arabic" beside Latin in
+// Times New Roman came out in Times New Roman.
+TEST_F(DocxStructures, ComplexScriptRunsTakeTheirComplexScriptFontSizeAndWeightAsTable) {
   const std::string styles =
-      "<w:docDefaults><w:rPrDefault><w:rPr><w:szCs w:val=\"22\"/></w:rPr></w:rPrDefault>"
+      "<w:docDefaults><w:rPrDefault><w:rPr>"
+      "<w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" "
+      "w:cs=\"Traditional Arabic\"/><w:szCs w:val=\"22\"/></w:rPr></w:rPrDefault>"
       "</w:docDefaults>"
       "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\">"
       "<w:name w:val=\"Normal\"/><w:rPr><w:szCs w:val=\"26\"/></w:rPr></w:style>"
@@ -285,32 +288,45 @@ TEST_F(DocxStructures, ComplexScriptRunsTakeTheirComplexScriptSizeAndWeightAsTab
       "<w:basedOn w:val=\"Base\"/><w:rPr><w:rtl/></w:rPr></w:style>"
       "<w:style w:type=\"paragraph\" w:styleId=\"Plain\"><w:name w:val=\"Plain\"/></w:style>"
       "<w:style w:type=\"character\" w:styleId=\"Strong\"><w:name w:val=\"Strong\"/>"
-      "<w:rPr><w:b/><w:bCs/><w:szCs w:val=\"40\"/></w:rPr></w:style>";
+      "<w:rPr><w:rFonts w:cs=\"Arial\"/><w:b/><w:bCs/><w:szCs w:val=\"40\"/></w:rPr></w:style>";
   const struct {
     const char* name;
     std::string paragraph_properties;
     std::string run_properties;
+    std::u16string font;
     int32_t double_size;
     bool bold;
     bool italic;
   } cases[] = {
-      {"latin run", "", "<w:sz w:val=\"16\"/><w:szCs w:val=\"24\"/>", 16, false, false},
-      {"rtl run", "", "<w:sz w:val=\"16\"/><w:szCs w:val=\"24\"/><w:rtl/>", 24, false, false},
-      {"cs run", "", "<w:sz w:val=\"16\"/><w:szCs w:val=\"24\"/><w:cs/>", 24, false, false},
-      {"rtl off", "", "<w:sz w:val=\"16\"/><w:szCs w:val=\"24\"/><w:rtl w:val=\"0\"/>", 16, false,
-       false},
-      {"size from the default paragraph style", "", "<w:rtl/>", 26, false, false},
-      {"size from the defaults", "<w:pStyle w:val=\"Plain\"/>", "<w:rtl/>", 22, false, false},
-      {"size from the paragraph style's parent", "<w:pStyle w:val=\"Base\"/>", "<w:rtl/>", 30,
+      {"latin run", "", "<w:sz w:val=\"16\"/><w:szCs w:val=\"24\"/>", u"Times New Roman", 16,
        false, false},
-      {"marked by the paragraph style", "<w:pStyle w:val=\"Arabic\"/>", "", 30, false, false},
-      {"latin text of the paragraph style", "<w:pStyle w:val=\"Base\"/>", "", 16, false, false},
-      {"bold and italic", "", "<w:b/><w:bCs/><w:iCs/><w:rtl/>", 26, true, true},
-      {"bold for latin only", "", "<w:b/><w:bCs w:val=\"0\"/><w:rtl/>", 26, false, false},
-      {"character style", "", "<w:rStyle w:val=\"Strong\"/><w:rtl/>", 40, true, false},
-      {"run over its character style", "",
-       "<w:rStyle w:val=\"Strong\"/><w:bCs w:val=\"0\"/><w:szCs w:val=\"18\"/><w:rtl/>", 18, false,
+      {"rtl run", "", "<w:sz w:val=\"16\"/><w:szCs w:val=\"24\"/><w:rtl/>", u"Traditional Arabic",
+       24, false, false},
+      {"cs run", "", "<w:sz w:val=\"16\"/><w:szCs w:val=\"24\"/><w:cs/>", u"Traditional Arabic",
+       24, false, false},
+      {"rtl off", "", "<w:sz w:val=\"16\"/><w:szCs w:val=\"24\"/><w:rtl w:val=\"0\"/>",
+       u"Times New Roman", 16, false, false},
+      {"size from the default paragraph style", "", "<w:rtl/>", u"Traditional Arabic", 26, false,
        false},
+      {"size from the defaults", "<w:pStyle w:val=\"Plain\"/>", "<w:rtl/>", u"Traditional Arabic",
+       22, false, false},
+      {"size from the paragraph style's parent", "<w:pStyle w:val=\"Base\"/>", "<w:rtl/>",
+       u"Traditional Arabic", 30, false, false},
+      {"marked by the paragraph style", "<w:pStyle w:val=\"Arabic\"/>", "", u"Traditional Arabic",
+       30, false, false},
+      {"latin text of the paragraph style", "<w:pStyle w:val=\"Base\"/>", "", u"Times New Roman",
+       16, false, false},
+      {"bold and italic", "", "<w:b/><w:bCs/><w:iCs/><w:rtl/>", u"Traditional Arabic", 26, true,
+       true},
+      {"bold for latin only", "", "<w:b/><w:bCs w:val=\"0\"/><w:rtl/>", u"Traditional Arabic", 26,
+       false, false},
+      {"character style", "", "<w:rStyle w:val=\"Strong\"/><w:rtl/>", u"Arial", 40, true, false},
+      {"run over its character style", "",
+       "<w:rStyle w:val=\"Strong\"/><w:rFonts w:ascii=\"Courier New\" w:cs=\"David\"/>"
+       "<w:bCs w:val=\"0\"/><w:szCs w:val=\"18\"/><w:rtl/>",
+       u"David", 18, false, false},
+      {"latin font of its own", "", "<w:rFonts w:ascii=\"Courier New\" w:cs=\"David\"/>",
+       u"Courier New", 20, false, false},
   };
   for (const auto& c : cases) {
     Load({.body = "<w:p><w:pPr>" + c.paragraph_properties + "</w:pPr><w:r><w:rPr>" +
@@ -318,6 +334,7 @@ TEST_F(DocxStructures, ComplexScriptRunsTakeTheirComplexScriptSizeAndWeightAsTab
           .styles = styles});
     const CharacterFormattingInfo info =
         model_->MainPieceTable()->Runs()[0]->GetMergedCharacterProperties().Info();
+    EXPECT_EQ(info.font_name, c.font) << c.name;
     EXPECT_EQ(info.double_font_size, c.double_size) << c.name;
     EXPECT_EQ(info.font_bold, c.bold) << c.name;
     EXPECT_EQ(info.font_italic, c.italic) << c.name;
