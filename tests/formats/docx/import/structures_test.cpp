@@ -298,12 +298,12 @@ TEST_F(DocxStructures, ComplexScriptRunsTakeTheirComplexScriptFontSizeAndWeightA
     bool bold;
     bool italic;
   } cases[] = {
-      {"latin run", "", "<w:sz w:val=\"16\"/><w:szCs w:val=\"24\"/>", u"Times New Roman", 16,
-       false, false},
+      {"latin run", "", "<w:sz w:val=\"16\"/><w:szCs w:val=\"24\"/>", u"Times New Roman", 16, false,
+       false},
       {"rtl run", "", "<w:sz w:val=\"16\"/><w:szCs w:val=\"24\"/><w:rtl/>", u"Traditional Arabic",
        24, false, false},
-      {"cs run", "", "<w:sz w:val=\"16\"/><w:szCs w:val=\"24\"/><w:cs/>", u"Traditional Arabic",
-       24, false, false},
+      {"cs run", "", "<w:sz w:val=\"16\"/><w:szCs w:val=\"24\"/><w:cs/>", u"Traditional Arabic", 24,
+       false, false},
       {"rtl off", "", "<w:sz w:val=\"16\"/><w:szCs w:val=\"24\"/><w:rtl w:val=\"0\"/>",
        u"Times New Roman", 16, false, false},
       {"size from the default paragraph style", "", "<w:rtl/>", u"Traditional Arabic", 26, false,
