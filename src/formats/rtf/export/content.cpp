@@ -2,6 +2,7 @@
 // paragraphs, runs, fields, notes, bookmarks and range-permission marks.
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "base/exception.h"
 #include "base/stream.h"
@@ -378,20 +379,23 @@ void ContentExporter::ExportSection(Section& section) {
 void ContentExporter::ExportSectionProperties(const Section& section) {
   SectionInfoCaches& caches = CustomModel().Cache().SectionCaches();
   const auto twips = [this](int32_t value) { return UnitConverter().ModelUnitsToTwips(value); };
+  // The margins and the header and footer distances are always said: a reader without them
+  // takes RTF's own defaults (1800 twips left and right, 1440 top and bottom, 720 for the header
+  // and footer), not ours, and laid a new document out on other margins. The gutter is none in
+  // both.
   const MarginsInfo& margins = section.Margins().Info();
   const MarginsInfo& margins_default = caches.MarginsInfoCache().DefaultItem();
-  const std::array<std::tuple<std::string_view, int32_t, int32_t>, 7> margin_values = {{
-      {"\\marglsxn", margins.left, margins_default.left},
-      {"\\margrsxn", margins.right, margins_default.right},
-      {"\\margtsxn", margins.top, margins_default.top},
-      {"\\margbsxn", margins.bottom, margins_default.bottom},
-      {"\\headery", margins.header_offset, margins_default.header_offset},
-      {"\\footery", margins.footer_offset, margins_default.footer_offset},
-      {"\\guttersxn", margins.gutter, margins_default.gutter},
+  const std::array<std::pair<std::string_view, int32_t>, 6> margin_values = {{
+      {"\\marglsxn", margins.left},
+      {"\\margrsxn", margins.right},
+      {"\\margtsxn", margins.top},
+      {"\\margbsxn", margins.bottom},
+      {"\\headery", margins.header_offset},
+      {"\\footery", margins.footer_offset},
   }};
-  for (const auto& [keyword, value, fallback] : margin_values) {
-    if (value != fallback) builder_->WriteCommand(keyword, twips(value));
-  }
+  for (const auto& [keyword, value] : margin_values) builder_->WriteCommand(keyword, twips(value));
+  if (margins.gutter != margins_default.gutter)
+    builder_->WriteCommand("\\guttersxn", twips(margins.gutter));
   const PageInfo& page = section.Page().Info();
   const PageInfo& page_default = caches.PageInfoCache().DefaultItem();
   if (page.width != page_default.width) builder_->WriteCommand("\\pgwsxn", twips(page.width));
@@ -470,7 +474,8 @@ void ContentExporter::ExportSectionColumns(const Section& section) {
   if (columns.equal_width_columns) {
     if (columns.column_count != columns_default.column_count)
       builder_->WriteCommand("\\cols", columns.column_count);
-    if (columns.space != columns_default.space)
+    // Between columns, RTF's own default is 720 twips, not ours.
+    if (columns.space != columns_default.space || columns.column_count > 1)
       builder_->WriteCommand("\\colsx", twips(columns.space));
   } else {
     const auto count = static_cast<int32_t>(columns.columns.size());

@@ -26,6 +26,7 @@
 #include "model/formatting/document_settings.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/section_infos.h"
 #include "model/formatting/section_properties.h"
 #include "model/images/office_image.h"
 #include "model/numbering/document_numbering.h"
@@ -624,6 +625,36 @@ TEST_F(RtfWriter, HeaderBodyAndKeywordCasesWithComplexScriptValues) {
       EXPECT_EQ(out.find(c.absent), std::string::npos) << c.name << "\n" << out;
     }
   }
+}
+
+// A reader takes RTF's own margins where a section says none (1800 twips left and right, 1440
+// top and bottom, 720 for the header, the footer and between columns), and ours are others: a
+// section says its margins and its column spacing even when they are our defaults, and reads
+// back with them. A new document came out on one-inch margins in other programs.
+TEST_F(RtfWriter, SectionsSayTheirMarginsAndColumnSpacingEvenWhenTheyAreOurDefaults) {
+  std::unique_ptr<DocumentModel> model = Read("{\\rtf1 a\\par}");
+  Section& section = *model->Sections().GetItem(0);
+  section.Columns().SetColumnCount(2);
+  const MarginsInfo margins = section.Margins().Info();
+  const int32_t space = section.Columns().Space();
+  const auto twips = [&](int32_t value) {
+    return std::to_string(model->UnitConverter().ModelUnitsToTwips(value));
+  };
+  const std::string out = Write(*model);
+  EXPECT_NE(out.find("\\sectd\\marglsxn" + twips(margins.left) + "\\margrsxn" +
+                     twips(margins.right) + "\\margtsxn" + twips(margins.top) + "\\margbsxn" +
+                     twips(margins.bottom) + "\\headery" + twips(margins.header_offset) +
+                     "\\footery" + twips(margins.footer_offset)),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("\\guttersxn"), std::string::npos) << out;
+  EXPECT_NE(out.find("\\cols2\\colsx" + twips(space)), std::string::npos) << out;
+
+  std::unique_ptr<DocumentModel> back = Read(out);
+  const Section& read = *back->Sections().GetItem(0);
+  EXPECT_EQ(read.Margins().Info(), margins);
+  EXPECT_EQ(read.Columns().ColumnCount(), 2);
+  EXPECT_EQ(read.Columns().Space(), space);
 }
 
 TEST(RtfFontCharsets, FromTheScriptOfTheText) {
