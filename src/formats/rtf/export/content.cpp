@@ -11,6 +11,7 @@
 #include "formats/rtf/import/style_character_values.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/custom_document_model.h"
+#include "model/core/custom_piece_table.h"
 #include "model/core/rich_edit_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_options.h"
@@ -560,14 +561,28 @@ bool ContentExporter::IsLastParagraphOfMainStory(const Paragraph& paragraph) con
   return PieceTable().IsMain() && paragraph.Index() == PieceTable().Paragraphs().Count() - 1;
 }
 
+bool ContentExporter::IsLastParagraphOfNote(const Paragraph& paragraph) const {
+  const ContentTypeBase* kind = PieceTable().ContentType();
+  return kind != nullptr && kind->IsNote() &&
+         paragraph.Index() == PieceTable().Paragraphs().Count() - 1;
+}
+
+bool ContentExporter::EndsWithItsGroup(const Paragraph& paragraph) const {
+  // An empty last paragraph keeps its \par: the readers drop one left empty when the group ends.
+  return IsLastParagraphOfNote(paragraph) && paragraph.FirstRunIndex() < paragraph.LastRunIndex();
+}
+
 int32_t ContentExporter::ExportParagraph(const Paragraph& paragraph) {
   ExportParagraphCore(paragraph, 0, 0, -1);
   current_paragraph_index_ = paragraph.Index() + 1;
   const ExportFinalParagraphMark final_mark = options_->ExportFinalParagraphMark();
+  // A note's group ends its last paragraph: other readers take a \par before the end for one
+  // more, empty paragraph, and gave every note a blank line.
   const bool drop_mark =
-      IsLastParagraphOfMainStory(paragraph) &&
-      (final_mark == ExportFinalParagraphMark::Never ||
-       (final_mark == ExportFinalParagraphMark::SelectedOnly && LastParagraphRunNotSelected()));
+      EndsWithItsGroup(paragraph) ||
+      (IsLastParagraphOfMainStory(paragraph) &&
+       (final_mark == ExportFinalParagraphMark::Never ||
+        (final_mark == ExportFinalParagraphMark::SelectedOnly && LastParagraphRunNotSelected())));
   if (!drop_mark) {
     const bool section_end =
         RunIs<SectionRun>(PieceTable().Runs().GetItem(paragraph.LastRunIndex()));

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/stream.h"
 #include "base/utf.h"
@@ -18,9 +20,11 @@
 #include "model/core/border_line_style.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/document_stories.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
+#include "model/drawing/foot_notes.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_settings.h"
@@ -655,6 +659,47 @@ TEST_F(RtfWriter, SectionsSayTheirMarginsAndColumnSpacingEvenWhenTheyAreOurDefau
   EXPECT_EQ(read.Margins().Info(), margins);
   EXPECT_EQ(read.Columns().ColumnCount(), 2);
   EXPECT_EQ(read.Columns().Space(), space);
+}
+
+// A note's group ends its last paragraph, with no \par before it: other readers took one there
+// for one more, empty paragraph, and showed a blank line under every note. An empty last
+// paragraph keeps its \par, which readers drop when left empty. Notes come back with their
+// paragraphs, their alignment and their text.
+TEST_F(RtfWriter, NotesEndTheirLastParagraphWithTheirGroupAndComeBack) {
+  // Each paragraph of the first footnote: its alignment and text, with the paragraph mark's.
+  const auto note_paragraphs = [](DocumentModel& model) {
+    std::vector<std::pair<ParagraphAlignment, std::u16string>> result;
+    const PieceTable& note = DocumentModel::PieceTableOf(*model.Stories().FootNotes().GetItem(0));
+    for (int32_t i = 0; i < note.Paragraphs().Count(); ++i) {
+      const Paragraph& paragraph = *note.Paragraphs()[i];
+      std::u16string text;
+      for (int32_t run = paragraph.FirstRunIndex(); run <= paragraph.LastRunIndex(); ++run)
+        text += note.GetRunPlainText(run);
+      result.emplace_back(paragraph.ParagraphProperties().Alignment(), text);
+    }
+    return result;
+  };
+  const struct {
+    const char* note;
+    bool last_par;
+  } cases[] = {
+      {"{\\super\\chftn} one", false},
+      {"{\\super\\chftn} one\\par\\pard\\qr two", false},
+      {"{\\super\\chftn} one\\par\\pard\\qc\\par", true},
+  };
+  for (const auto& [note, last_par] : cases) {
+    const std::string rtf =
+        std::string("{\\rtf1 a{\\super\\chftn{\\footnote\\pard ") + note + "}} b\\par}";
+    std::unique_ptr<DocumentModel> model = Read(rtf);
+    const std::string out = Write(*model);
+    const size_t start = out.find("{\\footnote");
+    ASSERT_NE(start, std::string::npos) << note;
+    const size_t end = out.find("}}", start);
+    ASSERT_NE(end, std::string::npos) << note;
+    EXPECT_EQ(out.substr(start, end - start).ends_with("\\par"), last_par) << note << "\n" << out;
+    std::unique_ptr<DocumentModel> back = Read(out);
+    EXPECT_EQ(note_paragraphs(*back), note_paragraphs(*model)) << note << "\n" << out;
+  }
 }
 
 TEST(RtfFontCharsets, FromTheScriptOfTheText) {
