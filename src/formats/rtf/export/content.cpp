@@ -561,15 +561,13 @@ bool ContentExporter::IsLastParagraphOfMainStory(const Paragraph& paragraph) con
   return PieceTable().IsMain() && paragraph.Index() == PieceTable().Paragraphs().Count() - 1;
 }
 
-bool ContentExporter::IsLastParagraphOfNote(const Paragraph& paragraph) const {
-  const ContentTypeBase* kind = PieceTable().ContentType();
-  return kind != nullptr && kind->IsNote() &&
-         paragraph.Index() == PieceTable().Paragraphs().Count() - 1;
-}
-
 bool ContentExporter::EndsWithItsGroup(const Paragraph& paragraph) const {
-  // An empty last paragraph keeps its \par: the readers drop one left empty when the group ends.
-  return IsLastParagraphOfNote(paragraph) && paragraph.FirstRunIndex() < paragraph.LastRunIndex();
+  const ContentTypeBase* kind = PieceTable().ContentType();
+  // An empty last paragraph keeps its \par: when a note's group ends, our reader drops a last
+  // paragraph left empty.
+  return kind != nullptr && kind->IsNote() &&
+         paragraph.Index() == PieceTable().Paragraphs().Count() - 1 &&
+         paragraph.FirstRunIndex() < paragraph.LastRunIndex();
 }
 
 int32_t ContentExporter::ExportParagraph(const Paragraph& paragraph) {

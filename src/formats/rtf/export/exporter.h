@@ -457,7 +457,6 @@ class ContentExporter : public DocumentModelExporter {
   void ExportNumberingLists();
   void CollectRangePermissionUsers();
   bool IsLastParagraphOfMainStory(const Paragraph& paragraph) const;
-  bool IsLastParagraphOfNote(const Paragraph& paragraph) const;
   // The last paragraph of a note with text in it: its note's group ends it, without \par.
   bool EndsWithItsGroup(const Paragraph& paragraph) const;
 
