@@ -298,6 +298,9 @@ class CharacterPropertiesExporter : public PropertiesExporter {
     std::optional<int32_t> double_size;
   };
   void WriteComplexScriptValues(const ComplexScriptValues& values);
+  // \f and \fs, their complex-script twins kept in `complex`.
+  void WriteFont(const std::u16string& name, ComplexScriptValues& complex);
+  void WriteSize(int32_t double_size, ComplexScriptValues& complex);
   // These two say the Latin values and gather their complex-script twins into `complex`, which
   // their caller writes once.
   void ExportCommonProperties(const CharacterFormattingInfo& info,

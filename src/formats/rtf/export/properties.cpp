@@ -384,15 +384,11 @@ void CharacterPropertiesExporter::WriteValuesLeftToTheStyles(const CharacterForm
     builder.WriteCommand("\\ulnone");
   }
   if (options.GetValue(O::UseFontName) && !FontNamesEqual(given.font_name, info.font_name) &&
-      !WritesFont(info, used, checks)) {
-    complex.font_index = Helper().GetFontNameIndex(info.font_name);
-    builder.WriteCommand("\\f", *complex.font_index);
-  }
+      !WritesFont(info, used, checks))
+    WriteFont(info.font_name, complex);
   if (differs(O::UseDoubleFontSize, &CharacterFormattingInfo::double_font_size) &&
-      !WritesSize(info, used, checks)) {
-    complex.double_size = info.double_font_size;
-    builder.WriteCommand("\\fs", info.double_font_size);
-  }
+      !WritesSize(info, used, checks))
+    WriteSize(info.double_font_size, complex);
   if (!color_written && options.GetValue(O::UseForeColor) &&
       !IsEmptyOrTransparent(given.fore_color))
     builder.WriteCommand("\\cf", 0);
@@ -416,8 +412,14 @@ void CharacterPropertiesExporter::ExportCommonProperties(const CharacterFormatti
   if (info.no_proof) builder.WriteCommand("\\noproof");
   if (info.all_caps) builder.WriteCommand("\\caps");
   if (info.hidden) builder.WriteCommand("\\v");
-  if (info.font_bold) builder.WriteCommand("\\b");
-  if (info.font_italic) builder.WriteCommand("\\i");
+  if (info.font_bold) {
+    builder.WriteCommand("\\b");
+    complex.bold = true;
+  }
+  if (info.font_italic) {
+    builder.WriteCommand("\\i");
+    complex.italic = true;
+  }
   if (info.font_strikeout_type == StrikeoutType::Single) builder.WriteCommand("\\strike");
   if (info.font_strikeout_type == StrikeoutType::Double) builder.WriteCommand("\\striked1");
   if (info.script == CharacterFormattingScript::Subscript) builder.WriteCommand("\\sub");
@@ -428,16 +430,19 @@ void CharacterPropertiesExporter::ExportCommonProperties(const CharacterFormatti
     const auto type = static_cast<size_t>(info.font_underline_type);
     if (type < std::size(kUnderlineKeywords)) builder.WriteCommand(kUnderlineKeywords[type]);
   }
-  if (info.font_bold) complex.bold = true;
-  if (info.font_italic) complex.italic = true;
-  if (WritesFont(info, used, checks)) {
-    complex.font_index = Helper().GetFontNameIndex(info.font_name);
-    builder.WriteCommand("\\f", *complex.font_index);
-  }
-  if (WritesSize(info, used, checks)) {
-    complex.double_size = info.double_font_size;
-    builder.WriteCommand("\\fs", info.double_font_size);
-  }
+  if (WritesFont(info, used, checks)) WriteFont(info.font_name, complex);
+  if (WritesSize(info, used, checks)) WriteSize(info.double_font_size, complex);
+}
+
+void CharacterPropertiesExporter::WriteFont(const std::u16string& name,
+                                            ComplexScriptValues& complex) {
+  complex.font_index = Helper().GetFontNameIndex(name);
+  RtfBuilder().WriteCommand("\\f", *complex.font_index);
+}
+
+void CharacterPropertiesExporter::WriteSize(int32_t double_size, ComplexScriptValues& complex) {
+  complex.double_size = double_size;
+  RtfBuilder().WriteCommand("\\fs", double_size);
 }
 
 void CharacterPropertiesExporter::WriteComplexScriptValues(const ComplexScriptValues& values) {
