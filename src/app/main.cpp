@@ -8,15 +8,11 @@
 #include "app/program.h"
 #include "base/culture.h"
 #include "base/utf.h"
-#include "formats/startup/document_engine_startup.h"
-#include "printing/link/document_printer.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quobrant Writer"));
-  // The formats, the story copier and the content of text boxes on printed pages.
-  qw::InitializeDocumentEngine();
-  qw::RegisterTextBoxContentPrinter();
+  qw::Program::InitializeEngine();
 
   qw::MainWindowOptions options;
   options.culture = qw::CurrentCulture();

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The seeded walks for as long as asked: scripts/soak.sh [MINUTES] [BUILD_DIR]
+# Each walk runs in turn, a batch of new seeds at a time, until the minutes are used up (default
+# 10). The first seed of each walk comes from QW_SOAK_FIRST_SEED (default: from the time), so a run
+# covers new ground; a failing batch prints its walk, seeds and the command that replays it, and
+# the run goes on with the next batch. Exit status 1 when any batch failed.
+# QW_SOAK_WALKS="name ..." runs only the named walks; QW_SOAK_SEEDS sets seeds per batch (default 5).
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+minutes=${1:-10}
+dir=${2:-$root/build/debug}
+seeds=${QW_SOAK_SEEDS:-5}
+first=${QW_SOAK_FIRST_SEED:-$(( $(date +%s) % 100000 ))}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+# name | test binary (under the build folder) | GoogleTest filter | steps per seed
+walks=(
+  "window|tests/app/window/qw_app_window_tests|WindowWalk.*|150"
+  "commands|tests/commands/editing/qw_commands_editing_tests|RandomCommandsWalk.*|300"
+  "editing|tests/model/editing/qw_model_editing_tests|RandomEditing.UndoAndRedoGiveBackEveryStateExactly|300"
+  "tables|tests/model/table_editing/qw_model_table_editing_tests|RandomTableEditing.EveryEditIsSoundAndUndoesExactly|200"
+  "drag-paste|tests/commands/clipboard/qw_commands_clipboard_tests|*Walk*|300"
+  "find-replace|tests/commands/search/qw_commands_search_tests|*Random*|200"
+  "control-mouse|tests/control/window/qw_control_window_tests|ControlMouseWalk.*|200"
+  "api|tests/api/qw_api_tests|DocumentApiRandomWalk.*|300"
+)
+if [ -f "$root/scripts/soak-walks.txt" ]; then
+  while IFS= read -r line; do
+    [ -z "$line" ] || [ "${line:0:1}" = "#" ] || walks+=("$line")
+  done < "$root/scripts/soak-walks.txt"
+fi
+
+deadline=$(( SECONDS + minutes * 60 ))
+failed=0
+batches=0
+declare -A next
+while [ $SECONDS -lt $deadline ]; do
+  for entry in "${walks[@]}"; do
+    IFS='|' read -r name binary filter steps <<< "$entry"
+    if [ -n "${QW_SOAK_WALKS:-}" ] && [[ " $QW_SOAK_WALKS " != *" $name "* ]]; then continue; fi
+    [ $SECONDS -lt $deadline ] || break
+    if [ ! -x "$dir/$binary" ]; then
+      echo "soak: $name: $dir/$binary is not built" >&2
+      continue
+    fi
+    seed=${next[$name]:-$first}
+    next[$name]=$(( seed + seeds ))
+    batches=$(( batches + 1 ))
+    log=$(mktemp)
+    if QW_RANDOM_FIRST_SEED=$seed QW_RANDOM_SEEDS=$seeds QW_RANDOM_STEPS=$steps WALK_SEED=$seed QW_RANDOM_TABLE_FIRST_SEED=$seed \
+        QW_RANDOM_TABLE_SEEDS=$seeds QW_RANDOM_TABLE_STEPS=$steps \
+        timeout 900 "$dir/$binary" --gtest_filter="$filter" > "$log" 2>&1; then
+      echo "soak: $name seeds $seed..$(( seed + seeds - 1 )) x $steps steps: clean"
+    else
+      failed=$(( failed + 1 ))
+      echo "soak: $name seeds $seed..$(( seed + seeds - 1 )) x $steps steps: FAILED"
+      grep -E "Failure|seed|step|ERROR|Sanitizer|terminate" "$log" | head -20
+      echo "  replay: QW_RANDOM_FIRST_SEED=$seed QW_RANDOM_SEEDS=$seeds QW_RANDOM_STEPS=$steps" \
+        "QW_RANDOM_TRACE=1 $dir/$binary --gtest_filter='$filter'"
+    fi
+    rm -f "$log"
+  done
+done
+echo "soak: $batches batches, $failed failed"
+[ $failed -eq 0 ]
