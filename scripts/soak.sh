@@ -17,12 +17,12 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # name | test binary (under the build folder) | GoogleTest filter | steps per seed
 walks=(
   "window|tests/app/window/qw_app_window_tests|WindowWalk.*|150"
-  "commands|tests/commands/editing/qw_commands_editing_tests|RandomCommandsWalk.*|300"
+  "commands|tests/commands/editing/qw_commands_editing_tests|RandomCommandsWalk.UndoAndRedoGiveBackEveryStateExactly|300"
   "editing|tests/model/editing/qw_model_editing_tests|RandomEditing.UndoAndRedoGiveBackEveryStateExactly|300"
   "tables|tests/model/table_editing/qw_model_table_editing_tests|RandomTableEditing.EveryEditIsSoundAndUndoesExactly|200"
-  "drag-paste|tests/commands/clipboard/qw_commands_clipboard_tests|*Walk*|300"
-  "find-replace|tests/commands/search/qw_commands_search_tests|*Random*|200"
-  "control-mouse|tests/control/window/qw_control_window_tests|ControlMouseWalk.*|200"
+  "drag-paste|tests/commands/clipboard/qw_commands_clipboard_tests|*DragAndPasteWalk*|300"
+  "find-replace|tests/commands/search/qw_commands_search_tests|RandomFindReplace.*|200"
+  "control-mouse|tests/control/window/qw_control_window_tests|ControlMouseWalkTest.*|200"
   "api|tests/api/qw_api_tests|DocumentApiRandomWalk.*|300"
 )
 if [ -f "$root/scripts/soak-walks.txt" ]; then
@@ -50,7 +50,8 @@ while [ $SECONDS -lt $deadline ]; do
     log=$(mktemp)
     if QW_RANDOM_FIRST_SEED=$seed QW_RANDOM_SEEDS=$seeds QW_RANDOM_STEPS=$steps WALK_SEED=$seed QW_RANDOM_TABLE_FIRST_SEED=$seed \
         QW_RANDOM_TABLE_SEEDS=$seeds QW_RANDOM_TABLE_STEPS=$steps \
-        timeout 900 "$dir/$binary" --gtest_filter="$filter" > "$log" 2>&1; then
+        timeout 900 "$dir/$binary" --gtest_filter="$filter" > "$log" 2>&1 &&
+        ! grep -q "Running 0 tests" "$log"; then
       echo "soak: $name seeds $seed..$(( seed + seeds - 1 )) x $steps steps: clean"
     else
       failed=$(( failed + 1 ))
