@@ -193,6 +193,12 @@ void RichEditControlHost::PrintPreview() {
   }
 }
 
+bool RichEditControlHost::PrintTo(QPrinter& printer) {
+  PrintedDocument document(Inner().GetDocumentModel());
+  ReportPages pages(document.link);
+  return qt::PrintPages(printer, pages);
+}
+
 double RichEditControlHost::ModelUnitsToPoints(int32_t value) const {
   return Model().UnitConverter().ModelUnitsToPointsF(static_cast<float>(value));
 }

@@ -9,6 +9,8 @@
 
 #include "app/editing_control_host.h"
 
+class QPrinter;
+
 namespace qw {
 
 class InnerRichEditControl;
@@ -31,6 +33,9 @@ class RichEditControlHost final : public EditingControlHost {
   DocumentCapability PrintingCapability() const override;
   void Print() override;
   void PrintPreview() override;
+  // The document's pages, as Print and the preview draw them, on a printer that is set up (a
+  // file printer as Print to File makes); false when the printer could not start.
+  bool PrintTo(QPrinter& printer);
   double ModelUnitsToPoints(int32_t value) const override;
   double PointsToModelUnits(double points) const override;
 

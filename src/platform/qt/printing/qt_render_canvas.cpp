@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QRegion>
 #include <QTransform>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cmath>
 
 #include "base/exception.h"
+#include "platform/fonts/symbol_font_characters.h"
 #include "platform/images/picture.h"
 #include "platform/metafile/metafile_player.h"
 
@@ -61,6 +63,25 @@ QImage ToQImage(const Picture& picture) {
     std::copy(row.begin(), row.begin() + static_cast<long>(rgba.width) * 4, image.scanLine(y));
   }
   return image;
+}
+
+// The characters the face Qt chose for a symbol font (Symbol, Wingdings) shows for the text: a
+// face with the font's own codes keeps them; a stand-in face that maps ordinary characters shows
+// what the codes stand for, as the layout measured the text and the PDF export writes it.
+// Anything else is drawn as it stands.
+QString DisplayText(const QFont& font, std::u16string_view family, std::u16string_view text) {
+  QString shown = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+  const SymbolFontEncoding encoding = SymbolFontEncodingOf(family);
+  if (encoding == SymbolFontEncoding::None) return shown;
+  const QRawFont face = QRawFont::fromFont(font);
+  if (!face.isValid()) return shown;
+  const auto has = [&face](char32_t c) { return face.supportsCharacter(static_cast<uint>(c)); };
+  if (std::all_of(shown.cbegin(), shown.cend(), [&](QChar c) { return has(c.unicode()); })) {
+    return shown;
+  }
+  const bool own_layout = KeepsSymbolLayout([&](char32_t c) { return has(c) ? 1 : 0; });
+  for (QChar& c : shown) c = QChar(SymbolFontDisplayCharacter(encoding, c.unicode(), own_layout));
+  return shown;
 }
 
 }  // namespace
@@ -416,7 +437,7 @@ void QtRenderCanvas::DrawTextLine(std::u16string_view text, painting::PointF off
     f.setUnderline(font_.underline);
     f.setStrikeOut(font_.strike_out);
     f.setWordSpacing(break_extra_spacing * kFontPixels / std::fabs(font_.em_height));
-    const QString s_text = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    const QString s_text = DisplayText(f, font_.family, text);
     const double em = std::fabs(font_.em_height) / kFontPixels;
     const double natural = QFontMetricsF(f).horizontalAdvance(s_text) * em;
     // Text wider than its room is narrowed to fit; narrower text keeps its width.
@@ -454,8 +475,7 @@ void QtRenderCanvas::DrawText(const Rect& r, std::u16string_view text,
     default:
       flags |= Qt::AlignLeft;
   }
-  painter_.drawText(ToQRect(r), flags,
-                    QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+  painter_.drawText(ToQRect(r), flags, DisplayText(f, font.family, text));
 }
 
 int32_t QtRenderCanvas::CalculateTextRect(std::u16string_view text, Rect& r, uint32_t format,

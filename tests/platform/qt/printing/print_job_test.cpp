@@ -92,5 +92,48 @@ TEST(QtPrintJob, PreviewShowsEveryPage) {
   EXPECT_EQ(preview.pageCount(), 4);
 }
 
+// List bullets in Symbol and Wingdings carry the fonts' own codes (U+F0B7, U+F0A7); the face
+// that stands in for them maps ordinary characters, so the printed page shows what the codes stand
+// for, as the PDF export does, and no private-use character that no face has.
+class SymbolBullets : public IPrintablePages {
+ public:
+  int32_t PageCount() const override { return 1; }
+  PageSetup GetPageSetup(int32_t) const override { return {}; }
+  painting::Size PageSize(int32_t) const override { return {4961, 7016}; }
+  void RenderPage(painting::RenderCanvas& canvas, int32_t) override {
+    const auto bullet = [&](const char16_t* family, char16_t code, int32_t top) {
+      painting::CanvasFont font;
+      font.family = family;
+      font.em_height = 100;
+      const std::u16string text = std::u16string(1, code) + u" item";
+      canvas.DrawMeasuredText({600, top, 2000, top + 120}, font, text, {}, {});
+    };
+    bullet(u"Symbol", 0xF0B7, 600);
+    bullet(u"Wingdings", 0xF0A7, 800);
+    bullet(u"Liberation Sans", 0x2022, 1000);
+  }
+};
+
+TEST(QtPrintJob, SymbolFontBulletsPrintAsTheCharactersTheyStandFor) {
+  App();
+  QTemporaryDir dir;
+  const QString file = dir.filePath("bullets.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(file);
+  SymbolBullets pages;
+  ASSERT_TRUE(PrintPages(printer, pages));
+  const QString text = QString::fromStdString(Tool("pdftotext", {"-layout", file, "-"}));
+  const QStringList rows = text.split('\n', Qt::SkipEmptyParts);
+  ASSERT_GE(rows.size(), 3) << text.toStdString();
+  // Symbol's stand-in shows the bullet at its own code (U+00B7) or at U+2022.
+  EXPECT_TRUE(rows[0].trimmed().startsWith(QChar(0x2022)) ||
+              rows[0].trimmed().startsWith(QChar(0xB7)))
+      << rows[0].toStdString();
+  EXPECT_TRUE(rows[1].trimmed().startsWith(QChar(0x25AA))) << rows[1].toStdString();
+  EXPECT_TRUE(rows[2].trimmed().startsWith(QChar(0x2022))) << rows[2].toStdString();
+  for (const QChar c : text) EXPECT_FALSE(c.unicode() >= 0xF000 && c.unicode() <= 0xF0FF);
+}
+
 }  // namespace
 }  // namespace qw::qt
