@@ -12,6 +12,9 @@ class SimpleParagraph;
 inline constexpr std::u16string_view kNotValidMessage = u"Error: this document is no longer valid";
 inline constexpr std::u16string_view kOtherDocumentMessage =
     u"Error: specified document position or range belongs to other document or subdocument";
+// A formatting bracket's end call given properties whose update has been ended already.
+inline constexpr std::u16string_view kBracketEndedMessage =
+    u"Error: the update of these properties has already ended";
 
 // A collection's index outside its items: "Argument out of range".
 [[noreturn]] void ThrowArgumentOutOfRange();

@@ -85,7 +85,7 @@ void NativeCharacterPropertiesBase::SetSuperscript(std::optional<bool> value) {
 
 NativeCharacterProperties::NativeCharacterProperties(NativeSubDocument& document, int32_t from,
                                                      int32_t length)
-    : document_(document), from_(from), length_(length) {
+    : bracket_(document), document_(document), from_(from), length_(length) {
   const NativeApiFontPropertiesModifier reader(MergedCharacterProperties(), reset_options_);
   const MergedCharacterProperties common =
       reader.ObtainMergedRunsPropertyValue(document_.PieceTable(), from_, length_);

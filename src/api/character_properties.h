@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "api/native_sub_document.h"
 #include "model/editing/run_property_modifiers.h"
 #include "model/formatting/character_properties.h"
 
@@ -168,6 +169,8 @@ class NativeCharacterProperties final : public NativeCharacterPropertiesBase,
   void Reset(uint16_t mask) override;
   // One undo step over the range; an empty range raises the piece table's argument error.
   void Apply();
+  // The update the begin call opened.
+  FormattingBracket& Bracket() { return bracket_; }
   std::shared_ptr<IRichEditCharacterStyle> Style() const override;
   void SetStyle(const std::shared_ptr<IRichEditCharacterStyle>& value) override;
 
@@ -202,7 +205,8 @@ class NativeCharacterProperties final : public NativeCharacterPropertiesBase,
     used_.SetValue(value.option, true);
   }
 
-  NativeSubDocument& document_;  // not owned
+  FormattingBracket bracket_;    // keeps the sub-document alive
+  NativeSubDocument& document_;  // the bracket's
   int32_t from_;
   int32_t length_;
   CharacterFormattingOptions reset_options_{CharacterFormattingOptions::kAll};

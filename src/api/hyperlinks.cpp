@@ -1,6 +1,7 @@
 #include "api/hyperlinks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -170,10 +171,17 @@ HyperlinkPtr NativeHyperlinkCollection::CreateHyperlink(const DocumentRangePtr& 
 
 HyperlinkPtr NativeHyperlinkCollection::CreateHyperlinkCore(int32_t start, int32_t length) {
   NativeSubDocument& document = Doc();
+  // Refused as ranges and deletions refuse them: a span whose end no position can name, or one
+  // that starts before the story.
+  const int64_t end = int64_t{start} + length;
+  if (end < INT32_MIN || end > INT32_MAX) ThrowArgumentExceptionForIntegerValue(u"length", length);
+  const int32_t low = std::min(start, static_cast<int32_t>(end));
+  const int32_t high = std::max(start, static_cast<int32_t>(end));
+  if (low < 0) ThrowArgumentExceptionForIntegerValue(u"start", low);
   // Inside the story, before its final mark: the model takes the span as given.
   const int32_t last = document.PieceTable().DocumentEndLogPosition();
-  const int32_t from = std::clamp(std::min(start, start + length), 0, last);
-  const int32_t to = std::clamp(std::max(start, start + length), 0, last);
+  const int32_t from = std::min(low, last);
+  const int32_t to = std::min(high, last);
   qw::PieceTable& story = document.PieceTable();
   const std::vector<int32_t> before = story.HyperlinkInfos().Keys();
   FieldHyperlinkOperations(story).CreateHyperlink(from, to - from, HyperlinkInfo());

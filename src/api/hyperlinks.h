@@ -52,7 +52,8 @@ class IRichEditHyperlinkCollection : public virtual IRichEditReadOnlyHyperlinkCo
   // New objects over the hyperlinks whose field starts inside the range, in story order.
   virtual std::shared_ptr<IRichEditReadOnlyHyperlinkCollection> Get(
       const DocumentRangePtr& range) const = 0;
-  // The text of the span, inside the story, becomes the result of a new hyperlink.
+  // The text of the span, inside the story, becomes the result of a new hyperlink. A span that
+  // starts before the story, or whose end overflows, raises the argument error.
   virtual HyperlinkPtr CreateHyperlink(const DocumentPositionPtr& start, int32_t length) = 0;
   virtual HyperlinkPtr CreateHyperlink(const DocumentRangePtr& range) = 0;
   // The hyperlink of the field with that index; false and none when there is none.

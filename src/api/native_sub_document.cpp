@@ -41,6 +41,7 @@ namespace {
 
 constexpr std::u16string_view kNotValid = kNotValidMessage;
 constexpr std::u16string_view kOtherDocument = kOtherDocumentMessage;
+constexpr std::u16string_view kBracketEnded = kBracketEndedMessage;
 
 }  // namespace
 
@@ -256,6 +257,40 @@ void NativeSubDocument::UnregisterAnchor(DocumentModelPositionAnchor& anchor) {
   // Only anchors still registered reach the model: a finalized sub-document may outlive it.
   if (anchors_.erase(&anchor) == 0) return;
   GetInternalAPI().UnregisterAnchor(&anchor);
+}
+
+// --- formatting brackets' updates ---
+
+FormattingBracket::FormattingBracket(NativeSubDocument& document)
+    : document_(document.shared_from_this()), generation_(document.Generation()) {
+  if (NativeDocument* main = document.MainDocument())
+    main_ = main->shared_from_this();
+  else
+    main_ = document_;
+}
+
+void FormattingBracket::End(NativeSubDocument& ending, const std::function<void()>& write) {
+  if (!open_) ThrowInvalidOperationException(kBracketEnded);
+  const bool standing = document_->IsValid() && document_->Generation() == generation_;
+  if (&ending != document_.get()) {
+    // Another object over the same story may end it (each ActiveSubDocument call makes one).
+    ending.CheckValid();
+    if (!standing || &ending.PieceTable() != &document_->PieceTable())
+      ThrowInvalidOperationException(kOtherDocument);
+  }
+  open_ = false;
+  qw::DocumentModel* model = nullptr;
+  if (standing) {
+    model = &document_->DocumentModel();
+  } else if (const std::shared_ptr<NativeSubDocument> main = main_.lock();
+             main && main->IsValid()) {
+    model = &main->DocumentModel();
+  }
+  // A model that is gone took the update with it.
+  if (model == nullptr) ThrowInvalidOperationException(kNotValid);
+  const Finally end_update([model] { model->EndUpdate(); });
+  if (!standing) ThrowInvalidOperationException(kNotValid);
+  write();
 }
 
 // --- checks ---
@@ -710,13 +745,12 @@ std::shared_ptr<IRichEditCharacterProperties> NativeSubDocument::BeginUpdateChar
 
 void NativeSubDocument::EndUpdateCharacters(
     const std::shared_ptr<IRichEditCharacterProperties>& properties) {
-  CheckValid();
-  // The update that the begin call opened ends on every path, so that later changes are still
-  // delivered after a failed write.
-  const Finally end_update([&] { DocumentModel().EndUpdate(); });
+  // Properties of another kind opened no update here. The update that the begin call opened ends
+  // on every path past the bracket's checks, so that later changes are still delivered after a
+  // failed write.
   auto* native = dynamic_cast<NativeCharacterProperties*>(properties.get());
   if (native == nullptr) ThrowInvalidOperationException(kOtherDocument);
-  native->Apply();
+  native->Bracket().End(*this, [native] { native->Apply(); });
 }
 
 std::pair<int32_t, int32_t> NativeSubDocument::CalculateParagraphsRange(
@@ -746,11 +780,9 @@ std::shared_ptr<IRichEditParagraphProperties> NativeSubDocument::BeginUpdatePara
 
 void NativeSubDocument::EndUpdateParagraphs(
     const std::shared_ptr<IRichEditParagraphProperties>& properties) {
-  CheckValid();
-  const Finally end_update([&] { DocumentModel().EndUpdate(); });
   auto* native = dynamic_cast<NativeParagraphProperties*>(properties.get());
   if (native == nullptr) ThrowInvalidOperationException(kOtherDocument);
-  native->Apply();
+  native->Bracket().End(*this, [native] { native->Apply(); });
 }
 
 void NativeSubDocument::BeginUpdate() {

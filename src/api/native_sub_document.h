@@ -98,6 +98,28 @@ struct RangeComparer {
   int32_t Compare(const IRichEditDocumentRange& left, const IRichEditDocumentRange& right) const;
 };
 
+// The model update that a formatting bracket's begin call opened, kept by the properties object
+// it handed out. Only an end call on the story it was begun on closes it, and only once: an end
+// call on another story or document, or a second one, raises and changes nothing. Once the story
+// has gone in between (the content was replaced, the sub-document finalized) the end call still
+// closes the update, while the model stands, and then raises "Error: this document is no longer
+// valid" without writing.
+class FormattingBracket {
+ public:
+  explicit FormattingBracket(NativeSubDocument& document);
+  // Closes the bracket through `ending` and runs `write` inside the update, which is closed also
+  // when the write fails.
+  void End(NativeSubDocument& ending, const std::function<void()>& write);
+  NativeSubDocument& Document() const { return *document_; }
+
+ private:
+  std::shared_ptr<NativeSubDocument> document_;  // the one begun on
+  // The document object: the model stands while it is valid.
+  std::weak_ptr<NativeSubDocument> main_;
+  uint32_t generation_;
+  bool open_ = true;
+};
+
 // The sub-document of one story. Made through Create, which runs the life cycle's first steps
 // once the object is owned by a shared pointer (positions hold it that way).
 class NativeSubDocument : public virtual IRichEditSubDocument,

@@ -66,7 +66,7 @@ void NativeParagraphPropertiesBase::SetLineSpacingMultiplier(std::optional<float
 
 NativeParagraphProperties::NativeParagraphProperties(NativeSubDocument& document, int32_t from,
                                                      int32_t length)
-    : NativeParagraphPropertiesBase(document), from_(from), length_(length) {
+    : NativeParagraphPropertiesBase(document), bracket_(document), from_(from), length_(length) {
   const NativeApiParagraphPropertiesModifier reader(MergedParagraphProperties(), reset_options_);
   const MergedParagraphProperties common =
       document.PieceTable().Formatting().ObtainMergedParagraphsProperties(from_, length_, reader);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "api/native_sub_document.h"
 #include "api/tab_stops.h"
 #include "model/editing/paragraph_property_modifiers.h"
 #include "model/formatting/paragraph_properties.h"
@@ -218,6 +219,8 @@ class NativeParagraphProperties final : public NativeParagraphPropertiesBase,
   using NativeParagraphPropertiesBase::Reset;
   void Reset(uint32_t mask) override;
   void Apply();
+  // The update the begin call opened.
+  FormattingBracket& Bracket() { return bracket_; }
   TabInfoCollectionPtr BeginUpdateTabs(bool only_own_tabs) override;
   void EndUpdateTabs(const TabInfoCollectionPtr& tabs) override;
 
@@ -257,6 +260,7 @@ class NativeParagraphProperties final : public NativeParagraphPropertiesBase,
     used_.SetValue(value.option, true);
   }
 
+  FormattingBracket bracket_;  // keeps the sub-document alive
   int32_t from_;
   int32_t length_;
   ParagraphFormattingOptions reset_options_{ParagraphFormattingOptions::kAll};

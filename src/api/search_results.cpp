@@ -53,6 +53,35 @@ LogSpan SpanOf(const IRichEditDocumentRange& range) {
   return {start, range.Length()};
 }
 
+// --- followed positions ---
+
+void FollowedPosition::Keep(NativeSubDocument& document, std::optional<int32_t> log_position) {
+  position_ = log_position ? document.CreatePositionCore(*log_position) : nullptr;
+}
+
+std::optional<int32_t> FollowedPosition::Followed() const {
+  if (!position_) return std::nullopt;
+  return position_->ToInt();
+}
+
+void FollowedSpan::Keep(NativeSubDocument& document, const std::optional<LogSpan>& span) {
+  start_.Keep(document, span ? std::optional(span->start) : std::nullopt);
+  end_.Keep(document, span ? std::optional(span->End()) : std::nullopt);
+}
+
+void FollowedSpan::Clear() {
+  start_.Clear();
+  end_.Clear();
+}
+
+std::optional<LogSpan> FollowedSpan::Followed() const {
+  const std::optional<int32_t> start = start_.Followed();
+  const std::optional<int32_t> end = end_.Followed();
+  if (!start || !end) return std::nullopt;
+  // Text taken out around one end takes it to where the text was, never past the other.
+  return LogSpan{*start, std::max(0, *end - *start)};
+}
+
 // --- plain text ---
 
 NativeSearchResultBase::NativeSearchResultBase(NativeSubDocument& document,
@@ -69,6 +98,7 @@ std::shared_ptr<NativeSearchResultBase> NativeSearchResultBase::CreateNativeSear
       document, std::move(find_text), options, SpanOf(range));
   result->text_search_ = result->CreateTextSearch();
   result->Reset();
+  result->Keep();
   return result;
 }
 
@@ -79,17 +109,39 @@ std::shared_ptr<NativeSearchResultBase> NativeSearchResultBase::CreateNativeSear
       document, std::move(find_text), options, SpanOf(range));
   result->text_search_ = result->CreateTextSearch();
   result->Reset();
+  result->Keep();
   return result;
 }
 
 DocumentRangePtr NativeSearchResultBase::CurrentResult() const {
-  return RangeOf(story_.Checked(), current_result_);
+  NativeSubDocument& document = story_.Checked();
+  return RangeOf(document, current_result_ ? followed_result_.Followed() : std::nullopt);
 }
 
 void NativeSearchResultBase::Reset() {
+  // Nothing here reaches the story, which may be gone by now: the range stays as it was kept.
   current_result_.reset();
   start_position_ = 0;
   end_position_ = INT32_MAX;
+  followed_result_.Clear();
+  followed_start_.Clear();
+  followed_end_.Clear();
+}
+
+void NativeSearchResultBase::Follow() {
+  if (const std::optional<LogSpan> range = followed_range_.Followed()) range_ = *range;
+  if (current_result_) current_result_ = followed_result_.Followed();
+  if (const std::optional<int32_t> start = followed_start_.Followed()) start_position_ = *start;
+  if (const std::optional<int32_t> end = followed_end_.Followed()) end_position_ = *end;
+}
+
+void NativeSearchResultBase::Keep() {
+  NativeSubDocument& document = story_.Document();
+  followed_range_.Keep(document, range_);
+  followed_result_.Keep(document, current_result_);
+  followed_start_.Keep(document, start_position_);
+  followed_end_.Keep(document,
+                     end_position_ == INT32_MAX ? std::nullopt : std::optional(end_position_));
 }
 
 LogSpan NativeSearchResultBase::CreateResultRange(const RunInfo& match) const {
@@ -99,23 +151,31 @@ LogSpan NativeSearchResultBase::CreateResultRange(const RunInfo& match) const {
 
 bool NativeSearchResultBase::FindNext() {
   story_.Checked();
-  UpdateBoundsFromRange();
-  if (end_position_ < start_position_) return false;
-  const std::unique_ptr<SearchResult> result =
-      text_search_->Match(find_text_, options_, start_position_, end_position_);
-  if (!result->Success()) return false;
-  current_result_ = CreateResultRange(*result->Value());
-  UpdateBoundsAfterMatch();
-  return true;
+  // A call that fails leaves the positions kept before, which still follow the story.
+  Follow();
+  const bool found = [this] {
+    UpdateBoundsFromRange();
+    if (end_position_ < start_position_) return false;
+    const std::unique_ptr<SearchResult> result =
+        text_search_->Match(find_text_, options_, start_position_, end_position_);
+    if (!result->Success()) return false;
+    current_result_ = CreateResultRange(*result->Value());
+    UpdateBoundsAfterMatch();
+    return true;
+  }();
+  Keep();
+  return found;
 }
 
 void NativeSearchResultBase::Replace(std::u16string_view text) {
   story_.Checked();
+  Follow();
   if (!current_result_ || current_result_->length == 0) return;
   const int32_t delta = ReplaceSpan(story_.Document(), *current_result_, text);
   range_.length += delta;  // the replacement lies inside the range searched
   UpdateBoundsAfterReplace(delta);
   current_result_ = LogSpan{current_result_->start, static_cast<int32_t>(text.size())};
+  Keep();
 }
 
 NativeSearchResultForward::NativeSearchResultForward(NativeSubDocument& document,
@@ -233,20 +293,41 @@ NativeRegexSearchResult::NativeRegexSearchResult(NativeSubDocument& document,
       story_(document),
       range_(SpanOf(range)),
       max_guaranteed_search_result_length_(max_guaranteed_search_result_length),
-      next_start_(range_.start) {}
+      next_start_(range_.start) {
+  Keep();
+}
 
 DocumentRangePtr NativeRegexSearchResult::CurrentResult() const {
-  return RangeOf(story_.Checked(), current_);
+  NativeSubDocument& document = story_.Checked();
+  return RangeOf(document, current_ ? followed_current_.Followed() : std::nullopt);
 }
 
 void NativeRegexSearchResult::Reset() {
+  // Back to the range's start as it was kept; nothing here reaches the story.
+  if (const std::optional<LogSpan> range = followed_range_.Followed()) range_ = *range;
   match_.reset();
   current_.reset();
   next_start_ = range_.start;
+  followed_current_.Clear();
+  followed_next_start_.Clear();
+}
+
+void NativeRegexSearchResult::Follow() {
+  if (const std::optional<LogSpan> range = followed_range_.Followed()) range_ = *range;
+  if (current_) current_ = followed_current_.Followed();
+  if (const std::optional<int32_t> next = followed_next_start_.Followed()) next_start_ = *next;
+}
+
+void NativeRegexSearchResult::Keep() {
+  NativeSubDocument& document = story_.Document();
+  followed_range_.Keep(document, range_);
+  followed_current_.Keep(document, current_);
+  followed_next_start_.Keep(document, next_start_);
 }
 
 bool NativeRegexSearchResult::FindNext() {
   story_.Checked();
+  Follow();
   const int32_t from = std::max(next_start_, range_.start);
   std::shared_ptr<NativeMatch> found = regex_search_->FindFirst({from, range_.End() - from});
   if (!found) return false;
@@ -259,11 +340,13 @@ bool NativeRegexSearchResult::FindNext() {
                                              DocumentModelPosition::FromLogPosition(
                                                  &story_.Document().PieceTable(), current_->start),
                                              1);
+  Keep();
   return true;
 }
 
 void NativeRegexSearchResult::Replace(std::u16string_view replacement) {
   story_.Checked();
+  Follow();
   if (!match_ || !current_) return;
   const std::u16string text = match_->Result(replacement);
   const int32_t delta = ReplaceSpan(story_.Document(), *current_, text);
@@ -278,6 +361,7 @@ void NativeRegexSearchResult::Replace(std::u16string_view replacement) {
         piece_table, DocumentModelPosition::FromLogPosition(&piece_table, next_start_), 1);
   }
   current_ = LogSpan{current_->start, length};
+  Keep();
 }
 
 }  // namespace qw

@@ -3,6 +3,11 @@
 // text goes through the string strategies, regular expressions through the forward buffered
 // searcher; a regular-expression match offers its groups with their positions.
 //
+// Between its calls a result keeps its range, its current match and its bounds as live positions
+// of the story, which follow every edit made in between, by the caller or anyone else, as the
+// API's positions do: text put in before a bound moves it, text taken out around it takes it to
+// where the text was.
+//
 // Bounds: a forward result searches [start, end] and, after a match, goes on one character after
 // the match's start (overlapping matches are found); after a replacement the start moves by the
 // change in length. A backward result searches back from one character before the previous
@@ -100,6 +105,33 @@ class IRichEditRegexSearchResult : public IRichEditSearchResult {
 // The span of an API range: from its normalized start, its length.
 LogSpan SpanOf(const IRichEditDocumentRange& range);
 
+class NativeDocumentPosition;
+
+// A log position of a search kept as a live position of its story between the search's calls;
+// none until kept.
+class FollowedPosition {
+ public:
+  void Keep(NativeSubDocument& document, std::optional<int32_t> log_position);
+  void Clear() { position_.reset(); }
+  // Where the kept position stands now.
+  std::optional<int32_t> Followed() const;
+
+ private:
+  std::shared_ptr<NativeDocumentPosition> position_;
+};
+
+// A span kept as two live positions: its start and its end follow the story's edits each.
+class FollowedSpan {
+ public:
+  void Keep(NativeSubDocument& document, const std::optional<LogSpan>& span);
+  void Clear();
+  std::optional<LogSpan> Followed() const;
+
+ private:
+  FollowedPosition start_;
+  FollowedPosition end_;
+};
+
 // Plain-text search over a range, forward or backward. The sub-document outlives its results.
 class NativeSearchResultBase : public IRichEditSearchResult {
  public:
@@ -124,6 +156,9 @@ class NativeSearchResultBase : public IRichEditSearchResult {
   virtual void UpdateBoundsAfterMatch() = 0;
   virtual void UpdateBoundsAfterReplace(int32_t delta) = 0;
   virtual void UpdateBoundsFromRange() = 0;
+  // The numbers below from the live positions kept after the last call, and kept again.
+  void Follow();
+  void Keep();
 
   std::optional<LogSpan> current_result_;
   SearchedStory story_;
@@ -133,6 +168,10 @@ class NativeSearchResultBase : public IRichEditSearchResult {
   LogSpan range_;  // grows and shrinks with the replacements made inside it
   int32_t start_position_ = 0;
   std::unique_ptr<SearchStrategy> text_search_;
+  FollowedSpan followed_result_;
+  FollowedSpan followed_range_;
+  FollowedPosition followed_start_;
+  FollowedPosition followed_end_;  // none while the end is open (INT32_MAX)
 };
 
 class NativeSearchResultForward final : public NativeSearchResultBase {
@@ -251,6 +290,10 @@ class NativeRegexSearchResult final : public IRichEditRegexSearchResult {
   std::shared_ptr<IRichEditRegexSearchMatch> Match() const override { return match_; }
 
  private:
+  // The numbers from the live positions kept after the last call, and kept again.
+  void Follow();
+  void Keep();
+
   std::unique_ptr<NativeRegexSearch> regex_search_;
   SearchedStory story_;
   LogSpan range_;
@@ -258,6 +301,9 @@ class NativeRegexSearchResult final : public IRichEditRegexSearchResult {
   std::shared_ptr<NativeMatch> match_;
   std::optional<LogSpan> current_;  // the match, or the replacement made for it
   int32_t next_start_ = 0;          // where FindNext goes on after the current match
+  FollowedSpan followed_current_;
+  FollowedSpan followed_range_;
+  FollowedPosition followed_next_start_;
 };
 
 }  // namespace qw

@@ -499,6 +499,20 @@ qw::PieceTable& ActiveStory(NativeDocument& document) {
   return active != nullptr ? *active : document.PieceTable();
 }
 
+// A range of the story being edited, made in its present life, as the document's SetSelection
+// takes it; any other raises before the selection changes.
+void CheckActiveStoryRange(NativeDocument& document, const IRichEditDocumentRange& range) {
+  const NativeDocumentRange& native = NativeSubDocument::AsNativeRange(range);
+  const qw::PieceTable& story = ActiveStory(document);
+  for (const DocumentPositionPtr& end : {native.Start(), native.End()}) {
+    if (!end) ThrowInvalidOperationException(kOtherDocumentMessage);
+    const NativeDocumentPosition& position = NativeSubDocument::AsNativePosition(*end);
+    if (!position.IsCurrent()) ThrowInvalidOperationException(kNotValidMessage);
+    if (position.Position().PieceTable() != &story)
+      ThrowInvalidOperationException(kOtherDocumentMessage);
+  }
+}
+
 StoryCells CellsOf(NativeDocument& document) {
   qw::PieceTable& story = ActiveStory(document);
   return StoryCells(story, &story == document.SimpleModel().MainPieceTable());
@@ -583,6 +597,7 @@ void NativeSelectionCollection::Add(const std::vector<DocumentRangePtr>& ranges)
   std::vector<Span> spans;
   for (const DocumentRangePtr& range : ranges) {
     if (!range) ThrowInvalidOperationException(kEmptyCollection);
+    CheckActiveStoryRange(document, *range);
     spans.push_back(SpanOf(*range));
   }
   const StoryCells cells = CellsOf(document);
@@ -642,6 +657,7 @@ void NativeSelectionCollection::Unselect(const DocumentRangePtr& range) {
   NativeDocument& document = Document();
   Selection& selection = SelectionOf(document);
   if (selection.Count() == 0) ThrowInternalException();
+  if (range) CheckActiveStoryRange(document, *range);
   if (IsCaret(selection)) return;
   if (!range || range->Length() == 0) ThrowInvalidOperationException(kEmptyRange);
   const Span cut = SpanOf(*range);

@@ -1,5 +1,6 @@
 // The document's selection as a list of API ranges. The ranges are the model selection's items;
-// the collection keeps none of its own. Every change is normalized first (sorted, cut to the
+// the collection keeps none of its own. A range given to Add or Unselect must be one of the story
+// being edited, as SetSelection takes it. Every change is normalized first (sorted, cut to the
 // story, touching ranges merged, split at table rows and cells) and checked: ranges may not
 // overlap each other or what is selected, and a range that touches a table selects whole cells,
 // whole rows when it leaves or enters the table, and no cell that continues a vertical merge at

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -647,13 +648,37 @@ void PerformAutoCorrect(DocumentModel& model) {
 
 }  // namespace
 
+namespace {
+
+// The stories an update recorded that still stand when it ends: content replaced inside the
+// update (a load while a header is being edited) has freed the others. Only freed stories'
+// addresses are compared; a story made since at the same address has its stale run indexes
+// checked by the split, and a reset of its paragraphs changes nothing but layout.
+class StandingStories {
+ public:
+  explicit StandingStories(DocumentModel& model) : model_(model) {}
+  bool Contains(const CustomPieceTable* story) {
+    if (story == model_.MainPieceTable()) return true;
+    if (!stories_) stories_ = model_.GetPieceTables(true);
+    return std::find(stories_->begin(), stories_->end(), story) != stories_->end();
+  }
+
+ private:
+  DocumentModel& model_;
+  std::optional<std::vector<CustomPieceTable*>> stories_;
+};
+
+}  // namespace
+
 void DocumentModel::OnLastEndUpdateCore() {
   using A = DocumentModelChangeAction;
   DocumentModelDeferredChanges& deferred = *DeferredChanges();
   if (deferred.ChangeActions().Contains(A::RaiseSelectionChanged))
     selections_->FormatSpecialEmptyParagraph();
+  StandingStories standing(*this);
   for (auto& [pieceTable, runIndices] : deferred.RunIndicesForSplit())
-    AsSimplePieceTable(pieceTable)->PerformTextRunSplit(*runIndices);
+    if (standing.Contains(pieceTable))
+      AsSimplePieceTable(pieceTable)->PerformTextRunSplit(*runIndices);
   if (History().HasChangesInCurrentTransaction() &&
       !deferred.ChangeActions().Contains(
           A::SuppressRaiseContentChangedCalculationByCurrentTransactionChanges)) {
@@ -682,8 +707,9 @@ void DocumentModel::ResetParagraphsOnLastEndUpdate() {
   if (!actions.ContainsAny({A::ResetPrimaryLayout, A::ResetSecondaryLayout})) return;
   MainPieceTable()->ResetEditedParagraphs(deferred.ChangeStart().ParagraphIndex(),
                                           deferred.ChangeEnd().ParagraphIndex());
+  StandingStories standing(*this);
   for (CustomPieceTable* pt : deferred.AdditionalChangedPieceTables())
-    pt->ResetParagraphs(0, kWholeStoryEndRunIndex);
+    if (standing.Contains(pt)) pt->ResetParagraphs(0, kWholeStoryEndRunIndex);
 }
 
 void DocumentModel::OnHistoryOperationCompleted() {

@@ -1,0 +1,300 @@
+// Calls that cross the API's update brackets, its documents and its edits: content replaced while
+// a header or footer update is open, search results kept across edits, formatting brackets ended
+// on the wrong document or twice, selection ranges of another document and hyperlinks over spans
+// no position can name. Each must end with what it says and leave both documents usable.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "api/api_errors.h"
+#include "api/character_properties.h"
+#include "api/hyperlinks.h"
+#include "api/paragraph_properties.h"
+#include "api/search_results.h"
+#include "api/sections.h"
+#include "api/selections.h"
+#include "api_test_support.h"
+#include "base/exception.h"
+#include "base/regex.h"
+#include "base/utf.h"
+#include "model/document/document_model.h"
+
+namespace qw {
+namespace {
+
+using testing::ApiDocument;
+
+// What a call raised, or what it left in the main story.
+std::u16string Raised(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const Exception& e) {
+    return u"raised: " + e.Message();
+  }
+  return u"nothing raised";
+}
+
+std::u16string Message(std::u16string_view message) {
+  return u"raised: " + std::u16string(message);
+}
+
+struct Documents {
+  ApiDocument doc{u"beta"};
+  ApiDocument other{u"other"};
+  IRichEditDocument& Api() const { return doc.Api(); }
+  SectionPtr Section() const { return Api().Sections()->GetItem(0); }
+};
+
+struct Case {
+  const char* name;
+  // Answers what the case shows: a message, or the story's text.
+  std::function<std::u16string(Documents&)> act;
+  std::u16string expected;
+};
+
+// A header or footer update holds an edit of its story when the content is replaced.
+std::u16string ReplacedInsideHeaderEdit(Documents& d, bool footer,
+                                        const std::function<void(IRichEditDocument&)>& replace) {
+  const SectionPtr section = d.Section();
+  const auto story = footer ? section->BeginUpdateFooter() : section->BeginUpdateHeader();
+  story->AppendText(u"head");
+  replace(d.Api());
+  if (footer)
+    section->EndUpdateFooter();
+  else
+    section->EndUpdateHeader();
+  // The story went with the content: its object says so.
+  const std::u16string refused = Raised([&] { story->AppendText(u"more"); });
+  if (refused != Message(kNotValidMessage)) return u"the old story answered: " + refused;
+  return d.doc.Text();
+}
+
+const Case kCases[] = {
+    {"plain text set while a header edit is open",
+     [](Documents& d) {
+       return ReplacedInsideHeaderEdit(d, false,
+                                       [](IRichEditDocument& api) { api.SetText(u"new"); });
+     },
+     u"new"},
+    {"RTF set while a header edit is open",
+     [](Documents& d) {
+       return ReplacedInsideHeaderEdit(d, false, [](IRichEditDocument& api) {
+         api.SetRtfText(u"{\\rtf1\\ansi {\\header H\\par}rtf\\par}");
+       });
+     },
+     u"rtf"},
+    {"a new document made while a footer edit is open",
+     [](Documents& d) {
+       return ReplacedInsideHeaderEdit(d, true,
+                                       [](IRichEditDocument& api) { api.CreateNewDocument(); });
+     },
+     u""},
+    {"plain text set while a footer edit is open",
+     [](Documents& d) {
+       return ReplacedInsideHeaderEdit(d, true, [](IRichEditDocument& api) { api.SetText(u"f"); });
+     },
+     u"f"},
+
+    // Search results keep live positions.
+    {"a forward search's range follows text put in before it",
+     [](Documents& d) {
+       const auto search = d.Api().StartSearch(u"a", {}, RichEditSearchDirection::Forward);
+       d.Api().InsertText(d.Api().CreatePosition(0), u"aaaaaaaaaa");
+       if (!search->FindNext()) return std::u16string(u"nothing found");
+       search->Replace(u"X");
+       return d.doc.Text();
+     },
+     u"aaaaaaaaaabetX"},
+    {"a backward search's range follows text put in before it",
+     [](Documents& d) {
+       const auto search = d.Api().StartSearch(u"a", {}, RichEditSearchDirection::Backward);
+       d.Api().InsertText(d.Api().CreatePosition(0), u"aaaaaaaaaa");
+       int32_t found = 0;
+       while (search->FindNext()) {
+         search->Replace(u"X");
+         ++found;
+       }
+       return d.doc.Text() + u" " + Utf8ToUtf16(std::to_string(found));
+     },
+     u"aaaaaaaaaabetX 1"},
+    {"the current match follows text put in before it",
+     [](Documents& d) {
+       const auto search = d.Api().StartSearch(u"t", {}, RichEditSearchDirection::Forward);
+       if (!search->FindNext()) return std::u16string(u"nothing found");
+       d.Api().InsertText(d.Api().CreatePosition(0), u"tt");
+       search->Replace(u"T");
+       const DocumentRangePtr current = search->CurrentResult();
+       return d.doc.Text() + u" " + Utf8ToUtf16(std::to_string(current->Start()->ToInt()));
+     },
+     u"ttbeTa 4"},
+    {"a match whose text was deleted replaces nothing",
+     [](Documents& d) {
+       const auto search = d.Api().StartSearch(u"et", {}, RichEditSearchDirection::Forward);
+       if (!search->FindNext()) return std::u16string(u"nothing found");
+       d.Api().Delete(d.Api().CreateRange(0, 4));
+       search->Replace(u"X");
+       d.Api().InsertText(d.Api().CreatePosition(0), u"beta");
+       return d.doc.Text() + (search->FindNext() ? u" found" : u" done");
+     },
+     u"beta done"},
+    {"a regular-expression search follows text put in before it",
+     [](Documents& d) {
+       const auto search = d.Api().StartSearch(std::make_shared<Regex>(u"a"));
+       d.Api().InsertText(d.Api().CreatePosition(0), u"aaaaaaaaaa");
+       if (!search->FindNext()) return std::u16string(u"nothing found");
+       search->Replace(u"X");
+       return d.doc.Text();
+     },
+     u"aaaaaaaaaabetX"},
+
+    // The formatting brackets end where they began, once.
+    {"character properties ended on another document",
+     [](Documents& d) {
+       const auto properties = d.other.Api().BeginUpdateCharacters(0, 2);
+       properties->SetBold(true);
+       const std::u16string refused = Raised([&] { d.Api().EndUpdateCharacters(properties); });
+       // Their own document still takes them, and closes its update.
+       d.other.Api().EndUpdateCharacters(properties);
+       return refused;
+     },
+     Message(kOtherDocumentMessage)},
+    {"character properties ended twice",
+     [](Documents& d) {
+       const auto properties = d.Api().BeginUpdateCharacters(0, 2);
+       d.Api().EndUpdateCharacters(properties);
+       d.Api().BeginUpdate();
+       const std::u16string refused = Raised([&] { d.Api().EndUpdateCharacters(properties); });
+       // The caller's own update is still open.
+       const bool open = d.doc.Model().IsUpdateLocked();
+       d.Api().EndUpdate();
+       return refused + (open ? u"" : u" (the caller's update was closed)");
+     },
+     Message(kBracketEndedMessage)},
+    {"paragraph properties ended on another document",
+     [](Documents& d) {
+       const auto properties = d.other.Api().BeginUpdateParagraphs(d.other.Api().Range());
+       const std::u16string refused = Raised([&] { d.Api().EndUpdateParagraphs(properties); });
+       d.other.Api().EndUpdateParagraphs(properties);
+       return refused;
+     },
+     Message(kOtherDocumentMessage)},
+    {"paragraph properties ended twice",
+     [](Documents& d) {
+       const auto properties = d.Api().BeginUpdateParagraphs(d.Api().Range());
+       d.Api().EndUpdateParagraphs(properties);
+       return Raised([&] { d.Api().EndUpdateParagraphs(properties); });
+     },
+     Message(kBracketEndedMessage)},
+    {"character properties ended through another object over the same header",
+     [](Documents& d) {
+       const SectionPtr section = d.Section();
+       const auto first = section->BeginUpdateHeader();
+       first->AppendText(u"head");
+       const auto properties = first->BeginUpdateCharacters(0, 4);
+       properties->SetItalic(true);
+       const auto second = section->BeginUpdateHeader();
+       const std::u16string ended = Raised([&] { second->EndUpdateCharacters(properties); });
+       section->EndUpdateHeader();
+       section->EndUpdateHeader();
+       const auto check = second->BeginUpdateCharacters(0, 4);
+       const bool italic = check->Italic().value_or(false);
+       second->EndUpdateCharacters(check);
+       return ended + (italic ? u", written" : u", not written");
+     },
+     u"nothing raised, written"},
+    {"character properties ended after the content was replaced",
+     [](Documents& d) {
+       const auto properties = d.Api().BeginUpdateCharacters(0, 2);
+       properties->SetBold(true);
+       d.Api().SetText(u"new");
+       // The update is closed, and nothing is written to the new content.
+       const std::u16string refused = Raised([&] { d.Api().EndUpdateCharacters(properties); });
+       const auto check = d.Api().BeginUpdateCharacters(0, 3);
+       const bool bold = check->Bold().value_or(false);
+       d.Api().EndUpdateCharacters(check);
+       return refused + (bold ? u", written" : u"");
+     },
+     Message(kNotValidMessage)},
+    {"character properties of a header ended after the content was replaced",
+     [](Documents& d) {
+       const SectionPtr section = d.Section();
+       const auto header = section->BeginUpdateHeader();
+       header->AppendText(u"head");
+       const auto properties = header->BeginUpdateCharacters(0, 4);
+       d.Api().SetText(u"new");
+       const std::u16string refused = Raised([&] { header->EndUpdateCharacters(properties); });
+       section->EndUpdateHeader();
+       return refused;
+     },
+     Message(kNotValidMessage)},
+
+    // Selections take the ranges of the story being edited only.
+    {"a selection range of another document added",
+     [](Documents& d) {
+       return Raised([&] { d.Api().Selections()->Add(d.other.Api().CreateRange(0, 2)); });
+     },
+     Message(kOtherDocumentMessage)},
+    {"a selection range of another document unselected",
+     [](Documents& d) {
+       d.Api().Selections()->Add(d.Api().CreateRange(0, 3));
+       const std::u16string refused =
+           Raised([&] { d.Api().Selections()->Unselect(d.other.Api().CreateRange(1, 1)); });
+       const DocumentRangePtr kept = d.Api().Selections()->GetItem(0);
+       return refused + u" " + Utf8ToUtf16(std::to_string(kept->Length()));
+     },
+     Message(kOtherDocumentMessage) + u" 3"},
+    {"a selection range of a header added while the main story is edited",
+     [](Documents& d) {
+       const SectionPtr section = d.Section();
+       const auto header = section->BeginUpdateHeader();
+       header->AppendText(u"head");
+       section->EndUpdateHeader();
+       return Raised([&] { d.Api().Selections()->Add(header->CreateRange(0, 2)); });
+     },
+     Message(kOtherDocumentMessage)},
+    {"a selection range made before the content was replaced",
+     [](Documents& d) {
+       const DocumentRangePtr old = d.Api().CreateRange(0, 2);
+       d.Api().SetText(u"new");
+       return Raised([&] { d.Api().Selections()->Add(old); });
+     },
+     Message(kNotValidMessage)},
+
+    // Hyperlinks over spans outside the story.
+    {"a hyperlink whose end overflows",
+     [](Documents& d) {
+       return Raised(
+           [&] { d.Api().Hyperlinks()->CreateHyperlink(d.Api().CreatePosition(INT32_MAX), 3); });
+     },
+     u"raised: '3' is not a valid value for 'length'"},
+    {"a hyperlink that starts before the story",
+     [](Documents& d) {
+       return Raised([&] { d.Api().Hyperlinks()->CreateHyperlink(d.Api().CreatePosition(-2), 3); });
+     },
+     u"raised: '-2' is not a valid value for 'start'"},
+    {"a hyperlink running back past the story's start",
+     [](Documents& d) {
+       return Raised([&] { d.Api().Hyperlinks()->CreateHyperlink(d.Api().CreatePosition(1), -3); });
+     },
+     u"raised: '-2' is not a valid value for 'start'"},
+};
+
+TEST(DocumentApiUpdateBrackets, CallsAcrossBracketsDocumentsAndEditsEndSound) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Documents d;
+    EXPECT_EQ(Utf16ToUtf8(c.act(d)), Utf16ToUtf8(c.expected));
+    for (const ApiDocument* doc : {&d.doc, &d.other}) {
+      EXPECT_FALSE(doc->Model().IsUpdateLocked());
+      EXPECT_NO_THROW(doc->Story().CheckInvariants());
+      // Both documents still take edits.
+      EXPECT_NO_THROW(doc->Api().AppendText(u"!"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qw
