@@ -24,6 +24,7 @@ walks=(
   "find-replace|tests/commands/search/qw_commands_search_tests|RandomFindReplace.*|200"
   "control-mouse|tests/control/window/qw_control_window_tests|ControlMouseWalkTest.*|200"
   "api|tests/api/qw_api_tests|DocumentApiRandomWalk.*|300"
+  "api-brackets|tests/api/qw_api_tests|DocumentApiBracketWalk.*|300"
 )
 if [ -f "$root/scripts/soak-walks.txt" ]; then
   while IFS= read -r line; do
