@@ -494,12 +494,15 @@ void NativeDocument::Cut(const DocumentRangePtr& range) {
   if (!CreateSelectionRanges(*range)) return;
   // Without a clipboard to take the text, cutting would only lose it.
   ServiceManager* services = DocumentModel().Services();
-  if (services == nullptr || services->GetService<IClipboard>() == nullptr) return;
+  const std::shared_ptr<IClipboard> clipboard =
+      services != nullptr ? services->GetService<IClipboard>() : nullptr;
+  if (clipboard == nullptr) return;
   qw::DocumentModel& model = DocumentModel();
   model.BeginUpdate();
   const Finally end_update([&] { model.EndUpdate(); });
   Copy(range);
-  Delete(range);
+  // Nor when the clipboard refused it.
+  if (clipboard->LastWriteDelivered()) Delete(range);
 }
 
 void NativeDocument::Paste() {

@@ -7,8 +7,8 @@
 
 namespace qw {
 
-// The control with its adapter; null while the program has no editing control to offer, which
-// leaves the centre empty and every action disabled.
+// The control with its adapter, copying to and pasting from the desktop's clipboard; null while the
+// program has no editing control to offer, which leaves the centre empty and every action disabled.
 std::unique_ptr<EditingControlHost> CreateEditingControlHost();
 
 }  // namespace qw

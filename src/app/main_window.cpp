@@ -296,6 +296,9 @@ MainWindow::MainWindow(MainWindowOptions options)
   idle_timer_->setInterval(0);
   connect(idle_timer_, &QTimer::timeout, this, [this] { RunIdlePass(); });
   qApp->installEventFilter(this);
+  // Another program may copy while the window waits: Paste follows what the clipboard holds.
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+          [this] { ScheduleIdlePass(); });
 }
 
 MainWindow::~MainWindow() {

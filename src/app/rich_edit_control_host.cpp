@@ -37,6 +37,7 @@
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
 #include "model/story_formatting/piece_table_formatting.h"
+#include "platform/input/clipboard.h"
 #include "platform/qt/printing/print_job.h"
 #include "platform/qt/printing/qt_metafile_rasterizer.h"
 #include "platform/qt/printing/rotated_object_image.h"
@@ -122,6 +123,13 @@ RichEditControlHost::RichEditControlHost() : control_(std::make_unique<RichEditC
 }
 
 RichEditControlHost::~RichEditControlHost() = default;
+
+void RichEditControlHost::SetClipboard(std::shared_ptr<IClipboard> clipboard) {
+  ServiceManager* services = Model().Services();
+  if (services == nullptr) return;
+  services->RemoveService<IClipboard>();
+  if (clipboard != nullptr) services->AddService<IClipboard>(std::move(clipboard));
+}
 
 InnerRichEditControl& RichEditControlHost::Inner() const {
   InnerRichEditControl* inner = control_->GetInnerControl();

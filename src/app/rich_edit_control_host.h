@@ -13,6 +13,7 @@ class QPrinter;
 
 namespace qw {
 
+class IClipboard;
 class InnerRichEditControl;
 class RichEditControl;
 class SimpleDocumentModel;
@@ -23,6 +24,9 @@ class RichEditControlHost final : public EditingControlHost {
   ~RichEditControlHost() override;
 
   RichEditControl& Control() const { return *control_; }
+  // The clipboard that copy, cut and paste use, in place of the one registered before; null takes
+  // it away (cut is then disabled, copy and paste do nothing).
+  void SetClipboard(std::shared_ptr<IClipboard> clipboard);
 
   // ActionTarget and IActionControl
   bool Focused() const override;

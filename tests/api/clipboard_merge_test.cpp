@@ -66,6 +66,7 @@ class ControlDocument {
     return text;
   }
   int ClipboardChanges() const { return clipboard_.ChangeCount(); }
+  MemoryClipboard& Clipboard() { return clipboard_; }
 
  private:
   MemoryClipboard clipboard_;
@@ -272,6 +273,12 @@ TEST(DocumentApiClipboard, TheSelectionFormsRunTheControlsCommandsAndNeedAContro
   EXPECT_FALSE(bare.Model().History().CanUndo());
   // Another document's range is refused before anything is copied.
   EXPECT_THROW(doc.Api().Cut(bare.Api().CreateRange(0, 3)), Exception);
+  EXPECT_EQ(doc.Text(), u"abc defdef");
+  // Nor is text cut that the clipboard refused.
+  doc.Clipboard().SetRefusesWrites(true);
+  doc.Api().Cut(doc.Api().CreateRange(0, 3));
+  doc.Api().SetSelection(doc.Api().CreateRange(0, 3));
+  doc.Api().Cut();
   EXPECT_EQ(doc.Text(), u"abc defdef");
 }
 

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
+#include <QMimeData>
 #include <filesystem>
 
+#include "app/editing_control_factory.h"
 #include "base/utf.h"
 #include "commands/core/command.h"
 #include "control/window/rich_edit_control.h"
@@ -77,6 +80,56 @@ TEST_F(RichEditControlHostTest, TypingAndFormattingReachTheSelection) {
   EXPECT_EQ(host_.SelectionCharacterProperties().bold, bold.bold);
   host_.ClearSelectionFormatting();
   EXPECT_EQ(host_.SelectionCharacterProperties().bold, false);
+}
+
+bool Enabled(Command& command) {
+  const std::unique_ptr<ICommandUIState> state = command.CreateDefaultCommandUIState();
+  command.UpdateUIState(*state);
+  return state->Enabled();
+}
+
+// The program's control cuts to and pastes from the desktop's clipboard, also after another
+// document opened; Paste follows what the clipboard holds, another program's text too.
+TEST_F(RichEditControlHostTest, TheProgramsControlCutsAndPastesThroughTheDesktopsClipboard) {
+  const std::unique_ptr<EditingControlHost> made = CreateEditingControlHost();
+  auto& host = static_cast<RichEditControlHost&>(*made);
+  host.LoadDocument(Utf8ToUtf16(kTables.string()), RichEditDocumentFormat::Undefined);
+  DocumentModel& model = *host.Control().GetDocumentModelOrNull();
+  const auto select = [&model](int32_t start, int32_t end) {
+    model.Selections().Full()->SetStart(start);
+    model.Selections().Full()->SetEnd(end);
+  };
+  select(0, 0);
+  host.InsertTextAtCaret(u"Bold ");
+  select(0, 4);
+  PainterCharacterProperties bold = host.SelectionCharacterProperties();
+  bold.bold = true;
+  host.ApplyCharacterProperties(bold);
+  const std::u16string before = host.Control().Text();
+
+  QGuiApplication::clipboard()->clear();
+  const std::unique_ptr<Command> paste = host.CreateCommand("PasteSelectionCommand");
+  EXPECT_FALSE(Enabled(*paste));
+  const std::unique_ptr<Command> cut = host.CreateCommand("CutSelectionCommand");
+  ASSERT_TRUE(Enabled(*cut));
+  cut->Execute();
+  EXPECT_EQ(host.Control().Text(), before.substr(4));
+  const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(offered, nullptr);
+  EXPECT_EQ(offered->text(), QStringLiteral("Bold"));
+  EXPECT_TRUE(offered->hasFormat(QStringLiteral("text/rtf")));
+
+  ASSERT_TRUE(Enabled(*paste));
+  paste->Execute();
+  EXPECT_EQ(host.Control().Text(), before);
+  select(0, 4);
+  EXPECT_EQ(host.SelectionCharacterProperties().bold, true);
+
+  QGuiApplication::clipboard()->setText(QStringLiteral("theirs"));
+  select(0, 4);
+  ASSERT_TRUE(Enabled(*paste));
+  paste->Execute();
+  EXPECT_EQ(host.Control().Text(), u"theirs" + before.substr(4));
 }
 
 TEST_F(RichEditControlHostTest, TypingPicturesAndDeletionUndoOneStepEach) {

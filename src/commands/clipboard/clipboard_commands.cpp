@@ -94,11 +94,13 @@ void CopySelectionCommand::UpdateUIStateCore(ICommandUIState& state) {
 
 void CopySelectionCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
+  copied_ = false;
   const std::shared_ptr<IClipboard> clipboard = GetService<IClipboard>();
   if (clipboard == nullptr) return;
   DataObject data_object(*clipboard);
   Manager().CopyDocumentRange(GetActivePieceTable(),
                               GetSelections().Full()->GetSortedSelectionCollection(), data_object);
+  copied_ = clipboard->LastWriteDelivered();
 }
 
 CutSelectionCommand::CutSelectionCommand(IRichEditControl& control) : CommandWithTexts(control) {
@@ -112,7 +114,23 @@ void CutSelectionCommand::CreateCommands() {
 
 void CutSelectionCommand::UpdateUIState(ICommandUIState& state) {
   MultiCommand::UpdateUIState(state);
-  ApplyEditableCapabilityWithCondition(state, Behavior().Cut(), state.Enabled());
+  ApplyEditableCapabilityWithCondition(state, Behavior().Cut(),
+                                       state.Enabled() && GetService<IClipboard>() != nullptr);
+}
+
+void CutSelectionCommand::ExecuteAvailableCommands(ICommandUIState& state) {
+  const auto available = [](Command& child) {
+    const std::unique_ptr<ICommandUIState> child_state = child.CreateDefaultCommandUIState();
+    child.UpdateUIState(*child_state);
+    return child_state->Enabled() && child_state->Visible();
+  };
+  auto& copy = static_cast<CopySelectionCommand&>(*Commands().front());
+  if (!available(copy)) return;
+  ExecuteChildCommand(copy, state);
+  // Text the clipboard did not take stays where it is.
+  if (!copy.Copied()) return;
+  Command& remove = *Commands().back();
+  if (available(remove)) ExecuteChildCommand(remove, state);
 }
 
 // Candidates ------------------------------------------------------------------------------------

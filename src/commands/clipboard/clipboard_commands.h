@@ -43,6 +43,9 @@ class CopySelectionCommand
   std::u16string GetImageName() const override { return u"Edit\\Copy.png"; }
   bool FixLastParagraph();
   void SetFixLastParagraph(bool value);
+  // Whether the last run put the selection on the clipboard: false without a clipboard, or when
+  // the clipboard refused the content.
+  bool Copied() const { return copied_; }
 
  protected:
   // A manager over the control's document.
@@ -55,9 +58,11 @@ class CopySelectionCommand
   class Server;
   std::unique_ptr<Server> server_;
   std::unique_ptr<CopySelectionManager> copy_selection_manager_;
+  bool copied_ = false;
 };
 
-// Not one undo step: the copy changes nothing, the delete is its own.
+// Not one undo step: the copy changes nothing, the delete is its own. The selection is deleted only
+// once the clipboard holds it, so a cut never loses text.
 class CutSelectionCommand final
     : public CommandWithTexts<MultiCommand, CommandStringId::RichEditCommandCutSelectionDescription,
                               CommandStringId::RichEditCommandCutSelectionMenuCaption> {
@@ -65,11 +70,14 @@ class CutSelectionCommand final
   explicit CutSelectionCommand(IRichEditControl& control);
   RichEditCommandId Id() const override { return RichEditCommandId::CutSelection; }
   std::u16string GetImageName() const override { return u"Edit\\Cut.png"; }
-  // The children's state, then the Cut capability on an editable control.
+  // The children's state, then the Cut capability on an editable control; disabled while the
+  // control has no clipboard.
   void UpdateUIState(ICommandUIState& state) override;
 
  protected:
   void CreateCommands() override;
+  // The copy, then the delete when the copy reached the clipboard.
+  void ExecuteAvailableCommands(ICommandUIState& state) override;
   MultiCommandExecutionMode ExecutionMode() const override {
     return MultiCommandExecutionMode::ExecuteAllAvailable;
   }

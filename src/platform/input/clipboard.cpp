@@ -22,6 +22,10 @@ bool ClipboardContainsNamedFormat(const IClipboard& clipboard, std::u16string_vi
   return number != 0 && clipboard.HasFormat(number);
 }
 
+void MemoryClipboard::Open() {
+  if (open_count_++ == 0) delivered_ = false;
+}
+
 void MemoryClipboard::Close() {
   if (open_count_ == 0) return;
   if (--open_count_ == 0) written_in_bracket_ = false;
@@ -33,6 +37,8 @@ std::vector<uint8_t> MemoryClipboard::GetData(uint16_t format) const {
 }
 
 void MemoryClipboard::SetData(uint16_t format, std::vector<uint8_t> data) {
+  delivered_ = !refuses_writes_;
+  if (refuses_writes_) return;
   if (open_count_ == 0 || !written_in_bracket_) {
     blocks_.clear();
     ++change_count_;

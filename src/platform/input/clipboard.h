@@ -3,6 +3,8 @@
 // IClipboard is the desktop's clipboard by format number, as a program's clipboard object offers
 // it: reads give copies of whole blocks; inside an Open-Close bracket the first write empties the
 // clipboard and the writes accumulate; a write outside a bracket empties it and writes alone.
+// LastWriteDelivered tells whether what was written reached the clipboard: a cut deletes the
+// selection only then.
 // MemoryClipboard keeps the blocks in memory (headless runs and tests); the Qt form is in
 // platform/qt.
 //
@@ -33,6 +35,10 @@ class IClipboard {
   // The whole block of the format; empty when it is absent.
   virtual std::vector<uint8_t> GetData(uint16_t format) const = 0;
   virtual void SetData(uint16_t format, std::vector<uint8_t> data) = 0;
+  // Whether the last outermost bracket, or the last write outside one, put its content on the
+  // clipboard: false after a bracket that wrote nothing, or whose content the clipboard refused
+  // (another program's stays there).
+  virtual bool LastWriteDelivered() const = 0;
   // The clipboard's text: "UnicodeText" up to its zero, else "Text" in the ANSI code page.
   virtual std::u16string GetText() const;
 };
@@ -42,12 +48,15 @@ bool ClipboardContainsNamedFormat(const IClipboard& clipboard, std::u16string_vi
 
 class MemoryClipboard final : public IClipboard {
  public:
-  void Open() override { ++open_count_; }
+  void Open() override;
   void Close() override;
   void Clear() override { blocks_.clear(); }
   bool HasFormat(uint16_t format) const override { return blocks_.contains(format); }
   std::vector<uint8_t> GetData(uint16_t format) const override;
   void SetData(uint16_t format, std::vector<uint8_t> data) override;
+  bool LastWriteDelivered() const override { return delivered_; }
+  // A clipboard that another program holds: writes leave the content as it is.
+  void SetRefusesWrites(bool value) { refuses_writes_ = value; }
 
   // How many times the clipboard's content was replaced (each outermost write).
   int ChangeCount() const { return change_count_; }
@@ -57,6 +66,8 @@ class MemoryClipboard final : public IClipboard {
   int open_count_ = 0;
   bool written_in_bracket_ = false;
   int change_count_ = 0;
+  bool delivered_ = false;
+  bool refuses_writes_ = false;
 };
 
 class DataStore final : public IDataObject {

@@ -115,10 +115,26 @@ SystemClipboard& SystemClipboard::Instance() {
   return clipboard;
 }
 
+std::shared_ptr<IClipboard> SystemClipboard::Service() {
+  return {std::shared_ptr<void>(), &Instance()};
+}
+
+void SystemClipboard::Open() {
+  if (open_count_++ == 0) delivered_ = false;
+}
+
+void SystemClipboard::HandOver(std::unique_ptr<QMimeData> mime) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const QMimeData* offered = mime.get();
+  clipboard->setMimeData(mime.release());
+  // Where the desktop would not let the program own the clipboard, what it answers is another
+  // program's content.
+  delivered_ = clipboard->mimeData() == offered;
+}
+
 void SystemClipboard::Close() {
   if (open_count_ == 0 || --open_count_ > 0 || !pending_) return;
-  // The clipboard owns what it is given.
-  QGuiApplication::clipboard()->setMimeData(pending_.release());
+  HandOver(std::move(pending_));
 }
 
 void SystemClipboard::Clear() {
@@ -143,7 +159,7 @@ void SystemClipboard::SetData(uint16_t format, std::vector<uint8_t> data) {
   if (open_count_ == 0) {
     auto mime = std::make_unique<QMimeData>();
     FormatToMime(*mime, format, data);
-    QGuiApplication::clipboard()->setMimeData(mime.release());
+    HandOver(std::move(mime));
     return;
   }
   // The first write of a bracket starts the clipboard afresh.

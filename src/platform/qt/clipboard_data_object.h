@@ -40,18 +40,27 @@ class SystemClipboard final : public IClipboard {
   // The one clipboard of the process; it needs the application object.
   static SystemClipboard& Instance();
 
-  void Open() override { ++open_count_; }
+  // The same clipboard, as a service registered with a document's services (never freed).
+  static std::shared_ptr<IClipboard> Service();
+
+  void Open() override;
   // The outermost close hands over what was written inside the bracket.
   void Close() override;
   void Clear() override;
   bool HasFormat(uint16_t format) const override;
   std::vector<uint8_t> GetData(uint16_t format) const override;
   void SetData(uint16_t format, std::vector<uint8_t> data) override;
+  // The desktop took the content when the clipboard offers it back as ours.
+  bool LastWriteDelivered() const override { return delivered_; }
 
  private:
   SystemClipboard() = default;
+  // Gives the content to the desktop's clipboard, which owns it from then on.
+  void HandOver(std::unique_ptr<QMimeData> mime);
+
   int open_count_ = 0;
   std::unique_ptr<QMimeData> pending_;
+  bool delivered_ = false;
 };
 
 class ClipboardDataObject final : public DataObject {

@@ -94,6 +94,38 @@ TEST_F(ClipboardCommandsTest, CopyAndCutFollowTheSelectionAndTheirCapabilities) 
   EXPECT_EQ(ClipboardPasteSource(clipboard_).GetDataAsText(u"UnicodeText", false), u"abc ");
 }
 
+// The text goes only once the clipboard holds it: without a clipboard Cut is disabled and, forced,
+// deletes nothing; a clipboard that another program keeps leaves the text and that program's
+// content.
+TEST_F(ClipboardCommandsTest, ACutKeepsTheTextWhenTheClipboardDoesNotTakeIt) {
+  Open(u"abc def");
+  PutOnClipboard({{u"UnicodeText", ZeroTerminatedUtf16(u"theirs")}});
+  clipboard_.SetRefusesWrites(true);
+  Select(0, 4);
+  CutSelectionCommand cut(*control_);
+  ASSERT_TRUE(StateOf(cut).Enabled());
+  cut.Execute();
+  EXPECT_EQ(StoryText(Story()), u"abc def\u00B6");
+  EXPECT_EQ(ClipboardPasteSource(clipboard_).GetDataAsText(u"UnicodeText", false), u"theirs");
+
+  control_->SetClipboard(nullptr);
+  EXPECT_FALSE(StateOf(cut).Enabled());
+  EXPECT_TRUE(StateOf(cut).Visible());
+  cut.ForceExecute(*cut.CreateDefaultCommandUIState());
+  EXPECT_EQ(StoryText(Story()), u"abc def\u00B6");
+
+  // Copy disabled by the document: a forced cut copies nothing, so it deletes nothing.
+  control_->SetClipboard(&clipboard_);
+  clipboard_.SetRefusesWrites(false);
+  BehaviorOptions().SetCopy(DocumentCapability::Disabled);
+  EXPECT_FALSE(StateOf(cut).Enabled());
+  cut.ForceExecute(*cut.CreateDefaultCommandUIState());
+  EXPECT_EQ(StoryText(Story()), u"abc def\u00B6");
+  BehaviorOptions().SetCopy(DocumentCapability::Default);
+  cut.Execute();
+  EXPECT_EQ(StoryText(Story()), u"def\u00B6");
+}
+
 TEST_F(ClipboardCommandsTest, APasteKeepsTheFormattingAndIsOneUndoStep) {
   Open(u"abc def");
   testing::MakeBold(Story(), 0, 3);

@@ -127,6 +127,31 @@ TEST(ClipboardDataObject, WritesTheThreeCopyFormatsInOneBracket) {
   EXPECT_FALSE(data.ContainsData(u"Rich Text Format", false));
 }
 
+// A cut deletes only what reached the clipboard: a bracket tells whether its content did.
+TEST(MemoryClipboard, TellsWhetherTheLastBracketOrWritePutItsContentThere) {
+  MemoryClipboard clipboard;
+  EXPECT_FALSE(clipboard.LastWriteDelivered());
+  clipboard.SetData(kClipboardFormatText, Bytes("lone"));
+  EXPECT_TRUE(clipboard.LastWriteDelivered());
+  clipboard.Open();
+  clipboard.Close();
+  EXPECT_FALSE(clipboard.LastWriteDelivered());  // a bracket that wrote nothing
+  clipboard.Open();
+  clipboard.Open();
+  clipboard.SetData(kClipboardFormatText, Bytes("inner"));
+  clipboard.Close();
+  clipboard.Close();
+  EXPECT_TRUE(clipboard.LastWriteDelivered());
+  // Another program holds the clipboard: its content stays.
+  clipboard.SetRefusesWrites(true);
+  clipboard.Open();
+  clipboard.SetData(kClipboardFormatUnicodeText, Bytes("new"));
+  clipboard.Close();
+  EXPECT_FALSE(clipboard.LastWriteDelivered());
+  EXPECT_EQ(clipboard.GetData(kClipboardFormatText), Bytes("inner"));
+  EXPECT_FALSE(clipboard.HasFormat(kClipboardFormatUnicodeText));
+}
+
 TEST(ClipboardPasteSource, ReadsTheTextFormatsAndGivesOtherBlocksAsTheyAre) {
   MemoryClipboard clipboard;
   DataObject data(clipboard);

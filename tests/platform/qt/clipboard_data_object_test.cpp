@@ -68,6 +68,20 @@ TEST_F(ClipboardDataObjectTest, ACopyReachesTheClipboardTogetherAtClose) {
   EXPECT_EQ(source.GetDataAsText(u"Rich Text Format", false), u"{\\rtf1 abc}");
 }
 
+TEST_F(ClipboardDataObjectTest, ACopyIsDeliveredWhenTheClipboardOffersItBack) {
+  SystemClipboard& clipboard = SystemClipboard::Instance();
+  CopyAbc();
+  EXPECT_TRUE(clipboard.LastWriteDelivered());
+  clipboard.Open();
+  clipboard.Close();
+  EXPECT_FALSE(clipboard.LastWriteDelivered());  // nothing was written
+  clipboard.SetData(kClipboardFormatUnicodeText, ZeroTerminatedUtf16(u"x"));
+  EXPECT_TRUE(clipboard.LastWriteDelivered());
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("x"));
+  // The service form is the same clipboard.
+  EXPECT_EQ(SystemClipboard::Service().get(), &clipboard);
+}
+
 TEST_F(ClipboardDataObjectTest, OtherProgramsDataReadsInOurFormats) {
   auto* mime = new QMimeData;  // the clipboard takes it
   QImage image(3, 2, QImage::Format_RGB32);
