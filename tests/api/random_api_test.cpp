@@ -1,20 +1,23 @@
 // Seeded random walks through the document API with undo and redo; see random_api_walk.h.
+// QW_RANDOM_FIRST_SEED, QW_RANDOM_SEEDS and QW_RANDOM_STEPS walk other seeds or longer.
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "random_api_walk.h"
+#include "support/walk_environment.h"
 
 namespace qw {
 namespace {
 
 TEST(DocumentApiRandomWalk, EditsUndoAndRedoAgreeWithTheReference) {
-  for (uint32_t seed = 1; seed <= 12; ++seed) {
+  const testing::WalkRange range = testing::WalkFromEnvironment(1, 12, 150);
+  for (const uint32_t seed : range.Seeds()) {
     std::mt19937 engine(seed);
     testing::ApiWalk walk([&engine](uint32_t bound) {
       return std::uniform_int_distribution<uint32_t>(0, bound - 1)(engine);
     });
-    for (int step = 1; step <= 150; ++step) {
+    for (uint32_t step = 1; step <= range.steps; ++step) {
       const std::string fault = walk.Step();
       ASSERT_TRUE(fault.empty()) << "seed " << seed << " step " << step << " (" << walk.LastStep()
                                  << "): " << fault;
