@@ -5,9 +5,13 @@
 
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
+#include "model/document/document_selections.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/story/run_history_items.h"
+#include "model/story/selection.h"
 #include "model/story/selection_history_items.h"
+#include "model/story/story_tables_base.h"
 
 namespace qw {
 
@@ -31,11 +35,23 @@ void RichEditDocumentHistory::AddRangeTextAppendedHistoryItem(std::unique_ptr<Hi
 void RichEditDocumentHistory::UndoCore() {
   SuppressSyntaxHighlight();
   DocumentHistory::UndoCore();
+  FindSelectedCellsAgain();
 }
 
 void RichEditDocumentHistory::RedoCore() {
   SuppressSyntaxHighlight();
   DocumentHistory::RedoCore();
+  FindSelectedCellsAgain();
+}
+
+void RichEditDocumentHistory::FindSelectedCellsAgain() {
+  qw::Selection* selection = rich_edit_model_->Selections().Full();
+  if (selection == nullptr || !selection->SelectedCells()) return;
+  PieceTable* story = AsPieceTable(selection->PieceTable());
+  if (story != nullptr && story->StoryTables() != nullptr)
+    story->StoryTables()->SetStartCell(*selection, selection->Start());
+  else
+    selection->SetSelectedCells(nullptr);
 }
 
 void RichEditDocumentHistory::AfterUndoCore() {

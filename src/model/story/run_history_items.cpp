@@ -106,9 +106,17 @@ void TextRunInsertedHistoryItem::UndoCore() {
 void TextRunAppendTextHistoryItem::RedoCore() {
   SimplePieceTable& pt = *PieceTable();
   LastInsertedRunInfo& info = pt.GetLastInsertedRunInfo();
-  extended_item_ = static_cast<TextRunInsertedHistoryItem*>(info.history_item);
+  // Typed, the text extends the run the last insertion made; on a redo that run stands at the
+  // item's index again, and the record of the last insertion may have been reset since (by an
+  // edit that made no undo step, or by another story's typing).
+  if (!extended_item_) extended_item_ = static_cast<TextRunInsertedHistoryItem*>(info.history_item);
+  if (!extended_item_) ThrowInternalException();
+  TextRunBase* run = pt.Run(RunIndex());
+  info.run = run;
+  info.run_index = RunIndex();
+  info.history_item = extended_item_;
   info.log_position = log_position_ + text_length_;
-  info.run->SetLength(info.run->Length() + text_length_);
+  run->SetLength(run->Length() + text_length_);
   pt.Runs().OnRunLengthChanged(RunIndex());
   extended_item_->SetNewLength(extended_item_->NewLength() + text_length_);
   DocumentModel()->History().RaiseOperationCompleted();

@@ -468,8 +468,11 @@ TextRunBase* InsertAtTarget(SimpleDocumentModelCopyManager& manager, Insert&& in
   int32_t run_index = -1;
   {
     DocumentModelUpdateScope update(model);
-    model.ResetMerging();  // a copied run never extends what was typed before
+    // A copied run never extends what was typed before, nor does typing after extend it: the
+    // typing would join the step of the copy (a header unlinked, a paste) and undo with it.
+    model.ResetMerging();
     run_index = insert(*target, pos.ParagraphIndex(), pos.LogPosition());
+    model.ResetMerging();
   }
   return target->Run(run_index);
 }

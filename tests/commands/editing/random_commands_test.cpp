@@ -181,9 +181,12 @@ class RandomCommandsWalk : public testing::EditingTest {
 // Seeds past the default range that once found faults, replayed on every run: 188 and 291 typed
 // over a multiple selection holding a caret, whose delete took a character at the caret; 170 and
 // 265 deleted two ranges where the later deletion took a whole field or table, so the earlier
-// range reached past the shortened story.
+// range reached past the shortened story; 13412 redid a step whose typing had extended the run
+// of the step before, after an edit that made no step had reset the record of the last insertion
+// (the redo read the empty record); 30499 redid the deletion of a table while the selection still
+// held one of its cells, and Shift+Tab then moved from that cell.
 TEST_F(RandomCommandsWalk, SeedsThatFoundFaultsPass) {
-  for (const uint32_t seed : {170u, 188u, 265u, 291u}) {
+  for (const uint32_t seed : {170u, 188u, 265u, 291u, 13412u, 30499u}) {
     BuildDocument();
     states_ = {Take()};
     std::mt19937 engine(seed);
@@ -209,7 +212,7 @@ TEST_F(RandomCommandsWalk, UndoAndRedoGiveBackEveryStateExactly) {
     for (uint32_t step = 1; step <= steps; ++step) {
       std::string done;
       const std::string fault = Step(engine, done);
-      if (trace) std::cout << seed << "." << step << ": " << done << "\n";
+      if (trace) std::cout << seed << "." << step << ": " << done << std::endl;
       if (trace > 1) {
         const std::u16string state = testing::Describe(Story());
         std::cout << "  " << std::string(state.begin(), state.end()) << " sel " << SelectionText()

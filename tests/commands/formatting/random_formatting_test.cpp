@@ -23,6 +23,7 @@
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/formatting/section_properties.h"
+#include "support/walk_environment.h"
 
 namespace qw {
 namespace {
@@ -84,7 +85,8 @@ TEST_P(RandomFormattingTest, EveryStepUndoesAndRedoesExactly) {
   Open(u"Hello wide  world\rsecond\tline of text\rthird\r\rlast one here");
   const std::u16string first = Snapshot() + Sections(Model());
   const int32_t start_index = Model().History().CurrentIndex();
-  for (int32_t step = 0; step < 40; ++step) {
+  const uint32_t steps_walked = testing::WalkFromEnvironment(1, 4, 40).steps;
+  for (uint32_t step = 0; step < steps_walked; ++step) {
     const int32_t end = Story().DocumentEndLogPosition();
     std::uniform_int_distribution<int32_t> position(0, end);
     int32_t a = position(random);
@@ -115,7 +117,9 @@ TEST_P(RandomFormattingTest, EveryStepUndoesAndRedoesExactly) {
   EXPECT_EQ(Snapshot() + Sections(Model()), last);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomFormattingTest, ::testing::Values(1u, 2u, 3u, 4u));
+// QW_RANDOM_FIRST_SEED, QW_RANDOM_SEEDS and QW_RANDOM_STEPS walk other seeds or longer.
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomFormattingTest,
+                         ::testing::ValuesIn(testing::WalkFromEnvironment(1, 4, 40).Seeds()));
 
 }  // namespace
 }  // namespace qw

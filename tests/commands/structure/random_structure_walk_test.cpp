@@ -23,6 +23,7 @@
 #include "model/story/selection.h"
 #include "model_dump.h"
 #include "structure_fixture.h"
+#include "support/walk_environment.h"
 
 namespace qw {
 namespace {
@@ -95,7 +96,8 @@ TEST_P(RandomStructureWalkTest, EveryStepUndoesAndRedoesExactly) {
   InsertFloatingObjectAnchor(Story(), 40);
   Model().History().Clear();
   Relayout();
-  for (int32_t step = 0; step < 60; ++step) {
+  const uint32_t steps_walked = testing::WalkFromEnvironment(1, 6, 60).steps;
+  for (uint32_t step = 0; step < steps_walked; ++step) {
     const int32_t end = Story().DocumentEndLogPosition();
     int32_t a = 0;
     int32_t b = 0;
@@ -150,7 +152,9 @@ TEST_P(RandomStructureWalkTest, EveryStepUndoesAndRedoesExactly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomStructureWalkTest, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+// QW_RANDOM_FIRST_SEED, QW_RANDOM_SEEDS and QW_RANDOM_STEPS walk other seeds or longer.
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomStructureWalkTest,
+                         ::testing::ValuesIn(testing::WalkFromEnvironment(1, 6, 60).Seeds()));
 
 }  // namespace
 }  // namespace qw

@@ -38,6 +38,7 @@
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"
 #include "recording_control.h"
+#include "support/walk_environment.h"
 #include "view/core/background_formatter.h"
 #include "view/core/caret_position.h"
 
@@ -182,9 +183,12 @@ class ChangeHandlingTest : public ::testing::Test {
   // Letters, Backspace and Enter at seeded places outside tables in a document of short pages that
   // `prepare` fills, and now and then the control's undo and redo, each beside the fresh twin.
   // A letter after the first at its place and a Backspace each lay out at most `most_pages_a_key`
-  // pages.
+  // pages. The walk goes to 12 places from `seed`; QW_RANDOM_FIRST_SEED, QW_RANDOM_SEEDS and
+  // QW_RANDOM_STEPS (the places) walk others or more.
   void WalkBesideFreshTwin(uint32_t seed, const std::function<void(DocumentModel&)>& prepare,
                            size_t most_pages_a_key);
+  void WalkSeedBesideFreshTwin(uint32_t seed, const std::function<void(DocumentModel&)>& prepare,
+                               size_t most_pages_a_key, uint32_t places);
 
   std::unique_ptr<RecordingControl> control_;
   std::unique_ptr<RecordingControl> twin_;
@@ -961,6 +965,17 @@ TEST_F(ChangeHandlingTest, KeysBesideFootNotesSettleAndLayOutAsAFreshLayout) {
 void ChangeHandlingTest::WalkBesideFreshTwin(uint32_t seed,
                                              const std::function<void(DocumentModel&)>& prepare,
                                              size_t most_pages_a_key) {
+  const testing::WalkRange range = testing::WalkFromEnvironment(seed, 1, 12);
+  for (const uint32_t walked : range.Seeds()) {
+    SCOPED_TRACE("seed " + std::to_string(walked));
+    WalkSeedBesideFreshTwin(walked, prepare, most_pages_a_key, range.steps);
+    if (HasFatalFailure()) return;
+  }
+}
+
+void ChangeHandlingTest::WalkSeedBesideFreshTwin(uint32_t seed,
+                                                 const std::function<void(DocumentModel&)>& prepare,
+                                                 size_t most_pages_a_key, uint32_t places) {
   std::mt19937 random(seed);
   static const char16_t* const kWords[] = {u"alpha", u"be", u"gamma", u"delta", u"epsilon"};
   constexpr int32_t kParagraphs = 120;
@@ -1001,7 +1016,7 @@ void ChangeHandlingTest::WalkBesideFreshTwin(uint32_t seed,
     StepBesideFreshTwin(act);
     if (counted) counted->push_back(started.Count());
   };
-  for (int32_t place = 0; place < 12; ++place) {
+  for (uint32_t place = 0; place < places; ++place) {
     SCOPED_TRACE(place);
     // A paragraph outside the tables in the first two thirds, so that pages follow the key's.
     int32_t index = 0;

@@ -37,6 +37,7 @@
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "qt_application_environment.h"
+#include "support/walk_environment.h"
 #include "view/core/background_formatter.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/core/rich_edit_view.h"
@@ -55,7 +56,10 @@ class ControlMouseWalkTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitializeDocumentEngine(); }
 
-  void SetUp() override {
+  void SetUp() override { Open(); }
+
+  // The corpus document with the object added, as a walk starts on it.
+  void Open() {
     control_.resize(900, 700);
     control_.LoadDocument(Utf8ToUtf16(kTables.string()));
     control_.show();
@@ -230,16 +234,27 @@ class ControlMouseWalkTest : public ::testing::Test {
     return borders;
   }
 
+  // `gestures` gestures from the seed, each undone and redone.
+  void Walk(uint32_t seed, uint32_t gestures);
+
   RichEditControl control_;
   FloatingObjectAnchorRun* anchor_ = nullptr;
 };
 
 TEST_F(ControlMouseWalkTest, EveryGestureIsUndoneAndRedoneExactly) {
+  // QW_RANDOM_FIRST_SEED (or WALK_SEED), QW_RANDOM_SEEDS and QW_RANDOM_STEPS walk others or longer.
+  const testing::WalkRange range =
+      testing::WalkFromEnvironment(testing::WalkSetting("WALK_SEED", 4242), 1, 40);
+  for (const uint32_t seed : range.Seeds()) {
+    if (seed != range.first) {
+      ASSERT_NO_FATAL_FAILURE(Open());
+    }
+    ASSERT_NO_FATAL_FAILURE(Walk(seed, range.steps));
+  }
+}
+
+void ControlMouseWalkTest::Walk(uint32_t seed, uint32_t gestures) {
   Settle();
-  // WALK_SEED runs another walk.
-  const char* seed_text = std::getenv("WALK_SEED");
-  const uint32_t seed =
-      static_cast<uint32_t>(std::stoul(seed_text != nullptr ? seed_text : "4242"));
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   auto between = [&random](int32_t low, int32_t high) {
@@ -247,7 +262,7 @@ TEST_F(ControlMouseWalkTest, EveryGestureIsUndoneAndRedoneExactly) {
   };
   using Kind = RectangularObjectHotZoneKind;
   int32_t changes = 0;
-  for (int32_t step = 0; step < 40; ++step) {
+  for (uint32_t step = 0; step < gestures; ++step) {
     const int32_t gesture = between(0, 7);
     SCOPED_TRACE("step " + std::to_string(step) + " gesture " + std::to_string(gesture));
     const std::u16string before = Document();
@@ -333,7 +348,7 @@ TEST_F(ControlMouseWalkTest, EveryGestureIsUndoneAndRedoneExactly) {
     ASSERT_EQ(Document(), after) << "redo";
   }
   // The walk did change the document now and then.
-  EXPECT_GT(changes, 3);
+  EXPECT_GT(changes, static_cast<int32_t>(gestures / 10));
 }
 
 }  // namespace

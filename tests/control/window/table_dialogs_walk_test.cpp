@@ -1,7 +1,8 @@
 // A seeded walk over the table dialogs on a corpus document: each step opens Table Properties on
 // a random range of cells or Modify Style on the table's style, changes a few random fields
 // through the widgets and accepts. After each step, undo gives back the document's RTF exactly as
-// it was before the step, and redo exactly as it was after.
+// it was before the step, and redo exactly as it was after. QW_RANDOM_FIRST_SEED, QW_RANDOM_SEEDS
+// and QW_RANDOM_STEPS walk other seeds or longer.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -33,6 +34,7 @@
 #include "model/tables/table.h"
 #include "model/tables/table_styles.h"
 #include "qt_application_environment.h"
+#include "support/walk_environment.h"
 
 namespace qw {
 namespace {
@@ -89,11 +91,9 @@ void ChangeRandomFields(QDialog& dialog, std::mt19937& random, int count) {
   }
 }
 
-TEST(TableDialogsWalkTest, UndoAndRedoGiveBackTheDocumentExactlyAfterEachStep) {
-  InitializeDocumentEngine();
-  std::ifstream file(kTables, std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-  ASSERT_FALSE(bytes.empty());
+// One walk of `steps` dialogs from the seed over the document read from `bytes`.
+void WalkTheDialogs(const std::vector<uint8_t>& bytes, uint32_t seed, uint32_t steps) {
+  SCOPED_TRACE("seed " + std::to_string(seed));
   auto document = DocumentModel::Create();
   AddDocumentFormatServices(*document);
   InternalAPIOf(*document).SetOpenXmlBytes(bytes);
@@ -105,12 +105,12 @@ TEST(TableDialogsWalkTest, UndoAndRedoGiveBackTheDocumentExactlyAfterEachStep) {
   const auto rtf = [&model] { return InternalAPIOf(model).GetDocumentRtfContent(); };
   TableCollection& tables = TablesOf(*model.MainPieceTable());
   ASSERT_GT(tables.Count(), 0);
-  std::mt19937 random(79);
+  std::mt19937 random(seed);
   const auto below = [&random](int n) {
     return std::uniform_int_distribution<int>(0, std::max(0, n - 1))(random);
   };
   int changed_steps = 0;
-  for (int step = 0; step < 40; ++step) {
+  for (uint32_t step = 0; step < steps; ++step) {
     SCOPED_TRACE(step);
     Table& table = *tables.GetTable(below(tables.Count()));
     const std::u16string before = rtf();
@@ -148,7 +148,16 @@ TEST(TableDialogsWalkTest, UndoAndRedoGiveBackTheDocumentExactlyAfterEachStep) {
     model.History().Redo();
     EXPECT_EQ(rtf(), after) << "redo";
   }
-  EXPECT_GT(changed_steps, 12) << "the walk changed the document";
+  EXPECT_GT(changed_steps, static_cast<int>(steps * 3 / 10)) << "the walk changed the document";
+}
+
+TEST(TableDialogsWalkTest, UndoAndRedoGiveBackTheDocumentExactlyAfterEachStep) {
+  InitializeDocumentEngine();
+  std::ifstream file(kTables, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+  ASSERT_FALSE(bytes.empty());
+  const testing::WalkRange range = testing::WalkFromEnvironment(79, 1, 40);
+  for (const uint32_t seed : range.Seeds()) WalkTheDialogs(bytes, seed, range.steps);
 }
 
 }  // namespace

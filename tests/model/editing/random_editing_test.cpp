@@ -63,5 +63,24 @@ TEST(RandomEditing, SeedsThatFoundFaultsPass) {
   }
 }
 
+// Seeds that found faults late in their walk, run to the step that found them: 2075 (step 205)
+// and 3340 (step 215) typed at the end of a header or footer just unlinked from the previous
+// section, and the typing extended the copied run inside the unlink's undo step.
+TEST(RandomEditing, LateSeedsThatFoundFaultsPass) {
+  struct Late {
+    uint32_t seed;
+    uint32_t steps;
+  };
+  for (const Late late : {Late{2075, 205}, Late{3340, 215}}) {
+    SeededChoices choices(late.seed);
+    RandomEditingDriver driver(choices);
+    for (uint32_t step = 1; step <= late.steps; ++step) {
+      const std::string fault = driver.Step();
+      ASSERT_TRUE(fault.empty()) << "seed " << late.seed << ", step " << step << " ("
+                                 << driver.LastStep() << "): " << fault;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qw::random_editing
