@@ -241,6 +241,8 @@ class MainWindow final : public QMainWindow, private IActionTargetProvider, priv
   ActionList actions_;
   MessageTexts messages_;
   LocalizerState localizer_;
+  // The code of the language last applied; empty while the designed texts show.
+  std::string_view applied_language_;
   std::u16string current_document_path_;
   bool ask_on_close_ = false;
   bool shown_once_ = false;
