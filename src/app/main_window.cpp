@@ -787,6 +787,7 @@ void MainWindow::FormShow() {
 void MainWindow::ApplyLanguage(const LanguageRow& language) {
   localizer_ = qw::ApplyLanguage(language, options_.data_folder, *this, messages_);
   applied_language_ = language.code;
+  for (const std::function<void()>& refresh : gallery_captions_) refresh();
   for (const auto& [gallery, action] : galleries_) {
     static_cast<ILocalizerListener*>(action)->TranslationChanged();
   }
@@ -795,10 +796,8 @@ void MainWindow::ApplyLanguage(const LanguageRow& language) {
 void MainWindow::SetCaption(std::string_view key, std::u16string_view caption) {
   const QString name = ToQString(key);
   const QString text = ToQString(caption);
-  if (key == "fDatumCas") {
-    date_time_dialog_->setWindowTitle(text);
-    return;
-  }
+  // The date-and-time dialog's cancel button shares its name and text with the settings dialog's.
+  if (date_time_dialog_->SetCaption(key, caption) && key != "bStorno") return;
   if (about_box_->SetCaption(key, caption)) return;
   if (settings_window_->SetCaption(key, caption)) return;
   for (int i = 0; i < ribbon_->TabCount(); ++i) {
@@ -844,6 +843,9 @@ void MainWindow::BindGalleries() {
     RibbonGallery* gallery = ribbon_->AddGallery(
         QString::fromLatin1(row.group), QString::fromLatin1(row.name), ToQString(Str(row.caption)));
     if (gallery == nullptr) continue;
+    // The caption follows the language, as the items' captions do.
+    gallery_captions_.emplace_back(
+        [gallery, caption = row.caption] { gallery->setText(ToQString(Str(caption))); });
     gallery->SetClient(action);
     gallery->setEnabled(action->Enabled());
     gallery->on_item_clicked = [this, action](const ActionValue& value) {
