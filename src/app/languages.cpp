@@ -58,7 +58,9 @@ constexpr std::array<MessageRow, kMessageCount> kMessages = {{
      u"Smí program při každém spuštění odeslat číslo své verze na server výrobce?"},
 }};
 
-constexpr std::array<std::string_view, 92> kMainWindowKeys = {
+// The window's texts the first release left unnamed come last: a designed text that no key
+// names stays Czech in every language.
+constexpr std::array<std::string_view, 97> kMainWindowKeys = {
     "ZalozkaSoubor",
     "ZalozkaDomu",
     "ZalozkaVlozit",
@@ -151,15 +153,18 @@ constexpr std::array<std::string_view, 92> kMainWindowKeys = {
     "BNapovedaCoJeNoveho",
     "bNapovedaOAplikaci",
     "fDatumCas",
+    "ZalozkaRozlozeniStrankyBarva",
+    "bDomuViceUrovni",
+    "bSouborRadkovani",
+    "bDomuPrevodVelikosti",
+    "fDatumCas.bVlozit",
 };
 
-constexpr std::array<std::string_view, 3> kAboutBoxKeys = {
-    "lAutor",
-    "lInfo",
-    "lWeb",
+constexpr std::array<std::string_view, 5> kAboutBoxKeys = {
+    "lAutor", "lInfo", "lWeb", "foaplikaci", "Button1",
 };
 
-constexpr std::array<std::string_view, 11> kSettingsDialogKeys = {
+constexpr std::array<std::string_view, 15> kSettingsDialogKeys = {
     "tbMerneJednotky",
     "rgMerneJednotky",
     "RadioGroupJednotkyItem0",
@@ -171,6 +176,10 @@ constexpr std::array<std::string_view, 11> kSettingsDialogKeys = {
     "lNahratAff",
     "lJazyk",
     "bPridatSlovnik",
+    "fNastaveni",
+    "tsJazyk",
+    "bOK",
+    "bStorno",
 };
 
 IniFile ReadUtf8Ini(const std::filesystem::path& path) {

@@ -653,6 +653,12 @@ bool MainWindow::FormCreate(const std::optional<std::u16string>& document_path) 
   ask_on_close_ = true;
   options_.settings.CreateFolder();
   NactiINI();
+  // The saved language speaks from the first message on: a document that cannot be opened is
+  // reported in it, not in the designed Czech.
+  if (const LanguageRow* language =
+          FindLanguage(options_.settings.ReadString("Settings", "SelectedRadio", ""))) {
+    ApplyLanguage(*language);
+  }
   // Sent only while the user's stored answer allows it (asked after the first showing).
   if (options_.settings.ReadString("Settings", "UsageReport", "") == "1") SendTelemetryAsync();
   current_document_path_ = document_path.value_or(std::u16string());
@@ -764,7 +770,7 @@ void MainWindow::FormShow() {
   settings_dialog_.dictionary_language = ini.ReadString("Settings", "VlastniSlovnikJazyk", "");
   settings_window_->Fill(settings_dialog_);
   if (const LanguageRow* language = FindLanguage(settings_dialog_.selected_radio)) {
-    ApplyLanguage(*language);
+    if (applied_language_ != language->code) ApplyLanguage(*language);
     if (!settings_dialog_.custom_dictionary && dictionaries_) {
       dictionaries_->LoadLanguage(language->code);
     }
@@ -780,6 +786,8 @@ void MainWindow::FormShow() {
 
 void MainWindow::ApplyLanguage(const LanguageRow& language) {
   localizer_ = qw::ApplyLanguage(language, options_.data_folder, *this, messages_);
+  applied_language_ = language.code;
+  for (const std::function<void()>& refresh : gallery_captions_) refresh();
   for (const auto& [gallery, action] : galleries_) {
     static_cast<ILocalizerListener*>(action)->TranslationChanged();
   }
@@ -788,10 +796,8 @@ void MainWindow::ApplyLanguage(const LanguageRow& language) {
 void MainWindow::SetCaption(std::string_view key, std::u16string_view caption) {
   const QString name = ToQString(key);
   const QString text = ToQString(caption);
-  if (key == "fDatumCas") {
-    date_time_dialog_->setWindowTitle(text);
-    return;
-  }
+  // The date-and-time dialog's cancel button shares its name and text with the settings dialog's.
+  if (date_time_dialog_->SetCaption(key, caption) && key != "bStorno") return;
   if (about_box_->SetCaption(key, caption)) return;
   if (settings_window_->SetCaption(key, caption)) return;
   for (int i = 0; i < ribbon_->TabCount(); ++i) {
@@ -837,6 +843,9 @@ void MainWindow::BindGalleries() {
     RibbonGallery* gallery = ribbon_->AddGallery(
         QString::fromLatin1(row.group), QString::fromLatin1(row.name), ToQString(Str(row.caption)));
     if (gallery == nullptr) continue;
+    // The caption follows the language, as the items' captions do.
+    gallery_captions_.emplace_back(
+        [gallery, caption = row.caption] { gallery->setText(ToQString(Str(caption))); });
     gallery->SetClient(action);
     gallery->setEnabled(action->Enabled());
     gallery->on_item_clicked = [this, action](const ActionValue& value) {

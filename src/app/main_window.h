@@ -231,6 +231,8 @@ class MainWindow final : public QMainWindow, private IActionTargetProvider, priv
   std::unique_ptr<IWindowPrompts> own_prompts_;
   Ribbon* ribbon_;
   std::vector<std::pair<RibbonGallery*, RichEditControlCustomGalleryAction*>> galleries_;
+  // Each sets its gallery's caption from the current texts.
+  std::vector<std::function<void()>> gallery_captions_;
   // The table-styles gallery's own action: the list's action of that class runs the layout's
   // large button.
   std::unique_ptr<RichEditControlCustomGalleryAction> table_styles_gallery_;
@@ -241,6 +243,8 @@ class MainWindow final : public QMainWindow, private IActionTargetProvider, priv
   ActionList actions_;
   MessageTexts messages_;
   LocalizerState localizer_;
+  // The code of the language last applied; empty while the designed texts show.
+  std::string_view applied_language_;
   std::u16string current_document_path_;
   bool ask_on_close_ = false;
   bool shown_once_ = false;

@@ -81,7 +81,7 @@ constexpr std::array kItems = std::to_array<RibbonItemRow>({
     {"ZalozkaSouborTisk", "bSouborNastaveniTisku", RibbonItemKind::LargeButton, u"", "",
      RibbonBinding::Action, "RichEditControlShowPageSetupForm", ""},
     {"ZalozkaSouborNastaveni", "bSouborPredvolbyNastaveni", RibbonItemKind::LargeButton,
-     u"Nastavní programu", "", RibbonBinding::Handler, "bSouborPredvolbyNastaveniClick", ""},
+     u"Nastavení programu", "", RibbonBinding::Handler, "bSouborPredvolbyNastaveniClick", ""},
     {"ZalozkaDomuSchranka", "bVlozit", RibbonItemKind::LargeDropDownButton, u"", "",
      RibbonBinding::Action, "RichEditControlPasteSelection", "pmVlozit"},
     {"ZalozkaDomuSchranka", "bVyjmout", RibbonItemKind::Button, u"", "", RibbonBinding::Action,

@@ -274,6 +274,10 @@ void SettingsDialog::KontrolaVyplneni() {
 bool SettingsDialog::SetCaption(std::string_view key, std::u16string_view caption) {
   const QString name = ToQString(key);
   const QString text = ToQString(caption);
+  if (name == objectName()) {
+    setWindowTitle(text);
+    return true;
+  }
   auto* pages = findChild<QTabWidget*>(QStringLiteral("pcNastaveni"));
   for (int i = 0; i < pages->count(); ++i) {
     if (pages->widget(i)->objectName() == name) {

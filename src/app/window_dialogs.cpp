@@ -29,13 +29,13 @@ DateTimeDialog::DateTimeDialog(QWidget* parent) : QDialog(parent) {
   ok_ = new QPushButton(QStringLiteral("Ok"), this);
   ok_->setObjectName(QStringLiteral("bVlozit"));
   ok_->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("Storno"), this);
-  cancel->setObjectName(QStringLiteral("bStorno"));
+  cancel_ = new QPushButton(QStringLiteral("Storno"), this);
+  cancel_->setObjectName(QStringLiteral("bStorno"));
   buttons->addWidget(ok_);
-  buttons->addWidget(cancel);
+  buttons->addWidget(cancel_);
   layout->addLayout(buttons);
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
   resize(320, 260);
 }
@@ -47,6 +47,19 @@ void DateTimeDialog::NaplnitDatumCas(
   for (const std::u16string& entry : entries) list_->addItem(ToQString(entry));
   list_->setUpdatesEnabled(true);
   list_->setCurrentRow(0);
+}
+
+bool DateTimeDialog::SetCaption(std::string_view key, std::u16string_view caption) {
+  if (key == "fDatumCas") {
+    setWindowTitle(ToQString(caption));
+  } else if (key == "fDatumCas.bVlozit") {
+    ok_->setText(ToQString(caption));
+  } else if (key == "bStorno") {
+    cancel_->setText(ToQString(caption));
+  } else {
+    return false;
+  }
+  return true;
 }
 
 std::u16string DateTimeDialog::SelectedText() const {
@@ -114,6 +127,15 @@ AboutBox::AboutBox(QWidget* parent, const AboutBoxTexts& texts) : QDialog(parent
 void AboutBox::Button1Click() { accept(); }
 
 bool AboutBox::SetCaption(std::string_view key, std::u16string_view caption) {
+  if (key == "foaplikaci") {
+    setWindowTitle(ToQString(caption));
+    return true;
+  }
+  if (key == "Button1") {
+    if (auto* button = findChild<QPushButton*>(QStringLiteral("Button1")))
+      button->setText(ToQString(caption));
+    return true;
+  }
   if (key != "lAutor" && key != "lInfo" && key != "lWeb") return false;
   if (QLabel* label = Label(key)) label->setText(ToQString(caption));
   return true;

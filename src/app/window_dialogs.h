@@ -26,10 +26,15 @@ class DateTimeDialog final : public QDialog {
   std::u16string SelectedText() const;
   QListWidget* List() const { return list_; }
   QPushButton* OkButton() const { return ok_; }
+  // The translatable texts: the caption "fDatumCas", the buttons "fDatumCas.bVlozit" and
+  // "bStorno" (the settings dialog's cancel button has the same name and text); false for
+  // another key.
+  bool SetCaption(std::string_view key, std::u16string_view caption);
 
  private:
   QListWidget* list_;
   QPushButton* ok_;
+  QPushButton* cancel_;
 };
 
 struct AboutBoxTexts {
@@ -46,7 +51,8 @@ class AboutBox final : public QDialog {
 
  public:
   AboutBox(QWidget* parent, const AboutBoxTexts& texts);
-  // The translatable labels lAutor, lInfo and lWeb; false for another key.
+  // The translatable texts: the labels lAutor, lInfo and lWeb, the caption "foaplikaci" and the
+  // button "Button1"; false for another key.
   bool SetCaption(std::string_view key, std::u16string_view caption);
   QLabel* Label(std::string_view name) const;
   // What the contact and web labels do when clicked, with the label's text.

@@ -147,6 +147,42 @@ TEST_F(MainWindowTest, ALoadFailureShowsTheReadersMessageAndEnds) {
   EXPECT_EQ(prompts_.messages[0], u"Soubor se nepodařilo načíst: Invalid OpenXml file");
 }
 
+// The saved language is applied before the command-line document is read, so a document that
+// cannot be opened is reported in it; a first start reports in the designed Czech.
+TEST_F(MainWindowTest, CommandLineFailuresAreReportedInTheSavedLanguage) {
+  struct Case {
+    std::string language;  // empty: no settings file
+    std::string file;
+    std::optional<std::string> load_error;
+    std::u16string message;
+  };
+  for (const Case& c : {Case{"de", "a.odt", std::nullopt, u"Nicht unterstütztes Dateiformat: .odt"},
+                        Case{"de", "broken.docx", "Invalid OpenXml file",
+                             u"Die Datei konnte nicht geladen werden: Invalid OpenXml file"},
+                        Case{"en", "broken.docx", "Invalid OpenXml file",
+                             u"The file could not be loaded: Invalid OpenXml file"},
+                        Case{"", "a.odt", std::nullopt, u"Nepodporovaný formát souboru: .odt"}}) {
+    SCOPED_TRACE(c.language + " " + c.file);
+    std::filesystem::remove_all(SettingsPath().parent_path());
+    if (!c.language.empty()) WriteSettings("[Settings]\nSelectedRadio=" + c.language + "\n");
+    prompts_.messages.clear();
+    const auto path = WriteFile(c.file);
+    MainWindowOptions options;
+    options.culture = Culture::Create("cs-CZ");
+    options.settings = SettingsFile::Default();
+    options.data_folder = data_folder_;
+    options.prompts = &prompts_;
+    window_ = std::make_unique<MainWindow>(std::move(options));
+    auto fake = std::make_unique<FakeEditingControl>();
+    fake->load_error = c.load_error;
+    window_->InstallEditingControl(std::move(fake));
+    EXPECT_FALSE(window_->FormCreate(QString::fromStdString(path.string()).toStdU16String()));
+    ASSERT_EQ(prompts_.messages.size(), 1U);
+    EXPECT_EQ(prompts_.messages[0], c.message);
+    UnregisterTranslation(u"localizer");
+  }
+}
+
 TEST_F(MainWindowTest, FirstStartOpensNormalAtTheDesignedSizeCentredWithoutALanguage) {
   Make();
   Show();

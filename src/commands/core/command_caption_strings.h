@@ -165,10 +165,10 @@
   X(RichEditCommandEnterKeyDescription, u"EnterKeyDescription")                                    \
   X(RichEditCommandFindMenuCaption, u"Find")                                                       \
   X(RichEditCommandFindDescription, u"Find text in the document.")                                 \
-  X(RichEditCommandFindAndSelectBackwardMenuCaption, u"FindAndSelectBackward")                     \
-  X(RichEditCommandFindAndSelectBackwardDescription, u"FindAndSelectBackward")                     \
-  X(RichEditCommandFindAndSelectForwardMenuCaption, u"FindAndSelectForward")                       \
-  X(RichEditCommandFindAndSelectForwardDescription, u"FindAndSelectForward")                       \
+  X(RichEditCommandFindAndSelectBackwardMenuCaption, u"Find Previous")                             \
+  X(RichEditCommandFindAndSelectBackwardDescription, u"Find and select the previous occurrence.")  \
+  X(RichEditCommandFindAndSelectForwardMenuCaption, u"Find Next")                                  \
+  X(RichEditCommandFindAndSelectForwardDescription, u"Find and select the next occurrence.")       \
   X(RichEditCommandFindNextMenuCaption, u"Find Next")                                              \
   X(RichEditCommandFindNextDescription, u"Find the next occurrence of the search text.")           \
   X(RichEditCommandFindPrevMenuCaption, u"Find Previous")                                          \

@@ -345,10 +345,12 @@ void RichEditSpellCheckerManager::OnRangeChanged(const DocumentModelPosition& st
   const DocumentModelPosition word_start =
       words.MoveToWordStart(DocumentModelPosition::FromLogPosition(piece_table_, last), false);
   const DocumentModelPosition word_end = words.MoveToWordEnd(word_start);
-  // A word left pending elsewhere would never be checked once forgotten: check it now.
-  if (modified_word_start_ < modified_word_end_ && (word_end.LogPosition() < modified_word_start_ ||
-                                                    modified_word_end_ < word_start.LogPosition()))
-    CheckModifiedWordNow();
+  // A word left pending elsewhere would never be checked once forgotten: check it now. The edit
+  // is in the pending word only when the two share a character; one that merely touches its end
+  // (Enter or a blank right after it) is in the next word.
+  const bool in_pending_word = word_start.LogPosition() < modified_word_end_ &&
+                               modified_word_start_ < word_end.LogPosition();
+  if (modified_word_start_ < modified_word_end_ && !in_pending_word) CheckModifiedWordNow();
   modified_word_start_ = word_start.LogPosition();
   modified_word_end_ = word_end.LogPosition();
   if (unchecked_intervals_.ExtractRange(unchecked_intervals_.ObtainIntervals(word_start, word_end))

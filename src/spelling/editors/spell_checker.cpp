@@ -678,6 +678,9 @@ bool CustomSpellChecker::CheckRange(Control* control, const SpellCheckTextContro
   SpellCheckerIgnoreListPtr ignore_once;
   {
     std::lock_guard lock(checking_lock_);
+    // Without a dictionary no word is known, and marking every one tells the user nothing; as
+    // the edit boxes do, nothing is marked until one is loaded (loading checks everything anew).
+    if (ActiveDictionaryCount() == 0) return true;
     ignore_once = ignore_once_lists_.Get(control);
   }
   SpellCheckerAbstractCheckMode mode(*this);

@@ -486,8 +486,8 @@ TEST_F(FindReplaceTest, CommandsAreDisabledWithoutASearchStringOrOnAReadOnlyCont
   EXPECT_EQ(Text(), u"cat cat");
   control_->SetReadOnly(false);
 
-  // The captions of the commands the user sees.
-  EXPECT_EQ(find.GetMenuCaption(), u"FindAndSelectForward");
+  // The captions of the commands the user sees: the ribbon's Find Next is no raw identifier.
+  EXPECT_EQ(find.GetMenuCaption(), u"Find Next");
   EXPECT_EQ(ReplaceBackwardCommand(*control_).GetMenuCaption(), u"ReplaceBackward");
   EXPECT_EQ(ReplaceAllBackwardCommand(*control_).GetDescription(),
             u"ReplaceAllBackwardDescription");

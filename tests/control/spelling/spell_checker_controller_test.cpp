@@ -54,6 +54,24 @@ TEST_F(ControllerTest, OnlyShownPagesAreCheckedAndEachMisspellingIsUnderlinedOnI
   EXPECT_LT(boxes[0]->ClipBounds().right, boxes[1]->ClipBounds().left);
 }
 
+// Without a dictionary no word is known: nothing is marked rather than every word, and loading
+// one checks the text again.
+TEST_F(ControllerTest, WithoutADictionaryNothingIsMarkedUntilOneIsThere) {
+  CustomSpellCheckerDictionary* dictionary = checker_->GetDictionary(0);
+  ASSERT_NE(dictionary, nullptr);
+  dictionary->SetEnabled(false);
+  ASSERT_EQ(checker_->ActiveDictionaryCount(), 0);
+  Load(u"This is a tset of Sinple text.");
+  ShowAndCheck(0, 0);
+  EXPECT_TRUE(Misspelled().empty());
+  EXPECT_TRUE(ErrorBoxes(0).empty());
+  EXPECT_EQ(Main().SpellCheckerManager().UncheckedIntervals().Count(), 0);
+  dictionary->SetEnabled(true);
+  LayOutAgain();
+  ShowAndCheck(0, 0);
+  EXPECT_EQ(Misspelled(), (Words{u"tset", u"Sinple"}));
+}
+
 TEST_F(ControllerTest, IgnoringOnceAndEverywhere) {
   Load(u"tset one tset two");
   ShowAndCheck(0, 0);

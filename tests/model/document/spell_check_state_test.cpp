@@ -129,6 +129,19 @@ TEST_F(SpellCheckStateTest, TheWordBeingTypedWaitsUntilTheCaretLeavesIt) {
   EXPECT_EQ(Manager().ModifiedWordStart(), -1);
 }
 
+// Enter right after the typed word starts the next word: the typed one is queued then, not lost.
+TEST_F(SpellCheckStateTest, AParagraphInsertedRightAfterTheTypedWordQueuesIt) {
+  Manager().Initialize();
+  Manager().PopUncheckedIntervals(At(0), At(18));
+  Caret(18);
+  story_.InsertText(18, u"x");  // "one two three fourx"
+  ASSERT_EQ(Manager().ModifiedWordStart(), 14);
+  ASSERT_EQ(Manager().UncheckedIntervals().FindInterval(15, 16), nullptr);
+  story_.InsertParagraphs(19, 1);
+  Caret(20);
+  EXPECT_NE(Manager().UncheckedIntervals().FindInterval(15, 16), nullptr);
+}
+
 TEST_F(SpellCheckStateTest, TheTypedWordStaysPendingWhileTheSelectionIsInAnotherStory) {
   Section& section = *model_.Sections().GetItem(0);
   section.Headers().Add(RichEditHeaderFooterType::Odd);
