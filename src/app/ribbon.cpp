@@ -1,5 +1,6 @@
 #include "app/ribbon.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -8,9 +9,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 #include <array>
@@ -33,7 +36,10 @@ std::u16string FromQString(const QString& text) {
 }
 
 RibbonGroup::RibbonGroup(const QString& name, const QString& caption, QWidget* parent)
-    : QWidget(parent), items_(new QHBoxLayout), caption_(new QLabel(caption)) {
+    : QWidget(parent),
+      items_(new QHBoxLayout),
+      caption_(new QLabel(caption)),
+      caption_text_(caption) {
   setObjectName(name);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(4, 2, 4, 0);
@@ -45,12 +51,17 @@ RibbonGroup::RibbonGroup(const QString& name, const QString& caption, QWidget* p
   caption_row->setContentsMargins(0, 0, 0, 0);
   caption_->setAlignment(Qt::AlignCenter);
   caption_->setObjectName(name + QStringLiteral("Caption"));
+  // The group's own size hint keeps room for the caption; a short group cuts it.
+  caption_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   caption_row->addWidget(caption_, 1);
   outer->addLayout(caption_row);
 }
 
-void RibbonGroup::SetCaption(const QString& caption) { caption_->setText(caption); }
-QString RibbonGroup::Caption() const { return caption_->text(); }
+void RibbonGroup::SetCaption(const QString& caption) {
+  caption_text_ = caption;
+  ShowCaption();
+  updateGeometry();
+}
 
 QToolButton* RibbonGroup::AddCaptionButton(const QString& name) {
   caption_button_ = new QToolButton(this);
@@ -62,21 +73,97 @@ QToolButton* RibbonGroup::AddCaptionButton(const QString& name) {
   return caption_button_;
 }
 
-void RibbonGroup::AddLarge(QWidget* item) {
-  small_column_ = nullptr;
-  items_->addWidget(item);
+void RibbonGroup::AddLarge(QWidget* item) { Add(item, true); }
+void RibbonGroup::AddSmall(QWidget* item) { Add(item, false); }
+
+void RibbonGroup::Add(QWidget* item, bool large) {
+  auto* button = qobject_cast<QToolButton*>(item);
+  entries_.push_back({item, large,
+                      button != nullptr ? button->toolButtonStyle() : Qt::ToolButtonIconOnly,
+                      button != nullptr ? button->iconSize() : QSize()});
+  Arrange();
 }
 
-void RibbonGroup::AddSmall(QWidget* item) {
-  if (small_column_ == nullptr || small_in_column_ == 3) {
-    small_column_ = new QVBoxLayout;
-    small_column_->setSpacing(1);
-    small_column_->setContentsMargins(0, 0, 0, 0);
-    items_->addLayout(small_column_);
-    small_in_column_ = 0;
+void RibbonGroup::SetShrink(Shrink shrink) {
+  if (shrink == shrink_) return;
+  shrink_ = shrink;
+  Rearrange();
+}
+
+void RibbonGroup::Rearrange() {
+  Arrange();
+  updateGeometry();
+}
+
+void RibbonGroup::Arrange() {
+  // The columns are laid out anew; the items stay.
+  while (QLayoutItem* item = items_->takeAt(0)) {
+    if (QLayout* column = item->layout()) {
+      while (QLayoutItem* inner = column->takeAt(0)) delete inner;
+    }
+    delete item;
   }
-  small_column_->addWidget(item);
-  ++small_in_column_;
+  QVBoxLayout* column = nullptr;
+  int in_column = 0;
+  for (const Entry& entry : entries_) {
+    if (auto* button = qobject_cast<QToolButton*>(entry.widget)) {
+      if (shrink_ == Shrink::Designed) {
+        button->setToolButtonStyle(entry.style);
+        button->setIconSize(entry.icon_size);
+      } else {
+        // A button without a picture keeps its text.
+        const bool icon_only = shrink_ == Shrink::IconsOnly && !button->icon().isNull();
+        button->setToolButtonStyle(icon_only ? Qt::ToolButtonIconOnly
+                                             : Qt::ToolButtonTextBesideIcon);
+        button->setIconSize(QSize(16, 16));
+      }
+    }
+    if (entry.large && shrink_ == Shrink::Designed) {
+      items_->addWidget(entry.widget);
+      column = nullptr;
+      continue;
+    }
+    if (column == nullptr || in_column == 3) {
+      column = new QVBoxLayout;
+      column->setSpacing(1);
+      column->setContentsMargins(0, 0, 0, 0);
+      items_->addLayout(column);
+      in_column = 0;
+    }
+    column->addWidget(entry.widget);
+    ++in_column;
+  }
+  items_->invalidate();
+  layout()->invalidate();
+}
+
+QSize RibbonGroup::sizeHint() const {
+  QSize size = QWidget::sizeHint();
+  if (shrink_ != Shrink::IconsOnly) {
+    const QMargins margins = layout()->contentsMargins();
+    const int caption = caption_->fontMetrics().horizontalAdvance(caption_text_) + 4 +
+                        (caption_button_ != nullptr ? caption_button_->width() : 0);
+    size.setWidth(std::max(size.width(), caption + margins.left() + margins.right()));
+  }
+  return size;
+}
+
+QSize RibbonGroup::minimumSizeHint() const {
+  QSize size = QWidget::minimumSizeHint();
+  size.setWidth(std::max(size.width(), sizeHint().width()));
+  return size;
+}
+
+void RibbonGroup::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ShowCaption();
+}
+
+void RibbonGroup::ShowCaption() {
+  const QString shown =
+      caption_->fontMetrics().elidedText(caption_text_, Qt::ElideRight, caption_->width());
+  if (caption_->text() != shown) caption_->setText(shown);
+  caption_->setToolTip(shown == caption_text_ ? QString() : caption_text_);
 }
 
 namespace {
@@ -371,15 +458,103 @@ void Ribbon::BuildTab(const RibbonTabRow& tab) {
   layout->addStretch(1);
   tab_names_.push_back(name);
   tab_pages_.insert(name, page);
-  // A tab wider than the window scrolls sideways instead of squeezing its groups.
+  // A tab wider than the window shrinks its groups; one wider even then scrolls sideways.
   auto* scroll = new QScrollArea;
   scroll->setFrameShape(QFrame::NoFrame);
+  // A click on a group leaves the keyboard focus where it was (in the page).
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidgetResizable(true);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll->setWidget(page);
+  fitted_for_.insert(page, QString());
+  scroll->installEventFilter(this);
+  page->installEventFilter(this);
   pages_->addWidget(scroll);
   tab_bar_->addTab(ToQString(tab.caption));
+}
+
+bool Ribbon::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize) {
+    if (auto* area = qobject_cast<QScrollArea*>(watched); area != nullptr && area->widget()) {
+      FitTab(area->widget(), static_cast<QResizeEvent*>(event)->size().width());
+    }
+  } else if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest) {
+    // A hidden page hears nothing of its items' changes: it is fitted again when it shows.
+    auto* page = qobject_cast<QWidget*>(watched);
+    if (page != nullptr && fitted_for_.contains(page)) {
+      if (event->type() == QEvent::Show) {
+        Refit(page);
+      } else {
+        RefitLater(page);
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void Ribbon::Refit(QWidget* page) {
+  // The page sits in the scroll area's viewport.
+  for (QWidget* up = page->parentWidget(); up != nullptr; up = up->parentWidget()) {
+    if (auto* area = qobject_cast<QScrollArea*>(up)) {
+      FitTab(page, area->width());
+      return;
+    }
+  }
+}
+
+void Ribbon::RefitLater(QWidget* page) {
+  if (refit_pending_.value(page)) return;
+  refit_pending_.insert(page, true);
+  QTimer::singleShot(0, this, [this, page] {
+    refit_pending_.insert(page, false);
+    Refit(page);
+  });
+}
+
+void Ribbon::FitTab(QWidget* page, int width) {
+  const QList<RibbonGroup*> groups = page->findChildren<RibbonGroup*>(Qt::FindDirectChildrenOnly);
+  // The shrinking changes only the look of the items: what they say and the width decide it.
+  QString fitted_for = QString::number(width);
+  for (const RibbonGroup* group : groups) {
+    fitted_for += QLatin1Char('\n') + group->Caption();
+    for (const QWidget* item : group->findChildren<QWidget*>()) {
+      if (item->isHidden()) continue;
+      fitted_for += QLatin1Char('\t') + item->objectName();
+      if (const auto* button = qobject_cast<const QAbstractButton*>(item)) {
+        fitted_for += QLatin1Char('=') + button->text();
+      }
+    }
+  }
+  if (fitted_for_.value(page) == fitted_for) return;
+  fitted_for_.insert(page, fitted_for);
+  const auto needed = [page] { return page->layout()->minimumSize().width(); };
+  for (RibbonGroup* group : groups) {
+    group->SetShrink(RibbonGroup::Shrink::Designed);
+    // Nested layouts keep the sizes their items had: the columns are built afresh.
+    group->Rearrange();
+  }
+  for (const RibbonGroup::Shrink step :
+       {RibbonGroup::Shrink::SmallItems, RibbonGroup::Shrink::IconsOnly}) {
+    for (auto group = groups.rbegin(); group != groups.rend() && needed() > width; ++group) {
+      (*group)->SetShrink(step);
+    }
+  }
+  // A group shrunk early may have room again after a later one gave way: the first groups
+  // take it back first.
+  for (bool relaxed = true; relaxed;) {
+    relaxed = false;
+    for (RibbonGroup* group : groups) {
+      const RibbonGroup::Shrink shrink = group->CurrentShrink();
+      if (shrink == RibbonGroup::Shrink::Designed) continue;
+      group->SetShrink(static_cast<RibbonGroup::Shrink>(static_cast<int>(shrink) - 1));
+      if (needed() > width) {
+        group->SetShrink(shrink);
+      } else {
+        relaxed = true;
+      }
+    }
+  }
 }
 
 QWidget* Ribbon::BuildItem(const RibbonItemRow& row, QWidget* parent) {

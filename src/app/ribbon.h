@@ -34,22 +34,48 @@ class RibbonGroup final : public QWidget {
   Q_OBJECT
 
  public:
+  // How far a group gives way when its tab is wider than the ribbon: as designed, then its large
+  // items shown as small ones, then its buttons as pictures alone and its caption cut short.
+  enum class Shrink { Designed, SmallItems, IconsOnly };
+
   RibbonGroup(const QString& name, const QString& caption, QWidget* parent);
   void SetCaption(const QString& caption);
-  QString Caption() const;
+  // The whole caption, also while the group shows it cut short.
+  QString Caption() const { return caption_text_; }
   // The small button in the caption that opens the group's dialog.
   QToolButton* AddCaptionButton(const QString& name);
   QToolButton* CaptionButton() const { return caption_button_; }
   // A large item takes a column of its own; small items stack three to a column.
   void AddLarge(QWidget* item);
   void AddSmall(QWidget* item);
+  void SetShrink(Shrink shrink);
+  Shrink CurrentShrink() const { return shrink_; }
+  // Lays the items out anew, measured as they are now.
+  void Rearrange();
+  // Until the last step the group is never narrower than its caption.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  struct Entry {
+    QWidget* widget;
+    bool large;
+    // A button's look as designed.
+    Qt::ToolButtonStyle style;
+    QSize icon_size;
+  };
+  void Add(QWidget* item, bool large);
+  void Arrange();
+  void ShowCaption();
   QHBoxLayout* items_;
-  QVBoxLayout* small_column_ = nullptr;
-  int small_in_column_ = 0;
   QLabel* caption_;
+  QString caption_text_;
   QToolButton* caption_button_ = nullptr;
+  std::vector<Entry> entries_;
+  Shrink shrink_ = Shrink::Designed;
 };
 
 // A colour gallery: a button whose menu offers a grid of colours, the automatic choice and no
@@ -199,7 +225,14 @@ class Ribbon final : public QWidget {
   RibbonGallery* Gallery(const QString& name) const { return galleries_.value(name); }
 
  private:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void BuildTab(const RibbonTabRow& tab);
+  // Shrinks the groups of a tab, the last ones first and a step at a time, until the tab fits
+  // the width; a tab that does not fit even then scrolls sideways.
+  void FitTab(QWidget* page, int width);
+  // After the page's items changed their size (a language applied, a gallery added).
+  void Refit(QWidget* page);
+  void RefitLater(QWidget* page);
   QWidget* BuildItem(const RibbonItemRow& row, QWidget* parent);
   QAction* MakeAction(const QString& name, const QString& caption, bool checkable);
 
@@ -207,6 +240,9 @@ class Ribbon final : public QWidget {
   QStackedWidget* pages_;
   std::vector<QString> tab_names_;
   QHash<QString, QWidget*> tab_pages_;
+  // What each page was last fitted for: its width and the texts of its items.
+  QHash<QWidget*, QString> fitted_for_;
+  QHash<QWidget*, bool> refit_pending_;
   QHash<QString, RibbonGroup*> groups_;
   QHash<QString, QAction*> items_;
   QHash<QString, QWidget*> widgets_;

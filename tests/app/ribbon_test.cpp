@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -288,6 +289,58 @@ TEST_F(RibbonTest, EveryItemIsReachableWithTheMouse) {
   EXPECT_EQ(clicked, bound);
   EXPECT_GT(clicked, 150U);
   EXPECT_TRUE(prompts_.messages.empty());
+}
+
+// A short window shrinks the groups, the last ones first; a very short one scrolls; a wide one
+// shows the groups as designed again.
+TEST_F(RibbonTest, GroupsShrinkToTheWindowAndScrollOnlyWhenTheyCannotShrinkMore) {
+  InstallControl();
+  Ribbon& ribbon = window_->RibbonBar();
+  ribbon.SetActiveTab(QStringLiteral("ZalozkaDomu"));
+  const QWidget& page = *ribbon.TabPage(QStringLiteral("ZalozkaDomu"));
+  const QList<RibbonGroup*> groups = page.findChildren<RibbonGroup*>(Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(groups.size(), 5);
+  window_->show();
+  const auto show_at = [&](int width) {
+    window_->resize(width, 736);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  };
+  const auto scrolls = [&] {
+    for (const QScrollBar* bar : ribbon.findChildren<QScrollBar*>()) {
+      if (bar->isVisible()) return true;
+    }
+    return false;
+  };
+  show_at(1900);
+  for (const RibbonGroup* group : groups) {
+    EXPECT_EQ(group->CurrentShrink(), RibbonGroup::Shrink::Designed)
+        << group->objectName().toStdString();
+  }
+  auto* undo = qobject_cast<QToolButton*>(ribbon.ItemWidget(QStringLiteral("bDomuUpravyZpet")));
+  EXPECT_EQ(undo->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+  show_at(1190);
+  EXPECT_FALSE(scrolls());
+  EXPECT_NE(groups.back()->CurrentShrink(), RibbonGroup::Shrink::Designed);
+  EXPECT_NE(undo->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+  for (const RibbonGroup* group : groups) {
+    const QRect shown(group->mapTo(&ribbon, QPoint(0, 0)), group->size());
+    EXPECT_TRUE(ribbon.rect().contains(shown)) << group->objectName().toStdString();
+    // The whole caption stays known to the translations.
+    EXPECT_FALSE(group->Caption().contains(QChar(0x2026)));
+  }
+  show_at(300);
+  EXPECT_TRUE(scrolls());
+  for (const RibbonGroup* group : groups) {
+    EXPECT_EQ(group->CurrentShrink(), RibbonGroup::Shrink::IconsOnly)
+        << group->objectName().toStdString();
+  }
+  show_at(1900);
+  EXPECT_FALSE(scrolls());
+  for (const RibbonGroup* group : groups) {
+    EXPECT_EQ(group->CurrentShrink(), RibbonGroup::Shrink::Designed)
+        << group->objectName().toStdString();
+  }
+  EXPECT_EQ(undo->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
 }
 
 TEST_F(RibbonTest, TheBindingsThatLookWrongHold) {

@@ -1,0 +1,148 @@
+// The ribbon at the window's first size, a space typed at the start of a paragraph in the body and
+// in a header, and a list document printed to a file from the window.
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "app/ribbon.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/document/section.h"
+#include "model/document/section_collection.h"
+#include "window_driver.h"
+
+namespace qw::testing {
+namespace {
+
+const std::string kEnglish = "[Settings]\nUsageReport=0\nSelectedRadio=en\n";
+
+// Every tab, the contextual ones shown for it, made current: each of its groups lies whole inside
+// the ribbon and no scroll bar of the ribbon is shown.
+void ExpectEveryGroupInside(WindowTest& test, const std::string& shot) {
+  qw::Ribbon& ribbon = test.Window().RibbonBar();
+  const QRect inside = ribbon.rect();
+  for (int tab = 0; tab < ribbon.TabCount(); ++tab) {
+    const QString name = ribbon.TabName(tab);
+    ribbon.SetTabVisible(name, true);
+    ribbon.SetActiveTab(name);
+    test.Settle(100);
+    if (name == QStringLiteral("ZalozkaDomu")) test.Screenshot(shot);
+    for (const QScrollBar* bar : ribbon.findChildren<QScrollBar*>()) {
+      EXPECT_FALSE(bar->isVisible()) << name.toStdString() << ": a scroll bar under the ribbon";
+    }
+    const QWidget& page = *ribbon.TabPage(name);
+    for (const RibbonGroup* group : page.findChildren<RibbonGroup*>()) {
+      const QRect shown(group->mapTo(&ribbon, QPoint(0, 0)), group->size());
+      EXPECT_TRUE(group->isVisible() && inside.contains(shown))
+          << name.toStdString() << ": group " << group->objectName().toStdString() << " at "
+          << shown.x() << "+" << shown.width() << " of " << inside.width();
+    }
+  }
+}
+
+// The text of the page header of the first section, paragraphs ended by '\n'.
+std::u16string HeaderText(WindowTest& test) {
+  Section& section = *test.Model().Sections().First();
+  SectionHeader* header = section.Headers().GetObject(RichEditHeaderFooterType::Odd);
+  if (header == nullptr) return u"(no header)";
+  auto& story = static_cast<PieceTable&>(*header->PieceTable());
+  std::u16string text;
+  for (int32_t p = 0; p < story.Paragraphs().Count(); ++p) {
+    const Paragraph& paragraph = *story.Paragraphs().GetItem(p);
+    const int32_t start = paragraph.LogPosition();
+    text += story.GetPlainText(start, paragraph.EndLogPosition() - start);
+    text += u'\n';
+  }
+  return text;
+}
+
+std::string PdfText(const std::string& file) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), QString::fromStdString(file), QStringLiteral("-")});
+  process.waitForFinished(60000);
+  return process.readAllStandardOutput().toStdString();
+}
+
+// The print dialog answered as a user prints to a file: the PDF file entry of the printers, the
+// file's name, then Print.
+Step PrintToFileNamed(std::string name) {
+  return OnDialog([name](QWidget& dialog, WindowTest& test) {
+    for (QComboBox* printers : dialog.findChildren<QComboBox*>(QStringLiteral("printers"))) {
+      for (int i = 0; i < printers->count(); ++i) {
+        if (printers->itemText(i).contains(QStringLiteral("PDF"))) printers->setCurrentIndex(i);
+      }
+    }
+    QLineEdit* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    ASSERT_NE(file, nullptr) << "the print dialog has no file name field";
+    file->setText(QString::fromStdString(test.TempFile(name).string()));
+    static_cast<QDialog&>(dialog).accept();
+  });
+}
+
+class PrintRibbon : public WindowScenarioTest {};
+
+TEST_P(PrintRibbon, ShowsWhatItShould) { Run(GetParam()); }
+
+const Scenario kPrintRibbon[] = {
+    {"EveryRibbonGroupFitsTheFirstWindowInCzech",
+     "",
+     {},
+     [](WindowTest& test) { ExpectEveryGroupInside(test, "ribbon-home-cs"); }},
+    {"EveryRibbonGroupFitsTheFirstWindowInEnglish",
+     "",
+     {},
+     [](WindowTest& test) { ExpectEveryGroupInside(test, "ribbon-home-en"); },
+     kEnglish},
+    // The first word of a story takes a sentence capital as the spell checker's autocorrect does.
+    {"LeadingSpaceStaysInTheBody",
+     "",
+     {ClickPage({400, 200}), Type(" abc"), Keys("Return"), Type(" def"), Keys("Return"),
+      Type("ghi"), Keys("Home"), Type(" ")},
+     [](WindowTest& test) { EXPECT_EQ(test.MainText(), u" Abc\n def\n ghi\n"); }},
+    // The keys typed after a click on the ribbon reach the page (the ribbon took the focus).
+    {"LeadingSpaceStaysInAHeaderOpenedFromTheRibbon",
+     "",
+     {ClickPage({400, 200}), Ribbon("bZalozkaVlozitZahlavi"), Type(" abc"), Keys("Return"),
+      Type(" def")},
+     [](WindowTest& test) {
+       EXPECT_EQ(HeaderText(test), u" Abc\n def\n");
+       EXPECT_EQ(test.MainText(), u"\n");
+     }},
+    {"LeadingSpaceStaysInAHeaderOpenedByADoubleClick",
+     "",
+     {ClickPage({400, 200}), Ribbon("bZalozkaVlozitZahlavi"), Type("Head"),
+      Ribbon("bZahlaviZapatiZavrit"), ClickPage({500, 80}, 2), Keys("ctrl+End"), Keys("Return"),
+      Type(" abc")},
+     [](WindowTest& test) {
+       EXPECT_EQ(HeaderText(test), u"Head\n abc\n");
+       EXPECT_EQ(test.MainText(), u"\n");
+     }},
+    {"PrintedListKeepsItsBullets",
+     "docx/pandoc-golden-lists.docx",
+     {PrintToFileNamed("printed.pdf"), Ribbon("bSouborTisk"), Wait(500)},
+     [](WindowTest& test) {
+       const QString printed =
+           QString::fromStdString(PdfText(test.TempFile("printed.pdf").string()));
+       int bullets = 0, squares = 0;
+       for (const QString& row : printed.split('\n')) {
+         const QString item = row.trimmed();
+         if (item.startsWith(QChar(0x2022)) || item.startsWith(QChar(0xB7))) ++bullets;
+         if (item.startsWith(QChar(0x25AA))) ++squares;
+       }
+       EXPECT_EQ(bullets, 4) << printed.toStdString();
+       EXPECT_EQ(squares, 1) << printed.toStdString();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Window, PrintRibbon, ::testing::ValuesIn(kPrintRibbon), ScenarioName);
+
+}  // namespace
+}  // namespace qw::testing
