@@ -49,7 +49,7 @@ void RichEditDocumentHistory::FindSelectedCellsAgain() {
   if (selection == nullptr || !selection->SelectedCells()) return;
   PieceTable* story = AsPieceTable(selection->PieceTable());
   if (story != nullptr && story->StoryTables() != nullptr)
-    story->StoryTables()->SetStartCell(*selection, selection->Start());
+    story->StoryTables()->KeepOrFindSelectedCells(*selection);
   else
     selection->SetSelectedCells(nullptr);
 }

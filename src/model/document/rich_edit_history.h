@@ -30,8 +30,8 @@ class RichEditDocumentHistory : public DocumentHistory {
  private:
   void SuppressSyntaxHighlight();
   // The cells a table selection held may have left the story with the step undone or redone
-  // (a table taken out, or put back as new cells): the selection's cells are found again from its
-  // start, as a click there finds them.
+  // (a table taken out, or put back as new cells): such a selection's cells are found again from
+  // its start, as a click there finds them; cells the story still holds stay selected.
   void FindSelectedCellsAgain();
 
   qw::DocumentModel* rich_edit_model_;

@@ -31,6 +31,9 @@ class StoryTablesBase {
   virtual ITableRangeDeletion* RangeDeletion() { return nullptr; }
   // The selection's table cells start again at the position: the cell holding it, or none.
   virtual void SetStartCell(Selection& /*selection*/, int32_t /*log_position*/) {}
+  // After an undo or redo: the selection keeps table cells that are still the story's (a row
+  // selection the step put back), and starts again at its start where the step took them out.
+  virtual void KeepOrFindSelectedCells(Selection& /*selection*/) {}
 };
 
 // The model's table styles and table cell styles live in the tables library too; the model owns

@@ -34,6 +34,8 @@ class StoryTables final : public StoryTablesBase {
   qw::TableCellsManager& TableCellsManager() { return cells_manager_; }
   const qw::TableCellsManager& TableCellsManager() const { return cells_manager_; }
 
+  void KeepOrFindSelectedCells(Selection& selection) override;
+
   CustomTableCell* GetCell(int32_t paragraph_index) const override {
     return cells_manager_.GetCell(paragraph_index);
   }

@@ -10,22 +10,17 @@
 
 #include <QWidget>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "control/window/rich_edit_control.h"
 #include "support/model_dump.h"
+#include "support/walk_environment.h"
 #include "window_driver.h"
 
 namespace qw::testing {
 namespace {
-
-int EnvironmentNumber(const char* name, int fallback) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0' ? std::atoi(value) : fallback;
-}
 
 // Documents with tables, lists, notes, fields and pictures, and a new one.
 const char* const kDocuments[] = {"docx/pandoc-golden-tables.docx", "docx/pandoc-golden-lists.docx",
@@ -172,13 +167,11 @@ class WindowWalk : public WindowTest {
 };
 
 TEST_F(WindowWalk, NothingEndsTheProgramAndUndoGivesBackTheDocument) {
-  const int first = EnvironmentNumber("QW_RANDOM_FIRST_SEED", 1);
-  const int seeds = EnvironmentNumber("QW_RANDOM_SEEDS", 1);
-  const int steps = EnvironmentNumber("QW_RANDOM_STEPS", 40);
-  const bool trace = EnvironmentNumber("QW_RANDOM_TRACE", 0) != 0;
-  for (int seed = first; seed < first + seeds && !HasFailure(); ++seed) {
-    Walk(static_cast<uint32_t>(seed), steps, trace);
-    if (seed + 1 < first + seeds) Restart();
+  const WalkRange range = WalkFromEnvironment(1, 1, 40);
+  for (const uint32_t seed : range.Seeds()) {
+    if (HasFailure()) break;
+    Walk(seed, static_cast<int>(range.steps), range.trace != 0);
+    Restart();
   }
 }
 
