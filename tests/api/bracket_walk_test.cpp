@@ -135,6 +135,7 @@ class BracketWalk {
     bool regex = false;
     DocumentRangePtr range;  // a live range of its own over what the search was given
     DocumentRangePtr match;  // a live range of its own over the current match
+    bool replaced = false;   // the current match was replaced
     int32_t generation = 0;
   };
 
@@ -553,6 +554,7 @@ class BracketWalk {
                                       : text == search.text;
     if (!matches) return "the match reads '" + Utf16ToUtf8(text) + "'";
     search.match = Api().CreateRange(found.start, found.length);
+    search.replaced = false;
     return {};
   }
 
@@ -570,7 +572,18 @@ class BracketWalk {
       return "the current match " + std::to_string(current.start) + "+" +
              std::to_string(current.length) + " did not follow the edits to " +
              std::to_string(expected.start) + "+" + std::to_string(expected.length);
+    // A regular-expression match stands where the current result does, until it is replaced.
+    const auto regex = std::dynamic_pointer_cast<IRichEditRegexSearchResult>(search.result);
+    if (regex && !search.replaced) {
+      const auto match = regex->Match();
+      const Span spanned = SpanOf(match->Range());
+      if (!(spanned == expected) || match->Position() != expected.start)
+        return "the regular-expression match at " + std::to_string(match->Position()) + " over " +
+               std::to_string(spanned.start) + "+" + std::to_string(spanned.length) +
+               " did not follow the edits";
+    }
     search.result->Replace(replacement);
+    search.replaced = true;
     // An empty plain-text match replaces nothing; an empty regular-expression one inserts.
     if (current.length > 0 || search.regex) {
       const int32_t at = std::min(current.start, Length());

@@ -1,8 +1,8 @@
 // Calls that cross the API's update brackets, its documents and its edits: content replaced while
 // a header or footer update is open, objects made after a replacement inside an update and used
-// once it has ended, search results kept across edits, formatting brackets ended on the wrong
-// document or twice, selection ranges of another document and hyperlinks over spans no position
-// can name. Each must end with what it says and leave both documents usable.
+// once it has ended, search results, matches and groups kept across edits, formatting brackets
+// ended on the wrong document or twice, selection ranges of another document and hyperlinks over
+// spans no position can name. Each must end with what it says and leave both documents usable.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -316,6 +316,46 @@ const Case kCases[] = {
        return d.doc.Text();
      },
      u"aaaaaaaaaabetX"},
+
+    // A regular-expression match and its groups follow the edits as the result does.
+    {"a match and its groups follow text put in before them",
+     [](Documents& d) {
+       const auto search = d.Api().StartSearch(std::make_shared<Regex>(u"(e)(t)"));
+       if (!search->FindNext()) return std::u16string(u"nothing found");
+       const auto match = search->Match();
+       const auto second = match->Groups()->GetItem(2);
+       d.Api().InsertText(d.Api().CreatePosition(0), u"xx");
+       // A group taken after the edit stands where its text now stands too.
+       const auto first = match->Groups()->GetItem(1);
+       return Digits(match->Position()) + u" " + Spanned(match->Range()) + u" " +
+              Digits(first->Position()) + u" " + Spanned(first->Range()) + u" " +
+              Digits(second->Position()) + u" " + Spanned(second->Range()) + u" " +
+              Spanned(search->CurrentResult());
+     },
+     u"3 3+2 3 3+1 4 4+1 3+2"},
+    {"a match whose text was deleted stands where the text was",
+     [](Documents& d) {
+       const auto search = d.Api().StartSearch(std::make_shared<Regex>(u"t(a)"));
+       if (!search->FindNext()) return std::u16string(u"nothing found");
+       const auto match = search->Match();
+       const auto group = match->Groups()->GetItem(1);
+       d.Api().Delete(d.Api().CreateRange(1, 3));
+       return Digits(match->Position()) + u" " + Spanned(match->Range()) + u" " +
+              Digits(group->Position()) + u" " + Spanned(group->Range());
+     },
+     u"1 1+0 1 1+0"},
+    {"a match kept from before the content was replaced",
+     [](Documents& d) {
+       const auto search = d.Api().StartSearch(std::make_shared<Regex>(u"(e)t"));
+       if (!search->FindNext()) return std::u16string(u"nothing found");
+       const auto match = search->Match();
+       d.Api().SetText(u"new");
+       // Where it was last seen; its story is not read again.
+       const auto group = match->Groups()->GetItem(1);
+       return Digits(match->Position()) + u" " + Digits(group->Position()) + u" " +
+              Raised([&] { group->Range(); });
+     },
+     u"1 1 " + Message(kNotValidMessage)},
 
     // The formatting brackets end where they began, once.
     {"character properties ended on another document",
