@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <utility>
 
 #include "api/api_errors.h"
 #include "api/character_properties.h"
@@ -101,7 +102,10 @@ void NativeDocument::SubscribeInternalAPIEventsCore() {
   SubscribeDocumentModelEvents();
   document_replaced_token_ =
       GetInternalAPI().DocumentReplaced().Add([this](InternalAPI*, const EventArgs&) {
-        if (!replacing_) ContentReplaced();
+        // The object rebuilt itself when the content was cleared: the announcement, which waits
+        // for the outermost update's end, must not let go of what was handed out since.
+        const bool rebuilt = std::exchange(rebuilt_for_replacement_, false);
+        if (!replacing_ && !rebuilt) ContentReplaced();
       });
 }
 
@@ -122,6 +126,9 @@ void NativeDocument::UnsubscribeDocumentModelEvents() {
 }
 
 void NativeDocument::OnInnerDocumentCleared() {
+  // The model clears inside an update of its own; the replacement is announced when the
+  // outermost one ends, by which time the object stands on the new content already.
+  rebuilt_for_replacement_ = true;
   if (replacing_) return;
   // The clear has freed the other stories already: their objects must not reach them.
   for (const auto& opened : opened_)

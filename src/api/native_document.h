@@ -6,7 +6,9 @@
 // over the new main story, whoever replaces it: the object hears the model clear its content and
 // the content interface report the new one. Positions, ranges and child objects made before keep
 // their last values and raise "Error: this document is no longer valid" when used; a sub-document
-// opened over another story (a header's) ends with it.
+// opened over another story (a header's) ends with it. The object rebuilds when the content is
+// cleared, once: a replacement inside an update is announced only when the outermost update
+// ends, and what was handed out in between stands on the new content and stays valid.
 #pragma once
 
 #include <memory>
@@ -137,6 +139,9 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   EventToken document_cleared_token_ = kNoEventToken;
   // Set while this object replaces the content itself: it rebuilds once, when done.
   bool replacing_ = false;
+  // Set from the model's clearing of the content (this object has rebuilt, or will when its own
+  // replacement is done) until the replacement is announced: that announcement rebuilds nothing.
+  bool rebuilt_for_replacement_ = false;
   std::unique_ptr<NativeStyles> styles_;  // made on first request
   NativeStyles& Styles();
 };

@@ -48,6 +48,10 @@ NativeSubDocument& SearchedStory::Checked() const {
   return *document_;
 }
 
+bool SearchedStory::IsCurrent() const {
+  return document_->IsValid() && document_->Generation() == generation_;
+}
+
 LogSpan SpanOf(const IRichEditDocumentRange& range) {
   const int32_t start = std::min(range.Start()->ToInt(), range.End()->ToInt());
   return {start, range.Length()};
@@ -246,21 +250,31 @@ NativeMatch::NativeMatch(NativeSubDocument& document, RegexMatch match,
     return LogSpan{start, last + 1 - start};
   };
   const LogSpan whole = span(match_.Index(), match_.Length());
-  log_position_ = whole.start;
-  log_end_ = whole.End();
-  // The groups' places are taken now, while the text is still the text that was matched.
+  span_.Keep(document, whole);
+  // The groups' places are taken now, while the text is still the text that was matched, and
+  // then follow the edits.
   const size_t count = match_.GroupCount();
-  group_ranges_.reserve(count);
+  group_ranges_.resize(count);
   for (size_t i = 0; i < count; ++i) {
     const RegexGroup& group = match_.Group(i);
-    group_ranges_.push_back(group.success ? span(group.index, group.length)
-                                          : LogSpan{log_position_, 0});
+    group_ranges_[i].Keep(
+        document, group.success ? span(group.index, group.length) : LogSpan{whole.start, 0});
   }
 }
 
+LogSpan NativeMatch::Span() const { return span_.Followed().value_or(LogSpan{}); }
+
 DocumentRangePtr NativeMatch::Range() const { return RangeOf(story_.Checked(), Span()); }
 
-DocumentRangePtr NativeGroup::Range() const { return RangeOf(story_.Checked(), range_); }
+NativeGroup::NativeGroup(const SearchedStory& story, LogSpan range, RegexGroup group)
+    : story_(story), seen_(range), group_(std::move(group)) {
+  // A story that has gone is not read: its positions could not follow anything.
+  if (story_.IsCurrent()) range_.Keep(story_.Document(), range);
+}
+
+LogSpan NativeGroup::Span() const { return range_.Followed().value_or(seen_); }
+
+DocumentRangePtr NativeGroup::Range() const { return RangeOf(story_.Checked(), Span()); }
 
 std::shared_ptr<IRichEditRegexSearchGroupCollection> NativeMatch::Groups() const {
   return std::make_shared<NativeGroupCollection>(shared_from_this());
@@ -272,8 +286,9 @@ std::u16string NativeMatch::Result(std::u16string_view replacement) const {
 
 std::shared_ptr<NativeGroup> NativeMatch::CreateGroup(int32_t index) const {
   if (index < 0 || index >= static_cast<int32_t>(group_ranges_.size())) return nullptr;
-  return std::make_shared<NativeGroup>(story_.Document(), group_ranges_[static_cast<size_t>(index)],
-                                       match_.Group(static_cast<size_t>(index)));
+  const auto at = static_cast<size_t>(index);
+  return std::make_shared<NativeGroup>(story_, group_ranges_[at].Followed().value_or(LogSpan{}),
+                                       match_.Group(at));
 }
 
 std::shared_ptr<IRichEditRegexSearchGroup> NativeGroupCollection::GetItem(int32_t index) const {

@@ -40,6 +40,8 @@ class SearchedStory {
  public:
   explicit SearchedStory(NativeSubDocument& document);
   NativeSubDocument& Checked() const;
+  // Neither finalized nor rebuilt over new content since: its story may be read.
+  bool IsCurrent() const;
   // Unchecked, for the steps after a check.
   NativeSubDocument& Document() const { return *document_; }
 
@@ -71,8 +73,9 @@ class IRichEditSearchResult {
 class IRichEditRegexSearchGroup {
  public:
   virtual ~IRichEditRegexSearchGroup() = default;
+  // The length and the value of what the group matched.
   virtual int32_t Length() const = 0;
-  // The log position of the group's first character.
+  // The log position of the group's first character, following the story's edits since.
   virtual int32_t Position() const = 0;
   virtual std::u16string Value() const = 0;
   virtual DocumentRangePtr Range() const = 0;
@@ -86,6 +89,8 @@ class IRichEditRegexSearchGroupCollection {
   virtual int32_t Count() const = 0;
 };
 
+// A match and its groups stand where the matched text stands now: their positions and ranges
+// follow the story's edits as the search result does. Length and value are what was matched.
 class IRichEditRegexSearchMatch {
  public:
   virtual ~IRichEditRegexSearchMatch() = default;
@@ -220,17 +225,21 @@ class NativeRegexSearch {
 
 class NativeGroup final : public IRichEditRegexSearchGroup {
  public:
-  NativeGroup(NativeSubDocument& document, LogSpan range, RegexGroup group)
-      : story_(document), range_(range), group_(std::move(group)) {}
+  // Over the span where the group now stands in the story; once the story has gone, the span
+  // stays where it was last seen.
+  NativeGroup(const SearchedStory& story, LogSpan range, RegexGroup group);
   int32_t Length() const override { return group_.length; }
-  int32_t Position() const override { return range_.start; }
+  int32_t Position() const override { return Span().start; }
   std::u16string Value() const override { return group_.value; }
   DocumentRangePtr Range() const override;
   std::u16string ToString() const { return Value(); }
 
  private:
+  LogSpan Span() const;
+
   SearchedStory story_;
-  LogSpan range_;
+  LogSpan seen_;  // where the group stood when this object was made
+  FollowedSpan range_;
   RegexGroup group_;
 };
 
@@ -254,11 +263,12 @@ class NativeMatch final : public IRichEditRegexSearchMatch,
   // visible characters from there.
   NativeMatch(NativeSubDocument& document, RegexMatch match, const DocumentModelPosition& offset);
   int32_t Length() const override { return match_.Length(); }
-  int32_t Position() const override { return log_position_; }
+  int32_t Position() const override { return Span().start; }
   std::u16string Value() const override { return match_.Value(); }
   // From the match's start to its end in the story: hidden text inside the match is spanned.
   DocumentRangePtr Range() const override;
-  LogSpan Span() const { return {log_position_, log_end_ - log_position_}; }
+  // Where the match stands now.
+  LogSpan Span() const;
   std::shared_ptr<IRichEditRegexSearchGroupCollection> Groups() const override;
   // The replacement template with its group references expanded by this match.
   std::u16string Result(std::u16string_view replacement) const;
@@ -268,12 +278,11 @@ class NativeMatch final : public IRichEditRegexSearchMatch,
 
  private:
   SearchedStory story_;
-  int32_t log_position_;
-  int32_t log_end_;
+  FollowedSpan span_;
   RegexMatch match_;
   DocumentModelPosition offset_;
   // By group number: where each group starts and ends in the story.
-  std::vector<LogSpan> group_ranges_;
+  std::vector<FollowedSpan> group_ranges_;
 };
 
 class NativeRegexSearchResult final : public IRichEditRegexSearchResult {

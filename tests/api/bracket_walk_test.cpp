@@ -1,12 +1,15 @@
 // Seeded random walks through the document API's update brackets: model updates, header and
 // footer updates with edits of their stories, character and paragraph formatting brackets (ended
 // on their own story, on another story or document, or twice), edits of the main story, content
-// replaced while any of these are open, and search results kept across all of it.
+// replaced while any of these are open, and search results, ranges and positions kept across all
+// of it.
 //
 // After every step: the main story's text equals a plain reference, every story still standing
 // holds its invariants, the model is inside an update exactly while a bracket is open (the other
 // document likewise), a search's match lies inside the search's range as a live range made
-// beside it sees it, and a refused call raised what it must and changed nothing.
+// beside it sees it, and a refused call raised what it must and changed nothing. What was handed
+// out before the latest content replacement is refused as no longer valid; what was handed out
+// after it works, also once the update the replacement was made in has ended.
 //
 // CTest runs a few seeds; QW_RANDOM_FIRST_SEED, QW_RANDOM_SEEDS and QW_RANDOM_STEPS run more (or
 // replay one seed) without a rebuild, and QW_RANDOM_TRACE=1 prints every step.
@@ -113,12 +116,26 @@ class BracketWalk {
     bool empty = false;  // characters over no character: the write is refused
   };
 
+  // A header's or footer's story, with the content replacements made before it was opened.
+  struct Story {
+    std::shared_ptr<IRichEditSubDocument> document;
+    int32_t generation = 0;
+  };
+
+  // A range and a position of the main story kept across the steps.
+  struct Kept {
+    DocumentRangePtr range;
+    DocumentPositionPtr position;
+    int32_t generation = 0;
+  };
+
   struct Search {
     std::shared_ptr<IRichEditSearchResult> result;
     std::u16string text;
     bool regex = false;
     DocumentRangePtr range;  // a live range of its own over what the search was given
     DocumentRangePtr match;  // a live range of its own over the current match
+    bool replaced = false;   // the current match was replaced
     int32_t generation = 0;
   };
 
@@ -143,7 +160,7 @@ class BracketWalk {
   void Say(const std::string& what) { last_ = what; }
 
   std::string Act() {
-    switch (Pick(16)) {
+    switch (Pick(18)) {
       case 0:
         Say("begin update");
         Api().BeginUpdate();
@@ -174,8 +191,12 @@ class BracketWalk {
         return FindNext();
       case 14:
         return ReplaceMatch();
-      default:
+      case 15:
         return UndoOrRedo();
+      case 16:
+        return KeepRange();
+      default:
+        return UseKept();
     }
   }
 
@@ -190,17 +211,27 @@ class BracketWalk {
     const auto story = footer ? section->BeginUpdateFooter(type) : section->BeginUpdateHeader(type);
     open_.push_back({footer ? Kind::Footer : Kind::Header, section, story, nullptr, nullptr, false,
                      generation_});
-    stories_.push_back(story);
+    stories_.push_back({story, generation_});
     if (stories_.size() > 6) stories_.erase(stories_.begin());
     return {};
+  }
+
+  // Stands exactly while no content replacement came after it was opened.
+  std::string CheckStanding(const Story& story) const {
+    const auto* native = dynamic_cast<const NativeSubDocument*>(story.document.get());
+    const bool standing = native != nullptr && native->IsValid();
+    if (standing == (story.generation == generation_)) return {};
+    return standing ? "a story opened before the content was replaced still stands"
+                    : "a story opened after the content was replaced was let go";
   }
 
   // A header's or footer's story, maybe one whose content has gone: an edit of that is refused.
   std::string EditHeaderOrFooter() {
     if (stories_.empty()) return OpenHeaderOrFooter();
-    const auto& story = stories_[static_cast<size_t>(Pick(static_cast<int32_t>(stories_.size())))];
-    const auto* native = dynamic_cast<const NativeSubDocument*>(story.get());
-    const bool valid = native != nullptr && native->IsValid();
+    const Story& kept = stories_[static_cast<size_t>(Pick(static_cast<int32_t>(stories_.size())))];
+    if (std::string fault = CheckStanding(kept); !fault.empty()) return fault;
+    const auto& story = kept.document;
+    const bool valid = kept.generation == generation_;
     const std::u16string text = AnyText();
     const int32_t kind = Pick(3);
     Say("header edit " + std::to_string(kind) + " '" + Utf16ToUtf8(text) + "'" +
@@ -255,6 +286,71 @@ class BracketWalk {
     return {};
   }
 
+  std::string KeepRange() {
+    if (kept_.size() >= 4) kept_.erase(kept_.begin());
+    const int32_t start = Pick(Length() + 1);
+    const int32_t length = Pick(Length() + 1 - start);
+    const int32_t at = Pick(Length() + 1);
+    Say("keep range " + std::to_string(start) + "+" + std::to_string(length) + " and position " +
+        std::to_string(at));
+    kept_.push_back({Api().CreateRange(start, length), Api().CreatePosition(at), generation_});
+    return {};
+  }
+
+  // Reads, deletes or inserts at what was kept: refused when the content was replaced since.
+  std::string UseKept() {
+    if (kept_.empty()) return KeepRange();
+    const size_t index = static_cast<size_t>(Pick(static_cast<int32_t>(kept_.size())));
+    const Kept& kept = kept_[index];
+    const bool stale = kept.generation != generation_;
+    const Span span = SpanOf(kept.range);
+    const int32_t position = kept.position->ToInt();  // the insertion moves it on
+    const int32_t kind = Pick(3);
+    const std::u16string text = AnyText();
+    Say("use kept " + std::to_string(index) +
+        (kind == 0   ? ": read "
+         : kind == 1 ? ": delete "
+                     : ": insert '" + Utf16ToUtf8(text) + "' at ") +
+        (kind == 2 ? std::to_string(position)
+                   : std::to_string(span.start) + "+" + std::to_string(span.length)) +
+        (stale ? " (content replaced since)" : ""));
+    std::u16string read;
+    const std::optional<std::u16string> raised = Try([&] {
+      if (kind == 0) {
+        read = Api().GetText(kept.range);
+      } else if (kind == 1) {
+        Api().Delete(kept.range);
+      } else {
+        Api().InsertText(kept.position, text);
+      }
+    });
+    if (stale) {
+      if (raised != std::u16string(kNotValidMessage))
+        return "an object kept from before the content was replaced raised " +
+               (raised ? Utf16ToUtf8(*raised) : "none");
+      return {};
+    }
+    if (raised) return "a kept object raised " + Utf16ToUtf8(*raised);
+    const int32_t at = std::clamp(span.start, 0, Length());
+    const int32_t end = std::clamp(span.start + span.length, at, Length());
+    if (kind == 0) {
+      // Within one paragraph it reads as the story holds it now (the export of a span's
+      // paragraph marks has rules of its own).
+      const std::u16string expected =
+          reference_.substr(static_cast<size_t>(at), static_cast<size_t>(end - at));
+      if (span.start + span.length <= Length() && expected.find(u'\r') == expected.npos &&
+          read != expected)
+        return "the kept range reads '" + Utf16ToUtf8(read) + "', expected '" +
+               Utf16ToUtf8(expected) + "'";
+    } else if (kind == 1) {
+      reference_.erase(static_cast<size_t>(at), static_cast<size_t>(end - at));
+    } else {
+      const int32_t where = std::clamp(position, 0, Length());
+      reference_.insert(static_cast<size_t>(where), AsStory(text));
+    }
+    return {};
+  }
+
   std::string ReplaceContent() {
     const int32_t kind = Pick(3);
     Say(kind == 0 ? "set text" : kind == 1 ? "set RTF" : "new document");
@@ -266,19 +362,7 @@ class BracketWalk {
       Api().CreateNewDocument();
     reference_ = doc_.Text();
     ++generation_;
-    replaced_inside_update_ = doc_.Model().IsUpdateLocked();
     return {};
-  }
-
-  // The replacement is announced when the update around it ends, and the document object is
-  // then rebuilt once more: what was handed out since the replacement is let go as well.
-  void AfterClose() {
-    const bool open_here =
-        std::any_of(open_.begin(), open_.end(), [](const Bracket& b) { return !b.other; });
-    if (replaced_inside_update_ && !open_here) {
-      replaced_inside_update_ = false;
-      ++generation_;
-    }
   }
 
   // On the main story, an open header's or footer's, or the other document's.
@@ -286,15 +370,16 @@ class BracketWalk {
     const bool paragraphs = Pick(2) == 0;
     std::shared_ptr<IRichEditSubDocument> story = MainStory();
     bool other = false;
+    bool valid = true;
     const int32_t where = Pick(4);
     if (where == 0) {
       story = OtherStory();
       other = true;
     } else if (where == 1 && !stories_.empty()) {
-      story = stories_.back();
+      if (std::string fault = CheckStanding(stories_.back()); !fault.empty()) return fault;
+      story = stories_.back().document;
+      valid = stories_.back().generation == generation_;
     }
-    const auto* native = dynamic_cast<const NativeSubDocument*>(story.get());
-    const bool valid = native != nullptr && native->IsValid();
     const int32_t start = Pick(6);
     const int32_t length = Pick(6);
     Say(std::string(paragraphs ? "begin paragraphs" : "begin characters") +
@@ -345,7 +430,7 @@ class BracketWalk {
     if (formatting && astray) {
       std::shared_ptr<IRichEditSubDocument> wrong = bracket.other ? MainStory() : OtherStory();
       if (!bracket.other && bracket.story == MainStory() && !stories_.empty() && Pick(2) == 0)
-        wrong = stories_.back();  // another story of the same document
+        wrong = stories_.back().document;  // another story of the same document
       const auto* native = dynamic_cast<const NativeSubDocument*>(wrong.get());
       if (native == nullptr || !native->IsValid()) return {};
       Say("end a formatting bracket astray");
@@ -377,7 +462,6 @@ class BracketWalk {
     const bool gone = formatting && !bracket.other && bracket.generation != generation_;
     Bracket closed = std::move(bracket);
     open_.erase(open_.begin() + index);
-    AfterClose();
     if (formatting) {
       ended_.push_back(closed);
       if (ended_.size() > 4) ended_.erase(ended_.begin());
@@ -470,6 +554,7 @@ class BracketWalk {
                                       : text == search.text;
     if (!matches) return "the match reads '" + Utf16ToUtf8(text) + "'";
     search.match = Api().CreateRange(found.start, found.length);
+    search.replaced = false;
     return {};
   }
 
@@ -487,7 +572,18 @@ class BracketWalk {
       return "the current match " + std::to_string(current.start) + "+" +
              std::to_string(current.length) + " did not follow the edits to " +
              std::to_string(expected.start) + "+" + std::to_string(expected.length);
+    // A regular-expression match stands where the current result does, until it is replaced.
+    const auto regex = std::dynamic_pointer_cast<IRichEditRegexSearchResult>(search.result);
+    if (regex && !search.replaced) {
+      const auto match = regex->Match();
+      const Span spanned = SpanOf(match->Range());
+      if (!(spanned == expected) || match->Position() != expected.start)
+        return "the regular-expression match at " + std::to_string(match->Position()) + " over " +
+               std::to_string(spanned.start) + "+" + std::to_string(spanned.length) +
+               " did not follow the edits";
+    }
     search.result->Replace(replacement);
+    search.replaced = true;
     // An empty plain-text match replaces nothing; an empty regular-expression one inserts.
     if (current.length > 0 || search.regex) {
       const int32_t at = std::min(current.start, Length());
@@ -522,8 +618,8 @@ class BracketWalk {
     try {
       doc_.Story().CheckInvariants();
       other_.Story().CheckInvariants();
-      for (const auto& story : stories_) {
-        const auto* native = dynamic_cast<const NativeSubDocument*>(story.get());
+      for (const Story& story : stories_) {
+        const auto* native = dynamic_cast<const NativeSubDocument*>(story.document.get());
         if (native != nullptr && native->IsValid()) native->PieceTable().CheckInvariants();
       }
     } catch (const Exception& e) {
@@ -538,14 +634,14 @@ class BracketWalk {
   std::u16string reference_;
   std::vector<Bracket> open_;
   std::vector<Bracket> ended_;  // formatting brackets closed already
-  std::vector<std::shared_ptr<IRichEditSubDocument>> stories_;  // headers' and footers'
+  std::vector<Story> stories_;  // headers' and footers'
+  std::vector<Kept> kept_;
   std::vector<Search> searches_;
   int32_t generation_ = 0;  // content replacements so far
-  bool replaced_inside_update_ = false;
   std::string last_;
 };
 
-TEST(DocumentApiBracketWalk, BracketsSearchesAndReplacedContentStayConsistent) {
+TEST(DocumentApiBracketWalk, BracketsSearchesAndObjectsMadeAfterAReplacementStayConsistent) {
   const uint32_t first = FromEnvironment("QW_RANDOM_FIRST_SEED", 1);
   const uint32_t seeds = FromEnvironment("QW_RANDOM_SEEDS", 16);
   const uint32_t steps = FromEnvironment("QW_RANDOM_STEPS", 120);

@@ -1,7 +1,8 @@
 // Calls that cross the API's update brackets, its documents and its edits: content replaced while
-// a header or footer update is open, search results kept across edits, formatting brackets ended
-// on the wrong document or twice, selection ranges of another document and hyperlinks over spans
-// no position can name. Each must end with what it says and leave both documents usable.
+// a header or footer update is open, objects made after a replacement inside an update and used
+// once it has ended, search results, matches and groups kept across edits, formatting brackets
+// ended on the wrong document or twice, selection ranges of another document and hyperlinks over
+// spans no position can name. Each must end with what it says and leave both documents usable.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -12,7 +13,9 @@
 #include "api/api_errors.h"
 #include "api/character_properties.h"
 #include "api/hyperlinks.h"
+#include "api/native_sub_document.h"
 #include "api/paragraph_properties.h"
+#include "api/paragraphs.h"
 #include "api/search_results.h"
 #include "api/sections.h"
 #include "api/selections.h"
@@ -20,12 +23,15 @@
 #include "base/exception.h"
 #include "base/regex.h"
 #include "base/utf.h"
+#include "formats/core/internal_api.h"
 #include "model/document/document_model.h"
 
 namespace qw {
 namespace {
 
 using testing::ApiDocument;
+using testing::Span;
+using testing::SpanOf;
 
 // What a call raised, or what it left in the main story.
 std::u16string Raised(const std::function<void()>& call) {
@@ -46,7 +52,17 @@ struct Documents {
   ApiDocument other{u"other"};
   IRichEditDocument& Api() const { return doc.Api(); }
   SectionPtr Section() const { return Api().Sections()->GetItem(0); }
+  // A section or a bracket's properties kept from a case's opening step to its closing one.
+  SectionPtr held;
+  std::shared_ptr<IRichEditCharacterProperties> characters;
 };
+
+std::u16string Digits(int32_t value) { return Utf8ToUtf16(std::to_string(value)); }
+
+std::u16string Spanned(const DocumentRangePtr& range) {
+  const Span span = SpanOf(range);
+  return Digits(span.start) + u"+" + Digits(span.length);
+}
 
 struct Case {
   const char* name;
@@ -72,7 +88,158 @@ std::u16string ReplacedInsideHeaderEdit(Documents& d, bool footer,
   return d.doc.Text();
 }
 
+// The content is replaced inside the brackets `open` opened and objects are made after it; once
+// `close` has closed the brackets, those objects stand on the new content while a range made
+// before the replacement is refused. Answers what the new objects read and did, and the text.
+std::u16string MadeAfterAReplacement(Documents& d, const std::function<void(Documents&)>& open,
+                                     const std::function<void(IRichEditDocument&)>& replace,
+                                     const std::function<void(Documents&)>& close) {
+  IRichEditDocument& api = d.Api();
+  const DocumentRangePtr before = api.CreateRange(0, 2);
+  open(d);
+  replace(api);
+  const DocumentRangePtr range = api.CreateRange(0, 2);
+  const DocumentPositionPtr position = api.CreatePosition(1);
+  const auto paragraphs = api.Paragraphs();
+  const auto search = api.StartSearch(u"e", {}, RichEditSearchDirection::Forward);
+  const SectionPtr section = api.Sections()->GetItem(0);
+  close(d);
+  if (d.doc.Model().IsUpdateLocked()) return u"an update was left open";
+  const std::u16string refused = Raised([&] { api.GetText(before); });
+  if (refused != Message(kNotValidMessage)) return u"the range from before answered: " + refused;
+  std::u16string out;
+  const std::u16string used = Raised([&] {
+    out = api.GetText(range);
+    api.InsertText(position, u"+");
+    out += u" " + Digits(paragraphs->Count());
+    if (search->FindNext()) search->Replace(u"E");
+    const auto header = section->BeginUpdateHeader();
+    header->AppendText(u"head");
+    section->EndUpdateHeader();
+    out += u" " + header->GetText(header->CreateRange(0, 4));
+  });
+  if (used != u"nothing raised") return out + u" " + used;
+  return out + u" " + d.doc.Text();
+}
+
+void BeginModelUpdate(Documents& d) { d.Api().BeginUpdate(); }
+void EndModelUpdate(Documents& d) { d.Api().EndUpdate(); }
+void SetPlainText(IRichEditDocument& api) { api.SetText(u"new\nrow"); }
+const std::u16string kMadeAfter = u"ne 2 head n+Ew\rrow";
+
 const Case kCases[] = {
+    // Objects made after the content was replaced inside an update outlive the update's end.
+    {"plain text set inside an update",
+     [](Documents& d) {
+       return MadeAfterAReplacement(d, BeginModelUpdate, SetPlainText, EndModelUpdate);
+     },
+     kMadeAfter},
+    {"RTF set inside an update",
+     [](Documents& d) {
+       return MadeAfterAReplacement(
+           d, BeginModelUpdate,
+           [](IRichEditDocument& api) { api.SetRtfText(u"{\\rtf1\\ansi new\\par row}"); },
+           EndModelUpdate);
+     },
+     kMadeAfter},
+    {"a new document made and filled inside an update",
+     [](Documents& d) {
+       return MadeAfterAReplacement(
+           d, BeginModelUpdate,
+           [](IRichEditDocument& api) {
+             api.CreateNewDocument();
+             api.AppendText(u"new\nrow");
+           },
+           EndModelUpdate);
+     },
+     kMadeAfter},
+    {"plain text set through the content interface inside an update",
+     [](Documents& d) {
+       return MadeAfterAReplacement(
+           d, BeginModelUpdate,
+           [](IRichEditDocument& api) {
+             dynamic_cast<NativeSubDocument&>(api).GetInternalAPI().SetText(u"new\nrow");
+           },
+           EndModelUpdate);
+     },
+     kMadeAfter},
+    {"plain text set inside nested updates",
+     [](Documents& d) {
+       return MadeAfterAReplacement(
+           d,
+           [](Documents& d) {
+             d.Api().BeginUpdate();
+             d.Api().BeginUpdate();
+           },
+           SetPlainText,
+           [](Documents& d) {
+             d.Api().EndUpdate();
+             d.Api().EndUpdate();
+           });
+     },
+     kMadeAfter},
+    {"plain text set in an inner update ended before the objects are made",
+     [](Documents& d) {
+       return MadeAfterAReplacement(
+           d,
+           [](Documents& d) {
+             d.Api().BeginUpdate();
+             d.Api().BeginUpdate();
+           },
+           [](IRichEditDocument& api) {
+             SetPlainText(api);
+             api.EndUpdate();
+           },
+           EndModelUpdate);
+     },
+     kMadeAfter},
+    {"plain text set twice inside an update",
+     [](Documents& d) {
+       return MadeAfterAReplacement(
+           d, BeginModelUpdate,
+           [](IRichEditDocument& api) {
+             api.SetText(u"first");
+             SetPlainText(api);
+           },
+           EndModelUpdate);
+     },
+     kMadeAfter},
+    {"plain text set inside a header update",
+     [](Documents& d) {
+       return MadeAfterAReplacement(
+           d,
+           [](Documents& d) {
+             d.held = d.Section();
+             d.held->BeginUpdateHeader()->AppendText(u"old");
+           },
+           SetPlainText, [](Documents& d) { d.held->EndUpdateHeader(); });
+     },
+     kMadeAfter},
+    {"a new document made and filled inside a footer update",
+     [](Documents& d) {
+       return MadeAfterAReplacement(
+           d,
+           [](Documents& d) {
+             d.held = d.Section();
+             d.held->BeginUpdateFooter();
+           },
+           [](IRichEditDocument& api) {
+             api.CreateNewDocument();
+             api.AppendText(u"new\nrow");
+           },
+           [](Documents& d) { d.held->EndUpdateFooter(); });
+     },
+     kMadeAfter},
+    {"RTF set inside a character formatting bracket",
+     [](Documents& d) {
+       return MadeAfterAReplacement(
+           d, [](Documents& d) { d.characters = d.Api().BeginUpdateCharacters(0, 2); },
+           [](IRichEditDocument& api) { api.SetRtfText(u"{\\rtf1\\ansi new\\par row}"); },
+           // Ends the bracket's update and refuses to write to content that is gone.
+           [](Documents& d) { Raised([&] { d.Api().EndUpdateCharacters(d.characters); }); });
+     },
+     kMadeAfter},
+
     {"plain text set while a header edit is open",
      [](Documents& d) {
        return ReplacedInsideHeaderEdit(d, false,
@@ -149,6 +316,46 @@ const Case kCases[] = {
        return d.doc.Text();
      },
      u"aaaaaaaaaabetX"},
+
+    // A regular-expression match and its groups follow the edits as the result does.
+    {"a match and its groups follow text put in before them",
+     [](Documents& d) {
+       const auto search = d.Api().StartSearch(std::make_shared<Regex>(u"(e)(t)"));
+       if (!search->FindNext()) return std::u16string(u"nothing found");
+       const auto match = search->Match();
+       const auto second = match->Groups()->GetItem(2);
+       d.Api().InsertText(d.Api().CreatePosition(0), u"xx");
+       // A group taken after the edit stands where its text now stands too.
+       const auto first = match->Groups()->GetItem(1);
+       return Digits(match->Position()) + u" " + Spanned(match->Range()) + u" " +
+              Digits(first->Position()) + u" " + Spanned(first->Range()) + u" " +
+              Digits(second->Position()) + u" " + Spanned(second->Range()) + u" " +
+              Spanned(search->CurrentResult());
+     },
+     u"3 3+2 3 3+1 4 4+1 3+2"},
+    {"a match whose text was deleted stands where the text was",
+     [](Documents& d) {
+       const auto search = d.Api().StartSearch(std::make_shared<Regex>(u"t(a)"));
+       if (!search->FindNext()) return std::u16string(u"nothing found");
+       const auto match = search->Match();
+       const auto group = match->Groups()->GetItem(1);
+       d.Api().Delete(d.Api().CreateRange(1, 3));
+       return Digits(match->Position()) + u" " + Spanned(match->Range()) + u" " +
+              Digits(group->Position()) + u" " + Spanned(group->Range());
+     },
+     u"1 1+0 1 1+0"},
+    {"a match kept from before the content was replaced",
+     [](Documents& d) {
+       const auto search = d.Api().StartSearch(std::make_shared<Regex>(u"(e)t"));
+       if (!search->FindNext()) return std::u16string(u"nothing found");
+       const auto match = search->Match();
+       d.Api().SetText(u"new");
+       // Where it was last seen; its story is not read again.
+       const auto group = match->Groups()->GetItem(1);
+       return Digits(match->Position()) + u" " + Digits(group->Position()) + u" " +
+              Raised([&] { group->Range(); });
+     },
+     u"1 1 " + Message(kNotValidMessage)},
 
     // The formatting brackets end where they began, once.
     {"character properties ended on another document",

@@ -198,7 +198,10 @@ bool InternalAPI::RaiseInvalidFormatException(const std::exception& exception) {
 }
 
 void InternalAPI::OnDocumentReplaced() {
-  ClearAnchors();
+  // The content setter forgot the older anchors when it began; the ones registered since (the
+  // replacement may lie deep inside an update still open then) stand on the new content.
+  if (!anchors_cleared_for_content_) anchors_.clear();
+  anchors_cleared_for_content_ = false;
   RaiseDocumentReplaced();
 }
 
@@ -363,7 +366,10 @@ void InternalAPI::UnregisterAnchor(DocumentModelPositionAnchor* anchor) {
   if (found != anchors_.rend()) anchors_.erase(std::next(found).base());
 }
 
-void InternalAPI::ClearAnchors() { anchors_.clear(); }
+void InternalAPI::ClearAnchors() {
+  anchors_.clear();
+  anchors_cleared_for_content_ = true;
+}
 
 template <typename N>
 void InternalAPI::NotifyAnchors(const N& notification) {

@@ -127,8 +127,10 @@ class InternalAPI final : public CustomInternalAPI,
   // Converts lengths in the unit to the model's units and back.
   const UnitConverter& GetConverter(RichEditDocumentUnit unit);
 
-  // Anchors are not owned; each hears the story's structure notifications until unregistered,
-  // cleared, or the document is replaced.
+  // Anchors are not owned; each hears the story's structure notifications until unregistered or
+  // cleared. Setting content clears them when it begins, so those registered after it, also
+  // inside an update still open, stand on the new content and outlive the replacement's
+  // announcement at the update's end.
   void RegisterAnchor(DocumentModelPositionAnchor* anchor);
   void UnregisterAnchor(DocumentModelPositionAnchor* anchor);
   void ClearAnchors() override;
@@ -226,7 +228,8 @@ class InternalAPI final : public CustomInternalAPI,
   void UnsubscribeDocumentModelEvents();
   void OnDocumentModelContentChanged();
   // The end of an update, heard twice (before and after its last end): content changes drop the
-  // caches, a new document forgets the anchors and is announced once.
+  // caches, a new document is announced once (forgetting the anchors unless setting the content
+  // forgot them already).
   void OnEndDocumentUpdate(const DocumentUpdateCompleteEventArgs& args, bool after_end);
   // The same while content is set through a property: the caches stay as the setter left them.
   void OnEndDocumentUpdateSetContentMode(const DocumentUpdateCompleteEventArgs& args,
@@ -277,6 +280,9 @@ class InternalAPI final : public CustomInternalAPI,
 
   DocumentModel* document_model_;
   std::vector<DocumentModelPositionAnchor*> anchors_;  // not owned
+  // Set when the anchors were cleared for new content that has not been announced yet: the
+  // announcement then leaves the anchors registered since.
+  bool anchors_cleared_for_content_ = false;
   std::optional<std::u16string> cached_plain_text_content_;
   std::optional<std::u16string> cached_rtf_content_;
   std::optional<std::u16string> cached_html_content_;

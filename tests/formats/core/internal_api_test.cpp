@@ -100,6 +100,28 @@ TEST_F(InternalAPITest, AnchorsFollowEditsUntilTheDocumentIsReplaced) {
   EXPECT_EQ(position.LogPosition(), 4) << "a replaced document forgets its anchors";
 }
 
+TEST_F(InternalAPITest, AnchorsRegisteredAfterAReplacementInsideAnUpdateOutliveItsEnd) {
+  api_->SetText(u"abc");
+  DocumentModelPosition old_position =
+      DocumentModelPosition::FromLogPosition(model_->MainPieceTable(), 1);
+  DocumentModelPositionAnchor old_anchor(old_position);
+  api_->RegisterAnchor(&old_anchor);
+  int replaced = 0;
+  api_->DocumentReplaced().Add([&](InternalAPI*, const EventArgs&) { ++replaced; });
+  model_->BeginUpdate();
+  api_->SetText(u"new");
+  PieceTable* main = model_->MainPieceTable();
+  DocumentModelPosition position = DocumentModelPosition::FromLogPosition(main, 2);
+  DocumentModelPositionAnchor anchor(position);
+  api_->RegisterAnchor(&anchor);
+  model_->EndUpdate();
+  EXPECT_EQ(replaced, 1) << "the replacement is announced when the update ends";
+  main->InsertText(0, u"xy");
+  EXPECT_EQ(position.LogPosition(), 4) << "an anchor on the new content still follows it";
+  EXPECT_EQ(old_position.LogPosition(), 1) << "an anchor on the old content heard nothing";
+  api_->UnregisterAnchor(&anchor);
+}
+
 TEST_F(InternalAPITest, ParagraphAndSectionEventsFollowTheModelInOrder) {
   api_->SetText(u"ab");
   std::vector<std::string> events;
