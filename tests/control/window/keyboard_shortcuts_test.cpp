@@ -138,6 +138,7 @@ TEST_F(KeyboardShortcutsTest, EachShortcutDoesWhatItsCommandDoes) {
       {Qt::Key_Insert, none, Id::ToggleOvertype, true},
       {Qt::Key_Tab, none, Id::TabKey, true},
       {Qt::Key_Backtab, shift, Id::ShiftTabKey, true},
+      // Alone in its window the control keeps Ctrl+Tab: there is no other control to move to.
       {Qt::Key_Tab, ctrl, Id::InsertTab, true},
       {Qt::Key_Space, ctrl_shift, Id::InsertNonBreakingSpace, true},
       {Qt::Key_Minus, ctrl | keypad, Id::InsertEnDash, true},
