@@ -243,6 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Window, FocusScenarios, ::testing::ValuesIn(kFocusScena
 
 // ---- Shortcuts
 
+const fs::path kLists = fs::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-lists.docx";
 // In the lists document: "tw" of the list item "two".
 constexpr int32_t kSelectionStart = 22;
 constexpr int32_t kSelectionEnd = 24;
@@ -273,8 +274,6 @@ class ShortcutKeys : public WindowTest {
     if (Inner().Overtype()) Inner().SetOvertype(false);
     if (Inner().Options().ShowHiddenText()) Inner().Options().SetShowHiddenText(false);
   }
-
-  const fs::path kLists = fs::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-lists.docx";
 };
 
 // Every shortcut of the editing, formatting and navigation tables, pressed as real keys, does to
