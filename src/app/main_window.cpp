@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -45,6 +46,7 @@
 #include "base/utf.h"
 #include "commands/core/command_captions.h"
 #include "platform/ini/ini_file.h"
+#include "platform/qt/window_focus.h"
 
 namespace qw {
 
@@ -86,10 +88,12 @@ class WindowPrompts final : public IWindowPrompts {
  public:
   explicit WindowPrompts(QWidget* parent) : parent_(parent) {}
   void ShowMessage(const std::u16string& text) override {
+    const KeysBack back(parent_);
     QMessageBox::information(parent_, ToQString(std::u16string_view(kProgramName)),
                              ToQString(text));
   }
   SaveQuestionAnswer AskYesNoCancel(const std::u16string& text) override {
+    const KeysBack back(parent_);
     const auto answer =
         QMessageBox::warning(parent_, ToQString(std::u16string_view(kProgramName)), ToQString(text),
                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -98,12 +102,14 @@ class WindowPrompts final : public IWindowPrompts {
     return SaveQuestionAnswer::Cancel;
   }
   bool AskYesNo(const std::u16string& text) override {
+    const KeysBack back(parent_);
     return QMessageBox::question(parent_, ToQString(std::u16string_view(kProgramName)),
                                  ToQString(text), QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
   }
   std::optional<std::u16string> AskText(const std::u16string& prompt,
                                         const std::u16string& proposed) override {
+    const KeysBack back(parent_);
     bool ok = false;
     const QString text =
         QInputDialog::getText(parent_, ToQString(std::u16string_view(kProgramName)),
@@ -111,9 +117,28 @@ class WindowPrompts final : public IWindowPrompts {
     if (!ok) return std::nullopt;
     return FromQString(text);
   }
-  int ExecDialog(QDialog& dialog) override { return dialog.exec(); }
+  int ExecDialog(QDialog& dialog) override {
+    const KeysBack back(parent_);
+    return dialog.exec();
+  }
 
  private:
+  // When the box closes, the keys go back to the widget of the window that had them (the page).
+  class KeysBack {
+   public:
+    explicit KeysBack(QWidget* window) : window_(window) {}
+    KeysBack(const KeysBack&) = delete;
+    KeysBack& operator=(const KeysBack&) = delete;
+    ~KeysBack() {
+      if (window_ == nullptr) return;
+      QWidget* focus = window_->focusWidget();
+      qt::ReturnKeyboardFocus(focus != nullptr ? focus : window_.data());
+    }
+
+   private:
+    QPointer<QWidget> window_;
+  };
+
   QWidget* parent_;
 };
 
@@ -730,6 +755,9 @@ void MainWindow::ShowAsPlaced() {
   } else {
     showNormal();
   }
+  // The user types into the page from the start, not into the first box of the ribbon.
+  activateWindow();
+  if (control_) control_->SetFocus();
 }
 
 void MainWindow::UlozINI() {

@@ -287,7 +287,7 @@ void InsertParagraphCoreCommand::ModifyModelAtCaret() {
     PieceTableInsertParagraphAtInputPositionCommand(story, position, force_visible, *input)
         .Execute();
   } else {
-    story.InsertParagraph(position, force_visible);
+    PieceTableInsertParagraphAtLogPositionCommand(story, position, force_visible).Execute();
   }
   Paragraph& paragraph = *story.FindParagraph(position);
   const int32_t index = paragraph.Index();

@@ -64,6 +64,8 @@ class RichEditKeyboardCustomHandler : public IKeyboardHandlerService {
   // None when the shortcut is not in the table.
   virtual RichEditCommandId GetKeyHandlerId(ShortCut short_cut) const;
   size_t ShortCutCount() const { return key_handler_id_table_.size(); }
+  // Every shortcut of the table with the command it names.
+  const std::map<ShortCut, RichEditCommandId>& ShortCuts() const { return key_handler_id_table_; }
 
   bool CanKeyDownModifyEdit(const KeyEventArgs& args) override;
   bool HandleKeyDown(KeyEventArgs& args) override;

@@ -62,6 +62,7 @@
 #include "model/tables/table.h"
 #include "model/tables/table_styles.h"
 #include "platform/qt/spelling/qt_spelling_control.h"
+#include "platform/qt/window_focus.h"
 #include "view/core/rich_edit_control.h"
 
 namespace qw {
@@ -2258,12 +2259,21 @@ class ModelessDialog : public QDialog {
   void closeEvent(QCloseEvent* event) override {
     CloseAction action = CloseAction::Hide;
     FormCloseHandler handler = on_close_;
-    if (handler && form_ != nullptr) handler(*form_, action);
+    const bool shown_by_form = form_ != nullptr;
+    if (handler && shown_by_form) handler(*form_, action);
     if (action == CloseAction::None) {
       event->ignore();
       return;
     }
     QDialog::closeEvent(event);
+    // The handler may have let the form go: the dialog itself goes with the next pass of the loop.
+    if (shown_by_form) qt::ReturnKeyboardFocus(parentWidget());
+  }
+  // Closed by the user (Escape rejects, the window's close button closes), the form hands the
+  // keys back to the page it was opened over; a form taken away with its control does not.
+  void done(int result) override {
+    QDialog::done(result);
+    if (form_ != nullptr) qt::ReturnKeyboardFocus(parentWidget());
   }
 
  private:
@@ -2295,13 +2305,26 @@ class ModelessForm final : public IModelessForm {
     }
   }
   void ShowModeless() override {
-    if (dialog_) forms_.ShowModeless(*dialog_);
+    if (!dialog_) return;
+    forms_.ShowModeless(*dialog_);
+    FocusFirstField();
   }
   void SetActivePage(SearchFormActivePage page) override {
     if (pages_) pages_->setCurrentIndex(page == SearchFormActivePage::Find ? 0 : 1);
+    if (dialog_ && dialog_->isVisible()) FocusFirstField();
   }
 
  private:
+  // The keys go to the first text field of the shown page (the search text), all of it selected
+  // so that typing replaces it.
+  void FocusFirstField() {
+    if (!pages_ || pages_->currentWidget() == nullptr) return;
+    auto* field = pages_->currentWidget()->findChild<QLineEdit*>();
+    if (field == nullptr) return;
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+  }
+
   QtDialogForms& forms_;
   QPointer<ModelessDialog> dialog_;
   QPointer<QTabWidget> pages_;
@@ -2437,7 +2460,10 @@ void QtDialogForms::ShowModeless(QDialog& dialog) {
 }
 
 DialogResult QtDialogForms::Run(std::unique_ptr<FormDialog> dialog) {
-  return Exec(*dialog) ? DialogResult::Ok : DialogResult::Cancel;
+  const bool accepted = Exec(*dialog);
+  // The keys go back to the page the dialog was opened over.
+  qt::ReturnKeyboardFocus(parent_);
+  return accepted ? DialogResult::Ok : DialogResult::Cancel;
 }
 
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(ColumnsSetupFormControllerParameters& p) {

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include "platform/qt/window_focus.h"
+
 namespace qw {
 
 namespace {
@@ -20,7 +22,10 @@ std::optional<FileDialogChoice> Run(QFileDialog& dialog, const QStringList& filt
     const qsizetype index = std::clamp<qsizetype>(filter_index - 1, 0, filters.size() - 1);
     dialog.selectNameFilter(filters[index]);
   }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  // The keys go back to the page the dialog was opened over.
+  qt::ReturnKeyboardFocus(dialog.parentWidget());
+  if (!accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   FileDialogChoice choice;
   choice.file_name = dialog.selectedFiles().first().toStdU16String();
   choice.filter_index = static_cast<int32_t>(filters.indexOf(dialog.selectedNameFilter()) + 1);
@@ -67,9 +72,11 @@ std::optional<FileDialogChoice> QtFileDialogs::ShowSaveFileDialog(
 }
 
 bool QtFileDialogs::ConfirmWarning(const std::u16string& text) {
-  return QMessageBox::warning(parent_, QGuiApplication::applicationDisplayName(), ToQString(text),
-                              QMessageBox::Yes | QMessageBox::No,
-                              QMessageBox::No) == QMessageBox::Yes;
+  const bool yes =
+      QMessageBox::warning(parent_, QGuiApplication::applicationDisplayName(), ToQString(text),
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+  qt::ReturnKeyboardFocus(parent_);
+  return yes;
 }
 
 }  // namespace qw

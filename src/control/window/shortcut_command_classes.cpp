@@ -2,7 +2,9 @@
 
 #include "commands/core/file_commands.h"
 #include "commands/core/history_commands.h"
+#include "commands/editing/insert_commands.h"
 #include "commands/editing/keyboard_commands.h"
+#include "commands/formatting/character_commands.h"
 #include "commands/navigation/caret_navigation_commands.h"
 #include "commands/search/find_replace_commands.h"
 
@@ -58,6 +60,8 @@ RichEditCommandClass ShortCutCommandClass(RichEditCommandId id) {
     QW_COMMAND_CLASS(ToggleOvertype, ToggleOvertypeCommand);
     QW_COMMAND_CLASS(TabKey, TabKeyCommand);
     QW_COMMAND_CLASS(ShiftTabKey, ShiftTabKeyCommand);
+    QW_COMMAND_CLASS(InsertTab, InsertTabCommand);
+    QW_COMMAND_CLASS(ToggleFontBold, ToggleFontBoldCommand);
     QW_COMMAND_CLASS(FileNew, CreateEmptyDocumentCommand);
     QW_COMMAND_CLASS(FileOpen, LoadDocumentCommand);
     QW_COMMAND_CLASS(FileSave, SaveDocumentCommand);

@@ -198,6 +198,7 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   // Insertion beyond text and pictures, and the filtered plain text (piece_table_insertion.cpp).
   using SimplePieceTable::InsertParagraphCore;
   int32_t InsertParagraphCore(InputPosition& position) override;
+  void ApplyNumberingToInsertedParagraph(int32_t paragraph_index) override;
   // The mark takes the position's character formatting; the position moves into the paragraph.
   void InheritParagraphRunStyle(InputPosition& position, TextRunBase& paragraph_run);
   // A section mark ends the paragraph and, in the main story, the section; returns its run index.

@@ -11,6 +11,7 @@
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/document/section_inserter.h"
+#include "model/numbering/piece_table_numbering.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/input_position.h"
 #include "model/story/piece_table_commands.h"
@@ -59,6 +60,10 @@ int32_t PieceTable::InsertParagraphCore(InputPosition& position) {
                                                                   position.LogPosition(), false);
   InheritParagraphRunStyle(position, *Run(run_index));
   return run_index;
+}
+
+void PieceTable::ApplyNumberingToInsertedParagraph(int32_t paragraph_index) {
+  Numbering().ApplyNumberingToInsertedParagraph(paragraph_index);
 }
 
 int32_t PieceTable::InsertTextCoreNoResetMergeNoApplyFormatting(InputPosition& position,

@@ -274,6 +274,7 @@ void PieceTableInsertParagraphAtLogPositionCommand::ExecuteCore() {
   const int32_t run_index =
       PieceTable()->InsertParagraphCore(ParagraphIndex(), LogPosition(), ForceVisible());
   AfterParagraphRunInserted(run_index);
+  PieceTable()->ApplyNumberingToInsertedParagraph(ParagraphIndex());
 }
 
 PieceTableInsertParagraphAtInputPositionCommand::PieceTableInsertParagraphAtInputPositionCommand(

@@ -114,6 +114,10 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   int32_t InsertParagraphCore(int32_t paragraph_index, int32_t log_position, bool force_visible);
   // At the input position, not forced visible; the position moves into the new paragraph.
   virtual int32_t InsertParagraphCore(InputPosition& position);
+  // After a paragraph break split paragraph `paragraph_index` (now ending at the new mark) from
+  // the one after it: a story that numbers its paragraphs puts the new paragraph into the list of
+  // the one it was split from, or ends the list on an empty item. A plain story has no lists.
+  virtual void ApplyNumberingToInsertedParagraph(int32_t /*paragraph_index*/) {}
   int32_t InsertFieldCodeStartRunCore(int32_t paragraph_index, int32_t log_position,
                                       bool force_visible);
   int32_t InsertFieldCodeEndRunCore(int32_t paragraph_index, int32_t log_position,

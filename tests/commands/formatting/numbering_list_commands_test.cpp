@@ -112,6 +112,46 @@ TEST_F(ListCommandsTest, ANeighbourOfTheSameKindIsContinuedAnotherKindIsNot) {
   EXPECT_EQ(Lists(), "a0@720 b0@720");
 }
 
+// Typing a list as people do: the list is switched on in the first item and Enter makes each
+// next one, which stays in the list with the item it was split from; Enter on the empty item
+// after the last ends the list for it and the paragraph it makes. Each Enter is one undo step.
+TEST_F(ListCommandsTest, EnterInATypedListItemContinuesTheListAndOnAnEmptyItemEndsIt) {
+  struct Case {
+    const char* name;
+    Factory make;
+    const char16_t* fourth_number;
+  };
+  const Case cases[] = {{"bullets", &Make<ToggleBulletedListCommand>, nullptr},
+                        {"numbering", &Make<ToggleSimpleNumberingListCommand>, u"4."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenLaidOut(u"");
+    Press("Type:First item");
+    c.make(Control())->Execute();
+    Relayout();
+    Press("Enter");
+    Press("Type:Second item");
+    const std::u16string before_enter = Snapshot();
+    Press("Enter");
+    Model().History().Undo();
+    Relayout();
+    EXPECT_EQ(Snapshot(), before_enter) << "Enter is undone as one step";
+    Press("Enter");
+    Press("Type:third item");
+    Press("Enter");
+    Press("Type:Fourth");
+    EXPECT_EQ(testing::StoryText(Story()), u"First item¶Second item¶third item¶Fourth¶");
+    EXPECT_EQ(Lists(), "a0@720 a0@720 a0@720 a0@720");
+    if (c.fourth_number != nullptr) {
+      EXPECT_EQ(Story().Paragraphs()[3]->GetNumberingListText(), c.fourth_number);
+    }
+    Press("Enter");
+    EXPECT_EQ(Lists(), "a0@720 a0@720 a0@720 a0@720 a0@720") << "the new item is in the list";
+    Press("Enter");
+    EXPECT_EQ(Lists(), "a0@720 a0@720 a0@720 a0@720 -@0 -@0") << "an empty item ends the list";
+  }
+}
+
 TEST_F(ListCommandsTest, LevelsComeFromWhereTheTextStarts) {
   struct Case {
     const char16_t* text;
