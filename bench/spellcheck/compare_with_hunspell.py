@@ -3,9 +3,13 @@
 
 Prints one line of key=value figures for both sides: agreement of the word checks, load time,
 words checked per second, suggestion time p50/p99, top-1 suggestion agreement and peak memory.
+The word checks are compared with the hunspell library word by word (hunspell_library.py): every
+line of the list counts, in both directions (ours_only: accepted here and rejected by hunspell;
+hunspell_only: the other way). With --check-only only the word checks are compared.
 
-Usage: compare_with_hunspell.py SPELLCHECK DICTIONARY_BASE WORD_FILE [SUGGEST_COUNT]
+Usage: compare_with_hunspell.py [--check-only] SPELLCHECK DICTIONARY_BASE WORD_FILE [SUGGEST_COUNT]
 """
+import os
 import subprocess
 import sys
 import time
@@ -60,43 +64,38 @@ def hunspell_pipe(base, lines):
     return results
 
 
-def tokens_between(base, option, lines, sentinel):
-    """The tokens `hunspell OPTION` prints for each line, lines fed with a sentinel after each."""
-    text = ''.join(line + '\n' + sentinel + '\n' for line in lines)
-    done = subprocess.run(['hunspell', '-i', 'UTF-8', option, '-d', base],
-                          input=text.encode('utf-8'), capture_output=True)
-    groups = [[]]
-    for token in done.stdout.decode('utf-8', 'replace').split('\n'):
-        if token == sentinel:
-            groups.append([])
-        elif token:
-            groups[-1].append(token)
-    return groups[:len(lines)] if len(groups) > len(lines) else None
+def library_verdicts(base, lines):
+    """Per line: True when the hunspell library accepts the line as one word, False when it rejects
+    it. Each line goes to the library whole (hunspell_library.py), so that a trailing dot, an
+    apostrophe or a hyphen reaches it as the program's checker gets it."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    done = subprocess.run(['/usr/bin/python3', os.path.join(here, 'hunspell_library.py'), base],
+                          input=''.join(l + '\n' for l in lines).encode('utf-8'),
+                          capture_output=True)
+    answers = done.stdout.decode('ascii', 'replace').split()
+    if done.returncode != 0 or len(answers) != len(lines):
+        sys.exit(f'{base}: the hunspell library did not answer (package python3-hunspell): '
+                 + done.stderr.decode('utf-8', 'replace').strip())
+    return [a == '1' for a in answers]
 
 
-def hunspell_verdicts(base, lines):
-    """Per line: True when the command accepts it as one word, False when it rejects it as one
-    word, None when it reads the line as several words (or not as itself)."""
-    misspelt_sentinel = 'qzxqzxqzxq'
-    fed = [l for l in lines if l != misspelt_sentinel]
-    misspelt = tokens_between(base, '-l', fed, misspelt_sentinel)
-    if misspelt is None:
-        sys.exit(f'{base}: the command did not keep the sentinels apart')
-    # A line of letters only that holds no misspelt word is one correct word; the lines equal to
-    # it are left out, so that only the sentinels part the groups.
-    correct_sentinel = next((l for l, bad in zip(fed, misspelt) if l.isalpha() and not bad), None)
-    fed = [l for l in fed if l != correct_sentinel]
-    misspelt = tokens_between(base, '-l', fed, misspelt_sentinel)
-    correct = tokens_between(base, '-G', fed, correct_sentinel) if correct_sentinel else None
-    if misspelt is None or correct is None:
-        sys.exit(f'{base}: the command did not keep the sentinels apart')
-    verdict_of = {}
-    for line, bad, good in zip(fed, misspelt, correct):
-        if bad == [line] and not good:
-            verdict_of[line] = False
-        elif good == [line] and not bad:
-            verdict_of[line] = True
-    return [verdict_of.get(line) for line in lines]
+def agreement(base, lines, ours_rejected, word_file):
+    """Word-by-word agreement with the library: (percent, accepted only here, accepted only by
+    hunspell). The words that differ are left in WORD_FILE.differ, each with both answers."""
+    ours_only, theirs_only = [], []
+    for line, theirs in zip(lines, library_verdicts(base, lines)):
+        ours = line not in ours_rejected
+        if ours and not theirs:
+            ours_only.append(line)
+        elif theirs and not ours:
+            theirs_only.append(line)
+    differ = len(ours_only) + len(theirs_only)
+    if differ:
+        with open(word_file + '.differ', 'w', encoding='utf-8') as f:
+            f.write(''.join(l + '\tours=1 hunspell=0\n' for l in ours_only))
+            f.write(''.join(l + '\tours=0 hunspell=1\n' for l in theirs_only))
+    percent = 100.0 * (len(lines) - differ) / max(len(lines), 1)
+    return percent, ours_only, theirs_only
 
 
 def first_suggestion(record):
@@ -106,8 +105,12 @@ def first_suggestion(record):
 
 
 def main():
-    tool, base, word_file = sys.argv[1:4]
-    suggest_count = int(sys.argv[4]) if len(sys.argv) > 4 else 100
+    args = sys.argv[1:]
+    check_only = args[:1] == ['--check-only']
+    if check_only:
+        args = args[1:]
+    tool, base, word_file = args[:3]
+    suggest_count = int(args[3]) if len(args) > 3 else 100
     aff_dic = ['--aff', base + '.aff', '--dic', base + '.dic']
     lines = [l for l in open(word_file, encoding='utf-8').read().split('\n') if l]
 
@@ -118,6 +121,12 @@ def main():
         print(f'{base}: ours failed: {ours_err}')
         return 1
     ours_rejected = set(ours_out.split('\n')) - {''}
+    name = base.rsplit('/', 1)[-1]
+    if check_only:
+        agree, ours_only, theirs_only = agreement(base, lines, ours_rejected, word_file)
+        print(f'{name:<15} words={len(lines):<6} agree={agree:7.3f}% ours_only={len(ours_only)} '
+              f'hunspell_only={len(theirs_only)}')
+        return 0
 
     hun_load_s, _, _, _ = timed(['hunspell', '-i', 'UTF-8', '-l', '-d', base], '/dev/null')
     _, hun_rss, _, _ = timed(['hunspell', '-i', 'UTF-8', '-l', '-d', base], word_file)
@@ -129,17 +138,7 @@ def main():
     hun_total_s, _, _, _ = timed(['hunspell', '-i', 'UTF-8', '-l', '-d', base], repeated_file)
     hun_words_per_s = 5 * len(lines) / max(hun_total_s - hun_load_s, 1e-3)
 
-    # Agreement over the lines the command reads as one word.
-    verdicts = hunspell_verdicts(base, lines)
-    compared = 0
-    differ = []
-    for line, verdict in zip(lines, verdicts):
-        if verdict is None:
-            continue
-        compared += 1
-        if verdict == (line in ours_rejected):
-            differ.append(line)
-    agreement = 100.0 * (compared - len(differ)) / max(compared, 1)
+    agree, ours_only, theirs_only = agreement(base, lines, ours_rejected, word_file)
 
     # Suggestions for the first words both reject.
     both = [l for l in lines if l in ours_rejected][:suggest_count * 3]
@@ -160,17 +159,14 @@ def main():
     top1 = sum(1 for l, h in with_hun if ours_first.get(l) == h)
     top1_pct = 100.0 * top1 / max(len(with_hun), 1)
 
-    name = base.rsplit('/', 1)[-1]
-    print(f'{name:<15} words={compared:<6} agree={agreement:7.3f}% differ={len(differ):<4} '
+    print(f'{name:<15} words={len(lines):<6} agree={agree:7.3f}% ours_only={len(ours_only)} '
+          f'hunspell_only={len(theirs_only)} '
           f'load_s={ours_load_s:.2f}/{hun_load_s:.2f} '
           f'words_per_s={float(ours["words_per_s"]):.0f}/{hun_words_per_s:.0f} '
           f'suggest_p50_ms={float(sugg.get("suggest_ms_p50", 0)):.1f}/{percentile(hun_times, .5):.1f} '
           f'suggest_p99_ms={float(sugg.get("suggest_ms_p99", 0)):.1f}/{percentile(hun_times, .99):.1f} '
           f'top1={top1_pct:.0f}%({len(with_hun)}) '
           f'peak_rss_kb={ours_rss}/{hun_rss}')
-    if differ:
-        with open(word_file + '.differ', 'w', encoding='utf-8') as f:
-            f.write(''.join(l + '\n' for l in differ))
     return 0
 
 

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace qw {
 
@@ -65,6 +67,9 @@ FileStream::FileStream(std::filesystem::path file_name, Mode mode, std::filesyst
   }
   if (mode == Mode::Read) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
+
+FileStream::FileStream(int fd, std::filesystem::path shown_name)
+    : file_name_(shown_name), shown_name_(std::move(shown_name)), fd_(fd) {}
 
 FileStream::~FileStream() {
   if (fd_ >= 0) ::close(fd_);
@@ -148,18 +153,39 @@ std::string TemporaryPrefix(const std::filesystem::path& file_name) {
   return "." + file_name.filename().string() + ".";
 }
 
-// A save that was killed leaves its hidden temporary behind. Every save holds a lock on its own
+constexpr size_t kRandomLength = 6;
+
+// A short hidden name beside the document that no other file has yet; its length does not
+// depend on the document's name, so that a name of the longest length can still be saved.
+std::string RandomTemporaryName() {
+  static constexpr std::string_view kLetters =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static thread_local std::mt19937_64 generator{std::random_device{}() ^
+                                                static_cast<uint64_t>(::getpid())};
+  std::string name(kSaveTemporaryPrefix);
+  for (size_t i = 0; i < kRandomLength; ++i) name += kLetters[generator() % kLetters.size()];
+  return name;
+}
+
+bool IsOurTemporaryName(const std::string& name, const std::string& old_prefix) {
+  if (name.size() == kSaveTemporaryPrefix.size() + kRandomLength &&
+      name.starts_with(kSaveTemporaryPrefix))
+    return true;
+  return name.size() == old_prefix.size() + kRandomLength && name.starts_with(old_prefix);
+}
+
+// A save that was killed may leave its named temporary behind: the short one of any document of
+// the folder, or the older kind named after the document. Every save holds a lock on its own
 // temporary while it writes, so one that can be locked is such a leftover and not another
-// process's save in progress.
+// process's save in progress; only this user's files are removed.
 void RemoveLeftoverTemporaries(const std::filesystem::path& folder,
                                const std::filesystem::path& file_name) {
-  const std::string prefix = TemporaryPrefix(file_name);
+  const std::string old_prefix = TemporaryPrefix(file_name);
   std::error_code error;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
        it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
-    const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (!IsOurTemporaryName(it->path().filename().string(), old_prefix)) continue;
+    const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) continue;
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
@@ -177,45 +203,130 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
+// The permissions the saved file gets: those of the file it replaces, or the usual ones of a new
+// file.
+mode_t SavedMode(const std::filesystem::path& target) {
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0) return existing.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Fills the descriptor's file through `write` and flushes it to the disk.
+void WriteAndSync(int fd, const std::filesystem::path& file_name,
+                  const std::function<void(Stream&)>& write) {
+  const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (own < 0) ThrowFileError("Cannot write file", file_name);
+  FileStream stream(own, file_name);
+  write(stream);
+  stream.Sync();
+}
+
+// Gives the unnamed file `fd` a short hidden name in the folder; false when the system cannot
+// name it (no /proc and no right to name a descriptor), with errno set.
+bool NameUnnamedFile(int fd, const std::filesystem::path& folder,
+                     std::filesystem::path& temporary) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = folder / RandomTemporaryName();
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      return true;
+    if (errno == EEXIST) continue;
+    if (errno != ENOENT && errno != EPERM && errno != EACCES) return false;
+    // Without /proc: the descriptor itself, which needs a right not every user has.
+    if (::linkat(fd, "", AT_FDCWD, temporary.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != EEXIST) return false;
+  }
+  errno = EEXIST;
+  return false;
+}
+
+// The temporary named `temporary` replaces the target; on failure it is removed.
+void ReplaceTarget(const std::filesystem::path& temporary, const std::filesystem::path& target,
+                   const std::filesystem::path& file_name) {
+  if (::rename(temporary.c_str(), target.c_str()) == 0) return;
+  const int error = errno;
+  ::unlink(temporary.c_str());
+  errno = error;
+  ThrowFileError("Cannot write file", file_name);
+}
+
+// Writes through an unnamed file; false (nothing written, nothing thrown) when the folder's file
+// system has none.
+bool SaveThroughUnnamedFile(const std::filesystem::path& file_name,
+                            const std::filesystem::path& target,
+                            const std::filesystem::path& folder,
+                            const std::function<void(Stream&)>& write) {
+  const mode_t mode = SavedMode(target);
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    // The file system or the system has no unnamed files: a named temporary serves.
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
+    ThrowFileError("Cannot write file", file_name);
+  }
+  try {
+    // Held until the rename, so that no other save takes the named file for a leftover.
+    ::flock(fd, LOCK_EX);
+    if (::fchmod(fd, mode) != 0) ThrowFileError("Cannot write file", file_name);
+    WriteAndSync(fd, file_name, write);
+    std::filesystem::path temporary;
+    if (!NameUnnamedFile(fd, folder, temporary)) ThrowFileError("Cannot write file", file_name);
+    ReplaceTarget(temporary, target, file_name);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
+  return true;
+}
+
+// Writes through a short hidden name, removed when the save fails.
+void SaveThroughNamedFile(const std::filesystem::path& file_name,
+                          const std::filesystem::path& target, const std::filesystem::path& folder,
+                          const std::function<void(Stream&)>& write) {
+  const mode_t mode = SavedMode(target);
+  std::string pattern =
+      (folder / (std::string(kSaveTemporaryPrefix) + std::string(kRandomLength, 'X'))).string();
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) ThrowFileError("Cannot write file", file_name);
+  ::flock(fd, LOCK_EX);
+  const std::filesystem::path temporary(pattern);
+  try {
+    if (::fchmod(fd, mode) != 0) ThrowFileError("Cannot write file", file_name);
+    WriteAndSync(fd, file_name, write);
+    ReplaceTarget(temporary, target, file_name);
+  } catch (...) {
+    ::unlink(temporary.c_str());
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
+}
+
 }  // namespace
 
+namespace detail {
+
 void SaveFileAtomically(const std::filesystem::path& file_name,
-                        const std::function<void(Stream&)>& write) {
-  // Messages name the document the user chose, never the hidden temporary beside it.
+                        const std::function<void(Stream&)>& write, SaveTemporary temporary) {
+  // Messages name the document the user chose, never the temporary beside it.
   const std::filesystem::path target = FollowLinks(file_name);
   const std::filesystem::path folder =
       target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   RemoveLeftoverTemporaries(folder, target);
-  // A hidden name beside the target, so that the rename stays inside one file system.
-  std::string pattern = (folder / (TemporaryPrefix(target) + "XXXXXX")).string();
-  const int lock = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (lock < 0) ThrowFileError("Cannot write file", file_name);
-  ::flock(lock, LOCK_EX);
-  const std::filesystem::path temporary(pattern);
-  try {
-    {
-      FileStream stream(temporary, FileStream::Mode::Create, file_name);
-      write(stream);
-      stream.Sync();
-    }
-    struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0) {
-      ::chmod(temporary.c_str(), existing.st_mode & 07777);
-    } else {
-      // mkstemp creates the file for its owner only; a new document gets the usual permissions.
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      ::chmod(temporary.c_str(), 0666 & ~mask);
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0)
-      ThrowFileError("Cannot write file", file_name);
-  } catch (...) {
-    ::unlink(temporary.c_str());
-    ::close(lock);
-    throw;
-  }
-  ::close(lock);
+  // The new file goes beside the target, so that the rename stays inside one file system.
+  if (temporary != SaveTemporary::Unnamed ||
+      !SaveThroughUnnamedFile(file_name, target, folder, write))
+    SaveThroughNamedFile(file_name, target, folder, write);
   SyncFolder(folder);
+}
+
+}  // namespace detail
+
+void SaveFileAtomically(const std::filesystem::path& file_name,
+                        const std::function<void(Stream&)>& write) {
+  detail::SaveFileAtomically(file_name, write, detail::SaveTemporary::Unnamed);
 }
 
 }  // namespace qw

@@ -11,6 +11,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "base/exception.h"
 
@@ -75,6 +76,9 @@ class FileStream final : public Stream {
   // folders, devices and pipes, which are no documents. Create truncates. Messages name
   // `shown_name` where it is given (a temporary file written in place of a document).
   FileStream(std::filesystem::path file_name, Mode mode, std::filesystem::path shown_name = {});
+  // Takes over an open descriptor of a regular file written from its start (a file that has no
+  // name yet); messages name `shown_name`.
+  FileStream(int fd, std::filesystem::path shown_name);
   ~FileStream() override;
   FileStream(const FileStream&) = delete;
   FileStream& operator=(const FileStream&) = delete;
@@ -103,7 +107,28 @@ class FileStream final : public Stream {
 // same folder, which then replaces `fileName` in one rename. When `write` throws or the file
 // cannot be completed, the temporary file is removed, `fileName` is left as it was and the error
 // passes to the caller. An existing file's permissions are kept.
+//
+// The new file has no name while it is written (O_TMPFILE), so a save that is killed leaves
+// nothing; it gets a short hidden name (".qw-save-" and six characters, whatever the length of
+// the document's name) only for the moment between its completion and the rename, and is written
+// under that name throughout on a file system without unnamed files. Every save removes such
+// names that a killed save of this user left in the folder, and the older hidden temporaries
+// (".<name>.XXXXXX") of the same name.
 void SaveFileAtomically(const std::filesystem::path& file_name,
                         const std::function<void(Stream&)>& write);
+
+// The short hidden name's first characters.
+inline constexpr std::string_view kSaveTemporaryPrefix = ".qw-save-";
+
+namespace detail {
+
+// How the new file is written: unnamed where the file system allows it, or named throughout (as
+// on a file system without unnamed files; for tests).
+enum class SaveTemporary : uint8_t { Unnamed, Named };
+
+void SaveFileAtomically(const std::filesystem::path& file_name,
+                        const std::function<void(Stream&)>& write, SaveTemporary temporary);
+
+}  // namespace detail
 
 }  // namespace qw

@@ -1,7 +1,14 @@
 #include "base/stream.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <set>
 
 #include <filesystem>
 #include <fstream>
@@ -141,6 +148,107 @@ TEST(Stream, AtomicSaveRemovesTemporariesOfKilledSaves) {
   for (const auto& file : leftovers) EXPECT_FALSE(fs::exists(folder.Path() / file)) << file;
   for (const auto& file : kept) EXPECT_TRUE(fs::exists(folder.Path() / file)) << file;
   EXPECT_EQ(ReadFile(name), "new");
+}
+
+std::set<std::string> Entries(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+struct TemporaryKind {
+  const char* what;
+  detail::SaveTemporary temporary;
+};
+const TemporaryKind kTemporaryKinds[] = {{"unnamed", detail::SaveTemporary::Unnamed},
+                                         {"named", detail::SaveTemporary::Named}};
+
+// The temporary's name does not grow with the document's: a name of the longest length the file
+// system takes is saved in place, new and over an existing file.
+TEST(Stream, AtomicSaveOfTheLongestNameSavesInPlace) {
+  for (const TemporaryKind& kind : kTemporaryKinds) {
+    TempFolder folder;
+    const std::string long_name = std::string(251, 'n') + ".txt";
+    ASSERT_EQ(long_name.size(), 255U);
+    const fs::path name = folder.Path() / long_name;
+    detail::SaveFileAtomically(
+        name, [](Stream& stream) { stream.Write(std::string_view("first")); }, kind.temporary);
+    EXPECT_EQ(ReadFile(name), "first") << kind.what;
+    ::chmod(name.c_str(), 0640);
+    detail::SaveFileAtomically(
+        name, [](Stream& stream) { stream.Write(std::string_view("second")); }, kind.temporary);
+    EXPECT_EQ(ReadFile(name), "second") << kind.what;
+    EXPECT_EQ(fs::status(name).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+        << kind.what;
+    EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{long_name}) << kind.what;
+  }
+}
+
+// A save killed while it writes (a process ended by SIGKILL) leaves the old file as it was, and
+// its temporary is either never seen or gone after the next save of any document of the folder.
+TEST(Stream, AtomicSaveKilledMidwayLeavesNothingAfterTheNextSave) {
+  for (const TemporaryKind& kind : kTemporaryKinds) {
+    TempFolder folder;
+    const fs::path name = folder.Path() / "doc.txt";
+    { std::ofstream(name, std::ios::binary) << "old"; }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      detail::SaveFileAtomically(
+          name,
+          [](Stream& stream) {
+            stream.Write(std::string(1 << 20, 'x'));
+            ::raise(SIGKILL);
+          },
+          kind.temporary);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << kind.what;
+    EXPECT_EQ(ReadFile(name), "old") << kind.what;
+    if (kind.temporary == detail::SaveTemporary::Unnamed) {
+      EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{"doc.txt"}) << "never seen";
+    }
+    SaveFileAtomically(folder.Path() / "other.txt",
+                       [](Stream& stream) { stream.Write(std::string_view("other")); });
+    EXPECT_EQ(Entries(folder.Path()), (std::set<std::string>{"doc.txt", "other.txt"})) << kind.what;
+    EXPECT_EQ(ReadFile(name), "old") << kind.what;
+  }
+}
+
+// The short temporaries are removed by a save of any name; names that only look alike, a
+// temporary that another save still holds, and links are left alone.
+TEST(Stream, AtomicSaveRemovesShortTemporariesOfEveryNameButNoneInUse) {
+  TempFolder folder;
+  const std::string prefix(kSaveTemporaryPrefix);
+  const std::vector<std::string> leftovers = {prefix + "a1B2c3", prefix + "ZZZZZZ"};
+  const std::vector<std::string> kept = {prefix + "a1B2c", prefix + "a1B2c3x",
+                                         prefix.substr(1) + "a1B2c3", ".qw-sav-a1B2c3"};
+  for (const auto& file : leftovers) std::ofstream(folder.Path() / file) << "half";
+  for (const auto& file : kept) std::ofstream(folder.Path() / file) << "keep";
+  const fs::path in_use = folder.Path() / (prefix + "inUse1");
+  std::ofstream(in_use) << "being written";
+  const int lock = ::open(in_use.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  const fs::path outside = folder.Path() / "outside.txt";
+  std::ofstream(outside) << "linked";
+  const fs::path link = folder.Path() / (prefix + "link01");
+  fs::create_symlink(outside, link);
+  const fs::path sub_folder = folder.Path() / (prefix + "dir001");
+  fs::create_directory(sub_folder);
+
+  SaveFileAtomically(folder.Path() / "doc.txt",
+                     [](Stream& stream) { stream.Write(std::string_view("new")); });
+  for (const auto& file : leftovers) EXPECT_FALSE(fs::exists(folder.Path() / file)) << file;
+  for (const auto& file : kept) EXPECT_TRUE(fs::exists(folder.Path() / file)) << file;
+  EXPECT_TRUE(fs::exists(in_use));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadFile(outside), "linked");
+  EXPECT_TRUE(fs::is_directory(sub_folder));
+  ::close(lock);
 }
 
 TEST(Stream, AtomicSaveErrorsNameTheDocument) {

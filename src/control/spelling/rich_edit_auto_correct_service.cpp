@@ -135,22 +135,37 @@ ConditionalWordReplaceAutoCorrectProvider::CalculateAutoCorrectInfo() {
   info->end = end.LogPosition();
   if (!CanCalculate(*info)) return nullptr;
   if (!IsTriggerChar(characters.At(start))) return nullptr;
-  // Before the trigger: the word's last character.
+  // The word is what lies between the white space before it and the trigger, less the separators
+  // that enclose it: "teh," "(teh)" and "\"teh\"." are the word "teh", which is closed where its
+  // punctuation begins. Marks inside it stay ("e.g", "www.example.com"), so that the rules never
+  // see a fragment after an inner full stop as a word of its own.
   end = start;
-  if (!Step(*story, start, true)) return nullptr;
-  if (IsTriggerChar(characters.At(start))) return nullptr;
-  for (int32_t walked = 0; walked < kMaxWordLength; ++walked) {
-    if (!Step(*story, start, true)) return nullptr;
-    const bool separator = IsSeparator(characters.At(start));
-    if (!separator && start.LogPosition() > 0) continue;
-    if (separator) Step(*story, start, false);
-    info->start = start.LogPosition();
-    info->end = end.LogPosition();
-    info->text = VisibleText(*story, start, end);
-    if (!CalculateReplacement(*info)) return nullptr;
-    return info;
+  DocumentModelPosition last = end;
+  if (!Step(*story, last, true)) return nullptr;
+  if (IsTriggerChar(characters.At(last))) return nullptr;  // two triggers in a row
+  start = last;
+  for (int32_t walked = 0;; ++walked) {
+    if (walked >= kMaxWordLength) return nullptr;
+    if (start.LogPosition() == 0) break;
+    DocumentModelPosition before = start;
+    if (!Step(*story, before, true)) return nullptr;
+    if (IsTriggerChar(characters.At(before))) break;
+    start = before;
   }
-  return nullptr;
+  // The separators at either end.
+  while (start.LogPosition() < end.LogPosition() && IsSeparator(characters.At(start)))
+    if (!Step(*story, start, false)) return nullptr;
+  while (start.LogPosition() < end.LogPosition()) {
+    DocumentModelPosition closing = end;
+    if (!Step(*story, closing, true) || !IsSeparator(characters.At(closing))) break;
+    end = closing;
+  }
+  if (start.LogPosition() >= end.LogPosition()) return nullptr;  // punctuation alone
+  info->start = start.LogPosition();
+  info->end = end.LogPosition();
+  info->text = VisibleText(*story, start, end);
+  if (!CalculateReplacement(*info)) return nullptr;
+  return info;
 }
 
 // ---- Addresses

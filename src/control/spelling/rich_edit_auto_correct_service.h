@@ -42,8 +42,9 @@ class IAutoCorrectProvider {
   virtual std::unique_ptr<RichEditAutoCorrectInfo> CalculateAutoCorrectInfo() = 0;
 };
 
-// Finds the word that ends just before a typed trigger character and asks the subclass for its
-// replacement. The walk back gives up after kMaxWordLength characters.
+// Finds the word that ends just before a typed trigger character (white space or a break) and
+// asks the subclass for its replacement: the text since the white space before it, less the
+// separators at its ends. The walk back gives up after kMaxWordLength characters.
 class ConditionalWordReplaceAutoCorrectProvider : public IAutoCorrectProvider {
  public:
   static constexpr int32_t kMaxWordLength = 2000;

@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::u16string_view kReplaceTextDelimiters = u"\t\r .,<>=!?:;'\"()[]{}+|-/\\+";
 constexpr std::u16string_view kSentenceDelimiters = u"\r\n.";
+// The most opening marks looked over before a word.
+constexpr int32_t kMaxOpeningMarks = 8;
 
 bool IsLowerLetter(char16_t c) { return u_islower(c); }
 bool IsUpperLetter(char16_t c) { return u_isupper(c); }
@@ -219,9 +221,15 @@ bool SpellCheckerAutoCorrectEngine::TryRule(SpellCheckerAutoCorrectCustomRule& r
   if (!text_controller_) return false;
   SpellCheckerAutoCorrectWordInfo copy = info;
   if (copy.word.empty()) return false;
-  const int32_t start = NumberOf(copy.word_position_start);
-  if (start > NumberOf(copy.spelling_area_start) &&
-      !IsSpellingWhiteSpace(CharAt(*text_controller_, start - 1))) {
+  // A word stands after white space, or after opening marks that do ("(teh", "\"teh"); one that
+  // follows a letter or an inner mark ("txt" of "readme.txt") is part of a longer text.
+  const int32_t area_start = NumberOf(copy.spelling_area_start);
+  int32_t start = NumberOf(copy.word_position_start);
+  for (int32_t marks = 0; marks < kMaxOpeningMarks && start > area_start &&
+                          u_ispunct(CharAt(*text_controller_, start - 1));
+       ++marks)
+    --start;
+  if (start > area_start && !IsSpellingWhiteSpace(CharAt(*text_controller_, start - 1))) {
     return false;
   }
   if (!rule.IsCheckWord(*text_controller_, copy)) return false;

@@ -94,8 +94,21 @@ SpellCheckerSpellingCode SpellCheckerAbstractCheckMode::CheckWord(const std::u16
   return code;
 }
 
+bool SpellCheckerAbstractCheckMode::IsAbbreviationBeforeItsDot(const std::u16string& word) {
+  if (word.empty() || word.back() == u'.' || !controller_ || !misspelling_finish_) return false;
+  const SpellCheckerPositionPtr after = misspelling_finish_->MoveForward();
+  if (!after || controller_->GetWord(misspelling_finish_, after) != u".") return false;
+  return IsCorrectWord(word + u'.');
+}
+
 bool SpellCheckerAbstractCheckMode::CheckAndTrimWord(std::u16string& word) {
   last_code_ = CheckWord(word);
+  // Dictionaries list abbreviations with their dot, which is correct only with it.
+  if (last_code_ == SpellCheckerSpellingCode::Misspelled && IsAbbreviationBeforeItsDot(word)) {
+    last_code_ = SpellCheckerSpellingCode::NoError;
+    misspelled_word_.clear();
+    return true;
+  }
   if (last_code_ != SpellCheckerSpellingCode::NoError && word.size() > 1 &&
       IsMeaningful(word.back()) && !IsLetterOrDigit(word.back())) {
     word.pop_back();

@@ -63,6 +63,9 @@ class SpellCheckerAbstractCheckMode : public ISpellCheckerCheckModeHelper {
   virtual bool IsCorrectWord(const std::u16string& word);
   virtual void UpdateMeaningfulCharacters();
   virtual bool ContinueWithNextRange() { return false; }
+  // The word ends right before a full stop of the text, and with that stop it is correct: an
+  // abbreviation whose dot the text's words leave out ("Inc" of "Inc. vyrábí").
+  bool IsAbbreviationBeforeItsDot(const std::u16string& word);
 
   bool IsMeaningful(char16_t c) const {
     return meaningful_characters_.find(c) != std::u16string::npos;

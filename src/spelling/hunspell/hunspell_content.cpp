@@ -189,6 +189,8 @@ bool HunspellContent::CheckWordAtDepth(std::u16string_view given, uint8_t& info,
           found = nullptr;
         break;
       }
+      // An entry with a dot is an abbreviation: the checked word must have had its dot.
+      if (!abbreviation) break;
       info |= initial_bit;
       found = CheckEntry(with_dot(initial), info);
       info &= static_cast<uint8_t>(~initial_bit);

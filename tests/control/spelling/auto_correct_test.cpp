@@ -196,21 +196,44 @@ class RuleTyping : public AutoCorrectTyping {
   std::vector<std::u16string>& Asked() { return static_cast<AskingChecker&>(*checker_).asked; }
 };
 
-TEST_F(RuleTyping, TheRulesAreAskedAboutTheWordAfterTheLastPunctuationMark) {
+// The word is what the white space before it and the trigger enclose, less the punctuation at
+// its ends: a word closed by a comma, a parenthesis or quotes is corrected; marks inside it stay.
+TEST_F(RuleTyping, TheRulesAreAskedAboutTheWordWithoutThePunctuationThatEnclosesIt) {
   struct Case {
     const char* what;
     std::u16string typed;
     std::vector<std::u16string> asked;
     std::u16string text;
+    bool sentence_caps = false;
   };
   const Case cases[] = {
       {"a word", u"teh ", {u"teh"}, u"the "},
-      // The rules themselves correct only a word after white space.
-      {"after a parenthesis", u"(teh ", {u"teh"}, u"(teh "},
-      {"an address, not looked for", u"www.example.com ", {u"com"}, u"www.example.com "},
+      {"closed by a comma", u"teh, ", {u"teh"}, u"the, "},
+      {"in parentheses", u"see (teh) now", {u"see", u"teh"}, u"see (the) now"},
+      {"after a parenthesis", u"(teh ", {u"teh"}, u"(the "},
+      {"in quotes, then a full stop", u"\u201Cteh\u201D. ", {u"teh"}, u"\u201Cthe\u201D. "},
+      {"closed by several marks", u"teh?!) ", {u"teh"}, u"the?!) "},
+      {"a tab ends it too", u"teh;\t", {u"teh"}, u"the;\t"},
+      {"marks alone", u"(), ", {}, u"(), "},
+      {"an inner mark keeps the word whole", u"x(teh) ", {u"x(teh"}, u"x(teh) "},
+      {"an address, not looked for",
+       u"www.example.com ",
+       {u"www.example.com"},
+       u"www.example.com "},
+      {"a sentence's first word after its closing mark",
+       u"Done. teh, ",
+       {u"Done", u"teh"},
+       u"Done. The, ",
+       true},
+      {"no capital after an inner full stop",
+       u"readme.txt ",
+       {u"readme.txt"},
+       u"readme.txt ",
+       true},
   };
   for (const Case& c : cases) {
     Load(u"");
+    checker_->AutoCorrectOptions().SetCorrectSentenceCaps(c.sentence_caps);
     Asked().clear();
     Type(c.typed);
     EXPECT_EQ(Asked(), c.asked) << c.what;

@@ -72,6 +72,20 @@ TEST_F(ControllerTest, WithoutADictionaryNothingIsMarkedUntilOneIsThere) {
   EXPECT_EQ(Misspelled(), (Words{u"tset", u"Sinple"}));
 }
 
+// An abbreviation listed with its dot ("Inc." of cs_CZ) is correct only when written with it.
+TEST_F(ControllerTest, AnAbbreviationWithoutItsDotIsMarked) {
+  auto* dictionary = dynamic_cast<hunspell::HunspellDictionary*>(checker_->GetDictionary(0));
+  ASSERT_NE(dictionary, nullptr);
+  dictionary->Unload();
+  dictionary->SetGrammarPath(u"/usr/share/hunspell/cs_CZ.aff");
+  dictionary->SetDictionaryPath(u"/usr/share/hunspell/cs_CZ.dic");
+  dictionary->Load(SpellCheckerDictionaryLoadMode::DirectLoad);
+  ASSERT_TRUE(dictionary->Loaded());
+  Load(u"Firma Nov\u00E1k Inc vyr\u00E1b\u00ED, firma Nov\u00E1k Inc. vyr\u00E1b\u00ED.");
+  ShowAndCheck(0, 0);
+  EXPECT_EQ(Misspelled(), (Words{u"Inc"}));
+}
+
 TEST_F(ControllerTest, IgnoringOnceAndEverywhere) {
   Load(u"tset one tset two");
   ShowAndCheck(0, 0);

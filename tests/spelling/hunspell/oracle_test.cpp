@@ -142,17 +142,6 @@ void AddDictionaryForms(std::set<std::u16string>& words, const fs::path& dic, si
   }
 }
 
-// The check tries the initial-capital form with a full stop for every capitalized or upper-case
-// word, abbreviation or not, so "Dr" passes where only "Dr." is listed; the command accepts it
-// only with the stop.
-bool IsDotlessAbbreviation(const HunspellContent& content, std::u16string_view word) {
-  CapitalizationType type = GetCapitalizationType(word);
-  if (type != CapitalizationType::Capitalized && type != CapitalizationType::Upper) return false;
-  std::u16string initial = ToLower(word);
-  initial[0] = ToUpperChar(initial[0]);
-  return content.Words().Lookup(initial + u".") != nullptr;
-}
-
 void CompareWithOracle(const std::string& name, const std::set<std::u16string>& words) {
   ASSERT_TRUE(fs::exists("/usr/bin/hunspell")) << "the hunspell command is missing";
   bool ok = false;
@@ -170,7 +159,7 @@ void CompareWithOracle(const std::string& name, const std::set<std::u16string>& 
   for (size_t i = 0; i < utf8.size(); ++i) {
     const bool ours = content.HasWord(Utf8ToUtf16(utf8[i]));
     const bool theirs = oracle.count(utf8[i]) == 0;
-    if (ours == theirs || (ours && IsDotlessAbbreviation(content, Utf8ToUtf16(utf8[i])))) continue;
+    if (ours == theirs) continue;
     if (++differences <= 20) {
       ADD_FAILURE() << name << ": \"" << utf8[i] << "\" is " << (ours ? "accepted" : "rejected")
                     << " here but " << (theirs ? "accepted" : "rejected") << " by hunspell";

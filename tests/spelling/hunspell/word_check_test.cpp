@@ -46,9 +46,13 @@ const CheckCase kCases[] = {
      "1\nnagy/AB\n",
      {"legnagyobb"},
      {"nagyobb"}},
-    // A capitalized word is also looked up with a dot added, abbreviation or not: "Hello" is
-    // correct by "Hello." (the command rejects it; Hungarian "Kt" by "Kt.", and so "dm-Kt").
-    {"Abbreviation", "", "1\nHello.\n", {"Hello.", "Hello"}, {"hello"}},
+    // An entry with a dot is an abbreviation: it is found only for a word that had its dot, in
+    // any capitalization that reaches the entry ("Inc." of cs_CZ, "Dr." of de_DE).
+    {"AbbreviationOnlyWithItsDot",
+     "",
+     "1\nHello.\n",
+     {"Hello.", "HELLO."},
+     {"Hello", "HELLO", "hello", "hello."}},
     {"UpperCaseOfLowerWord", "", "1\nhello\n", {"hello", "Hello", "HELLO", "hello."}, {"hELLo"}},
     {"KeepCase", "KEEPCASE K\n", "1\nhello/K\n", {"hello"}, {"Hello", "HELLO"}},
     {"ForbiddenBeatsAffix",
