@@ -698,7 +698,9 @@ bool MainWindow::FormCreate(const std::optional<std::u16string>& document_path) 
     }
     try {
       if (!control_) throw std::runtime_error("The editing control is missing.");
-      control_->LoadDocument(current_document_path_, *format);
+      // A copy: the control's events set the path while the load still reads the name.
+      const std::u16string document = current_document_path_;
+      control_->LoadDocument(document, *format);
       current_document_path_ = control_->CurrentFileName();
       SetLoadedCaption();
     } catch (const std::exception& failure) {

@@ -18,6 +18,7 @@ struct Sinks {
   std::mutex mutex;
   uint64_t next_id = 1;
   std::vector<std::pair<uint64_t, EventFailureSink>> installed;
+  std::vector<std::pair<uint64_t, EventFailureSink>> watches;
 };
 
 Sinks& TheSinks() {
@@ -40,6 +41,19 @@ EventFailureSinkScope::~EventFailureSinkScope() {
   std::erase_if(sinks.installed, [this](const auto& entry) { return entry.first == id_; });
 }
 
+EventFailureWatchScope::EventFailureWatchScope(EventFailureSink watch) {
+  Sinks& sinks = TheSinks();
+  const std::lock_guard<std::mutex> lock(sinks.mutex);
+  id_ = sinks.next_id++;
+  sinks.watches.emplace_back(id_, std::move(watch));
+}
+
+EventFailureWatchScope::~EventFailureWatchScope() {
+  Sinks& sinks = TheSinks();
+  const std::lock_guard<std::mutex> lock(sinks.mutex);
+  std::erase_if(sinks.watches, [this](const auto& entry) { return entry.first == id_; });
+}
+
 std::u16string EventFailureMessage(const std::exception_ptr& failure) {
   try {
     if (failure) std::rethrow_exception(failure);
@@ -57,11 +71,14 @@ void ReportEventFailure(const std::exception_ptr& failure) noexcept {
   try {
     const std::u16string message = EventFailureMessage(failure);
     EventFailureSink sink;
+    std::vector<EventFailureSink> watches;
     {
       Sinks& sinks = TheSinks();
       const std::lock_guard<std::mutex> lock(sinks.mutex);
       if (!sinks.installed.empty()) sink = sinks.installed.back().second;
+      for (const auto& entry : sinks.watches) watches.push_back(entry.second);
     }
+    for (const EventFailureSink& watch : watches) watch(message);
     if (sink) {
       sink(message);
       return;

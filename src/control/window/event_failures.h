@@ -28,6 +28,18 @@ class EventFailureSinkScope {
   uint64_t id_;
 };
 
+// Sees every report beside the sink, while it lives (the window tests count them).
+class EventFailureWatchScope {
+ public:
+  explicit EventFailureWatchScope(EventFailureSink watch);
+  ~EventFailureWatchScope();
+  EventFailureWatchScope(const EventFailureWatchScope&) = delete;
+  EventFailureWatchScope& operator=(const EventFailureWatchScope&) = delete;
+
+ private:
+  uint64_t id_;
+};
+
 // The failure's text in the user's terms: the engine's own message, else what() of a standard
 // exception, else a fixed sentence.
 std::u16string EventFailureMessage(const std::exception_ptr& failure);

@@ -65,6 +65,7 @@ TEST(FailedOpenTest, AFileThatDoesNotReadLeavesTheDocumentAsItWas) {
     const std::u16string text = control.Text();
     const DocumentSaveOptions& save = *control.GetOptions()->DocumentSaveOptions();
     const std::u16string file_name = save.CurrentFileName();
+    EXPECT_EQ(file_name, Utf8ToUtf16(kept.string())) << c.name;
 
     const fs::path bad = folder / c.name;
     std::ofstream(bad, std::ios::binary)
