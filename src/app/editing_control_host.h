@@ -17,6 +17,7 @@
 #include "app/new_document_defaults.h"
 #include "model/core/api_enums.h"
 #include "model/core/document_format.h"
+#include "model/document/document_model_flags.h"
 
 class QWidget;
 
@@ -50,6 +51,8 @@ class EditingControlHost : public IActionControl, public INewDocumentTarget {
   virtual void LoadDocument(const std::u16string& file_name, RichEditDocumentFormat format) = 0;
   virtual std::u16string CurrentFileName() const = 0;
   virtual bool DocumentModelModified() const = 0;
+  // What the reader of the open document met and the document does not hold.
+  virtual UnkeptContent DocumentUnkeptContent() const = 0;
   virtual RichEditDocumentUnit MeasurementUnit() const = 0;
   virtual bool IsSelectionInTable() const = 0;
   virtual bool IsSelectionInHeaderOrFooter() const = 0;
@@ -92,6 +95,8 @@ class EditingControlHost : public IActionControl, public INewDocumentTarget {
   std::function<bool()> on_document_closing;
   std::function<void()> on_document_loaded;
   std::function<void()> on_modified_changed;
+  // The document's file name or format changed (a save under a new name, a load).
+  std::function<void()> on_file_name_changed;
   std::function<void()> on_selection_changed;
   std::function<void()> on_key_down;
   std::function<void()> on_mouse_up;

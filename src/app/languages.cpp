@@ -56,6 +56,11 @@ constexpr std::array<MessageRow, kMessageCount> kMessages = {{
     {"UpdateBrowserFailed", u"Could not open the web browser."},
     {"MsgUsageReportQuestion",
      u"Smí program při každém spuštění odeslat číslo své verze na server výrobce?"},
+    {"MsgCommentsNotKept",
+     u"Komentáře tohoto dokumentu se nezachovají: nezobrazují se a uložení je vynechá."},
+    {"MsgTrackedChangesNotKept",
+     u"Sledované změny tohoto dokumentu se nezachovají: dokument ukazuje text se všemi změnami "
+     u"přijatými (smazaný text je vynechán) a uložení jej tak zapíše."},
 }};
 
 // The window's texts the first release left unnamed come last: a designed text that no key

@@ -50,8 +50,11 @@ enum class MessageId : uint8_t {
   UpdateBrowserFailed,
   // Whether the usage report may be sent: asked once, before anything is sent.
   MsgUsageReportQuestion,
+  // What an opened document held that the program does not keep.
+  MsgCommentsNotKept,
+  MsgTrackedChangesNotKept,
 };
-inline constexpr size_t kMessageCount = 17;
+inline constexpr size_t kMessageCount = 19;
 
 std::string_view MessageKey(MessageId id);
 std::u16string_view MessageDefault(MessageId id);

@@ -1,16 +1,16 @@
 // quobrant-writer [FILE]: the main window with the document named on the command line, or a new
 // one.
-#include <QApplication>
 #include <optional>
 #include <string>
 
+#include "app/guarded_application.h"
 #include "app/languages.h"
 #include "app/program.h"
 #include "base/culture.h"
 #include "base/utf.h"
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
+  qw::GuardedApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quobrant Writer"));
   qw::Program::InitializeEngine();
 

@@ -45,6 +45,7 @@
 #include "base/finally.h"
 #include "base/utf.h"
 #include "commands/core/command_captions.h"
+#include "control/window/event_failures.h"
 #include "platform/ini/ini_file.h"
 #include "platform/qt/window_focus.h"
 
@@ -317,6 +318,9 @@ MainWindow::MainWindow(MainWindowOptions options)
   }
   BuildStatusBar();
 
+  failure_sink_ = std::make_unique<EventFailureSinkScope>(
+      [this](const std::u16string& text) { ShowEventFailure(text); });
+
   idle_timer_->setSingleShot(true);
   idle_timer_->setInterval(0);
   connect(idle_timer_, &QTimer::timeout, this, [this] { RunIdlePass(); });
@@ -327,6 +331,7 @@ MainWindow::MainWindow(MainWindowOptions options)
 }
 
 MainWindow::~MainWindow() {
+  failure_sink_.reset();
   qApp->removeEventFilter(this);
   if (usage_report_.joinable()) usage_report_.join();
   // The actions must not keep the control they were bound to.
@@ -583,10 +588,22 @@ void MainWindow::InstallEditingControl(std::unique_ptr<EditingControlHost> contr
   control_->on_document_loaded = [this] {
     Guarded([this] {
       current_document_path_ = control_->CurrentFileName();
-      SetLoadedCaption();
+      // A new document has no file to name.
+      if (current_document_path_.empty()) {
+        UpdateCaption();
+      } else {
+        SetLoadedCaption();
+      }
+      TellUnkeptContent();
     });
   };
   control_->on_modified_changed = [this] { Guarded([this] { UpdateCaption(); }); };
+  control_->on_file_name_changed = [this] {
+    Guarded([this] {
+      current_document_path_ = control_->CurrentFileName();
+      UpdateCaption();
+    });
+  };
   control_->on_selection_changed = [this] { Guarded([this] { OnSelectionChanged(); }); };
   control_->on_mouse_up = [this] { Guarded([this] { OnMouseUp(); }); };
   control_->on_key_down = [this] { OnKeyDown(); };
@@ -610,6 +627,22 @@ void MainWindow::Guarded(const std::function<void()>& work) {
 }
 
 void MainWindow::ShowMessage(const std::u16string& text) { Prompts().ShowMessage(text); }
+
+void MainWindow::ShowEventFailure(const std::u16string& text) {
+  if (std::find(waiting_failures_.begin(), waiting_failures_.end(), text) !=
+      waiting_failures_.end())
+    return;
+  waiting_failures_.push_back(text);
+  // Queued, so that no box opens inside the paint or key handler that failed; the call is safe
+  // from any thread.
+  QMetaObject::invokeMethod(
+      this,
+      [this, text] {
+        const Finally forget([this, &text] { std::erase(waiting_failures_, text); });
+        ShowMessage(text);
+      },
+      Qt::QueuedConnection);
+}
 
 IWindowPrompts& MainWindow::Prompts() {
   return options_.prompts != nullptr ? *options_.prompts : *own_prompts_;
@@ -699,7 +732,9 @@ bool MainWindow::FormCreate(const std::optional<std::u16string>& document_path) 
     }
     try {
       if (!control_) throw std::runtime_error("The editing control is missing.");
-      control_->LoadDocument(current_document_path_, *format);
+      // A copy: the control's events set the path while the load still reads the name.
+      const std::u16string document = current_document_path_;
+      control_->LoadDocument(document, *format);
       current_document_path_ = control_->CurrentFileName();
       SetLoadedCaption();
     } catch (const std::exception& failure) {
@@ -945,6 +980,20 @@ void MainWindow::UpdateCaption() {
   setWindowTitle(ToQString(caption));
 }
 
+void MainWindow::TellUnkeptContent() {
+  const UnkeptContent unkept = control_->DocumentUnkeptContent();
+  std::u16string text;
+  if (unkept.comments > 0) text = messages_.Text(MessageId::MsgCommentsNotKept);
+  if (unkept.tracked_changes > 0) {
+    if (!text.empty()) text += u"\r\n\r\n";
+    text += messages_.Text(MessageId::MsgTrackedChangesNotKept);
+  }
+  if (text.empty()) return;
+  // From the event loop: a document named on the command line loads before the window shows.
+  QMetaObject::invokeMethod(
+      this, [this, text] { Guarded([this, &text] { ShowMessage(text); }); }, Qt::QueuedConnection);
+}
+
 void MainWindow::SetLoadedCaption() {
   setWindowTitle(ToQString(std::u16string(kProgramName) + u" - (" +
                            FileNamePart(current_document_path_) + u")"));
@@ -987,11 +1036,9 @@ void MainWindow::BSouborNovyClick() {
 }
 
 void MainWindow::AcOtevritExecute() {
-  AfterSaveQuestion([this] {
-    RunAction("RichEditControlLoadDocument");
-    current_document_path_ = control_ ? control_->CurrentFileName() : std::u16string();
-    SetLoadedCaption();
-  });
+  // The control's loaded event sets the path and the caption: a cancelled or failed open leaves
+  // both as they were.
+  AfterSaveQuestion([this] { RunAction("RichEditControlLoadDocument"); });
 }
 
 void MainWindow::BSouborUlozitClick() {

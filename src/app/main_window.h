@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/actions/action.h"
 #include "app/date_time_texts.h"
@@ -33,6 +34,7 @@ namespace qw {
 
 class AboutBox;
 class Culture;
+class EventFailureSinkScope;
 class DateTimeDialog;
 class Ribbon;
 class RibbonGallery;
@@ -208,6 +210,8 @@ class MainWindow final : public QMainWindow, private IActionTargetProvider, priv
   // The save question, then `work` when the user may go on, with the close question off.
   void AfterSaveQuestion(const std::function<void()>& work);
   void SetLoadedCaption();
+  // Tells what the opened document held that it does not keep (comments, tracked changes).
+  void TellUnkeptContent();
   void RunAction(std::string_view name);
   // Runs `work`; what it raises is shown as a message.
   void Guarded(const std::function<void()>& work);
@@ -217,6 +221,9 @@ class MainWindow final : public QMainWindow, private IActionTargetProvider, priv
   void OnMouseUp();
   void OnKeyDown();
   void ShowMessage(const std::u16string& text);
+  // A failure that left an event handler: shown from the event loop once the handler is done,
+  // and once while the same failure repeats before its message is closed.
+  void ShowEventFailure(const std::u16string& text);
   IWindowPrompts& Prompts();
   IDesktopOpener& Opener() const;
   LocalDateTime Now() const;
@@ -260,6 +267,8 @@ class MainWindow final : public QMainWindow, private IActionTargetProvider, priv
   AboutBox* about_box_ = nullptr;
   qw::SettingsDialog* settings_window_ = nullptr;
   std::unique_ptr<WindowDictionaries> dictionaries_;
+  std::unique_ptr<EventFailureSinkScope> failure_sink_;
+  std::vector<std::u16string> waiting_failures_;
   // The usage report in flight; joined when the window goes (its time-outs bound the wait).
   std::thread usage_report_;
 };

@@ -79,6 +79,7 @@ void NastavitVychoziRozlozeniNovehoDokumentu(INewDocumentTarget& document,
     throw;
   }
   document.EndUpdate();
+  document.ClearUndo();
   document.SetModified(false);
 }
 

@@ -34,6 +34,8 @@ class INewDocumentTarget {
                                  const std::optional<std::u16string>& font, float size,
                                  bool bold) = 0;
   virtual void SetModified(bool value) = 0;
+  // Empties the undo history: the defaults are how a new document starts, not an edit of it.
+  virtual void ClearUndo() = 0;
 };
 
 struct NewDocumentStyle {

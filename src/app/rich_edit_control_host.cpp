@@ -23,6 +23,8 @@
 #include "model/core/rich_edit_options.h"
 #include "model/core/service_manager.h"
 #include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
+#include "model/document/document_model_flags.h"
 #include "model/document/document_options.h"
 #include "model/document/document_selections.h"
 #include "model/document/model_tiers.h"
@@ -113,6 +115,14 @@ void ShowError(QWidget* parent, const std::u16string& text) {
 }  // namespace
 
 RichEditControlHost::RichEditControlHost() : control_(std::make_unique<RichEditControl>()) {
+  // The window's documents are Word documents until they are saved otherwise: Save As offers
+  // DOCX first for a new one.
+  if (InnerRichEditControl* inner = control_->GetInnerControl();
+      inner != nullptr && inner->GetDocumentModelOrNull() != nullptr) {
+    DocumentSaveOptions& save = inner->DocumentOptions().DocumentSaveOptions();
+    save.SetDefaultFormat(RichEditDocumentFormat::OpenXml);
+    save.SetCurrentFormat(RichEditDocumentFormat::OpenXml);
+  }
   SubscribeEvents();
   // Pages saved as HTML carry metafiles as pictures drawn here, which browsers show.
   if (InnerRichEditControl* inner = control_->GetInnerControl();
@@ -154,6 +164,14 @@ void RichEditControlHost::SubscribeEvents() {
       [this, forward](IRichEditControl*, const EventArgs&) { forward(on_document_loaded); });
   inner->ModifiedChanged().Add(
       [this, forward](IRichEditControl*, const EventArgs&) { forward(on_modified_changed); });
+  // Every save goes through the save options, whichever key, button or dialog started it.
+  if (inner->GetDocumentModelOrNull() != nullptr) {
+    inner->DocumentOptions().DocumentSaveOptions().Changed().Add(
+        [this, forward](RichEditNotificationOptions*,
+                        const RichEditNotificationOptionsChangedArgs&) {
+          forward(on_file_name_changed);
+        });
+  }
   inner->SelectionChanged().Add(
       [this, forward](IRichEditControl*, const EventArgs&) { forward(on_selection_changed); });
   control_->SetOnKeyDown([this](uint16_t&, ShiftState) {
@@ -290,6 +308,8 @@ void RichEditControlHost::SetParagraphStyle(std::u16string_view name,
 
 void RichEditControlHost::SetModified(bool value) { control_->SetDocumentModelModified(value); }
 
+void RichEditControlHost::ClearUndo() { Model().History().Clear(); }
+
 // ---- The document
 
 QWidget* RichEditControlHost::Widget() { return control_.get(); }
@@ -307,6 +327,12 @@ std::u16string RichEditControlHost::CurrentFileName() const {
 
 bool RichEditControlHost::DocumentModelModified() const {
   return control_->DocumentModelModified();
+}
+
+UnkeptContent RichEditControlHost::DocumentUnkeptContent() const {
+  InnerRichEditControl* inner = control_->GetInnerControl();
+  if (inner == nullptr || inner->GetDocumentModelOrNull() == nullptr) return {};
+  return inner->GetDocumentModel().Flags().UnkeptContent();
 }
 
 RichEditDocumentUnit RichEditControlHost::MeasurementUnit() const {
@@ -349,6 +375,11 @@ void RichEditControlHost::ExportToPdf() {
 
 void RichEditControlHost::ExportToPdf(const std::filesystem::path& file) {
   PrintedDocument document(Inner().GetDocumentModel());
+  // The file's title names the document (the report's default would say "NewReport"): the
+  // document's file name without its folder and extension, or the PDF's own for a new one.
+  const std::filesystem::path source = Utf16ToUtf8(CurrentFileName());
+  const std::filesystem::path named = source.stem().empty() ? file : source;
+  document.link.PDFExportOptions().SetTitle(Utf8ToUtf16(named.stem().string()));
   pdf::ExportEnvironment environment;
   pdf::ExportToPDF(document.link, file, false, nullptr, environment);
 }

@@ -56,12 +56,14 @@ class RichEditControlHost final : public EditingControlHost {
   void SetParagraphStyle(std::u16string_view name, const std::optional<std::u16string>& font,
                          float size, bool bold) override;
   void SetModified(bool value) override;
+  void ClearUndo() override;
 
   // EditingControlHost
   QWidget* Widget() override;
   void LoadDocument(const std::u16string& file_name, RichEditDocumentFormat format) override;
   std::u16string CurrentFileName() const override;
   bool DocumentModelModified() const override;
+  UnkeptContent DocumentUnkeptContent() const override;
   RichEditDocumentUnit MeasurementUnit() const override;
   bool IsSelectionInTable() const override;
   bool IsSelectionInHeaderOrFooter() const override;

@@ -123,6 +123,7 @@ class FakeEditingControl : public EditingControlHost {
     styles[std::u16string(name)] = {font.value_or(u""), size, bold};
   }
   void SetModified(bool value) override { SetDocumentModified(value); }
+  void ClearUndo() override { undo_cleared = true; }
 
   void LoadDocument(const std::u16string& file_name, RichEditDocumentFormat format) override {
     if (load_error) throw std::runtime_error(*load_error);
@@ -132,6 +133,7 @@ class FakeEditingControl : public EditingControlHost {
   }
   std::u16string CurrentFileName() const override { return current_file_name; }
   bool DocumentModelModified() const override { return modified; }
+  UnkeptContent DocumentUnkeptContent() const override { return unkept; }
   RichEditDocumentUnit MeasurementUnit() const override { return unit; }
   bool IsSelectionInTable() const override { return in_table; }
   bool IsSelectionInHeaderOrFooter() const override { return in_header; }
@@ -192,6 +194,8 @@ class FakeEditingControl : public EditingControlHost {
   std::optional<RichEditDocumentFormat> loaded_format;
   std::u16string current_file_name;
   bool modified = false;
+  bool undo_cleared = false;
+  UnkeptContent unkept;
   bool in_table = false;
   bool in_header = false;
   int32_t selection_length = 0;

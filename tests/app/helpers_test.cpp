@@ -40,6 +40,7 @@ TEST(NewDocumentDefaultsTest, PageSetupByCountry) {
     EXPECT_EQ(document.paper, c.paper) << c.culture;
     EXPECT_EQ(document.margin, c.margin) << c.culture;
     EXPECT_FALSE(document.modified) << c.culture;
+    EXPECT_TRUE(document.undo_cleared) << c.culture;
   }
   EXPECT_TRUE(UsesInchUnits("us"));
   EXPECT_FALSE(UsesInchUnits(""));

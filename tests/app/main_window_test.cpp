@@ -13,7 +13,9 @@
 #include "app/main_window.h"
 #include "app/ribbon.h"
 #include "base/culture.h"
+#include "base/exception.h"
 #include "base/messages.h"
+#include "control/window/event_failures.h"
 #include "fake_editing_control.h"
 #include "qt_application_environment.h"
 
@@ -345,6 +347,104 @@ TEST_F(MainWindowTest, NewAndOpenRestoreTheCloseQuestionAlsoWhenTheyRaise) {
     EXPECT_TRUE(window_->AskOnClose()) << handler;
     EXPECT_EQ(prompts_.messages.size(), 1U) << handler;
   }
+}
+
+// Open keeps the caption when the user cancels the file dialog or the file does not read; the
+// control's loaded event alone names the new file.
+TEST_F(MainWindowTest, ACancelledOrFailedOpenKeepsTheCaption) {
+  struct Case {
+    const char* name;
+    bool with_file;
+    bool fails;
+  };
+  for (const Case& c : {Case{"new, cancelled", false, false}, Case{"new, failed", false, true},
+                        Case{"file, cancelled", true, false}, Case{"file, failed", true, true}}) {
+    prompts_.messages.clear();
+    Make(c.with_file ? std::optional<std::string>(WriteFile("kept.docx").string()) : std::nullopt);
+    const QString before = Title();
+    control_->on_command["LoadDocumentCommand"] = [&c] {
+      if (c.fails) throw std::runtime_error("Invalid Open XML file");
+    };
+    window_->RunHandler("acOtevritExecute");
+    EXPECT_EQ(Title(), before) << c.name;
+    EXPECT_EQ(prompts_.messages.size(), c.fails ? 1U : 0U) << c.name;
+  }
+  EXPECT_EQ(Title(), QStringLiteral("Quobrant Writer - (kept.docx)"));
+  // A load names the file.
+  control_->current_file_name = (folder_ / "other.rtf").u16string();
+  control_->on_document_loaded();
+  EXPECT_EQ(Title(), QStringLiteral("Quobrant Writer - (other.rtf)"));
+}
+
+// Ctrl+S and F12 save through the control's keys, not the window's buttons: the caption follows
+// the control's file name.
+TEST_F(MainWindowTest, ASaveFromTheKeyboardNamesTheFileInTheCaption) {
+  Make();
+  control_->SetDocumentModified(true);
+  EXPECT_EQ(Title(), QStringLiteral("Quobrant Writer"));
+  control_->current_file_name = (folder_ / "Report.docx").u16string();
+  control_->on_file_name_changed();
+  control_->SetDocumentModified(false);
+  EXPECT_EQ(Title(), QStringLiteral("Quobrant Writer - (Report.docx)"));
+  EXPECT_EQ(window_->CurrentDocumentPath(), control_->current_file_name);
+}
+
+// A document that held comments or tracked changes says so when it opens, once the window's
+// loop runs; the texts follow the language.
+TEST_F(MainWindowTest, AnOpenedDocumentTellsWhatItDoesNotKeep) {
+  Make();
+  struct Case {
+    UnkeptContent unkept;
+    std::vector<MessageId> told;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{.comments = 2}, {MessageId::MsgCommentsNotKept}},
+      {{.tracked_changes = 5}, {MessageId::MsgTrackedChangesNotKept}},
+      {{.comments = 2, .tracked_changes = 5},
+       {MessageId::MsgCommentsNotKept, MessageId::MsgTrackedChangesNotKept}},
+  };
+  for (const Case& c : cases) {
+    prompts_.messages.clear();
+    control_->unkept = c.unkept;
+    control_->current_file_name = (folder_ / "features.docx").u16string();
+    control_->on_document_loaded();
+    EXPECT_TRUE(prompts_.messages.empty());
+    QApplication::processEvents();
+    std::u16string expected;
+    for (MessageId id : c.told) {
+      if (!expected.empty()) expected += u"\r\n\r\n";
+      expected += window_->Messages().Text(id);
+    }
+    if (expected.empty()) {
+      EXPECT_TRUE(prompts_.messages.empty());
+    } else {
+      EXPECT_EQ(prompts_.messages, std::vector<std::u16string>{expected});
+    }
+  }
+  EXPECT_NE(window_->Messages().Text(MessageId::MsgCommentsNotKept).find(u"Komentáře"),
+            std::u16string::npos);
+}
+
+// What leaves an event handler reaches the window's message path from the loop, once while it
+// repeats before its box is shown; without a window it goes to standard error.
+TEST_F(MainWindowTest, AFailureThatLeftAnEventHandlerIsShownOnceFromTheLoop) {
+  Make();
+  const auto fail = [] {
+    ReportEventFailure(
+        std::make_exception_ptr(Exception(std::u16string(u"Cannot write file /proc/x.rtf"))));
+  };
+  fail();
+  fail();
+  EXPECT_TRUE(prompts_.messages.empty());
+  QApplication::processEvents();
+  EXPECT_EQ(prompts_.messages, std::vector<std::u16string>{u"Cannot write file /proc/x.rtf"});
+  fail();
+  QApplication::processEvents();
+  EXPECT_EQ(prompts_.messages.size(), 2U);
+  window_.reset();
+  fail();
+  QApplication::processEvents();
 }
 
 TEST_F(MainWindowTest, ContextualTabsAndClearFormattingFollowTheSelection) {

@@ -4,21 +4,27 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
+#include <cstdio>
 #include <filesystem>
 
 #include "app/editing_control_factory.h"
+#include "app/new_document_defaults.h"
 #include "base/utf.h"
 #include "commands/core/command.h"
 #include "control/window/rich_edit_control.h"
+#include "formats/core/file_dialogs.h"
 #include "formats/startup/document_engine_startup.h"
+#include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
+#include "model/formatting/section_properties.h"
 #include "model/story/selection.h"
 
 namespace qw {
@@ -178,6 +184,82 @@ TEST_F(RichEditControlHostTest, NewDocumentPageSetupReachesTheFirstSection) {
   host_.SetParagraphStyle(u"Quote of the day", u"Liberation Serif", 12, true);
   host_.EndUpdate();
   EXPECT_TRUE(host_.ParagraphStyleExists(u"Quote of the day"));
+}
+
+// The defaults are how a new document starts: nothing to undo, and an undo cannot take the
+// page margins back.
+TEST_F(RichEditControlHostTest, ANewDocumentsDefaultsLeaveNothingToUndo) {
+  host_.Control().CreateNewDocument();
+  NastavitVychoziRozlozeniNovehoDokumentu(host_, "CZ");
+  const int32_t left = Model().Sections().GetItem(0)->Margins().Left();
+  EXPECT_FALSE(host_.Control().CanUndo());
+  host_.Control().Undo();
+  EXPECT_EQ(Model().Sections().GetItem(0)->Margins().Left(), left);
+  EXPECT_FALSE(host_.DocumentModelModified());
+}
+
+class AnsweringSaveDialog final : public IFileDialogs {
+ public:
+  std::optional<FileDialogChoice> ShowOpenFileDialog(const OpenFileDialogSettings&) override {
+    return std::nullopt;
+  }
+  std::optional<FileDialogChoice> ShowSaveFileDialog(
+      const SaveFileDialogSettings& settings) override {
+    shown = settings;
+    return std::nullopt;
+  }
+  bool ConfirmWarning(const std::u16string&) override { return true; }
+  SaveFileDialogSettings shown;
+};
+
+// A new document of the window is a Word document until it is saved otherwise: Save As offers
+// DOCX first; an RTF document keeps offering RTF.
+TEST_F(RichEditControlHostTest, SaveAsOffersDocxForANewDocument) {
+  ServiceManager& services = *host_.Control().GetInnerControl()->Services();
+  auto dialogs = std::make_shared<AnsweringSaveDialog>();
+  services.RemoveService<IFileDialogs>();
+  services.AddService<IFileDialogs>(dialogs);
+  const auto offered = [&] {
+    EXPECT_FALSE(host_.Control().GetInnerControl()->SaveDocumentAs());
+    const std::u16string& filter = dialogs->shown.filter;
+    // The entries are "caption|patterns|" pairs; the offered one is filter_index, from 1.
+    size_t start = 0;
+    for (int32_t entry = 1; entry < dialogs->shown.filter_index; ++entry) {
+      start = filter.find(u'|', filter.find(u'|', start) + 1) + 1;
+    }
+    return filter.substr(start, filter.find(u'|', start) - start);
+  };
+  host_.Control().CreateNewDocument();
+  EXPECT_NE(offered().find(u"*.docx"), std::u16string::npos);
+  const std::filesystem::path rtf =
+      std::filesystem::path(QW_CORPUS_DIR) / "rtf" / "pandoc-unicode.rtf";
+  host_.LoadDocument(Utf8ToUtf16(rtf.string()), RichEditDocumentFormat::Undefined);
+  EXPECT_NE(offered().find(u"*.rtf"), std::u16string::npos);
+}
+
+// The PDF's title names the document, or the PDF itself for a new one.
+TEST_F(RichEditControlHostTest, TheExportedPdfIsTitledAfterTheDocument) {
+  const auto title = [](const std::filesystem::path& pdf) {
+    const std::string command = "pdfinfo '" + pdf.string() + "' 2>/dev/null";
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+      char buffer[512];
+      while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+      ::pclose(pipe);
+    }
+    const size_t at = output.find("Title:");
+    if (at == std::string::npos) return std::string();
+    const size_t start = output.find_first_not_of(' ', at + 6);
+    return output.substr(start, output.find('\n', start) - start);
+  };
+  const std::filesystem::path pdf =
+      std::filesystem::temp_directory_path() / ("qw_titled_" + std::to_string(::getpid()) + ".pdf");
+  host_.ExportToPdf(pdf);
+  EXPECT_EQ(title(pdf), "pandoc-golden-tables");
+  host_.Control().CreateNewDocument();
+  host_.ExportToPdf(pdf);
+  EXPECT_EQ(title(pdf), "qw_titled_" + std::to_string(::getpid()));
+  std::filesystem::remove(pdf);
 }
 
 TEST_F(RichEditControlHostTest, AnotherDocumentOpensInTheShowingControl) {

@@ -12,6 +12,7 @@
 #include "base/finally.h"
 #include "base/format.h"
 #include "base/messages.h"
+#include "base/secret_text.h"
 #include "base/stream.h"
 #include "base/utf.h"
 #include "control/server/document_changes_handler.h"
@@ -733,11 +734,12 @@ bool InnerRichEditDocumentServer::CreateNewDocument(bool raise_document_closing)
   return true;
 }
 
-bool InnerRichEditDocumentServer::TryLoadDocument(Stream& stream, RichEditDocumentFormat format,
+bool InnerRichEditDocumentServer::TryLoadDocument(DocumentModel& model, Stream& stream,
+                                                  RichEditDocumentFormat format,
                                                   const std::u16string& source_uri) {
   const int64_t position = stream.Position();
   try {
-    qw::LoadDocument(*document_model_, stream, format, source_uri);
+    qw::LoadDocument(model, stream, format, source_uri);
   } catch (const OLECryptoContainerError&) {
     throw;
   } catch (const std::exception& e) {
@@ -748,32 +750,39 @@ bool InnerRichEditDocumentServer::TryLoadDocument(Stream& stream, RichEditDocume
     stream.SetPosition(position);
     return false;
   }
-  document_model_->Options().DocumentSaveOptions().SetCurrentFormat(format);
+  model.Options().DocumentSaveOptions().SetCurrentFormat(format);
   return true;
 }
 
 bool InnerRichEditDocumentServer::LoadDocumentCore(Stream& stream, RichEditDocumentFormat format,
                                                    const std::u16string& source_uri) {
+  return LoadDocumentCore(*document_model_, stream, format, source_uri);
+}
+
+bool InnerRichEditDocumentServer::LoadDocumentCore(DocumentModel& model, Stream& stream,
+                                                   RichEditDocumentFormat format,
+                                                   const std::u16string& source_uri) {
   first_refusal_ = nullptr;
-  if (!document_model_->ServiceRegistry().GetImportManagerService()) {
-    qw::LoadDocument(*document_model_, stream, format, source_uri);
-    document_model_->Options().DocumentSaveOptions().SetCurrentFormat(format);
+  if (!model.ServiceRegistry().GetImportManagerService()) {
+    qw::LoadDocument(model, stream, format, source_uri);
+    model.Options().DocumentSaveOptions().SetCurrentFormat(format);
     return true;
   }
-  if (format != RichEditDocumentFormat::Undefined && TryLoadDocument(stream, format, source_uri))
+  if (format != RichEditDocumentFormat::Undefined &&
+      TryLoadDocument(model, stream, format, source_uri))
     return true;
   std::shared_ptr<IDocumentFormatRating> rating =
-      document_model_->Services()->GetService<IDocumentFormatRating>();
+      model.Services()->GetService<IDocumentFormatRating>();
   if (!rating) return false;
   const RichEditDocumentFormat suggested = rating->DetectFormat(&stream);
   if (suggested != RichEditDocumentFormat::Undefined && suggested != format &&
-      TryLoadDocument(stream, suggested, source_uri))
+      TryLoadDocument(model, stream, suggested, source_uri))
     return true;
   for (const RichEditDocumentFormatRating& candidate : rating->GetFormatRatings(&stream, format)) {
     if (candidate.document_format == suggested ||
         candidate.document_format == RichEditDocumentFormat::Undefined)
       continue;
-    if (TryLoadDocument(stream, candidate.document_format, source_uri)) return true;
+    if (TryLoadDocument(model, stream, candidate.document_format, source_uri)) return true;
   }
   return false;
 }
@@ -813,12 +822,21 @@ void InnerRichEditDocumentServer::LoadDocumentFromFile(const std::u16string& fil
   const std::vector<uint8_t> bytes = ReadWholeFile(file_name);
   if (format == RichEditDocumentFormat::Undefined)
     format = AutodetectDocumentFormat(*document_model_, Utf16ToUtf8(file_name), false);
+  // The readers empty the document before they read, and a file that fails half-way would leave
+  // the user with neither the old document nor the new one: the file is read into a scratch
+  // model first, and the document is replaced only by a file that reads.
+  std::optional<TrialLoad> trial = TryLoadIntoScratchModel(bytes, format, file_name);
+  if (!trial) return;
+  format = trial->format;
   DocumentSaveOptions& save_options = document_model_->Options().DocumentSaveOptions();
   DocumentEncryptionProperties& encryption = document_model_->EncryptionProperties();
   const std::u16string old_file_name = save_options.CurrentFileName();
   const RichEditDocumentFormat old_format = save_options.CurrentFormat();
   const std::u16string old_password = encryption.Password();
+  // The password the scratch read was given, so that nobody is asked twice.
   encryption.ClearPassword();
+  if (!trial->password.empty()) encryption.SetPassword(trial->password);
+  WipeMemory(trial->password.data(), trial->password.size() * sizeof(char16_t));
   content_replaced_ = false;
   password_declined_ = false;
   auto restore = [&] {
@@ -858,6 +876,38 @@ void InnerRichEditDocumentServer::LoadDocumentFromFile(const std::u16string& fil
   } else {
     save_options.SetCurrentFileName(file_name);
   }
+}
+
+std::optional<InnerRichEditDocumentServer::TrialLoad>
+InnerRichEditDocumentServer::TryLoadIntoScratchModel(const std::vector<uint8_t>& bytes,
+                                                     RichEditDocumentFormat format,
+                                                     const std::u16string& file_name) {
+  std::unique_ptr<DocumentModel> scratch = CreateDocumentModelCore();
+  // The readers follow the document's own switches (notes, pictures, fields) in both reads.
+  scratch->DocumentCapabilities().Assign(document_model_->DocumentCapabilities());
+  bool declined = false;
+  TrialLoad trial;
+  scratch->EncryptionPassword().SetOnEncryptionPasswordQuery(
+      [this, &declined, &trial](DocumentModel&, std::u16string& password) {
+        const bool given = OnEncryptionPasswordQuery(password);
+        declined = declined || !given;
+        if (given) {
+          WipeMemory(trial.password.data(), trial.password.size() * sizeof(char16_t));
+          trial.password = password;
+        }
+        return given;
+      });
+  MemoryStream stream(bytes);
+  if (!LoadDocumentCore(*scratch, stream, format, file_name)) ThrowLoadFailure();
+  // Nobody gave the password: the document stays as it is, with its own file.
+  if (declined) {
+    WipeMemory(trial.password.data(), trial.password.size() * sizeof(char16_t));
+    return std::nullopt;
+  }
+  trial.format = scratch->Options().DocumentSaveOptions().CurrentFormat();
+  if (!scratch->EncryptionProperties().Password().empty())
+    trial.password = scratch->EncryptionProperties().Password();
+  return trial;
 }
 
 void InnerRichEditDocumentServer::SaveDocumentCore(DocumentModel& document_model, Stream& stream,

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/multicast_event.h"
 #include "control/server/document_deferred_changes.h"
@@ -420,8 +421,21 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
                             bool is_template);
   [[nodiscard]] bool LoadDocumentCore(Stream& stream, RichEditDocumentFormat format,
                                       const std::u16string& source_uri);
-  [[nodiscard]] bool TryLoadDocument(Stream& stream, RichEditDocumentFormat format,
+  [[nodiscard]] bool LoadDocumentCore(DocumentModel& model, Stream& stream,
+                                      RichEditDocumentFormat format,
+                                      const std::u16string& source_uri);
+  [[nodiscard]] bool TryLoadDocument(DocumentModel& model, Stream& stream,
+                                     RichEditDocumentFormat format,
                                      const std::u16string& source_uri);
+  // What reading a file into a scratch model found: the format that read it and the password it
+  // took. Raises the reader's refusal; nullopt when the password was asked for and not given.
+  struct TrialLoad {
+    RichEditDocumentFormat format = RichEditDocumentFormat::Undefined;
+    std::u16string password;
+  };
+  std::optional<TrialLoad> TryLoadIntoScratchModel(const std::vector<uint8_t>& bytes,
+                                                   RichEditDocumentFormat format,
+                                                   const std::u16string& file_name);
   void LoadStreamOrThrow(Stream& stream, RichEditDocumentFormat format);
   // The first reader's refusal when no reader took the content (its reason names what is wrong
   // with the file), else "File format is not supported".

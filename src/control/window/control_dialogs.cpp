@@ -2130,10 +2130,37 @@ class RichEditLineNumberingDialogForm final : public FormDialog {
 
 // ---- Page setup: three pages; empty values (sections that disagree) stay empty unless edited.
 
+// A length shown in a unit of the control: twips per unit, the suffix and the decimals.
+struct LengthUnit {
+  double twips;
+  const char* suffix;
+  int decimals;
+};
+
+LengthUnit LengthUnitOf(std::optional<RichEditDocumentUnit> unit) {
+  if (!unit) return {20.0, " pt", 2};
+  switch (*unit) {
+    case RichEditDocumentUnit::Centimeter:
+      return {1440.0 / 2.54, " cm", 2};
+    case RichEditDocumentUnit::Millimeter:
+      return {144.0 / 2.54, " mm", 1};
+    case RichEditDocumentUnit::Point:
+      return {20.0, " pt", 2};
+    case RichEditDocumentUnit::Inch:
+    case RichEditDocumentUnit::Document:
+      // The document's own unit shows as inches, as the document API does.
+      return {1440.0, " in", 2};
+  }
+  return {20.0, " pt", 2};
+}
+
 class RichEditPageSetupDialogForm final : public FormDialog {
  public:
-  RichEditPageSetupDialogForm(QWidget* parent, PageSetupFormControllerParameters& p)
-      : FormDialog(parent, Str(DialogStringId::DialogPageSetupCaption)), p_(p) {
+  RichEditPageSetupDialogForm(QWidget* parent, PageSetupFormControllerParameters& p,
+                              std::optional<RichEditDocumentUnit> unit)
+      : FormDialog(parent, Str(DialogStringId::DialogPageSetupCaption)),
+        p_(p),
+        unit_(LengthUnitOf(unit)) {
     const PageSetupInfo& info = p.GetPageSetupInfo();
     tabs_ = new QTabWidget;
     tabs_->setObjectName("pages");
@@ -2175,13 +2202,22 @@ class RichEditPageSetupDialogForm final : public FormDialog {
                          const Nullable<int32_t>& value, int min = 0) {
     QDoubleSpinBox* box =
         AddLength(rows, name, Str(label), min, kMaxLengthTwips, value.ValueOr(min));
+    // In the control's unit: the range and the value again, from twips.
+    box->setSuffix(QString::fromLatin1(unit_.suffix));
+    box->setDecimals(unit_.decimals);
+    box->setRange(min / unit_.twips, kMaxLengthTwips / unit_.twips);
+    box->setValue(std::clamp(value.ValueOr(min), min, kMaxLengthTwips) / unit_.twips);
     // An empty value shows as an empty field.
     if (!value.HasValue()) box->setSpecialValueText(" ");
-    initial_[box] = Twips(*box);
+    initial_[box] = UnitTwips(*box);
     return box;
   }
+  int UnitTwips(const QDoubleSpinBox& box) const {
+    return static_cast<int>(std::lround(box.value() * unit_.twips));
+  }
   void Store(Nullable<int32_t>& field, const QDoubleSpinBox& box) {
-    if (field.HasValue() || Twips(box) != initial_[&box]) field = Twips(box);
+    // A value shown rounded (2.5 cm) keeps its exact twips while it is not edited.
+    if (UnitTwips(box) != initial_[&box]) field = UnitTwips(box);
   }
   bool Apply() override {
     PageSetupInfo& info = p_.GetPageSetupInfo();
@@ -2202,6 +2238,7 @@ class RichEditPageSetupDialogForm final : public FormDialog {
   }
 
   PageSetupFormControllerParameters& p_;
+  LengthUnit unit_;
   QTabWidget* tabs_;
   QDoubleSpinBox* top_;
   QDoubleSpinBox* bottom_;
@@ -2536,7 +2573,9 @@ std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(LineNumberingFormControl
   return std::make_unique<RichEditLineNumberingDialogForm>(parent_, p);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(PageSetupFormControllerParameters& p) {
-  return std::make_unique<RichEditPageSetupDialogForm>(parent_, p);
+  std::optional<RichEditDocumentUnit> unit;
+  if (length_unit) unit = length_unit();
+  return std::make_unique<RichEditPageSetupDialogForm>(parent_, p, unit);
 }
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(MergeOptionsFormControllerParameters& p) {
   return std::make_unique<RichEditMergeOptionsDialogForm>(parent_, p);

@@ -8,10 +8,12 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "control/dialogs/dialog_forms.h"
+#include "model/core/api_enums.h"
 
 class QCheckBox;
 class QComboBox;
@@ -61,6 +63,9 @@ class QtDialogForms : public IDialogForms {
  public:
   // The dialogs are shown over `parent` (the control's window).
   explicit QtDialogForms(QWidget* parent) : parent_(parent) {}
+
+  // The unit Page Setup shows its lengths in (the control's); points when none is given.
+  std::function<RichEditDocumentUnit()> length_unit;
 
   // Waits for the dialog; true for OK.
   virtual bool Exec(QDialog& dialog);

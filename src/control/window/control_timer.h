@@ -7,13 +7,15 @@
 #include <functional>
 
 #include "control/input/rich_edit_mouse_controller.h"
+#include "control/window/event_failures.h"
 
 namespace qw {
 
 class ControlTimer {
  public:
   explicit ControlTimer(std::function<void()> on_tick) : on_tick_(std::move(on_tick)) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+    // A tick that raises is reported; the timer keeps its state.
+    QObject::connect(&timer_, &QTimer::timeout, [this] { RunGuarded([this] { Tick(); }); });
   }
   void Start() { timer_.start(); }
   void Stop() { timer_.stop(); }

@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <future>
 
+#include "control/window/event_failures.h"
+
 namespace qw {
 
 QtUiDispatcher::QtUiDispatcher() : receiver_(std::make_unique<QObject>()) {}
@@ -45,7 +47,8 @@ void QtUiDispatcher::RunPending() {
       work = std::move(pending_.front());
       pending_.pop_front();
     }
-    work();
+    // A hand-over that raises is reported; the ones behind it still run.
+    RunGuarded(work);
   }
 }
 

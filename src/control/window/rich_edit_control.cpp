@@ -53,6 +53,8 @@ RichEditControl::RichEditControl(QWidget* parent)
       dialog_forms_(std::make_unique<QtDialogForms>(this)),
       dialog_requests_(std::make_unique<RichEditDialogRequests>(*this, *dialog_forms_)) {
   Initialize();
+  // Page Setup shows its lengths in the unit the control measures in.
+  dialog_forms_->length_unit = [this] { return MeasurementUnit(); };
   // The rulers follow the caret: a new page, column or paragraph rebuilds them.
   if (InnerRichEditControl* inner = GetInnerControl()) {
     update_ui_token_ =

@@ -41,6 +41,7 @@
 #include "control/server/server_control_options.h"
 #include "control/window/control_document_servers.h"
 #include "control/window/control_drag_events.h"
+#include "control/window/event_failures.h"
 #include "control/window/mouse_cursors.h"
 #include "control/window/qt_file_dialogs.h"
 #include "control/window/qt_popup_menu_adapter.h"
@@ -1704,6 +1705,14 @@ void RichEditControlBase::RaiseShortCut(RichEditShortCutEventArgs& args) {
 }
 
 bool RichEditControlBase::event(QEvent* event) {
+  // Every key, mouse, wheel, drop, paint and timer event of the control enters here: a command
+  // that raises is reported and the document stays as the failed step left it.
+  bool handled = true;
+  RunGuarded([&] { handled = GuardedEvent(event); });
+  return handled;
+}
+
+bool RichEditControlBase::GuardedEvent(QEvent* event) {
   if (event->type() == QEvent::KeyPress && !want_tabs_) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {

@@ -570,6 +570,8 @@ class RichEditControlBase : public VCLControl,
   void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int32_t x, int32_t y,
                  bool double_click) override;
   bool event(QEvent* event) override;
+  // The control's own handling of an event, inside the guard of event().
+  bool GuardedEvent(QEvent* event);
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;

@@ -452,6 +452,7 @@ void DocumentModel::ClearDocumentContent() {
   selections_->ResetToMainPieceTable();
   numbering_->Clear();
   extended_document_properties_ = {};
+  flags_->UnkeptContent() = {};
   const std::shared_ptr<const Culture> culture = CurrentCulture();
   flags_->SetNumberDecimalSeparator(std::u16string(1, culture->DecimalSeparator()));
   flags_->SetNumberGroupSeparator(std::u16string(1, culture->GroupSeparator()));

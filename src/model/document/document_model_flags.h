@@ -6,10 +6,20 @@
 // at every clear; everything else keeps its value until it is set.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
 namespace qw {
+
+// What a reader met in a file and the model does not hold: the comments, which are skipped, and
+// the tracked changes, whose inserted text stays as ordinary text and whose deleted text is left
+// out. The window tells the user when such a document opens.
+struct UnkeptContent {
+  int32_t comments = 0;
+  int32_t tracked_changes = 0;
+  bool Empty() const { return comments == 0 && tracked_changes == 0; }
+};
 
 class DocumentModelFlags final {
  public:
@@ -34,6 +44,9 @@ class DocumentModelFlags final {
   }
   bool DisableCheckDocumentModelIntegrity() const { return disable_check_integrity_; }
   void SetDisableCheckDocumentModelIntegrity(bool value) { disable_check_integrity_ = value; }
+  // Emptied with the content, filled by the reader of the next file.
+  qw::UnkeptContent& UnkeptContent() { return unkept_content_; }
+  const qw::UnkeptContent& UnkeptContent() const { return unkept_content_; }
   // True while fields are updated at the end of setting content (BeginFieldsUpdate).
   bool SuppressFieldsChangeNotification() const { return suppress_fields_change_notification_; }
   void SetSuppressFieldsChangeNotification(bool value) {
@@ -49,6 +62,7 @@ class DocumentModelFlags final {
   bool should_apply_appearance_properties_ = false;
   bool disable_check_integrity_ = false;
   bool suppress_fields_change_notification_ = false;
+  qw::UnkeptContent unkept_content_;
 };
 
 }  // namespace qw

@@ -24,6 +24,7 @@
 #include "app/rich_edit_control_host.h"
 #include "base/culture.h"
 #include "base/utf.h"
+#include "control/window/event_failures.h"
 #include "control/window/rich_edit_control.h"
 #include "formats/core/document_content.h"
 #include "model/core/document_format.h"
@@ -214,6 +215,14 @@ Step ClickPage(QPoint point, int clicks) {
 Step OnDialog(std::function<void(QWidget& dialog, WindowTest&)> answer) {
   return [answer = std::move(answer)](WindowTest& test) { test.AnswerNextDialog(answer); };
 }
+Step Failing(Step step) {
+  return [step = std::move(step)](WindowTest& test) {
+    step(test);
+    test.PumpUntil([&test] { return test.TakeFailureReports(); }, 5000);
+    test.Settle();
+  };
+}
+
 Step Wait(int milliseconds) {
   return [milliseconds](WindowTest& test) { test.Settle(milliseconds); };
 }
@@ -240,6 +249,16 @@ WindowTest::WindowTest() {
   fs::create_directories(folder_ / "config" / "Quobrant Writer");
   setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
   EscapedExceptions().clear();
+  failure_watch_ = std::make_unique<EventFailureWatchScope>(
+      [this](const std::u16string& message) { reported_failures_.push_back(message); });
+}
+
+bool WindowTest::TakeFailureReports() {
+  const bool any = !reported_failures_.empty();
+  expected_reports_.insert(expected_reports_.end(), reported_failures_.begin(),
+                           reported_failures_.end());
+  reported_failures_.clear();
+  return any;
 }
 
 WindowTest::~WindowTest() {
@@ -424,6 +443,10 @@ void WindowTest::CheckNothingEscaped(const std::string& where) {
   for (const std::string& message : EscapedExceptions())
     ADD_FAILURE() << "an exception left an event handler at " << where << ": " << message;
   EscapedExceptions().clear();
+  for (const std::u16string& message : reported_failures_)
+    ADD_FAILURE() << "a failure was caught at an event handler at " << where << ": "
+                  << Utf16ToUtf8(message);
+  reported_failures_.clear();
   for (const std::string& dialog : unexpected_dialogs_)
     ADD_FAILURE() << "a dialog nobody expected at " << where << ": " << dialog;
   unexpected_dialogs_.clear();

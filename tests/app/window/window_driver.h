@@ -30,6 +30,7 @@ class QWidget;
 namespace qw {
 
 class DocumentModel;
+class EventFailureWatchScope;
 class PieceTable;
 class RichEditControl;
 
@@ -72,6 +73,9 @@ Step ClickPage(QPoint point, int clicks = 1);
 Step OnDialog(std::function<void(QWidget& dialog, WindowTest&)> answer);
 // Lets the event loop run for the time (the layout, the spell checker's threads).
 Step Wait(int milliseconds);
+// Runs the step, whose failures the program catches and reports (a save that cannot write):
+// they are kept for the expectations (ExpectedFailureReports) instead of failing the step.
+Step Failing(Step step);
 
 struct Scenario {
   const char* name;
@@ -129,6 +133,10 @@ class WindowTest : public ::testing::Test {
   void AnswerNextDialog(std::function<void(QWidget& dialog, WindowTest&)> answer);
   // The class names and titles of the dialogs nobody answered.
   const std::vector<std::string>& UnexpectedDialogs() const { return unexpected_dialogs_; }
+  // The failures the program reported (caught at an event handler) during Failing steps.
+  const std::vector<std::u16string>& ExpectedFailureReports() const { return expected_reports_; }
+  // Moves what was reported since into ExpectedFailureReports; true when there was any.
+  bool TakeFailureReports();
 
   // The X clipboard as another program sees it (xclip).
   QStringList ClipboardTargets();
@@ -159,6 +167,11 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<Program> program_;
   std::deque<std::function<void(QWidget&, WindowTest&)>> dialog_answers_;
   std::vector<std::string> unexpected_dialogs_;
+  // Every failure the program caught at an event handler and reported; one outside a Failing
+  // step fails the test, as an escaped exception does.
+  std::vector<std::u16string> reported_failures_;
+  std::vector<std::u16string> expected_reports_;
+  std::unique_ptr<EventFailureWatchScope> failure_watch_;
   QWidget* answered_dialog_ = nullptr;
   class QTimer* modal_watch_ = nullptr;
 };

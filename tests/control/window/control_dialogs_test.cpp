@@ -267,6 +267,41 @@ TEST_F(ControlDialogsTest, PageSetupOpensOnItsInitialPageAndKeepsEmptyValuesEmpt
   EXPECT_FALSE(p.GetPageSetupInfo().landscape.HasValue());
 }
 
+// Page Setup shows its lengths in the control's unit; a value shown rounded keeps its exact
+// twips unless it is edited.
+TEST_F(ControlDialogsTest, PageSetupShowsTheControlsUnit) {
+  struct Case {
+    RichEditDocumentUnit unit;
+    double left_shown;  // 1417 twips, 2.5 cm
+    QString suffix;
+    double top_typed;
+    int32_t top_twips;
+  };
+  const Case cases[] = {
+      {RichEditDocumentUnit::Centimeter, 2.5, " cm", 3.0, 1701},
+      {RichEditDocumentUnit::Millimeter, 25.0, " mm", 30.0, 1701},
+      {RichEditDocumentUnit::Inch, 0.98, " in", 1.0, 1440},
+      {RichEditDocumentUnit::Document, 0.98, " in", 0.5, 720},
+      {RichEditDocumentUnit::Point, 70.85, " pt", 36.0, 720},
+  };
+  for (const Case& c : cases) {
+    forms_.length_unit = [&c] { return c.unit; };
+    PageSetupInfo info;
+    info.left_margin = 1417;
+    info.top_margin = 1417;
+    PageSetupFormControllerParameters p(control_, info, PageSetupFormInitialTabPage::Margins);
+    auto dialog = forms_.CreateDialog(p);
+    const auto& left = Child<QDoubleSpinBox>(*dialog, "leftMargin");
+    EXPECT_DOUBLE_EQ(left.value(), c.left_shown) << c.suffix.toStdString();
+    EXPECT_EQ(left.suffix(), c.suffix);
+    Child<QDoubleSpinBox>(*dialog, "topMargin").setValue(c.top_typed);
+    dialog->accept();
+    EXPECT_EQ(p.GetPageSetupInfo().left_margin.ValueOr(-1), 1417) << c.suffix.toStdString();
+    EXPECT_EQ(p.GetPageSetupInfo().top_margin.ValueOr(-1), c.top_twips) << c.suffix.toStdString();
+  }
+  forms_.length_unit = nullptr;
+}
+
 TEST_F(ControlDialogsTest, LineNumbersColumnsTabsLayoutAndMergeOptions) {
   {
     LineNumberingFormControllerParameters p(control_, {});

@@ -339,6 +339,8 @@ class ContentIterator {
   DocObjectCollection& Destination() { return state_->Destination(); }
   void UpdateState();
   DocContentState CurrentState() const { return state_->GetCurrentState(); }
+  // The comments the file's reference table names.
+  int32_t CommentCount() const { return static_cast<int32_t>(comment_references_.size()); }
   int32_t CurrentCharacterPosition() const { return current_character_position_; }
 
   // Whether the story's field table takes the field character as a mark.

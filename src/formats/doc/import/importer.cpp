@@ -16,6 +16,7 @@
 #include "formats/import/floating_object_import_info.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_flags.h"
 #include "model/document/document_stories.h"
 #include "model/document/field_document_variables.h"
 #include "model/document/piece_table.h"
@@ -228,6 +229,8 @@ void Importer::ImportDocument() {
 void Importer::ImportMainDocument() {
   current_section_index_ = 0;
   DocObjectCollection& main = content_builder_->Iterator().MainTextDocObjects();
+  // The comments are not kept: the window tells how many the file held.
+  model_.Flags().UnkeptContent().comments += content_builder_->Iterator().CommentCount();
   ImportDocObjects(*model_.MainPieceTable(), main);
   // The last section's properties travel on the last object of the main text; an empty main
   // text leaves the last section its defaults.

@@ -17,6 +17,8 @@
 #include "model/core/custom_document_model.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
+#include "model/document/document_model_flags.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_settings.h"
@@ -668,9 +670,9 @@ const ElementHandlerTable& ParagraphContentTable() {
       {"smartTag", Make<ParagraphContentDestination>},
       // Revision marks are not kept: inserted and moved text stays as plain text, deleted and
       // moved-away text goes unless the options keep it.
-      {"ins", Make<ParagraphContentDestination>},
+      {"ins", OnInsertedContent},
       {"del", OnDeletedContent},
-      {"moveTo", Make<ParagraphContentDestination>},
+      {"moveTo", OnInsertedContent},
       {"moveFrom", OnDeletedContent},
       {"dir", Make<ParagraphContentDestination>},
       {"bdo", Make<ParagraphContentDestination>},
@@ -691,7 +693,13 @@ const ElementHandlerTable& RubyDestination::GetElementHandlerTable() const {
   return kTable;
 }
 
+DestinationPtr OnInsertedContent(Importer& importer, XmlReader&) {
+  ++importer.Model().Flags().UnkeptContent().tracked_changes;
+  return std::make_shared<ParagraphContentDestination>(importer);
+}
+
 DestinationPtr OnDeletedContent(Importer& importer, XmlReader&) {
+  ++importer.Model().Flags().UnkeptContent().tracked_changes;
   if (importer.IgnoreDeletedText()) return nullptr;
   return std::make_shared<ParagraphContentDestination>(importer);
 }

@@ -48,8 +48,11 @@ class RubyDestination final : public ElementDestination {
   const ElementHandlerTable& GetElementHandlerTable() const override;
 };
 
-// A tracked deletion or the source of a move (w:del, w:moveFrom, w:delText): skipped whole when
-// the options drop deleted text, else read as plain content.
+// A tracked insertion or the target of a move (w:ins, w:moveTo): read as plain content. Both
+// kinds are counted in the model's unkept content, since the mark itself is not kept.
+DestinationPtr OnInsertedContent(Importer& importer, XmlReader& reader);
+// A tracked deletion or the source of a move (w:del, w:moveFrom): skipped whole when the options
+// drop deleted text, else read as plain content.
 DestinationPtr OnDeletedContent(Importer& importer, XmlReader& reader);
 
 class ParagraphDestination final : public ParagraphContentDestination {

@@ -32,7 +32,7 @@ const ElementHandlerTable& FieldContentTable() {
       {"bookmarkEnd", OnBookmarkEnd},
       {"permStart", OnRangePermissionStart},
       {"permEnd", OnRangePermissionEnd},
-      {"ins", Make<ParagraphContentDestination>},
+      {"ins", OnInsertedContent},
       {"del", OnDeletedContent},
       {"smartTag", Make<ParagraphContentDestination>},
       {"sdt", Make<StructuredDocumentDestination>},

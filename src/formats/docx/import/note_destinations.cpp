@@ -3,6 +3,8 @@
 #include <string>
 
 #include "formats/docx/import/importer.h"
+#include "model/document/document_model.h"
+#include "model/document/document_model_flags.h"
 #include "model/document/document_stories.h"
 #include "model/document/model_tiers.h"
 #include "model/drawing/foot_notes.h"
@@ -95,6 +97,8 @@ const ElementHandlerTable& CommentsDestination::GetElementHandlerTable() const {
   static const ElementHandlerTable kTable({
       {"comment",
        [](Importer& importer, XmlReader&) -> DestinationPtr {
+         // Comments are not kept; the window tells how many the file held.
+         ++importer.Model().Flags().UnkeptContent().comments;
          return std::make_shared<EmptyDestination>(importer);
        }},
   });

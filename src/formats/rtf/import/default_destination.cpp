@@ -12,6 +12,8 @@
 #include "formats/rtf/import/style_sheet_destinations.h"
 #include "formats/rtf/import/table_reader.h"
 #include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
+#include "model/document/document_model_flags.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/property_modifiers.h"
@@ -534,9 +536,14 @@ void DefaultDestination::AddFootNoteAndEndNoteKeywords(KeywordTranslatorTable& t
 }
 
 void DefaultDestination::AddCommentKeywords(KeywordTranslatorTable& t) {
-  // Annotations are not imported: their groups leave no trace.
-  for (const char* word : {"atrfstart", "atrfend", "atnid", "atnauthor", "annotation"})
+  // Annotations are not imported: their groups leave no trace, and the window tells how many the
+  // file held.
+  for (const char* word : {"atrfstart", "atrfend", "atnid", "atnauthor"})
     t.Add(word, SkipGroupHandler);
+  t.Add("annotation", [](Importer& i, int32_t parameter, bool has_parameter) {
+    ++i.GetDocumentModel().Flags().UnkeptContent().comments;
+    SkipGroupHandler(i, parameter, has_parameter);
+  });
 }
 
 const KeywordTranslatorTable& DefaultDestination::BodyKeywordTable() {

@@ -26,6 +26,7 @@
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_encryption_password.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_flags.h"
 #include "model/document/layout_dependent_runs.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
@@ -519,18 +520,20 @@ std::u16string MainStoryText(DocumentModel& model) {
   return text;
 }
 
-TEST_F(DocCorpus, CommentsAreReadButKeepOutOfTheText) {
+TEST_F(DocCorpus, CommentsAreReadKeptOutOfTheTextAndCounted) {
   // The comment tables are read, the comments' text goes nowhere: the main story keeps the text
-  // of the reference (which has no comments either) and no story holds a comment. The main story
-  // of poi-footnote.doc is short enough that its two note marks, which the reference shows as
-  // their numbers, weigh: it is compared whole.
+  // of the reference (which has no comments either) and no story holds a comment; the model
+  // counts the comments it did not keep, for the window to tell. The main story of
+  // poi-footnote.doc is short enough that its two note marks, which the reference shows as their
+  // numbers, weigh: it is compared whole.
   struct Case {
     const char* name;
     std::u16string_view main_story;
+    int32_t comments;
   };
-  const Case cases[] = {{"tika-testComment.doc", {}},
-                        {"poi-footnote.doc", u"Test text##\n"},
-                        {"tika-testWORD_features.doc", {}}};
+  const Case cases[] = {{"tika-testComment.doc", {}, 1},
+                        {"poi-footnote.doc", u"Test text##\n", 1},
+                        {"tika-testWORD_features.doc", {}, 2}};
   for (const Case& c : cases) {
     std::unique_ptr<DocumentModel> model;
     ASSERT_NO_THROW(model = Load(kCorpus / "doc" / c.name)) << c.name;
@@ -546,6 +549,7 @@ TEST_F(DocCorpus, CommentsAreReadButKeepOutOfTheText) {
       const CommentCollection* comments = story->Marks().Comments();
       EXPECT_TRUE(comments == nullptr || comments->Count() == 0) << c.name;
     }
+    EXPECT_EQ(model->Flags().UnkeptContent().comments, c.comments) << c.name;
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -29,6 +31,7 @@
 #include "model/core/unit_converters.h"
 #include "model/document/document_encryption_password.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_flags.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
@@ -111,6 +114,44 @@ Loaded Load(const std::vector<uint8_t>& bytes, std::u16string password = {}) {
 }
 
 Loaded LoadBody(const std::string& body) { return Load(MakeDocx(body)); }
+
+// Comments are skipped and tracked changes flattened (inserted text kept as plain text, deleted
+// text left out): the model says what it did not keep, for the window to tell, and every load
+// counts afresh.
+TEST_F(DocxImport, WhatTheModelDoesNotKeepIsCounted) {
+  const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  AddDocumentFormatServices(*model);
+  const auto load = [&model](const std::vector<uint8_t>& bytes) {
+    MemoryStream stream(bytes);
+    LoadDocument(*model, stream, RichEditDocumentFormat::Undefined, u"");
+    return model->Flags().UnkeptContent();
+  };
+  std::ifstream in(std::filesystem::path(QW_CORPUS_DIR) / "docx" / "tika-testWORD_features.docx",
+                   std::ios::binary);
+  const std::vector<uint8_t> features((std::istreambuf_iterator<char>(in)),
+                                      std::istreambuf_iterator<char>());
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int32_t comments;
+    int32_t tracked_changes;
+  };
+  const Case cases[] = {
+      // Two comments; three insertions, two deletions and a move (its two ends).
+      {"features", features, 2, 7},
+      {"plain", MakeDocx("<w:p><w:r><w:t>plain</w:t></w:r></w:p>"), 0, 0},
+      {"marked",
+       MakeDocx("<w:p><w:ins><w:r><w:t>in</w:t></w:r></w:ins><w:del><w:r><w:delText>out"
+                "</w:delText></w:r></w:del></w:p>"),
+       0, 2},
+  };
+  for (const Case& c : cases) {
+    const UnkeptContent unkept = load(c.bytes);
+    EXPECT_EQ(unkept.comments, c.comments) << c.name;
+    EXPECT_EQ(unkept.tracked_changes, c.tracked_changes) << c.name;
+  }
+  EXPECT_EQ(StoryText(*model), u"in|");
+}
 
 TEST_F(DocxImport, BodyTextAsTable) {
   struct Case {

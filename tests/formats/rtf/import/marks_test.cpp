@@ -6,6 +6,7 @@
 #include "base/utf.h"
 #include "formats/rtf/import/mark_destinations.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_flags.h"
 #include "model/document/piece_table.h"
 #include "model/marks/bookmark.h"
 #include "rtf_test_support.h"
@@ -23,6 +24,18 @@ std::vector<std::string> Bookmarks(const RtfRead& read) {
                      std::to_string(bookmark.End()));
   }
   return result;
+}
+
+// Annotations are not kept: their groups leave no trace, and the model counts them for the
+// window to tell.
+TEST(RtfAnnotations, AreCountedAndLeaveNoTrace) {
+  const RtfRead read = ReadRtf(
+      "{\\rtf1 a{\\*\\atnid JD}{\\*\\atnauthor Me}\\chatn{\\*\\annotation one}b"
+      "{\\*\\atnauthor Me}\\chatn{\\*\\annotation two}c}");
+  ASSERT_TRUE(read.error.empty());
+  EXPECT_EQ(read.text, u"abc");
+  EXPECT_EQ(read.model->Flags().UnkeptContent().comments, 2);
+  EXPECT_TRUE(ReadRtf("{\\rtf1 plain}").model->Flags().UnkeptContent().Empty());
 }
 
 TEST(RtfBookmarks, MarksMakeBookmarks) {
