@@ -34,6 +34,7 @@
 #include "model/document/spell_check_state.h"
 #include "model/story/selection.h"
 #include "qt_application_environment.h"
+#include "silent_prompts.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/core/rich_edit_view.h"
 
@@ -42,20 +43,6 @@ namespace {
 
 const ::testing::Environment* const kQt =
     ::testing::AddGlobalTestEnvironment(new testing::QtApplicationEnvironment);
-
-class SilentPrompts final : public IWindowPrompts {
- public:
-  void ShowMessage(const std::u16string& text) override { messages.push_back(text); }
-  SaveQuestionAnswer AskYesNoCancel(const std::u16string&) override {
-    return SaveQuestionAnswer::No;
-  }
-  bool AskYesNo(const std::u16string&) override { return false; }
-  std::optional<std::u16string> AskText(const std::u16string&, const std::u16string&) override {
-    return std::nullopt;
-  }
-  int ExecDialog(QDialog&) override { return 0; }
-  std::vector<std::u16string> messages;
-};
 
 class OnScreenTest : public ::testing::Test {
  protected:
@@ -79,7 +66,7 @@ class OnScreenTest : public ::testing::Test {
     return options;
   }
   std::filesystem::path config_;
-  SilentPrompts prompts_;
+  testing::SilentPrompts prompts_;
 };
 
 // Whether a rectangle of the picture holds more than one colour.

@@ -28,6 +28,7 @@
 #include "model/document/spell_check_state.h"
 #include "model/story/selection.h"
 #include "qt_application_environment.h"
+#include "silent_prompts.h"
 
 namespace qw {
 namespace {
@@ -35,20 +36,6 @@ namespace {
 // The one application of the executable is made by the environment of on_screen_test.cpp.
 
 using Words = std::vector<std::u16string>;
-
-class QuietPrompts final : public IWindowPrompts {
- public:
-  void ShowMessage(const std::u16string& text) override { messages.push_back(text); }
-  SaveQuestionAnswer AskYesNoCancel(const std::u16string&) override {
-    return SaveQuestionAnswer::No;
-  }
-  bool AskYesNo(const std::u16string&) override { return false; }
-  std::optional<std::u16string> AskText(const std::u16string&, const std::u16string&) override {
-    return std::nullopt;
-  }
-  int ExecDialog(QDialog&) override { return 0; }
-  std::vector<std::u16string> messages;
-};
 
 void Pump(int turns = 10) {
   for (int i = 0; i < turns; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -164,7 +151,7 @@ class SpellingStartTest : public ::testing::Test {
   }
 
   std::filesystem::path folder_;
-  QuietPrompts prompts_;
+  testing::SilentPrompts prompts_;
 };
 
 // A first start applies no language and loads no dictionary: nothing is marked, Czech or English,

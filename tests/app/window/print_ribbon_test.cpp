@@ -3,11 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
-#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -52,39 +49,7 @@ std::u16string HeaderText(WindowTest& test) {
   Section& section = *test.Model().Sections().First();
   SectionHeader* header = section.Headers().GetObject(RichEditHeaderFooterType::Odd);
   if (header == nullptr) return u"(no header)";
-  auto& story = static_cast<PieceTable&>(*header->PieceTable());
-  std::u16string text;
-  for (int32_t p = 0; p < story.Paragraphs().Count(); ++p) {
-    const Paragraph& paragraph = *story.Paragraphs().GetItem(p);
-    const int32_t start = paragraph.LogPosition();
-    text += story.GetPlainText(start, paragraph.EndLogPosition() - start);
-    text += u'\n';
-  }
-  return text;
-}
-
-std::string PdfText(const std::string& file) {
-  QProcess process;
-  process.start(QStringLiteral("pdftotext"),
-                {QStringLiteral("-layout"), QString::fromStdString(file), QStringLiteral("-")});
-  process.waitForFinished(60000);
-  return process.readAllStandardOutput().toStdString();
-}
-
-// The print dialog answered as a user prints to a file: the PDF file entry of the printers, the
-// file's name, then Print.
-Step PrintToFileNamed(std::string name) {
-  return OnDialog([name](QWidget& dialog, WindowTest& test) {
-    for (QComboBox* printers : dialog.findChildren<QComboBox*>(QStringLiteral("printers"))) {
-      for (int i = 0; i < printers->count(); ++i) {
-        if (printers->itemText(i).contains(QStringLiteral("PDF"))) printers->setCurrentIndex(i);
-      }
-    }
-    QLineEdit* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
-    ASSERT_NE(file, nullptr) << "the print dialog has no file name field";
-    file->setText(QString::fromStdString(test.TempFile(name).string()));
-    static_cast<QDialog&>(dialog).accept();
-  });
+  return StoryText(static_cast<PieceTable&>(*header->PieceTable()));
 }
 
 class PrintRibbon : public WindowScenarioTest {};
@@ -129,8 +94,9 @@ const Scenario kPrintRibbon[] = {
      "docx/pandoc-golden-lists.docx",
      {PrintToFileNamed("printed.pdf"), Ribbon("bSouborTisk"), Wait(500)},
      [](WindowTest& test) {
-       const QString printed =
-           QString::fromStdString(PdfText(test.TempFile("printed.pdf").string()));
+       const QString printed = QString::fromStdString(ToolOutput(
+           "pdftotext",
+           {"-layout", QString::fromStdString(test.TempFile("printed.pdf").string()), "-"}));
        int bullets = 0, squares = 0;
        for (const QString& row : printed.split('\n')) {
          const QString item = row.trimmed();

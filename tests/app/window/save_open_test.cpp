@@ -28,23 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Answers a file dialog with the path, as a user types it and presses Save or Open.
-Step FileDialogAnswers(std::function<fs::path(WindowTest&)> path) {
-  return OnDialog([path = std::move(path)](QWidget& dialog, WindowTest& test) {
-    auto* files = qobject_cast<QFileDialog*>(&dialog);
-    ASSERT_NE(files, nullptr) << "not a file dialog";
-    // Typed into the name field, as a user does: the dialog's folder stays where it is (a
-    // folder the dialog went to would be where the next one opens, and /proc's files block the
-    // reads of its listing).
-    auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(name, nullptr);
-    name->setText(QString::fromStdString(path(test).string()));
-    // Done, not accept(): the widget dialog would refuse a folder that does not exist, and the
-    // program must meet that name.
-    static_cast<QDialog*>(files)->done(QDialog::Accepted);
-  });
-}
-
 Step FileDialogCancelled() {
   return OnDialog([](QWidget& dialog, WindowTest&) {
     if (auto* files = qobject_cast<QDialog*>(&dialog)) files->reject();
@@ -109,7 +92,7 @@ const Scenario kSaveAndOpen[] = {
     {"CtrlSNamesTheSavedFileInTheTitle",
      "",
      {ClickPage({400, 200}), Type("Saved words"),
-      FileDialogAnswers([](WindowTest& test) { return test.TempFile("keys.docx"); }),
+      AnswerFileDialog([](WindowTest& test) { return test.TempFile("keys.docx"); }),
       Keys("ctrl+s")},
      [](WindowTest& test) {
        EXPECT_EQ(test.Title(), u"Quobrant Writer - (keys.docx)");
@@ -130,7 +113,7 @@ const Scenario kSaveAndOpen[] = {
     {"F12IntoAMissingFolderIsToldAndKeepsTheDocument",
      "",
      {ClickPage({400, 200}), Type("Kept words"),
-      FileDialogAnswers([](WindowTest&) { return fs::path("/no/such/folder/report.rtf"); }),
+      AnswerFileDialog([](WindowTest&) { return fs::path("/no/such/folder/report.rtf"); }),
       Failing(Keys("F12"))},
      [](WindowTest& test) {
        ExpectFailedSave(test, u"Kept words\n", u"Quobrant Writer");
@@ -139,13 +122,13 @@ const Scenario kSaveAndOpen[] = {
     {"F12IntoProcIsToldAndKeepsTheDocument",
      "",
      {ClickPage({400, 200}), Type("Kept words"),
-      FileDialogAnswers([](WindowTest&) { return fs::path("/proc/x.rtf"); }), Failing(Keys("F12"))},
+      AnswerFileDialog([](WindowTest&) { return fs::path("/proc/x.rtf"); }), Failing(Keys("F12"))},
      [](WindowTest& test) { ExpectFailedSave(test, u"Kept words\n", u"Quobrant Writer"); }},
     {"CtrlSAfterTheFolderWentIsToldAndKeepsTheDocument",
      "",
      {ClickPage({400, 200}), Type("First"),
       [](WindowTest& test) { fs::create_directories(test.TempFile("folder")); },
-      FileDialogAnswers([](WindowTest& test) { return test.TempFile("folder") / "kept.rtf"; }),
+      AnswerFileDialog([](WindowTest& test) { return test.TempFile("folder") / "kept.rtf"; }),
       Keys("F12"), [](WindowTest& test) { fs::remove_all(test.TempFile("folder")); }, Type(" more"),
       Failing(Keys("ctrl+s"))},
      [](WindowTest& test) {
@@ -156,7 +139,7 @@ const Scenario kSaveAndOpen[] = {
     {"AnOpenThatFailsKeepsTheDocumentAndTheTitle",
      "rtf/pandoc-unicode.rtf",
      {ClickPage({400, 200}), Keys("ctrl+Home"), Type("edited "),
-      SaveQuestionAnswered(SaveQuestionAnswer::No), FileDialogAnswers(WriteDocxWithHalfABody),
+      SaveQuestionAnswered(SaveQuestionAnswer::No), AnswerFileDialog(WriteDocxWithHalfABody),
       Ribbon("BSouborOtevrit")},
      [](WindowTest& test) {
        // Typing capitalises the sentence's first letter.

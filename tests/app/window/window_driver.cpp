@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
@@ -227,6 +230,53 @@ Step Wait(int milliseconds) {
   return [milliseconds](WindowTest& test) { test.Settle(milliseconds); };
 }
 
+Step AnswerFileDialog(std::function<fs::path(WindowTest&)> path) {
+  return OnDialog([path = std::move(path)](QWidget& dialog, WindowTest& test) {
+    auto* files = qobject_cast<QFileDialog*>(&dialog);
+    ASSERT_NE(files, nullptr) << "not a file dialog";
+    // Typed into the name field: a folder the dialog went to would be where the next one opens,
+    // and /proc's files block the reads of its listing.
+    auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromStdString(path(test).string()));
+    // Done, not accept(): the widget dialog would refuse a folder that does not exist, and the
+    // program must meet that name.
+    files->done(QDialog::Accepted);
+  });
+}
+
+Step PrintToFileNamed(std::string name) {
+  return OnDialog([name = std::move(name)](QWidget& dialog, WindowTest& test) {
+    for (QComboBox* printers : dialog.findChildren<QComboBox*>(QStringLiteral("printers"))) {
+      for (int i = 0; i < printers->count(); ++i) {
+        if (printers->itemText(i).contains(QStringLiteral("PDF"))) printers->setCurrentIndex(i);
+      }
+    }
+    auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    ASSERT_NE(file, nullptr) << "the print dialog has no file name field";
+    file->setText(QString::fromStdString(test.TempFile(name).string()));
+    static_cast<QDialog&>(dialog).accept();
+  });
+}
+
+std::u16string StoryText(PieceTable& story) {
+  std::u16string text;
+  for (int32_t p = 0; p < story.Paragraphs().Count(); ++p) {
+    const Paragraph& paragraph = *story.Paragraphs().GetItem(p);
+    const int32_t start = paragraph.LogPosition();
+    text += story.GetPlainText(start, paragraph.EndLogPosition() - start);
+    text += u'\n';
+  }
+  return text;
+}
+
+std::string ToolOutput(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  process.waitForFinished(60000);
+  return process.readAllStandardOutput().toStdString();
+}
+
 std::string ScenarioName(const ::testing::TestParamInfo<Scenario>& info) {
   std::string name;
   for (const char c : std::string(info.param.name))
@@ -332,17 +382,7 @@ RichEditControl& WindowTest::Control() {
 DocumentModel& WindowTest::Model() { return *Control().GetDocumentModelOrNull(); }
 PieceTable& WindowTest::MainStory() { return *Model().MainPieceTable(); }
 
-std::u16string WindowTest::MainText() {
-  PieceTable& story = MainStory();
-  std::u16string text;
-  for (int32_t p = 0; p < story.Paragraphs().Count(); ++p) {
-    const Paragraph& paragraph = *story.Paragraphs().GetItem(p);
-    const int32_t start = paragraph.LogPosition();
-    text += story.GetPlainText(start, paragraph.EndLogPosition() - start);
-    text += u'\n';
-  }
-  return text;
-}
+std::u16string WindowTest::MainText() { return StoryText(MainStory()); }
 
 std::u16string WindowTest::Title() { return Window().windowTitle().toStdU16String(); }
 

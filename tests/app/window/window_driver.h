@@ -73,6 +73,18 @@ Step ClickPage(QPoint point, int clicks = 1);
 Step OnDialog(std::function<void(QWidget& dialog, WindowTest&)> answer);
 // Lets the event loop run for the time (the layout, the spell checker's threads).
 Step Wait(int milliseconds);
+// Answers the next file dialog with the path, typed into its name field as a user types it and
+// then Save or Open; the dialog's folder stays where it is.
+Step AnswerFileDialog(std::function<std::filesystem::path(WindowTest&)> path);
+// Answers the next print dialog as a user prints to a file: the PDF entry of the printers and a
+// file of the test's folder.
+Step PrintToFileNamed(std::string name);
+
+// A story's text, paragraphs ended by '\n'.
+std::u16string StoryText(PieceTable& story);
+
+// A tool's standard output (pdftotext, pdfinfo, pdftoppm), waited for up to a minute.
+std::string ToolOutput(const QString& program, const QStringList& arguments);
 // Runs the step, whose failures the program catches and reports (a save that cannot write):
 // they are kept for the expectations (ExpectedFailureReports) instead of failing the step.
 Step Failing(Step step);
