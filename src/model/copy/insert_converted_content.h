@@ -74,7 +74,12 @@ class PieceTableInsertContentConvertedToDocumentModelCommand
   void SetIsMergingTableCell(bool value) { is_merging_table_cell_ = value; }
   bool RemoveLeadingPageBreak() const { return remove_leading_page_break_; }
   void SetRemoveLeadingPageBreak(bool value) { remove_leading_page_break_ = value; }
-  DocumentModelChangeType ChangeType() const override { return DocumentModelChangeType::None; }
+  // The content's runs and paragraph marks go in as inserted text: the structure notifications
+  // tell each of them, and the change recorded from the insertion paragraph to the first run
+  // after it (moved on by what goes in) is what layout lays out again.
+  DocumentModelChangeType ChangeType() const override {
+    return DocumentModelChangeType::InsertText;
+  }
 
   // Where the model's main story ends: its last paragraph's position plus its length.
   static int32_t GetDocumentLength(const qw::DocumentModel& model);

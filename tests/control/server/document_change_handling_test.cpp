@@ -15,6 +15,8 @@
 #include "commands/editing/insert_commands.h"
 #include "commands/editing/keyboard_commands.h"
 #include "control/server/document_changes_handler.h"
+#include "formats/core/document_content.h"
+#include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/box.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
@@ -37,6 +39,9 @@
 #include "model/table_editing/table_command_operations.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"
+#include "model/tables/table_styles.h"
+#include "platform/input/clipboard.h"
+#include "platform/input/clipboard_formats.h"
 #include "recording_control.h"
 #include "support/walk_environment.h"
 #include "view/core/background_formatter.h"
@@ -898,6 +903,119 @@ TEST_F(ChangeHandlingTest, TypingDeletingAndUndoingLayOutAsAFreshLayout) {
       ASSERT_NO_FATAL_FAILURE(step(undo));
       ASSERT_NO_FATAL_FAILURE(step(redo));
     }
+  }
+}
+
+// Rich text and HTML pasted through the control's paste command, as Ctrl+V pastes them: the
+// converted content goes in through the copy of an intermediate model, whose runs and
+// paragraphs the layout hears of only through the change the paste records. After each paste,
+// and after the keys typed over what it left, the layout equals a fresh one of the same model.
+TEST_F(ChangeHandlingTest, PastedRichTextAndHtmlLayOutAsAFreshLayout) {
+  InitializeDocumentEngine();
+  // Two paragraphs of words, then a table of two rows of two cells, then a long paragraph.
+  std::u16string text = u"title\nfirst paragraph of words\nsecond one here";
+  for (int32_t i = 0; i < 4; ++i) text += u"\ncell " + std::u16string(1 + i, u'w');
+  text += u"\n";
+  for (int32_t i = 0; i < 120; ++i) text += u"long words ";
+  text += u"end";
+  constexpr int32_t kTableParagraph = 3;
+  const std::string rtf = "{\\rtf1\\ansi {\\b Strong} plain\\par second {\\i line}}";
+  const std::string html = "<html><body><b>Web</b> page<p>next <i>one</i></p></body></html>";
+  const std::string html_inline = "<html><body><b>Web</b> page</body></html>";
+  struct Case {
+    const char* name;
+    // The formats put on the clipboard; empty: the selection copied by the control first.
+    std::u16string format;
+    std::string data;
+    // What is copied first (for an empty format) and where the paste goes, as offsets from the
+    // start of the paragraph of each index.
+    int32_t copy_paragraph, copy_start, copy_end;
+    int32_t paragraph, start, end_paragraph, end;
+  };
+  const Case cases[] = {
+      // The repro of the window: a paragraph's text copied and pasted at its end.
+      {"own copy at the end of its paragraph", {}, {}, 1, 0, 25, 1, 25, 1, 25},
+      {"rich text inside a paragraph", u"Rich Text Format", rtf, 0, 0, 0, 1, 6, 1, 6},
+      {"html inside a paragraph", u"HTML Format", html, 0, 0, 0, 1, 6, 1, 6},
+      {"html of one line at a paragraph's end", u"HTML Format", html_inline, 0, 0, 0, 2, 15, 2, 15},
+      {"rich text over a selection across paragraphs", u"Rich Text Format", rtf, 0, 0, 0, 1, 6, 2,
+       4},
+      {"html over a selection across paragraphs", u"HTML Format", html, 0, 0, 0, 1, 6, 2, 4},
+      {"rich text into a table cell", u"Rich Text Format", rtf, 0, 0, 0, kTableParagraph + 1, 2,
+       kTableParagraph + 1, 2},
+      {"html into a table cell", u"HTML Format", html_inline, 0, 0, 0, kTableParagraph + 2, 4,
+       kTableParagraph + 2, 4},
+      {"own copy into the long paragraph",
+       {},
+       {},
+       2,
+       0,
+       10,
+       kTableParagraph + 4,
+       400,
+       kTableParagraph + 4,
+       400},
+  };
+  const auto at = [](InnerRichEditControl& inner, int32_t paragraph, int32_t offset) {
+    return inner.GetDocumentModel().MainPieceTable()->Paragraphs()[paragraph]->LogPosition() +
+           offset;
+  };
+  const auto select = [&](InnerRichEditControl& inner, int32_t p1, int32_t o1, int32_t p2,
+                          int32_t o2) {
+    inner.GetDocumentModel().Selection().SetStart(at(inner, p1, o1));
+    inner.GetDocumentModel().Selection().SetEnd(at(inner, p2, o2));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenBesideFreshTwin(text, [&](DocumentModel& model) {
+      ConvertParagraphsToTable(*model.MainPieceTable(), kTableParagraph, 2, 2);
+      // The built-in table styles are made on the first look at them: here, not by the
+      // layout worker while the paste runs.
+      TableStylesOf(model);
+      AddDocumentFormatServices(model);
+      model.History().Clear();
+    });
+    ASSERT_GE(View().DocumentLayout().Pages().Count(), 3);
+    std::vector<std::shared_ptr<MemoryClipboard>> clipboards;
+    const auto paste = [&](InnerRichEditControl& inner) {
+      auto clipboard = std::make_shared<MemoryClipboard>();
+      clipboards.push_back(clipboard);
+      inner.GetDocumentModel().Services()->RemoveService<IClipboard>();
+      inner.GetDocumentModel().Services()->AddService<IClipboard>(clipboard);
+      if (c.format.empty()) {
+        select(inner, c.copy_paragraph, c.copy_start, c.copy_paragraph, c.copy_end);
+        inner.CreateCommand(Id::CopySelection)->Execute();
+      } else {
+        clipboard->Open();
+        clipboard->SetData(ClipboardFormatNumber(c.format), {c.data.begin(), c.data.end()});
+        clipboard->Close();
+      }
+      select(inner, c.paragraph, c.start, c.end_paragraph, c.end);
+      inner.CreateCommand(Id::PasteSelection)->Execute();
+    };
+    const std::u16string before = ModelText();
+    ASSERT_NO_FATAL_FAILURE(StepBesideFreshTwin(paste));
+    ASSERT_NE(ModelText(), before);
+    // (Rows of cells side by side are not in story order: there the pages are compared.)
+    const bool in_cell = Story().Paragraphs()[c.paragraph]->IsInCell();
+    if (!in_cell) {
+      ASSERT_EQ(LaidOutText(), ModelText());
+    }
+    // A key right after the pasted content, where the caret stands, and one before it.
+    for (const bool after : {true, false}) {
+      ASSERT_NO_FATAL_FAILURE(StepBesideFreshTwin([&](InnerRichEditControl& inner) {
+        if (!after) select(inner, c.paragraph, c.start, c.paragraph, c.start);
+        std::unique_ptr<RichEditCommand> command = inner.CreateCommand(Id::InsertText);
+        static_cast<InsertTextCommand&>(*command).SetText(u"X");
+        command->Execute();
+      }));
+      if (!in_cell) {
+        ASSERT_EQ(LaidOutText(), ModelText());
+      }
+    }
+    for (InnerRichEditControl* inner :
+         {&Inner(), static_cast<InnerRichEditControl*>(twin_->inner.get())})
+      inner->GetDocumentModel().Services()->RemoveService<IClipboard>();
   }
 }
 
