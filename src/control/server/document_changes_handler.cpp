@@ -147,6 +147,16 @@ DocumentModelPosition DocumentChangesHandler::CalculateResetFromPosition(
             std::min(paragraph_index, table->FirstRow()->FirstCell()->StartParagraphIndex());
     }
   }
+  // Paragraphs that left the end of a table (its last rows deleted, or the table cut short) were
+  // laid out inside it: the table's pieces on the pages still hold the cells taken out, and the
+  // table is laid out again from its start. Only an edit that added or removed paragraphs can
+  // take rows out of a table; a key typed after a table leaves the table as it was laid out.
+  if (paragraph_index > 0 && paragraph_index < paragraphs.Count() &&
+      paragraphs.Count() != controller.LaidOutParagraphCount() &&
+      !paragraphs[paragraph_index]->IsInCell() && paragraphs[paragraph_index - 1]->IsInCell())
+    paragraph_index = EnsureTopLevelParagraph(DocumentModelPosition::FromParagraphStart(
+                                                  &piece_table, paragraph_index - 1))
+                          .ParagraphIndex();
   DocumentModelPosition position = SetNewPosition(change_start, paragraph_index);
   position = EnsurePositionVisibleWhenHiddenTextNotShown(*piece_table.DocumentModel(), position);
   position = EnsurePositionNotBeforeSectionBreakAfterParagraphBreak(position);
