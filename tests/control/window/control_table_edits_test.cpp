@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTest>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -18,6 +19,7 @@
 
 #include "base/utf.h"
 #include "commands/tables/table_insert_commands.h"
+#include "control/input/rich_edit_keyboard_controller.h"
 #include "control/input/rich_edit_mouse_controller.h"
 #include "control/server/inner_rich_edit_control.h"
 #include "control/window/rich_edit_control.h"
@@ -30,6 +32,7 @@
 #include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
+#include "model/document/spell_check_state.h"
 #include "model/story/selection.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
@@ -80,6 +83,16 @@ class ControlTableEditsTest : public ::testing::Test {
     error_token_ = kNoEventToken;
   }
 
+  // The main story's spelling state as the control keeps it with a checker registered (the
+  // program's): edits tell it the words they change.
+  void CheckSpellingAsYouType() {
+    BackgroundFormatter& formatter = *View().Formatter();
+    formatter.BeginDocumentUpdate();
+    Story().SetSpellCheckerManager(std::make_unique<RichEditSpellCheckerManager>(Story()));
+    Story().SpellCheckerManager().Initialize();
+    formatter.EndDocumentUpdate();
+  }
+
   DocumentModel& Model() { return *control_.GetDocumentModelOrNull(); }
   PieceTable& Story() { return *Model().MainPieceTable(); }
   RichEditView& View() { return *control_.ActiveView(); }
@@ -117,8 +130,11 @@ class ControlTableEditsTest : public ::testing::Test {
       Pump();
     }
   }
+  // The keys typed, and the text they left pending put in as the flush timer would.
   void Type(const char* text) {
     QTest::keyClicks(&control_, text);
+    if (RichEditKeyboardDefaultHandler* keys = control_.ActiveDefaultKeyboardHandler())
+      keys->FlushPendingTextInput();
     Pump();
   }
 
@@ -140,12 +156,16 @@ class ControlTableEditsTest : public ::testing::Test {
   void ExpectLaidOutAsAFreshLayout() {
     Settle();
     const std::vector<std::string> got = LaidOut();
+    std::vector<std::string> errors = TakeWorkerErrors();
+    ASSERT_TRUE(errors.empty()) << "layout failed: " << errors.front();
     {
       UpdateScope update(Model());
       Model().ApplyChangesCore(Story(), {DocumentModelChangeAction::ResetAllPrimaryLayout}, 0, 0);
     }
     Settle();
     const std::vector<std::string> want = LaidOut();
+    errors = TakeWorkerErrors();
+    ASSERT_TRUE(errors.empty()) << "the fresh layout failed: " << errors.front();
     size_t line = 0;
     while (line < got.size() && line < want.size() && got[line] == want[line]) ++line;
     ASSERT_TRUE(line == got.size() && line == want.size())
@@ -232,29 +252,49 @@ TEST_F(ControlTableEditsTest, TypingOverASelectionAcrossTablesLaysOutAsAFreshLay
   EXPECT_EQ(control_.Text(), before);
 }
 
-// Text typed over a cell's paragraph selected by a triple click, undone twice: the selection
-// the undo leaves stands on runs of the document, and the layout is up to date.
-TEST_F(ControlTableEditsTest, UndoAfterTypingOverACellsParagraphLeavesASelectionInTheDocument) {
-  ASSERT_NO_FATAL_FAILURE(Open("pandoc-golden-tables.docx"));
-  const std::u16string before = control_.Text();
-  PlaceCaret(CellStart(0, 1, 0));
-  const QPoint cell = CaretPixel(3);
-  ASSERT_NO_FATAL_FAILURE(Do("triple click in a cell", [&] {
-    Mouse().ClickTimer().Stop();
-    for (int i = 0; i < 3; ++i) {
-      Press(cell);
-      Release(cell);
+// Text typed over a cell's paragraph selected by a triple click, and over everything (a triple
+// click in the selection bar selects it all), undone twice, with and without checking spelling as
+// the program does: the undo puts the story back whole, its selection stands on runs of the
+// document, and the layout is up to date.
+TEST_F(ControlTableEditsTest, UndoAfterTypingOverACellsParagraphOrEverythingGivesTheDocumentBack) {
+  for (const bool everything : {false, true}) {
+    for (const bool spelling : {false, true}) {
+      SCOPED_TRACE(std::string(everything ? "everything" : "a cell's paragraph") +
+                   (spelling ? ", checking spelling" : ""));
+      ASSERT_NO_FATAL_FAILURE(Open("pandoc-golden-tables.docx"));
+      if (spelling) CheckSpellingAsYouType();
+      const std::u16string before = control_.Text();
+      // The cell that reads "Paragraphs".
+      int32_t found = -1;
+      for (int32_t i = 0; i < Story().Paragraphs().Count() && found < 0; ++i) {
+        const Paragraph& paragraph = *Story().Paragraphs()[i];
+        if (paragraph.IsInCell() && Story()
+                                        .GetPlainText(paragraph.LogPosition(), paragraph.Length())
+                                        .starts_with(u"Paragraphs"))
+          found = paragraph.LogPosition();
+      }
+      ASSERT_GE(found, 0);
+      PlaceCaret(found);
+      const QPoint cell = CaretPixel(3);
+      ASSERT_NO_FATAL_FAILURE(Do("triple click in a cell", [&] {
+        Mouse().ClickTimer().Stop();
+        for (int i = 0; i < 3; ++i) {
+          Press(cell);
+          Release(cell);
+        }
+        if (everything) Key(Qt::Key_A, Qt::ControlModifier);
+      }));
+      ASSERT_GT(Selected().Length(), 0);
+      ASSERT_NO_FATAL_FAILURE(Do("typed", [&] { Type("sEn8Svh"); }));
+      ASSERT_NO_FATAL_FAILURE(ExpectLaidOutAsAFreshLayout());
+      for (int i = 0; i < 2; ++i) {
+        ASSERT_NO_FATAL_FAILURE(Do("undo", [&] { Key(Qt::Key_Z, Qt::ControlModifier); }));
+        ASSERT_LE(Selected().NormalizedEnd(), Story().DocumentEndLogPosition() + 1);
+        ASSERT_NO_FATAL_FAILURE(ExpectLaidOutAsAFreshLayout());
+      }
+      EXPECT_EQ(control_.Text(), before);
     }
-  }));
-  ASSERT_GT(Selected().Length(), 0);
-  ASSERT_NO_FATAL_FAILURE(Do("typed", [&] { Type("sEn8Svh"); }));
-  ASSERT_NO_FATAL_FAILURE(ExpectLaidOutAsAFreshLayout());
-  for (int i = 0; i < 2; ++i) {
-    ASSERT_NO_FATAL_FAILURE(Do("undo", [&] { Key(Qt::Key_Z, Qt::ControlModifier); }));
-    ASSERT_LE(Selected().NormalizedEnd(), Story().DocumentEndLogPosition() + 1);
-    ASSERT_NO_FATAL_FAILURE(ExpectLaidOutAsAFreshLayout());
   }
-  EXPECT_EQ(control_.Text(), before);
 }
 
 // A new document's paragraph with a table after it, everything selected and deleted, then undone
