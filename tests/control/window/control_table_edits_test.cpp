@@ -230,6 +230,9 @@ class ControlTableEditsTest : public ::testing::Test {
     Release(p);
   }
 
+  // One seeded walk of `steps` keys and gestures (see the walk's test below).
+  void Walk(uint32_t seed, uint32_t steps, bool trace);
+
   RichEditControl control_;
   BackgroundFormatter* formatter_ = nullptr;
   EventToken error_token_ = kNoEventToken;
@@ -403,11 +406,17 @@ TEST_F(ControlTableEditsTest, PageUpAfterShiftTabInAProtectedFormReadsAnUpToDate
   }
 }
 
-// Shift+Tab over a selection of a long document, after Ctrl+B: one undo step, laid out as anew.
-TEST_F(ControlTableEditsTest, ShiftTabOverASelectionOfALongDocument) {
+// Shift+Tab over a selection of a long document from its first numbered paragraph over four
+// pages, after Ctrl+B: one undo step, laid out as anew.
+TEST_F(ControlTableEditsTest, ShiftTabOverASelectionOfALongDocumentLaysOutAsAFreshLayout) {
   ASSERT_NO_FATAL_FAILURE(Open("poi-bug59058.docx"));
-  ASSERT_NO_FATAL_FAILURE(Do("Ctrl+A, Ctrl+B", [&] {
-    Key(Qt::Key_A, Qt::ControlModifier);
+  int32_t list = -1;
+  for (int32_t i = 0; i < Story().Paragraphs().Count() && list < 0; ++i)
+    if (Story().Paragraphs()[i]->IsInList()) list = i;
+  ASSERT_GE(list, 0);
+  PlaceCaret(Story().Paragraphs()[list]->LogPosition());
+  ASSERT_NO_FATAL_FAILURE(Do("Shift+Page Down, Ctrl+B", [&] {
+    Key(Qt::Key_PageDown, Qt::ShiftModifier, 4);
     Key(Qt::Key_B, Qt::ControlModifier);
   }));
   const int32_t history = Model().History().CurrentIndex();
@@ -434,162 +443,171 @@ TEST_F(ControlTableEditsTest, KeysAndGesturesOverTablesLayOutAsAFreshLayout) {
   const uint32_t seeds = FromEnvironment("QW_RANDOM_SEEDS", 3);
   const uint32_t steps = FromEnvironment("QW_RANDOM_STEPS", 24);
   const bool trace = FromEnvironment("QW_RANDOM_TRACE", 0) != 0;
+  for (uint32_t seed = first; seed < first + seeds; ++seed) {
+    ASSERT_NO_FATAL_FAILURE(Walk(seed, steps, trace));
+  }
+}
+
+// Seeds past the default range that once found faults, replayed on every run: 3 took a table's
+// last rows with Backspace where the next table began; 31 typed over a selection that emptied a
+// table which the deletion had taken out of the story's tables already.
+TEST_F(ControlTableEditsTest, WalkSeedsThatFoundFaultsPass) {
+  for (const uint32_t seed : {3u, 31u}) ASSERT_NO_FATAL_FAILURE(Walk(seed, 24, false));
+}
+
+void ControlTableEditsTest::Walk(uint32_t seed, uint32_t steps, bool trace) {
   static const char* const kDocuments[] = {"pandoc-golden-tables.docx",
                                            "python-docx-blk-paras-and-tables.docx",
                                            "pandoc-table_header_rowspan.docx"};
-  for (uint32_t seed = first; seed < first + seeds; ++seed) {
-    const char* document = kDocuments[seed % std::size(kDocuments)];
-    SCOPED_TRACE("seed " + std::to_string(seed) + " on " + document);
-    ASSERT_NO_FATAL_FAILURE(Open(document));
-    CheckSpellingAsYouType();
-    Model().History().Clear();
-    const std::u16string opening = control_.Text();
-    std::mt19937 random(seed);
-    const auto between = [&random](int32_t low, int32_t high) {
-      return std::uniform_int_distribution<int32_t>(low, high)(random);
-    };
-    const auto anywhere = [&] { return between(0, Story().DocumentEndLogPosition()); };
-    int32_t changes = 0;
-    for (uint32_t step = 1; step <= steps; ++step) {
-      const int32_t gesture = between(0, 11);
-      std::string what;
-      std::function<void()> act;
-      switch (gesture) {
-        case 0: {  // a click somewhere in the text
-          PlaceCaret(anywhere());
-          const QPoint at = CaretPixel(between(0, 4));
-          what = "click";
-          act = [this, at] { Click(at); };
-          break;
-        }
-        case 1: {  // a selection over the rows and tables below or above
-          const bool down = between(0, 1) == 0;
-          const bool pages = between(0, 2) == 0;
-          const int times = between(1, 4);
-          what = std::string("Shift+") + (pages ? "Page " : "") + (down ? "Down" : "Up") + " x" +
-                 std::to_string(times);
-          act = [this, down, pages, times] {
-            Key(pages ? (down ? Qt::Key_PageDown : Qt::Key_PageUp)
-                      : (down ? Qt::Key_Down : Qt::Key_Up),
-                Qt::ShiftModifier, times);
-          };
-          break;
-        }
-        case 2: {  // letters, over the selection there is
-          static const char* const kTyped[] = {"Q", "ab", "xyz ", "W"};
-          const char* typed = kTyped[between(0, 3)];
-          what = std::string("type '") + typed + "'";
-          act = [this, typed] { Type(typed); };
-          break;
-        }
-        case 3: {
-          const bool back = between(0, 1) == 0;
-          what = back ? "Shift+Tab" : "Tab";
-          act = [this, back] {
-            if (back) {
-              Key(Qt::Key_Backtab, Qt::ShiftModifier);
-            } else {
-              Key(Qt::Key_Tab);
-            }
-          };
-          break;
-        }
-        case 4:
-        case 5: {
-          const bool redo = gesture == 5 && between(0, 1) == 0;
-          what = redo ? "Ctrl+Y" : "Ctrl+Z";
-          act = [this, redo] { Key(redo ? Qt::Key_Y : Qt::Key_Z, Qt::ControlModifier); };
-          break;
-        }
-        case 6: {
-          static const Qt::Key kClipboard[] = {Qt::Key_X, Qt::Key_C, Qt::Key_V};
-          const Qt::Key key = kClipboard[between(0, 2)];
-          what = key == Qt::Key_X ? "Ctrl+X" : key == Qt::Key_C ? "Ctrl+C" : "Ctrl+V";
-          act = [this, key] { Key(key, Qt::ControlModifier); };
-          break;
-        }
-        case 7: {  // a triple click in the text or in the selection bar left of it
-          PlaceCaret(anywhere());
-          const bool bar = between(0, 1) == 0;
-          const QPoint at = CaretPixel(bar ? -between(8, 60) : 2);
-          what = bar ? "triple click in the selection bar" : "triple click";
-          act = [this, at] {
-            Mouse().ClickTimer().Stop();
-            for (int i = 0; i < 3; ++i) {
-              Press(at);
-              Release(at);
-            }
-          };
-          break;
-        }
-        case 8: {  // a drag in the selection bar (or from it into the text) over a few lines
-          PlaceCaret(anywhere());
-          const QPoint from = CaretPixel(-between(8, 60));
-          PlaceCaret(anywhere());
-          const QPoint to = CaretPixel(between(0, 2) == 0 ? 20 : -between(8, 60));
-          what = "drag in the selection bar";
-          act = [this, from, to] {
-            Mouse().ClickTimer().Stop();
-            Press(from);
-            MoveHeld(from + QPoint(0, 8));
-            MoveHeld((from + to) / 2);
-            MoveHeld(to);
-            Release(to);
-          };
-          break;
-        }
-        case 9: {
-          static const Qt::Key kEdits[] = {Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Return};
-          const Qt::Key key = kEdits[between(0, 2)];
-          what = key == Qt::Key_Delete      ? "Delete"
-                 : key == Qt::Key_Backspace ? "Backspace"
-                                            : "Enter";
-          act = [this, key] { Key(key); };
-          break;
-        }
-        case 10: {
-          static const Qt::Key kMoves[] = {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,
-                                           Qt::Key_End};
-          const Qt::Key key = kMoves[between(0, 3)];
-          const bool ctrl = key != Qt::Key_PageUp && key != Qt::Key_PageDown && between(0, 1);
-          what = std::string(ctrl ? "Ctrl+" : "") + (key == Qt::Key_PageUp     ? "Page Up"
-                                                     : key == Qt::Key_PageDown ? "Page Down"
-                                                     : key == Qt::Key_Home     ? "Home"
-                                                                               : "End");
-          act = [this, key, ctrl] { Key(key, ctrl ? Qt::ControlModifier : Qt::NoModifier); };
-          break;
-        }
-        default: {  // a drag selection from one place to another
-          PlaceCaret(anywhere());
-          const QPoint from = CaretPixel(2);
-          PlaceCaret(anywhere());
-          const QPoint to = CaretPixel(2);
-          what = "drag";
-          act = [this, from, to] {
-            Mouse().ClickTimer().Stop();
-            Press(from);
-            MoveHeld(from + QPoint(8, 8));
-            MoveHeld(to);
-            Release(to);
-          };
-          break;
-        }
+  const char* document = kDocuments[seed % std::size(kDocuments)];
+  SCOPED_TRACE("seed " + std::to_string(seed) + " on " + document);
+  ASSERT_NO_FATAL_FAILURE(Open(document));
+  CheckSpellingAsYouType();
+  Model().History().Clear();
+  const std::u16string opening = control_.Text();
+  std::mt19937 random(seed);
+  const auto between = [&random](int32_t low, int32_t high) {
+    return std::uniform_int_distribution<int32_t>(low, high)(random);
+  };
+  const auto anywhere = [&] { return between(0, Story().DocumentEndLogPosition()); };
+  int32_t changes = 0;
+  for (uint32_t step = 1; step <= steps; ++step) {
+    const int32_t gesture = between(0, 11);
+    std::string what;
+    std::function<void()> act;
+    switch (gesture) {
+      case 0: {  // a click somewhere in the text
+        PlaceCaret(anywhere());
+        const QPoint at = CaretPixel(between(0, 4));
+        what = "click";
+        act = [this, at] { Click(at); };
+        break;
       }
-      const std::string label = "step " + std::to_string(step) + ": " + what;
-      if (trace) std::cout << seed << "." << step << ": " << what << std::endl;
-      const int32_t history = Model().History().CurrentIndex();
-      ASSERT_NO_FATAL_FAILURE(Do(label, act));
-      if (Model().History().CurrentIndex() > history) ++changes;
-      SCOPED_TRACE(label);
-      ASSERT_NO_FATAL_FAILURE(ExpectLaidOutAsAFreshLayout());
+      case 1: {  // a selection over the rows and tables below or above
+        const bool down = between(0, 1) == 0;
+        const bool pages = between(0, 2) == 0;
+        const int times = between(1, 4);
+        what = std::string("Shift+") + (pages ? "Page " : "") + (down ? "Down" : "Up") + " x" +
+               std::to_string(times);
+        act = [this, down, pages, times] {
+          Key(pages ? (down ? Qt::Key_PageDown : Qt::Key_PageUp)
+                    : (down ? Qt::Key_Down : Qt::Key_Up),
+              Qt::ShiftModifier, times);
+        };
+        break;
+      }
+      case 2: {  // letters, over the selection there is
+        static const char* const kTyped[] = {"Q", "ab", "xyz ", "W"};
+        const char* typed = kTyped[between(0, 3)];
+        what = std::string("type '") + typed + "'";
+        act = [this, typed] { Type(typed); };
+        break;
+      }
+      case 3: {
+        const bool back = between(0, 1) == 0;
+        what = back ? "Shift+Tab" : "Tab";
+        act = [this, back] {
+          if (back) {
+            Key(Qt::Key_Backtab, Qt::ShiftModifier);
+          } else {
+            Key(Qt::Key_Tab);
+          }
+        };
+        break;
+      }
+      case 4:
+      case 5: {
+        const bool redo = gesture == 5 && between(0, 1) == 0;
+        what = redo ? "Ctrl+Y" : "Ctrl+Z";
+        act = [this, redo] { Key(redo ? Qt::Key_Y : Qt::Key_Z, Qt::ControlModifier); };
+        break;
+      }
+      case 6: {
+        static const Qt::Key kClipboard[] = {Qt::Key_X, Qt::Key_C, Qt::Key_V};
+        const Qt::Key key = kClipboard[between(0, 2)];
+        what = key == Qt::Key_X ? "Ctrl+X" : key == Qt::Key_C ? "Ctrl+C" : "Ctrl+V";
+        act = [this, key] { Key(key, Qt::ControlModifier); };
+        break;
+      }
+      case 7: {  // a triple click in the text or in the selection bar left of it
+        PlaceCaret(anywhere());
+        const bool bar = between(0, 1) == 0;
+        const QPoint at = CaretPixel(bar ? -between(8, 60) : 2);
+        what = bar ? "triple click in the selection bar" : "triple click";
+        act = [this, at] {
+          Mouse().ClickTimer().Stop();
+          for (int i = 0; i < 3; ++i) {
+            Press(at);
+            Release(at);
+          }
+        };
+        break;
+      }
+      case 8: {  // a drag in the selection bar (or from it into the text) over a few lines
+        PlaceCaret(anywhere());
+        const QPoint from = CaretPixel(-between(8, 60));
+        PlaceCaret(anywhere());
+        const QPoint to = CaretPixel(between(0, 2) == 0 ? 20 : -between(8, 60));
+        what = "drag in the selection bar";
+        act = [this, from, to] {
+          Mouse().ClickTimer().Stop();
+          Press(from);
+          MoveHeld(from + QPoint(0, 8));
+          MoveHeld((from + to) / 2);
+          MoveHeld(to);
+          Release(to);
+        };
+        break;
+      }
+      case 9: {
+        static const Qt::Key kEdits[] = {Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Return};
+        const Qt::Key key = kEdits[between(0, 2)];
+        what = key == Qt::Key_Delete ? "Delete" : key == Qt::Key_Backspace ? "Backspace" : "Enter";
+        act = [this, key] { Key(key); };
+        break;
+      }
+      case 10: {
+        static const Qt::Key kMoves[] = {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,
+                                         Qt::Key_End};
+        const Qt::Key key = kMoves[between(0, 3)];
+        const bool ctrl = key != Qt::Key_PageUp && key != Qt::Key_PageDown && between(0, 1);
+        what = std::string(ctrl ? "Ctrl+" : "") + (key == Qt::Key_PageUp     ? "Page Up"
+                                                   : key == Qt::Key_PageDown ? "Page Down"
+                                                   : key == Qt::Key_Home     ? "Home"
+                                                                             : "End");
+        act = [this, key, ctrl] { Key(key, ctrl ? Qt::ControlModifier : Qt::NoModifier); };
+        break;
+      }
+      default: {  // a drag selection from one place to another
+        PlaceCaret(anywhere());
+        const QPoint from = CaretPixel(2);
+        PlaceCaret(anywhere());
+        const QPoint to = CaretPixel(2);
+        what = "drag";
+        act = [this, from, to] {
+          Mouse().ClickTimer().Stop();
+          Press(from);
+          MoveHeld(from + QPoint(8, 8));
+          MoveHeld(to);
+          Release(to);
+        };
+        break;
+      }
     }
-    // Every step undone gives back the opening text.
-    ASSERT_NO_FATAL_FAILURE(Do("undo all", [this] {
-      for (int32_t i = 0; i < 1000 && Model().History().CanUndo(); ++i) control_.Undo();
-    }));
-    EXPECT_EQ(control_.Text(), opening) << "after undoing every step";
-    EXPECT_GT(changes, 0);
+    const std::string label = "step " + std::to_string(step) + ": " + what;
+    if (trace) std::cout << seed << "." << step << ": " << what << std::endl;
+    const int32_t history = Model().History().CurrentIndex();
+    ASSERT_NO_FATAL_FAILURE(Do(label, act));
+    if (Model().History().CurrentIndex() > history) ++changes;
+    SCOPED_TRACE(label);
+    ASSERT_NO_FATAL_FAILURE(ExpectLaidOutAsAFreshLayout());
   }
+  // Every step undone gives back the opening text.
+  ASSERT_NO_FATAL_FAILURE(Do("undo all", [this] {
+    for (int32_t i = 0; i < 1000 && Model().History().CanUndo(); ++i) control_.Undo();
+  }));
+  EXPECT_EQ(control_.Text(), opening) << "after undoing every step";
+  EXPECT_GT(changes, 0);
 }
 
 }  // namespace
