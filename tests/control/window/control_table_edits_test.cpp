@@ -41,6 +41,7 @@
 #include "model/tables/table.h"
 #include "qt_application_environment.h"
 #include "support/layout_dump.h"
+#include "support/walk_environment.h"
 #include "view/core/background_formatter.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/core/rich_edit_view.h"
@@ -425,12 +426,6 @@ TEST_F(ControlTableEditsTest, ShiftTabOverASelectionOfALongDocumentLaysOutAsAFre
   ASSERT_NO_FATAL_FAILURE(ExpectLaidOutAsAFreshLayout());
 }
 
-uint32_t FromEnvironment(const char* name, uint32_t fallback) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0') return fallback;
-  return static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
-}
-
 // A seeded walk of keys and mouse gestures over documents with tables: clicks and selections
 // that cross tables (Shift with Page Down, arrows, drags), typing over them, Tab and Shift+Tab,
 // Delete, Backspace and Enter, undo and redo, cut, copy and paste, triple clicks and drags in the
@@ -439,13 +434,9 @@ uint32_t FromEnvironment(const char* name, uint32_t fallback) {
 // QW_RANDOM_SEEDS, QW_RANDOM_STEPS and QW_RANDOM_FIRST_SEED run more (or replay one seed) without
 // a rebuild, and QW_RANDOM_TRACE=1 prints every step.
 TEST_F(ControlTableEditsTest, KeysAndGesturesOverTablesLayOutAsAFreshLayout) {
-  const uint32_t first = FromEnvironment("QW_RANDOM_FIRST_SEED", 1);
-  const uint32_t seeds = FromEnvironment("QW_RANDOM_SEEDS", 3);
-  const uint32_t steps = FromEnvironment("QW_RANDOM_STEPS", 24);
-  const bool trace = FromEnvironment("QW_RANDOM_TRACE", 0) != 0;
-  for (uint32_t seed = first; seed < first + seeds; ++seed) {
-    ASSERT_NO_FATAL_FAILURE(Walk(seed, steps, trace));
-  }
+  const testing::WalkRange walk = testing::WalkFromEnvironment(1, 3, 24);
+  for (const uint32_t seed : walk.Seeds())
+    ASSERT_NO_FATAL_FAILURE(Walk(seed, walk.steps, walk.trace != 0));
 }
 
 // Seeds past the default range that once found faults, replayed on every run: 3 took a table's
