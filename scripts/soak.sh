@@ -23,6 +23,7 @@ walks=(
   "drag-paste|tests/commands/clipboard/qw_commands_clipboard_tests|*DragAndPasteWalk*|300"
   "find-replace|tests/commands/search/qw_commands_search_tests|RandomFindReplace.*|200"
   "control-mouse|tests/control/window/qw_control_window_tests|ControlMouseWalkTest.*|200"
+  "control-tables|tests/control/window/qw_control_window_tests|ControlTableEditsTest.KeysAndGesturesOverTablesLayOutAsAFreshLayout|40"
   "api|tests/api/qw_api_tests|DocumentApiRandomWalk.*|300"
   "api-brackets|tests/api/qw_api_tests|DocumentApiBracketWalk.*|300"
 )

@@ -23,6 +23,7 @@
 #include "model/story/text_runs.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/selected_table_cells.h"
+#include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "view/core/caret_position.h"
 #include "view/core/page_view_info_generator.h"
@@ -159,7 +160,11 @@ void DeleteNonEmptySelectionCommand::DeleteContentRange(int32_t log_position, in
 void DeleteNonEmptySelectionCommand::AfterUpdate() {
   try {
     DeleteCoreCommand::AfterUpdate();
-    if (selected_table_ != nullptr && selected_table_->Rows().Count() == 0)
+    // Deleting the content may have taken the emptied table out already (with the tables around
+    // it): only a table still in the story's collection is removed from it.
+    const StoryTables* tables = FindStoryTables(GetActivePieceTable());
+    if (selected_table_ != nullptr && selected_table_->Rows().Count() == 0 && tables != nullptr &&
+        tables->Tables().Contains(selected_table_))
       DeleteTableFromTableCollection(GetActivePieceTable(), *selected_table_);
   } catch (...) {
     CloseOuterUpdate();

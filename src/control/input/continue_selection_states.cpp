@@ -304,7 +304,13 @@ ContinueSelectionByLinesMouseHandlerState::CreateExtendSelectionCommand() {
 void ContinueSelectionByLinesMouseHandlerState::ContinueSelection(const MouseEventArgs& args) {
   if (StartCell() != nullptr) ExtendSelection(args);
   std::unique_ptr<BoxHitTestResult> hit = TableHitTest(args.mouse_pos);
-  if (hit != nullptr && hit->TableRow() != nullptr) {
+  // Only where the rows state keeps the point: in the selection bar beside a row there is no
+  // cell at the point, and in the start cell's own table the rows state returns here at once;
+  // handing over there, the two states would hand the same move to each other without end.
+  TableCell* cell = CellAtPoint(args.mouse_pos);
+  const bool rows_keep_point =
+      cell != nullptr && (StartCell() == nullptr || cell->Table() != StartCell()->Table());
+  if (hit != nullptr && hit->TableRow() != nullptr && rows_keep_point) {
     HandOver(std::make_shared<ContinueSelectionByTableRowsAfterRowMouseHandlerState>(
                  Controller(), InitialBoxAccessor(), RefreshedInitialHitTestResult(),
                  hit->TableRow()->GetTableViewInfo().GetTable().NestedLevel()),

@@ -147,6 +147,19 @@ DocumentModelPosition DocumentChangesHandler::CalculateResetFromPosition(
             std::min(paragraph_index, table->FirstRow()->FirstCell()->StartParagraphIndex());
     }
   }
+  // A change that begins right after a table (outside tables, or at the start of the next one)
+  // may have taken that table's last rows: the table's pieces on the pages still hold the cells
+  // taken out, and the table is laid out again from its start. Only an edit that added or removed
+  // paragraphs can take rows out of a table; a key typed after a table leaves it as laid out.
+  const auto top_level_start = [&piece_table](int32_t index) {
+    return EnsureTopLevelParagraph(DocumentModelPosition::FromParagraphStart(&piece_table, index))
+        .ParagraphIndex();
+  };
+  if (paragraph_index > 0 && paragraph_index < paragraphs.Count() &&
+      paragraphs.Count() != controller.LaidOutParagraphCount() &&
+      paragraphs[paragraph_index - 1]->IsInCell() &&
+      top_level_start(paragraph_index) == paragraph_index)
+    paragraph_index = top_level_start(paragraph_index - 1);
   DocumentModelPosition position = SetNewPosition(change_start, paragraph_index);
   position = EnsurePositionVisibleWhenHiddenTextNotShown(*piece_table.DocumentModel(), position);
   position = EnsurePositionNotBeforeSectionBreakAfterParagraphBreak(position);

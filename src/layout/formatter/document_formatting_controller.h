@@ -57,6 +57,8 @@ class DocumentFormattingController {
   FloatingObjectsLayout* GetFloatingObjectsLayout() const { return floating_objects_layout_; }
   ParagraphFramesLayout* GetParagraphFramesLayout() const { return paragraph_frames_layout_; }
   int32_t PageCount() const { return page_controller_->PageCount(); }
+  // The story's paragraph count when the pages were last reset, -1 before the first layout.
+  int32_t LaidOutParagraphCount() const { return laid_out_paragraph_count_; }
   // The page count of the whole story as last stored: read by other threads, so atomic.
   int32_t StoredPageCount() const { return stored_page_count_.load(std::memory_order_acquire); }
   // The controller's own filter, else the story's current one (asked each time: showing hidden

@@ -355,6 +355,11 @@ DocumentModel::~DocumentModel() {
   // The content interface listens to this model's events and stories: it goes while both exist.
   internal_api_.reset();
   search_context_.reset();
+  // A story's spelling state listens to this model's selection while a typed word waits to be
+  // checked; the stories go in the lowest tier's destructor, after the event: it lets go here.
+  for (CustomPieceTable* story : GetPieceTables(true))
+    if (PieceTable* piece_table = AsPieceTable(story))
+      piece_table->SpellCheckerManager().ResetModifiedWord();
   BeforeDestruction();
   DisposeOwnObjects();
   DestroyOwnDocumentObjects();

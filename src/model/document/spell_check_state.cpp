@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "base/exception.h"
+#include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/marks/bookmark.h"
@@ -339,6 +340,10 @@ void RichEditSpellCheckerManager::OnRangeChanged(const DocumentModelPosition& st
   }
   if (!IsRangeEditable(start, end)) return;
   MarkRangeUnchecked(start, end);
+  // An undo or redo puts runs and paragraphs back one item at a time: until it is done the words
+  // around a run put back cannot be read (a run's paragraph may not be back yet). The range stays
+  // unchecked for the checker, and the word pending elsewhere stays pending.
+  if (piece_table_->DocumentModel()->History().IsHistoryDisabled()) return;
   SpellCheckerWordIterator words(piece_table_, piece_table_->GetVisibleTextFilter());
   // The word the edit ended in: the one holding the character just before its end.
   const int32_t last = std::max(end.LogPosition() - 1, start.LogPosition());

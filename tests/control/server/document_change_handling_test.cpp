@@ -43,6 +43,7 @@
 #include "platform/input/clipboard.h"
 #include "platform/input/clipboard_formats.h"
 #include "recording_control.h"
+#include "support/layout_dump.h"
 #include "support/walk_environment.h"
 #include "view/core/background_formatter.h"
 #include "view/core/caret_position.h"
@@ -50,6 +51,7 @@
 namespace qw {
 namespace {
 
+using testing::DumpPages;
 using testing::RecordingControl;
 using Action = DocumentModelChangeAction;
 using Id = RichEditCommandId;
@@ -514,80 +516,6 @@ TEST_F(ChangeHandlingTest, AKeyTypedNearTheStartLaysOutOnlyAFewPages) {
   // The middle page is the one laid out before the key.
   EXPECT_EQ(View().DocumentLayout().Pages().GetItem(pages / 2), middle);
   EXPECT_EQ(LaidOutText(), ModelText());
-}
-
-// Pages, columns and rows of a view with their bounds and the boxes' ranges and places in the
-// row (the secondary pass, which sets the boxes' tops, may still be running).
-std::vector<std::string> DumpPages(RichEditView& view) {
-  const auto describe = [](const Rect& r) {
-    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
-           "," + std::to_string(r.bottom);
-  };
-  std::vector<std::string> lines;
-  // A table piece's rows, separators and cells, its nested pieces after it.
-  const std::function<void(const TableViewInfo&)> table = [&](const TableViewInfo& piece) {
-    std::string line = " table from row " + std::to_string(piece.TopRowIndex()) + " rows " +
-                       std::to_string(piece.RowCount()) + " at";
-    for (int32_t i = 0; i < piece.Anchors().Count(); ++i)
-      if (const TableCellVerticalAnchor* anchor = piece.Anchors().GetItem(i))
-        line += " " + std::to_string(anchor->VerticalPosition()) + "+" +
-                std::to_string(anchor->BottomTextIndent());
-    for (int32_t i = 0; i < piece.Cells().Count(); ++i) {
-      const TableCellViewInfo& cell = *piece.Cells().GetItem(i);
-      line += " [" + std::to_string(cell.Left()) + "+" + std::to_string(cell.Width()) + " " +
-              std::to_string(cell.TopAnchorIndex()) + "-" +
-              std::to_string(cell.BottomAnchorIndex()) + "]";
-    }
-    lines.push_back(line);
-    for (int32_t i = 0; i < piece.Cells().Count(); ++i) {
-      const TableViewInfoCollection& nested = piece.Cells().GetItem(i)->InnerTables();
-      for (int32_t t = 0; t < nested.Count(); ++t) table(*nested.GetItem(t));
-    }
-  };
-  PageCollection& pages = view.DocumentLayout().Pages();
-  for (int32_t p = 0; p < pages.Count(); ++p) {
-    Page& page = *pages.GetItem(p);
-    lines.push_back("page " + describe(page.Bounds()) + " #" + std::to_string(page.PageOrdinal()));
-    // The objects the page shows, of the main story by their anchor's run.
-    for (const FloatingObjectBoxList* objects :
-         {page.InnerFloatingObjects(), page.InnerForegroundFloatingObjects(),
-          page.InnerBackgroundFloatingObjects()}) {
-      for (int32_t i = 0; objects && i < objects->Count(); ++i) {
-        const FloatingObjectBox& object = *objects->GetItem(i);
-        lines.push_back(" object " + describe(object.ExtendedBounds()) + " anchor " +
-                        (object.PieceTable() && object.PieceTable()->IsMain()
-                             ? std::to_string(object.StartPos().run_index)
-                             : std::string("elsewhere")));
-      }
-    }
-    if (const FootNotePageAreaList* notes = page.InnerFootNotes()) {
-      for (int32_t i = 0; i < notes->Count(); ++i)
-        lines.push_back(" note " + describe(notes->GetItem(i)->Bounds()));
-    }
-    for (int32_t a = 0; a < page.Areas().Count(); ++a) {
-      ColumnCollection& columns = page.Areas().GetItem(a)->Columns();
-      for (int32_t c = 0; c < columns.Count(); ++c) {
-        if (const TableViewInfoCollection* tables = InnerTables(*columns.GetItem(c))) {
-          for (int32_t t = 0; t < tables->Count(); ++t) table(*tables->GetItem(t));
-        }
-        RowCollection& rows = columns.GetItem(c)->Rows();
-        for (int32_t r = 0; r < rows.Count(); ++r) {
-          Row& row = *rows.GetItem(r);
-          std::string line = " row " + describe(row.Bounds());
-          for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
-            const Box& box = *row.Boxes().GetItem(b);
-            line += " [" + std::to_string(box.StartPos().run_index) + ":" +
-                    std::to_string(box.StartPos().offset) + "-" +
-                    std::to_string(box.EndPos().run_index) + ":" +
-                    std::to_string(box.EndPos().offset) + " " + std::to_string(box.Bounds().left) +
-                    "+" + std::to_string(box.Bounds().Width()) + "]";
-          }
-          lines.push_back(line);
-        }
-      }
-    }
-  }
-  return lines;
 }
 
 void ChangeHandlingTest::OpenBesideFreshTwin(const std::u16string& text,
