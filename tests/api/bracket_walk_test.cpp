@@ -37,6 +37,7 @@
 #include "base/regex.h"
 #include "base/utf.h"
 #include "model/document/document_model.h"
+#include "support/walk_environment.h"
 
 namespace qw {
 namespace {
@@ -44,12 +45,6 @@ namespace {
 using testing::ApiDocument;
 using testing::Span;
 using testing::SpanOf;
-
-uint32_t FromEnvironment(const char* name, uint32_t fallback) {
-  const char* value = std::getenv(name);
-  if (!value || !*value) return fallback;
-  return static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
-}
 
 // The message of what the call raised; none when it raised nothing.
 template <typename F>
@@ -642,12 +637,11 @@ class BracketWalk {
 };
 
 TEST(DocumentApiBracketWalk, BracketsSearchesAndObjectsMadeAfterAReplacementStayConsistent) {
-  const uint32_t first = FromEnvironment("QW_RANDOM_FIRST_SEED", 1);
-  const uint32_t seeds = FromEnvironment("QW_RANDOM_SEEDS", 16);
-  const uint32_t steps = FromEnvironment("QW_RANDOM_STEPS", 120);
-  const uint32_t trace = FromEnvironment("QW_RANDOM_TRACE", 0);
+  const testing::WalkRange range = testing::WalkFromEnvironment(1, 16, 120);
+  const uint32_t steps = range.steps;
+  const uint32_t trace = range.trace;
   int failures = 0;
-  for (uint32_t seed = first; seed < first + seeds && failures < 5; ++seed) {
+  for (uint32_t seed = range.first; seed < range.first + range.seeds && failures < 5; ++seed) {
     BracketWalk walk(seed);
     std::string fault;
     uint32_t step = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "model/core/custom_piece_table.h"
@@ -911,9 +912,24 @@ void DocumentIntervalCollection::ForwardTextNotification(const TextNotification&
   std::visit(
       [&](const auto& n) {
         if (n.piece_table != piece_table_) return;
-        end_index_.Follow(notification, [&] { Deliver(n); });
+        bool moved = false;
+        end_index_.Follow(notification, [&] {
+          Deliver(n);
+          moved = true;
+        });
+        if (moved) OnIntervalsMoved();
       },
       notification);
+}
+
+void DocumentIntervalCollection::RestoreOrder() {
+  const std::unique_ptr<DocumentIntervalComparer> comparer = CreateComparer();
+  // An edit moves few intervals out of place, and not far: insertion sort is stable and costs a
+  // comparison per interval and one per place moved.
+  for (size_t i = 1; i < items_.size(); ++i) {
+    for (size_t k = i; k > 0 && comparer->Compare(*items_[k - 1], *items_[k]) > 0; --k)
+      std::swap(items_[k - 1], items_[k]);
+  }
 }
 void DocumentIntervalCollection::OnRunInsertedCore(const RunInserted& n) { NotifyIntervals(n); }
 void DocumentIntervalCollection::OnRunMergedCore(const RunMerged& n) { NotifyIntervals(n); }

@@ -455,6 +455,12 @@ class DocumentIntervalCollection : public TextNotificationForwarder {
   // Range permissions override these two.
   virtual void OnRunInsertedCore(const RunInserted& n);
   virtual void OnRunMergedCore(const RunMerged& n);
+  // After an edit moved intervals by their own rules and every end past it took its shift. The
+  // rules of plain intervals and bookmarks keep the collection in order; a kind of collection
+  // whose rules may not (range permissions) puts it back in order here.
+  virtual void OnIntervalsMoved() {}
+  // Sorts the collection by start and then end again, equal intervals staying as they stand.
+  void RestoreOrder();
   // To the intervals with an end at the edit; the others follow it lazily (IntervalEndIndex).
   template <typename N>
   void NotifyIntervals(const N& notification) {

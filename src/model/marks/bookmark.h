@@ -267,6 +267,11 @@ class RangePermissionCollection : public BookmarkBaseCollection {
  protected:
   void OnRunInsertedCore(const RunInserted& n) override;
   void OnRunMergedCore(const RunMerged& n) override;
+  // Text typed where an empty permission and a longer one start goes into the empty one and
+  // moves the other's start past it, and a deletion brings starts together whatever their ends:
+  // the collection is sorted again after each edit, so that its order follows from the ends
+  // alone and an undo, which gives the ends back, gives the order back too.
+  void OnIntervalsMoved() override { RestoreOrder(); }
 
  private:
   // Start and end of every permission with an end at the edit, sorted by log position; the

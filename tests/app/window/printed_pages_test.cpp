@@ -64,7 +64,9 @@ const Scenario kPrintedPages[] = {
      {OnDialog([](QWidget& dialog, WindowTest&) {
         auto* left = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("leftMargin"));
         EXPECT_NE(left, nullptr) << "no left margin field";
-        if (left != nullptr) EXPECT_EQ(left->suffix(), QStringLiteral(" in"));
+        if (left != nullptr) {
+          EXPECT_EQ(left->suffix(), QStringLiteral(" in"));
+        }
         static_cast<QDialog&>(dialog).reject();
       }),
       Ribbon("bSouborNastaveniTisku"), Wait(300)},

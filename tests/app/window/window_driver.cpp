@@ -241,7 +241,7 @@ Step AnswerFileDialog(std::function<fs::path(WindowTest&)> path) {
     name->setText(QString::fromStdString(path(test).string()));
     // Done, not accept(): the widget dialog would refuse a folder that does not exist, and the
     // program must meet that name.
-    files->done(QDialog::Accepted);
+    static_cast<QDialog*>(files)->done(QDialog::Accepted);
   });
 }
 

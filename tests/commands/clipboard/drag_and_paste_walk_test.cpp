@@ -4,11 +4,10 @@
 // document before it back exactly and redo the one after it; a move loses no letter (as one that
 // deleted its text and inserted it nowhere would), and nothing is refused with an internal error.
 //
-// CTest runs a few seeds of each document; QW_DRAG_WALK_SEEDS and QW_DRAG_WALK_STEPS run more, and
-// QW_DRAG_WALK_FIRST_SEED starts elsewhere (to share a long walk between processes).
+// CTest runs a few seeds of each document; QW_RANDOM_SEEDS and QW_RANDOM_STEPS run more, and
+// QW_RANDOM_FIRST_SEED starts elsewhere (to share a long walk between processes).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,16 +26,12 @@
 #include "model/formatting/range_permission_properties.h"
 #include "model/marks/document_protection.h"
 #include "model_dump.h"
+#include "support/walk_environment.h"
 
 namespace qw {
 namespace {
 
 namespace fs = std::filesystem;
-
-uint32_t FromEnvironment(const char* name, uint32_t fallback) {
-  const char* value = std::getenv(name);
-  return value ? static_cast<uint32_t>(std::strtoul(value, nullptr, 10)) : fallback;
-}
 
 class DragAndPasteWalkTest : public testing::ClipboardTest,
                              public ::testing::WithParamInterface<const char*> {
@@ -137,10 +132,9 @@ class DragAndPasteWalkTest : public testing::ClipboardTest,
 
 TEST_P(DragAndPasteWalkTest, EveryStepUndoesAndRedoesExactly) {
   const fs::path path = fs::path(QW_CORPUS_DIR) / GetParam();
-  const uint32_t seeds = FromEnvironment("QW_DRAG_WALK_SEEDS", 2);
-  const uint32_t steps = FromEnvironment("QW_DRAG_WALK_STEPS", 25);
-  const uint32_t first = FromEnvironment("QW_DRAG_WALK_FIRST_SEED", 1);
-  for (uint32_t seed = first; seed < first + seeds; ++seed) {
+  const testing::WalkRange range = testing::WalkFromEnvironment(1, 2, 25);
+  const uint32_t steps = range.steps;
+  for (const uint32_t seed : range.Seeds()) {
     Load(path);
     std::mt19937 random(seed);
     // Every other seed under protection, with one editable range somewhere.

@@ -20,6 +20,7 @@
 #include "model/document/section_headers_footers.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
+#include "support/walk_environment.h"
 
 namespace qw {
 namespace {
@@ -189,10 +190,10 @@ TEST_F(CaretNavigationTest, ARandomWalkOfKeysNeverSplitsACharacterNorLeavesTheSt
   const std::u16string text = u"x😀y, z\t😀😀\rw\vq😀\rlast";
   std::vector<std::string> names;
   for (const auto& [name, factory] : Keys()) names.push_back(name);
-  uint32_t seed = 12345;
-  auto next = [&seed] {
-    seed = seed * 1103515245U + 12345U;
-    return (seed >> 16) & 0x7FFF;
+  uint32_t state = 0;
+  auto next = [&state] {
+    state = state * 1103515245U + 12345U;
+    return (state >> 16) & 0x7FFF;
   };
   SetText(text);
   HideModifier hide;
@@ -206,15 +207,22 @@ TEST_F(CaretNavigationTest, ARandomWalkOfKeysNeverSplitsACharacterNorLeavesTheSt
     return p > 0 && p < static_cast<int32_t>(plain.size()) && plain[p - 1] >= 0xD800 &&
            plain[p - 1] <= 0xDBFF;
   };
-  for (int step = 0; step < 2000; ++step) {
-    const std::string& key = names[next() % names.size()];
-    Press(key);
-    const int32_t start = GetSelection().Start();
-    const int32_t end = GetSelection().End();
-    ASSERT_FALSE(inside_pair(start)) << step << " " << key << " start " << start;
-    ASSERT_FALSE(inside_pair(end)) << step << " " << key << " end " << end;
-    ASSERT_GE(std::min(start, end), 0) << step << " " << key;
-    ASSERT_LE(std::max(start, end), Story().DocumentEndLogPosition() + 1) << step << " " << key;
+  // QW_RANDOM_FIRST_SEED, QW_RANDOM_SEEDS and QW_RANDOM_STEPS walk other seeds or longer, each
+  // from where the one before left the caret.
+  const testing::WalkRange range = testing::WalkFromEnvironment(12345, 1, 2000);
+  for (const uint32_t seed : range.Seeds()) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    state = seed;
+    for (uint32_t step = 0; step < range.steps; ++step) {
+      const std::string& key = names[next() % names.size()];
+      Press(key);
+      const int32_t start = GetSelection().Start();
+      const int32_t end = GetSelection().End();
+      ASSERT_FALSE(inside_pair(start)) << step << " " << key << " start " << start;
+      ASSERT_FALSE(inside_pair(end)) << step << " " << key << " end " << end;
+      ASSERT_GE(std::min(start, end), 0) << step << " " << key;
+      ASSERT_LE(std::max(start, end), Story().DocumentEndLogPosition() + 1) << step << " " << key;
+    }
   }
 }
 

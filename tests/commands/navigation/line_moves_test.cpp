@@ -8,6 +8,7 @@
 #include "layout/boxes/row.h"
 #include "model/document/document_selections.h"
 #include "model/story/selection.h"
+#include "support/walk_environment.h"
 #include "view/core/caret_position.h"
 #include "view/core/view_test_support.h"
 #include "view_fixture.h"
@@ -208,18 +209,24 @@ TEST(LayoutKeysWalk, NoKeySplitsACharacterNorLeavesTheStory) {
       {"Ctrl+PgDn", [](IRichEditControl& c) { NextPageCommand(c).Execute(); }},
       {"Ctrl+PgUp", [](IRichEditControl& c) { PreviousPageCommand(c).Execute(); }},
   };
-  uint32_t seed = 777;
   Selection& selection = *fixture.Model().Selections().Full();
-  for (int step = 0; step < 600; ++step) {
-    seed = seed * 1103515245U + 12345U;
-    const auto& [name, run] = keys[(seed >> 16) % std::size(keys)];
-    run(fixture.Control());
-    const int32_t start = selection.Start();
-    const int32_t end = selection.End();
-    ASSERT_FALSE(inside_pair(start)) << step << " " << name << " start " << start;
-    ASSERT_FALSE(inside_pair(end)) << step << " " << name << " end " << end;
-    ASSERT_GE(std::min(start, end), 0) << step << " " << name;
-    ASSERT_LE(std::max(start, end), story.DocumentEndLogPosition() + 1) << step << " " << name;
+  // QW_RANDOM_FIRST_SEED, QW_RANDOM_SEEDS and QW_RANDOM_STEPS walk other seeds or longer, each
+  // from where the one before left the caret.
+  const testing::WalkRange range = testing::WalkFromEnvironment(777, 1, 600);
+  for (const uint32_t seed : range.Seeds()) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    uint32_t state = seed;
+    for (uint32_t step = 0; step < range.steps; ++step) {
+      state = state * 1103515245U + 12345U;
+      const auto& [name, run] = keys[(state >> 16) % std::size(keys)];
+      run(fixture.Control());
+      const int32_t start = selection.Start();
+      const int32_t end = selection.End();
+      ASSERT_FALSE(inside_pair(start)) << step << " " << name << " start " << start;
+      ASSERT_FALSE(inside_pair(end)) << step << " " << name << " end " << end;
+      ASSERT_GE(std::min(start, end), 0) << step << " " << name;
+      ASSERT_LE(std::max(start, end), story.DocumentEndLogPosition() + 1) << step << " " << name;
+    }
   }
 }
 

@@ -35,6 +35,7 @@
 #include "model/tables/table_selection.h"
 #include "model/tables/table_styles.h"
 #include "recording_dialog_requests.h"
+#include "support/walk_environment.h"
 #include "view/options/rich_edit_control_options_base.h"
 
 namespace qw {
@@ -1381,8 +1382,14 @@ TEST_F(TableCommandsTest, SeededWalkOfTableCommandsKeepsTablesValidThroughUndoAn
       },
       [](IRichEditControl& c) { return std::make_unique<ToggleTableAutoFitContentsCommand>(c); },
   };
-  std::mt19937 random(20261228);
-  SeededWalk(kCommands, random, 12, 4, 4);
+  // QW_RANDOM_FIRST_SEED, QW_RANDOM_SEEDS and QW_RANDOM_STEPS (the rounds, each a new table) walk
+  // other seeds or longer.
+  const testing::WalkRange range = testing::WalkFromEnvironment(20261228, 1, 12);
+  for (const uint32_t seed : range.Seeds()) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    SeededWalk(kCommands, random, static_cast<int32_t>(range.steps), 4, 4);
+  }
 }
 
 // A second seeded walk over the commands the first leaves out: the selection commands, the
@@ -1390,7 +1397,6 @@ TEST_F(TableCommandsTest, SeededWalkOfTableCommandsKeepsTablesValidThroughUndoAn
 // dispatchers the cell dialogs run.
 TEST_F(TableCommandsTest, SeededWalkOfTheOtherTableCommandsKeepsTablesValidThroughUndoAndRedo) {
   using Factory = std::function<std::unique_ptr<Command>(IRichEditControl&)>;
-  std::mt19937 random(1228);
   const std::vector<Factory> kCommands = {
       [](IRichEditControl& c) { return std::make_unique<SelectTableRowCommand>(c); },
       [](IRichEditControl& c) { return std::make_unique<SelectTableColumnsCommand>(c); },
@@ -1421,21 +1427,30 @@ TEST_F(TableCommandsTest, SeededWalkOfTheOtherTableCommandsKeepsTablesValidThrou
       [](IRichEditControl& c) { return std::make_unique<MergeTableElementMenuCommand>(c); },
       [](IRichEditControl& c) { return std::make_unique<DeleteTableCommand>(c); },
   };
-  SeededWalk(kCommands, random, 10, 4, 3, [this, &random](ICommandUIState& state) {
-    // The values a dialog would hand over.
-    if (auto* split = AsValueBasedState<SplitTableCellsParameters>(state)) {
-      const SelectedCellsCollection* cells =
-          dynamic_cast<const SelectedCellsCollection*>(GetSelection().SelectedCells().get());
-      if (cells == nullptr) return false;
-      SplitTableCellsParameters parameters = CreateSplitTableCellsParameters(*cells);
-      parameters.columns_count = 1 + static_cast<int32_t>(random() % 3);
-      parameters.rows_count = 1 + static_cast<int32_t>(random() % 2);
-      split->SetValue(parameters);
-    }
-    if (auto* cells = AsValueBasedState<TableCellsParameters>(state))
-      cells->SetValue({static_cast<TableCellOperation>(random() % 4)});
-    return true;
-  });
+  // QW_RANDOM_FIRST_SEED, QW_RANDOM_SEEDS and QW_RANDOM_STEPS (the rounds, each a new table) walk
+  // other seeds or longer.
+  const testing::WalkRange range = testing::WalkFromEnvironment(1228, 1, 10);
+  for (const uint32_t seed : range.Seeds()) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    SeededWalk(
+        kCommands, random, static_cast<int32_t>(range.steps), 4, 3,
+        [this, &random](ICommandUIState& state) {
+          // The values a dialog would hand over.
+          if (auto* split = AsValueBasedState<SplitTableCellsParameters>(state)) {
+            const SelectedCellsCollection* cells =
+                dynamic_cast<const SelectedCellsCollection*>(GetSelection().SelectedCells().get());
+            if (cells == nullptr) return false;
+            SplitTableCellsParameters parameters = CreateSplitTableCellsParameters(*cells);
+            parameters.columns_count = 1 + static_cast<int32_t>(random() % 3);
+            parameters.rows_count = 1 + static_cast<int32_t>(random() % 2);
+            split->SetValue(parameters);
+          }
+          if (auto* cells = AsValueBasedState<TableCellsParameters>(state))
+            cells->SetValue({static_cast<TableCellOperation>(random() % 4)});
+          return true;
+        });
+  }
 }
 
 // Tables read from DOCX files (header rows spanning rows, rows with grid before, 21 tables with

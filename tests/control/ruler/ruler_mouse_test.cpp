@@ -24,6 +24,7 @@
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "ruler_fixture.h"
+#include "support/walk_environment.h"
 
 namespace qw::testing {
 namespace {
@@ -66,6 +67,9 @@ class RulerMouseTest : public RulerTest {
   bool StateIs(TestRulerControl& ruler) {
     return dynamic_cast<State*>(Mouse(ruler).State()) != nullptr;
   }
+  // One seed's walk of `steps` drags over the ruler zones, each undone and redone; adds the kinds
+  // of zone dragged to `kinds_seen`.
+  void WalkDrags(uint32_t seed, uint32_t steps, std::vector<std::string>& kinds_seen);
   // Press at `from`, then move in steps to `to` with the left button held.
   void PressAndDrag(TestRulerControl& ruler, Point from, Point to, ShiftState keys = {}) {
     ruler.modifiers = keys;
@@ -373,7 +377,23 @@ bool IsDraggable(const RulerHotZone& zone) {
          dynamic_cast<const EmptyHorizontalRulerHotZone*>(item) == nullptr;
 }
 
+// QW_RANDOM_FIRST_SEED, QW_RANDOM_SEEDS and QW_RANDOM_STEPS walk other seeds or longer; each
+// seed starts on the document anew.
 TEST_F(RulerMouseTest, SeededWalkOfDragsUndoesAndRedoesEachStepExactly) {
+  const WalkRange range = WalkFromEnvironment(8101, 1, 80);
+  std::vector<std::string> kinds_seen;
+  for (const uint32_t seed : range.Seeds()) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ASSERT_NO_FATAL_FAILURE(WalkDrags(seed, range.steps, kinds_seen));
+  }
+  // Tabs, the indent markers, the column edges and gap, table borders, margins and rows.
+  if (range.steps >= 80) {
+    EXPECT_GE(kinds_seen.size(), 13U);
+  }
+}
+
+void RulerMouseTest::WalkDrags(uint32_t seed, uint32_t steps,
+                               std::vector<std::string>& kinds_seen) {
   Open(u"top\rx\rlast", [this](PieceTable& story) {
     InsertTable(story, story.Paragraphs()[1]->LogPosition(), 2, 2);
     // Two columns of their own widths: a gap to move and four edges.
@@ -388,10 +408,9 @@ TEST_F(RulerMouseTest, SeededWalkOfDragsUndoesAndRedoesEachStepExactly) {
   SetTabs(0, {TabInfo(720, TabAlignmentType::Left), TabInfo(2160, TabAlignmentType::Right)});
   horizontal_->real_commands = true;
   vertical_->real_commands = true;
-  std::mt19937 random(8101);
+  std::mt19937 random(seed);
   const int32_t cell = Model().MainPieceTable()->Paragraphs()[1]->LogPosition();
-  std::vector<std::string> kinds_seen;
-  for (int32_t step = 0; step < 80; ++step) {
+  for (uint32_t step = 0; step < steps; ++step) {
     Selection& selection = *Model().Selections().Full();
     const int32_t caret = random() % 2 == 0 ? 0 : cell;
     selection.SetStart(caret);
@@ -444,8 +463,6 @@ TEST_F(RulerMouseTest, SeededWalkOfDragsUndoesAndRedoesEachStepExactly) {
     EXPECT_EQ(SnapshotOf(Model()), after) << "redo of step " << step << " " << kind;
     fixture_->Render();
   }
-  // Tabs, the indent markers, the column edges and gap, table borders, margins and rows.
-  EXPECT_GE(kinds_seen.size(), 13U);
 }
 
 }  // namespace

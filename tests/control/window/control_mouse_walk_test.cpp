@@ -253,6 +253,20 @@ TEST_F(ControlMouseWalkTest, EveryGestureIsUndoneAndRedoneExactly) {
   }
 }
 
+// Seeds past the default one that once found faults: 5, 21, 27 and 35 undid a handle, table
+// border or row-bar drag after the layout had first read the table style's cell formatting, which
+// made it, and the style was then written with nil cell borders it does not set.
+TEST_F(ControlMouseWalkTest, SeedsThatFoundFaultsPass) {
+  bool first = true;
+  for (const uint32_t seed : {5u, 21u, 27u, 35u}) {
+    if (!first) {
+      ASSERT_NO_FATAL_FAILURE(Open());
+    }
+    first = false;
+    ASSERT_NO_FATAL_FAILURE(Walk(seed, 40));
+  }
+}
+
 void ControlMouseWalkTest::Walk(uint32_t seed, uint32_t gestures) {
   Settle();
   SCOPED_TRACE("seed " + std::to_string(seed));

@@ -21,6 +21,7 @@
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "plain_controllers.h"
+#include "support/walk_environment.h"
 
 namespace qw {
 namespace {
@@ -32,14 +33,6 @@ std::u16string Paragraphs(int32_t count) {
     result += u"cell text";
   }
   return result;
-}
-
-// CTest runs the seeded rounds below; QW_RANDOM_FIRST_SEED and QW_RANDOM_SEEDS (the number of
-// rounds) run others without a rebuild.
-uint32_t FromEnvironment(const char* name, uint32_t fallback) {
-  const char* value = std::getenv(name);
-  if (!value || !*value) return fallback;
-  return static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
 }
 
 int32_t CountPieces(PageCollection& pages) {
@@ -130,8 +123,11 @@ TEST(BrokenTables, TablesNestedAHundredDeepAreLaidOut) {
 // Each restart places an object that stays on its page and goes back no further than the
 // page's start, so a page restarts at most once per object on it.
 TEST(BrokenTables, ObjectsInNestedCellsOverEverythingStillFinish) {
-  std::mt19937 random(FromEnvironment("QW_RANDOM_FIRST_SEED", 20261219));
-  const uint32_t rounds = FromEnvironment("QW_RANDOM_SEEDS", 24);
+  // CTest runs these rounds; QW_RANDOM_FIRST_SEED (the generator's seed) and QW_RANDOM_SEEDS (the
+  // number of rounds, each a new document from the one generator) run others without a rebuild.
+  const testing::WalkRange range = testing::WalkFromEnvironment(20261219, 24, 1);
+  std::mt19937 random(range.first);
+  const uint32_t rounds = range.seeds;
   int32_t restarts = 0;
   for (uint32_t round = 0; round < rounds; ++round) {
     SCOPED_TRACE(round);

@@ -36,6 +36,7 @@
 #include "model/tables/table.h"
 #include "model/tables/table_styles.h"
 #include "plain_controllers.h"
+#include "support/walk_environment.h"
 
 namespace qw {
 namespace {
@@ -123,8 +124,9 @@ std::u16string Words(std::mt19937& random, int32_t count) {
   return text;
 }
 
-TEST(Relayout, AfterRandomEditsTheLayoutEqualsAFreshOneAndKeepsEarlierPages) {
-  std::mt19937 random(2024);
+void WalkAfterRandomEditsTheLayoutEqualsAFreshOneAndKeepsEarlierPages(uint32_t seed,
+                                                                      uint32_t steps) {
+  std::mt19937 random(seed);
   std::unique_ptr<DocumentModel> model = MakeLayoutModel();
   std::u16string text;
   for (int32_t i = 0; i < 1200; ++i) {
@@ -137,7 +139,7 @@ TEST(Relayout, AfterRandomEditsTheLayoutEqualsAFreshOneAndKeepsEarlierPages) {
   layout.FormatToEnd();
   ASSERT_GE(layout.Pages().Count(), 40);
 
-  for (int32_t edit = 0; edit < 16; ++edit) {
+  for (int32_t edit = 0; edit < static_cast<int32_t>(steps); ++edit) {
     SCOPED_TRACE(edit);
     const int32_t paragraph_count = story.Paragraphs().Count();
     // The first edits go to the second half, so that earlier pages stay; the later ones anywhere,
@@ -199,6 +201,16 @@ TEST(Relayout, AfterRandomEditsTheLayoutEqualsAFreshOneAndKeepsEarlierPages) {
     fresh.FormatToEnd();
     ASSERT_EQ(Dump(layout.Pages()), Dump(fresh.Pages()));
     layout.FormatToEnd();
+  }
+}
+
+TEST(Relayout, AfterRandomEditsTheLayoutEqualsAFreshOneAndKeepsEarlierPages) {
+  // QW_RANDOM_FIRST_SEED, QW_RANDOM_SEEDS and QW_RANDOM_STEPS walk other seeds or longer.
+  const testing::WalkRange range = testing::WalkFromEnvironment(2024, 1, 16);
+  for (const uint32_t seed : range.Seeds()) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    WalkAfterRandomEditsTheLayoutEqualsAFreshOneAndKeepsEarlierPages(seed, range.steps);
+    if (::testing::Test::HasFatalFailure()) return;
   }
 }
 
@@ -548,8 +560,9 @@ TEST(Relayout, AnEnterBelowATableFromThePageBeforeShowsTheLineNumbersOfAFreshLay
   }
 }
 
-TEST(Relayout, AfterRandomEditsTheLayoutThatStopsWherePagesSettleEqualsAFreshOne) {
-  std::mt19937 random(4072);
+void WalkAfterRandomEditsTheLayoutThatStopsWherePagesSettleEqualsAFreshOne(uint32_t seed,
+                                                                           uint32_t steps) {
+  std::mt19937 random(seed);
   std::unique_ptr<DocumentModel> model = MakeLayoutModel();
   SetStoryText(*model, RandomStory(random, 1000));
   PieceTable& story = *model->MainPieceTable();
@@ -567,7 +580,7 @@ TEST(Relayout, AfterRandomEditsTheLayoutThatStopsWherePagesSettleEqualsAFreshOne
   ASSERT_GE(layout.Pages().Count(), 30);
 
   int32_t settled = 0;
-  for (int32_t edit = 0; edit < 24; ++edit) {
+  for (int32_t edit = 0; edit < static_cast<int32_t>(steps); ++edit) {
     SCOPED_TRACE(edit);
     const int32_t paragraph_count = story.Paragraphs().Count();
     const int32_t paragraph = edit % 8 == 7 ? 0 : static_cast<int32_t>(random() % paragraph_count);
@@ -609,10 +622,21 @@ TEST(Relayout, AfterRandomEditsTheLayoutThatStopsWherePagesSettleEqualsAFreshOne
   EXPECT_GE(settled, 8);
 }
 
+TEST(Relayout, AfterRandomEditsTheLayoutThatStopsWherePagesSettleEqualsAFreshOne) {
+  // QW_RANDOM_FIRST_SEED, QW_RANDOM_SEEDS and QW_RANDOM_STEPS walk other seeds or longer.
+  const testing::WalkRange range = testing::WalkFromEnvironment(4072, 1, 24);
+  for (const uint32_t seed : range.Seeds()) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    WalkAfterRandomEditsTheLayoutThatStopsWherePagesSettleEqualsAFreshOne(seed, range.steps);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
 // Paragraphs of several rows, so that most pages start inside one: the layout that stops where
 // the pages settle takes back pages starting inside a paragraph too, and equals a fresh one.
-TEST(Relayout, AfterRandomEditsPagesStartingInsideParagraphsSettleAndEqualAFreshLayout) {
-  std::mt19937 random(5072);
+void WalkAfterRandomEditsPagesStartingInsideParagraphsSettleAndEqualAFreshLayout(uint32_t seed,
+                                                                                 uint32_t steps) {
+  std::mt19937 random(seed);
   std::unique_ptr<DocumentModel> model = MakeLayoutModel();
   std::u16string text;
   for (int32_t i = 0; i < 70; ++i) {
@@ -628,7 +652,7 @@ TEST(Relayout, AfterRandomEditsPagesStartingInsideParagraphsSettleAndEqualAFresh
   ASSERT_GE(layout.Pages().Count(), 20);
 
   int32_t settled = 0;
-  for (int32_t edit = 0; edit < 12; ++edit) {
+  for (int32_t edit = 0; edit < static_cast<int32_t>(steps); ++edit) {
     SCOPED_TRACE(edit);
     const int32_t paragraph_count = story.Paragraphs().Count();
     const int32_t paragraph = edit == 0 ? 0 : static_cast<int32_t>(random() % paragraph_count);
@@ -654,13 +678,24 @@ TEST(Relayout, AfterRandomEditsPagesStartingInsideParagraphsSettleAndEqualAFresh
   EXPECT_GE(settled, 8);
 }
 
+TEST(Relayout, AfterRandomEditsPagesStartingInsideParagraphsSettleAndEqualAFreshLayout) {
+  // QW_RANDOM_FIRST_SEED, QW_RANDOM_SEEDS and QW_RANDOM_STEPS walk other seeds or longer.
+  const testing::WalkRange range = testing::WalkFromEnvironment(5072, 1, 12);
+  for (const uint32_t seed : range.Seeds()) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    WalkAfterRandomEditsPagesStartingInsideParagraphsSettleAndEqualAFreshLayout(seed, range.steps);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
 // Paragraphs of many pages: an edit inside one restarts at the first row of the page that holds
 // the row before the change, keeps the pages before, and lays out what a fresh layout does. Edits
 // go anywhere, at the start of a page's first row too (a word may move up to the page before);
 // Enter, a run split at a row's start and a paragraph kept on one page go back to the
 // paragraph's start.
-TEST(Relayout, AfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayout) {
-  std::mt19937 random(6072);
+void WalkAfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayout(uint32_t seed,
+                                                                             uint32_t steps) {
+  std::mt19937 random(seed);
   std::unique_ptr<DocumentModel> model = MakeLayoutModel();
   std::u16string text;
   for (int32_t i = 0; i < 6; ++i) {
@@ -675,7 +710,7 @@ TEST(Relayout, AfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayo
   ASSERT_GE(layout.Pages().Count(), 6);
 
   int32_t row_restarts = 0;
-  for (int32_t edit = 0; edit < 18; ++edit) {
+  for (int32_t edit = 0; edit < static_cast<int32_t>(steps); ++edit) {
     SCOPED_TRACE(edit);
     // Half the edits in the first rows of a page, the others anywhere.
     int32_t at = 0;
@@ -733,6 +768,16 @@ TEST(Relayout, AfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayo
     ExpectLayoutOfAFreshOne(layout, *model);
   }
   EXPECT_GE(row_restarts, 4);
+}
+
+TEST(Relayout, AfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayout) {
+  // QW_RANDOM_FIRST_SEED, QW_RANDOM_SEEDS and QW_RANDOM_STEPS walk other seeds or longer.
+  const testing::WalkRange range = testing::WalkFromEnvironment(6072, 1, 18);
+  for (const uint32_t seed : range.Seeds()) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    WalkAfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayout(seed, range.steps);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
 }
 
 // Long paragraphs of words, dashes and tabs, with a bold run: typing, deleting, bold, upper case,
@@ -933,8 +978,8 @@ TEST(Relayout, LaidOutAgainAfterATableTheNextParagraphGoesOnBelowItsTallestCell)
 // table, merged cells) lay out what a fresh layout does, table pieces included; the page of an
 // edit near a long table's start completes long before the table is laid out to its end, and
 // every page completes once, in order.
-TEST(Relayout, AfterRandomEditsInTableCellsTheLayoutEqualsAFreshOne) {
-  std::mt19937 random(7072);
+void WalkAfterRandomEditsInTableCellsTheLayoutEqualsAFreshOne(uint32_t seed, uint32_t steps) {
+  std::mt19937 random(seed);
   std::unique_ptr<DocumentModel> model = MakeLayoutModel();
   SetStoryText(*model, RandomStory(random, 330));
   PieceTable& story = *model->MainPieceTable();
@@ -955,7 +1000,7 @@ TEST(Relayout, AfterRandomEditsInTableCellsTheLayoutEqualsAFreshOne) {
       [&](DocumentFormattingController*, const PageFormattingCompleteEventArgs& e) {
         completed.push_back(e.page);
       });
-  for (int32_t edit = 0; edit < 18; ++edit) {
+  for (int32_t edit = 0; edit < static_cast<int32_t>(steps); ++edit) {
     SCOPED_TRACE(edit);
     // Cells of the long table, its second row now and then; the nested and the merged table.
     const Table& table = edit % 6 == 0 ? *long_table : *tables[random() % tables.size()];
@@ -1009,6 +1054,16 @@ TEST(Relayout, AfterRandomEditsInTableCellsTheLayoutEqualsAFreshOne) {
     }
     for (size_t i = 1; i < order.size(); ++i) ASSERT_LT(order[i - 1], order[i]);
     ExpectLayoutOfAFreshOne(layout, *model, true);
+  }
+}
+
+TEST(Relayout, AfterRandomEditsInTableCellsTheLayoutEqualsAFreshOne) {
+  // QW_RANDOM_FIRST_SEED, QW_RANDOM_SEEDS and QW_RANDOM_STEPS walk other seeds or longer.
+  const testing::WalkRange range = testing::WalkFromEnvironment(7072, 1, 18);
+  for (const uint32_t seed : range.Seeds()) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    WalkAfterRandomEditsInTableCellsTheLayoutEqualsAFreshOne(seed, range.steps);
+    if (::testing::Test::HasFatalFailure()) return;
   }
 }
 
@@ -1160,7 +1215,7 @@ TEST(Relayout, ALetterTypedInALongTableLaysOutAFewPagesAndEqualsAFreshLayout) {
   ASSERT_GE(page_count, 10);
   for (const bool over : {false, true}) {
     for (const int32_t row : {1, kRows / 2}) {
-      SCOPED_TRACE(testing::Message() << "row " << row << (over ? ", over" : ""));
+      SCOPED_TRACE(::testing::Message() << "row " << row << (over ? ", over" : ""));
       const Page* kept = layout.Pages().GetItem(page_count - 3);
       const int32_t paragraph = 1 + row * kCells + 1;
       const int32_t at = story.Paragraphs()[paragraph]->LogPosition() + 2;
@@ -1252,7 +1307,7 @@ TEST(Relayout, KeysBeforeATableGoingOnOverAPageEndTakeThePagesBackWhereTheTableE
     if (!split_over_a_page_end(*table)) continue;
     ++split;
     for (const Key& key : keys) {
-      SCOPED_TRACE(testing::Message()
+      SCOPED_TRACE(::testing::Message()
                    << "table at " << table->StartParagraphIndex() << ", " << key.name);
       const int32_t paragraph = table->StartParagraphIndex() - 1;
       const int32_t start = story.Paragraphs()[paragraph]->LogPosition();
@@ -1281,7 +1336,7 @@ TEST(Relayout, KeysBeforeATableGoingOnOverAPageEndTakeThePagesBackWhereTheTableE
         if (begun <= 2) ++taken_back_at_the_table_end;
       }
       ExpectLayoutOfAFreshOne(layout, *model, true);
-      if (HasFailure()) return;
+      if (::testing::Test::HasFailure()) return;
     }
   }
   EXPECT_GE(split, 3);
@@ -1300,7 +1355,7 @@ TEST(Relayout, KeysBeforeATableGoingOnOverAPageEndTakeThePagesBackWhereTheTableE
 // stops inside the table, where a page begins with a whole row as before). With `headers`, the
 // long table's first two rows are header rows and one middle row runs over several pages.
 void WalkEditsInTheMiddleRowsOfLongTables(uint32_t seed, int32_t steps, bool headers = false) {
-  SCOPED_TRACE(testing::Message() << seed << (headers ? ", headers" : ""));
+  SCOPED_TRACE(::testing::Message() << seed << (headers ? ", headers" : ""));
   std::mt19937 random(seed);
   constexpr int32_t kIntro = 6;
   constexpr int32_t kRows = 130;
@@ -1439,7 +1494,18 @@ void WalkEditsInTheMiddleRowsOfLongTables(uint32_t seed, int32_t steps, bool hea
   EXPECT_GE(settled, steps / 8);
 }
 
+// The seeds and steps the environment names (QW_RANDOM_FIRST_SEED, QW_RANDOM_SEEDS,
+// QW_RANDOM_STEPS), or none when it names no first seed and the walk runs its own.
+testing::WalkRange WalkOfTheEnvironment() { return testing::WalkFromEnvironment(0, 1, 30); }
+
 TEST(Relayout, EditsInTheMiddleRowsOfLongTablesWithUndoAndRedoLayOutAsAFreshLayout) {
+  if (const testing::WalkRange range = WalkOfTheEnvironment(); range.first != 0) {
+    // Even seeds with header rows and a middle row over several pages.
+    for (const uint32_t seed : range.Seeds()) {
+      WalkEditsInTheMiddleRowsOfLongTables(seed, static_cast<int32_t>(range.steps), seed % 2 == 0);
+    }
+    return;
+  }
   for (const uint32_t seed : {2072u, 3072u}) WalkEditsInTheMiddleRowsOfLongTables(seed, 12);
   WalkEditsInTheMiddleRowsOfLongTables(4072u, 12, true);
 }
@@ -1623,7 +1689,7 @@ TEST(Relayout, KeysAtACaretInTheMiddleOfALongParagraphLayOutAFewPagesAndEqualAFr
     int32_t caret = paragraph.LogPosition() + paragraph.Length() * percent / 100;
     for (const Key key : {Key::First, Key::Letter, Key::Space, Key::Letter, Key::Backspace,
                           Key::Delete, Key::Letter}) {
-      SCOPED_TRACE(testing::Message() << percent << "%, key " << static_cast<int>(key));
+      SCOPED_TRACE(::testing::Message() << percent << "%, key " << static_cast<int>(key));
       const Page* kept = layout.Pages().GetItem(page_count - 2);
       int32_t at = caret;
       for (const std::unique_ptr<DocumentModel>& model : models) {
@@ -1687,7 +1753,7 @@ TEST(Relayout, KeysAtACaretAndRunsAddedBeforeALongParagraphLayOutAsAFreshLayout)
     ASSERT_TRUE(layout.Finished());
     ASSERT_EQ(layout.Pages().Count(), page_count);
     ExpectLayoutOfAFreshOne(layout, *models[1]);
-    if (testing::Test::HasFailure()) return;
+    if (::testing::Test::HasFailure()) return;
   }
 }
 
@@ -1800,13 +1866,18 @@ void WalkEditsInALongParagraph(uint32_t seed, int32_t steps) {
     }
     ASSERT_TRUE(layout.Finished());
     ExpectLayoutOfAFreshOne(layout, *models[1]);
-    if (testing::Test::HasFailure()) return;
+    if (::testing::Test::HasFailure()) return;
   }
   EXPECT_GE(far, steps / 8);
   EXPECT_GE(settled, far / 2) << far;
 }
 
 TEST(Relayout, EditsAtRandomPlacesInALongParagraphWithUndoAndRedoLayOutAsAFreshLayout) {
+  if (const testing::WalkRange range = WalkOfTheEnvironment(); range.first != 0) {
+    for (const uint32_t seed : range.Seeds())
+      WalkEditsInALongParagraph(seed, static_cast<int32_t>(range.steps));
+    return;
+  }
   for (const uint32_t seed : {5072u, 6072u}) WalkEditsInALongParagraph(seed, 30);
   // A long walk.
   WalkEditsInALongParagraph(7072u, 100);
@@ -1970,7 +2041,7 @@ TEST(Relayout, RightToLeftTextTypedIntoALongParagraphAndRunsSplitAndJoinedLayOut
       EXPECT_EQ(cache.GetItem(cache.Count() - 1), last);
     }
     ExpectLayoutOfAFreshOne(layout, *models[1]);
-    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(::testing::Test::HasFailure());
   }
 }
 
@@ -1980,8 +2051,9 @@ TEST(Relayout, RightToLeftTextTypedIntoALongParagraphAndRunsSplitAndJoinedLayOut
 // runs split and joined again, bold; each laid out from the row before the change. After each
 // step the layout equals a fresh layout of a second model edited alike; most steps in text
 // without right-to-left characters keep the boxes on both sides of the change.
-TEST(Relayout, ASeededWalkOfEditsWithRightToLeftTextInALongParagraphLaysOutAsAFreshLayout) {
-  std::mt19937 random(7208);
+void WalkASeededWalkOfEditsWithRightToLeftTextInALongParagraphLaysOutAsAFreshLayout(
+    uint32_t seed, uint32_t steps) {
+  std::mt19937 random(seed);
   const std::u16string text =
       Words(random, 12) + u"\r" + Words(random, 1000) + u"\r" + Words(random, 12);
   std::array<std::unique_ptr<DocumentModel>, 2> models{MakeLayoutModel(), MakeLayoutModel()};
@@ -2003,7 +2075,7 @@ TEST(Relayout, ASeededWalkOfEditsWithRightToLeftTextInALongParagraphLaysOutAsAFr
   int32_t right_to_left_length = 0;
   int32_t plain_steps = 0;
   int32_t kept_both_sides = 0;
-  for (int32_t step = 0; step < 60; ++step) {
+  for (int32_t step = 0; step < static_cast<int32_t>(steps); ++step) {
     SCOPED_TRACE(step);
     const Paragraph& paragraph = *story.Paragraphs()[1];
     const int32_t start = paragraph.LogPosition();
@@ -2072,10 +2144,21 @@ TEST(Relayout, ASeededWalkOfEditsWithRightToLeftTextInALongParagraphLaysOutAsAFr
         ++kept_both_sides;
     }
     ExpectLayoutOfAFreshOne(layout, *models[1]);
-    ASSERT_FALSE(HasFailure()) << "kind " << static_cast<int>(kind);
+    ASSERT_FALSE(::testing::Test::HasFailure()) << "kind " << static_cast<int>(kind);
   }
   EXPECT_GE(plain_steps, 30);
   EXPECT_GE(kept_both_sides, plain_steps * 3 / 4) << plain_steps;
+}
+
+TEST(Relayout, ASeededWalkOfEditsWithRightToLeftTextInALongParagraphLaysOutAsAFreshLayout) {
+  // QW_RANDOM_FIRST_SEED, QW_RANDOM_SEEDS and QW_RANDOM_STEPS walk other seeds or longer.
+  const testing::WalkRange range = testing::WalkFromEnvironment(7208, 1, 60);
+  for (const uint32_t seed : range.Seeds()) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    WalkASeededWalkOfEditsWithRightToLeftTextInALongParagraphLaysOutAsAFreshLayout(seed,
+                                                                                   range.steps);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
 }
 
 }  // namespace

@@ -336,6 +336,42 @@ TEST(PermissionUndo, UndoingAForbidKeepsTheOrderOfPermissionsThatShareAStart) {
   EXPECT_EQ(listed(), before);
 }
 
+// A deletion that brings an empty permission to the start of a longer one, and text typed there,
+// which goes into the empty one and moves the longer one's start past it: the collection stays
+// sorted by start and then end, and each undo gives back the order from before its step.
+TEST(PermissionUndo, PermissionsThatComeToShareAStartStaySortedThroughTypingAndUndo) {
+  auto owned = DocumentModel::Create();
+  PieceTable& story = *owned->MainPieceTable();
+  story.InsertText(0, u"0123456789abcdefghij");
+  story.Marks().ApplyDocumentPermission(4, 17, User(u"anna"));
+  story.Marks().ApplyDocumentPermission(12, 12, User(u"", u"Everyone"));
+  owned->History().Clear();
+  const auto listed = [&] {
+    std::u16string out;
+    for (int32_t i = 0; i < story.Marks().RangePermissions().Count(); ++i) {
+      const RangePermission& permission = *story.Marks().RangePermissions().GetItem(i);
+      out += permission.UserName() + permission.Group() + u"[" +
+             testing_dump::Number(permission.Start()) + u"," +
+             testing_dump::Number(permission.End()) + u"] ";
+    }
+    return out;
+  };
+  const std::u16string at_first = listed();
+  ASSERT_EQ(at_first, u"anna[4,17] Everyone[12,12] ");
+  story.DeleteContent(4, 8);
+  const std::u16string deleted = listed();
+  EXPECT_EQ(deleted, u"Everyone[4,4] anna[4,9] ");
+  story.InsertText(4, u"xy");
+  EXPECT_EQ(listed(), u"Everyone[4,6] anna[6,11] ");
+  owned->Undo();
+  EXPECT_EQ(listed(), deleted);
+  owned->Undo();
+  EXPECT_EQ(listed(), at_first);
+  owned->Redo();
+  owned->Redo();
+  EXPECT_EQ(listed(), u"Everyone[4,6] anna[6,11] ");
+}
+
 // Text typed where permissions meet goes to the one the user may edit.
 TEST_F(BookmarksTest, TypingAtPermissionJunctions) {
   struct Case {

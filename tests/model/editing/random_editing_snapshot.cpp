@@ -338,6 +338,13 @@ std::string RandomEditingDriver::Impl::CheckStory() const {
     if (std::u16string fault = IntervalFaults(*intervals); !fault.empty())
       return std::string(name) + ": " + Utf16ToUtf8(fault);
   }
+  // The permissions stay sorted by start and then end: the searches for the permissions a range
+  // meets rely on it, and an undo gives the order back only so.
+  const RangePermissionCollection& permissions = Story().Marks().RangePermissions();
+  for (int32_t i = 1; i < permissions.Count(); ++i) {
+    if (CompareDocumentIntervals(*permissions.GetItem(i - 1), *permissions.GetItem(i)) > 0)
+      return "permissions " + Number(i - 1) + " and " + Number(i) + " are out of order";
+  }
   if (FindStoryTables(Story())) {
     for (int32_t i = 0; i < TablesOf(Story()).Count(); ++i) {
       const Table& table = *TablesOf(Story()).GetTable(i);

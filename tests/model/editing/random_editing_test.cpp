@@ -65,13 +65,16 @@ TEST(RandomEditing, SeedsThatFoundFaultsPass) {
 
 // Seeds that found faults late in their walk, run to the step that found them: 2075 (step 205)
 // and 3340 (step 215) typed at the end of a header or footer just unlinked from the previous
-// section, and the typing extended the copied run inside the unlink's undo step.
+// section, and the typing extended the copied run inside the unlink's undo step; 6506 (step 237)
+// deleted up to an empty permission inside a longer one, which left both starting at one place in
+// the wrong order, typed there, which moved the longer one's start past the empty one's, and
+// undid a forbid, which gave the permissions back sorted and so in another order.
 TEST(RandomEditing, LateSeedsThatFoundFaultsPass) {
   struct Late {
     uint32_t seed;
     uint32_t steps;
   };
-  for (const Late late : {Late{2075, 205}, Late{3340, 215}}) {
+  for (const Late late : {Late{2075, 205}, Late{3340, 215}, Late{6506, 237}}) {
     SeededChoices choices(late.seed);
     RandomEditingDriver driver(choices);
     for (uint32_t step = 1; step <= late.steps; ++step) {

@@ -13,6 +13,7 @@
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/character_properties.h"
+#include "support/walk_environment.h"
 #include "view_test_support.h"
 
 namespace qw {
@@ -332,73 +333,83 @@ namespace {
 
 // Zoom, resize, scrolling, typing, hit tests and painting in a seeded random order while the
 // worker lays out: after every paint every shown page whose rows are laid out is finished, and
-// every hit test answers a page that is shown.
+// every hit test answers a page that is shown. QW_RANDOM_FIRST_SEED, QW_RANDOM_SEEDS and
+// QW_RANDOM_STEPS walk other seeds or longer; each seed walks on from where the one before left the
+// view, so a batch replays from its first seed.
 TEST_F(ViewTest, RandomWalkOverZoomScrollEditAndHitTests) {
   formatter_->Start();
   view_->Activate({0, 0, 800, 600});
   PieceTable& story = *Model().MainPieceTable();
-  uint32_t seed = 12345;
-  auto next = [&seed](uint32_t bound) {
-    seed = seed * 1103515245U + 12345U;
-    return (seed >> 8) % bound;
-  };
-  for (int step = 0; step < 120; ++step) {
-    switch (next(6)) {
-      case 0:
-        view_->SetZoomFactor(0.1F + static_cast<float>(next(400)) / 100.0F);
-        break;
-      case 1:
-        view_->OnResize({0, 0, static_cast<int32_t>(next(1500)), static_cast<int32_t>(next(1200))},
-                        false);
-        break;
-      case 2:
-        formatter_->WaitForPrimaryLayoutComplete();
-        view_->ScrollToPage(static_cast<int32_t>(next(static_cast<uint32_t>(view_->PageCount()))));
-        break;
-      case 3: {
-        // Typing as the control does it: suspended, the layout reset from the change, the
-        // formatter told, then the pages shown again.
-        view_->OnBeginDocumentUpdate();
-        const int32_t at =
-            static_cast<int32_t>(next(static_cast<uint32_t>(story.DocumentEndLogPosition())));
-        story.InsertText(at, u"typed ");
-        DocumentModelPosition from = DocumentModelPosition::FromLogPosition(&story, at);
-        if (IParagraphBoxCollection* boxes =
-                story.Paragraphs()[from.ParagraphIndex()]->BoxCollection())
-          boxes->InvalidateBoxes();
-        view_->FormattingController().ResetFrom(from, false);
-        formatter_->UpdateSecondaryPositions(from, from);
-        formatter_->NotifyDocumentChanged(from, from,
-                                          DocumentLayoutResetType::PrimaryLayoutFormPosition);
-        view_->ResetPages(PageGenerationStrategyType::RunningHeight);
-        view_->GeneratePages();
-        view_->OnEndDocumentUpdate();
-        break;
-      }
-      case 4: {
-        const Point point{static_cast<int32_t>(next(1500)), static_cast<int32_t>(next(1200))};
-        if (std::unique_ptr<BoxHitTestResult> hit =
-                view_->CalculateHitTest(point, DocumentLayoutDetailsLevel::Row)) {
-          view_->SuspendFormatting();
-          EXPECT_NE(view_->LookupPageViewInfoByPage(*hit->GetPageValue()), nullptr) << step;
-          view_->ResumeFormatting();
+  auto walk = [&](uint32_t seed, uint32_t steps) {
+    uint32_t state = seed;
+    auto next = [&state](uint32_t bound) {
+      state = state * 1103515245U + 12345U;
+      return (state >> 8) % bound;
+    };
+    for (uint32_t step = 0; step < steps; ++step) {
+      switch (next(6)) {
+        case 0:
+          view_->SetZoomFactor(0.1F + static_cast<float>(next(400)) / 100.0F);
+          break;
+        case 1:
+          view_->OnResize(
+              {0, 0, static_cast<int32_t>(next(1500)), static_cast<int32_t>(next(1200))}, false);
+          break;
+        case 2:
+          formatter_->WaitForPrimaryLayoutComplete();
+          view_->ScrollToPage(
+              static_cast<int32_t>(next(static_cast<uint32_t>(view_->PageCount()))));
+          break;
+        case 3: {
+          // Typing as the control does it: suspended, the layout reset from the change, the
+          // formatter told, then the pages shown again.
+          view_->OnBeginDocumentUpdate();
+          const int32_t at =
+              static_cast<int32_t>(next(static_cast<uint32_t>(story.DocumentEndLogPosition())));
+          story.InsertText(at, u"typed ");
+          DocumentModelPosition from = DocumentModelPosition::FromLogPosition(&story, at);
+          if (IParagraphBoxCollection* boxes =
+                  story.Paragraphs()[from.ParagraphIndex()]->BoxCollection())
+            boxes->InvalidateBoxes();
+          view_->FormattingController().ResetFrom(from, false);
+          formatter_->UpdateSecondaryPositions(from, from);
+          formatter_->NotifyDocumentChanged(from, from,
+                                            DocumentLayoutResetType::PrimaryLayoutFormPosition);
+          view_->ResetPages(PageGenerationStrategyType::RunningHeight);
+          view_->GeneratePages();
+          view_->OnEndDocumentUpdate();
+          break;
         }
-        break;
-      }
-      default:
-        Render();
-        view_->SuspendFormatting();
-        for (int32_t i = 0; i < view_->PageViewInfos().Count(); ++i) {
-          // A shown page that the worker is laying out again after an edit is finished later.
-          Page* page = view_->PageViewInfos().GetItem(i)->GetPage();
-          if (page->PrimaryFormattingComplete()) {
-            EXPECT_TRUE(page->SecondaryFormattingComplete()) << step;
+        case 4: {
+          const Point point{static_cast<int32_t>(next(1500)), static_cast<int32_t>(next(1200))};
+          if (std::unique_ptr<BoxHitTestResult> hit =
+                  view_->CalculateHitTest(point, DocumentLayoutDetailsLevel::Row)) {
+            view_->SuspendFormatting();
+            EXPECT_NE(view_->LookupPageViewInfoByPage(*hit->GetPageValue()), nullptr) << step;
+            view_->ResumeFormatting();
           }
+          break;
         }
-        view_->ResumeFormatting();
-        break;
+        default:
+          Render();
+          view_->SuspendFormatting();
+          for (int32_t i = 0; i < view_->PageViewInfos().Count(); ++i) {
+            // A shown page that the worker is laying out again after an edit is finished later.
+            Page* page = view_->PageViewInfos().GetItem(i)->GetPage();
+            if (page->PrimaryFormattingComplete()) {
+              EXPECT_TRUE(page->SecondaryFormattingComplete()) << step;
+            }
+          }
+          view_->ResumeFormatting();
+          break;
+      }
+      queue_.RunPending();
     }
-    queue_.RunPending();
+  };
+  const testing::WalkRange range = testing::WalkFromEnvironment(12345, 1, 120);
+  for (const uint32_t seed : range.Seeds()) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    walk(seed, range.steps);
   }
   formatter_->WaitForPrimaryLayoutComplete();
   Render();

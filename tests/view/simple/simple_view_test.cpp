@@ -26,6 +26,7 @@
 #include "model/document/section_collection.h"
 #include "model/formatting/document_settings.h"
 #include "platform/painting/recording_canvas.h"
+#include "support/walk_environment.h"
 
 namespace qw {
 namespace {
@@ -305,18 +306,14 @@ TEST_F(SimpleViewTest, EachPageIsPlacedOnceWhileTheWorkerLaysOut) {
 TEST_F(SimpleViewTest, RandomResizesZoomsAndWrapsKeepTheLayoutConsistent) {
   SetStoryText(Model(), Words(40) + u"\r" + Words(25) + u"\r" + Words(60));
   LayOut();
-  // QW_RANDOM_FIRST_SEED and QW_RANDOM_SEEDS widen the walk.
-  const char* first = std::getenv("QW_RANDOM_FIRST_SEED");
-  const char* count = std::getenv("QW_RANDOM_SEEDS");
-  const uint32_t first_seed =
-      first ? static_cast<uint32_t>(std::strtoul(first, nullptr, 10)) : 46128;
-  const uint32_t seeds = count ? static_cast<uint32_t>(std::strtoul(count, nullptr, 10)) : 1;
-  for (uint32_t seed = first_seed; seed < first_seed + seeds; ++seed) {
+  // QW_RANDOM_FIRST_SEED, QW_RANDOM_SEEDS and QW_RANDOM_STEPS widen the walk.
+  const testing::WalkRange range = testing::WalkFromEnvironment(46128, 1, 40);
+  for (const uint32_t seed : range.Seeds()) {
     view_->SetZoomFactor(1);
     view_->SetWordWrap(true);
     std::mt19937 random(seed);
     auto next = [&random](uint32_t bound) { return static_cast<int32_t>(random() % bound); };
-    for (int step = 0; step < 40; ++step) {
+    for (uint32_t step = 0; step < range.steps; ++step) {
       SCOPED_TRACE(::testing::Message() << "seed " << seed << " step " << step);
       switch (next(4)) {
         case 0:

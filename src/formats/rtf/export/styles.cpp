@@ -73,9 +73,18 @@ class TableStylePropertiesWriter : public PropertiesExporter {
     if (cell.UseBackgroundColor()) cell_words_.WriteCellBackgroundColor(cell.BackgroundColor());
     if (cell.UseForegroundColor()) cell_words_.WriteCellForegroundColor(cell.ForegroundColor());
     if (cell.UseShading()) cell_words_.WriteCellShading(cell.Shading());
+    // Only the borders the style sets: a style's cell formatting is made when something first
+    // reads it, and then holds the default borders without setting them.
+    const TableCellBorders& borders = cell.Borders();
+    const BorderInfo unset;
+    const auto side = [&unset](bool used, const BorderInfo& info) -> const BorderInfo& {
+      return used ? info : unset;
+    };
     cell_words_.WriteCellBasicBorders(
-        cell.Borders().TopBorder().Info(), cell.Borders().LeftBorder().Info(),
-        cell.Borders().BottomBorder().Info(), cell.Borders().RightBorder().Info());
+        side(borders.UseTopBorder(), borders.TopBorder().Info()),
+        side(borders.UseLeftBorder(), borders.LeftBorder().Info()),
+        side(borders.UseBottomBorder(), borders.BottomBorder().Info()),
+        side(borders.UseRightBorder(), borders.RightBorder().Info()));
     if (cell.UseFitText() && cell.FitText()) WriteBoolKeyword("\\clFitText", true);
     if (cell.UseNoWrap()) cell_words_.WriteCellNoWrap(cell.NoWrap());
     if (cell.UseHideCellMark() && cell.HideCellMark()) WriteBoolKeyword("\\clhidemark", true);

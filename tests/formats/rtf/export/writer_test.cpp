@@ -39,6 +39,7 @@
 #include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "model/tables/table_styles.h"
 #include "platform/images/picture.h"
 
 namespace qw::rtf {
@@ -440,6 +441,34 @@ TEST_F(RtfWriter, TableStylesWithTheirConditions) {
     return text.substr(start, end - start);
   };
   EXPECT_EQ(grid_group(Written(out)), grid_group(out));
+}
+
+// A table style's cell formatting is made when something first reads it (the layout, a drag's
+// preview): made so, it sets nothing, and the style is written as before; the borders a style
+// does set are written and come back.
+TEST_F(RtfWriter, ATableStyleWritesOnlyTheCellBordersItSets) {
+  const std::string rtf =
+      "{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\stylesheet{Normal;}"
+      "{\\*\\ts11\\tsrowd\\trbrdrt\\brdrs\\brdrw10 Plain;}"
+      "{\\*\\ts12\\tsrowd\\tsbrdrb\\brdrs\\brdrw10 Ruled;}}"
+      "\\trowd\\ts11\\cellx1000\\pard\\intbl a\\cell\\row\\pard\\par}";
+  std::unique_ptr<DocumentModel> model = Read(rtf);
+  const std::string before = Write(*model);
+  TableStyleCollection& styles = TableStylesOf(*model);
+  for (int32_t i = 0; i < styles.Count(); ++i) styles.GetItem(i)->TableCellProperties();
+  const std::string after = Write(*model);
+  EXPECT_EQ(after, before);
+  const auto group = [](const std::string& text, std::string_view name) {
+    const size_t end = text.find(std::string(" ") + std::string(name) + ";}");
+    const size_t start = text.rfind("{\\*\\ts", end);
+    return end == std::string::npos ? std::string() : text.substr(start, end - start);
+  };
+  EXPECT_EQ(group(after, "Plain").find("\\tsbrdr"), std::string::npos) << group(after, "Plain");
+  EXPECT_EQ(group(after, "Table Simple 1").find("\\tsbrdr"), std::string::npos) << after;
+  const std::string ruled = group(after, "Ruled");
+  EXPECT_NE(ruled.find("\\tsbrdrb\\brdrs"), std::string::npos) << ruled;
+  EXPECT_EQ(ruled.find("\\tsbrdrt"), std::string::npos) << ruled;
+  EXPECT_EQ(group(Written(after), "Ruled"), ruled);
 }
 
 // Floating tables, cell colours and shading, text-box margins, metafile copies, style lists.
