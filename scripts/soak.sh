@@ -20,6 +20,7 @@ walks=(
   "commands|tests/commands/editing/qw_commands_editing_tests|RandomCommandsWalk.UndoAndRedoGiveBackEveryStateExactly|300"
   "editing|tests/model/editing/qw_model_editing_tests|RandomEditing.UndoAndRedoGiveBackEveryStateExactly|300"
   "tables|tests/model/table_editing/qw_model_table_editing_tests|RandomTableEditing.EveryEditIsSoundAndUndoesExactly|200"
+  "header-footer|tests/commands/structure/qw_commands_structure_tests|HeaderFooterWalkTest.*|100"
   "drag-paste|tests/commands/clipboard/qw_commands_clipboard_tests|*DragAndPasteWalk*|300"
   "find-replace|tests/commands/search/qw_commands_search_tests|RandomFindReplace.*|200"
   "control-mouse|tests/control/window/qw_control_window_tests|ControlMouseWalkTest.*|200"
