@@ -118,7 +118,8 @@ const Scenario kClipboard[] = {
       },
       Offer("foo bar", QStringLiteral("UTF8_STRING")),
       [](WindowTest& test) { EXPECT_TRUE(RibbonEnabled(test, "bVlozit")); }, Keys("ctrl+v")},
-     [](WindowTest& test) { EXPECT_EQ(test.MainText(), u"a foo bar\n"); }},
+     // The sentence's first letter is capitalised as it is typed.
+     [](WindowTest& test) { EXPECT_EQ(test.MainText(), u"A foo bar\n"); }},
     {"TheRibbonsPasteButtonPastesAnotherProgramsText",
      "",
      {ClickPage(kPage), Offer("from xclip", QStringLiteral("UTF8_STRING")), Ribbon("bVlozit")},

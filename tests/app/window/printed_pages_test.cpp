@@ -52,7 +52,7 @@ const Scenario kPrintedPages[] = {
     {"TheExportedPdfIsTitledByTheDocument",
      "docx/pandoc-golden-tables.docx",
      {AnswerFileDialog([](WindowTest& test) { return test.TempFile("exported.pdf"); }),
-      Ribbon("bSouborUlozitjakoPDF"), Wait(500)},
+      RibbonMenuEntry("bSouborUlozitjakoPDF"), Wait(500)},
      [](WindowTest& test) {
        const std::string info =
            ToolOutput("pdfinfo", {QString::fromStdString(test.TempFile("exported.pdf").string())});

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -209,6 +210,13 @@ Step Keys(std::string chord) {
 }
 Step Ribbon(std::string item) {
   return [item = std::move(item)](WindowTest& test) { test.ClickRibbon(item); };
+}
+Step RibbonMenuEntry(std::string entry) {
+  return [entry = std::move(entry)](WindowTest& test) {
+    QAction* action = test.Window().RibbonBar().Item(QString::fromStdString(entry));
+    ASSERT_NE(action, nullptr) << "no ribbon menu entry " << entry;
+    action->trigger();
+  };
 }
 Step ClickPage(QPoint point, int clicks) {
   return [point, clicks](WindowTest& test) {

@@ -67,6 +67,8 @@ Step Type(std::string text);
 Step Keys(std::string chord);
 // Clicks the ribbon item of the name (its tab made current by a click on it first).
 Step Ribbon(std::string item);
+// Chooses an entry of a ribbon drop-down menu (its action triggered as the menu's click does).
+Step RibbonMenuEntry(std::string entry);
 // Clicks the page at a point of the editing control (pixels from its top left).
 Step ClickPage(QPoint point, int clicks = 1);
 // Answers the next modal dialog with the function, run while the dialog is shown.
