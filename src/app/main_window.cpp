@@ -622,11 +622,21 @@ void MainWindow::Guarded(const std::function<void()>& work) {
   try {
     work();
   } catch (const std::exception& error) {
-    ShowMessage(Utf8ToUtf16(error.what()));
+    ShowFailure(Utf8ToUtf16(error.what()));
   }
 }
 
 void MainWindow::ShowMessage(const std::u16string& text) { Prompts().ShowMessage(text); }
+
+void MainWindow::ShowFailure(const std::u16string& text) {
+  if (failure_shown_) {
+    ShowEventFailure(text);
+    return;
+  }
+  failure_shown_ = true;
+  const Finally shown([this] { failure_shown_ = false; });
+  ShowMessage(text);
+}
 
 void MainWindow::ShowEventFailure(const std::u16string& text) {
   if (std::find(waiting_failures_.begin(), waiting_failures_.end(), text) !=
@@ -638,8 +648,16 @@ void MainWindow::ShowEventFailure(const std::u16string& text) {
   QMetaObject::invokeMethod(
       this,
       [this, text] {
+        if (failure_shown_) {
+          // Asked again once the open box has closed.
+          QTimer::singleShot(100, this, [this, text] {
+            std::erase(waiting_failures_, text);
+            ShowEventFailure(text);
+          });
+          return;
+        }
         const Finally forget([this, &text] { std::erase(waiting_failures_, text); });
-        ShowMessage(text);
+        ShowFailure(text);
       },
       Qt::QueuedConnection);
 }

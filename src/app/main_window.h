@@ -224,6 +224,10 @@ class MainWindow final : public QMainWindow, private IActionTargetProvider, priv
   // A failure that left an event handler: shown from the event loop once the handler is done,
   // and once while the same failure repeats before its message is closed.
   void ShowEventFailure(const std::u16string& text);
+  // A failure's message, one box at a time: the box's own event loop runs the idle pass and the
+  // handlers, and a failure they meet meanwhile waits for it to close (a failure that repeats in
+  // every idle pass would otherwise open box in box until the stack overflowed).
+  void ShowFailure(const std::u16string& text);
   IWindowPrompts& Prompts();
   IDesktopOpener& Opener() const;
   LocalDateTime Now() const;
@@ -269,6 +273,7 @@ class MainWindow final : public QMainWindow, private IActionTargetProvider, priv
   std::unique_ptr<WindowDictionaries> dictionaries_;
   std::unique_ptr<EventFailureSinkScope> failure_sink_;
   std::vector<std::u16string> waiting_failures_;
+  bool failure_shown_ = false;
   // The usage report in flight; joined when the window goes (its time-outs bound the wait).
   std::thread usage_report_;
 };

@@ -24,7 +24,12 @@ class FakeEditingControl;
 // The window's message boxes answered: messages and questions recorded, the answer set.
 class RecordingPrompts final : public IWindowPrompts {
  public:
-  void ShowMessage(const std::u16string& text) override { messages.push_back(text); }
+  void ShowMessage(const std::u16string& text) override {
+    messages.push_back(text);
+    // A box's own event loop, while it is open.
+    if (while_shown) while_shown();
+  }
+  std::function<void()> while_shown;
   SaveQuestionAnswer AskYesNoCancel(const std::u16string& text) override {
     questions.push_back(text);
     return answer;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTabBar>
+#include <QTest>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -445,6 +446,31 @@ TEST_F(MainWindowTest, AFailureThatLeftAnEventHandlerIsShownOnceFromTheLoop) {
   window_.reset();
   fail();
   QApplication::processEvents();
+}
+
+// A failure met while another failure's box is open (the box's loop runs the idle pass, the paint
+// and the handlers) opens no box inside the box: it waits until the box is closed.
+TEST_F(MainWindowTest, AFailureRepeatingWhileItsBoxIsOpenOpensNoBoxInTheBox) {
+  Make();
+  control_->on_command["CreateEmptyDocumentCommand"] = [] { throw std::runtime_error("new"); };
+  window_->RunIdlePass();
+  prompts_.messages.clear();
+  int depth = 0;
+  int deepest = 0;
+  int boxes = 0;
+  prompts_.while_shown = [&] {
+    deepest = std::max(deepest, ++depth);
+    if (++boxes == 1) {
+      ReportEventFailure(std::make_exception_ptr(Exception(std::u16string(u"paint"))));
+      for (int turn = 0; turn < 10; ++turn) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    --depth;
+  };
+  window_->RunHandler("BSouborNovyClick");
+  QTest::qWait(300);
+  EXPECT_EQ(deepest, 1);
+  EXPECT_EQ(prompts_.messages, (std::vector<std::u16string>{u"new", u"paint"}));
+  prompts_.while_shown = nullptr;
 }
 
 TEST_F(MainWindowTest, ContextualTabsAndClearFormattingFollowTheSelection) {
