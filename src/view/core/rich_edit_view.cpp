@@ -1206,8 +1206,11 @@ void RichEditView::ValidateSelectionToVisibleText() {
   }
   PieceTable& piece_table = *AsPieceTable(model.ActivePieceTable());
   const VisibleTextFilterBase& filter = piece_table.NavigationVisibleTextFilter();
-  const int32_t start = selection.Start();
-  const int32_t end = selection.End();
+  // An undo that shortened the story may leave the selection past its new end: no run holds
+  // such a position.
+  const int32_t last = piece_table.DocumentEndLogPosition();
+  const int32_t start = std::clamp(selection.Start(), 0, last);
+  const int32_t end = std::clamp(selection.End(), 0, last);
   const DocumentModelPosition start_pos =
       DocumentModelPosition::FromLogPosition(&piece_table, start);
   const int32_t a = filter.IsRunVisible(start_pos.RunIndex())

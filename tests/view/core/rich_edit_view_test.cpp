@@ -262,6 +262,19 @@ TEST_F(ViewTest, AnEmptySelectionAfterHiddenTextMovesToTheNextVisiblePosition) {
   EXPECT_EQ(selection.End(), 9);
 }
 
+// An undo that shortened the story can leave the selection past its end, where no run is: it
+// ends at the story's end instead of raising.
+TEST_F(ViewTest, ASelectionPastTheStorysEndEndsAtTheEnd) {
+  PieceTable& story = *Model().MainPieceTable();
+  const int32_t last = story.DocumentEndLogPosition();
+  SimpleSelection& selection = Model().Selection();
+  selection.SetStart(last - 2);
+  selection.SetEnd(last + 40);
+  view_->ValidateSelectionToVisibleText();
+  EXPECT_EQ(selection.Start(), last - 2);
+  EXPECT_EQ(selection.End(), last);
+}
+
 TEST_F(ViewTest, WorkQueuedFromTheFormattingThreadIsDroppedOnceFormattingStopped) {
   view_->Activate({0, 0, 800, 600});
   formatter_->WaitForPrimaryLayoutComplete();
