@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <latch>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -149,30 +150,83 @@ TEST(ServiceManager, KeepsTheInterfaceIdentifiers) {
   EXPECT_EQ(IServiceCreatorCallback::kInterfaceId, "{0DC56176-9232-4147-A3C2-C25C1C632888}");
 }
 
-// A worker looking services up while the interface thread adds and removes others, and lazy
-// creators being replaced under concurrent lookups (the thread sanitizer build checks this).
-TEST(ServiceManager, LookupsRaceWithChangesSafely) {
+// One of the services the interface thread adds and removes below, numbered in order.
+class NumberedOther final : public IOther {
+ public:
+  NumberedOther(int number, std::atomic<int>& destroyed) : number_(number), destroyed_(destroyed) {}
+  ~NumberedOther() override { ++destroyed_; }
+  int Number() const { return number_; }
+
+ private:
+  int number_;
+  std::atomic<int>& destroyed_;
+};
+
+// Workers looking services up while the interface thread adds and removes another, and a lazy
+// creator replaced by its service under concurrent lookups (the thread sanitizer build checks
+// the locking). Every worker has made its first lookups before the first change, so lookups and
+// changes overlap however the threads are scheduled. Every lookup of the lazy service answers the
+// one service that stays registered, however many lookups ran its creator at once; a lookup of the
+// changing one answers a live service or none; and each removed service is freed once, when the
+// last lookup lets go of it.
+TEST(ServiceManager, LookupsDuringChangesAnswerTheRegisteredServices) {
+  constexpr int kReaders = 3;
+  constexpr int kChanges = 2000;
   ServiceManager manager;
-  manager.AddService<IGreeter>(
-      std::function<std::shared_ptr<IGreeter>()>([] { return std::make_shared<Greeter>(9); }));
+  std::atomic<int> created = 0;
+  manager.AddService<IGreeter>(std::function<std::shared_ptr<IGreeter>()>([&created] {
+    ++created;
+    return std::make_shared<Greeter>(9);
+  }));
+  std::atomic<int> destroyed = 0;
   std::atomic<bool> stop = false;
+  std::latch started(kReaders);
+  struct Seen {
+    std::shared_ptr<IGreeter> first_greeter;
+    int other_greeters = 0;
+    int missing_greeters = 0;
+    int bad_others = 0;
+  };
+  std::vector<Seen> seen(kReaders);
   std::vector<std::thread> readers;
-  std::atomic<int> seen = 0;
-  for (int i = 0; i < 3; ++i) {
-    readers.emplace_back([&] {
-      while (!stop) {
-        if (auto greeter = manager.GetService<IGreeter>()) seen += greeter->Id() == 9 ? 1 : 0;
-        (void)manager.GetService<IOther>();
-      }
+  for (int i = 0; i < kReaders; ++i) {
+    readers.emplace_back([&, &mine = seen[i]] {
+      auto look_up = [&] {
+        std::shared_ptr<IGreeter> greeter = manager.GetService<IGreeter>();
+        if (!greeter)
+          ++mine.missing_greeters;
+        else if (!mine.first_greeter)
+          mine.first_greeter = greeter;
+        else if (greeter != mine.first_greeter)
+          ++mine.other_greeters;
+        auto other = std::static_pointer_cast<NumberedOther>(manager.GetService<IOther>());
+        if (other && (other->Number() < 0 || other->Number() >= kChanges)) ++mine.bad_others;
+      };
+      look_up();
+      started.count_down();
+      while (!stop) look_up();
     });
   }
-  for (int i = 0; i < 2000; ++i) {
-    manager.AddService<IOther>(std::make_shared<Other>());
+  started.wait();
+  for (int i = 0; i < kChanges; ++i) {
+    manager.AddService<IOther>(std::make_shared<NumberedOther>(i, destroyed));
     manager.RemoveService<IOther>();
   }
   stop = true;
   for (std::thread& reader : readers) reader.join();
-  EXPECT_GT(seen.load(), 0);
+
+  const std::shared_ptr<IGreeter> registered = manager.GetService<IGreeter>();
+  ASSERT_NE(registered, nullptr);
+  EXPECT_EQ(registered->Id(), 9);
+  EXPECT_GE(created.load(), 1);
+  for (int i = 0; i < kReaders; ++i) {
+    EXPECT_EQ(seen[i].first_greeter, registered) << "reader " << i;
+    EXPECT_EQ(seen[i].missing_greeters, 0) << "reader " << i;
+    EXPECT_EQ(seen[i].other_greeters, 0) << "reader " << i;
+    EXPECT_EQ(seen[i].bad_others, 0) << "reader " << i;
+  }
+  EXPECT_EQ(destroyed.load(), kChanges);
+  EXPECT_FALSE(manager.ServiceExists<IOther>());
 }
 
 }  // namespace

@@ -111,8 +111,10 @@ TEST(LayoutWorker, LaysOutTheWholeDocumentAndAgainAfterAnEdit) {
   layout.Controller().ResetFrom(from, false);
   formatter.UpdateSecondaryPositions(from, from);
   formatter.NotifyDocumentChanged(from, from, DocumentLayoutResetType::PrimaryLayoutFormPosition);
-  formatter.EndDocumentUpdate();
+  // Asked while the worker is still suspended: once resumed, it may lay the rest out again before
+  // the interface thread looks.
   EXPECT_FALSE(formatter.PrimaryLayoutComplete());
+  formatter.EndDocumentUpdate();
 
   formatter.WaitForPrimaryLayoutComplete();
   EXPECT_TRUE(formatter.PrimaryLayoutComplete());
