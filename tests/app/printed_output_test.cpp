@@ -14,6 +14,7 @@
 #include "commands/core/command.h"
 #include "control/window/rich_edit_control.h"
 #include "formats/startup/document_engine_startup.h"
+#include "support/printed_list_marks.h"
 
 namespace qw {
 namespace {
@@ -94,14 +95,9 @@ TEST_F(PrintedOutputTest, PrintedListItemsShowTheirSymbolAndWingdingsBullets) {
   Pump();
   const QString printed =
       QString::fromStdString(Tool("pdftotext", {"-layout", PrintToFile("printed.pdf"), "-"}));
-  int32_t bullets = 0, squares = 0;
-  for (const QString& row : printed.split('\n')) {
-    const QString item = row.trimmed();
-    if (item.startsWith(QChar(0x2022)) || item.startsWith(QChar(0xB7))) ++bullets;
-    if (item.startsWith(QChar(0x25AA))) ++squares;
-  }
-  EXPECT_EQ(bullets, 4) << printed.toStdString();
-  EXPECT_EQ(squares, 1) << printed.toStdString();
+  const testing::PrintedListMarks marks = testing::CountPrintedListMarks(printed);
+  EXPECT_EQ(marks.bullets, 4) << printed.toStdString();
+  EXPECT_EQ(marks.squares, 1) << printed.toStdString();
 }
 
 // The outline of a text box the ribbon inserts: each long line of dark pixels on the exported page

@@ -13,6 +13,7 @@
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
+#include "support/printed_list_marks.h"
 #include "window_driver.h"
 
 namespace qw::testing {
@@ -97,14 +98,9 @@ const Scenario kPrintRibbon[] = {
        const QString printed = QString::fromStdString(ToolOutput(
            "pdftotext",
            {"-layout", QString::fromStdString(test.TempFile("printed.pdf").string()), "-"}));
-       int bullets = 0, squares = 0;
-       for (const QString& row : printed.split('\n')) {
-         const QString item = row.trimmed();
-         if (item.startsWith(QChar(0x2022)) || item.startsWith(QChar(0xB7))) ++bullets;
-         if (item.startsWith(QChar(0x25AA))) ++squares;
-       }
-       EXPECT_EQ(bullets, 4) << printed.toStdString();
-       EXPECT_EQ(squares, 1) << printed.toStdString();
+       const PrintedListMarks marks = CountPrintedListMarks(printed);
+       EXPECT_EQ(marks.bullets, 4) << printed.toStdString();
+       EXPECT_EQ(marks.squares, 1) << printed.toStdString();
      }},
 };
 
