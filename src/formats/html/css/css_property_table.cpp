@@ -166,12 +166,16 @@ void ImportWhiteSpace(CssProperties& properties, const Values& values) {
 
 // ---- colours ----
 
+// A value that is no colour we know ("inherit", "rgba(...)", "hsl(...)", a percentage) sets
+// nothing: the empty colour would show the text black, not in the colour around it.
 void ImportColorProperty(CssProperties& properties, const Values& values) {
-  properties.CssCharacterProperties().SetForeColor(CssParser::GetCssColor(values[0]));
+  const AlphaColor color = CssParser::GetCssColor(values[0]);
+  if (color != 0) properties.CssCharacterProperties().SetForeColor(color);
 }
 
 void ImportBackgroundColor(CssProperties& properties, const Values& values) {
   const AlphaColor color = CssParser::GetCssColor(values[0]);
+  if (color == 0) return;
   properties.CssCharacterProperties().SetBackColor(color);
   properties.CellProperties().SetBackgroundColor(color);
   properties.TableProperties().SetBackgroundColor(color);

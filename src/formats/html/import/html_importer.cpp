@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "base/code_page.h"
@@ -35,6 +36,7 @@
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
+#include "model/tables/table.h"
 #include "model/tables/table_cells_manager.h"
 
 namespace qw::html {
@@ -625,7 +627,7 @@ std::u16string HtmlImporter::ApplyEncoding(std::u16string_view text) const {
   for (size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<uint8_t>(text[i] & 0xFF);
   DecodedText decoded = DecodeCodePage(encoding_, bytes);
   if (decoded.supported && decoded.complete && !decoded.text.empty()) return decoded.text;
-  const int32_t detected = DetectTextEncoding(bytes);
+  const int32_t detected = DetectHtmlTextEncoding(bytes);
   if (detected != 0) {
     decoded = DecodeCodePage(detected, bytes);
     if (decoded.supported && !decoded.text.empty()) return decoded.text;
@@ -730,7 +732,16 @@ void HtmlImporter::AppendParagraph() {
   InsertParagraphKeepingNumbering();
 }
 
+void HtmlImporter::CountCell(const TableRow& row) {
+  CountTableCell();
+  if (row.CellCount() > kMaxRowCells)
+    throw RichEditException(u"A table row of the page holds more than " +
+                            Utf8ToUtf16(std::to_string(kMaxRowCells)) +
+                            u" cells, more than a document can open.");
+}
+
 void HtmlImporter::InsertParagraphKeepingNumbering() {
+  CountParagraph();
   qw::PieceTable& piece_table = PieceTable();
   const Paragraph& current = *piece_table.Paragraphs()[position_->ParagraphIndex()];
   const int32_t list = current.GetOwnNumberingListIndex();

@@ -26,6 +26,7 @@ class DocumentNumbering;
 class DocumentSettings;
 class SimpleDocumentModel;
 class WebSettings;
+class TableRow;
 class Field;
 class OfficeImage;
 class UriOfficeImage;
@@ -166,6 +167,10 @@ class HtmlImporter : public DocumentModelImporter {
   // non-breaking spaces a browser shows there.
   void AppendTabs(int32_t count);
   void AppendParagraph();
+  // Each table cell the page makes counts against the document's cell budget; a row of more
+  // than kMaxRowCells cells ends the read with a sentence that says so.
+  static constexpr int32_t kMaxRowCells = 4096;
+  void CountCell(const TableRow& row);
   void SetAppendObjectProperty();
   void RemoveTrailingLineBreak();
 

@@ -845,8 +845,11 @@ class FontTag final : public TagBase {
       return true;
     }
     if (name == u"COLOR") {
-      color_ = ParseColorValue(value);
-      use_color_ = true;
+      // A colour that does not parse leaves the one around the text.
+      if (const AlphaColor color = ParseColorValue(value); color != 0) {
+        color_ = color;
+        use_color_ = true;
+      }
       return true;
     }
     if (name == u"FACE") {

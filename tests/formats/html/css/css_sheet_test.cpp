@@ -289,11 +289,10 @@ TEST_F(CssSheetTest, KeywordHandlersAsTable) {
        }},
       // Colours.
       {u"color: RED", [&](auto& p) { return character(p).Info().fore_color == 0xFFFF0000; }},
-      {u"color: transparent",
-       [&](auto& p) {
-         return character(p).Options().GetValue(UsedCharacterFormattingOption::UseForeColor) &&
-                character(p).Info().fore_color == 0;
-       }},
+      // No colour sets nothing: the colour around stays.
+      {u"color: transparent", [](auto& p) { return p.IsDefaultProperties(); }},
+      {u"color: inherit; background-color: inherit",
+       [](auto& p) { return p.IsDefaultProperties(); }},
       {u"background: url(x.png) no-repeat red",
        [&](auto& p) {
          return character(p).Info().back_color == 0xFFFF0000 &&
