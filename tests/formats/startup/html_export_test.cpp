@@ -518,7 +518,7 @@ TEST_F(HtmlExport, NumberedParagraphsAsNestedLists) {
   }
 }
 
-TEST_F(HtmlExport, ListStartingDeepOpensEveryLevel) {
+TEST_F(HtmlExport, ListStartingDeepOpensEveryLevelInAnItemWithoutMarker) {
   auto model = ReadBack("<ol><li>a<li>b</ol>");
   PieceTable& story = *model->MainPieceTable();
   Paragraph& paragraph = *story.Paragraphs()[0];
@@ -526,15 +526,90 @@ TEST_F(HtmlExport, ListStartingDeepOpensEveryLevel) {
   story.Numbering().RemoveNumberingFromParagraph(paragraph);
   story.Numbering().AddNumberingListToParagraph(paragraph, list, 2);
   const std::string html = Compact(Inline(*model));
-  ExpectContains(
-      html, {"<ol style=\"margin-bottom:0;margin-top:0;\"><ol style=", "</li></ol></ol></ol>"});
-  // The next item, back at level 0, is in a list again.
+  ExpectContains(html, {"<ol style=\"margin-bottom:0;margin-top:0;\"><li "
+                        "style=\"list-style-type:none;\"><ol style=",
+                        "</li></ol></li></ol></li><li"});
+  // The next item, back at level 0, joins the outer list.
   auto back = ReadBack(html);
   const PieceTable& read = *back->MainPieceTable();
   ASSERT_EQ(read.Paragraphs().Count(), 2);
   EXPECT_TRUE(read.Paragraphs()[0]->IsInList());
   EXPECT_TRUE(read.Paragraphs()[1]->IsInList());
   EXPECT_EQ(read.Paragraphs()[1]->GetListLevelIndex(), 0);
+}
+
+size_t CountOf(const std::string& html, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = html.find(what); at != std::string::npos; at = html.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Lists as a browser and a validator want them: a list that nests goes inside an item (one
+// without a marker when the list starts deep), a paragraph without a number of its own stays
+// in the item it continues, and nothing but items stands in an ol or ul. Read back, the
+// paragraphs keep their numbers and their lists.
+TEST_F(HtmlExport, ListsNestInsideItemsAndContinuedParagraphsStayInTheirItem) {
+  const std::string lists =
+      "{\\*\\listtable{\\list\\listtemplateid1"
+      "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}"
+      "\\li720\\fi-360}{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01.;}"
+      "{\\levelnumbers\\'01;}\\li1440\\fi-360}{\\listlevel\\levelnfc2\\levelstartat1"
+      "{\\leveltext\\'02\\'02.;}{\\levelnumbers\\'01;}\\li2160\\fi-360}\\listid1}"
+      "{\\list\\listtemplateid2{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+      "{\\levelnumbers\\'01;}\\li720\\fi-360}{\\listlevel\\levelnfc0\\levelstartat1"
+      "{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}\\li1440\\fi-360}\\listid2}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}}";
+  const std::string item = "\\pard\\ls1\\li720\\fi-360 ";
+  struct Case {
+    std::string body;
+    std::vector<std::string> parts;
+    size_t lists;  // ol and ul elements
+  };
+  const std::vector<Case> cases = {
+      {item + "one\\par\\pard\\li720 more of one\\par" + item + "two\\par\\pard after\\par",
+       {">one</span><p", ">more of one</span></p></li><li", ">two</span></li></ol><p"},
+       1},
+      {"\\pard\\ls1\\ilvl2\\li2160\\fi-360 deep\\par" + item + "top\\par",
+       {"<li style=\"list-style-type:none;\"><ol", ">deep</span></li></ol></li></ol></li><li"},
+       3},
+      {item + "one\\par\\pard\\ls2\\ilvl1\\li1440\\fi-360 inner\\par" + item + "two\\par",
+       {">one</span><ol", ">inner</span></li></ol></li><li", ">two</span></li></ol>"},
+       2},
+      {item + "one\\par\\trowd\\cellx2000\\pard\\intbl x\\cell\\row\\pard after\\par",
+       {">one</span></li></ol><table", "</table><p"},
+       1},
+      {item + "one\\par\\trowd\\cellx2000\\pard\\intbl\\li720 x\\cell\\row" + item + "two\\par",
+       {"</table></li><li"},
+       1},
+  };
+  for (const Case& c : cases) {
+    auto model = Rtf(lists + c.body);
+    const std::string html = Compact(Inline(*model));
+    ExpectContains(html, c.parts);
+    EXPECT_EQ(CountOf(html, "<ol") + CountOf(html, "<ul"), c.lists) << html;
+    if (fs::exists("/usr/bin/tidy")) {
+      const fs::path path =
+          fs::temp_directory_path() / ("qw_html_lists_" + std::to_string(getpid()) + ".html");
+      std::ofstream(path, std::ios::binary) << html;
+      const testing::ToolResult tidy = testing::RunTool({"tidy", "-q", "-e", path.string()});
+      fs::remove(path);
+      for (const char* list_error : {"<li>", "<ol>", "<ul>"})
+        EXPECT_EQ(tidy.output.find(list_error), std::string::npos) << tidy.output << html;
+    }
+    auto back = ReadBack(html);
+    const PieceTable& one = *model->MainPieceTable();
+    const PieceTable& two = *back->MainPieceTable();
+    ASSERT_EQ(one.Paragraphs().Count(), two.Paragraphs().Count()) << html;
+    for (int32_t i = 0; i < one.Paragraphs().Count(); ++i) {
+      const Paragraph& a = *one.Paragraphs()[i];
+      const Paragraph& b = *two.Paragraphs()[i];
+      EXPECT_EQ(a.IsInList(), b.IsInList()) << html << " " << i;
+      if (a.IsInList() && b.IsInList()) {
+        EXPECT_EQ(Utf16ToUtf8(a.GetNumberingListText()), Utf16ToUtf8(b.GetNumberingListText()))
+            << html << " " << i;
+      }
+    }
+  }
 }
 
 TEST_F(HtmlExport, NumberTextOnRequest) {
@@ -573,12 +648,6 @@ TEST_F(HtmlExport, ListsComeBackThroughHtml) {
       EXPECT_EQ(a.GetNumberingListText(), b.GetNumberingListText()) << input << " " << i;
     }
   }
-}
-
-size_t CountOf(const std::string& html, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = html.find(what); at != std::string::npos; at = html.find(what, at + 1)) ++n;
-  return n;
 }
 
 TEST_F(HtmlExport, TablesAsTableElements) {

@@ -523,7 +523,9 @@ std::unique_ptr<NumberingListWebControl> HtmlExportHelper::CreateNumberingListCo
   // before) starts at the item's number: a fresh ol would count from the level's start.
   const bool goes_on = tag == HtmlTextWriterTag::Ol &&
                        counter != list.Levels()[level_index].ListLevelProperties().Start();
-  if (goes_on || ShouldAddNumberingListStartAttribute(paragraph, list))
+  // A ul has no numbers to start.
+  if (tag == HtmlTextWriterTag::Ol &&
+      (goes_on || ShouldAddNumberingListStartAttribute(paragraph, list)))
     control->SetAttribute(u"start", AsciiToUtf16(std::to_string(counter)));
   return control;
 }
@@ -561,7 +563,9 @@ std::unique_ptr<ListItemWebControl> HtmlExportHelper::CreateListLevelControl(
     SetCssClass(*item, CreateCssStyle(style, u';'));
   }
   const int32_t start = level.ListLevelProperties().Start();
-  if (start != 1 && counter == start)
+  const bool bulleted = NumberingListHelper::GetListType(list) == NumberingType::Bullet ||
+                        list.GetLevelType(paragraph.GetListLevelIndex()) == NumberingType::Bullet;
+  if (!bulleted && start != 1 && counter == start)
     item->SetAttribute(u"value", AsciiToUtf16(std::to_string(start)));
   return item;
 }

@@ -1098,7 +1098,19 @@ class NumberingListTagBase : public TagBase {
   void FunctionalTagProcess() override {
     PieceTable& piece_table = Importer().PieceTable();
     const int32_t index = Importer().Position().ParagraphIndex();
-    if (piece_table.Paragraphs()[index]->IsInList()) Importer().SetIsEmptyParagraph(false);
+    Paragraph& paragraph = *piece_table.Paragraphs()[index];
+    const Tag* element = Importer().CurrentTag();
+    if (element && element->ElementType() == HtmlElementType::OpenTag &&
+        Importer().IsEmptyListItem() && paragraph.IsInList() && paragraph.Length() <= 1) {
+      // A list that opens before any text of the item it nests in takes the item's paragraph:
+      // the item shows nothing of its own, and an empty numbered paragraph would stand for it.
+      piece_table.Numbering().RemoveParagraphFromList(index);
+      Importer().SetIsEmptyListItem(false);
+      Importer().SetIsEmptyParagraph(true);
+      ParagraphFunctionalProcess();
+      return;
+    }
+    if (paragraph.IsInList()) Importer().SetIsEmptyParagraph(false);
     ParagraphFunctionalProcess();
   }
   void AfterOpenTagProcess() override {
