@@ -63,6 +63,12 @@ TEST(HtmlListTags, NumberTextsOfOrderedLists) {
       {"<ol start=x><li>a<li value=-3>b<li value=q>c</ol>", {u"1.", u"2.", u"3."}},
       {"<ol start=-2><li>a</ol>", {u"1."}},
       {"<p>x</p><ol><li>a</ol><p>y</p>", {u"", u"1.", u""}},
+      // A list that opens before any text of its item takes the item's paragraph, and the item
+      // still counts; an item left empty otherwise keeps a paragraph of its own.
+      {"<ol><li><ol><li>a</ol><li>b</ol>", {u"1.", u"2."}},
+      {"<ol><li style='list-style-type:none'><ol><li><ol><li>a</ol></ol><li>b</ol>",
+       {u"1.", u"2."}},
+      {"<ol><li><li>b</ol>", {u"1.", u"2."}},
   };
   for (const auto& [input, labels] : cases) EXPECT_EQ(Labels(ReadHtml(input)), labels) << input;
 }
