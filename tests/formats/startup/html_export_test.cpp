@@ -39,6 +39,7 @@
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
+#include "platform/fonts/symbol_font_characters.h"
 #include "platform/metafile/metafile_rasterizer.h"
 #include "support/metafile_builder.h"
 #include "support/round_trip_support.h"
@@ -107,7 +108,8 @@ class HtmlExport : public ::testing::Test {
   }
 };
 
-// A story's text without field codes (the page writes results only).
+// A story's text without field codes (the page writes results only), a symbol font's codes as
+// the characters they show (as the page writes them).
 std::u16string StoryText(const PieceTable& story) {
   std::vector<bool> code(static_cast<size_t>(story.Runs().Count()), false);
   for (int32_t f = 0; f < story.Fields().Count(); ++f) {
@@ -117,7 +119,10 @@ std::u16string StoryText(const PieceTable& story) {
   }
   std::u16string text;
   for (int32_t r = 0; r < story.Runs().Count(); ++r)
-    if (!code[static_cast<size_t>(r)]) text += story.Run(r)->GetPlainText(story.TextBuffer());
+    if (!code[static_cast<size_t>(r)])
+      text +=
+          SymbolFontText(SymbolFontEncodingOf(story.Run(r)->MergedCharacterFormatting().font_name),
+                         story.Run(r)->GetPlainText(story.TextBuffer()));
   return text;
 }
 
@@ -610,6 +615,40 @@ TEST_F(HtmlExport, ListsNestInsideItemsAndContinuedParagraphsStayInTheirItem) {
       }
     }
   }
+}
+
+// What a browser needs to show the text as the document does: a symbol font's codes as the
+// characters they stand for, a right-to-left paragraph's direction (read back as well), and
+// no element without text (an empty sup the next write would drop).
+TEST_F(HtmlExport, SymbolCharactersDirectionsAndNoEmptyElements) {
+  struct Case {
+    std::string rtf;
+    std::vector<std::string> parts;
+    std::vector<std::string> lacks;
+  };
+  const std::vector<Case> cases = {
+      {"\\pard{\\f2 a\\u61623 ?\\'b7}\\par", {">&alpha;&bull;&bull;<"}, {"\xEF\x82\xB7"}},
+      {"\\pard{\\f3 \\u61672 ?}\\par", {">\xE2\x9E\x94<"}, {"\xEF\x83\xA8"}},
+      {"\\pard\\rtlpar abc\\par\\pard def\\par", {"dir=\"rtl\""}, {}},
+      {"\\pard P{\\super  }\\par", {">P</span><span", "<sup>"}, {"<sup></sup>"}},
+  };
+  for (const Case& c : cases) {
+    auto model = RtfText(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Calibri;}{\\f2\\fcharset2 Symbol;}"
+        "{\\f3 Wingdings;}}" +
+        c.rtf + "}");
+    const std::string html = Compact(Inline(*model));
+    ExpectContains(html, c.parts);
+    ExpectLacks(html, c.lacks);
+    auto back = ReadBack(html);
+    EXPECT_EQ(Compact(Inline(*back)), html);
+  }
+  auto back = ReadBack("<p dir=RTL>a</p><p dir=ltr>b</p><ol><li dir=rtl>c</ol>");
+  const PieceTable& story = *back->MainPieceTable();
+  ASSERT_EQ(story.Paragraphs().Count(), 3);
+  EXPECT_TRUE(story.Paragraphs()[0]->MergedParagraphFormatting().right_to_left);
+  EXPECT_FALSE(story.Paragraphs()[1]->MergedParagraphFormatting().right_to_left);
+  EXPECT_TRUE(story.Paragraphs()[2]->MergedParagraphFormatting().right_to_left);
 }
 
 TEST_F(HtmlExport, NumberTextOnRequest) {

@@ -29,6 +29,7 @@
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/tables/table.h"
+#include "platform/fonts/symbol_font_characters.h"
 
 namespace qw::html {
 namespace {
@@ -129,6 +130,8 @@ void ContentExporter::ExportDocument() {
 
 void ContentExporter::ExportTextCore(const ExporterTextProperties& properties,
                                      std::u16string_view text) {
+  // No text makes no element: an empty sup or span would be dropped by the next write.
+  if (text.empty()) return;
   WebControlBase& parent = Top();
   // The item's CSS, or a heading's defaults, would otherwise stand for what the text leaves out.
   const bool force = IsGenericWithTag(parent, HtmlTextWriterTag::Li) || &parent == list_heading_;
@@ -164,7 +167,12 @@ void ContentExporter::ExportRunText(const TextRunBase& run, std::u16string_view 
 }
 
 void ContentExporter::ExportTextRun(const TextRun& run) {
-  const std::u16string plain = run.GetPlainText(PieceTable().TextBuffer());
+  // A symbol font's codes are the characters it shows only in that font: a browser shows the
+  // codes themselves (U+F0B7, or a control character for a low one), so they are written as
+  // the characters they stand for.
+  const std::u16string plain =
+      SymbolFontText(SymbolFontEncodingOf(run.MergedCharacterFormatting().font_name),
+                     run.GetPlainText(PieceTable().TextBuffer()));
   // A tab written as a tab shows as a blank: the default marker writes Word's span instead.
   const std::u16string text =
       options_->TabMarker() != u"\t"

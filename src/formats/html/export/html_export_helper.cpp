@@ -452,6 +452,7 @@ std::unique_ptr<HtmlGenericControl> HtmlExportHelper::CreateParagraphControl(
     GetHtmlParagraphStyle(paragraph, list_nesting_level, parent_level_offset, style);
     SetCssClass(*control, CreateCssStyle(style, u';'));
   }
+  if (paragraph.MergedParagraphFormatting().right_to_left) control->SetAttribute(u"dir", u"rtl");
   return control;
 }
 
@@ -567,6 +568,7 @@ std::unique_ptr<ListItemWebControl> HtmlExportHelper::CreateListLevelControl(
                         list.GetLevelType(paragraph.GetListLevelIndex()) == NumberingType::Bullet;
   if (!bulleted && start != 1 && counter == start)
     item->SetAttribute(u"value", AsciiToUtf16(std::to_string(start)));
+  if (paragraph.MergedParagraphFormatting().right_to_left) item->SetAttribute(u"dir", u"rtl");
   return item;
 }
 

@@ -145,6 +145,19 @@ bool TagBase::ProcessAttribute(std::u16string_view name, const std::u16string& v
   return false;
 }
 
+bool TagBase::ReadDirection(std::u16string_view name, std::u16string_view value) {
+  if (name != u"DIR") return false;
+  const std::u16string direction = AsciiUpper(Trim(value));
+  if (direction == u"RTL") direction_ = Direction::RightToLeft;
+  if (direction == u"LTR") direction_ = Direction::LeftToRight;
+  return true;
+}
+
+void TagBase::ApplyDirection() {
+  if (direction_ == Direction::Unset) return;
+  importer_->Position().ParagraphFormatting().SetRightToLeft(direction_ == Direction::RightToLeft);
+}
+
 void TagBase::ProcessAttributes() {
   const Tag* element = importer_->CurrentTag();
   if (!element || element->NameId() == HtmlTagNameId::Unknown) return;
@@ -474,6 +487,7 @@ class ParagraphTagBase : public TagBase {
     ParagraphFormattingBase& formatting = Importer().Position().ParagraphFormatting();
     if (alignment_.used) formatting.SetAlignment(GetAlignmentValue());
     formatting.SetOutlineLevel(0);
+    ApplyDirection();
   }
   void FunctionalTagProcess() override {
     Importer().CreateEmptyBookmark(WrittenId());
@@ -488,6 +502,7 @@ class ParagraphTagBase : public TagBase {
       if (ReadParagraphAlignment(value, alignment)) alignment_.Set(alignment);
       return true;
     }
+    if (ReadDirection(name, value)) return true;
     return TagBase::ProcessAttribute(name, value);
   }
   int32_t DefaultSpacing() const { return Importer().UnitConverter().PointsToModelUnits(12); }
@@ -516,6 +531,7 @@ class ParagraphTag final : public ParagraphTagBase {
     if (alignment_.used) formatting.SetAlignment(alignment_.value);
     formatting.SetSpacingAfter(DefaultSpacing());
     formatting.SetSpacingBefore(DefaultSpacing());
+    ApplyDirection();
   }
   uint32_t ApplyCssProperties() override { return LineUpWithListItem(); }
   void FunctionalTagProcess() override {
@@ -572,6 +588,7 @@ class HeadingTag final : public ParagraphTagBase {
     if (formatting.Options().GetValue(O::UseSpacingBefore))
       formatting.SetSpacingBefore(DefaultSpacing());
     if (formatting.Options().GetValue(O::UseLeftIndent)) formatting.SetLeftIndent(0);
+    ApplyDirection();
   }
   uint32_t ApplyCssProperties() override { return LineUpWithListItem(); }
 
@@ -1293,6 +1310,7 @@ class LevelTag final : public NumberingListTagBase {
     position.ParagraphFormatting().SetSpacingAfter(0);
     position.ParagraphFormatting().SetSpacingBefore(0);
     position.ListLevelProperties() = position.ListLevelProperties().MergeWith(Own());
+    ApplyDirection();
   }
   uint32_t ApplyCssProperties() override {
     if (!Importer().DocumentModel().DocumentCapabilities().MultiLevelAllowed()) return 0;
@@ -1364,6 +1382,7 @@ class LevelTag final : public NumberingListTagBase {
       ReadListStart(value, Own());
       return true;
     }
+    if (ReadDirection(name, value)) return true;
     return TagBase::ProcessAttribute(name, value);
   }
   void ProcessAttributes() override {
