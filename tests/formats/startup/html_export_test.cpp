@@ -651,6 +651,63 @@ TEST_F(HtmlExport, SymbolCharactersDirectionsAndNoEmptyElements) {
   EXPECT_TRUE(story.Paragraphs()[2]->MergedParagraphFormatting().right_to_left);
 }
 
+// A number no list-style-type shows ("1.1", "a)", "1st") is the item's text for a browser,
+// and our reader makes the same number again from the pattern written beside it, without the
+// text; a number the list style shows keeps the style.
+TEST_F(HtmlExport, NumbersListStylesCannotShowAreWrittenAsTextAndReadBack) {
+  const auto list = [](const std::string& levels) {
+    return "{\\*\\listtable{\\list\\listtemplateid1" + levels +
+           "\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}";
+  };
+  const std::string outline = list(
+      "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'01\\'00;}{\\levelnumbers\\'01;}}"
+      "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'03\\'00.\\'01;}{\\levelnumbers"
+      "\\'01\\'03;}}");
+  const std::string items =
+      "\\pard\\ls1 one\\par\\pard\\ls1\\ilvl1 sub\\par"
+      "\\pard\\ls1\\ilvl1 sub\\par\\pard\\ls1 two\\par\\pard\\ls1\\ilvl1 sub\\par";
+  struct Case {
+    std::string rtf;
+    std::vector<std::u16string> labels;
+    std::vector<std::string> parts;
+  };
+  const std::vector<Case> cases = {
+      {outline + items, {u"1", u"1.1", u"1.2", u"2", u"2.1"}, {">1.1", ">2.1", ">2<"}},
+      {list("{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'00);}{\\levelnumbers"
+            "\\'01;}}") +
+           "\\pard\\ls1 a\\par\\pard\\ls1 b\\par",
+       {u"a)", u"b)"},
+       {">a)", ">b)"}},
+      {list("{\\listlevel\\levelnfc5\\levelstartat1{\\leveltext\\'01\\'00;}{\\levelnumbers"
+            "\\'01;}}") +
+           "\\pard\\ls1 a\\par\\pard\\ls1 b\\par",
+       {u"1st", u"2nd"},
+       {">1st", ">2nd"}},
+  };
+  for (const Case& c : cases) {
+    auto model = Rtf(c.rtf);
+    for (CssPropertiesExportType css :
+         {CssPropertiesExportType::Inline, CssPropertiesExportType::Style}) {
+      HtmlDocumentExporterOptions options;
+      options.SetCssPropertiesExportType(css);
+      const std::string html = Compact(SaveBytes(*model, options));
+      ExpectContains(html, c.parts);
+      ExpectContains(html, {"list-style-type:none"});
+      auto back = ReadBack(html);
+      const PieceTable& story = *back->MainPieceTable();
+      std::vector<std::u16string> labels;
+      for (int32_t i = 0; i < story.Paragraphs().Count(); ++i)
+        if (story.Paragraphs()[i]->IsInList())
+          labels.push_back(story.Paragraphs()[i]->GetNumberingListText());
+      EXPECT_EQ(labels, c.labels) << html;
+      EXPECT_EQ(MainText(*back), MainText(*model)) << html;
+    }
+  }
+  // Numbers a list style shows are left to it.
+  auto plain = ReadBack("<ol><li>a<ol type=a><li>b</ol></ol>");
+  ExpectLacks(Compact(Inline(*plain)), {"list-style-type:none", "--list-level"});
+}
+
 TEST_F(HtmlExport, NumberTextOnRequest) {
   auto model = ReadBack("<ol><li>a &amp; b</ol>");
   HtmlDocumentExporterOptions options;

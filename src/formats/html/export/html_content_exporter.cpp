@@ -286,6 +286,9 @@ void ContentExporter::ExportListParagraph(const Paragraph& paragraph) {
   PushControl(item);
   try {
     PushListHeading(paragraph);
+    const AbstractListLevel& level = list.Levels()[paragraph.GetListLevelIndex()];
+    if (!ListStyleShowsNumber(level, paragraph.GetListLevelIndex()))
+      ExportListLabel(paragraph, counters);
     ContinueHyperlink(paragraph);
     ExportParagraphContent(paragraph);
     // An item may hold blocks: its text boxes end it.
@@ -298,6 +301,22 @@ void ContentExporter::ExportListParagraph(const Paragraph& paragraph) {
     throw;
   }
   PopTo(size);
+}
+
+void ContentExporter::ExportListLabel(const Paragraph& paragraph,
+                                      const std::vector<int32_t>& counters) {
+  const std::u16string text =
+      paragraph.GetNumberingListText(counters) + paragraph.GetListLevelSeparator();
+  const std::u16string escaped = PreprocessHtmlContentText(text, u"\t");
+  if (escaped.empty()) return;
+  ExportTextCore(
+      ExporterTextProperties::FromFormatting(paragraph.GetNumerationCharacterProperties().Info()),
+      escaped);
+  // The label's span is the label alone: the text after it goes into a span of its own.
+  if (auto* span = dynamic_cast<HtmlGenericControl*>(last_created_text_control_))
+    span->Style().Add(kListLabelProperty, u"1");
+  last_created_text_control_ = nullptr;
+  last_exported_text_properties_.reset();
 }
 
 void ContentExporter::PushListHeading(const Paragraph& paragraph) {

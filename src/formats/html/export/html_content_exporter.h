@@ -102,6 +102,8 @@ class ContentExporter : public DocumentModelExporter {
   void ExportListParagraph(const Paragraph& paragraph);
   // Opens the heading element of a list paragraph with an outline level inside its item.
   void PushListHeading(const Paragraph& paragraph);
+  // The number text of an item whose number list-style-type cannot show, in a marked span.
+  void ExportListLabel(const Paragraph& paragraph, const std::vector<int32_t>& counters);
   // The lists above the paragraph's level opened or closed so that its item joins the right one.
   void PrepareNumberingListControls(const Paragraph& paragraph, const NumberingList& list,
                                     const std::vector<int32_t>& counters);

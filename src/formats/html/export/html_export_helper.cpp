@@ -472,6 +472,15 @@ std::u16string_view GetBulletType(std::u16string_view font_name,
   return !display_format.empty() && display_format[0] == u'o' ? u"circle" : u"disc";
 }
 
+bool ListStyleShowsNumber(const AbstractListLevel& level, int32_t level_index) {
+  const ListLevelProperties& properties = level.ListLevelProperties();
+  const NumberingFormat format = properties.Format();
+  if (format == NumberingFormat::Bullet) return true;
+  const std::u16string own = u"%" + AsciiToUtf16(std::to_string(level_index)) + u":s.";
+  const std::u16string_view type = GetHtmlListLevelType(level);
+  return properties.DisplayFormatString() == own && !type.empty() && type != u"disc";
+}
+
 std::u16string_view GetHtmlListLevelType(const AbstractListLevel& level) {
   const ListLevelProperties& properties = level.ListLevelProperties();
   const NumberingFormat format = properties.Format();
@@ -569,6 +578,15 @@ std::unique_ptr<ListItemWebControl> HtmlExportHelper::CreateListLevelControl(
   if (!bulleted && start != 1 && counter == start)
     item->SetAttribute(u"value", AsciiToUtf16(std::to_string(start)));
   if (paragraph.MergedParagraphFormatting().right_to_left) item->SetAttribute(u"dir", u"rtl");
+  // A number list-style-type cannot show is the item's own text: the item shows no marker,
+  // and says how the number is made for the reader.
+  if (!ListStyleShowsNumber(level, paragraph.GetListLevelIndex())) {
+    const ListLevelProperties& properties = level.ListLevelProperties();
+    item->Style().Add(u"list-style-type", u"none");
+    item->Style().Add(kListLevelTextProperty, QuoteFontFamily(properties.DisplayFormatString()));
+    item->Style().Add(kListLevelFormatProperty,
+                      AsciiToUtf16(std::to_string(static_cast<int>(properties.Format()))));
+  }
   return item;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "base/code_page.h"
 #include "base/exception.h"
@@ -729,11 +730,13 @@ class SpanTag final : public TagBase {
   // Word marks runs of spaces with "mso-spacerun": "yes" keeps them as plain spaces, any other
   // value as non-breaking ones.
   bool DecodeStringContent(std::u16string_view text, std::u16string& result) override {
-    if (holds_tabs_) {
+    const CssProperties* properties = StyleAttributeProperties();
+    // The number text our page writes for a number a browser cannot show: the item's level
+    // makes it again.
+    if (holds_tabs_ || (properties && properties->FindRawProperty(u"--list-label"))) {
       result.clear();
       return true;
     }
-    const CssProperties* properties = StyleAttributeProperties();
     const std::u16string* spacerun =
         properties ? properties->FindRawProperty(u"mso-spacerun") : nullptr;
     if (!spacerun) return false;
@@ -1410,9 +1413,13 @@ class LevelTag final : public NumberingListTagBase {
     ListLevel& current = LastAbstractList().Level(level_index);
     // Compared as values first: making a level touches every paragraph of the story, which an
     // item that changes nothing must not pay for.
+    ReadOwnNumber(level_index);
     ListLevelInfo wanted = current.ListLevelProperties().Info();
     if (properties.UseFormat()) wanted.format = properties.Format();
     if (properties.UseStart()) wanted.start = properties.Start();
+    if (own_format_) wanted.format = *own_format_;
+    // A pattern of our page's alone changes the level in place: it is the pattern of every item
+    // of the level, and a new list would count anew.
     if (wanted == current.ListLevelProperties().Info()) {
       SetDisplayFormat(current);
     } else {
@@ -1422,6 +1429,7 @@ class LevelTag final : public NumberingListTagBase {
       list_level.BeginInit();
       if (properties.UseFormat()) list_level.SetFormat(properties.Format());
       if (properties.UseStart()) list_level.SetStart(properties.Start());
+      if (own_format_) list_level.SetFormat(*own_format_);
       list_level.EndInit();
       // Paragraphs numbered earlier keep the definition they were numbered with.
       const int32_t list_count = Importer().Numbering().NumberingLists().Count();
@@ -1455,8 +1463,71 @@ class LevelTag final : public NumberingListTagBase {
     SetCharacterFont(level, u"Symbol");
     SetBulletDisplayFormat(level);
   }
+  // The pattern and format our page writes beside an item whose number it wrote as text
+  // ("%0:s.%1:s", a format's number): a pattern is taken when its placeholders name this level
+  // or outer ones only.
+  void ReadOwnNumber(int32_t level_index) {
+    own_display_.reset();
+    own_format_.reset();
+    const CssProperties* style = StyleAttributeProperties();
+    if (style == nullptr) return;
+    const std::u16string* text = style->FindRawProperty(u"--list-level-text");
+    const std::u16string* format = style->FindRawProperty(u"--list-level-format");
+    if (text == nullptr) return;
+    std::u16string pattern = UnquoteCssString(*text);
+    if (pattern.size() > 256) return;
+    for (size_t at = pattern.find(u'%'); at != std::u16string::npos;
+         at = pattern.find(u'%', at + 1)) {
+      if (at + 3 >= pattern.size() || pattern[at + 1] < u'0' || pattern[at + 1] > u'9' ||
+          pattern[at + 1] - u'0' > level_index || pattern.compare(at + 2, 2, u":s") != 0)
+        return;
+    }
+    own_display_ = std::move(pattern);
+    int32_t value = 0;
+    if (format != nullptr && ParseInt(Trim(*format), value) && value >= 0 &&
+        value < kNumberingFormatCount)
+      own_format_ = static_cast<NumberingFormat>(value);
+  }
+  static std::u16string UnquoteCssString(std::u16string_view text) {
+    std::u16string trimmed = Trim(text);
+    // The quotes, where the parser left them, and then the escapes.
+    if (trimmed.size() >= 2 && (trimmed.front() == u'\'' || trimmed.front() == u'"') &&
+        trimmed.back() == trimmed.front())
+      trimmed = trimmed.substr(1, trimmed.size() - 2);
+    trimmed = u" " + trimmed + u" ";
+    std::u16string result;
+    for (size_t i = 1; i + 1 < trimmed.size(); ++i) {
+      if (trimmed[i] != u'\\' || i + 2 >= trimmed.size()) {
+        result += trimmed[i];
+        continue;
+      }
+      // An escape: a hexadecimal code and one blank after it, or the character itself.
+      const auto hex = [](char16_t c) -> int {
+        if (c >= u'0' && c <= u'9') return c - u'0';
+        if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+        if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+        return -1;
+      };
+      size_t end = i + 1;
+      uint32_t code = 0;
+      while (end + 1 < trimmed.size() && end < i + 7 && hex(trimmed[end]) >= 0)
+        code = code * 16 + static_cast<uint32_t>(hex(trimmed[end++]));
+      if (end == i + 1) {
+        result += trimmed[++i];
+        continue;
+      }
+      if (code > 0 && code < 0xD800) result += static_cast<char16_t>(code);
+      if (end + 1 < trimmed.size() && trimmed[end] == u' ') ++end;
+      i = end - 1;
+    }
+    return result;
+  }
   void SetLevelDisplayFormat(ListLevel& level) const {
     HtmlInputPosition& position = Importer().Position();
+    if (own_display_) {
+      SetDisplayFormatString(level, *own_display_);
+      return;
+    }
     if (position.ListLevelProperties().Format() == NumberingFormat::Bullet) {
       SetCharacterFont(level, position.ListLevelProperties().BulletFontName());
       SetBulletDisplayFormat(level);
@@ -1488,6 +1559,9 @@ class LevelTag final : public NumberingListTagBase {
       display = u"\u00A7";
     SetDisplayFormatString(level, display);
   }
+
+  std::optional<std::u16string> own_display_;
+  std::optional<NumberingFormat> own_format_;
 };
 
 // dl, dt and dd carry attributes and CSS only: they end no paragraph.

@@ -496,8 +496,12 @@ TEST_F(CssSheetTest, BoxAndBorderHandlersAsTable) {
 
 // The hundred and three names, and the tab count of Word's tab spans, which the reader takes back
 // as tabs.
-TEST(CssPropertyTable, HoldsTheHundredAndThreeNamesAndTheTabCount) {
-  EXPECT_EQ(CssParser::PropertyNames().size(), 104u);
+// Beside the hundred and three names, the three properties our page says list numbers with.
+TEST(CssPropertyTable, HoldsTheHundredAndSixNamesAndTheTabCount) {
+  EXPECT_EQ(CssParser::PropertyNames().size(), 107u);
+  for (std::u16string_view name : {u"--list-level-text", u"--list-level-format", u"--list-label"})
+    EXPECT_EQ(
+        std::count(CssParser::PropertyNames().begin(), CssParser::PropertyNames().end(), name), 1);
   EXPECT_EQ(std::count(CssParser::PropertyNames().begin(), CssParser::PropertyNames().end(),
                        std::u16string_view(u"mso-tab-count")),
             1);

@@ -73,6 +73,39 @@ TEST(HtmlListTags, NumberTextsOfOrderedLists) {
   for (const auto& [input, labels] : cases) EXPECT_EQ(Labels(ReadHtml(input)), labels) << input;
 }
 
+// Our page writes a number no list-style-type shows as the item's text, in a marked span, and
+// the level's pattern and format beside it: the number comes back from the pattern, the span's
+// text goes. A pattern naming a deeper level, or a format out of range, is not taken.
+TEST(HtmlListTags, NumbersOurPageWroteAsTextComeBackFromTheirPattern) {
+  const auto item = [](const std::string& style, const std::string& label) {
+    return "<li style=\"list-style-type:none;" + style + "\"><span style=\"--list-label:1\">" +
+           label + "</span>x";
+  };
+  struct Case {
+    std::string html;
+    std::vector<std::u16string> labels;
+  };
+  const std::vector<Case> cases = {
+      {"<ol>" + item("--list-level-text:'%0:s)';--list-level-format:0", "1)") +
+           item("--list-level-text:'%0:s)';--list-level-format:0", "2)") + "</ol>",
+       {u"1)", u"2)"}},
+      {"<ol>" + item("--list-level-text:'(%0:s\\27 '", "(a'") + "</ol>", {u"(1'"}},
+      {"<ol>" +
+           item("--list-level-text:'%0:s';--list-level-format:" +
+                    std::to_string(static_cast<int>(NumberingFormat::LowerLetter)),
+                "a") +
+           "</ol>",
+       {u"a"}},
+      {"<ol>" + item("--list-level-text:'%1:s.';--list-level-format:999", "?") + "</ol>", {u"1."}},
+      {"<ol>" + item("--list-level-text:'%0:x'", "?") + "</ol>", {u"1."}},
+  };
+  for (const Case& c : cases) {
+    const HtmlRead read = ReadHtml(c.html);
+    EXPECT_EQ(Labels(read), c.labels) << c.html;
+    EXPECT_EQ(read.text, c.labels.size() == 1 ? u"x" : u"x|x") << c.html;
+  }
+}
+
 TEST(HtmlListTags, NestedListsUseTheNextLevelOfTheSameList) {
   const HtmlRead read = ReadHtml("<ol><li>a<ol><li>b<li>c</ol><li>d</ol>");
   EXPECT_EQ(read.text, u"a|b|c|d");
