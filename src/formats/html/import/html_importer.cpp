@@ -205,6 +205,7 @@ void HtmlImporter::ReadHtmlElements(HtmlElementList& elements, HtmlCharReader& r
       if (body.close_tag) elements.push_back(std::move(body.close_tag));
       continue;
     }
+    if (tag) CountRowCellsEarly(*tag);
     elements.push_back(std::move(element));
   }
   if (style_open && !style_text.empty()) {
@@ -732,12 +733,34 @@ void HtmlImporter::AppendParagraph() {
   InsertParagraphKeepingNumbering();
 }
 
+void HtmlImporter::CountRowCellsEarly(const Tag& tag) {
+  // The cells of one row, counted as the page is read: a row past the limit is refused before
+  // the whole page is held as elements. Nested tables restart the count, so it never counts
+  // more than a row holds.
+  const HtmlTagNameId id = tag.NameId();
+  const HtmlElementType type = tag.ElementType();
+  if (id == HtmlTagNameId::Table) {
+    if (type == HtmlElementType::OpenTag) ++early_table_depth_;
+    if (type == HtmlElementType::CloseTag && early_table_depth_ > 0) --early_table_depth_;
+    early_row_cells_ = 0;
+  } else if (id == HtmlTagNameId::TR && type == HtmlElementType::OpenTag) {
+    early_row_cells_ = 0;
+  } else if ((id == HtmlTagNameId::TD || id == HtmlTagNameId::TH) &&
+             type != HtmlElementType::CloseTag && early_table_depth_ > 0 &&
+             ++early_row_cells_ > kMaxRowCells) {
+    ThrowTooManyRowCells();
+  }
+}
+
+void HtmlImporter::ThrowTooManyRowCells() {
+  throw RichEditException(u"A table row of the page holds more than " +
+                          Utf8ToUtf16(std::to_string(kMaxRowCells)) +
+                          u" cells, more than a document can open.");
+}
+
 void HtmlImporter::CountCell(const TableRow& row) {
   CountTableCell();
-  if (row.CellCount() > kMaxRowCells)
-    throw RichEditException(u"A table row of the page holds more than " +
-                            Utf8ToUtf16(std::to_string(kMaxRowCells)) +
-                            u" cells, more than a document can open.");
+  if (row.CellCount() > kMaxRowCells) ThrowTooManyRowCells();
 }
 
 void HtmlImporter::InsertParagraphKeepingNumbering() {

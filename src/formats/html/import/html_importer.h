@@ -171,6 +171,9 @@ class HtmlImporter : public DocumentModelImporter {
   // than kMaxRowCells cells ends the read with a sentence that says so.
   static constexpr int32_t kMaxRowCells = 4096;
   void CountCell(const TableRow& row);
+  // The same limit counted on the tags as they are read.
+  void CountRowCellsEarly(const Tag& tag);
+  [[noreturn]] static void ThrowTooManyRowCells();
   void SetAppendObjectProperty();
   void RemoveTrailingLineBreak();
 
@@ -258,6 +261,8 @@ class HtmlImporter : public DocumentModelImporter {
   bool is_empty_paragraph_ = true;
   bool is_empty_line_ = false;
   bool is_empty_list_item_ = false;
+  int32_t early_table_depth_ = 0;
+  int32_t early_row_cells_ = 0;
   std::vector<int32_t> used_numbering_lists_;
   bool can_insert_space_ = true;
   bool use_raw_content_ = false;

@@ -255,6 +255,12 @@ TEST(HtmlImporter, PagesBeyondTheBudgetsAreRefusedWithTheReason) {
       u"The document holds more than 3 table cells, more than a document can open.";
   std::string wide_row = "<table><tr>";
   for (int32_t i = 0; i <= HtmlImporter::kMaxRowCells; ++i) wide_row += "<td>x";
+  // A full row whose last cell holds a table of its own, and cells outside any table.
+  std::string full_row = "<table><tr>";
+  for (int32_t i = 1; i < HtmlImporter::kMaxRowCells; ++i) full_row += "<td>x";
+  full_row += "<td><table><tr><td>a<td>b</table></table>";
+  std::string stray_cells = "<p>";
+  for (int32_t i = 0; i <= HtmlImporter::kMaxRowCells; ++i) stray_cells += "<td>x";
   const std::u16string wide =
       u"A table row of the page holds more than 4096 cells, more than a "
       u"document can open.";
@@ -272,6 +278,8 @@ TEST(HtmlImporter, PagesBeyondTheBudgetsAreRefusedWithTheReason) {
       {"<table><tr><td>a<td>b</tr><tr><td>c<td>d</table>", 100, 3, cells},
       {"<table><tr><td><table><tr><td>a<td>b</table><td>c</table>", 100, 3, cells},
       {wide_row, 1'000'000, 1'000'000, wide},
+      {full_row, 1'000'000, 1'000'000, u""},
+      {stray_cells, 1'000'000, 1'000'000, u""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ErrorWithBudgets(c.html, c.paragraphs, c.cells), c.error) << c.html.substr(0, 60);
