@@ -3,6 +3,8 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "base/text_encoding.h"
 
@@ -40,8 +42,33 @@ HtmlElementPtr HtmlParser::ParseNext(HtmlCharReader& reader) {
   comment_text_.clear();
   if (reader.AtEnd()) return nullptr;
   if (IsReceivedElement(reader)) return element_;
-  // The input ended inside an element: what was read is text.
-  return CreateContentElement();
+  switch (state_) {
+    case State::ReadComment: {
+      // A comment the input ends in is a comment still, as in a browser: its text never shows.
+      std::u16string_view text = comment_text_;
+      if (text.starts_with(u"--")) text.remove_prefix(2);
+      element_ = std::make_shared<Comment>(std::u16string(text));
+      element_->SetRawText(std::move(raw_text_));
+      raw_text_.clear();
+      return element_;
+    }
+    case State::ReadTagName:
+    case State::ReadEmptyTag:
+    case State::ReadAttributeName:
+    case State::WaitAttributeName:
+    case State::WaitAttrNameOrEqualSymbol:
+    case State::WaitAttributeValue:
+    case State::ReadAttributeValue:
+    case State::ReadValueInQuotes:
+    case State::ReadValueInApostrophe:
+      // A tag the input cuts short (an attribute value never closed) is markup, not text: a
+      // browser shows none of it.
+      raw_text_.clear();
+      return nullptr;
+    default:
+      // The input ended in text, or on a "<" that begins no tag: what was read is text.
+      return CreateContentElement();
+  }
 }
 
 void HtmlParser::Consume(HtmlCharReader& reader) {
@@ -356,6 +383,22 @@ HtmlParser::ScriptBody HtmlParser::ParseNextScript(HtmlCharReader& reader) {
   return result;
 }
 
-int32_t HtmlParser::DetectEncoding() const { return DetectTextEncoding(DetectionBuffer()); }
+int32_t DetectHtmlTextEncoding(std::span<const uint8_t> bytes) {
+  // The markup was read one byte per character, so the page is in no two- or four-byte encoding:
+  // NUL bytes in it are stray bytes, which would make the detection guess UTF-16.
+  std::vector<uint8_t> without_nul;
+  if (std::find(bytes.begin(), bytes.end(), 0) != bytes.end()) {
+    without_nul.reserve(bytes.size());
+    std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(without_nul),
+                 [](uint8_t b) { return b != 0; });
+    bytes = without_nul;
+  }
+  const int32_t code_page = DetectTextEncoding(bytes);
+  const bool wide = code_page == kCodePageUtf16LE || code_page == kCodePageUtf16BE ||
+                    code_page == kCodePageUtf32LE || code_page == kCodePageUtf32BE;
+  return wide ? 0 : code_page;
+}
+
+int32_t HtmlParser::DetectEncoding() const { return DetectHtmlTextEncoding(DetectionBuffer()); }
 
 }  // namespace qw::html
