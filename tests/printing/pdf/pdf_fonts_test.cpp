@@ -293,6 +293,51 @@ TEST(PDFFonts, OpenTypeFontsAreCidKeyedCffSubsets) {
   }
 }
 
+// Whatever kind of program fontconfig hands out for a family a document names (a Type 1 program
+// for "Arial Narrow", OpenType with CFF outlines, TrueType), its text prints and reads back as
+// written, from a subset of the kind the file says it is.
+TEST(PDFFonts, EveryKindOfFaceFontconfigGivesPrintsItsText) {
+  ExpectUrwFonts();
+  if (HasFatalFailure()) return;
+  struct Case {
+    std::u16string family;
+    bool sfnt;
+    std::string type;
+  };
+  const Case cases[] = {
+      {u"Arial Narrow", false, "CID Type 0C"},
+      {u"Nimbus Roman", true, "CID Type 0C"},
+      {u"Arial", true, "CID TrueType"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.family));
+    const auto face = ResolveFontFace({c.family, kDefaultCharset, {}});
+    ASSERT_NE(face, nullptr);
+    ASSERT_EQ(face->HasSfntProgram(), c.sfnt) << "fontconfig gives another kind of program";
+    FontTestFile f(/*use_cid_fonts=*/true, /*embed_fonts=*/false);
+    f.Lines(f.Font(c.family), {kLatin, kCzech});
+    f.Lines(f.Font(c.family, {FontStyle::Bold}), {u"Bold (ends) here."});
+    const auto path = f.Save();
+    ExpectValidPdf(path);
+    EXPECT_EQ(TextOf(path),
+              Utf8(kLatin) + "\n" + Utf8(kCzech) + "\n\n\f" + "Bold (ends) here.\n\n\f");
+    const auto rows = FontsOf(path);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const FontRow& row : rows) {
+      EXPECT_EQ(row.type, c.type) << row.name;
+      EXPECT_EQ(row.emb, "yes") << row.name;
+      EXPECT_EQ(row.sub, "yes") << row.name;
+      EXPECT_EQ(row.uni, "yes") << row.name;
+    }
+    // A few dozen glyphs: far less than the two programs.
+    const auto bold = ResolveFontFace({c.family, kDefaultCharset, {FontStyle::Bold}});
+    ASSERT_NE(bold, nullptr);
+    EXPECT_LT(std::filesystem::file_size(path),
+              (face->FontProgram().size() + bold->FontProgram().size()) / 2);
+    ExpectReadersQuiet(path, f.dir);
+  }
+}
+
 // Without CID fonts, a face with CFF outlines is a simple Type 1 font over its bare CFF program,
 // whose encoding names the face's own glyphs.
 TEST(PDFFonts, SimpleFontsWithCffOutlinesEmbedTheirCffProgram) {
