@@ -33,6 +33,34 @@ TEST(PrintedCopy, FooterPageNumbersOfTheCopyAreTheirResults) {
         << pages[i];
 }
 
+// Page fields in a text box of a footer count as the footer's own do, page by page: the box's
+// story was not among the document's stories, so its fields kept the values stored in the file.
+TEST(PrintedCopy, PageFieldsInFooterTextBoxesCountEachPage) {
+  pdf::testing::TempDir dir;
+  const auto file = dir.File("box-numbers.rtf");
+  const std::string footer =
+      R"({\footer \pard {\shp{\*\shpinst\shpleft0\shptop0\shpright6000\shpbottom600)"
+      R"(\shpbxcolumn\shpbypara\shpwr3{\sp{\sn shapeType}{\sv 202}}{\shptxt \pard Box page )"
+      R"({\field{\*\fldinst PAGE}{\fldrslt 7}} of {\field{\*\fldinst NUMPAGES}{\fldrslt 7}} )"
+      R"(in {\field{\*\fldinst SECTIONPAGES}{\fldrslt 7}}\par}}}\par})";
+  std::ofstream(file) << R"({\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}})" << footer
+                      << R"(\pard one\page two\page three\sect\sectd)" << footer
+                      << R"(\pard four\page five\par})";
+  const char* words[] = {"one", "two", "three", "four", "five"};
+  const int section_pages[] = {3, 3, 3, 2, 2};
+  for (bool copy : {false, true}) {
+    SCOPED_TRACE(copy ? "copy" : "document");
+    const std::vector<std::string> pages = PrintedPages(file, copy, dir);
+    ASSERT_EQ(pages.size(), 5u);
+    for (size_t i = 0; i < pages.size(); ++i) {
+      const std::string box =
+          "Box page " + std::to_string(i + 1) + " of 5 in " + std::to_string(section_pages[i]);
+      EXPECT_NE(pages[i].find(box), std::string::npos) << pages[i];
+      EXPECT_NE(pages[i].find(words[i]), std::string::npos) << pages[i];
+    }
+  }
+}
+
 // A story's last paragraph in the copy is the copy's own: it printed in the copy's default style,
 // so a one-paragraph footer lost its style's tab stops and font, and notes and text boxes their
 // text's size and spacing (the 118 pages of a file with 182 notes printed as 123). The copy's
