@@ -142,19 +142,11 @@ std::map<std::string, int> ManifestCounts(const std::string& what) {
   return counts;
 }
 
-// Every story of the document, the text boxes' stories (which the model's list leaves out) after
-// the stories their anchors lie in.
+// Every story of the document, the stories of the text boxes anchored in each after it.
 std::vector<PieceTable*> StoriesWithTextBoxes(DocumentModel& model) {
   std::vector<PieceTable*> stories;
   for (CustomPieceTable* story : model.GetPieceTables(false))
     stories.push_back(static_cast<PieceTable*>(story));
-  for (size_t s = 0; s < stories.size(); ++s) {
-    const RunCollection& runs = stories[s]->Runs();
-    for (int32_t i = 0; i < runs.Count(); ++i)
-      if (const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(runs[i]);
-          anchor && anchor->Content().TextBox())
-        stories.push_back(const_cast<PieceTable*>(&anchor->Content().TextBox()->PieceTable()));
-  }
   return stories;
 }
 
