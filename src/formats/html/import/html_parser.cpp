@@ -42,33 +42,8 @@ HtmlElementPtr HtmlParser::ParseNext(HtmlCharReader& reader) {
   comment_text_.clear();
   if (reader.AtEnd()) return nullptr;
   if (IsReceivedElement(reader)) return element_;
-  switch (state_) {
-    case State::ReadComment: {
-      // A comment the input ends in is a comment still, as in a browser: its text never shows.
-      std::u16string_view text = comment_text_;
-      if (text.starts_with(u"--")) text.remove_prefix(2);
-      element_ = std::make_shared<Comment>(std::u16string(text));
-      element_->SetRawText(std::move(raw_text_));
-      raw_text_.clear();
-      return element_;
-    }
-    case State::ReadTagName:
-    case State::ReadEmptyTag:
-    case State::ReadAttributeName:
-    case State::WaitAttributeName:
-    case State::WaitAttrNameOrEqualSymbol:
-    case State::WaitAttributeValue:
-    case State::ReadAttributeValue:
-    case State::ReadValueInQuotes:
-    case State::ReadValueInApostrophe:
-      // A tag the input cuts short (an attribute value never closed) is markup, not text: a
-      // browser shows none of it.
-      raw_text_.clear();
-      return nullptr;
-    default:
-      // The input ended in text, or on a "<" that begins no tag: what was read is text.
-      return CreateContentElement();
-  }
+  // The input ended inside an element: what was read is text.
+  return CreateContentElement();
 }
 
 void HtmlParser::Consume(HtmlCharReader& reader) {
