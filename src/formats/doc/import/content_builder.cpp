@@ -178,8 +178,88 @@ void DocContentBuilder::AddTextRunBorder(int64_t offset) {
   text_run_borders_.push_back({static_cast<int32_t>(offset), {TextRunStartReason::TextRunMark}});
 }
 
+void DocContentBuilder::AlignFormattingWithPieces() {
+  formatting_shifts_.clear();
+  const std::vector<int32_t> borders = fkp_helper_->GetParagraphBorders();
+  const int32_t piece_count = piece_table_.PcdCount();
+  if (borders.size() < 2 || piece_count == 0) return;
+  // Where each paragraph, section and cell mark of the text ends, piece by piece.
+  struct MarkEnd {
+    int32_t piece;
+    int64_t offset;
+  };
+  std::vector<MarkEnd> marks;
+  const std::span<const uint8_t> data = main_reader_.Data();
+  for (int32_t i = 0; i < piece_count; ++i) {
+    const bool wide = piece_table_.GetEncoding(i) == PieceEncoding::Utf16LittleEndian;
+    const int64_t width = wide ? 2 : 1;
+    const int64_t start = piece_table_.GetOffset(i);
+    const int64_t end = start + piece_table_.GetLength(i);
+    if (start < 0 || end < start || std::cmp_greater(end, data.size())) return;
+    for (int64_t at = start; at + width <= end; at += width) {
+      const auto k = static_cast<size_t>(at);
+      const char16_t c = wide ? static_cast<char16_t>(data[k] | data[k + 1] << 8) : data[k];
+      if (c == kParagraphMark || c == kCellMark || c == kSectionMark)
+        marks.push_back({i, at + width});
+    }
+  }
+  // The pages end one paragraph at each mark, in the order of the text: the k-th paragraph the
+  // pages hold ends at the k-th mark. Anything else is no shift this reader can tell.
+  if (marks.size() != borders.size() - 1) return;
+  std::vector<std::optional<int64_t>> shifts(static_cast<size_t>(piece_count));
+  for (size_t k = 0; k < marks.size(); ++k) {
+    std::optional<int64_t>& shift = shifts[static_cast<size_t>(marks[k].piece)];
+    const int64_t found = int64_t{borders[k + 1]} - marks[k].offset;
+    if (shift && *shift != found) return;
+    shift = found;
+  }
+  // A piece without a mark belongs to the paragraph that a later piece ends.
+  std::optional<int64_t> following;
+  for (auto piece = shifts.rbegin(); piece != shifts.rend(); ++piece) {
+    if (*piece)
+      following = *piece;
+    else
+      *piece = following;
+  }
+  std::optional<int64_t> preceding;
+  for (std::optional<int64_t>& shift : shifts) {
+    if (shift)
+      preceding = shift;
+    else
+      shift = preceding;
+  }
+  if (std::all_of(shifts.begin(), shifts.end(),
+                  [](const std::optional<int64_t>& shift) { return shift.value_or(0) == 0; }))
+    return;
+  formatting_shifts_.reserve(shifts.size());
+  for (const std::optional<int64_t>& shift : shifts)
+    formatting_shifts_.push_back(shift.value_or(0));
+}
+
+int32_t DocContentBuilder::FormattingOffset(int32_t piece_index, int32_t offset) const {
+  if (formatting_shifts_.empty()) return offset;
+  const int64_t shifted = int64_t{offset} + formatting_shifts_[static_cast<size_t>(piece_index)];
+  return static_cast<int32_t>(std::clamp<int64_t>(shifted, INT32_MIN, INT32_MAX));
+}
+
 void DocContentBuilder::CalculateTextRunBorders() {
   text_run_borders_ = fkp_helper_->GetTextRunBorders();
+  AlignFormattingWithPieces();
+  if (!formatting_shifts_.empty()) {
+    // The borders the pages give, moved to where the text of their piece lies.
+    std::vector<TextRunBorder> moved;
+    moved.reserve(text_run_borders_.size());
+    for (int32_t i = 0; i < piece_table_.PcdCount(); ++i) {
+      const int64_t shift = formatting_shifts_[static_cast<size_t>(i)];
+      const int64_t start = int64_t{piece_table_.GetOffset(i)} + shift;
+      const int64_t end = start + piece_table_.GetLength(i);
+      for (const TextRunBorder& border : text_run_borders_) {
+        if (border.offset >= start && border.offset <= end)
+          moved.push_back({static_cast<int32_t>(border.offset - shift), border.reason});
+      }
+    }
+    text_run_borders_ = std::move(moved);
+  }
   const std::vector<int32_t>& positions = piece_table_.CharacterPositions();
   for (int32_t i = 0; i < piece_table_.PcdCount(); ++i) {
     const int64_t start = piece_table_.GetOffset(i);
@@ -240,13 +320,14 @@ void DocContentBuilder::ProcessPieceDescriptor(int32_t piece_index) {
 }
 
 void DocContentBuilder::ProcessTextRunBorder(int32_t piece_index, size_t current, size_t next) {
+  const int32_t formatting_offset =
+      FormattingOffset(piece_index, text_run_borders_[current].offset);
   PropertyContainer& container =
-      fkp_helper_->UpdateCharacterProperties(text_run_borders_[current].offset, factory_);
+      fkp_helper_->UpdateCharacterProperties(formatting_offset, factory_);
   DocObjectInfo info = GetDocObjectInfo(piece_index, current, next);
   if (!(container.is_deleted && ignore_deleted_text_)) {
     ProcessObjectInfo(info, container);
-    GetBorderDocObjects(text_run_borders_[next].reason, text_run_borders_[current].offset, info,
-                        container);
+    GetBorderDocObjects(text_run_borders_[next].reason, formatting_offset, info, container);
   }
   iterator_->UpdateState();
 }

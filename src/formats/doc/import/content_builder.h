@@ -94,6 +94,11 @@ class DocContentBuilder {
   void CheckFileInfo() const;
   void GetTableStreamInformation();
   void CalculateTextRunBorders();
+  // The shift, piece by piece, from where the text lies in the stream to where the formatting
+  // pages address it; empty when the pages address the text where it lies.
+  void AlignFormattingWithPieces();
+  // The stream offset the formatting pages give `offset` of the piece's text.
+  int32_t FormattingOffset(int32_t piece_index, int32_t offset) const;
   void AddTextRunBorder(int64_t offset);
   void ReadTextStream();
   void ProcessPieceDescriptor(int32_t piece_index);
@@ -155,6 +160,7 @@ class DocContentBuilder {
   FileShapeAddressTable main_shape_addresses_;
   FileShapeAddressTable header_shape_addresses_;
   std::vector<TextRunBorder> text_run_borders_;
+  std::vector<int64_t> formatting_shifts_;
 };
 
 }  // namespace qw::doc

@@ -232,7 +232,7 @@ TEST_F(DocModifiers, TableDepthAndShading) {
   EXPECT_NE(both->paragraph_info->formatting_info.back_color, 0xFF000000u);
 }
 
-TEST_F(DocModifiers, GroupsInTheDataStream) {
+TEST_F(DocModifiers, GroupsInTheDataStreamStandForWhatFollowsThem) {
   // At offset 4: a group of the alignment "right" that names itself again.
   Bytes data = {0, 0, 0, 0};
   const Bytes group = Concat({Modifier(0x2403, {2}), Modifier(0x6645, {4, 0, 0, 0})});
@@ -246,9 +246,21 @@ TEST_F(DocModifiers, GroupsInTheDataStream) {
   EXPECT_EQ(looping->data_stream_group_depth, 0);
   // An offset past the stream reads nothing.
   EXPECT_FALSE(Read(Modifier(0x6645, {0xFF, 0, 0, 0}), &reader)->paragraph_info);
-  // The walk ends after the table group: the alignment behind it is not read.
-  auto table = Read(Concat({Modifier(0x646B, {0xFF, 0, 0, 0}), Modifier(0x2403, {1})}), &reader);
-  EXPECT_FALSE(table->paragraph_info);
+  // A table group the stream holds stands for what follows it, which is not read; a reference to
+  // nothing leaves what follows as the only properties there are, and they are read.
+  const Bytes center = Modifier(0x2403, {1});
+  auto table = Read(Concat({Modifier(0x646B, {4, 0, 0, 0}), center}), &reader);
+  ASSERT_TRUE(table->paragraph_info);
+  EXPECT_EQ(table->paragraph_info->formatting_info.alignment, ParagraphAlignment::Right);
+  for (const uint8_t nowhere : {0, 0xFF}) {
+    auto empty = Read(Concat({Modifier(0x646B, {nowhere, 0, 0, 0}), center}), &reader);
+    ASSERT_TRUE(empty->paragraph_info) << int{nowhere};
+    EXPECT_EQ(empty->paragraph_info->formatting_info.alignment, ParagraphAlignment::Center);
+  }
+  EXPECT_EQ(Read(Concat({Modifier(0x646B, {4, 0, 0, 0}), center}))
+                ->paragraph_info->formatting_info.alignment,
+            ParagraphAlignment::Center)
+      << "no Data stream";
 }
 
 TEST_F(DocModifiers, FramePositions) {
