@@ -379,7 +379,9 @@ TEST(DocCommentTables, SizesAndInitials) {
   // All sizes 0: one value is still read at the reference table's offset, no comment comes.
   const Bytes four = {1, 0, 0, 0};
   ByteReader empty(four);
-  EXPECT_EQ(DocCommentsInfoTable::FromStream(empty, 0, 0).Count(), 0u);
+  // Sizes from a damaged file, down to the least there is, give no comment either.
+  for (const int32_t size : {0, -1, INT32_MIN})
+    EXPECT_EQ(DocCommentsInfoTable::FromStream(empty, 0, size).Count(), 0u) << size;
 
   // Three comments without ranges (tag -1), the first with 12 initials.
   Bytes t;
