@@ -416,6 +416,34 @@ TEST_F(DocSmallFilesImport, DamagedFilesKeepWhatCanBeReadAndRefuseWhatCannot) {
   }
 }
 
+// A Word 2003 XML document named as a Word 97-2003 one is refused with what it is; other bytes
+// that are no compound file are refused as such.
+TEST_F(DocSmallFilesImport, AWord2003XmlDocumentIsRefusedAsOne) {
+  const std::u16string xml = Str(StringId::RichEditExceptionWord2003XmlDocument);
+  const std::u16string not_ole = Str(StringId::RichEditExceptionInvalidOleDocument);
+  const std::pair<std::string, std::u16string> cases[] = {
+      {"<?xml version=\"1.0\"?>\n<?mso-application progid=\"Word.Document\"?>\n<w:wordDocument/>",
+       xml},
+      {"\xEF\xBB\xBF  <?xml version=\"1.0\" encoding=\"UTF-8\"?><w:wordDocument "
+       "xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\"></w:wordDocument>",
+       xml},
+      {"<?xml version=\"1.0\"?><html><body>w:wordDocument is not the root</body></html>", not_ole},
+      {"plain text <w:wordDocument", not_ole},
+  };
+  for (const auto& [bytes, error] : cases) {
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    MemoryStream stream(bytes);
+    std::u16string message;
+    try {
+      LoadDocument(*model, stream, RichEditDocumentFormat::Doc, u"");
+    } catch (const Exception& e) {
+      message = e.Message();
+    }
+    EXPECT_EQ(message, error) << bytes;
+  }
+}
+
 // The modifiers a piece's descriptor names apply to all its text and its paragraphs, over the
 // formatting pages'.
 TEST_F(DocSmallFilesImport, APieceFormatsItsTextWithItsModifiers) {
