@@ -515,7 +515,11 @@ void DocContentBuilder::ProcessSpecialCharacter(char16_t character, DocObjectInf
       }
       break;
     case kInlinePicture:
-      AddInlinePictures(one, container);
+      if (container.character_info && container.character_info->binary_data) {
+        AddFieldData(one, container);
+      } else {
+        AddInlinePictures(one, container);
+      }
       break;
     // Other special characters have no object.
     default:
@@ -566,6 +570,22 @@ void DocContentBuilder::ReadDrawings() {
     art_content_.reset();
     damaged_drawings_ = true;
   }
+}
+
+void DocContentBuilder::AddFieldData(const DocObjectInfo& info,
+                                     const PropertyContainer& container) {
+  DocFieldsIterator* fields = iterator_->FieldIterator();
+  if (!fields || fields->GetCurrentFieldType() != FieldType::FormDropdown) return;
+  // A drop-down keeps its chosen entry in its data, not in the text: the entry becomes the
+  // field's result, in the formatting of the paragraph's style.
+  const std::optional<std::u16string> entry =
+      ReadDropDownResult(streams_.data, container.data_stream_offset);
+  if (!entry) return;
+  PropertyContainer* plain =
+      own_containers_.emplace_back(factory_.CreatePropertyContainer({})).get();
+  Add(DocObjectFactory::CreateDocObject(DocObjectType::FieldSeparator, info, plain));
+  if (!entry->empty())
+    Add(DocObjectFactory::CreateDocObject(DocObjectType::TextRun, {info.position, *entry}, plain));
 }
 
 void DocContentBuilder::AddInlinePictures(const DocObjectInfo& info, PropertyContainer& container) {

@@ -138,6 +138,9 @@ class DocContentBuilder {
   void Add(std::unique_ptr<DocObject> object);
   void ReadDrawings();
   void AddInlinePictures(const DocObjectInfo& info, PropertyContainer& container);
+  // The result a form field keeps in its data rather than in the text: a drop-down's chosen
+  // entry, after a separator the field lacks.
+  void AddFieldData(const DocObjectInfo& info, const PropertyContainer& container);
   // In a SHAPE field's result a drawn picture (0x08) is followed by an inline stand-in (0x01) for
   // programs that do not read drawings; the stand-in brings no image of its own. The picture the
   // anchor right before `info` made is taken out of the story and its image returned, so that
@@ -181,6 +184,8 @@ class DocContentBuilder {
   FileShapeAddressTable header_shape_addresses_;
   std::vector<TextRunBorder> text_run_borders_;
   std::vector<int64_t> formatting_shifts_;
+  // Containers the builder made for objects of its own.
+  std::vector<std::unique_ptr<PropertyContainer>> own_containers_;
   bool damaged_drawings_ = false;
   bool damaged_paragraph_formatting_ = false;
 };

@@ -16,6 +16,7 @@ constexpr uint8_t kFormulaFieldType = 34;
 constexpr uint8_t kRefFieldType = 3;
 constexpr uint8_t kNoteRefFieldType = 72;
 constexpr uint8_t kHyperlinkFieldType = 88;
+constexpr uint8_t kFormDropdownFieldType = 83;
 constexpr int32_t kDescriptorSize = 2;
 constexpr uint16_t kHyperlinkHeaderSize = 68;
 // Display and frame names are short; a count beyond this is a damaged record.
@@ -178,6 +179,8 @@ FieldType DocFieldBeginDescriptor::CalcFieldType() const {
       return FieldType::NoteRef;
     case kHyperlinkFieldType:
       return FieldType::Hyperlink;
+    case kFormDropdownFieldType:
+      return FieldType::FormDropdown;
     default:
       return FieldType::None;
   }
@@ -207,6 +210,45 @@ std::unique_ptr<IDocFieldDescriptor> ReadFieldDescriptor(ByteReader& reader) {
     default:
       ThrowInvalidDocFile();
   }
+}
+
+std::optional<std::u16string> ReadDropDownResult(std::span<const uint8_t> data, int32_t offset) {
+  constexpr size_t kHeaderSize = 0x44;
+  constexpr uint16_t kDropDown = 2;
+  constexpr uint16_t kDefaultEntry = 25;
+  if (offset < 0 || static_cast<size_t>(offset) > data.size()) return std::nullopt;
+  ByteReader reader(data.subspan(static_cast<size_t>(offset)));
+  (void)reader.U32();
+  if (reader.U16() != kHeaderSize || !reader.Skip(kHeaderSize - 6)) return std::nullopt;
+  (void)reader.U32();
+  const uint16_t bits = reader.U16();
+  if ((bits & 0x3) != kDropDown) return std::nullopt;
+  const uint16_t chosen = (bits >> 2) & 0x1F;
+  reader.Skip(4);
+  // A text: its length, its characters and a closing 0.
+  const auto skip_text = [&reader] {
+    const size_t length = reader.U16();
+    return reader.Skip(2 * length + 2);
+  };
+  if (!skip_text()) return std::nullopt;
+  const uint16_t default_entry = reader.U16();
+  for (int i = 0; i < 5; ++i)
+    if (!skip_text()) return std::nullopt;
+  (void)reader.U16();
+  const uint16_t count = reader.U16();
+  const uint16_t extra = reader.U16();
+  const uint16_t index = chosen == kDefaultEntry ? default_entry : chosen;
+  for (uint16_t i = 0; i < count && !reader.Failed(); ++i) {
+    const size_t length = reader.U16();
+    if (!reader.Has(2 * length)) return std::nullopt;
+    if (i == index) {
+      std::u16string entry;
+      for (size_t k = 0; k < length; ++k) entry.push_back(reader.U16());
+      return entry;
+    }
+    reader.Skip(2 * length + extra);
+  }
+  return std::nullopt;
 }
 
 DocFieldTable DocFieldTable::FromStream(ByteReader& reader, int32_t offset, int32_t size) {

@@ -135,6 +135,21 @@ TEST_F(DocCorpus, FormattingPagesAddressingThePiecesElsewhereStillFormatTheirPar
   EXPECT_EQ(ours, reference);
 }
 
+// The drop-down form fields of lo-poi-Bug54849.doc keep their chosen entries in their data, and
+// show them as the DOCX and RTF twins do, each after the paragraph before it.
+TEST_F(DocCorpus, DropDownFormFieldsShowTheirChosenEntries) {
+  std::unique_ptr<DocumentModel> model;
+  ASSERT_NO_THROW(model = Load(kCorpus / "doc/lo-poi-Bug54849.doc"));
+  const std::u16string text = PlainText(*model);
+  size_t at = 0;
+  for (const std::u16string_view word :
+       {u"Blahdeblah4", u"Watermelon", u"Blahdeblah5", u"Dirt", u"Blahdeblah"}) {
+    const size_t found = text.find(word, at);
+    ASSERT_NE(found, std::u16string::npos) << Utf16ToUtf8(word);
+    at = found + word.size();
+  }
+}
+
 // The tables LibreOffice sees in each doc/ file that the MANIFEST gives its view of ("LO sees",
 // counted after saving as DOCX; none when it names no tables).
 std::map<std::string, int> ManifestCounts(const std::string& what) {

@@ -127,9 +127,9 @@ const char* const kTableOfContentsEnd =
     "the paragraph after the table of contents: in the DOC file the field ends in a Normal "
     "paragraph, in the RTF file in one more \"Contents 1\" paragraph";
 const char* const kDropDown =
-    "LibreOffice writes a drop-down form field into the DOC file as a FORMDROPDOWN field without "
-    "a result (its entries are in the field's form data) and into the RTF file as the text of its "
-    "chosen entry";
+    "LibreOffice writes a drop-down form field into the DOC file as a FORMDROPDOWN field whose "
+    "result, the chosen entry, lies in the field's form data, and into the RTF file as the text of "
+    "that entry alone";
 const char* const kNoteMark =
     "a note's own reference mark: the DOC file gives it superscript 10 pt; the RTF file writes "
     "\\chftn before the note's \\pard\\plain, inheriting the enclosing group's \\super, but the "
@@ -207,7 +207,7 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
          kFormTextMark},
         Property("^note 0:   t \" ", "FontName", kNoteFont)},
        {{"^- (story )?section 0 (header|footer) 0", kFirstAndEvenStories},
-        {"^- main:   t \"\\x13 FORMDROPDOWN \\x15\\r\\n\"", kDropDown},
+        {"^- main:   t \"\\x13 FORMDROPDOWN \\x15(Watermelon|Dirt)\\r\\n\"", kDropDown},
         {"^\\+ main:   t \"(Watermelon|Dirt)\\r\\n\"", kDropDown},
         {"^[-+] note 0:   t \"#\" ", kNoteMark}}},
       {"lo-poi-bug57031.doc",

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "base/byte_reader.h"
@@ -235,6 +237,56 @@ TEST(DocRangePermissionTables, UsersByIdAndIdsByName) {
                         {kEditorsUserId, {u"cy", u"di"}},
                         {kOwnersUserId, {}}};
   for (const Case& row : cases) EXPECT_EQ(read.GetUsersById(row.id), row.users) << row.id;
+}
+
+// Form field data of a drop-down: the 68-byte header, the kind with the chosen entry, the texts
+// (empty: a length and a closing 0), the default entry, then the entries.
+Bytes DropDownData(uint16_t kind, uint16_t chosen, uint16_t default_entry,
+                   const std::vector<std::u16string>& entries) {
+  Bytes data;
+  Put32(data, 0);
+  Put16(data, 0x44);
+  data.resize(68, 0);
+  Put32(data, 0xFFFFFFFF);
+  Put16(data, static_cast<uint16_t>(kind | chosen << 2));
+  Put32(data, 0);
+  Put32(data, 0);  // the name
+  Put16(data, default_entry);
+  for (int i = 0; i < 5; ++i) Put32(data, 0);
+  Put16(data, 0xFFFF);
+  Put16(data, static_cast<uint16_t>(entries.size()));
+  Put16(data, 0);
+  for (const std::u16string& entry : entries) {
+    Put16(data, static_cast<uint16_t>(entry.size()));
+    for (const char16_t c : entry) Put16(data, c);
+  }
+  return data;
+}
+
+TEST(DocFormFieldData, ADropDownShowsItsChosenEntry) {
+  const std::vector<std::u16string> fruit = {u"Apple", u"Orange", u"Watermelon"};
+  struct Case {
+    const char* what;
+    Bytes data;
+    int32_t offset;
+    std::optional<std::u16string> shown;
+  };
+  Bytes later(10, 0);
+  const Bytes third = DropDownData(2, 2, 0, fruit);
+  later.insert(later.end(), third.begin(), third.end());
+  Bytes cut = third;
+  cut.resize(cut.size() - 4);
+  const Case cases[] = {
+      {"the chosen entry", third, 0, u"Watermelon"},
+      {"at its offset", later, 10, u"Watermelon"},
+      {"25 chooses the default", DropDownData(2, 25, 1, fruit), 0, u"Orange"},
+      {"an entry past the list", DropDownData(2, 5, 0, fruit), 0, std::nullopt},
+      {"a check box", DropDownData(1, 1, 0, {}), 0, std::nullopt},
+      {"entries cut short", cut, 0, std::nullopt},
+      {"an offset past the stream", third, 4000, std::nullopt},
+      {"an offset below 0", third, -1, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadDropDownResult(c.data, c.offset), c.shown) << c.what;
 }
 
 }  // namespace
