@@ -206,6 +206,35 @@ TEST_F(DocModifiers, SpacingFromDamagedFilesStaysInRange) {
   EXPECT_EQ(container->paragraph_info->formatting_info.spacing_after, 120);
 }
 
+// The older alignment modifier aligns on the page, so that a right-to-left paragraph holds it
+// mirrored (the model aligns from the paragraph's start, as the newer modifier does), in whatever
+// order the group gives the direction.
+TEST_F(DocModifiers, AlignmentOnThePageAndFromTheStart) {
+  const Bytes rtl = Modifier(0x2441, {1});
+  struct Case {
+    const char* what;
+    Bytes group;
+    ParagraphAlignment alignment;
+  };
+  const Case cases[] = {
+      {"on the page, left to right", Modifier(0x2403, {2}), ParagraphAlignment::Right},
+      {"left on the page, right to left", Concat({rtl, Modifier(0x2403, {0})}),
+       ParagraphAlignment::Right},
+      {"the direction after the alignment", Concat({Modifier(0x2403, {2}), rtl}),
+       ParagraphAlignment::Left},
+      {"centred either way", Concat({rtl, Modifier(0x2403, {1})}), ParagraphAlignment::Center},
+      {"from the start, right to left", Concat({rtl, Modifier(0x2461, {0})}),
+       ParagraphAlignment::Left},
+      {"from the start after on the page",
+       Concat({Modifier(0x2403, {0}), Modifier(0x2461, {0}), rtl}), ParagraphAlignment::Left},
+  };
+  for (const Case& c : cases) {
+    auto container = Read(c.group);
+    ASSERT_TRUE(container->paragraph_info) << c.what;
+    EXPECT_EQ(container->paragraph_info->formatting_info.alignment, c.alignment) << c.what;
+  }
+}
+
 TEST_F(DocModifiers, TableDepthAndShading) {
   struct Case {
     int32_t depth;
