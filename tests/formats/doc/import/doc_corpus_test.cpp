@@ -488,8 +488,8 @@ TEST_F(DocCorpus, DocFilesSavedByLibreOfficeHoldWhatTheirRtfTwinsHold) {
   // (lines only the DOC file gives: +, only the RTF file: -), with why:
   // - lo-poi-Bug54849: the RTF file lacks the two drop-down form fields (LibreOffice's RTF writer
   //   leaves them out).
-  // - lo-poi-form_footnotes: the DOC reader unwraps the check box and SHAPE fields that are kept
-  //   only for older programs to their results.
+  // - lo-poi-form_footnotes: the DOC reader unwraps the SHAPE fields that are kept only for
+  //   older programs to their results (its check boxes stay fields, as in the RTF file).
   // - lo-python-docx-hdr-header-footer: _GoBack starts in one footer story of the DOC file and ends
   //   in another (file positions 101 and 145): a bookmark lies within one story, so it is left out.
   // - lo-poi-bug57031: the RTF file's second footer with a PAGE field lies only in LibreOffice's
@@ -499,7 +499,7 @@ TEST_F(DocCorpus, DocFilesSavedByLibreOfficeHoldWhatTheirRtfTwinsHold) {
   //   more whose pictures it takes in line.
   const std::map<std::string, std::set<std::string>> kDifferences = {
       {"lo-poi-Bug54849.doc", {"+F FORMDROPDOWN 2"}},
-      {"lo-poi-form_footnotes.doc", {"-F FORMCHECKBOX 29", "-F SHAPE 4"}},
+      {"lo-poi-form_footnotes.doc", {"-F SHAPE 4"}},
       {"lo-python-docx-hdr-header-footer.doc", {"-B _GoBack"}},
       {"lo-poi-bug57031.doc", {"+F PAGE 2", "-F PAGE 1"}},
       {"lo-tika-testWORD_embedded_pics.doc",

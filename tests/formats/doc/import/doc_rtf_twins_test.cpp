@@ -163,9 +163,9 @@ const char* const kLinkMark =
 const char* const kSymbolText =
     "Symbol-font text and bullets: the DOC file stores them as U+F0xx, the RTF file as \\'xx in "
     "the Symbol font, which the RTF reader reads as U+00xx";
-const char* const kCheckBox =
-    "FORMCHECKBOX and SHAPE \\* MERGEFORMAT fields: the DOC reader gives way to their results "
-    "(kept for older programs), the RTF reader keeps the fields";
+const char* const kShapeFieldForOlderPrograms =
+    "SHAPE \\* MERGEFORMAT fields: the DOC reader gives way to their results (kept for older "
+    "programs), the RTF reader keeps the fields";
 const char* const kFormTextMark =
     "a text form field's result ends with a paragraph mark inside the field: the DOC reader "
     "keeps it as a line break, the RTF file holds it as \\u13, which the RTF reader drops";
@@ -236,8 +236,7 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
         Property("^main: p style=Heading [1-9] ", "OutlineLevel", kHeadingOutlineLevels),
         {"^((main|note 0): p|list) ", "\xEF\x82", "\xC2", kSymbolText},
         {"^main:   t \"", "\xEF\x82", "\xC2", kSymbolText},
-        {"^main:   t \"", "\\x13 FORMCHECKBOX \\x15", "", kCheckBox},
-        {"^main:   t \"", "\\x13SHAPE \\x15", "", kCheckBox}},
+        {"^main:   t \"", "\\x13SHAPE \\x15", "", kShapeFieldForOlderPrograms}},
        {{"^- (story )?section 0 footer 0", kFirstAndEvenStories},
         {"^[-+] main:   t \"[^\"]*(FORMTEXT|\\x13)", kFieldPieces},
         {"^- main:   t \" {5}\\t\" ", kFieldPieces},

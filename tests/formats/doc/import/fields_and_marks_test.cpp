@@ -139,7 +139,8 @@ DocObjectCollection FieldObjects(std::u16string_view code, DocFieldsIterator& fi
   return objects;
 }
 
-TEST(DocFieldsIterator, FieldsKeptForOlderProgramsGiveWayToTheirResult) {
+// A SHAPE field kept for older programs gives way to its result; a check box stays a field.
+TEST(DocFieldsIterator, FieldsKeptForOlderProgramsGiveWayToTheirResultButCheckBoxesStay) {
   struct Case {
     std::u16string_view code;
     bool unwrapped;
@@ -147,7 +148,7 @@ TEST(DocFieldsIterator, FieldsKeptForOlderProgramsGiveWayToTheirResult) {
   };
   const Case cases[] = {
       {u" SHAPE  \\* MERGEFORMAT ", true, true}, {u" shape  \\* mergeformat ", true, true},
-      {u" FORMCHECKBOX ", true, false},          {u" SHAPE \\* MERGEFORMAT ", false, true},
+      {u" FORMCHECKBOX ", false, false},         {u" SHAPE \\* MERGEFORMAT ", false, true},
       {u"SHAPE  \\* MERGEFORMAT", false, true},  {u" PAGE ", false, false},
   };
   for (const Case& row : cases) {
