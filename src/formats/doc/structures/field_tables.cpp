@@ -6,6 +6,7 @@
 
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
+#include "base/exception.h"
 #include "formats/doc/structures/doc_errors.h"
 
 namespace qw::doc {
@@ -263,8 +264,14 @@ DocFieldTable DocFieldTable::FromStream(ByteReader& reader, int32_t offset, int3
   table.character_positions_.reserve(size_t(count) + 1);
   for (int32_t i = 0; i <= count; ++i) table.character_positions_.push_back(reader.I32());
   table.field_descriptors_.reserve(size_t(count));
-  for (int32_t i = 0; i < count; ++i)
-    table.field_descriptors_.push_back(ReadFieldDescriptor(reader));
+  try {
+    for (int32_t i = 0; i < count; ++i)
+      table.field_descriptors_.push_back(ReadFieldDescriptor(reader));
+  } catch (const Exception&) {
+    // A damaged table tells nothing of its fields: the story reads as without one, every field
+    // character a mark.
+    return DocFieldTable();
+  }
   return table;
 }
 

@@ -31,7 +31,7 @@ void Put32(Bytes& bytes, uint32_t value) {
   Put16(bytes, static_cast<uint16_t>(value >> 16));
 }
 
-TEST(DocFieldTables, SizeGivesDescriptorsAndLowBitsGiveKinds) {
+TEST(DocFieldTables, SizeGivesDescriptorsLowBitsGiveKindsAndADamagedTableIsNone) {
   // 28 bytes: five positions and four descriptors; 0x93 is a begin, 0x95 an end.
   Bytes bytes;
   for (uint32_t cp : {0u, 3u, 7u, 9u, 12u}) Put32(bytes, cp);
@@ -57,13 +57,14 @@ TEST(DocFieldTables, SizeGivesDescriptorsAndLowBitsGiveKinds) {
   expected[4 * 5 + 0] = 0x13;
   EXPECT_EQ(writer.Data(), expected);
 
-  // A size of 0 still has its closing position; a kind other than 3, 4 or 5 is a damaged file.
+  // A size of 0 still has its closing position; a kind other than 3, 4 or 5 is a damaged table,
+  // which reads as none (the story's field characters are then all marks).
   ByteReader empty(bytes);
   EXPECT_EQ(DocFieldTable::FromStream(empty, 0, 0).CharacterPositions().size(), 1u);
   Bytes bad = bytes;
   bad[4 * 5 + 2] = 0x16;
   ByteReader damaged(bad);
-  EXPECT_THROW((void)DocFieldTable::FromStream(damaged, 0, 28), RichEditArgumentException);
+  EXPECT_TRUE(DocFieldTable::FromStream(damaged, 0, 28).IsEmpty());
   // A table past the stream reads as none.
   ByteReader past(bytes);
   EXPECT_TRUE(DocFieldTable::FromStream(past, 10, 28).IsEmpty());
