@@ -342,8 +342,10 @@ TEST_F(DocSmallFilesImport, DamagedFilesKeepWhatCanBeReadAndRefuseWhatCannot) {
   const auto clx = [](const FileInformationBlock& fib) {
     return static_cast<size_t>(fib.complex_file_information.offset);
   };
-  // A drawing group record of the wrong kind.
+  // A drawing group record of the wrong kind, then a table of bookmark names whose one name
+  // runs past the table.
   const Bytes bad_drawing = {0x0F, 0x00, 0x01, 0xF0, 0xFF, 0xFF, 0xFF, 0x7F};
+  const Bytes bad_names = {0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0xFF, 0x7F};
   struct Case {
     const char* what;
     std::u16string text;
@@ -380,9 +382,14 @@ TEST_F(DocSmallFilesImport, DamagedFilesKeepWhatCanBeReadAndRefuseWhatCannot) {
        false, u"ab|cd|", false, true},
       {"a damaged drawing", u"ab\rcd\r",
        [](FileInformationBlock& fib, TablePlace extra, Bytes&) {
-         fib.drawing_object_table = extra;
+         fib.drawing_object_table = {extra.offset, 8};
        },
        false, u"ab|cd|", true},
+      {"a damaged table of bookmark names", u"ab\rcd\r",
+       [](FileInformationBlock& fib, TablePlace extra, Bytes&) {
+         fib.bookmark_names_table = {extra.offset + 8, 8};
+       },
+       false, u"ab|cd|"},
       {"a field that never ends",
        u"ab\x13"
        u"cd\r",
@@ -394,7 +401,7 @@ TEST_F(DocSmallFilesImport, DamagedFilesKeepWhatCanBeReadAndRefuseWhatCannot) {
     SmallDocFile file;
     file.text = c.text;
     if (c.text.find(u'\x13') != std::u16string::npos) file.runs = {{2, kSpecial}, {3, {}}};
-    file.extra_table_bytes = bad_drawing;
+    file.extra_table_bytes = Join({bad_drawing, bad_names});
     file.damage = c.damage;
     const Bytes bytes = file.Build();
     auto model = DocumentModel::Create();
