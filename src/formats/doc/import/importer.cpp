@@ -230,7 +230,12 @@ void Importer::ImportMainDocument() {
   current_section_index_ = 0;
   DocObjectCollection& main = content_builder_->Iterator().MainTextDocObjects();
   // The comments are not kept: the window tells how many the file held.
-  model_.Flags().UnkeptContent().comments += content_builder_->Iterator().CommentCount();
+  UnkeptContent& unkept = model_.Flags().UnkeptContent();
+  unkept.comments += content_builder_->Iterator().CommentCount();
+  // What a damaged file held that could not be read: the window says so.
+  unkept.damaged_drawings = unkept.damaged_drawings || content_builder_->DamagedDrawings();
+  unkept.damaged_paragraph_formatting =
+      unkept.damaged_paragraph_formatting || content_builder_->DamagedParagraphFormatting();
   ImportDocObjects(*model_.MainPieceTable(), main);
   // The last section's properties travel on the last object of the main text; an empty main
   // text leaves the last section its defaults.
@@ -312,10 +317,28 @@ void Importer::ProcessDocObject(DocObject& object, qw::PieceTable& piece_table,
   (this->*callback)(object, piece_table, position);
 }
 
+void Importer::CloseOpenFields(DocImportPieceTableInfo& info, qw::PieceTable& piece_table) {
+  if (!info.fields_importer.HasOpenFields()) return;
+  // A field still open when the story ends (a damaged file) closes at the end of the story's
+  // last paragraph: its code keeps its text, and no mark of the field lies after the mark.
+  InputPosition& position = *info.position;
+  const int32_t paragraph = position.ParagraphIndex() - 1;
+  if (paragraph < 0) {
+    while (info.fields_importer.HasOpenFields()) info.fields_importer.ProcessFieldEnd(position, 0);
+    return;
+  }
+  InputPosition end(&piece_table);
+  end.SetParagraphIndex(paragraph);
+  end.SetLogPosition(piece_table.Paragraphs()[paragraph]->EndLogPosition());
+  const int32_t start = end.LogPosition();
+  while (info.fields_importer.HasOpenFields()) info.fields_importer.ProcessFieldEnd(end, 0);
+  position.SetLogPosition(position.LogPosition() + end.LogPosition() - start);
+}
+
 void Importer::EndPieceTableImport(qw::PieceTable& piece_table) {
   DocImportPieceTableInfo& info = CurrentPieceTableInfo();
   const bool finished = info.tables_importer.Finish();
-  if (info.fields_importer.HasOpenFields()) ThrowInvalidDocFile();
+  CloseOpenFields(info, piece_table);
   ApplyHorizontalMerging(piece_table, cells_horizontal_merging_);
   content_builder_->Iterator().InsertBookmarks(piece_table);
   content_builder_->Iterator().InsertRangeEditPermissions(piece_table);

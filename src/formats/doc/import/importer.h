@@ -69,6 +69,7 @@ class Importer final : public DocumentModelImporter, public IDocTablesImporterOw
   void ImportDocumentSettings();
   void ImportDocObjects(qw::PieceTable& piece_table, const DocObjectCollection& objects);
   void ProcessDocObject(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
+  void CloseOpenFields(DocImportPieceTableInfo& info, qw::PieceTable& piece_table);
   void EndPieceTableImport(qw::PieceTable& piece_table);
   DocImportPieceTableInfo& CurrentPieceTableInfo() { return *import_info_stack_.back(); }
 

@@ -127,9 +127,9 @@ const char* const kTableOfContentsEnd =
     "the paragraph after the table of contents: in the DOC file the field ends in a Normal "
     "paragraph, in the RTF file in one more \"Contents 1\" paragraph";
 const char* const kDropDown =
-    "LibreOffice writes a drop-down form field into the DOC file as a FORMDROPDOWN field without "
-    "a result (its entries are in the field's form data) and into the RTF file as the text of its "
-    "chosen entry";
+    "LibreOffice writes a drop-down form field into the DOC file as a FORMDROPDOWN field whose "
+    "result, the chosen entry, lies in the field's form data, and into the RTF file as the text of "
+    "that entry alone";
 const char* const kNoteMark =
     "a note's own reference mark: the DOC file gives it superscript 10 pt; the RTF file writes "
     "\\chftn before the note's \\pard\\plain, inheriting the enclosing group's \\super, but the "
@@ -163,9 +163,9 @@ const char* const kLinkMark =
 const char* const kSymbolText =
     "Symbol-font text and bullets: the DOC file stores them as U+F0xx, the RTF file as \\'xx in "
     "the Symbol font, which the RTF reader reads as U+00xx";
-const char* const kCheckBox =
-    "FORMCHECKBOX and SHAPE \\* MERGEFORMAT fields: the DOC reader gives way to their results "
-    "(kept for older programs), the RTF reader keeps the fields";
+const char* const kShapeFieldForOlderPrograms =
+    "SHAPE \\* MERGEFORMAT fields: the DOC reader gives way to their results (kept for older "
+    "programs), the RTF reader keeps the fields";
 const char* const kFormTextMark =
     "a text form field's result ends with a paragraph mark inside the field: the DOC reader "
     "keeps it as a line break, the RTF file holds it as \\u13, which the RTF reader drops";
@@ -207,7 +207,7 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
          kFormTextMark},
         Property("^note 0:   t \" ", "FontName", kNoteFont)},
        {{"^- (story )?section 0 (header|footer) 0", kFirstAndEvenStories},
-        {"^- main:   t \"\\x13 FORMDROPDOWN \\x15\\r\\n\"", kDropDown},
+        {"^- main:   t \"\\x13 FORMDROPDOWN \\x15(Watermelon|Dirt)\\r\\n\"", kDropDown},
         {"^\\+ main:   t \"(Watermelon|Dirt)\\r\\n\"", kDropDown},
         {"^[-+] note 0:   t \"#\" ", kNoteMark}}},
       {"lo-poi-bug57031.doc",
@@ -236,8 +236,7 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
         Property("^main: p style=Heading [1-9] ", "OutlineLevel", kHeadingOutlineLevels),
         {"^((main|note 0): p|list) ", "\xEF\x82", "\xC2", kSymbolText},
         {"^main:   t \"", "\xEF\x82", "\xC2", kSymbolText},
-        {"^main:   t \"", "\\x13 FORMCHECKBOX \\x15", "", kCheckBox},
-        {"^main:   t \"", "\\x13SHAPE \\x15", "", kCheckBox}},
+        {"^main:   t \"", "\\x13SHAPE \\x15", "", kShapeFieldForOlderPrograms}},
        {{"^- (story )?section 0 footer 0", kFirstAndEvenStories},
         {"^[-+] main:   t \"[^\"]*(FORMTEXT|\\x13)", kFieldPieces},
         {"^- main:   t \" {5}\\t\" ", kFieldPieces},
