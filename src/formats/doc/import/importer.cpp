@@ -693,8 +693,11 @@ void Importer::InsertFloatingObject(DocObject& object, qw::PieceTable& piece_tab
   // Where floating objects are not allowed a picture stands in the line.
   if (!text_box && model_.DocumentCapabilities().InlinePicturesAllowed()) {
     const std::unique_ptr<OfficeImageReference> reference = model_.CreateImage(floating.Image());
-    InsertInlineImageCore(piece_table, position.ParagraphIndex(), position.LogPosition(),
-                          *reference, 100, 100, false);
+    const int32_t run_index =
+        InsertInlineImageCore(piece_table, position.ParagraphIndex(), position.LogPosition(),
+                              *reference, 100, 100, false);
+    // The picture's character carries the formatting of its run, as a text character does.
+    static_cast<TextRunBase*>(piece_table.Runs()[run_index])->ApplyFormatting(position, false);
     position.SetLogPosition(position.LogPosition() + 1);
   }
 }
