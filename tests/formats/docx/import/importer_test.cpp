@@ -263,6 +263,34 @@ std::vector<std::u16string> FieldsOf(const PieceTable& story) {
   return fields;
 }
 
+// The marks and the code of a link or a simple field stand in no run of the file: they take no
+// run's formatting, not that of the bold run before them nor of the italic one inside.
+TEST_F(DocxImport, TheMarksOfALinkOrASimpleFieldTakeNoRunsFormatting) {
+  const std::string bold = "<w:r><w:rPr><w:b/></w:rPr><w:t>a</w:t></w:r>";
+  const std::string italic = "<w:r><w:rPr><w:i/></w:rPr><w:t>t</w:t></w:r>";
+  const std::pair<const char*, std::string> cases[] = {
+      {"a link", "<w:hyperlink w:anchor=\"q\">" + italic + "</w:hyperlink>"},
+      {"a simple field", "<w:fldSimple w:instr=\"PAGE\">" + italic + "</w:fldSimple>"},
+  };
+  for (const auto& [name, field] : cases) {
+    SCOPED_TRACE(name);
+    const std::unique_ptr<DocumentModel> model =
+        LoadModel(MakeDocx("<w:p>" + bold + field + "<w:r><w:t>y</w:t></w:r></w:p>"));
+    const PieceTable& story = *model->MainPieceTable();
+    ASSERT_EQ(story.Fields().Count(), 1);
+    const Field& read = *story.Fields().GetItem(0);
+    std::vector<int32_t> marks;
+    for (int32_t i = read.Code().Start(); i <= read.Code().End(); ++i) marks.push_back(i);
+    marks.push_back(read.Result().End());
+    for (const int32_t i : marks) {
+      const CharacterFormattingInfo& look = story.Run(i)->MergedCharacterFormatting();
+      EXPECT_FALSE(look.font_bold) << "run " << i;
+      EXPECT_FALSE(look.font_italic) << "run " << i;
+    }
+    EXPECT_TRUE(story.Run(read.Result().Start())->MergedCharacterFormatting().font_italic);
+  }
+}
+
 TEST_F(DocxImport, FieldsAsTable) {
   auto run = [](const std::string& content) { return "<w:r>" + content + "</w:r>"; };
   auto character = [&](const char* type) {
