@@ -602,6 +602,25 @@ TEST(DocWriter, AFloatingPictureReadIntoTheLineKeepsItsFormatting) {
   EXPECT_FALSE(main.Run(0)->MergedCharacterFormatting().font_bold);
 }
 
+// A field's marks keep their own formatting through a save and a read, not their neighbours'.
+TEST(DocWriter, FieldMarksKeepTheirOwnFormatting) {
+  RegisterDocCommands();
+  const auto source = ReadRtfDocument("{\\rtf1 A{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}B\\par}");
+  PieceTable& story = *source->MainPieceTable();
+  ASSERT_EQ(story.Fields().Count(), 1);
+  const Field& field = *story.Fields().GetItem(0);
+  const int32_t marks[] = {field.Code().Start(), field.Code().End(), field.Result().End()};
+  for (const int32_t mark : marks) story.Run(mark)->CharacterProperties().SetFontBold(true);
+  const auto model = ReadBack(Write(*source));
+  const PieceTable& main = *model->MainPieceTable();
+  ASSERT_EQ(main.Fields().Count(), 1);
+  const Field& read = *main.Fields().GetItem(0);
+  for (const int32_t mark : {read.Code().Start(), read.Code().End(), read.Result().End()})
+    EXPECT_TRUE(main.Run(mark)->MergedCharacterFormatting().font_bold) << "run " << mark;
+  for (const int32_t text : {read.Code().Start() + 1, read.Result().Start()})
+    EXPECT_FALSE(main.Run(text)->MergedCharacterFormatting().font_bold) << "run " << text;
+}
+
 TEST(DocWriter, InlineAndFloatingPicturesReadBack) {
   const std::string png = HexPng(8, 4);
   const WrittenFile written =
