@@ -33,6 +33,7 @@
 #include "model/document/document_model.h"
 #include "model/document/document_model_flags.h"
 #include "model/document/piece_table.h"
+#include "model/fields/field_calculator_service.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_settings.h"
@@ -288,6 +289,35 @@ TEST_F(DocxImport, TheMarksOfALinkOrASimpleFieldTakeNoRunsFormatting) {
       EXPECT_FALSE(look.font_italic) << "run " << i;
     }
     EXPECT_TRUE(story.Run(read.Result().Start())->MergedCharacterFormatting().font_italic);
+  }
+}
+
+// A HYPERLINK field read with the field layer is a link, its result kept; a frozen one too.
+TEST_F(DocxImport, HyperlinkFieldsAreLinksAndAFrozenOneToo) {
+  const std::string rest =
+      "<w:r><w:instrText>HYPERLINK \"http://x.org\"</w:instrText></w:r><w:r><w:fldChar "
+      "w:fldCharType=\"separate\"/></w:r><w:r><w:t>t</w:t></w:r><w:r><w:fldChar "
+      "w:fldCharType=\"end\"/></w:r></w:p>";
+  const std::pair<const char*, std::string> cases[] = {
+      {"updated", "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>" + rest},
+      {"frozen",
+       "<w:p><w:r><w:fldChar w:fldCharType=\"begin\" w:disableUpdate=\"1\"/></w:r>" + rest},
+  };
+  for (const auto& [name, body] : cases) {
+    SCOPED_TRACE(name);
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    AddFieldServices(*model);
+    const std::vector<uint8_t> bytes = MakeDocx(body);
+    MemoryStream stream(bytes);
+    LoadDocument(*model, stream, RichEditDocumentFormat::Undefined, u"");
+    const PieceTable& story = *model->MainPieceTable();
+    ASSERT_EQ(story.Fields().Count(), 1);
+    const HyperlinkInfo* link = story.HyperlinkInfos().TryGetHyperlinkInfo(0);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->navigate_uri, u"http://x.org");
+    const Field& field = *story.Fields().GetItem(0);
+    EXPECT_EQ(RunsText(story, field.Result().Start(), field.Result().End() - 1), u"t");
   }
 }
 
