@@ -2,8 +2,8 @@
 
 #include "base/exception.h"
 #include "model/core/display_options.h"
-#include "model/document/document_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/piece_table.h"
 #include "model/fields/conditional_fields.h"
 #include "model/fields/field_calculator_service.h"
