@@ -619,19 +619,43 @@ void Importer::InsertAnnotationReference(DocObject&, qw::PieceTable&, InputPosit
   // Comments are read with their own tables; the reference leaves no trace in the text.
 }
 
-void Importer::InsertFieldBegin(DocObject&, qw::PieceTable&, InputPosition& position) {
-  CurrentPieceTableInfo().fields_importer.ProcessFieldBegin(position);
+void Importer::InsertFieldBegin(DocObject& object, qw::PieceTable& piece_table,
+                                InputPosition& position) {
+  const CharacterInfo* info = CharacterInfoOf(object);
+  ApplyCharacterFormatting(info, position);
+  FormatFieldMark(info, piece_table,
+                  CurrentPieceTableInfo().fields_importer.ProcessFieldBegin(position), position);
 }
 
-void Importer::InsertFieldSeparator(DocObject&, qw::PieceTable&, InputPosition& position) {
-  CurrentPieceTableInfo().fields_importer.ProcessFieldSeparator(position);
+void Importer::InsertFieldSeparator(DocObject& object, qw::PieceTable& piece_table,
+                                    InputPosition& position) {
+  const CharacterInfo* info = CharacterInfoOf(object);
+  ApplyCharacterFormatting(info, position);
+  FormatFieldMark(info, piece_table,
+                  CurrentPieceTableInfo().fields_importer.ProcessFieldSeparator(position),
+                  position);
 }
 
-void Importer::InsertFieldEnd(DocObject& object, qw::PieceTable&, InputPosition& position) {
+void Importer::InsertFieldEnd(DocObject& object, qw::PieceTable& piece_table,
+                              InputPosition& position) {
+  const CharacterInfo* info = CharacterInfoOf(object);
+  ApplyCharacterFormatting(info, position);
   // An end the field table never saw (a plain character taken as a mark afterwards) has no flags.
   const auto* end = dynamic_cast<const DocFieldEnd*>(&object);
-  CurrentPieceTableInfo().fields_importer.ProcessFieldEnd(position,
-                                                          end ? end->FieldProperties() : 0);
+  FormatFieldMark(info, piece_table,
+                  CurrentPieceTableInfo().fields_importer.ProcessFieldEnd(
+                      position, end ? end->FieldProperties() : 0),
+                  position);
+}
+
+void Importer::FormatFieldMark(const CharacterInfo* info, qw::PieceTable& piece_table,
+                               int32_t run_index, InputPosition& position) {
+  // A field's mark carries the formatting of its own character, as a text character does, not
+  // its neighbour's.
+  if (run_index < 0 || run_index >= piece_table.Runs().Count()) return;
+  auto* run = static_cast<TextRunBase*>(piece_table.Runs()[run_index]);
+  run->ApplyFormatting(position, false);
+  RegisterDelayedFormatting(info, run);
 }
 
 void Importer::InsertInlineImage(DocObject& object, qw::PieceTable& piece_table,
@@ -716,8 +740,11 @@ void Importer::InsertFloatingObject(DocObject& object, qw::PieceTable& piece_tab
   // Where floating objects are not allowed a picture stands in the line.
   if (!text_box && model_.DocumentCapabilities().InlinePicturesAllowed()) {
     const std::unique_ptr<OfficeImageReference> reference = model_.CreateImage(floating.Image());
-    InsertInlineImageCore(piece_table, position.ParagraphIndex(), position.LogPosition(),
-                          *reference, 100, 100, false);
+    const int32_t run_index =
+        InsertInlineImageCore(piece_table, position.ParagraphIndex(), position.LogPosition(),
+                              *reference, 100, 100, false);
+    // The picture's character carries the formatting of its run, as a text character does.
+    static_cast<TextRunBase*>(piece_table.Runs()[run_index])->ApplyFormatting(position, false);
     position.SetLogPosition(position.LogPosition() + 1);
   }
 }

@@ -90,6 +90,8 @@ class Importer final : public DocumentModelImporter, public IDocTablesImporterOw
   void InsertFieldSeparator(DocObject& object, qw::PieceTable& piece_table,
                             InputPosition& position);
   void InsertFieldEnd(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
+  void FormatFieldMark(const CharacterInfo* info, qw::PieceTable& piece_table, int32_t run_index,
+                       InputPosition& position);
   void InsertInlineImage(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
   void InsertFloatingObject(DocObject& object, qw::PieceTable& piece_table,
                             InputPosition& position);

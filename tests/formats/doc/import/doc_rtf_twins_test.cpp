@@ -176,14 +176,17 @@ const char* const kFirstPageSection =
 const char* const kDeletedText =
     "text and paragraph marks marked deleted: the DOC reader leaves them out (deleted text is "
     "ignored by default), the RTF reader keeps the \\deleted runs and paragraphs";
-const char* const kTableEndParagraph =
-    "one empty paragraph more in the RTF reading of the form (where a table ends); not traced "
-    "yet";
 const char* const kFieldPieces =
     "field codes: LibreOffice writes HYPERLINK codes as \\l \"anchor\" into the DOC file and as "
     "\"#anchor\" into the RTF file, and the RTF reader gives the field marks and codes pieces of "
     "their own formatting (empty Calibri pieces) where the DOC reader joins them to the text "
     "around them";
+
+const char* const kFormFieldMarks =
+    "the marks of the form's fields: the DOC file gives each its own formatting (underlined or "
+    "italic), which the DOC reader keeps, so the end marks, the en spaces of an empty text "
+    "field and the blanks between fields stand apart; the RTF reader gives the marks the "
+    "formatting of the text around them";
 
 TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLines) {
   const std::vector<Twin> twins = {
@@ -226,9 +229,7 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
                  "(LeftIndent|FirstLineIndent|FirstLineIndentType)", kListLevelIndents)},
        {{"^- (story )?section 0 (header|footer) 0", kFirstAndEvenStories},
         {"^[-+] main:   t \"[^\"]*(HYPERLINK|\\x13|\\x15)", kFieldPieces},
-        {"^\\+ main:   t \"(Apache Tika: |Apache POI: |This links to | and | )\" ", kFieldPieces},
-        {"^[-+] main:   t \"(Tika|POI)(\\r\\n)?\"", kLinkMark},
-        {"^[-+] main:   t \"\\r\\n\"", kLinkMark}}},
+        {"^\\+ main:   t \"(Apache Tika: |Apache POI: |This links to | and | )\" ", kFieldPieces}}},
       {"lo-poi-form_footnotes.doc",
        {Property("^note 0: p style=Footnote ", "WidowOrphanControl",
                  "the note paragraph's widow control: the RTF file has \\widctlpar on it, the DOC "
@@ -240,7 +241,7 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
        {{"^- (story )?section 0 footer 0", kFirstAndEvenStories},
         {"^[-+] main:   t \"[^\"]*(FORMTEXT|\\x13)", kFieldPieces},
         {"^- main:   t \" {5}\\t\" ", kFieldPieces},
-        {"^\\+ main:   t \"\\r\\n\"", kTableEndParagraph},
+        {"^- main:   t \"(\\x15|(\xE2\x80\x82)+| +)\" ", kFormFieldMarks},
         {"^[-+] (main|note 0):   t \" ?#", kNoteMark}}},
       {"lo-tika-testWORD_embedded_pics.doc",
        {Property(
