@@ -448,11 +448,18 @@ TEST_F(ControlTableEditsTest, KeysAndGesturesOverTablesLayOutAsAFreshLayout) {
     ASSERT_NO_FATAL_FAILURE(Walk(seed, walk.steps, walk.trace != 0));
 }
 
-// Seeds past the default range that once found faults, replayed on every run: 3 took a table's
-// last rows with Backspace where the next table began; 31 typed over a selection that emptied a
-// table which the deletion had taken out of the story's tables already.
+// Seeds past the default range that once found faults, replayed on every run with the steps they
+// needed: 3 took a table's last rows with Backspace where the next table began; 31 typed over a
+// selection that emptied a table which the deletion had taken out of the story's tables already;
+// 173 typed over cells whose emptied text left the spelling state's unchecked stretches touching,
+// and undoing it raised an internal error: a stretch split or merged after the deletion had lost
+// what its end recorded of it, and the undo moved that end over the next stretch.
 TEST_F(ControlTableEditsTest, WalkSeedsThatFoundFaultsPass) {
-  for (const uint32_t seed : {3u, 31u}) ASSERT_NO_FATAL_FAILURE(Walk(seed, 24, false));
+  static constexpr struct {
+    uint32_t seed;
+    uint32_t steps;
+  } kWalks[] = {{3, 24}, {31, 24}, {173, 40}};
+  for (const auto& walk : kWalks) ASSERT_NO_FATAL_FAILURE(Walk(walk.seed, walk.steps, false));
 }
 
 void ControlTableEditsTest::Walk(uint32_t seed, uint32_t steps, bool trace) {
