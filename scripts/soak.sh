@@ -51,14 +51,19 @@ while [ $SECONDS -lt $deadline ]; do
     next[$name]=$(( seed + seeds ))
     batches=$(( batches + 1 ))
     log=$(mktemp)
+    # A hang ends the batch; a slow seed on a busy machine must not (the drag-and-paste walk
+    # takes about two minutes a seed in the sanitized tree).
+    limit=$(( seeds * 300 > 900 ? seeds * 300 : 900 ))
     if QW_RANDOM_FIRST_SEED=$seed QW_RANDOM_SEEDS=$seeds QW_RANDOM_STEPS=$steps WALK_SEED=$seed QW_RANDOM_TABLE_FIRST_SEED=$seed \
         QW_RANDOM_TABLE_SEEDS=$seeds QW_RANDOM_TABLE_STEPS=$steps \
-        timeout 900 "$dir/$binary" --gtest_filter="$filter" > "$log" 2>&1 &&
+        timeout "$limit" "$dir/$binary" --gtest_filter="$filter" > "$log" 2>&1 &&
         ! grep -q "Running 0 tests" "$log"; then
       echo "soak: $name seeds $seed..$(( seed + seeds - 1 )) x $steps steps: clean"
     else
+      status=$?
       failed=$(( failed + 1 ))
-      echo "soak: $name seeds $seed..$(( seed + seeds - 1 )) x $steps steps: FAILED"
+      echo "soak: $name seeds $seed..$(( seed + seeds - 1 )) x $steps steps: FAILED" \
+        "$([ $status -eq 124 ] && echo "(over ${limit}s)")"
       grep -E "Failure|seed|step|ERROR|Sanitizer|terminate" "$log" | head -20
       echo "  replay: QW_RANDOM_FIRST_SEED=$seed QW_RANDOM_SEEDS=$seeds QW_RANDOM_STEPS=$steps" \
         "QW_RANDOM_TRACE=1 $dir/$binary --gtest_filter='$filter'"
