@@ -21,25 +21,6 @@ void AppendBigEndian(Bytes& out, uint32_t value, int bytes) {
   }
 }
 
-// A charstring number (integers only: the outlines are rounded to whole units).
-void AppendCharStringNumber(Bytes& out, int32_t v) {
-  v = std::clamp(v, -32768, 32767);
-  if (v >= -107 && v <= 107) {
-    out.push_back(static_cast<uint8_t>(v + 139));
-  } else if (v >= 108 && v <= 1131) {
-    v -= 108;
-    out.push_back(static_cast<uint8_t>(247 + (v >> 8)));
-    out.push_back(static_cast<uint8_t>(v & 0xFF));
-  } else if (v >= -1131 && v <= -108) {
-    v = -v - 108;
-    out.push_back(static_cast<uint8_t>(251 + (v >> 8)));
-    out.push_back(static_cast<uint8_t>(v & 0xFF));
-  } else {
-    out.push_back(28);
-    AppendBigEndian(out, static_cast<uint32_t>(v), 2);
-  }
-}
-
 void AppendDictInteger(Bytes& out, int32_t v) {
   if (v >= -107 && v <= 107) {
     out.push_back(static_cast<uint8_t>(v + 139));
@@ -58,6 +39,12 @@ void AppendDictInteger(Bytes& out, int32_t v) {
     out.push_back(29);
     AppendBigEndian(out, static_cast<uint32_t>(v), 4);
   }
+}
+
+// A charstring number (integers only: the outlines are rounded to whole units): the dictionary's
+// encodings up to 16 bits, which is all a charstring's operand 28 holds.
+void AppendCharStringNumber(Bytes& out, int32_t v) {
+  AppendDictInteger(out, std::clamp(v, -32768, 32767));
 }
 
 // An offset always takes five bytes, so that a dictionary's size does not depend on it.
