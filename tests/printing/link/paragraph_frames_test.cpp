@@ -5,15 +5,26 @@
 #include <string>
 
 #include "base/utf.h"
+#include "layout/boxes/column_tables.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/row.h"
 #include "layout/formatter/rows_controller.h"
+#include "model/core/text_colors.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/story_tiers.h"
+#include "platform/painting/recording_canvas.h"
 #include "printing/link/document_printer.h"
+#include "printing/link/rich_edit_printer.h"
+#include "printing/pdf/document.h"
+#include "printing/pdf/export/export_flow.h"
+#include "printing/pdf/pdf_test_support.h"
+#include "printing/pdf/pdf_true_type_font.h"
 #include "support/rtf_document.h"
+#include "view/painting/graphics_exporter.h"
 
 namespace qw {
 namespace {
@@ -27,7 +38,7 @@ std::string Words(int count) {
   return text;
 }
 
-class FramedParagraphs : public testing::Test {
+class FramedParagraphs : public ::testing::Test {
  protected:
   void Print(const std::string& rtf) {
     model_ = ReadRtfDocument(rtf);
@@ -216,6 +227,238 @@ TEST(ParagraphFrameAlignment, AFrameWithoutWidthMovesByItsAlignment) {
     EXPECT_EQ(frame.ContentBounds(), expected);
     EXPECT_EQ(frame.ActualSizeBounds(), expected);
   }
+}
+
+// --- borders ---
+
+// Red borders on all four sides of a framed paragraph, in one style.
+std::string BorderWords(const std::string& style) {
+  std::string border;
+  for (const char* side : {"t", "b", "l", "r"})
+    border += std::string("\\brdr") + side + style + "\\brdrw30\\brdrcf1";
+  return border;
+}
+constexpr const char* kRedTable =
+    "{\\colortbl;\\red255\\green0\\blue0;\\red255\\green255\\blue200;}";
+
+bool IsRed(uint32_t color) { return (color & 0xFFFFFF) == 0xFF0000; }
+
+// Records the red rectangles and pattern lines drawn, in device pixels (one a layout unit).
+class BorderCanvas final : public painting::RecordingCanvas {
+ public:
+  void FillRect(const painting::Brush& brush, const painting::RectF& rect) override {
+    RecordingCanvas::FillRect(brush, rect);
+    if (IsRed(brush.color)) red.push_back(rect);
+  }
+  void DrawLines(const painting::Pen& pen, std::span<const painting::PointF> points) override {
+    RecordingCanvas::DrawLines(pen, points);
+    if (IsRed(pen.color)) ++red_lines;
+  }
+  bool Filled(float x, float y) const {
+    for (const painting::RectF& r : red)
+      if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return true;
+    return false;
+  }
+  // The runs of filled pixels along a line of pixel centres from `from` to `to`.
+  std::vector<std::pair<int32_t, int32_t>> Runs(int32_t from, int32_t to, bool across_x,
+                                                int32_t at) const {
+    std::vector<std::pair<int32_t, int32_t>> runs;
+    for (int32_t i = from; i < to; ++i) {
+      const float c = static_cast<float>(i) + 0.5F;
+      const float fixed = static_cast<float>(at) + 0.5F;
+      if (!(across_x ? Filled(c, fixed) : Filled(fixed, c))) continue;
+      if (!runs.empty() && runs.back().second == i) {
+        ++runs.back().second;
+      } else {
+        runs.emplace_back(i, i + 1);
+      }
+    }
+    return runs;
+  }
+  std::vector<painting::RectF> red;
+  int32_t red_lines = 0;
+};
+
+class FrameBorders : public FramedParagraphs {
+ protected:
+  // Draws the first frame of the page's shape on a canvas at one pixel a layout unit.
+  void Paint(BorderCanvas& canvas) {
+    CanvasPainter painter(canvas, {1, 1, 0, 0}, nullptr);
+    GraphicsDocumentLayoutExporter exporter(*model_, painter, Rect{0, 0, 1 << 20, 1 << 20},
+                                            DefaultTextColors());
+    exporter.ExportParagraphFrameShape(*FirstPage().ParagraphFrames().GetItem(0));
+  }
+};
+
+// Single, double and triple borders draw one, two and three lines on every side, all inside the
+// frame; the outer line runs round the frame without a gap, and at the corners the inner lines
+// meet instead of crossing the ones beside them.
+TEST_F(FrameBorders, EachStyleDrawsItsLinesAndTheCornersJoinThem) {
+  struct Case {
+    const char* style;
+    size_t lines;
+  };
+  for (const Case c : {Case{"\\brdrs", 1}, Case{"\\brdrdb", 2}, Case{"\\brdrtriple", 3}}) {
+    SCOPED_TRACE(c.style);
+    Print(std::string(kPage) + kRedTable + "\\pard\\posx2880\\posy2880\\phpg\\pvpg\\absw2880" +
+          BorderWords(c.style) + " Framed\\par \\pard After\\par}");
+    ASSERT_EQ(FirstPage().ParagraphFrames().Count(), 1);
+    const Rect k = FirstPage().ParagraphFrames().GetItem(0)->ActualSizeBounds();
+    BorderCanvas canvas;
+    Paint(canvas);
+    ASSERT_FALSE(canvas.red.empty());
+    for (const painting::RectF& r : canvas.red) {
+      EXPECT_GE(r.x, k.left);
+      EXPECT_LE(r.x + r.width, k.right);
+      EXPECT_GE(r.y, k.top);
+      EXPECT_LE(r.y + r.height, k.bottom);
+    }
+    const int32_t mid_x = (k.left + k.right) / 2;
+    const int32_t mid_y = (k.top + k.bottom) / 2;
+    const auto left = canvas.Runs(k.left, mid_x, true, mid_y);
+    const auto right = canvas.Runs(mid_x, k.right, true, mid_y);
+    const auto top = canvas.Runs(k.top, mid_y, false, mid_x);
+    const auto bottom = canvas.Runs(mid_y, k.bottom, false, mid_x);
+    ASSERT_EQ(left.size(), c.lines);
+    ASSERT_EQ(right.size(), c.lines);
+    ASSERT_EQ(top.size(), c.lines);
+    ASSERT_EQ(bottom.size(), c.lines);
+    // The outer line closes round the frame (the lines of the far sides are snapped to whole
+    // pixels, so they may end a pixel short of the frame's edge).
+    const auto closes = [](const std::vector<std::pair<int32_t, int32_t>>& runs, int32_t from,
+                           int32_t to) {
+      return runs.size() == 1 && runs[0].first == from && runs[0].second >= to - 1;
+    };
+    EXPECT_TRUE(closes(canvas.Runs(k.left, k.right, true, top.front().first), k.left, k.right));
+    EXPECT_TRUE(closes(canvas.Runs(k.top, k.bottom, false, left.front().first), k.top, k.bottom));
+    EXPECT_TRUE(
+        closes(canvas.Runs(k.top, k.bottom, false, right.back().second - 1), k.top, k.bottom));
+    // The innermost lines make a closed rectangle of their own.
+    const int32_t in_left = left.back().first;
+    const int32_t in_right = right.front().second;
+    const int32_t in_top = top.back().first;
+    const int32_t in_bottom = bottom.front().second;
+    EXPECT_EQ(canvas.Runs(in_left, in_right, true, in_top).size(), 1u);
+    EXPECT_EQ(canvas.Runs(in_top, in_bottom, false, in_left).size(), 1u);
+    EXPECT_EQ(canvas.Runs(in_top, in_bottom, false, in_right - 1).size(), 1u);
+    EXPECT_EQ(canvas.Runs(in_left, in_right, true, in_bottom - 1).size(), 1u);
+    // The text keeps clear of all the lines.
+    Column* content = ContentColumn(*FirstPage().ParagraphFrames().GetItem(0));
+    ASSERT_NE(content, nullptr);
+    const Row& row = *content->Rows().First();
+    EXPECT_GE(row.Bounds().top, in_top + 1);
+    ASSERT_GT(row.Boxes().Count(), 0);
+    EXPECT_GE(row.Boxes().First()->Bounds().left, in_left + 1);
+    // Along the innermost top line, the corner shows the lines beside it and nothing across them.
+    const std::vector<std::pair<int32_t, int32_t>> outer_lines(left.begin(), left.end() - 1);
+    EXPECT_EQ(canvas.Runs(k.left, in_left, true, in_top), outer_lines);
+  }
+}
+
+// Dotted and dashed borders are drawn as pattern lines, not as filled bars.
+TEST_F(FrameBorders, DottedAndDashedBordersArePatternLines) {
+  for (const char* style : {"\\brdrdot", "\\brdrdash"}) {
+    SCOPED_TRACE(style);
+    Print(std::string(kPage) + kRedTable + "\\pard\\posx2880\\posy2880\\phpg\\pvpg\\absw2880" +
+          BorderWords(style) + " Framed\\par \\pard After\\par}");
+    const Rect k = FirstPage().ParagraphFrames().GetItem(0)->ActualSizeBounds();
+    BorderCanvas canvas;
+    Paint(canvas);
+    EXPECT_GE(canvas.red_lines, 4);
+    // Only the small corner squares are filled.
+    for (const painting::RectF& r : canvas.red) {
+      EXPECT_LT(r.width, k.Width() / 4);
+      EXPECT_LT(r.height, k.Height() / 4);
+    }
+  }
+}
+
+// A frame holding a table has one border rectangle above the table and one below it: the
+// table's own borders stand between them.
+TEST_F(FrameBorders, AFrameHoldingATableBordersEachRunOfOtherRows) {
+  const std::string frame = "\\posx2880\\posy2880\\phpg\\pvpg\\absw4320" + BorderWords("\\brdrs");
+  Print(std::string(kPage) + kRedTable + "\\pard" + frame + " Above\\par " +
+        "\\trowd\\cellx2000\\cellx4000\\pard\\intbl" + frame + " A\\cell B\\cell\\row " + "\\pard" +
+        frame + " Below\\par \\pard After\\par}");
+  ASSERT_EQ(FirstPage().ParagraphFrames().Count(), 1);
+  const ParagraphFrameBox& box = *FirstPage().ParagraphFrames().GetItem(0);
+  Column* column = ContentColumn(box);
+  ASSERT_NE(column, nullptr);
+  ASSERT_NE(column->InnerTables(), nullptr);
+  ASSERT_EQ(column->InnerTables()->Count(), 1);
+  const ParagraphFrameShape shape = CalculateParagraphFrameShape(box);
+  ASSERT_EQ(shape.border_blocks.size(), 2u);
+  const Rect k = box.ActualSizeBounds();
+  int32_t table_top = INT32_MAX;
+  int32_t table_bottom = INT32_MIN;
+  for (int32_t r = 0; r < column->Rows().Count(); ++r) {
+    const Row& row = *column->Rows().GetItem(r);
+    if (!AsSimpleParagraph(row.Paragraph())->IsInCell()) continue;
+    table_top = std::min(table_top, row.Bounds().top);
+    table_bottom = std::max(table_bottom, row.Bounds().bottom);
+  }
+  EXPECT_EQ(shape.border_blocks[0].top, k.top);
+  EXPECT_LE(shape.border_blocks[0].bottom, table_top);
+  EXPECT_GE(shape.border_blocks[1].top, table_bottom);
+  EXPECT_EQ(shape.border_blocks[1].bottom, k.bottom);
+  // Drawn, no side of either block crosses the table.
+  BorderCanvas canvas;
+  Paint(canvas);
+  for (const painting::RectF& r : canvas.red) {
+    EXPECT_TRUE(r.y + r.height <= table_top || r.y >= table_bottom) << r.y << " " << r.height;
+  }
+}
+
+// Printed to PDF, a framed paragraph's double border shows its two lines on paper; a shaded
+// paragraph in the text flow (a frame without frame properties) is given its borders as well.
+TEST_F(FrameBorders, DoubleBordersPrintTwoLinesInThePdf) {
+  const std::string rtf = std::string(kPage) + kRedTable +
+                          "\\pard\\posx2880\\posy2880\\phpg\\pvpg\\absw2880" +
+                          BorderWords("\\brdrdb") + " Framed\\par \\pard\\cbpat2" +
+                          BorderWords("\\brdrdb") + " Shaded\\par \\pard After\\par}";
+  Print(rtf);
+  ASSERT_EQ(FirstPage().ParagraphFrames().Count(), 1);
+  const Rect framed = FirstPage().ParagraphFrames().GetItem(0)->ActualSizeBounds();
+  ParagraphFrameBoxCollection* flow =
+      FirstPage().Areas().GetItem(0)->Columns().GetItem(0)->InnerParagraphFrames();
+  ASSERT_NE(flow, nullptr);
+  ASSERT_EQ(flow->Count(), 1);
+  const Rect shaded = flow->GetItem(0)->ContentBounds();
+
+  pdf::testing::TempDir dir;
+  DocumentModelPrintingControl control(*model_, false);
+  RichEditControlReportLink link(control);
+  const auto pdf = dir.File("borders.pdf");
+  pdf::ExportEnvironment env;
+  env.configure_file = [](pdf::File& f) { f.SetFontFactory(pdf::PDFFontFactory()); };
+  ASSERT_TRUE(pdf::ExportToPDF(link, pdf, false, nullptr, env));
+  // The layout is in 1/300 inch: at 300 pixels an inch a pixel is a layout unit.
+  const auto dark_runs = [&](const std::string& name, int32_t x, int32_t y, int32_t w, int32_t h) {
+    const auto run = pdf::testing::RunTool(
+        {"pdftoppm", "-r", "300", "-gray", "-x", std::to_string(x), "-y", std::to_string(y), "-W",
+         std::to_string(w), "-H", std::to_string(h), pdf.string(), dir.File(name).string()});
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    const std::string pgm = pdf::testing::ReadFileBytes(dir.File(name + "-1.pgm"));
+    int runs = 0;
+    bool in_run = false;
+    const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+    if (pgm.size() < pixels) return -1;
+    for (size_t i = pgm.size() - pixels; i < pgm.size(); ++i) {
+      const bool dark = static_cast<unsigned char>(pgm[i]) < 160;
+      if (dark && !in_run) ++runs;
+      in_run = dark;
+    }
+    return runs;
+  };
+  // Across the framed paragraph's right border, and down through its top and bottom borders,
+  // right of its text.
+  EXPECT_EQ(dark_runs("right", framed.right - 30, (framed.top + framed.bottom) / 2, 34, 1), 2);
+  EXPECT_EQ(dark_runs("down", framed.right - 100, framed.top - 4, 1, framed.Height() + 8), 4);
+  // The shaded paragraph in the text flow has its borders round its content too.
+  const ParagraphFrameShape shape = CalculateParagraphFrameShape(*flow->GetItem(0));
+  EXPECT_EQ(shape.border_blocks, std::vector<Rect>{shaded});
+  EXPECT_EQ(shape.content_bounds, shaded);
+  EXPECT_EQ(shape.content_back_color & 0xFFFFFF, 0xFFFFC8u);
 }
 
 }  // namespace
