@@ -475,33 +475,6 @@ bool IsVisibleBorder(const BorderInfo& border) {
          style != BorderLineStyle::Disabled;
 }
 
-// A left or right border of a paragraph, between the corners at its ends.
-class ParagraphVerticalBorderViewInfo final : public TableBorderViewInfoBase {
- public:
-  ParagraphVerticalBorderViewInfo(const BorderInfo& border, BorderTypes side,
-                                  const DocumentModelUnitToLayoutUnitConverter& converter,
-                                  CornerViewInfoBase* corner_at_top,
-                                  CornerViewInfoBase* corner_at_bottom)
-      : border_(border),
-        side_(side),
-        converter_(converter),
-        corner_at_top_(corner_at_top),
-        corner_at_bottom_(corner_at_bottom) {}
-  const BorderInfo* Border() const override { return &border_; }
-  BorderTypes BorderType() const override { return side_; }
-  CornerViewInfoBase* StartCorner() const override { return corner_at_top_; }
-  CornerViewInfoBase* EndCorner() const override { return corner_at_bottom_; }
-  const DocumentModelUnitToLayoutUnitConverter& Converter() const override { return converter_; }
-  Rect GetBounds(const TableViewInfo& /*table_view_info*/) const override { return {}; }
-
- private:
-  BorderInfo border_;
-  BorderTypes side_;
-  const DocumentModelUnitToLayoutUnitConverter& converter_;
-  CornerViewInfoBase* corner_at_top_;     // not owned
-  CornerViewInfoBase* corner_at_bottom_;  // not owned
-};
-
 }  // namespace
 
 ParagraphFrameShape CalculateParagraphFrameShape(const ParagraphFrameBox& frame) {
@@ -582,13 +555,13 @@ void ExportParagraphBordersWithCorners(IDocumentLayoutExporter& exporter,
   const std::unique_ptr<CornerViewInfoBase> bottom_right =
       corner(CornerViewInfoType::InnerBottomRight, {.left = bottom, .top = right});
   if (right) {
-    ParagraphVerticalBorderViewInfo side(*right, kRightBorderType, converter, top_right.get(),
-                                         bottom_right.get());
+    ParagraphBorderViewInfo side(*right, kRightBorderType, converter, top_right.get(),
+                                 bottom_right.get());
     exporter.ExportTableBorder(side, {bounds.right, bounds.top, bounds.right, bounds.bottom});
   }
   if (left) {
-    ParagraphVerticalBorderViewInfo side(*left, kLeftBorderType, converter, top_left.get(),
-                                         bottom_left.get());
+    ParagraphBorderViewInfo side(*left, kLeftBorderType, converter, top_left.get(),
+                                 bottom_left.get());
     exporter.ExportTableBorder(side, {bounds.left, bounds.top, bounds.left, bounds.bottom});
   }
   if (top) {
