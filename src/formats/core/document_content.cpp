@@ -92,8 +92,15 @@ class Opening {
         std::find(tried_.begin(), tried_.end(), format) != tried_.end())
       return false;
     tried_.push_back(format);
-    if (!importers_.GetImporter(format)) return false;
     if (format == RichEditDocumentFormat::Doc && IsEncryptedPackage(recognized_)) return false;
+    if (!importers_.GetImporter(format)) {
+      // A format named by the caller that nothing here reads refuses the content; a recognised
+      // one leaves the refusal to the recognition.
+      if (format == hint_.format && !first_refusal_)
+        first_refusal_ = std::make_exception_ptr(
+            RichEditException(Str(StringId::RichEditExceptionUnsupportedFormatException)));
+      return false;
+    }
     try {
       DocumentImportHelper(document_model_).Import(stream_, format, hint_.source_uri, &importers_);
     } catch (const OLECryptoContainerError&) {
