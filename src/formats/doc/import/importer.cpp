@@ -7,7 +7,6 @@
 #include "base/exception.h"
 #include "base/messages.h"
 #include "base/stream.h"
-#include "formats/core/content_signatures.h"
 #include "formats/doc/import/content_builder.h"
 #include "formats/doc/import/importer_options.h"
 #include "formats/doc/import/lists_import_helper.h"
@@ -160,12 +159,6 @@ void Importer::CreateDocObjectDispatcher() {
 }
 
 void Importer::ImportCore(Stream& stream) {
-  // A compound file is rated as a Word document before it is read; an encrypted package (an
-  // encrypted .docx) is no Word document, and its error says so.
-  const std::optional<RecognizedContent> recognized = RecognizeContent(stream);
-  if (recognized && recognized->format == RichEditDocumentFormat::OpenXml &&
-      recognized->refusal == StringId::RichEditExceptionEncryptedFile)
-    throw InvalidOperation(Str(recognized->refusal));
   const std::vector<uint8_t> bytes = stream.ReadToEnd();
   // Fields are brought up to date as the other readers do: a PAGE field shows each page's own
   // number rather than the one the file stored.
