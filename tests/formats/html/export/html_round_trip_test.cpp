@@ -316,6 +316,37 @@ TEST(HtmlRoundTrip, WhiteSpaceStartingAListItemIsDropped) {
   }
 }
 
+// The column spans and grid after of every row of every table, in story order.
+std::vector<std::string> RowGrids(const DocumentModel& model) {
+  std::vector<std::string> rows;
+  auto& tables = TablesOf(*model.MainPieceTable());
+  for (int32_t t = 0; t < tables.Count(); ++t) {
+    tables.GetTable(t)->Rows().ForEach([&](TableRow& row) {
+      std::string grid;
+      row.ForEachCell([&](TableCell& cell) { grid += std::to_string(cell.ColumnSpan()) + " "; });
+      rows.push_back(grid + ">" + std::to_string(row.GridAfter()));
+    });
+  }
+  return rows;
+}
+
+// A nested table whose wide first row spans six columns over a shorter row of five cells: the
+// short row's end marks off the sixth column, and the span came back as 5 with that column gone.
+TEST(HtmlRoundTrip, AShortRowKeepsTheColumnsItMarksOff) {
+  const std::string page =
+      "<html><body><table><tr><td>outer<table><tr><td colspan=6>wide</td><td>a</td></tr>"
+      "<tr><td>1</td><td>2</td><td>3</td><td>4</td><td>5</td></tr></table></td></tr></table>"
+      "</body></html>";
+  const HtmlRead first = ReadHtml(page);
+  const std::vector<std::string> expected = {"1 >0", "6 1 >0", "1 1 1 1 1 >2"};
+  EXPECT_EQ(RowGrids(*first.model), expected);
+  const std::string written = WritePage(*first.model);
+  EXPECT_NE(written.find("colspan=\"6\""), std::string::npos) << written;
+  const HtmlRead second = ReadHtml(written);
+  EXPECT_EQ(RowGrids(*second.model), expected) << written;
+  EXPECT_EQ(second.text, first.text);
+}
+
 // Pages of the corpus read, written, read and written again give the same page the second time,
 // but where what the page says cannot come back as it was read.
 TEST(HtmlRoundTrip, CorpusPagesWriteAgainAlike) {
