@@ -164,6 +164,30 @@ TEST(HtmlRoundTrip, ABookmarkAroundALinkEndsWhereTheLinkStarts) {
   EXPECT_EQ(WritePage(*second.model), written);
 }
 
+// A page's fragment matches an id with case, while a link of the document finds its bookmark
+// without: a link to #intro of a bookmark named Intro was written as it stood, and led nowhere
+// in a browser. A link into another page keeps its fragment.
+TEST(HtmlRoundTrip, ALinkNamesItsBookmarkAsTheBookmarkIsNamed) {
+  const struct {
+    std::string_view body;
+    std::string_view href;
+  } cases[] = {
+      {"<p><a href='#intro'>go</a></p><p><a name='Intro'>x</a></p>", "#Intro"},
+      {"<p><a name='Top'>x</a><a name='TOP2'>y</a></p><p><a href='#top2'>go</a></p>", "#TOP2"},
+      {"<p><a href='#Nowhere'>go</a></p><p><a name='intro'>x</a></p>", "#Nowhere"},
+      {"<p><a href='http://example.com/p#intro'>go</a></p><p><a name='Intro'>x</a></p>",
+       "http://example.com/p#intro"},
+  };
+  for (const auto& c : cases) {
+    const HtmlRead first = ReadHtml("<html><body>" + std::string(c.body) + "</body></html>");
+    const std::string written = WritePage(*first.model);
+    EXPECT_NE(written.find("href=\"" + std::string(c.href) + "\""), std::string::npos)
+        << c.body << "\n"
+        << written;
+    EXPECT_EQ(WritePage(*ReadHtml(written).model), written) << c.body;
+  }
+}
+
 // The cell that holds a run's paragraph; null outside tables.
 const TableCell* CellOfRun(PieceTable& story, int32_t run) {
   if (!FindStoryTables(story)) return nullptr;
