@@ -70,6 +70,30 @@ TEST(HtmlRoundTrip, FontsSurviveColoursTextAndHyperlinks) {
   EXPECT_EQ(WritePage(*second.model), written);
 }
 
+// A font is written by its name alone: with a generic family after it, a reader without the font
+// takes the family's stand-in (serif gives Times New Roman), so a font not installed where the
+// page is read would come back changed.
+TEST(HtmlRoundTrip, AFontNameComesBackWithoutAGenericFamily) {
+  const std::u16string_view names[] = {u"Zzyzx Not Installed", u"Font 2", u"Times New Roman",
+                                       u"a;b"};
+  std::string body;
+  for (size_t i = 0; i < std::size(names); ++i)
+    body += "<span style=\"font-family:'" + Utf16ToUtf8(names[i]) + "'\">" +
+            std::string(1, static_cast<char>('a' + i)) + "</span>";
+  const HtmlRead first = ReadHtml("<html><body><p>" + body + "</p></body></html>");
+  const std::string written = WritePage(*first.model);
+  const HtmlRead second = ReadHtml(written);
+  for (size_t i = 0; i < std::size(names); ++i) {
+    const std::u16string text(1, static_cast<char16_t>(u'a' + i));
+    EXPECT_EQ(Utf16ToUtf8(RunFormatting(second, text).font_name), Utf16ToUtf8(names[i])) << written;
+  }
+  for (size_t at = written.find("font-family:"); at != std::string::npos;
+       at = written.find("font-family:", at + 1)) {
+    const std::string value = written.substr(at, written.find_first_of(";\"}", at) - at);
+    EXPECT_EQ(value.find(','), std::string::npos) << value;
+  }
+}
+
 // A link's span has the formatting around the anchor: at a paragraph's start it once took the
 // paragraph mark's, so a smaller link came back in a span of the default size; a superscripted
 // link (written outside its sup element) once made the second page differ from the first, and so
