@@ -39,7 +39,7 @@
 #include "commands/structure/protection_commands.h"
 #include "control/dialogs/rich_edit_dialog_requests.h"
 #include "control/window/dialog_strings.h"
-#include "control/window/show_form_commands.h"
+#include "commands/structure/show_form_commands.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/document_selections.h"

@@ -69,7 +69,7 @@ class RichEditControl : public RichEditControlBase {
 
   // The dialogs the commands ask for: the form-showing events are raised here, and the control's
   // own Qt dialogs answer what no handler answered.
-  IDialogRequests* DialogRequests() const override { return dialog_requests_.get(); }
+  DialogRequestHandlers* DialogRequests() const override { return dialog_requests_.get(); }
   RichEditDialogRequests& Dialogs() const { return *dialog_requests_; }
   QtDialogForms& DialogForms() const { return *dialog_forms_; }
 

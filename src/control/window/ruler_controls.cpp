@@ -13,6 +13,7 @@
 
 #include "base/finally.h"
 #include "commands/formatting/page_setup_commands.h"
+#include "commands/structure/show_form_commands.h"
 #include "control/ruler/horizontal_ruler_view_info.h"
 #include "control/ruler/ruler_mouse_controller.h"
 #include "control/ruler/ruler_view_info.h"
@@ -21,7 +22,6 @@
 #include "control/window/mouse_cursors.h"
 #include "control/window/rich_edit_control_base.h"
 #include "control/window/rich_edit_control_painter.h"
-#include "control/window/show_form_commands.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/position/document_layout_position.h"
 #include "layout/tables/table_view_infos.h"

@@ -1,4 +1,4 @@
-#include "control/window/show_form_commands.h"
+#include "commands/structure/show_form_commands.h"
 
 #include <algorithm>
 #include <vector>
@@ -64,7 +64,7 @@ void ShowFontFormCommand::ForceExecute(ICommandUIState& state) {
     return;
   }
   CheckExecutedAtUIThread();
-  IDialogRequests* requests = RichEditControl().DialogRequests();
+  DialogRequestHandlers* requests = RichEditControl().DialogRequests();
   if (requests == nullptr) return;
   NotifyExecutionBegin(state);
   Finally notify_end([this, &state] { NotifyExecutionEnd(state); });
@@ -72,11 +72,12 @@ void ShowFontFormCommand::ForceExecute(ICommandUIState& state) {
   MergedCharacterProperties current;
   // Read over the selection: a value the runs disagree on keeps its use flag clear.
   (void)GetCurrentValue(current);
-  requests->ShowFontForm(current, [this, carries_value](const MergedCharacterProperties& accepted) {
-    if (!carries_value) ThrowInternalException();
-    FontState apply(accepted);
-    RunApplying(applying_, [this, &apply] { CommandWithTexts::ForceExecute(apply); });
-  });
+  requests->Send(FontFormRequest{
+      current, [this, carries_value](const MergedCharacterProperties& accepted) {
+        if (!carries_value) ThrowInternalException();
+        FontState apply(accepted);
+        RunApplying(applying_, [this, &apply] { CommandWithTexts::ForceExecute(apply); });
+      }});
 }
 
 std::unique_ptr<RunPropertyModifier<MergedCharacterProperties>>
@@ -116,17 +117,17 @@ void ShowParagraphFormCommand::ForceExecute(ICommandUIState& state) {
     return;
   }
   CheckExecutedAtUIThread();
-  IDialogRequests* requests = RichEditControl().DialogRequests();
+  DialogRequestHandlers* requests = RichEditControl().DialogRequests();
   if (requests == nullptr) return;
   NotifyExecutionBegin(state);
   Finally notify_end([this, &state] { NotifyExecutionEnd(state); });
   const bool carries_value = dynamic_cast<const ParagraphState*>(&state) != nullptr;
-  requests->ShowParagraphForm(
+  requests->Send(ParagraphFormRequest{
       ReadSelectedParagraphs(), [this, carries_value](const MergedParagraphProperties& accepted) {
         if (!carries_value) ThrowInternalException();
         ParagraphState apply(accepted);
         RunApplying(applying_, [this, &apply] { CommandWithTexts::ForceExecute(apply); });
-      });
+      }});
 }
 
 std::unique_ptr<ParagraphPropertyModifier<MergedParagraphProperties>>
@@ -178,18 +179,18 @@ void ShowTabsFormCommand::ForceExecute(ICommandUIState& state) {
     return;
   }
   CheckExecutedAtUIThread();
-  IDialogRequests* requests = RichEditControl().DialogRequests();
+  DialogRequestHandlers* requests = RichEditControl().DialogRequests();
   if (requests == nullptr) return;
   NotifyExecutionBegin(state);
   Finally notify_end([this, &state] { NotifyExecutionEnd(state); });
   const bool carries_value = dynamic_cast<const TabsState*>(&state) != nullptr;
-  requests->ShowTabsForm(
+  requests->Send(TabsFormRequest{
       ReadSelectedParagraphs(), GetDocumentSettings().DefaultTabWidth(),
       [this, carries_value](const TabFormattingInfo& accepted, int32_t default_tab_width) {
         if (!carries_value) ThrowInternalException();
         TabsState apply(accepted, default_tab_width);
         RunApplying(applying_, [this, &apply] { CommandWithTexts::ForceExecute(apply); });
-      });
+      }});
 }
 
 std::unique_ptr<ParagraphPropertyModifier<TabFormattingInfo>>

@@ -11,8 +11,24 @@
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/tab_formatting_info.h"
+#include "view/options/dialog_requests.h"
 
 namespace qw {
+
+// The font, paragraph and tabs dialogs' requests.
+struct FontFormRequest {
+  MergedCharacterProperties properties;
+  FontFormCallback callback;
+};
+struct ParagraphFormRequest {
+  MergedParagraphProperties properties;
+  ParagraphFormCallback callback;
+};
+struct TabsFormRequest {
+  TabFormattingInfo tab_info;
+  int32_t default_tab_width = 0;
+  TabsFormCallback callback;
+};
 
 // The font dialog over the selection's common character formatting (a value the selection
 // disagrees on is left out); what the user changed applies to the selection as one undo step.
