@@ -265,8 +265,8 @@ void RichEditControl::UpdateRulers() {
   if (vertical) UpdateVerticalRuler();
 }
 
-void RichEditControl::RedrawForAction(RefreshAction action) {
-  RichEditControlBase::RedrawForAction(action);
+void RichEditControl::Refresh(RefreshAction action) {
+  RichEditControlBase::Refresh(action);
   if (IsUpdateLocked()) return;
   // The view info is made once the caret has a place in the layout.
   for (CustomRichEditRulerControl* ruler :

@@ -91,7 +91,7 @@ class RichEditControl : public RichEditControlBase {
   // Shows or hides the ruler as calculated; a shown one is rebuilt from the caret's layout.
   virtual void UpdateHorizontalRulerVisibility();
   virtual void UpdateVerticalRulerVisibility();
-  void RedrawForAction(RefreshAction action) override;
+  void Refresh(RefreshAction action) override;
   void UpdateViewPainters(RichEditView& view) override;
   const RichEditControlBeforeExportEvent& OnBeforeExport() const { return on_before_export_; }
   void SetOnBeforeExport(RichEditControlBeforeExportEvent value) {

@@ -969,7 +969,7 @@ void RichEditControlBase::RaiseDeferredEvents(DocumentModelChangeActions change_
   using A = DocumentModelChangeAction;
   if (change_actions.Contains(A::RaiseEmptyDocumentCreated) ||
       change_actions.Contains(A::RaiseDocumentLoaded)) {
-    RedrawImmediately();
+    Invalidate({});
   }
   if (inner_control_ == nullptr || destroying_) return;
   InnerRichEditControl* inner = inner_control_.get();
@@ -1082,40 +1082,30 @@ void RichEditControlBase::Redraw(bool after_end_update) {
   });
 }
 
-void RichEditControlBase::RedrawEnsureLayout() {
+// An edit of the text alone paints the band it changed; anything else the window. While
+// updating, the layout goes on now and the paint comes after the last EndUpdate.
+void RichEditControlBase::Invalidate(const InvalidateRequest& request) {
+  if (!request.ensure_layout) {
+    Redraw(!request.immediate);
+    return;
+  }
+  const bool band = request.range == InvalidateRange::EditedRows && NoteEdit();
   if (!IsUpdateLocked()) {
-    Redraw(false);
+    if (band)
+      PaintEditedBand();
+    else
+      Redraw(false);
     return;
   }
   BeginDocumentRendering();
   EndDocumentRendering();
-  MarkDeferredRedraw();
-}
-
-void RichEditControlBase::RedrawForAction(RefreshAction /*action*/) { RedrawEnsureLayout(); }
-
-void RichEditControlBase::RedrawOnChangeActions(DocumentModelChangeActions actions) {
-  using A = DocumentModelChangeAction;
-  if (!actions.Contains(A::Redraw)) return;
-  // An edit of the text repaints the rows it changed; one that lays out everything again, or
-  // resizes, or scrolls to the start, repaints the window.
-  constexpr DocumentModelChangeActions kWholeWindow{A::ResetAllPrimaryLayout, A::ForceResize,
-                                                    A::ScrollToBeginOfDocument};
-  if (actions.ContainsAny(kWholeWindow) || !NoteEdit()) {
-    RedrawEnsureLayout();
-    return;
-  }
-  if (!IsUpdateLocked()) {
-    PaintEditedBand();
-    return;
-  }
-  // As RedrawEnsureLayout: the layout goes on now, the paint comes after the last EndUpdate.
-  BeginDocumentRendering();
-  EndDocumentRendering();
-  if (RichEditControlDeferredChanges* changes = inner_control_->ControlDeferredChanges())
+  if (!band) {
+    MarkDeferredRedraw();
+  } else if (RichEditControlDeferredChanges* changes = inner_control_->ControlDeferredChanges()) {
     changes->redraw = true;
-  else
+  } else {
     deferred_edit_.reset();
+  }
 }
 
 void RichEditControlBase::RecordPaintedLayout() {
@@ -1203,7 +1193,7 @@ void RichEditControlBase::OnResize() {
     return;
   }
   RecalculateLayout(true);
-  RedrawEnsureLayout();
+  Invalidate({.ensure_layout = true});
 }
 
 bool RichEditControlBase::IsForeColorFromControl() const {
@@ -1682,7 +1672,7 @@ void RichEditControlBase::EnabledChanged() {
 
 void RichEditControlBase::LookAndFeelChanged() {
   if (RichEditView* view = ActiveView()) UpdateViewPainters(*view);
-  RedrawEnsureLayout();
+  Invalidate({.ensure_layout = true});
 }
 
 void RichEditControlBase::OnFlushPendingTextInputTimer() {
