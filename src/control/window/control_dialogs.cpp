@@ -61,7 +61,7 @@
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/table.h"
 #include "model/tables/table_styles.h"
-#include "platform/qt/spelling/qt_spelling_control.h"
+#include "spelling/qt/qt_spelling_control.h"
 #include "platform/qt/window_focus.h"
 #include "view/core/rich_edit_control.h"
 

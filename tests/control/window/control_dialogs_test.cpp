@@ -67,7 +67,7 @@
 #include "platform/data/tabular_data_source.h"
 #include "qt_application_environment.h"
 #include "recording_dialog_requests.h"
-#include "platform/qt/spelling/qt_spelling_control.h"
+#include "spelling/qt/qt_spelling_control.h"
 #include "support/rtf_document.h"
 
 namespace qw {

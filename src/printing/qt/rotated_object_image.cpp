@@ -1,4 +1,4 @@
-#include "platform/qt/printing/rotated_object_image.h"
+#include "printing/qt/rotated_object_image.h"
 
 #include <QImage>
 #include <QPainter>

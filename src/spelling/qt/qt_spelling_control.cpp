@@ -1,4 +1,4 @@
-#include "platform/qt/spelling/qt_spelling_control.h"
+#include "spelling/qt/qt_spelling_control.h"
 
 #include <QMetaObject>
 #include <QObject>

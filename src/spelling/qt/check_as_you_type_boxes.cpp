@@ -1,4 +1,4 @@
-#include "platform/qt/spelling/check_as_you_type_boxes.h"
+#include "spelling/qt/check_as_you_type_boxes.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -14,10 +14,10 @@
 #include <QTimer>
 #include <QVariant>
 
-#include "platform/qt/spelling/qt_spelling_control.h"
-#include "platform/qt/spelling/qt_strings.h"
 #include "spelling/core/spell_checker_registries.h"
 #include "spelling/editors/spell_checker_managers.h"
+#include "spelling/qt/qt_spelling_control.h"
+#include "spelling/qt/qt_strings.h"
 
 namespace qw::qt {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/qt/spelling/caps_lock.h"
+#include "spelling/qt/caps_lock.h"
 
 // Xlib's headers define macros (Bool, None, Status) that clash with Qt's and ours: they stay in
 // this file.

@@ -1,4 +1,4 @@
-#include "platform/qt/spelling/spell_checker_application.h"
+#include "spelling/qt/spell_checker_application.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -8,14 +8,14 @@
 #include <QWidget>
 
 #include "platform/qt/input_events.h"
-#include "platform/qt/spelling/caps_lock.h"
-#include "platform/qt/spelling/check_as_you_type_boxes.h"
-#include "platform/qt/spelling/qt_spelling_control.h"
-#include "platform/qt/spelling/qt_strings.h"
-#include "platform/qt/spelling/spell_checker_dialogs.h"
 #include "spelling/core/spell_checker_registries.h"
 #include "spelling/editors/spell_checker.h"
 #include "spelling/editors/spell_checker_managers.h"
+#include "spelling/qt/caps_lock.h"
+#include "spelling/qt/check_as_you_type_boxes.h"
+#include "spelling/qt/qt_spelling_control.h"
+#include "spelling/qt/qt_strings.h"
+#include "spelling/qt/spell_checker_dialogs.h"
 
 namespace qw::qt {
 namespace {
@@ -27,6 +27,14 @@ char16_t TypedCharacter(const QKeyEvent& event) {
   if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) return u'\r';
   const QString text = event.text();
   return text.isEmpty() ? 0 : text.at(0).unicode();
+}
+
+SpellCheckerModifiers ModifiersFromQt(Qt::KeyboardModifiers modifiers) {
+  SpellCheckerModifiers result;
+  if (modifiers & Qt::ShiftModifier) result.Include(SpellCheckerModifier::Shift);
+  if (modifiers & Qt::AltModifier) result.Include(SpellCheckerModifier::Alt);
+  if (modifiers & Qt::ControlModifier) result.Include(SpellCheckerModifier::Ctrl);
+  return result;
 }
 
 // An entry replaced by nothing shows nothing: a spelling dialog then cancels.
@@ -65,7 +73,7 @@ bool SpellCheckerApplicationHook::eventFilter(QObject* watched, QEvent* event) {
       const auto& key = static_cast<const QKeyEvent&>(*event);
       if (ISpellChecker2* checker2 = SpellCheckerInstance::SpellChecker2()) {
         checker2->KeyDown(VirtualKeyFromQt(key.key(), key.modifiers()),
-                          ShiftStateFromQt(key.modifiers()));
+                          ModifiersFromQt(key.modifiers()));
       }
       if (const char16_t typed = TypedCharacter(key); typed != 0) {
         if (ISpellChecker* checker = SpellCheckerInstance::SpellChecker()) checker->KeyPress(typed);
@@ -77,7 +85,7 @@ bool SpellCheckerApplicationHook::eventFilter(QObject* watched, QEvent* event) {
       const auto& key = static_cast<const QKeyEvent&>(*event);
       if (ISpellChecker2* checker2 = SpellCheckerInstance::SpellChecker2()) {
         checker2->KeyUp(VirtualKeyFromQt(key.key(), key.modifiers()),
-                        ShiftStateFromQt(key.modifiers()));
+                        ModifiersFromQt(key.modifiers()));
       }
       break;
     }

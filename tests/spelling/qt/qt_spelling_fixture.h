@@ -12,12 +12,12 @@
 #include <string>
 
 #include "control/window/qt_application_environment.h"
-#include "platform/qt/spelling/qt_spelling_control.h"
-#include "platform/qt/spelling/qt_strings.h"
-#include "platform/qt/spelling/spell_checker_application.h"
-#include "platform/qt/spelling/spell_checker_dialogs.h"
-#include "platform/qt/spelling/spell_checker_edit_adapters.h"
 #include "spelling/editors/checker_fixture.h"
+#include "spelling/qt/qt_spelling_control.h"
+#include "spelling/qt/qt_strings.h"
+#include "spelling/qt/spell_checker_application.h"
+#include "spelling/qt/spell_checker_dialogs.h"
+#include "spelling/qt/spell_checker_edit_adapters.h"
 
 namespace qw::testing {
 

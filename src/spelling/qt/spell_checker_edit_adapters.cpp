@@ -1,4 +1,4 @@
-#include "platform/qt/spelling/spell_checker_edit_adapters.h"
+#include "spelling/qt/spell_checker_edit_adapters.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
@@ -14,10 +14,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/qt/spelling/qt_spelling_control.h"
-#include "platform/qt/spelling/qt_strings.h"
 #include "spelling/core/spell_checker_position.h"
 #include "spelling/core/spell_checker_registries.h"
+#include "spelling/qt/qt_spelling_control.h"
+#include "spelling/qt/qt_strings.h"
 
 namespace qw::qt {
 namespace {
