@@ -8,7 +8,7 @@
 #include "commands/structure/show_form_commands.h"
 #include "commands/structure/style_dialog_commands.h"
 #include "commands/tables/table_dialog_commands.h"
-#include "control/window/control_dialogs.h"
+#include "control/dialogs/qt/qt_dialog_forms.h"
 #include "control/input/control_keyboard_controller.h"
 #include "control/ruler/ruler_view_info.h"
 #include "control/server/inner_rich_edit_control.h"

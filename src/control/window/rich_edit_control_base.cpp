@@ -316,7 +316,7 @@ class RichEditControlBase::MouseOwner final : public IMouseControllerOwner,
 };
 
 RichEditControlBase::RichEditControlBase(QWidget* parent)
-    : VCLControl(parent),
+    : ControlWidget(parent),
       dispatcher_(std::make_unique<QtUiDispatcher>()),
       sync_service_(std::make_unique<UIThreadSyncService>(*dispatcher_)),
       caret_(std::make_unique<Caret>()) {
@@ -1547,7 +1547,7 @@ void RichEditControlBase::DrawBackground(painting::ICanvas& canvas) {
 
 void RichEditControlBase::paintEvent(QPaintEvent* event) {
   ++paint_count_;
-  VCLControl::paintEvent(event);
+  ControlWidget::paintEvent(event);
 }
 
 void RichEditControlBase::PaintContent(painting::ICanvas& canvas, QPainter& painter) {
@@ -1717,7 +1717,7 @@ bool RichEditControlBase::GuardedEvent(QEvent* event) {
   if (event->type() == QEvent::StyleChange && handle_created_ && inner_control_ != nullptr &&
       ScrollBarExtent() != laid_out_bar_extent_)
     BoundsChanged();
-  return VCLControl::event(event);
+  return ControlWidget::event(event);
 }
 
 void RichEditControlBase::keyPressEvent(QKeyEvent* event) {
@@ -1796,7 +1796,7 @@ QVariant RichEditControlBase::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImCursorRectangle:
       return ToQRect(caret_->Bounds());
     default:
-      return VCLControl::inputMethodQuery(query);
+      return ControlWidget::inputMethodQuery(query);
   }
 }
 
@@ -1804,7 +1804,7 @@ QVariant RichEditControlBase::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void RichEditControlBase::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                                     int32_t x, int32_t y, bool double_click) {
-  VCLControl::MouseDown(button, modifiers, x, y, double_click);
+  ControlWidget::MouseDown(button, modifiers, x, y, double_click);
   if (inner_control_ == nullptr) return;
   if (button == Qt::MiddleButton) {
     StartMiddleButtonScrolling({x, y});
@@ -1831,7 +1831,7 @@ void RichEditControlBase::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void RichEditControlBase::mouseReleaseEvent(QMouseEvent* event) {
-  VCLControl::mouseReleaseEvent(event);
+  ControlWidget::mouseReleaseEvent(event);
   if (event->button() == Qt::MiddleButton) {
     // The middle button never reached the mouse controller: nothing to release there.
     StopMiddleButtonScrolling();
@@ -1957,7 +1957,7 @@ void RichEditControlBase::ShowContextMenu(const QPoint& global) {
 
 void RichEditControlBase::contextMenuEvent(QContextMenuEvent* event) {
   if (event->reason() != QContextMenuEvent::Keyboard) {
-    VCLControl::contextMenuEvent(event);
+    ControlWidget::contextMenuEvent(event);
     return;
   }
   event->accept();

@@ -74,7 +74,7 @@ class RichEditViewPainter;
 class Stream;
 class UIThreadSyncService;
 
-class RichEditControlBase : public VCLControl,
+class RichEditControlBase : public ControlWidget,
                             public IRichEditControl,
                             public IRichEditViewHost,
                             public IFloatingObjectDropHost,
@@ -546,7 +546,7 @@ class RichEditControlBase : public VCLControl,
   void ZoomBy(int32_t delta);
   void ShowBuiltInMenu(Point client);
 
-  // ---- VCLControl hooks and Qt events
+  // ---- ControlWidget hooks and Qt events
   void HandleCreated() override;
   void BoundsChanged() override;
   void FocusReceived() override;

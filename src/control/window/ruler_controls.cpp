@@ -53,7 +53,7 @@ QFont CreateTickMarkFont(float scale) {
 
 CustomRichEditRulerControl::CustomRichEditRulerControl(RichEditControlBase& control,
                                                        bool horizontal)
-    : VCLControl(&control),
+    : ControlWidget(&control),
       RulerControlBase(*control.GetDocumentModelOrNull()),
       control_(control),
       horizontal_(horizontal),
@@ -196,7 +196,7 @@ void CustomRichEditRulerControl::MouseDown(Qt::MouseButton button, Qt::KeyboardM
                                   y);
     }
     if (button == Qt::LeftButton) left_button_pressed_ = true;
-    VCLControl::MouseDown(button, modifiers, x, y, double_click);
+    ControlWidget::MouseDown(button, modifiers, x, y, double_click);
   }
   ClearDirtyViewInfos();
 }
@@ -222,10 +222,10 @@ void CustomRichEditRulerControl::mouseReleaseEvent(QMouseEvent* event) {
                                 qt::ShiftStateFromQt(event->modifiers(), event->buttons()), p.x(),
                                 p.y());
     }
-    VCLControl::mouseReleaseEvent(event);
+    ControlWidget::mouseReleaseEvent(event);
   } else if (left && left_button_pressed_) {
     // The layout went away under a drag: it ends without a drop.
-    VCLControl::mouseReleaseEvent(event);
+    ControlWidget::mouseReleaseEvent(event);
     if (RulerMouseController* mouse = MouseControllerOrNull()) mouse->CancelDragAndDrop();
   }
   if (left) left_button_pressed_ = false;

@@ -1,7 +1,7 @@
 // The control's own dialogs under the offscreen platform: each opened on a parameters record,
 // its caption and widgets checked, values changed through the widgets, and the record compared
 // after OK; Cancel leaves the record alone, and values the model cannot hold are refused.
-#include "control/window/control_dialogs.h"
+#include "control/dialogs/qt/qt_dialog_forms.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@
 #include "commands/structure/style_dialog_commands.h"
 #include "commands/tables/table_dialog_commands.h"
 #include "commands/tables/table_insert_commands.h"
-#include "control/window/dialog_strings.h"
+#include "control/dialogs/qt/dialog_strings.h"
 #include "control/dialogs/rich_edit_dialog_requests.h"
 #include "control/window/merge_records_command.h"
 #include "fake_control.h"

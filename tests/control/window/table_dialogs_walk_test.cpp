@@ -22,7 +22,7 @@
 #include "base/finally.h"
 #include "commands/structure/style_dialog_commands.h"
 #include "commands/tables/table_dialog_commands.h"
-#include "control/window/control_dialogs.h"
+#include "control/dialogs/qt/qt_dialog_forms.h"
 #include "control/dialogs/rich_edit_dialog_requests.h"
 #include "fake_control.h"
 #include "formats/core/document_content.h"

@@ -4,7 +4,9 @@
 // value the model cannot hold is refused before the dialog closes. Lengths are shown in points.
 //
 // QtDialogForms makes them for the control's requests; Exec() is the one place a dialog waits,
-// which tests replace to drive the widgets instead of a person.
+// which tests replace to drive the widgets instead of a person. Each dialog, or family of
+// dialogs, is a file of its own beside this one (columns_dialog.cpp, table_dialogs.cpp, ...),
+// which also defines the QtDialogForms members that make and show it.
 #pragma once
 
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "control/window/dialog_strings.h"
+#include "control/dialogs/qt/dialog_strings.h"
 
 #include <array>
 
