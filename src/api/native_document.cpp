@@ -35,6 +35,7 @@
 #include "model/marks/document_protection.h"
 #include "model/story/selection.h"
 #include "platform/input/clipboard.h"
+#include "view/copy/copy_selection_manager.h"
 #include "view/core/rich_edit_control.h"
 #include "view/options/rich_edit_document_server.h"
 

@@ -252,7 +252,7 @@ TEST_F(RichEditControlTest, RedrawsAskedInsideOneUpdateGiveOnePaintAfterIt) {
   Pump();
   const int32_t before = control_.PaintCount();
   control_.BeginUpdate();
-  for (int i = 0; i < 5; ++i) control_.RedrawEnsureLayout();
+  for (int i = 0; i < 5; ++i) control_.Invalidate({.ensure_layout = true});
   Pump();
   EXPECT_EQ(control_.PaintCount(), before);
   control_.EndUpdate();
