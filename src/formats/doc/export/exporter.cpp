@@ -612,7 +612,7 @@ void Exporter::WriteTables(FileInformationBlock& fib) {
   });
   place(fib.complex_file_information, [&] {
     ComplexFileInformation::FromPieceTable(
-        PieceTable::CreateDefault(FkpWriter::kTextStart, cp_).ToByteArray())
+        PieceDescriptorTable::CreateDefault(FkpWriter::kTextStart, cp_).ToByteArray())
         .Write(table_);
   });
   place(fib.character_table, [&] { fkp_->CharactersBinTable().Write(table_); });

@@ -35,7 +35,6 @@ constexpr int32_t kMaxIndexedCells = 255;
 constexpr int32_t kShadingGroupSize = 22;
 constexpr int32_t kShadedCells = 64;
 constexpr uint8_t kAllSides = 15;
-constexpr uint16_t kTableDefinitionOpcode = 0xD608;
 
 using Side = DocTableCellBorder;
 
@@ -391,11 +390,10 @@ int32_t TableRowActions::WriteTableDefinition(ByteWriter& writer, int16_t row_le
     positions.push_back(static_cast<int16_t>(position));
   }
   const int32_t defined = static_cast<int32_t>(positions.size()) - 1;
-  writer.WriteUInt16Le(kTableDefinitionOpcode);
-  // The size word counts the operand and one byte of itself.
-  writer.WriteUInt16Le(static_cast<uint16_t>(1 + 2 * positions.size() + 1));
-  writer.WriteUInt8(static_cast<uint8_t>(defined));
-  for (int16_t value : positions) writer.WriteUInt16Le(static_cast<uint16_t>(value));
+  WriteCommand<CommandTableDefinition>(writer, [&](CommandTableDefinition& command) {
+    command.table_definition.columns_count = static_cast<uint8_t>(defined);
+    command.table_definition.positions = std::move(positions);
+  });
   return defined;
 }
 

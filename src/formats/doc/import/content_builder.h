@@ -168,7 +168,7 @@ class DocContentBuilder {
   ByteReader main_reader_;
   ByteReader table_reader_;
   std::optional<ByteReader> data_reader_;
-  PieceTable piece_table_;
+  PieceDescriptorTable piece_table_;
   std::unique_ptr<FormattedDiskPageHelper> fkp_helper_;
   std::unique_ptr<DocFontManager> font_manager_;
   SectionPropertiesHelper section_properties_helper_;

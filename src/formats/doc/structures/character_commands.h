@@ -124,7 +124,7 @@ class CommandNonASCIIFontName final : public CommandShortPropertyValueBase {
 };
 
 // The size in half-points, unsigned; a size of 0 becomes 1.
-class CommandFontSize : public Command {
+class CommandFontSize : public PropertyModifier {
  public:
   ChangeActionType ChangeAction() const override { return ChangeActionType::Character; }
   void Read(std::span<const uint8_t> operand) override;
@@ -139,7 +139,7 @@ class CommandFontSize : public Command {
 
 class CommandFontSizeNew final : public CommandFontSize {};
 
-class CommandUnderline final : public Command {
+class CommandUnderline final : public PropertyModifier {
  public:
   ChangeActionType ChangeAction() const override { return ChangeActionType::Character; }
   void Read(std::span<const uint8_t> operand) override;
@@ -160,7 +160,7 @@ class CommandUnderline final : public Command {
 };
 
 // 1 superscript, 2 subscript, anything else normal.
-class CommandScript final : public Command {
+class CommandScript final : public PropertyModifier {
  public:
   ChangeActionType ChangeAction() const override { return ChangeActionType::Character; }
   void Read(std::span<const uint8_t> operand) override;
@@ -243,7 +243,7 @@ class CommandOle2Object final : public CommandBoolPropertyValueBase {
 
 // A symbol character of a font: the font index and the character, private-use symbol codes
 // (U+F020 to U+F0FF) moved down to their 8-bit values.
-class CommandSymbol final : public Command {
+class CommandSymbol final : public PropertyModifier {
  public:
   ChangeActionType ChangeAction() const override { return ChangeActionType::Character; }
   void Read(std::span<const uint8_t> operand) override;
@@ -270,7 +270,7 @@ class CommandPictureBulletCharacterPosition final : public CommandShortPropertyV
 };
 
 // Bit 0 picture bullet, bit 1 suppress resizing, bit 2 default picture.
-class CommandPictureBulletProperties final : public Command {
+class CommandPictureBulletProperties final : public PropertyModifier {
  public:
   ChangeActionType ChangeAction() const override { return ChangeActionType::Character; }
   void Read(std::span<const uint8_t> operand) override;

@@ -24,7 +24,8 @@ struct OpcodeTable {
 OpcodeTable& Table() {
   static OpcodeTable table = [] {
     OpcodeTable initial;
-    initial.creators.emplace(0, [] { return std::unique_ptr<ICommand>(new CommandEmpty()); });
+    initial.creators.emplace(0,
+                             [] { return std::unique_ptr<IPropertyModifier>(new CommandEmpty()); });
     initial.opcodes.emplace(std::type_index(typeid(CommandEmpty)), 0);
     return initial;
   }();
@@ -52,7 +53,7 @@ uint16_t CommandFactory::GetOpcodeByType(const std::type_info& type) {
   return found == table.opcodes.end() ? 0 : found->second;
 }
 
-std::unique_ptr<ICommand> CommandFactory::CreateCommand(uint16_t opcode) const {
+std::unique_ptr<IPropertyModifier> CommandFactory::CreateCommand(uint16_t opcode) const {
   const OpcodeTable& table = Table();
   const auto found = table.creators.find(opcode);
   if (found == table.creators.end()) return std::make_unique<CommandEmpty>();

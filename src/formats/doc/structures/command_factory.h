@@ -12,7 +12,7 @@
 
 namespace qw::doc {
 
-using CommandCreator = std::unique_ptr<ICommand> (*)();
+using CommandCreator = std::unique_ptr<IPropertyModifier> (*)();
 
 // One entry of the opcode table: a command class and its opcode, both ways.
 struct CommandClass {
@@ -23,7 +23,8 @@ struct CommandClass {
 
 template <typename T>
 CommandClass CommandClassOf(uint16_t opcode) {
-  return {opcode, std::type_index(typeid(T)), [] { return std::unique_ptr<ICommand>(new T()); }};
+  return {opcode, std::type_index(typeid(T)),
+          [] { return std::unique_ptr<IPropertyModifier>(new T()); }};
 }
 
 class CommandFactory final : public CommandFactoryBase {
@@ -37,7 +38,7 @@ class CommandFactory final : public CommandFactoryBase {
   static uint16_t GetOpcodeByType(const std::type_info& type);
 
   // A new command of the opcode's class; an opcode the table lacks gives an empty command.
-  std::unique_ptr<ICommand> CreateCommand(uint16_t opcode) const override;
+  std::unique_ptr<IPropertyModifier> CreateCommand(uint16_t opcode) const override;
   // Character, paragraph, frame (for Table or Frame), section (with the document's note
   // settings), cell, row and table records, each only when the set asks for it and the
   // container lacks it.
@@ -51,7 +52,7 @@ class CommandFactory final : public CommandFactoryBase {
 void RegisterDocCommands();
 
 // A modifier that changes nothing: opcode 0 and every opcode the table lacks.
-class CommandEmpty final : public Command {
+class CommandEmpty final : public PropertyModifier {
  public:
   ChangeActionType ChangeAction() const override { return ChangeActionType::None; }
   void Read(std::span<const uint8_t>) override {}
@@ -62,7 +63,7 @@ class CommandEmpty final : public Command {
 // A toggle: the raw byte (off, on, the style's value or its opposite). Executing dispatches on
 // the byte: 0 off and used, 1 on and used, 0x80 the style's value and unused, 0x81 its opposite
 // and used; any other byte changes nothing.
-class CommandBoolWrapperPropertyValueBase : public Command {
+class CommandBoolWrapperPropertyValueBase : public PropertyModifier {
  public:
   void Read(std::span<const uint8_t> operand) override;
   void Execute(PropertyContainer& container, ByteReader* data_stream) override;
@@ -85,7 +86,7 @@ class CommandBoolWrapperPropertyValueBase : public Command {
   uint8_t raw_value_ = 0;
 };
 
-class CommandBoolPropertyValueBase : public Command {
+class CommandBoolPropertyValueBase : public PropertyModifier {
  public:
   // Only the byte 1 is true (0x80 and 0x81 too are false).
   void Read(std::span<const uint8_t> operand) override;
@@ -97,7 +98,7 @@ class CommandBoolPropertyValueBase : public Command {
   bool value_ = false;
 };
 
-class CommandBytePropertyValueBase : public Command {
+class CommandBytePropertyValueBase : public PropertyModifier {
  public:
   void Read(std::span<const uint8_t> operand) override;
   void Write(ByteWriter& writer) override;
@@ -112,7 +113,7 @@ class CommandBytePropertyValueBase : public Command {
 };
 
 // A signed 16-bit value, held sign-extended.
-class CommandShortPropertyValueBase : public Command {
+class CommandShortPropertyValueBase : public PropertyModifier {
  public:
   void Read(std::span<const uint8_t> operand) override;
   void Write(ByteWriter& writer) override;
@@ -130,7 +131,7 @@ class CommandXASPropertyValueBase : public CommandShortPropertyValueBase {
   void Write(ByteWriter& writer) override;
 };
 
-class CommandIntPropertyValueBase : public Command {
+class CommandIntPropertyValueBase : public PropertyModifier {
  public:
   void Read(std::span<const uint8_t> operand) override;
   void Write(ByteWriter& writer) override;
@@ -142,7 +143,7 @@ class CommandIntPropertyValueBase : public Command {
 };
 
 // A COLORREF operand.
-class CommandColorBase : public Command {
+class CommandColorBase : public PropertyModifier {
  public:
   void Read(std::span<const uint8_t> operand) override;
   void Write(ByteWriter& writer) override;
@@ -155,7 +156,7 @@ class CommandColorBase : public Command {
 
 // A colour index: indexes past the 17 colours give no colour; a colour not among them is
 // written as 0 (automatic).
-class CommandIcoPropertyValueBase : public Command {
+class CommandIcoPropertyValueBase : public PropertyModifier {
  public:
   void Read(std::span<const uint8_t> operand) override;
   void Write(ByteWriter& writer) override;
@@ -167,7 +168,7 @@ class CommandIcoPropertyValueBase : public Command {
 };
 
 // An SHD operand, written with its size byte.
-class CommandShadingPropertyValueBase : public Command {
+class CommandShadingPropertyValueBase : public PropertyModifier {
  public:
   void Read(std::span<const uint8_t> operand) override;
   void Write(ByteWriter& writer) override;
@@ -178,7 +179,7 @@ class CommandShadingPropertyValueBase : public Command {
 };
 
 // An SHD80 operand.
-class CommandShading80PropertyValueBase : public Command {
+class CommandShading80PropertyValueBase : public PropertyModifier {
  public:
   void Read(std::span<const uint8_t> operand) override;
   void Write(ByteWriter& writer) override;

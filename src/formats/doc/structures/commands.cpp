@@ -33,11 +33,13 @@ bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
-void Command::WriteModifier(ByteWriter& writer, std::span<const uint8_t> operand) const {
+void PropertyModifier::WriteModifier(ByteWriter& writer, std::span<const uint8_t> operand) const {
   writer.WriteBytes(BuildPropertyModifier(OwnOpcode(), operand));
 }
 
-uint16_t Command::OwnOpcode() const { return CommandFactory::GetOpcodeByType(typeid(*this)); }
+uint16_t PropertyModifier::OwnOpcode() const {
+  return CommandFactory::GetOpcodeByType(typeid(*this));
+}
 
 CharacterFormattingInfo CharacterFormattingInfo::CreateDefault() {
   CharacterFormattingInfo info;

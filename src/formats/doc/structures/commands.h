@@ -53,9 +53,9 @@ using ChangeActionTypes = EnumSet<ChangeActionType, 8>;
 // One property modifier. `Read` gets the operand without the opcode and without a size byte or
 // word; `Execute` gets the reader of the "Data" stream for the few modifiers whose values lie there
 // (none when the file has no such stream); `Write` emits the whole modifier.
-class ICommand {
+class IPropertyModifier {
  public:
-  virtual ~ICommand() = default;
+  virtual ~IPropertyModifier() = default;
   virtual ChangeActionType ChangeAction() const = 0;
   virtual void Read(std::span<const uint8_t> operand) = 0;
   virtual void Execute(PropertyContainer& container, ByteReader* data_stream) = 0;
@@ -63,7 +63,7 @@ class ICommand {
 };
 
 // The base of every command class.
-class Command : public ICommand {
+class PropertyModifier : public IPropertyModifier {
  protected:
   // Writes this class's own opcode (from the opcode table) with the operand.
   void WriteModifier(ByteWriter& writer, std::span<const uint8_t> operand) const;
@@ -262,7 +262,7 @@ class CommandFactoryBase {
   CommandFactoryBase(const CommandFactoryBase&) = delete;
   CommandFactoryBase& operator=(const CommandFactoryBase&) = delete;
 
-  virtual std::unique_ptr<ICommand> CreateCommand(uint16_t opcode) const = 0;
+  virtual std::unique_ptr<IPropertyModifier> CreateCommand(uint16_t opcode) const = 0;
   // Creates in the container every record the set needs that it does not have yet.
   virtual void UpdatePropertyContainer(PropertyContainer& container,
                                        ChangeActionTypes change_actions) const = 0;

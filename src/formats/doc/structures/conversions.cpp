@@ -539,6 +539,7 @@ BorderDescriptor97 BorderDescriptor97::FromStream(ByteReader& reader) {
 }
 
 std::array<uint8_t, 4> BorderDescriptor97::GetBytes() const {
+  if (not_use_border) return {0, 0, 0, 0};
   if (style == 0 && width == 0) return {0xFF, 0xFF, 0xFF, 0xFF};
   const int32_t index = FindDocColorIndex(border_color);
   return {width, style, static_cast<uint8_t>(index < 0 ? 0xFF : index),

@@ -25,7 +25,7 @@ class CommandFrameWrapType final : public CommandBytePropertyValueBase {
 };
 
 // The low 15 bits the height; bit 15 says it is the least height.
-class CommandFrameHeight final : public Command {
+class CommandFrameHeight final : public PropertyModifier {
  public:
   ChangeActionType ChangeAction() const override { return ChangeActionType::Frame; }
   void Read(std::span<const uint8_t> operand) override;
@@ -56,7 +56,7 @@ class CommandFrameVerticalPosition final : public CommandShortPropertyValueBase 
 
 // What the frame's or table's position is measured from: vertical in bits 4-5, horizontal in
 // bits 6-7.
-class CommandFramePosition : public Command {
+class CommandFramePosition : public PropertyModifier {
  public:
   ChangeActionType ChangeAction() const override { return ChangeActionType::Table; }
   void Read(std::span<const uint8_t> operand) override;

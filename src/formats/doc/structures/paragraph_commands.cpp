@@ -294,6 +294,10 @@ void CommandParagraphBorder97::Read(std::span<const uint8_t> operand) {
   current_border_ = BorderDescriptor97::FromByteArray(operand, 0);
 }
 
+void CommandParagraphBorder97::Write(ByteWriter& writer) {
+  WriteModifier(writer, current_border_.GetBytes());
+}
+
 void CommandParagraphBorder97::ConvertToBorderInfo(
     BorderInfo& info, const IDocumentModelUnitConverter& converter) const {
   info.width = converter.TwipsToModelUnits(current_border_.width * 5 / 2);

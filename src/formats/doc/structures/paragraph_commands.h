@@ -74,7 +74,7 @@ class CommandPhysicalRightIndent final : public CommandLogicalRightIndent {};
 
 // Spacing is unsigned in the file and kept within 0..31680 twips: a damaged value must not reach
 // the model's setter as a negative length.
-class CommandSpacingBase : public Command {
+class CommandSpacingBase : public PropertyModifier {
  public:
   ChangeActionType ChangeAction() const override { return ChangeActionType::Paragraph; }
   void Read(std::span<const uint8_t> operand) override;
@@ -97,7 +97,7 @@ class CommandSpacingAfter final : public CommandSpacingBase {
 };
 
 // LSPD: the line height and whether it is a multiple of a single line.
-class CommandLineSpacing final : public Command {
+class CommandLineSpacing final : public PropertyModifier {
  public:
   ChangeActionType ChangeAction() const override { return ChangeActionType::Paragraph; }
   void Read(std::span<const uint8_t> operand) override;
@@ -230,7 +230,7 @@ class CommandTableDepthIncrement final : public CommandShortPropertyValueBase {
 };
 
 // Adds and removes tab stops of the paragraph.
-class CommandChangeParagraphTabsBase : public Command {
+class CommandChangeParagraphTabsBase : public PropertyModifier {
  public:
   ChangeActionType ChangeAction() const override { return ChangeActionType::Paragraph; }
   void Read(std::span<const uint8_t> operand) override;
@@ -282,13 +282,13 @@ class CommandParagraphFormattingRsid final : public CommandIntPropertyValueBase 
   void Execute(PropertyContainer&, ByteReader*) override {}
 };
 
-// Paragraph borders of the 4-byte kind (read only).
-class CommandParagraphBorder97 : public Command {
+// Paragraph borders of the 4-byte kind (the writer gives its own in the 8-byte kind).
+class CommandParagraphBorder97 : public PropertyModifier {
  public:
   ChangeActionType ChangeAction() const override { return ChangeActionType::Paragraph; }
   void Read(std::span<const uint8_t> operand) override;
   void Execute(PropertyContainer&, ByteReader*) override {}
-  void Write(ByteWriter&) override {}
+  void Write(ByteWriter& writer) override;
   void ConvertToBorderInfo(BorderInfo& info, const IDocumentModelUnitConverter& converter) const;
 
  protected:
@@ -300,7 +300,7 @@ class CommandParagraphBorder97 : public Command {
 };
 
 // Paragraph borders of the 8-byte kind (the only kind written).
-class CommandParagraphBorder : public Command {
+class CommandParagraphBorder : public PropertyModifier {
  public:
   ChangeActionType ChangeAction() const override { return ChangeActionType::Paragraph; }
   void Read(std::span<const uint8_t> operand) override;

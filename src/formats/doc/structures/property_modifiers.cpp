@@ -48,22 +48,23 @@ std::optional<Operand> FindOperand(std::span<const uint8_t> grpprl, uint16_t opc
   return Operand{pos + 1, cb};
 }
 
-void ExecuteAll(const std::vector<std::unique_ptr<ICommand>>& commands,
+void ExecuteAll(const std::vector<std::unique_ptr<IPropertyModifier>>& commands,
                 PropertyContainer& container, ByteReader* data_stream) {
   for (const auto& command : commands) command->Execute(container, data_stream);
 }
 
 // The commands of the group from `pos` on, up to and with a reference to properties kept in the
 // "Data" stream; `pos` ends where the walk stopped.
-std::vector<std::unique_ptr<ICommand>> ParseFrom(std::span<const uint8_t> grpprl,
-                                                 const CommandFactoryBase& factory, size_t& pos) {
-  std::vector<std::unique_ptr<ICommand>> commands;
+std::vector<std::unique_ptr<IPropertyModifier>> ParseFrom(std::span<const uint8_t> grpprl,
+                                                          const CommandFactoryBase& factory,
+                                                          size_t& pos) {
+  std::vector<std::unique_ptr<IPropertyModifier>> commands;
   while (pos + 2 < grpprl.size()) {
     const auto opcode = static_cast<uint16_t>(grpprl[pos] | grpprl[pos + 1] << 8);
     pos += 2;
     const std::optional<Operand> operand = FindOperand(grpprl, opcode, pos);
     if (!operand || operand->size > grpprl.size() - operand->start) break;
-    std::unique_ptr<ICommand> command = factory.CreateCommand(opcode);
+    std::unique_ptr<IPropertyModifier> command = factory.CreateCommand(opcode);
     command->Read(grpprl.subspan(operand->start, operand->size));
     commands.push_back(std::move(command));
     pos = operand->start + operand->size;
@@ -89,13 +90,13 @@ bool NamesDataGroup(std::span<const uint8_t> grpprl, size_t pos, const ByteReade
 // The commands to execute: the walk stops at a reference to properties kept in the "Data"
 // stream, whose group stands for what follows it; when the stream holds no such group, what
 // follows is all the properties there are, and it is read on.
-std::vector<std::unique_ptr<ICommand>> ParseForExecution(std::span<const uint8_t> grpprl,
-                                                         const CommandFactoryBase& factory,
-                                                         const ByteReader* data_stream) {
+std::vector<std::unique_ptr<IPropertyModifier>> ParseForExecution(std::span<const uint8_t> grpprl,
+                                                                  const CommandFactoryBase& factory,
+                                                                  const ByteReader* data_stream) {
   size_t pos = 0;
-  std::vector<std::unique_ptr<ICommand>> commands = ParseFrom(grpprl, factory, pos);
+  std::vector<std::unique_ptr<IPropertyModifier>> commands = ParseFrom(grpprl, factory, pos);
   while (pos + 2 < grpprl.size() && !NamesDataGroup(grpprl, pos, data_stream)) {
-    std::vector<std::unique_ptr<ICommand>> rest = ParseFrom(grpprl, factory, pos);
+    std::vector<std::unique_ptr<IPropertyModifier>> rest = ParseFrom(grpprl, factory, pos);
     if (rest.empty()) break;
     for (auto& command : rest) commands.push_back(std::move(command));
   }
@@ -104,8 +105,8 @@ std::vector<std::unique_ptr<ICommand>> ParseForExecution(std::span<const uint8_t
 
 }  // namespace
 
-std::vector<std::unique_ptr<ICommand>> ParsePropertyModifiers(std::span<const uint8_t> grpprl,
-                                                              const CommandFactoryBase& factory) {
+std::vector<std::unique_ptr<IPropertyModifier>> ParsePropertyModifiers(
+    std::span<const uint8_t> grpprl, const CommandFactoryBase& factory) {
   size_t pos = 0;
   return ParseFrom(grpprl, factory, pos);
 }
@@ -127,7 +128,8 @@ std::vector<uint8_t> FitPropertyModifiers(std::span<const uint8_t> grpprl, size_
   return fitted;
 }
 
-ChangeActionTypes UniteChangeActions(const std::vector<std::unique_ptr<ICommand>>& commands) {
+ChangeActionTypes UniteChangeActions(
+    const std::vector<std::unique_ptr<IPropertyModifier>>& commands) {
   ChangeActionTypes change_actions;
   for (const auto& command : commands) change_actions.Include(command->ChangeAction());
   return change_actions;
@@ -136,7 +138,7 @@ ChangeActionTypes UniteChangeActions(const std::vector<std::unique_ptr<ICommand>
 std::unique_ptr<PropertyContainer> ReadPropertyContainer(std::span<const uint8_t> grpprl,
                                                          const CommandFactoryBase& factory,
                                                          ByteReader* data_stream) {
-  const std::vector<std::unique_ptr<ICommand>> commands =
+  const std::vector<std::unique_ptr<IPropertyModifier>> commands =
       ParseForExecution(grpprl, factory, data_stream);
   std::unique_ptr<PropertyContainer> container =
       factory.CreatePropertyContainer(UniteChangeActions(commands));
@@ -146,7 +148,7 @@ std::unique_ptr<PropertyContainer> ReadPropertyContainer(std::span<const uint8_t
 
 void UpdatePropertyContainerFromModifiers(std::span<const uint8_t> grpprl,
                                           PropertyContainer& container, ByteReader* data_stream) {
-  const std::vector<std::unique_ptr<ICommand>> commands =
+  const std::vector<std::unique_ptr<IPropertyModifier>> commands =
       ParseForExecution(grpprl, container.Factory(), data_stream);
   container.Update(UniteChangeActions(commands));
   ExecuteAll(commands, container, data_stream);

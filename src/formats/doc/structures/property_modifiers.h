@@ -16,11 +16,11 @@ inline constexpr uint16_t kTablePropertiesInDataOpcode = 0x646B;
 
 // The commands of a group in the order of its bytes. A modifier that runs past the group ends the
 // walk (the ones before it are kept), as does a table definition whose length word is 0.
-[[nodiscard]] std::vector<std::unique_ptr<ICommand>> ParsePropertyModifiers(
+[[nodiscard]] std::vector<std::unique_ptr<IPropertyModifier>> ParsePropertyModifiers(
     std::span<const uint8_t> grpprl, const CommandFactoryBase& factory);
 // The change actions of the commands together.
 [[nodiscard]] ChangeActionTypes UniteChangeActions(
-    const std::vector<std::unique_ptr<ICommand>>& commands);
+    const std::vector<std::unique_ptr<IPropertyModifier>>& commands);
 // A new container with every command of the group executed on it in order.
 [[nodiscard]] std::unique_ptr<PropertyContainer> ReadPropertyContainer(
     std::span<const uint8_t> grpprl, const CommandFactoryBase& factory, ByteReader* data_stream);

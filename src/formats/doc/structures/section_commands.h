@@ -248,7 +248,7 @@ class CommandNumberingRestartType final : public CommandBytePropertyValueBase {
   void Execute(PropertyContainer& container, ByteReader* data_stream) override;
 };
 
-class CommandRTLGutter final : public Command {
+class CommandRTLGutter final : public PropertyModifier {
  public:
   ChangeActionType ChangeAction() const override { return ChangeActionType::Section; }
   void Read(std::span<const uint8_t> operand) override;
@@ -272,7 +272,7 @@ class CommandColumnCount final : public CommandShortPropertyValueBase {
 };
 
 // A column's index and a 16-bit value, without a size byte.
-class CommandColumnValueBase : public Command {
+class CommandColumnValueBase : public PropertyModifier {
  public:
   ChangeActionType ChangeAction() const override { return ChangeActionType::Section; }
   void Read(std::span<const uint8_t> operand) override;

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "base/byte_writer.h"
-#include "base/exception.h"
 #include "model/core/unit_converters.h"
 #include "model/formatting/table_cell_properties.h"
 #include "model/formatting/table_properties.h"
@@ -46,6 +45,11 @@ void CommandChangeTableStyle::Execute(PropertyContainer& container, ByteReader*)
 
 void CommandTableDefinition::Read(std::span<const uint8_t> operand) {
   table_definition = TableDefinitionOperand::FromByteArray(operand);
+}
+
+void CommandTableDefinition::Write(ByteWriter& writer) {
+  writer.WriteUInt16Le(OwnOpcode());
+  table_definition.Write(writer);
 }
 
 void CommandTableDefinition::Execute(PropertyContainer& container, ByteReader*) {
@@ -127,7 +131,11 @@ void CommandTableBorders80::Execute(PropertyContainer& container, ByteReader*) {
   table_borders.ApplyProperties(TablePropertiesOf(container).Borders(), container.UnitConverter());
 }
 
-void CommandTableBorders80::Write(ByteWriter&) { throw NotImplemented(""); }
+void CommandTableBorders80::Write(ByteWriter& writer) {
+  writer.WriteUInt16Le(OwnOpcode());
+  writer.WriteUInt8(static_cast<uint8_t>(TableBordersOperand80::kSize));
+  table_borders.Write(writer);
+}
 
 void CommandCellSpacingPropertyValueBase::Read(std::span<const uint8_t> operand) {
   cell_spacing = CellSpacingOperand::FromByteArray(operand);
@@ -414,9 +422,11 @@ void CommandTableShadingBase::Execute(PropertyContainer& container, ByteReader*)
 
 void CommandDefTableShd80::Read(std::span<const uint8_t> operand) {
   cell_colors.clear();
+  descriptors.clear();
   for (size_t i = 0; i + ShadingDescriptor80::kSize <= operand.size();
        i += ShadingDescriptor80::kSize) {
     const ShadingDescriptor80 descriptor = ShadingDescriptor80::FromByteArray(operand, i);
+    descriptors.push_back(descriptor);
     cell_colors.push_back(descriptor.ShadingPattern() != 0 ? descriptor.ForeColor()
                                                            : descriptor.BackgroundColor());
   }
@@ -428,7 +438,12 @@ void CommandDefTableShd80::Execute(PropertyContainer& container, ByteReader*) {
   target.insert(target.end(), cell_colors.begin(), cell_colors.end());
 }
 
-void CommandDefTableShd80::Write(ByteWriter&) { throw NotImplemented(""); }
+void CommandDefTableShd80::Write(ByteWriter& writer) {
+  const size_t count = std::min(descriptors.size(), kMaxShadingColorsPerCommand);
+  writer.WriteUInt16Le(OwnOpcode());
+  writer.WriteUInt8(static_cast<uint8_t>(ShadingDescriptor80::kSize * count));
+  for (size_t i = 0; i < count; ++i) descriptors[i].Write(writer);
+}
 
 void CommandDefineTableShadingsBase::Execute(PropertyContainer& container, ByteReader*) {
   std::vector<AlphaColor>& colors = container.table_cell_info->cell_colors;

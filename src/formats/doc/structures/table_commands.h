@@ -18,12 +18,12 @@ void RegisterTableCommands();
 // colours per cell.
 inline constexpr int32_t kLastVersionWithRowShadings = 217;
 
-class CommandTableBase : public Command {
+class CommandTableBase : public PropertyModifier {
  public:
   ChangeActionType ChangeAction() const override { return ChangeActionType::Table; }
 };
 
-class CommandTableRowBase : public Command {
+class CommandTableRowBase : public PropertyModifier {
  public:
   ChangeActionType ChangeAction() const override { return ChangeActionType::TableRow; }
 };
@@ -35,18 +35,18 @@ class CommandChangeTableStyle final : public CommandShortPropertyValueBase {
   void Execute(PropertyContainer& container, ByteReader* data_stream) override;
 };
 
-// Reading keeps the operand; the writer emits table definitions by other means.
+// The cell boundaries and descriptors of a row; its size is a word, not a byte.
 class CommandTableDefinition final : public CommandTableBase {
  public:
   void Read(std::span<const uint8_t> operand) override;
   void Execute(PropertyContainer& container, ByteReader* data_stream) override;
-  void Write(ByteWriter&) override {}
+  void Write(ByteWriter& writer) override;
 
   TableDefinitionOperand table_definition;
 };
 
 // A width with its unit; a twips value is converted to model units before it is applied.
-class CommandWidthUnitPropertyValueBase : public Command {
+class CommandWidthUnitPropertyValueBase : public PropertyModifier {
  public:
   void Read(std::span<const uint8_t> operand) override;
   void Execute(PropertyContainer& container, ByteReader* data_stream) override;
@@ -113,7 +113,7 @@ class CommandTableBorders final : public CommandTableBase {
   std::optional<TableBordersOperand> table_borders;
 };
 
-// Read only: the writer gives table borders in the 8-byte form.
+// The writer gives its own table borders in the 8-byte form; these are written back as read.
 class CommandTableBorders80 final : public CommandTableBase {
  public:
   void Read(std::span<const uint8_t> operand) override;
@@ -123,7 +123,7 @@ class CommandTableBorders80 final : public CommandTableBase {
   TableBordersOperand80 table_borders;
 };
 
-class CommandCellSpacingPropertyValueBase : public Command {
+class CommandCellSpacingPropertyValueBase : public PropertyModifier {
  public:
   void Read(std::span<const uint8_t> operand) override;
   void Execute(PropertyContainer& container, ByteReader* data_stream) override;
@@ -376,7 +376,7 @@ class CommandRightBorderColors final : public CommandTableRowBorderColorsBase {
 };
 
 // Consecutive 10-byte shading descriptors; their background colours are kept.
-class CommandShadingListBase : public Command {
+class CommandShadingListBase : public PropertyModifier {
  public:
   void Read(std::span<const uint8_t> operand) override;
   // At most 22 colours fit the size byte.
@@ -418,6 +418,8 @@ class CommandDefTableShd80 final : public CommandTableRowBase {
   void Write(ByteWriter& writer) override;
 
   std::vector<AlphaColor> cell_colors;
+  // The descriptors as read, which the colours come from and which are written back.
+  std::vector<ShadingDescriptor80> descriptors;
 };
 
 // The colours of cells from a first index on (0, 22 or 44: one command holds 22 cells).

@@ -216,8 +216,8 @@ TEST(DocOpcodeTable, EveryOpcodeGivesItsClassAndTheClassItsOpcode) {
   for (const OpcodeEntry& entry : kOpcodeTable) {
     opcodes.insert(entry.opcode);
     classes.insert(std::type_index(entry.type));
-    const std::unique_ptr<ICommand> command = factory.CreateCommand(entry.opcode);
-    const ICommand& made = *command;
+    const std::unique_ptr<IPropertyModifier> command = factory.CreateCommand(entry.opcode);
+    const IPropertyModifier& made = *command;
     EXPECT_EQ(std::type_index(typeid(made)), std::type_index(entry.type))
         << std::hex << entry.opcode;
     EXPECT_EQ(made.ChangeAction(), entry.change_action) << std::hex << entry.opcode;
@@ -229,8 +229,8 @@ TEST(DocOpcodeTable, EveryOpcodeGivesItsClassAndTheClassItsOpcode) {
   EXPECT_EQ(classes.size(), 174u);
   // Opcodes the table lacks are no error: they change nothing.
   for (const uint16_t missing : {uint16_t{0xD606}, uint16_t{0xFFFF}, uint16_t{0x0001}}) {
-    const std::unique_ptr<ICommand> command = factory.CreateCommand(missing);
-    const ICommand& made = *command;
+    const std::unique_ptr<IPropertyModifier> command = factory.CreateCommand(missing);
+    const IPropertyModifier& made = *command;
     EXPECT_EQ(std::type_index(typeid(made)), std::type_index(typeid(CommandEmpty)))
         << std::hex << missing;
   }

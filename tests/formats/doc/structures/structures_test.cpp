@@ -184,8 +184,8 @@ TEST(FileInformationBlock, ShortStreamIsAnInvalidFile) {
 // ---------------------------------------------------------------------------------------------
 // Piece table
 
-TEST(PieceTable, DescriptorsSayWhereAndHowTheTextIsStored) {
-  PieceTable table;
+TEST(PieceDescriptorTable, DescriptorsSayWhereAndHowTheTextIsStored) {
+  PieceDescriptorTable table;
   table.AddEntry(0, PieceDescriptor::FromFileOffset(0x800 | PieceDescriptor::kCompressedFlag));
   table.AddEntry(10, PieceDescriptor::FromFileOffset(0x800));
   table.AddLastPosition(20);
@@ -196,24 +196,25 @@ TEST(PieceTable, DescriptorsSayWhereAndHowTheTextIsStored) {
   EXPECT_EQ(table.GetEncoding(1), PieceEncoding::Utf16LittleEndian);
   EXPECT_EQ(table.GetLength(1), 20);
 
-  const PieceTable parsed = PieceTable::FromByteArray(table.ToByteArray());
+  const PieceDescriptorTable parsed = PieceDescriptorTable::FromByteArray(table.ToByteArray());
   EXPECT_EQ(parsed.CharacterPositions(), table.CharacterPositions());
   EXPECT_EQ(parsed.PieceDescriptors()[0].FC(), table.PieceDescriptors()[0].FC());
 }
 
-TEST(PieceTable, DefaultTableBytes) {
-  const PieceTable table = PieceTable::CreateDefault(2048, 5);
+TEST(PieceDescriptorTable, DefaultTableBytes) {
+  const PieceDescriptorTable table = PieceDescriptorTable::CreateDefault(2048, 5);
   EXPECT_TRUE(table.IsDefault());
   EXPECT_EQ(table.ToByteArray(), (Bytes{0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0}));
   // Without a piece table the 8-bit reading counts one byte a character.
-  const PieceTable narrow = PieceTable::CreateDefault(1024, 5, PieceEncoding::CodePage1252);
+  const PieceDescriptorTable narrow =
+      PieceDescriptorTable::CreateDefault(1024, 5, PieceEncoding::CodePage1252);
   EXPECT_EQ(narrow.GetEncoding(0), PieceEncoding::CodePage1252);
   EXPECT_EQ(narrow.GetLength(0), 5);
   EXPECT_EQ(table.GetLength(0), 10);
 }
 
-TEST(PieceTable, ComplexFileInformationWalk) {
-  const Bytes plc = PieceTable::CreateDefault(2048, 5).ToByteArray();
+TEST(PieceDescriptorTable, ComplexFileInformationWalk) {
+  const Bytes plc = PieceDescriptorTable::CreateDefault(2048, 5).ToByteArray();
   Bytes clx = {1, 6, 0, 9, 9, 9, 9, 9, 9, 2, 16, 0, 0, 0};
   clx.insert(clx.end(), plc.begin(), plc.end());
   EXPECT_EQ(ExtractPieceTable(clx), plc);  // the Pcdt at byte 9
@@ -243,7 +244,7 @@ TEST(PieceTable, ComplexFileInformationWalk) {
   ComplexFileInformation::FromPieceTable(plc).Write(writer);
   EXPECT_EQ(ExtractPieceTable(writer.Data()), plc);
   // A PlcPcd shorter than a piece has none.
-  EXPECT_EQ(PieceTable::FromByteArray(Bytes(15, 0)).PcdCount(), 0);
+  EXPECT_EQ(PieceDescriptorTable::FromByteArray(Bytes(15, 0)).PcdCount(), 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -255,7 +256,7 @@ struct CommandsTest : ::testing::Test {
 };
 
 template <ChangeActionType A>
-class ActionCommand final : public Command {
+class ActionCommand final : public PropertyModifier {
  public:
   ChangeActionType ChangeAction() const override { return A; }
   void Read(std::span<const uint8_t> operand) override { size = operand.size(); }

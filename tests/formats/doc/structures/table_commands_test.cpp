@@ -169,6 +169,12 @@ TEST_F(DocTableModifiers, EveryTableCommandWritesWhatItRead) {
   const Bytes brc = {0x10, 0x20, 0x30, 0, 8, 1, 4, 0};
   Bytes borders;
   for (int i = 0; i < 6; ++i) borders.insert(borders.end(), brc.begin(), brc.end());
+  // The older forms: 4-byte borders (a nil one and a "no border" one among them) and 2-byte
+  // shadings.
+  Bytes borders80 = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0};
+  for (int i = 0; i < 4; ++i) borders80.insert(borders80.end(), {8, 1, 6, 4});
+  Bytes shadings80 = Word(0x0421);
+  shadings80.insert(shadings80.end(), {0x06, 0x00});
   const Case cases[] = {
       {0x563A, Word(3)},
       {0xF614, {3, 0x40, 0x1F}},
@@ -214,6 +220,8 @@ TEST_F(DocTableModifiers, EveryTableCommandWritesWhatItRead) {
       {0xD671, Shadings(1)},
       {0xD672, Shadings(1)},
       {0x740A, {1, 0, 0x0F, 0}},
+      {0xD605, borders80},
+      {0xD609, shadings80},
   };
   for (const Case& c : cases) {
     const Bytes modifier = BuildPropertyModifier(c.opcode, c.operand);
@@ -238,17 +246,17 @@ TEST_F(DocTableModifiers, OpcodesAndClassesMapBothWays) {
       {0xD605, typeid(CommandTableBorders80)},
   };
   for (const Case& c : cases) {
-    const std::unique_ptr<ICommand> command = factory_.CreateCommand(c.opcode);
-    const ICommand& made = *command;
+    const std::unique_ptr<IPropertyModifier> command = factory_.CreateCommand(c.opcode);
+    const IPropertyModifier& made = *command;
     EXPECT_EQ(typeid(made), c.type) << std::hex << c.opcode;
     EXPECT_EQ(CommandFactory::GetOpcodeByType(c.type), c.opcode) << std::hex << c.opcode;
   }
-  const std::unique_ptr<ICommand> unknown = factory_.CreateCommand(0xD6FF);
-  const ICommand& empty = *unknown;
+  const std::unique_ptr<IPropertyModifier> unknown = factory_.CreateCommand(0xD6FF);
+  const IPropertyModifier& empty = *unknown;
   EXPECT_EQ(typeid(empty), typeid(CommandEmpty));
 }
 
-TEST_F(DocTableModifiers, TableDefinitionKeepsBoundariesAndCells) {
+TEST_F(DocTableModifiers, TableDefinitionKeepsBoundariesAndCellsAndWritesThemBack) {
   // Two cells: 3 boundaries, 2 descriptors; the word before the operand counts it plus one.
   Bytes operand = {2};
   for (int32_t position : {0, 1000, 2000}) {
@@ -267,10 +275,12 @@ TEST_F(DocTableModifiers, TableDefinitionKeepsBoundariesAndCells) {
   EXPECT_EQ(definition.positions, (std::vector<int16_t>{0, 1000, 2000}));
   ASSERT_EQ(definition.cells.size(), 2u);
   EXPECT_EQ(definition.cells[0].horizontal_merging, MergingState::Restart);
-  // The writer gives table definitions by other means.
+  // Written back with its size word, boundaries and cells as read.
+  auto commands = ParsePropertyModifiers(group, factory_);
+  ASSERT_EQ(commands.size(), 1u);
   ByteWriter writer;
-  CommandTableDefinition().Write(writer);
-  EXPECT_TRUE(writer.Data().empty());
+  commands[0]->Write(writer);
+  EXPECT_EQ(writer.Data(), group);
 }
 
 }  // namespace
