@@ -76,13 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qw::ByteReader stream(bytes);
   (void)qw::doc::ReadPropertyContainer(bytes, Factory(), &stream);
   qw::ByteWriter writer;
-  for (const auto& command : qw::doc::ParsePropertyModifiers(bytes, Factory())) {
-    try {
-      command->Write(writer);
-    } catch (const qw::NotImplemented&) {
-      // The two table modifiers of older files are read only.
-    }
-  }
+  for (const qw::doc::ParsedModifier& modifier : qw::doc::ParsePropertyModifiers(bytes, Factory()))
+    qw::doc::WriteModifier(writer, modifier);
   const std::vector<uint8_t> written = writer.TakeData();
   (void)qw::doc::ReadPropertyContainer(written, Factory(), &stream);
   ReplayAsRowEnd(bytes, stream);

@@ -43,7 +43,7 @@ void ReadStructures(std::span<const uint8_t> bytes) {
   using namespace qw::doc;
   const DocumentStreams streams = ReadDocumentStreams(bytes);
   const FileInformationBlock& fib = streams.fib;
-  const PieceTable pieces = ReadPieceTable(streams);
+  const PieceDescriptorTable pieces = ReadPieceTable(streams);
   (void)ReadPieceTableText(pieces, streams.word_document, 0, fib.main_document_length);
   qw::ByteReader main_stream(streams.word_document);
   qw::ByteReader table(streams.table);

@@ -6,7 +6,7 @@
 #include "base/byte_writer.h"
 #include "formats/doc/export/modifier_writing.h"
 #include "formats/doc/structures/frame_commands.h"
-#include "formats/doc/structures/paragraph_commands.h"
+#include "formats/doc/structures/paragraph_modifiers.h"
 #include "formats/doc/structures/table_commands.h"
 #include "model/core/custom_document_model.h"
 #include "model/document/piece_table.h"
@@ -139,10 +139,10 @@ std::shared_ptr<const TableGrid> CalculateDocTableGrid(Table& table) {
 std::vector<uint8_t> TableCellActions::CreateTableCellPropertyModifiers(
     int32_t table_depth, bool last_paragraph_in_cell) {
   ByteWriter writer;
-  WriteCommandValue<CommandInTable>(writer, true);
-  WriteCommandValue<CommandTableDepth>(writer, table_depth);
+  WriteModifier(writer, paragraph_opcodes::kInTable, int32_t{1});
+  WriteModifier(writer, paragraph_opcodes::kTableDepth, table_depth);
   if (table_depth > 1 && last_paragraph_in_cell)
-    WriteCommandValue<CommandInnerTableCell>(writer, true);
+    WriteModifier(writer, paragraph_opcodes::kInnerTableCell, int32_t{1});
   const MergedTableProperties properties = cell_.Table()->GetMergedWithStyleTableProperties();
   const TableFloatingPositionInfo& position = properties.Info().floating_position;
   if (properties.Options().UseFloatingPosition() &&
@@ -406,14 +406,14 @@ std::vector<uint8_t> TableRowActions::CreateTableRowPropertyModifiers(int32_t ta
   const IDocumentModelUnitConverter& converter = ConverterOf(ModelOf(table));
   const int32_t cells = IndexedCells(row_);
 
-  WriteCommandValue<CommandInTable>(writer, true);
+  WriteModifier(writer, paragraph_opcodes::kInTable, int32_t{1});
   if (table_depth < 2) {
-    WriteCommandValue<CommandTableTrailer>(writer, true);
+    WriteModifier(writer, paragraph_opcodes::kTableTrailer, int32_t{1});
   } else {
-    WriteCommandValue<CommandInnerTableCell>(writer, true);
-    WriteCommandValue<CommandInnerTableTrailer>(writer, true);
+    WriteModifier(writer, paragraph_opcodes::kInnerTableCell, int32_t{1});
+    WriteModifier(writer, paragraph_opcodes::kInnerTableTrailer, int32_t{1});
   }
-  WriteCommandValue<CommandTableDepth>(writer, table_depth);
+  WriteModifier(writer, paragraph_opcodes::kTableDepth, table_depth);
   const int16_t row_left = ToShort(int64_t{GetTableIndent()} + GetWidthBefore() - GetCellSpacing());
   const int32_t defined = WriteTableDefinition(writer, row_left, cells);
   if (row_properties.UseWidthBefore() || own.UseTableIndent() || own.UseCellSpacing())

@@ -4,10 +4,9 @@
 #include <unordered_map>
 
 #include "base/byte_writer.h"
-#include "formats/doc/structures/character_commands.h"
+#include "formats/doc/structures/character_modifiers.h"
 #include "formats/doc/structures/document_properties.h"
 #include "formats/doc/structures/frame_commands.h"
-#include "formats/doc/structures/paragraph_commands.h"
 #include "formats/doc/structures/property_modifiers.h"
 #include "formats/doc/structures/section_commands.h"
 #include "formats/doc/structures/table_commands.h"
@@ -96,8 +95,6 @@ void CommandFactory::ApplyDocumentProperties(SectionInfo& section_info) const {
 void RegisterDocCommands() {
   // The families of commands join the table here as they are built.
   (void)Table();
-  RegisterCharacterCommands();
-  RegisterParagraphCommands();
   RegisterFrameCommands();
   RegisterSectionCommands();
   RegisterTableCommands();

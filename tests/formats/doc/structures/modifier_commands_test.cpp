@@ -8,10 +8,10 @@
 
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
-#include "formats/doc/structures/character_commands.h"
+#include "formats/doc/structures/character_modifiers.h"
 #include "formats/doc/structures/command_factory.h"
 #include "formats/doc/structures/frame_commands.h"
-#include "formats/doc/structures/paragraph_commands.h"
+#include "formats/doc/structures/paragraph_modifiers.h"
 #include "formats/doc/structures/property_modifiers.h"
 #include "formats/doc/structures/property_operands.h"
 #include "model/core/unit_converters.h"
@@ -80,7 +80,7 @@ TEST_F(DocModifiers, TogglesStoreTheirByteAndUseFlag) {
   // Deleted: inverted twice is the mark as it was.
   EXPECT_FALSE(Read(Concat({Modifier(0x0800, {0x81}), Modifier(0x0800, {0x81})}))->is_deleted);
   EXPECT_TRUE(Read(Concat({Modifier(0x0800, {1}), Modifier(0x0800, {0x80})}))->is_deleted);
-  EXPECT_EQ(CommandFactory::GetOpcodeByType(typeid(CommandBold)), 0x0835);
+  EXPECT_EQ(FindModifierEntry(0x0835)->kind, OperandKind::Toggle);
 }
 
 TEST_F(DocModifiers, CharacterValues) {
@@ -137,11 +137,8 @@ TEST_F(DocModifiers, UnderlineCodesWritten) {
        {Case{UnderlineType::Single, true, 2}, Case{UnderlineType::Single, false, 1},
         Case{UnderlineType::DashSmallGap, false, 0}, Case{UnderlineType::Double, true, 3},
         Case{UnderlineType::ThickLongDashed, false, 55}}) {
-    CommandUnderline command;
-    command.SetFontUnderlineType(c.type);
-    command.SetUnderlineWordsOnly(c.words_only);
     ByteWriter writer;
-    command.Write(writer);
+    WriteModifier(writer, 0x2A3E, int32_t{UnderlineCode(c.type, c.words_only)});
     EXPECT_EQ(writer.Data(), Modifier(0x2A3E, {c.code})) << int{c.code};
   }
 }
@@ -179,9 +176,7 @@ TEST_F(DocModifiers, ParagraphValues) {
   EXPECT_EQ(Read(Modifier(0x2640, {9}))->paragraph_info->formatting_info.outline_level, 0);
   EXPECT_EQ(Read(Modifier(0x2640, {0}))->paragraph_info->formatting_info.outline_level, 1);
   ByteWriter outline;
-  CommandOutlineLevel level;
-  level.SetValue(0);
-  level.Write(outline);
+  WriteModifier(outline, 0x2640, OutlineLevelCode(0));
   EXPECT_EQ(outline.Data(), Modifier(0x2640, {9}));
   // List 2047 keeps the paragraph's list.
   EXPECT_EQ(Read(Concat({Modifier(0x460B, Word(3)), Modifier(0x460B, Word(2047))}))
@@ -491,10 +486,10 @@ TEST_F(DocModifiers, EveryCommandWritesWhatItRead) {
   };
   for (const Case& c : cases) {
     const Bytes modifier = Modifier(c.opcode, c.operand);
-    auto commands = ParsePropertyModifiers(modifier, factory_);
-    ASSERT_EQ(commands.size(), 1u) << std::hex << c.opcode;
+    const std::vector<ParsedModifier> modifiers = ParsePropertyModifiers(modifier, factory_);
+    ASSERT_EQ(modifiers.size(), 1u) << std::hex << c.opcode;
     ByteWriter writer;
-    commands[0]->Write(writer);
+    WriteModifier(writer, modifiers[0]);
     EXPECT_EQ(writer.Data(), modifier) << std::hex << c.opcode;
   }
 }

@@ -10,10 +10,9 @@
 #include <typeindex>
 #include <typeinfo>
 
-#include "formats/doc/structures/character_commands.h"
 #include "formats/doc/structures/command_factory.h"
 #include "formats/doc/structures/frame_commands.h"
-#include "formats/doc/structures/paragraph_commands.h"
+#include "formats/doc/structures/modifier_table.h"
 #include "formats/doc/structures/section_commands.h"
 #include "formats/doc/structures/table_commands.h"
 #include "model/document/document_model.h"
@@ -29,85 +28,43 @@ struct OpcodeEntry {
 
 using Action = ChangeActionType;
 
+// The opcodes of the modifier table and the kind of formatting each changes.
+struct TargetEntry {
+  uint16_t opcode;
+  ChangeActionType target;
+};
+
+const TargetEntry kModifierTargets[] = {
+    {0x4A50, Action::None},      {0x4A51, Action::None},      {0x0800, Action::None},
+    {0x6815, Action::None},      {0x6816, Action::None},      {0x083B, Action::Character},
+    {0xCA71, Action::Character}, {0x2A0C, Action::Character}, {0x0835, Action::Character},
+    {0x0836, Action::Character}, {0x4A4F, Action::Character}, {0x4A43, Action::Character},
+    {0xCA49, Action::Character}, {0x0837, Action::Character}, {0x2A53, Action::Character},
+    {0x2A3E, Action::Character}, {0x6870, Action::Character}, {0x2A42, Action::Character},
+    {0x083C, Action::Character}, {0x2A48, Action::Character}, {0x6877, Action::Character},
+    {0x4A30, Action::Character}, {0x6A03, Action::Character}, {0x6887, Action::Character},
+    {0x4888, Action::Character}, {0x6A09, Action::Character}, {0x0855, Action::Character},
+    {0x0856, Action::Character}, {0x0806, Action::Character}, {0x080A, Action::Character},
+    {0x646B, Action::None},      {0x6645, Action::None},      {0x6646, Action::None},
+    {0x6467, Action::None},      {0x2403, Action::Paragraph}, {0x2461, Action::Paragraph},
+    {0x8411, Action::Paragraph}, {0x8460, Action::Paragraph}, {0x845E, Action::Paragraph},
+    {0x840F, Action::Paragraph}, {0x6412, Action::Paragraph}, {0x845D, Action::Paragraph},
+    {0x840E, Action::Paragraph}, {0xA414, Action::Paragraph}, {0xA413, Action::Paragraph},
+    {0x242A, Action::Paragraph}, {0x240C, Action::Paragraph}, {0x246D, Action::Paragraph},
+    {0x2407, Action::Paragraph}, {0x245B, Action::Paragraph}, {0x245C, Action::Paragraph},
+    {0x2406, Action::Paragraph}, {0x2405, Action::Paragraph}, {0x2431, Action::Paragraph},
+    {0x2441, Action::Paragraph}, {0x2640, Action::Paragraph}, {0xC64D, Action::Paragraph},
+    {0x442D, Action::Paragraph}, {0x6424, Action::Paragraph}, {0x6425, Action::Paragraph},
+    {0x6426, Action::Paragraph}, {0x6427, Action::Paragraph}, {0xC64E, Action::Paragraph},
+    {0xC64F, Action::Paragraph}, {0xC650, Action::Paragraph}, {0xC651, Action::Paragraph},
+    {0x4600, Action::Paragraph}, {0xC60D, Action::Paragraph}, {0xC615, Action::Paragraph},
+    {0x460B, Action::Paragraph}, {0x260A, Action::Paragraph}, {0x2416, Action::Paragraph},
+    {0x2417, Action::Paragraph}, {0x6649, Action::Paragraph}, {0x664A, Action::Paragraph},
+    {0x244B, Action::Paragraph}, {0x244C, Action::Paragraph},
+};
+
 const OpcodeEntry kOpcodeTable[] = {
     {0x0000, typeid(CommandEmpty), Action::None},
-    {0x4A50, typeid(CommandEastAsianFontName), Action::None},
-    {0x4A51, typeid(CommandNonASCIIFontName), Action::None},
-    {0x0800, typeid(CommandDeleted), Action::None},
-    {0x646B, typeid(CommandReadTableProperties), Action::None},
-    {0x6645, typeid(CommandReadExtendedPropertyModifiers), Action::None},
-    {0x6646, typeid(CommandReadExtendedPropertyModifiersNew), Action::None},
-    {0x6467, typeid(CommandParagraphFormattingRsid), Action::None},
-    {0x6815, typeid(CommandCharacterFormattingRsid), Action::None},
-    {0x6816, typeid(CommandInsertTextRsid), Action::None},
-    {0x083B, typeid(CommandAllCaps), Action::Character},
-    {0xCA71, typeid(CommandBackColor), Action::Character},
-    {0x2A0C, typeid(CommandBackColorIco), Action::Character},
-    {0x0835, typeid(CommandBold), Action::Character},
-    {0x0836, typeid(CommandItalic), Action::Character},
-    {0x4A4F, typeid(CommandFontName), Action::Character},
-    {0x4A43, typeid(CommandFontSize), Action::Character},
-    {0xCA49, typeid(CommandFontSizeNew), Action::Character},
-    {0x0837, typeid(CommandStrike), Action::Character},
-    {0x2A53, typeid(CommandDoubleStrike), Action::Character},
-    {0x2A3E, typeid(CommandUnderline), Action::Character},
-    {0x6870, typeid(CommandForeColor), Action::Character},
-    {0x2A42, typeid(CommandForeColorIco), Action::Character},
-    {0x083C, typeid(CommandHidden), Action::Character},
-    {0x2A48, typeid(CommandScript), Action::Character},
-    {0x6877, typeid(CommandUnderlineColor), Action::Character},
-    {0x4A30, typeid(CommandChangeCharacterStyle), Action::Character},
-    {0x6A03, typeid(CommandPictureOffset), Action::Character},
-    {0x6887, typeid(CommandPictureBulletCharacterPosition), Action::Character},
-    {0x4888, typeid(CommandPictureBulletProperties), Action::Character},
-    {0x6A09, typeid(CommandSymbol), Action::Character},
-    {0x0855, typeid(CommandSpecial), Action::Character},
-    {0x0856, typeid(CommandEmbeddedObject), Action::Character},
-    {0x0806, typeid(CommandBinaryData), Action::Character},
-    {0x080A, typeid(CommandOle2Object), Action::Character},
-    {0x2403, typeid(CommandAlignment), Action::Paragraph},
-    {0x2461, typeid(CommandAlignmentNew), Action::Paragraph},
-    {0x8411, typeid(CommandFirstLineIndent), Action::Paragraph},
-    {0x8460, typeid(CommandFirstLineIndentNew), Action::Paragraph},
-    {0x845E, typeid(CommandLogicalLeftIndent), Action::Paragraph},
-    {0x840F, typeid(CommandPhysicalLeftIndent), Action::Paragraph},
-    {0x6412, typeid(CommandLineSpacing), Action::Paragraph},
-    {0x845D, typeid(CommandLogicalRightIndent), Action::Paragraph},
-    {0x840E, typeid(CommandPhysicalRightIndent), Action::Paragraph},
-    {0xA414, typeid(CommandSpacingAfter), Action::Paragraph},
-    {0xA413, typeid(CommandSpacingBefore), Action::Paragraph},
-    {0x242A, typeid(CommandSuppressHyphenation), Action::Paragraph},
-    {0x240C, typeid(CommandSuppressLineNumbers), Action::Paragraph},
-    {0x246D, typeid(CommandContextualSpacing), Action::Paragraph},
-    {0x2407, typeid(CommandPageBreakBefore), Action::Paragraph},
-    {0x245B, typeid(CommandBeforeAutoSpacing), Action::Paragraph},
-    {0x245C, typeid(CommandAfterAutoSpacing), Action::Paragraph},
-    {0x2406, typeid(CommandKeepWithNext), Action::Paragraph},
-    {0x2405, typeid(CommandKeepLinesTogether), Action::Paragraph},
-    {0x2431, typeid(CommandWidowOrphanControl), Action::Paragraph},
-    {0x2441, typeid(CommandRightToLeft), Action::Paragraph},
-    {0x2640, typeid(CommandOutlineLevel), Action::Paragraph},
-    {0xC64D, typeid(CommandParagraphShading), Action::Paragraph},
-    {0x442D, typeid(CommandParagraphShading2), Action::Paragraph},
-    {0x6424, typeid(CommandParagraphTopBorder), Action::Paragraph},
-    {0x6425, typeid(CommandParagraphLeftBorder), Action::Paragraph},
-    {0x6426, typeid(CommandParagraphBottomBorder), Action::Paragraph},
-    {0x6427, typeid(CommandParagraphRightBorder), Action::Paragraph},
-    {0xC64E, typeid(CommandParagraphTopBorderNew), Action::Paragraph},
-    {0xC64F, typeid(CommandParagraphLeftBorderNew), Action::Paragraph},
-    {0xC650, typeid(CommandParagraphBottomBorderNew), Action::Paragraph},
-    {0xC651, typeid(CommandParagraphRightBorderNew), Action::Paragraph},
-    {0x4600, typeid(CommandChangeParagraphStyle), Action::Paragraph},
-    {0xC60D, typeid(CommandChangeParagraphTabs), Action::Paragraph},
-    {0xC615, typeid(CommandChangeParagraphTabsClose), Action::Paragraph},
-    {0x460B, typeid(CommandListInfoIndex), Action::Paragraph},
-    {0x260A, typeid(CommandListLevel), Action::Paragraph},
-    {0x2416, typeid(CommandInTable), Action::Paragraph},
-    {0x2417, typeid(CommandTableTrailer), Action::Paragraph},
-    {0x6649, typeid(CommandTableDepth), Action::Paragraph},
-    {0x664A, typeid(CommandTableDepthIncrement), Action::Paragraph},
-    {0x244B, typeid(CommandInnerTableCell), Action::Paragraph},
-    {0x244C, typeid(CommandInnerTableTrailer), Action::Paragraph},
     {0xB021, typeid(CommandLeftMargin), Action::Section},
     {0xB022, typeid(CommandRightMargin), Action::Section},
     {0x9023, typeid(CommandTopMargin), Action::Section},
@@ -210,9 +167,17 @@ TEST(DocOpcodeTable, EveryOpcodeGivesItsClassAndTheClassItsOpcode) {
   RegisterDocCommands();
   auto model = DocumentModel::Create();
   const CommandFactory factory(*model, model->TableDefaults());
-  ASSERT_EQ(std::size(kOpcodeTable), 174u);
+  ASSERT_EQ(std::size(kOpcodeTable) + std::size(kModifierTargets), 174u);
   std::set<uint16_t> opcodes;
   std::set<std::type_index> classes;
+  for (const TargetEntry& entry : kModifierTargets) {
+    opcodes.insert(entry.opcode);
+    const ModifierEntry* found = FindModifierEntry(entry.opcode);
+    ASSERT_NE(found, nullptr) << std::hex << entry.opcode;
+    EXPECT_EQ(found->target, entry.target) << std::hex << entry.opcode;
+    EXPECT_EQ(factory.CreateCommand(entry.opcode)->ChangeAction(), ChangeActionType::None)
+        << "no command class beside the table: " << std::hex << entry.opcode;
+  }
   for (const OpcodeEntry& entry : kOpcodeTable) {
     opcodes.insert(entry.opcode);
     classes.insert(std::type_index(entry.type));
@@ -226,7 +191,7 @@ TEST(DocOpcodeTable, EveryOpcodeGivesItsClassAndTheClassItsOpcode) {
   }
   // One-to-one both ways.
   EXPECT_EQ(opcodes.size(), 174u);
-  EXPECT_EQ(classes.size(), 174u);
+  EXPECT_EQ(classes.size(), std::size(kOpcodeTable));
   // Opcodes the table lacks are no error: they change nothing.
   for (const uint16_t missing : {uint16_t{0xD606}, uint16_t{0xFFFF}, uint16_t{0x0001}}) {
     const std::unique_ptr<IPropertyModifier> command = factory.CreateCommand(missing);

@@ -225,10 +225,10 @@ TEST_F(DocTableModifiers, EveryTableCommandWritesWhatItRead) {
   };
   for (const Case& c : cases) {
     const Bytes modifier = BuildPropertyModifier(c.opcode, c.operand);
-    auto commands = ParsePropertyModifiers(modifier, factory_);
-    ASSERT_EQ(commands.size(), 1u) << std::hex << c.opcode;
+    const std::vector<ParsedModifier> modifiers = ParsePropertyModifiers(modifier, factory_);
+    ASSERT_EQ(modifiers.size(), 1u) << std::hex << c.opcode;
     ByteWriter writer;
-    commands[0]->Write(writer);
+    WriteModifier(writer, modifiers[0]);
     EXPECT_EQ(writer.Data(), modifier) << std::hex << c.opcode;
   }
 }
@@ -276,10 +276,10 @@ TEST_F(DocTableModifiers, TableDefinitionKeepsBoundariesAndCellsAndWritesThemBac
   ASSERT_EQ(definition.cells.size(), 2u);
   EXPECT_EQ(definition.cells[0].horizontal_merging, MergingState::Restart);
   // Written back with its size word, boundaries and cells as read.
-  auto commands = ParsePropertyModifiers(group, factory_);
-  ASSERT_EQ(commands.size(), 1u);
+  const std::vector<ParsedModifier> modifiers = ParsePropertyModifiers(group, factory_);
+  ASSERT_EQ(modifiers.size(), 1u);
   ByteWriter writer;
-  commands[0]->Write(writer);
+  WriteModifier(writer, modifiers[0]);
   EXPECT_EQ(writer.Data(), group);
 }
 

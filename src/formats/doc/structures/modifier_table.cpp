@@ -1,0 +1,238 @@
+#include "formats/doc/structures/modifier_table.h"
+
+#include <algorithm>
+#include <array>
+
+#include "base/byte_writer.h"
+#include "base/exception.h"
+#include "formats/doc/structures/property_modifiers.h"
+
+namespace qw::doc {
+namespace {
+
+uint8_t ByteAt(std::span<const uint8_t> bytes, size_t index) {
+  return index < bytes.size() ? bytes[index] : 0;
+}
+
+uint16_t WordAt(std::span<const uint8_t> bytes, size_t index) {
+  return static_cast<uint16_t>(ByteAt(bytes, index) | ByteAt(bytes, index + 1) << 8);
+}
+
+std::vector<uint8_t> WordBytes(int32_t value) {
+  const auto bits = static_cast<uint16_t>(value);
+  return {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8)};
+}
+
+std::vector<uint8_t> LongBytes(int32_t value) {
+  const auto bits = static_cast<uint32_t>(value);
+  return {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+          static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
+}
+
+constexpr int32_t kMaxTwips = 31680;
+
+ModifierValue DecodeSymbol(std::span<const uint8_t> operand) {
+  SymbolOperand symbol;
+  if (operand.size() < 4) return symbol;
+  symbol.font_index = static_cast<int16_t>(WordAt(operand, 0));
+  symbol.symbol = static_cast<char16_t>(WordAt(operand, 2));
+  if (symbol.symbol >= 0xF020 && symbol.symbol <= 0xF0FF)
+    symbol.symbol = static_cast<char16_t>(symbol.symbol - 0xF000);
+  return symbol;
+}
+
+template <typename T>
+std::vector<uint8_t> WrittenBytes(const T& descriptor) {
+  ByteWriter writer;
+  descriptor.Write(writer);
+  return writer.TakeData();
+}
+
+// The close form of a tab change: the deleted stops, then a close tolerance each (not kept: 0),
+// then the added stops; no more stops than its size byte holds.
+std::vector<uint8_t> CloseTabsBytes(const TabsOperand& tabs) {
+  constexpr size_t kMaxSize = 254;
+  size_t added = std::min(tabs.added_tabs_positions.size(), tabs.added_tabs.size());
+  added = std::min(added, (kMaxSize - 2) / 3);
+  const size_t deleted =
+      std::min(tabs.deleted_tabs_positions.size(), (kMaxSize - 2 - 3 * added) / 4);
+  std::vector<uint8_t> bytes = {static_cast<uint8_t>(deleted)};
+  auto word = [&](int32_t value) {
+    const std::vector<uint8_t> two = WordBytes(std::clamp(value, -kMaxTwips, kMaxTwips));
+    bytes.insert(bytes.end(), two.begin(), two.end());
+  };
+  for (size_t i = 0; i < deleted; ++i) word(tabs.deleted_tabs_positions[i]);
+  for (size_t i = 0; i < deleted; ++i) word(0);
+  bytes.push_back(static_cast<uint8_t>(added));
+  for (size_t i = 0; i < added; ++i) word(tabs.added_tabs_positions[i]);
+  for (size_t i = 0; i < added; ++i) bytes.push_back(tabs.added_tabs[i].ToByte());
+  return bytes;
+}
+
+struct Index {
+  std::vector<const ModifierEntry*> entries;  // by opcode
+};
+
+const Index& ModifierIndex() {
+  static const Index kIndex = [] {
+    Index built;
+    for (const std::span<const ModifierEntry> family :
+         {CharacterModifierEntries(), ParagraphModifierEntries()})
+      for (const ModifierEntry& entry : family) built.entries.push_back(&entry);
+    std::sort(built.entries.begin(), built.entries.end(),
+              [](const ModifierEntry* a, const ModifierEntry* b) { return a->opcode < b->opcode; });
+    return built;
+  }();
+  return kIndex;
+}
+
+}  // namespace
+
+const ModifierEntry* FindModifierEntry(uint16_t opcode) {
+  const std::vector<const ModifierEntry*>& entries = ModifierIndex().entries;
+  const auto found = std::lower_bound(
+      entries.begin(), entries.end(), opcode,
+      [](const ModifierEntry* entry, uint16_t key) { return entry->opcode < key; });
+  return found != entries.end() && (*found)->opcode == opcode ? *found : nullptr;
+}
+
+const ModifierEntry& UnknownModifierEntry() {
+  static constexpr ModifierEntry kUnknown{0, OperandKind::None, ChangeActionType::None, nullptr};
+  return kUnknown;
+}
+
+ModifierValue DecodeOperand(OperandKind kind, std::span<const uint8_t> operand) {
+  switch (kind) {
+    case OperandKind::None:
+      return int32_t{0};
+    case OperandKind::Toggle:
+    case OperandKind::Byte:
+      return int32_t{ByteAt(operand, 0)};
+    case OperandKind::Bool:
+      return int32_t{ByteAt(operand, 0) == 1 ? 1 : 0};
+    case OperandKind::Short:
+    case OperandKind::Twips:
+    case OperandKind::ShortInLong:
+      return int32_t{static_cast<int16_t>(WordAt(operand, 0))};
+    case OperandKind::UShort:
+      return int32_t{WordAt(operand, 0)};
+    case OperandKind::Int:
+      return static_cast<int32_t>(uint32_t{WordAt(operand, 0)} | uint32_t{WordAt(operand, 2)}
+                                                                     << 16);
+    case OperandKind::ColorRef:
+      return ColorReference::FromByteArray(operand, 0);
+    case OperandKind::ColorIndex: {
+      const uint8_t index = ByteAt(operand, 0);
+      return ColorReference(index < kDocColorCount ? DocColors()[index] : 0);
+    }
+    case OperandKind::Shading:
+      return ShadingDescriptor::FromByteArray(operand, 0);
+    case OperandKind::Shading80:
+      return ShadingDescriptor80::FromByteArray(operand, 0);
+    case OperandKind::Symbol:
+      return DecodeSymbol(operand);
+    case OperandKind::Spacing:
+      return std::min<int32_t>(WordAt(operand, 0), kMaxTwips);
+    case OperandKind::LineSpacing:
+      return LineSpacingOperand{static_cast<int16_t>(WordAt(operand, 0)), WordAt(operand, 2)};
+    case OperandKind::Tabs:
+      return *TabsOperand::FromByteArray(operand);
+    case OperandKind::TabsClose: {
+      TabsOperand tabs;
+      static_cast<TabsOperandBase&>(tabs) = *TabsOperandClose::FromByteArray(operand);
+      return tabs;
+    }
+    case OperandKind::Border80:
+      return BorderDescriptor97::FromByteArray(operand, 0);
+    case OperandKind::Border:
+      return BorderDescriptor::FromByteArray(operand, 0);
+  }
+  return int32_t{0};
+}
+
+std::vector<uint8_t> EncodeOperand(OperandKind kind, const ModifierValue& value) {
+  switch (kind) {
+    case OperandKind::None:
+      return {};
+    case OperandKind::Toggle:
+    case OperandKind::Byte:
+      return {static_cast<uint8_t>(IntValue(value))};
+    case OperandKind::Bool:
+      return {static_cast<uint8_t>(IntValue(value) != 0 ? 1 : 0)};
+    case OperandKind::Short:
+      return WordBytes(IntValue(value));
+    case OperandKind::UShort:
+      return WordBytes(std::clamp(IntValue(value), 0, 0xFFFF));
+    case OperandKind::Twips:
+      return WordBytes(std::min(IntValue(value), kMaxTwips));
+    case OperandKind::ShortInLong:
+    case OperandKind::Int:
+      return LongBytes(IntValue(value));
+    case OperandKind::ColorRef: {
+      const std::array<uint8_t, 4> bytes = std::get<ColorReference>(value).GetBytes();
+      return {bytes.begin(), bytes.end()};
+    }
+    case OperandKind::ColorIndex: {
+      const int32_t index = FindDocColorIndex(std::get<ColorReference>(value).Color());
+      return {static_cast<uint8_t>(index < 0 ? 0 : index)};
+    }
+    case OperandKind::Shading:
+      return WrittenBytes(std::get<ShadingDescriptor>(value));
+    case OperandKind::Shading80:
+      return WrittenBytes(std::get<ShadingDescriptor80>(value));
+    case OperandKind::Symbol: {
+      const SymbolOperand& symbol = std::get<SymbolOperand>(value);
+      std::vector<uint8_t> bytes = WordBytes(symbol.font_index);
+      const std::vector<uint8_t> character = WordBytes(symbol.symbol);
+      bytes.insert(bytes.end(), character.begin(), character.end());
+      return bytes;
+    }
+    case OperandKind::Spacing:
+      return WordBytes(std::clamp(IntValue(value), 0, kMaxTwips));
+    case OperandKind::LineSpacing: {
+      const LineSpacingOperand& spacing = std::get<LineSpacingOperand>(value);
+      std::vector<uint8_t> bytes = WordBytes(spacing.line_spacing);
+      const std::vector<uint8_t> type = WordBytes(spacing.line_spacing_type);
+      bytes.insert(bytes.end(), type.begin(), type.end());
+      return bytes;
+    }
+    case OperandKind::Tabs: {
+      // The operand writes its own size byte.
+      std::vector<uint8_t> bytes = WrittenBytes(std::get<TabsOperand>(value));
+      bytes.erase(bytes.begin());
+      return bytes;
+    }
+    case OperandKind::TabsClose:
+      return CloseTabsBytes(std::get<TabsOperand>(value));
+    case OperandKind::Border80: {
+      const std::array<uint8_t, 4> bytes = std::get<BorderDescriptor97>(value).GetBytes();
+      return {bytes.begin(), bytes.end()};
+    }
+    case OperandKind::Border:
+      return WrittenBytes(std::get<BorderDescriptor>(value));
+  }
+  return {};
+}
+
+void WriteModifier(ByteWriter& writer, uint16_t opcode, const ModifierValue& value) {
+  const ModifierEntry* entry = FindModifierEntry(opcode);
+  if (entry == nullptr) ThrowInvalidOperationException(u"No property modifier has this opcode");
+  std::vector<uint8_t> operand;
+  try {
+    operand = EncodeOperand(entry->kind, value);
+  } catch (const std::bad_variant_access&) {
+    ThrowInvalidOperationException(u"The value is not of the modifier's operand kind");
+  }
+  writer.WriteBytes(BuildPropertyModifier(opcode, operand));
+}
+
+void WriteModifier(ByteWriter& writer, const ParsedModifier& modifier) {
+  if (modifier.command) {
+    modifier.command->Write(writer);
+    return;
+  }
+  if (modifier.entry->kind == OperandKind::None) return;
+  WriteModifier(writer, modifier.entry->opcode, modifier.value);
+}
+
+}  // namespace qw::doc
