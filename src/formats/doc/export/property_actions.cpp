@@ -6,7 +6,7 @@
 #include "base/byte_writer.h"
 #include "formats/doc/export/modifier_writing.h"
 #include "formats/doc/structures/character_modifiers.h"
-#include "formats/doc/structures/frame_commands.h"
+#include "formats/doc/structures/frame_modifiers.h"
 #include "formats/doc/structures/paragraph_modifiers.h"
 #include "formats/doc/structures/section_commands.h"
 #include "model/core/custom_document_model.h"
@@ -237,18 +237,16 @@ void ParagraphPropertiesActions::WriteProperties(ByteWriter& writer) {
   }
   if (const FrameProperties* frame = source_.frame) {
     const ParagraphFrameFormattingInfo& f = frame->Info().Info();
-    WriteCommand<CommandFrameWrapType>(
-        writer, [&](CommandFrameWrapType& c) { c.SetWrapType(f.text_wrap_type); });
-    WriteCommand<CommandFrameHeight>(writer, [&](CommandFrameHeight& c) {
-      c.value = f.height;
-      c.min_height = f.horizontal_rule == ParagraphFrameHorizontalRule::AtLeast;
-    });
-    WriteCommandValue<CommandFrameWidth>(writer, f.width);
-    WriteCommandValue<CommandFrameHorizontalPosition>(writer, f.x);
-    WriteCommandValue<CommandFrameVerticalPosition>(writer, f.y);
-    WriteCommand<CommandFramePosition>(writer, [&](CommandFramePosition& c) {
-      c.SetFramePositionTypes(f.horizontal_position_type, f.vertical_position_type);
-    });
+    namespace fr = frame_opcodes;
+    WriteModifier(writer, fr::kWrapType, int32_t{FrameTextWrapTypeToDoc(f.text_wrap_type)});
+    WriteModifier(
+        writer, fr::kHeight,
+        FrameHeightWord(f.height, f.horizontal_rule == ParagraphFrameHorizontalRule::AtLeast));
+    WriteModifier(writer, fr::kWidth, f.width);
+    WriteModifier(writer, fr::kHorizontalPosition, f.x);
+    WriteModifier(writer, fr::kVerticalPosition, f.y);
+    WriteModifier(writer, fr::kFramePosition,
+                  FramePositionCode(f.horizontal_position_type, f.vertical_position_type));
     // A drop cap: the kind (1 in the text, 2 in the margin) and the lines it spans, as Word
     // writes it beside the frame; without it the letter is an ordinary frame.
     if (f.drop_cap != DropCapLocation::None) {

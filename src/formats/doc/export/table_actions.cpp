@@ -5,7 +5,7 @@
 
 #include "base/byte_writer.h"
 #include "formats/doc/export/modifier_writing.h"
-#include "formats/doc/structures/frame_commands.h"
+#include "formats/doc/structures/frame_modifiers.h"
 #include "formats/doc/structures/paragraph_modifiers.h"
 #include "formats/doc/structures/table_commands.h"
 #include "model/core/custom_document_model.h"
@@ -147,8 +147,8 @@ std::vector<uint8_t> TableCellActions::CreateTableCellPropertyModifiers(
   const TableFloatingPositionInfo& position = properties.Info().floating_position;
   if (properties.Options().UseFloatingPosition() &&
       !(position.IsHorizontalAbsolutePositionUse() && position.IsVerticalAbsolutePositionUse())) {
-    CommandTablePosition command(position);
-    command.Write(writer);
+    WriteModifier(writer, frame_opcodes::kTablePosition,
+                  PositionCode(position.horizontal_anchor, position.vertical_anchor));
   }
   return writer.TakeData();
 }
@@ -289,8 +289,8 @@ void TableActions::WriteFloatingPosition(ByteWriter& writer) const {
   WriteCommandValue<CommandTableVerticalPosition>(writer,
                                                   CalcTableVerticalPositionTypeCode(in_twips));
   WriteBandSizes(writer);
-  CommandTablePosition command(position);
-  command.Write(writer);
+  WriteModifier(writer, frame_opcodes::kTablePosition,
+                PositionCode(position.horizontal_anchor, position.vertical_anchor));
 }
 
 void TableActions::WriteBandSizes(ByteWriter& writer) const {

@@ -6,7 +6,6 @@
 #include "base/byte_writer.h"
 #include "formats/doc/structures/character_modifiers.h"
 #include "formats/doc/structures/document_properties.h"
-#include "formats/doc/structures/frame_commands.h"
 #include "formats/doc/structures/property_modifiers.h"
 #include "formats/doc/structures/section_commands.h"
 #include "formats/doc/structures/table_commands.h"
@@ -95,7 +94,6 @@ void CommandFactory::ApplyDocumentProperties(SectionInfo& section_info) const {
 void RegisterDocCommands() {
   // The families of commands join the table here as they are built.
   (void)Table();
-  RegisterFrameCommands();
   RegisterSectionCommands();
   RegisterTableCommands();
 }

@@ -77,7 +77,7 @@ const Index& ModifierIndex() {
   static const Index kIndex = [] {
     Index built;
     for (const std::span<const ModifierEntry> family :
-         {CharacterModifierEntries(), ParagraphModifierEntries()})
+         {CharacterModifierEntries(), ParagraphModifierEntries(), FrameModifierEntries()})
       for (const ModifierEntry& entry : family) built.entries.push_back(&entry);
     std::sort(built.entries.begin(), built.entries.end(),
               [](const ModifierEntry* a, const ModifierEntry* b) { return a->opcode < b->opcode; });

@@ -106,5 +106,6 @@ void WriteModifier(ByteWriter& writer, const ParsedModifier& modifier);
 // The families' parts of the table.
 [[nodiscard]] std::span<const ModifierEntry> CharacterModifierEntries();
 [[nodiscard]] std::span<const ModifierEntry> ParagraphModifierEntries();
+[[nodiscard]] std::span<const ModifierEntry> FrameModifierEntries();
 
 }  // namespace qw::doc

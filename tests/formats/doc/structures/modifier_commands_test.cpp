@@ -10,7 +10,7 @@
 #include "base/byte_writer.h"
 #include "formats/doc/structures/character_modifiers.h"
 #include "formats/doc/structures/command_factory.h"
-#include "formats/doc/structures/frame_commands.h"
+#include "formats/doc/structures/frame_modifiers.h"
 #include "formats/doc/structures/paragraph_modifiers.h"
 #include "formats/doc/structures/property_modifiers.h"
 #include "formats/doc/structures/property_operands.h"
@@ -306,11 +306,9 @@ TEST_F(DocModifiers, FramePositions) {
     EXPECT_TRUE(container->frame_info->formatting_options.GetValue(
         ParagraphFrameOption::UseVerticalPositionType));
   }
-  CommandFramePosition position;
-  position.vertical_anchor = VerticalAnchorTypes::Paragraph;
-  position.horizontal_anchor = HorizontalAnchorTypes::Column;
   ByteWriter writer;
-  position.Write(writer);
+  WriteModifier(writer, 0x261B,
+                PositionCode(HorizontalAnchorTypes::Column, VerticalAnchorTypes::Paragraph));
   EXPECT_EQ(writer.Data(), Modifier(0x261B, {0x20}));
 
   auto height = Read(Modifier(0x442B, Word(0x8168)));
@@ -464,6 +462,7 @@ TEST_F(DocModifiers, EveryCommandWritesWhatItRead) {
       {0x6649, {2, 0, 0, 0}},
       {0x664A, {0xFF, 0xFF, 0xFF, 0xFF}},
       {0xC60D, Concat({{1}, Word(720), {1}, Word(1440), {0x0A}})},
+      {0xC615, Concat({{1}, Word(720), Word(0), {1}, Word(1440), {0x0A}})},
       {0x646B, {8, 0, 0, 0}},
       {0x6645, {8, 0, 0, 0}},
       {0x6646, {8, 0, 0, 0}},

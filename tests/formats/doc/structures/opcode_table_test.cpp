@@ -11,7 +11,6 @@
 #include <typeinfo>
 
 #include "formats/doc/structures/command_factory.h"
-#include "formats/doc/structures/frame_commands.h"
 #include "formats/doc/structures/modifier_table.h"
 #include "formats/doc/structures/section_commands.h"
 #include "formats/doc/structures/table_commands.h"
@@ -60,7 +59,9 @@ const TargetEntry kModifierTargets[] = {
     {0x4600, Action::Paragraph}, {0xC60D, Action::Paragraph}, {0xC615, Action::Paragraph},
     {0x460B, Action::Paragraph}, {0x260A, Action::Paragraph}, {0x2416, Action::Paragraph},
     {0x2417, Action::Paragraph}, {0x6649, Action::Paragraph}, {0x664A, Action::Paragraph},
-    {0x244B, Action::Paragraph}, {0x244C, Action::Paragraph},
+    {0x244B, Action::Paragraph}, {0x244C, Action::Paragraph}, {0x261B, Action::Table},
+    {0x360D, Action::Table},     {0x2423, Action::Frame},     {0x442B, Action::Frame},
+    {0x841A, Action::Frame},     {0x8418, Action::Frame},     {0x8419, Action::Frame},
 };
 
 const OpcodeEntry kOpcodeTable[] = {
@@ -124,8 +125,6 @@ const OpcodeEntry kOpcodeTable[] = {
     {0x9410, typeid(CommandLeftFromText), Action::Table},
     {0x941E, typeid(CommandRightFromText), Action::Table},
     {0x9411, typeid(CommandTopFromText), Action::Table},
-    {0x261B, typeid(CommandFramePosition), Action::Table},
-    {0x360D, typeid(CommandTablePosition), Action::Table},
     {0x3488, typeid(CommandTableStyleRowBandSize), Action::Table},
     {0x3489, typeid(CommandTableStyleColBandSize), Action::Table},
     {0xD608, typeid(CommandTableDefinition), Action::Table},
@@ -156,11 +155,6 @@ const OpcodeEntry kOpcodeTable[] = {
     {0xD670, typeid(CommandDefineTableShadings), Action::TableCell},
     {0xD671, typeid(CommandDefineTableShadings2nd), Action::TableCell},
     {0xD672, typeid(CommandDefineTableShadings3rd), Action::TableCell},
-    {0x2423, typeid(CommandFrameWrapType), Action::Frame},
-    {0x442B, typeid(CommandFrameHeight), Action::Frame},
-    {0x841A, typeid(CommandFrameWidth), Action::Frame},
-    {0x8418, typeid(CommandFrameHorizontalPosition), Action::Frame},
-    {0x8419, typeid(CommandFrameVerticalPosition), Action::Frame},
 };
 
 TEST(DocOpcodeTable, EveryOpcodeGivesItsClassAndTheClassItsOpcode) {
