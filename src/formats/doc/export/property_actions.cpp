@@ -4,11 +4,10 @@
 #include <cmath>
 
 #include "base/byte_writer.h"
-#include "formats/doc/export/modifier_writing.h"
 #include "formats/doc/structures/character_modifiers.h"
 #include "formats/doc/structures/frame_modifiers.h"
 #include "formats/doc/structures/paragraph_modifiers.h"
-#include "formats/doc/structures/section_commands.h"
+#include "formats/doc/structures/section_modifiers.h"
 #include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
 #include "model/document/section.h"
@@ -271,89 +270,87 @@ std::vector<uint8_t> ParagraphPropertiesActions::CreateParagraphPropertyModifier
 
 std::vector<uint8_t> CreateSectionPropertiesModifiers(const Section& section) {
   ByteWriter writer;
+  namespace se = section_opcodes;
   const ColumnsInfo& columns = section.Columns().Info();
-  WriteCommandValue<CommandColumnCount>(writer, columns.column_count);
+  WriteModifier(writer, se::kColumnCount, int32_t{columns.column_count});
   if (!columns.equal_width_columns) {
     for (size_t i = 0; i < columns.columns.size(); ++i) {
-      WriteCommand<CommandColumnWidth>(writer, [&](CommandColumnWidth& c) {
-        c.SetColumnIndex(static_cast<uint8_t>(i));
-        c.SetColumnWidth(static_cast<int16_t>(columns.columns[i].width));
-      });
-      WriteCommand<CommandNotEvenlyColumnsSpace>(writer, [&](CommandNotEvenlyColumnsSpace& c) {
-        c.SetColumnIndex(static_cast<uint8_t>(i));
-        c.SetColumnSpace(static_cast<int16_t>(columns.columns[i].space));
-      });
+      const auto index = static_cast<uint8_t>(i);
+      WriteModifier(writer, se::kColumnWidth,
+                    ColumnValueOperand{index, static_cast<int16_t>(columns.columns[i].width)});
+      WriteModifier(writer, se::kColumnGap,
+                    ColumnValueOperand{index, static_cast<int16_t>(columns.columns[i].space)});
     }
   }
-  WriteCommandValue<CommandDrawVerticalSeparator>(writer, columns.draw_vertical_separator);
-  WriteCommandValue<CommandEqualWidthColumns>(writer, columns.equal_width_columns);
-  WriteCommandValue<CommandColumnSpace>(writer, columns.space);
+  WriteFlag(writer, se::kDrawVerticalSeparator, columns.draw_vertical_separator);
+  WriteFlag(writer, se::kEqualWidthColumns, columns.equal_width_columns);
+  WriteModifier(writer, se::kColumnSpace, int32_t{columns.space});
 
   const MarginsInfo& margins = section.Margins().Info();
-  WriteCommandValue<CommandLeftMargin>(writer, margins.left);
-  WriteCommandValue<CommandRightMargin>(writer, margins.right);
-  WriteCommandValue<CommandTopMargin>(writer, margins.top);
-  WriteCommandValue<CommandBottomMargin>(writer, margins.bottom);
-  WriteCommandValue<CommandGutter>(writer, margins.gutter);
+  WriteModifier(writer, se::kLeftMargin, int32_t{margins.left});
+  WriteModifier(writer, se::kRightMargin, int32_t{margins.right});
+  WriteModifier(writer, se::kTopMargin, int32_t{margins.top});
+  WriteModifier(writer, se::kBottomMargin, int32_t{margins.bottom});
+  WriteModifier(writer, se::kGutter, int32_t{margins.gutter});
   if (margins.gutter_alignment == SectionGutterAlignment::Left ||
       margins.gutter_alignment == SectionGutterAlignment::Right)
-    WriteCommand<CommandRTLGutter>(
-        writer, [&](CommandRTLGutter& c) { c.SetGutterAlignment(margins.gutter_alignment); });
-  WriteCommandValue<CommandHeaderOffset>(writer, margins.header_offset);
-  WriteCommandValue<CommandFooterOffset>(writer, margins.footer_offset);
+    WriteModifier(writer, se::kRightToLeftGutter, GutterCode(margins.gutter_alignment));
+  WriteModifier(writer, se::kHeaderOffset, int32_t{margins.header_offset});
+  WriteModifier(writer, se::kFooterOffset, int32_t{margins.footer_offset});
 
   const PageInfo& page = section.Page().Info();
-  WriteCommandValue<CommandPageHeight>(writer, page.height);
-  WriteCommandValue<CommandPageOrientation>(writer, static_cast<uint8_t>(page.landscape ? 2 : 1));
-  WriteCommandValue<CommandPageWidth>(writer, page.width);
+  WriteModifier(writer, se::kPageHeight, int32_t{page.height});
+  WriteModifier(writer, se::kPageOrientation,
+                int32_t{static_cast<uint8_t>(page.landscape ? 2 : 1)});
+  WriteModifier(writer, se::kPageWidth, int32_t{page.width});
 
   const GeneralSectionInfo& general = section.GeneralSettings().Info();
-  WriteCommandValue<CommandDifferentFirstPage>(writer, general.different_first_page);
-  WriteCommandValue<CommandFirstPagePaperSource>(writer, general.first_page_paper_source);
-  WriteCommandValue<CommandOnlyAllowEditingOfFormFields>(writer,
-                                                         general.only_allow_editing_of_form_fields);
-  WriteCommandValue<CommandOtherPagePaperSource>(writer, general.other_page_paper_source);
-  WriteCommandValue<CommandStartType>(writer, SectionStartTypeToDoc(general.start_type));
-  WriteCommandValue<CommandTextDirection>(
-      writer, static_cast<uint8_t>(
-                  general.text_direction == TextDirection::LeftToRightTopToBottom ? 0 : 1));
-  WriteCommandValue<CommandVerticalTextAlignment>(
-      writer, SectionVerticalAlignmentToDoc(general.vertical_text_alignment));
+  WriteFlag(writer, se::kDifferentFirstPage, general.different_first_page);
+  WriteModifier(writer, se::kFirstPagePaperSource, int32_t{general.first_page_paper_source});
+  WriteFlag(writer, se::kOnlyAllowEditingOfFormFields, general.only_allow_editing_of_form_fields);
+  WriteModifier(writer, se::kOtherPagePaperSource, int32_t{general.other_page_paper_source});
+  WriteModifier(writer, se::kStartType, int32_t{SectionStartTypeToDoc(general.start_type)});
+  WriteModifier(writer, se::kTextDirection,
+                int32_t{static_cast<uint8_t>(
+                    general.text_direction == TextDirection::LeftToRightTopToBottom ? 0 : 1)});
+  WriteModifier(writer, se::kVerticalTextAlignment,
+                int32_t{SectionVerticalAlignmentToDoc(general.vertical_text_alignment)});
 
   const PageNumberingInfo& numbering = section.PageNumbering().Info();
-  WriteCommandValue<CommandChapterHeaderStyle>(
-      writer, static_cast<uint8_t>(numbering.chapter_header_style));
-  WriteCommandValue<CommandChapterSeparator>(writer,
-                                             ChapterSeparatorToDoc(numbering.chapter_separator));
-  WriteCommandValue<CommandNumberingFormat>(writer,
-                                            NumberingFormatToDoc(numbering.numbering_format));
+  WriteModifier(writer, se::kChapterHeaderStyle,
+                int32_t{static_cast<uint8_t>(numbering.chapter_header_style)});
+  WriteModifier(writer, se::kChapterSeparator,
+                int32_t{ChapterSeparatorToDoc(numbering.chapter_separator)});
+  WriteModifier(writer, se::kNumberingFormat,
+                int32_t{NumberingFormatToDoc(numbering.numbering_format)});
   if (!numbering.ContinueNumbering()) {
-    WriteCommandValue<CommandUseStartingPageNumber>(writer, true);
-    WriteCommandValue<CommandStartingPageNumber>(writer, numbering.first_page_number);
+    WriteFlag(writer, se::kUseStartingPageNumber, true);
+    WriteModifier(writer, se::kStartingPageNumber, int32_t{numbering.first_page_number});
   }
 
   const LineNumberingInfo& lines = section.LineNumbering().Info();
-  WriteCommandValue<CommandLineNumberingDistance>(writer, lines.distance);
-  WriteCommandValue<CommandNumberingRestartType>(
-      writer, static_cast<uint8_t>(
-                  lines.numbering_restart_type == RichEditLineNumberingRestart::NewPage      ? 0
-                  : lines.numbering_restart_type == RichEditLineNumberingRestart::NewSection ? 1
-                                                                                             : 2));
-  WriteCommandValue<CommandStartLineNumber>(writer, lines.starting_line_number);
-  WriteCommandValue<CommandStep>(writer, lines.step);
+  WriteModifier(writer, se::kLineNumberingDistance, int32_t{lines.distance});
+  WriteModifier(
+      writer, se::kLineNumberingRestart,
+      int32_t{static_cast<uint8_t>(
+          lines.numbering_restart_type == RichEditLineNumberingRestart::NewPage      ? 0
+          : lines.numbering_restart_type == RichEditLineNumberingRestart::NewSection ? 1
+                                                                                     : 2)});
+  WriteModifier(writer, se::kStartLineNumber, int32_t{lines.starting_line_number});
+  WriteModifier(writer, se::kLineNumberingStep, int32_t{lines.step});
 
   const FootNoteInfo& foot = section.FootNote().Info();
-  WriteCommandValue<CommandFootNoteNumberingFormat>(writer,
-                                                    NumberingFormatToDoc(foot.numbering_format));
-  WriteCommandValue<CommandFootNoteNumberingRestartType>(
-      writer, NumberingRestartTypeToDoc(foot.numbering_restart_type));
-  WriteCommandValue<CommandFootNoteStartingNumber>(writer, foot.starting_number);
+  WriteModifier(writer, se::kFootNoteNumberingFormat,
+                int32_t{NumberingFormatToDoc(foot.numbering_format)});
+  WriteModifier(writer, se::kFootNoteRestart,
+                int32_t{NumberingRestartTypeToDoc(foot.numbering_restart_type)});
+  WriteModifier(writer, se::kFootNoteStartingNumber, int32_t{foot.starting_number});
   const FootNoteInfo& end = section.EndNote().Info();
-  WriteCommandValue<CommandEndNoteNumberingFormat>(writer,
-                                                   NumberingFormatToDoc(end.numbering_format));
-  WriteCommandValue<CommandEndNoteNumberingRestartType>(
-      writer, NumberingRestartTypeToDoc(end.numbering_restart_type));
-  WriteCommandValue<CommandEndNoteStartingNumber>(writer, end.starting_number);
+  WriteModifier(writer, se::kEndNoteNumberingFormat,
+                int32_t{NumberingFormatToDoc(end.numbering_format)});
+  WriteModifier(writer, se::kEndNoteRestart,
+                int32_t{NumberingRestartTypeToDoc(end.numbering_restart_type)});
+  WriteModifier(writer, se::kEndNoteStartingNumber, int32_t{end.starting_number});
   return writer.TakeData();
 }
 

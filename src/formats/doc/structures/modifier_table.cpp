@@ -30,6 +30,7 @@ std::vector<uint8_t> LongBytes(int32_t value) {
 }
 
 constexpr int32_t kMaxTwips = 31680;
+constexpr int32_t kMinColumnWidth = 720;
 
 ModifierValue DecodeSymbol(std::span<const uint8_t> operand) {
   SymbolOperand symbol;
@@ -77,7 +78,8 @@ const Index& ModifierIndex() {
   static const Index kIndex = [] {
     Index built;
     for (const std::span<const ModifierEntry> family :
-         {CharacterModifierEntries(), ParagraphModifierEntries(), FrameModifierEntries()})
+         {CharacterModifierEntries(), ParagraphModifierEntries(), FrameModifierEntries(),
+          SectionModifierEntries()})
       for (const ModifierEntry& entry : family) built.entries.push_back(&entry);
     std::sort(built.entries.begin(), built.entries.end(),
               [](const ModifierEntry* a, const ModifierEntry* b) { return a->opcode < b->opcode; });
@@ -146,6 +148,12 @@ ModifierValue DecodeOperand(OperandKind kind, std::span<const uint8_t> operand) 
       return BorderDescriptor97::FromByteArray(operand, 0);
     case OperandKind::Border:
       return BorderDescriptor::FromByteArray(operand, 0);
+    case OperandKind::LessOne:
+      return int32_t{static_cast<int16_t>(WordAt(operand, 0))} + 1;
+    case OperandKind::ColumnWidth:
+    case OperandKind::ColumnGap:
+      if (operand.size() < 3) return ColumnValueOperand{};
+      return ColumnValueOperand{operand[0], static_cast<int16_t>(WordAt(operand, 1))};
   }
   return int32_t{0};
 }
@@ -210,6 +218,19 @@ std::vector<uint8_t> EncodeOperand(OperandKind kind, const ModifierValue& value)
     }
     case OperandKind::Border:
       return WrittenBytes(std::get<BorderDescriptor>(value));
+    case OperandKind::LessOne:
+      return WordBytes(IntValue(value) - 1);
+    case OperandKind::ColumnWidth:
+    case OperandKind::ColumnGap: {
+      const ColumnValueOperand& column = std::get<ColumnValueOperand>(value);
+      const int32_t written = kind == OperandKind::ColumnWidth
+                                  ? std::max(column.value, kMinColumnWidth)
+                                  : std::clamp(column.value, 0, kMaxTwips);
+      std::vector<uint8_t> bytes = {column.column_index};
+      const std::vector<uint8_t> word = WordBytes(written);
+      bytes.insert(bytes.end(), word.begin(), word.end());
+      return bytes;
+    }
   }
   return {};
 }

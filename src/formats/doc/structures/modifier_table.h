@@ -41,6 +41,9 @@ enum class OperandKind : uint8_t {
   TabsClose,    // the same, each deleted stop followed by its close tolerance
   Border80,     // BRC80 (4 bytes)
   Border,       // BRC (8 bytes), with its size byte
+  LessOne,      // a signed 16-bit word that holds the value less one
+  ColumnWidth,  // a column's index and width, written no narrower than half an inch
+  ColumnGap,    // a column's index and the space after it, written within 0..22 inches
 };
 
 // The symbol modifier's operand: private-use symbol codes (U+F020 to U+F0FF) read as their 8-bit
@@ -56,11 +59,17 @@ struct LineSpacingOperand {
   uint16_t line_spacing_type = 0;
 };
 
+// A value of one column of a section (3 bytes); a shorter operand gives column 0 and value 0.
+struct ColumnValueOperand {
+  uint8_t column_index = 0;
+  int32_t value = 0;
+};
+
 // The value of one modifier; which alternative it holds is fixed by its operand kind. Colours of
 // either kind are held as a ColorReference.
-using ModifierValue =
-    std::variant<int32_t, ColorReference, ShadingDescriptor, ShadingDescriptor80, SymbolOperand,
-                 LineSpacingOperand, TabsOperand, BorderDescriptor97, BorderDescriptor>;
+using ModifierValue = std::variant<int32_t, ColorReference, ShadingDescriptor, ShadingDescriptor80,
+                                   SymbolOperand, LineSpacingOperand, TabsOperand,
+                                   BorderDescriptor97, BorderDescriptor, ColumnValueOperand>;
 
 using ApplyModifier = void (*)(PropertyContainer& container, const ModifierValue& value,
                                ByteReader* data_stream);
@@ -107,5 +116,6 @@ void WriteModifier(ByteWriter& writer, const ParsedModifier& modifier);
 [[nodiscard]] std::span<const ModifierEntry> CharacterModifierEntries();
 [[nodiscard]] std::span<const ModifierEntry> ParagraphModifierEntries();
 [[nodiscard]] std::span<const ModifierEntry> FrameModifierEntries();
+[[nodiscard]] std::span<const ModifierEntry> SectionModifierEntries();
 
 }  // namespace qw::doc
