@@ -7,7 +7,6 @@
 #include "formats/doc/structures/character_modifiers.h"
 #include "formats/doc/structures/document_properties.h"
 #include "formats/doc/structures/property_modifiers.h"
-#include "formats/doc/structures/table_commands.h"
 
 namespace qw::doc {
 namespace {
@@ -93,7 +92,6 @@ void CommandFactory::ApplyDocumentProperties(SectionInfo& section_info) const {
 void RegisterDocCommands() {
   // The families of commands join the table here as they are built.
   (void)Table();
-  RegisterTableCommands();
 }
 
 void CommandBoolWrapperPropertyValueBase::Read(std::span<const uint8_t> operand) {

@@ -70,6 +70,46 @@ std::vector<uint8_t> CloseTabsBytes(const TabsOperand& tabs) {
   return bytes;
 }
 
+// What the size byte of one shading-list modifier holds (22 descriptors of 10 bytes).
+constexpr size_t kMaxShadingsPerModifier = 22;
+
+template <typename T>
+std::vector<uint8_t> OperandBytes(const ModifierValue& value) {
+  const T& operand = std::get<T>(value);
+  if constexpr (requires { operand.GetBytes(); }) {
+    const auto bytes = operand.GetBytes();
+    return {bytes.begin(), bytes.end()};
+  } else {
+    return WrittenBytes(operand);
+  }
+}
+
+// Consecutive records of a fixed size; a record cut short is left out.
+template <typename T, typename Read>
+std::vector<T> ReadList(std::span<const uint8_t> operand, size_t size, Read read) {
+  std::vector<T> list;
+  for (size_t i = 0; i + size <= operand.size(); i += size) list.push_back(read(operand, i));
+  return list;
+}
+
+std::vector<uint8_t> ShadingListBytes(const std::vector<AlphaColor>& colors) {
+  ByteWriter writer;
+  const size_t count = std::min(colors.size(), kMaxShadingsPerModifier);
+  for (size_t i = 0; i < count; ++i) {
+    ShadingDescriptor descriptor;
+    descriptor.SetBackgroundColor(colors[i]);
+    descriptor.Write(writer);
+  }
+  return writer.TakeData();
+}
+
+std::vector<uint8_t> Shading80ListBytes(const std::vector<ShadingDescriptor80>& descriptors) {
+  ByteWriter writer;
+  const size_t count = std::min(descriptors.size(), kMaxShadingsPerModifier);
+  for (size_t i = 0; i < count; ++i) descriptors[i].Write(writer);
+  return writer.TakeData();
+}
+
 struct Index {
   std::vector<const ModifierEntry*> entries;  // by opcode
 };
@@ -79,7 +119,7 @@ const Index& ModifierIndex() {
     Index built;
     for (const std::span<const ModifierEntry> family :
          {CharacterModifierEntries(), ParagraphModifierEntries(), FrameModifierEntries(),
-          SectionModifierEntries()})
+          SectionModifierEntries(), TableModifierEntries()})
       for (const ModifierEntry& entry : family) built.entries.push_back(&entry);
     std::sort(built.entries.begin(), built.entries.end(),
               [](const ModifierEntry* a, const ModifierEntry* b) { return a->opcode < b->opcode; });
@@ -154,6 +194,45 @@ ModifierValue DecodeOperand(OperandKind kind, std::span<const uint8_t> operand) 
     case OperandKind::ColumnGap:
       if (operand.size() < 3) return ColumnValueOperand{};
       return ColumnValueOperand{operand[0], static_cast<int16_t>(WordAt(operand, 1))};
+    case OperandKind::TableDefinition:
+      return TableDefinitionOperand::FromByteArray(operand);
+    case OperandKind::WidthUnit:
+      return WidthUnitOperand::FromByteArray(operand);
+    case OperandKind::TableBorders:
+      return TableBordersOperand::FromByteArray(operand);
+    case OperandKind::TableBorders80:
+      return TableBordersOperand80::FromByteArray(operand);
+    case OperandKind::CellSpacing:
+      return CellSpacingOperand::FromByteArray(operand);
+    case OperandKind::CellPair:
+      return CellPairOperand{ByteAt(operand, 0), ByteAt(operand, 1)};
+    case OperandKind::CellWidth:
+      return TableCellWidthOperand::FromByteArray(operand);
+    case OperandKind::CellRangeWidth:
+      return ColumnWidthOperand::FromByteArray(operand);
+    case OperandKind::InsertCells:
+      return InsertOperand::FromByteArray(operand);
+    case OperandKind::BorderOverride:
+      return TableBordersOverrideOperand::FromByteArray(operand);
+    case OperandKind::CellAlignment:
+      return CellRangeVerticalAlignmentOperand::FromByteArray(operand);
+    case OperandKind::HideCellMark:
+      return CellHideMarkOperand::FromByteArray(operand);
+    case OperandKind::BorderColors:
+      return ReadList<TableBorderColorReference>(operand, 4,
+                                                 TableBorderColorReference::FromByteArray);
+    case OperandKind::ShadingList:
+      return ReadList<AlphaColor>(
+          operand, ShadingDescriptor::kSize, [](std::span<const uint8_t> bytes, size_t at) {
+            return ShadingDescriptor::FromByteArray(bytes, at).BackgroundColor();
+          });
+    case OperandKind::Shading80List:
+      return ReadList<ShadingDescriptor80>(operand, ShadingDescriptor80::kSize,
+                                           [](std::span<const uint8_t> bytes, size_t at) {
+                                             return ShadingDescriptor80::FromByteArray(bytes, at);
+                                           });
+    case OperandKind::TableLook:
+      return TLP::FromByteArray(operand);
   }
   return int32_t{0};
 }
@@ -231,6 +310,47 @@ std::vector<uint8_t> EncodeOperand(OperandKind kind, const ModifierValue& value)
       bytes.insert(bytes.end(), word.begin(), word.end());
       return bytes;
     }
+    case OperandKind::TableDefinition:
+      return OperandBytes<TableDefinitionOperand>(value);
+    case OperandKind::WidthUnit:
+      return OperandBytes<WidthUnitOperand>(value);
+    case OperandKind::TableBorders:
+      return OperandBytes<TableBordersOperand>(value);
+    case OperandKind::TableBorders80:
+      return OperandBytes<TableBordersOperand80>(value);
+    case OperandKind::CellSpacing:
+      return OperandBytes<CellSpacingOperand>(value);
+    case OperandKind::CellPair: {
+      const CellPairOperand& pair = std::get<CellPairOperand>(value);
+      return {pair.first, pair.second};
+    }
+    case OperandKind::CellWidth:
+      return OperandBytes<TableCellWidthOperand>(value);
+    case OperandKind::CellRangeWidth:
+      return OperandBytes<ColumnWidthOperand>(value);
+    case OperandKind::InsertCells:
+      return OperandBytes<InsertOperand>(value);
+    case OperandKind::BorderOverride:
+      return OperandBytes<TableBordersOverrideOperand>(value);
+    case OperandKind::CellAlignment:
+      return OperandBytes<CellRangeVerticalAlignmentOperand>(value);
+    case OperandKind::HideCellMark:
+      return OperandBytes<CellHideMarkOperand>(value);
+    case OperandKind::BorderColors: {
+      std::vector<uint8_t> bytes;
+      for (const TableBorderColorReference& color :
+           std::get<TableBorderColorReferenceList>(value)) {
+        const std::array<uint8_t, 4> four = color.GetBytes();
+        bytes.insert(bytes.end(), four.begin(), four.end());
+      }
+      return bytes;
+    }
+    case OperandKind::ShadingList:
+      return ShadingListBytes(std::get<std::vector<AlphaColor>>(value));
+    case OperandKind::Shading80List:
+      return Shading80ListBytes(std::get<std::vector<ShadingDescriptor80>>(value));
+    case OperandKind::TableLook:
+      return OperandBytes<TLP>(value);
   }
   return {};
 }
@@ -243,6 +363,12 @@ void WriteModifier(ByteWriter& writer, uint16_t opcode, const ModifierValue& val
     operand = EncodeOperand(entry->kind, value);
   } catch (const std::bad_variant_access&) {
     ThrowInvalidOperationException(u"The value is not of the modifier's operand kind");
+  }
+  if (entry->kind == OperandKind::TableDefinition) {
+    // The operand begins with its own size word.
+    writer.WriteUInt16Le(opcode);
+    writer.WriteBytes(operand);
+    return;
   }
   writer.WriteBytes(BuildPropertyModifier(opcode, operand));
 }

@@ -4,13 +4,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <typeinfo>
 #include <vector>
 
 #include "base/byte_writer.h"
 #include "formats/doc/structures/command_factory.h"
 #include "formats/doc/structures/property_modifiers.h"
-#include "formats/doc/structures/table_commands.h"
+#include "formats/doc/structures/table_modifiers.h"
 #include "model/document/document_model.h"
 #include "model/formatting/table_cell_properties.h"
 #include "model/formatting/table_properties.h"
@@ -68,11 +67,8 @@ TEST_F(DocTableModifiers, RowHeightsAndLeftEdges) {
     EXPECT_EQ(height.Value(), c.value) << c.height;
   }
   // An exact height is written negated.
-  CommandTableRowHeight exact;
-  exact.type = HeightUnitType::Exact;
-  exact.SetValue(400);
   ByteWriter writer;
-  exact.Write(writer);
+  WriteModifier(writer, 0x9407, RowHeightWord(HeightUnitType::Exact, 400));
   EXPECT_EQ(writer.Data(), BuildPropertyModifier(0x9407, Word(-400)));
 
   EXPECT_FALSE(Read(0x9602, Word(-1))->table_row_info->row_left_offset_assigned);
@@ -233,27 +229,26 @@ TEST_F(DocTableModifiers, EveryTableCommandWritesWhatItRead) {
   }
 }
 
-TEST_F(DocTableModifiers, OpcodesAndClassesMapBothWays) {
+TEST_F(DocTableModifiers, OpcodesGiveTheirOperandKinds) {
   struct Case {
     uint16_t opcode;
-    const std::type_info& type;
+    OperandKind kind;
   };
   const Case cases[] = {
-      {0xD608, typeid(CommandTableDefinition)},
-      {0x9407, typeid(CommandTableRowHeight)},
-      {0xD671, typeid(CommandDefineTableShadings2nd)},
-      {0x740A, typeid(CommandTablePropertiesException)},
-      {0xD605, typeid(CommandTableBorders80)},
+      {0xD608, OperandKind::TableDefinition}, {0x9407, OperandKind::Short},
+      {0xD671, OperandKind::ShadingList},     {0x740A, OperandKind::TableLook},
+      {0xD605, OperandKind::TableBorders80},
   };
   for (const Case& c : cases) {
-    const std::unique_ptr<IPropertyModifier> command = factory_.CreateCommand(c.opcode);
-    const IPropertyModifier& made = *command;
-    EXPECT_EQ(typeid(made), c.type) << std::hex << c.opcode;
-    EXPECT_EQ(CommandFactory::GetOpcodeByType(c.type), c.opcode) << std::hex << c.opcode;
+    const ModifierEntry* entry = FindModifierEntry(c.opcode);
+    ASSERT_NE(entry, nullptr) << std::hex << c.opcode;
+    EXPECT_EQ(entry->kind, c.kind) << std::hex << c.opcode;
   }
-  const std::unique_ptr<IPropertyModifier> unknown = factory_.CreateCommand(0xD6FF);
-  const IPropertyModifier& empty = *unknown;
-  EXPECT_EQ(typeid(empty), typeid(CommandEmpty));
+  EXPECT_EQ(FindModifierEntry(0xD6FF), nullptr);
+  const std::vector<ParsedModifier> unknown =
+      ParsePropertyModifiers(BuildPropertyModifier(0xD6FF, Bytes{1}), factory_);
+  ASSERT_EQ(unknown.size(), 1u);
+  EXPECT_EQ(unknown[0].entry->target, ChangeActionType::None);
 }
 
 TEST_F(DocTableModifiers, TableDefinitionKeepsBoundariesAndCellsAndWritesThemBack) {
