@@ -128,31 +128,31 @@ namespace {
 
 // The operand of the line spacing modifier: the line value and whether it counts lines.
 void WriteLineSpacing(ByteWriter& writer, const ParagraphFormattingInfo& info) {
-  LineSpacingOperand command;
-  command.line_spacing_type = 1;
+  LineSpacingOperand spacing;
+  spacing.line_spacing_type = 1;
   switch (info.line_spacing_type) {
     case ParagraphLineSpacing::Single:
-      command.line_spacing = 240;
+      spacing.line_spacing = 240;
       break;
     case ParagraphLineSpacing::Sesquialteral:
-      command.line_spacing = 360;
+      spacing.line_spacing = 360;
       break;
     case ParagraphLineSpacing::Double:
-      command.line_spacing = 480;
+      spacing.line_spacing = 480;
       break;
     case ParagraphLineSpacing::Multiple:
-      command.line_spacing = static_cast<int16_t>(std::trunc(info.line_spacing * 240));
+      spacing.line_spacing = static_cast<int16_t>(std::trunc(info.line_spacing * 240));
       break;
     case ParagraphLineSpacing::Exactly:
-      command.line_spacing = static_cast<int16_t>(-static_cast<int32_t>(info.line_spacing));
-      command.line_spacing_type = 0;
+      spacing.line_spacing = static_cast<int16_t>(-static_cast<int32_t>(info.line_spacing));
+      spacing.line_spacing_type = 0;
       break;
     case ParagraphLineSpacing::AtLeast:
-      command.line_spacing = static_cast<int16_t>(static_cast<int32_t>(info.line_spacing));
-      command.line_spacing_type = 0;
+      spacing.line_spacing = static_cast<int16_t>(static_cast<int32_t>(info.line_spacing));
+      spacing.line_spacing_type = 0;
       break;
   }
-  WriteModifier(writer, paragraph_opcodes::kLineSpacing, command);
+  WriteModifier(writer, paragraph_opcodes::kLineSpacing, spacing);
 }
 
 void WriteBorder(ByteWriter& writer, uint16_t opcode, const BorderInfo& border,

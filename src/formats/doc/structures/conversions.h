@@ -119,7 +119,7 @@ class TableBorderColorReference {
 };
 using TableBorderColorReferenceList = std::vector<TableBorderColorReference>;
 
-// What the shading commands hold, of either record size.
+// What the shading modifiers hold, of either record size.
 class IShadingDescriptor {
  public:
   virtual ~IShadingDescriptor() = default;
@@ -127,7 +127,7 @@ class IShadingDescriptor {
   virtual void SetForeColor(AlphaColor value) = 0;
   virtual AlphaColor BackgroundColor() const = 0;
   virtual void SetBackgroundColor(AlphaColor value) = 0;
-  // The raw shading pattern code; the commands convert it.
+  // The raw shading pattern code; the modifiers convert it.
   virtual int16_t ShadingPattern() const = 0;
   virtual void SetShadingPattern(int16_t value) = 0;
 };

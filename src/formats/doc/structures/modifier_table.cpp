@@ -374,10 +374,6 @@ void WriteModifier(ByteWriter& writer, uint16_t opcode, const ModifierValue& val
 }
 
 void WriteModifier(ByteWriter& writer, const ParsedModifier& modifier) {
-  if (modifier.command) {
-    modifier.command->Write(writer);
-    return;
-  }
   if (modifier.entry->kind == OperandKind::None) return;
   WriteModifier(writer, modifier.entry->opcode, modifier.value);
 }

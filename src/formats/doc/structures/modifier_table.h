@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "formats/doc/structures/commands.h"
 #include "formats/doc/structures/conversions.h"
+#include "formats/doc/structures/property_container.h"
 #include "formats/doc/structures/property_operands.h"
 
 namespace qw {
@@ -113,8 +113,6 @@ struct ModifierEntry {
 struct ParsedModifier {
   const ModifierEntry* entry;
   ModifierValue value;
-  // The modifiers whose families are not in the table yet keep their command object.
-  std::unique_ptr<IPropertyModifier> command;
 };
 
 // The entry of an opcode; null when the table lacks it.

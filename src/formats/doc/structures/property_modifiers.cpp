@@ -50,35 +50,26 @@ std::optional<Operand> FindOperand(std::span<const uint8_t> grpprl, uint16_t opc
 
 void ApplyAll(const std::vector<ParsedModifier>& modifiers, PropertyContainer& container,
               ByteReader* data_stream) {
-  for (const ParsedModifier& modifier : modifiers) {
-    if (modifier.command)
-      modifier.command->Execute(container, data_stream);
-    else if (modifier.entry->apply)
-      modifier.entry->apply(container, modifier.value, data_stream);
-  }
+  for (const ParsedModifier& modifier : modifiers)
+    if (modifier.entry->apply) modifier.entry->apply(container, modifier.value, data_stream);
 }
 
-ParsedModifier ParseModifier(uint16_t opcode, std::span<const uint8_t> operand,
-                             const CommandFactoryBase& factory) {
+ParsedModifier ParseModifier(uint16_t opcode, std::span<const uint8_t> operand) {
   if (const ModifierEntry* entry = FindModifierEntry(opcode))
-    return {entry, DecodeOperand(entry->kind, operand), nullptr};
-  ParsedModifier parsed{&UnknownModifierEntry(), int32_t{0}, factory.CreateCommand(opcode)};
-  parsed.command->Read(operand);
-  return parsed;
+    return {entry, DecodeOperand(entry->kind, operand)};
+  return {&UnknownModifierEntry(), int32_t{0}};
 }
 
 // The modifiers of the group from `pos` on, up to and with a reference to properties kept in the
 // "Data" stream; `pos` ends where the walk stopped.
-std::vector<ParsedModifier> ParseFrom(std::span<const uint8_t> grpprl,
-                                      const CommandFactoryBase& factory, size_t& pos) {
+std::vector<ParsedModifier> ParseFrom(std::span<const uint8_t> grpprl, size_t& pos) {
   std::vector<ParsedModifier> modifiers;
   while (pos + 2 < grpprl.size()) {
     const auto opcode = static_cast<uint16_t>(grpprl[pos] | grpprl[pos + 1] << 8);
     pos += 2;
     const std::optional<Operand> operand = FindOperand(grpprl, opcode, pos);
     if (!operand || operand->size > grpprl.size() - operand->start) break;
-    modifiers.push_back(
-        ParseModifier(opcode, grpprl.subspan(operand->start, operand->size), factory));
+    modifiers.push_back(ParseModifier(opcode, grpprl.subspan(operand->start, operand->size)));
     pos = operand->start + operand->size;
     if (opcode == kTablePropertiesInDataOpcode) break;
   }
@@ -103,12 +94,11 @@ bool NamesDataGroup(std::span<const uint8_t> grpprl, size_t pos, const ByteReade
 // stream, whose group stands for what follows it; when the stream holds no such group, what
 // follows is all the properties there are, and it is read on.
 std::vector<ParsedModifier> ParseForExecution(std::span<const uint8_t> grpprl,
-                                              const CommandFactoryBase& factory,
                                               const ByteReader* data_stream) {
   size_t pos = 0;
-  std::vector<ParsedModifier> modifiers = ParseFrom(grpprl, factory, pos);
+  std::vector<ParsedModifier> modifiers = ParseFrom(grpprl, pos);
   while (pos + 2 < grpprl.size() && !NamesDataGroup(grpprl, pos, data_stream)) {
-    std::vector<ParsedModifier> rest = ParseFrom(grpprl, factory, pos);
+    std::vector<ParsedModifier> rest = ParseFrom(grpprl, pos);
     if (rest.empty()) break;
     for (auto& modifier : rest) modifiers.push_back(std::move(modifier));
   }
@@ -117,10 +107,9 @@ std::vector<ParsedModifier> ParseForExecution(std::span<const uint8_t> grpprl,
 
 }  // namespace
 
-std::vector<ParsedModifier> ParsePropertyModifiers(std::span<const uint8_t> grpprl,
-                                                   const CommandFactoryBase& factory) {
+std::vector<ParsedModifier> ParsePropertyModifiers(std::span<const uint8_t> grpprl) {
   size_t pos = 0;
-  return ParseFrom(grpprl, factory, pos);
+  return ParseFrom(grpprl, pos);
 }
 
 std::vector<uint8_t> FitPropertyModifiers(std::span<const uint8_t> grpprl, size_t limit) {
@@ -142,16 +131,14 @@ std::vector<uint8_t> FitPropertyModifiers(std::span<const uint8_t> grpprl, size_
 
 ChangeActionTypes UniteChangeActions(const std::vector<ParsedModifier>& modifiers) {
   ChangeActionTypes change_actions;
-  for (const ParsedModifier& modifier : modifiers)
-    change_actions.Include(modifier.command ? modifier.command->ChangeAction()
-                                            : modifier.entry->target);
+  for (const ParsedModifier& modifier : modifiers) change_actions.Include(modifier.entry->target);
   return change_actions;
 }
 
-std::unique_ptr<PropertyContainer> ReadPropertyContainer(std::span<const uint8_t> grpprl,
-                                                         const CommandFactoryBase& factory,
-                                                         ByteReader* data_stream) {
-  const std::vector<ParsedModifier> modifiers = ParseForExecution(grpprl, factory, data_stream);
+std::unique_ptr<PropertyContainer> ReadPropertyContainer(
+    std::span<const uint8_t> grpprl, const PropertyContainerFactoryBase& factory,
+    ByteReader* data_stream) {
+  const std::vector<ParsedModifier> modifiers = ParseForExecution(grpprl, data_stream);
   std::unique_ptr<PropertyContainer> container =
       factory.CreatePropertyContainer(UniteChangeActions(modifiers));
   ApplyAll(modifiers, *container, data_stream);
@@ -160,8 +147,7 @@ std::unique_ptr<PropertyContainer> ReadPropertyContainer(std::span<const uint8_t
 
 void UpdatePropertyContainerFromModifiers(std::span<const uint8_t> grpprl,
                                           PropertyContainer& container, ByteReader* data_stream) {
-  const std::vector<ParsedModifier> modifiers =
-      ParseForExecution(grpprl, container.Factory(), data_stream);
+  const std::vector<ParsedModifier> modifiers = ParseForExecution(grpprl, data_stream);
   container.Update(UniteChangeActions(modifiers));
   ApplyAll(modifiers, container, data_stream);
 }

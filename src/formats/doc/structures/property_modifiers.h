@@ -16,13 +16,13 @@ inline constexpr uint16_t kTablePropertiesInDataOpcode = 0x646B;
 
 // The modifiers of a group in the order of its bytes. A modifier that runs past the group ends the
 // walk (the ones before it are kept), as does a table definition whose length word is 0.
-[[nodiscard]] std::vector<ParsedModifier> ParsePropertyModifiers(std::span<const uint8_t> grpprl,
-                                                                 const CommandFactoryBase& factory);
+[[nodiscard]] std::vector<ParsedModifier> ParsePropertyModifiers(std::span<const uint8_t> grpprl);
 // The change actions of the modifiers together.
 [[nodiscard]] ChangeActionTypes UniteChangeActions(const std::vector<ParsedModifier>& modifiers);
 // A new container with every modifier of the group applied to it in order.
 [[nodiscard]] std::unique_ptr<PropertyContainer> ReadPropertyContainer(
-    std::span<const uint8_t> grpprl, const CommandFactoryBase& factory, ByteReader* data_stream);
+    std::span<const uint8_t> grpprl, const PropertyContainerFactoryBase& factory,
+    ByteReader* data_stream);
 // The group executed on an existing container (records it needs are added).
 void UpdatePropertyContainerFromModifiers(std::span<const uint8_t> grpprl,
                                           PropertyContainer& container, ByteReader* data_stream);

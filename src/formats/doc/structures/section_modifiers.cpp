@@ -8,7 +8,7 @@
 namespace qw::doc {
 namespace {
 
-// The factory gives every section command its section info before it runs.
+// The factory gives every section modifier its section info before it applies.
 SectionInfo& Info(PropertyContainer& container) {
   if (!container.section_info) container.Update(ChangeActionTypes{ChangeActionType::Section});
   return *container.section_info;

@@ -7,8 +7,8 @@
 
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
-#include "formats/doc/structures/command_factory.h"
 #include "formats/doc/structures/document_properties.h"
+#include "formats/doc/structures/property_container_factory.h"
 #include "formats/doc/structures/property_modifiers.h"
 #include "formats/doc/structures/section_modifiers.h"
 #include "formats/doc/structures/section_properties_helper.h"
@@ -125,9 +125,8 @@ TEST(DocSectionTable, WrittenTablesReadBack) {
 
 class DocSectionNotes : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterDocCommands(); }
   std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
-  CommandFactory factory_{*model_, model_->TableDefaults()};
+  PropertyContainerFactory factory_{*model_, model_->TableDefaults()};
 };
 
 TEST_F(DocSectionNotes, ModifiersOverrideTheDocumentsNoteSettings) {

@@ -1,31 +1,18 @@
-// The opcode table of the property modifiers, whole: every opcode gives a command of its class,
-// every class gives its opcode back, and the change action of each class is the one its group of
-// the table names (the walk over a group relies on it to make the records before any command
-// runs).
+// The opcode table of the property modifiers, whole: every opcode the reader knows has an entry,
+// and its target is the kind of formatting its group names (the walk over a group relies on it to
+// make the records before any modifier applies).
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <set>
-#include <typeindex>
-#include <typeinfo>
 
-#include "formats/doc/structures/command_factory.h"
 #include "formats/doc/structures/modifier_table.h"
-#include "model/document/document_model.h"
 
 namespace qw::doc {
 namespace {
 
-struct OpcodeEntry {
-  uint16_t opcode;
-  const std::type_info& type;
-  ChangeActionType change_action;
-};
-
 using Action = ChangeActionType;
 
-// The opcodes of the modifier table and the kind of formatting each changes.
 struct TargetEntry {
   uint16_t opcode;
   ChangeActionType target;
@@ -92,48 +79,21 @@ const TargetEntry kModifierTargets[] = {
     {0xD671, Action::TableCell}, {0xD672, Action::TableCell},
 };
 
-const OpcodeEntry kOpcodeTable[] = {
-    {0x0000, typeid(CommandEmpty), Action::None},
-};
-
-TEST(DocOpcodeTable, EveryOpcodeGivesItsClassAndTheClassItsOpcode) {
-  RegisterDocCommands();
-  auto model = DocumentModel::Create();
-  const CommandFactory factory(*model, model->TableDefaults());
-  ASSERT_EQ(std::size(kOpcodeTable) + std::size(kModifierTargets), 174u);
+TEST(DocOpcodeTable, EveryOpcodeHasItsEntryAndTarget) {
+  ASSERT_EQ(std::size(kModifierTargets), 173u);
   std::set<uint16_t> opcodes;
-  std::set<std::type_index> classes;
   for (const TargetEntry& entry : kModifierTargets) {
     opcodes.insert(entry.opcode);
     const ModifierEntry* found = FindModifierEntry(entry.opcode);
     ASSERT_NE(found, nullptr) << std::hex << entry.opcode;
+    EXPECT_EQ(found->opcode, entry.opcode);
     EXPECT_EQ(found->target, entry.target) << std::hex << entry.opcode;
-    EXPECT_EQ(factory.CreateCommand(entry.opcode)->ChangeAction(), ChangeActionType::None)
-        << "no command class beside the table: " << std::hex << entry.opcode;
+    EXPECT_NE(found->kind, OperandKind::None) << std::hex << entry.opcode;
   }
-  for (const OpcodeEntry& entry : kOpcodeTable) {
-    opcodes.insert(entry.opcode);
-    classes.insert(std::type_index(entry.type));
-    const std::unique_ptr<IPropertyModifier> command = factory.CreateCommand(entry.opcode);
-    const IPropertyModifier& made = *command;
-    EXPECT_EQ(std::type_index(typeid(made)), std::type_index(entry.type))
-        << std::hex << entry.opcode;
-    EXPECT_EQ(made.ChangeAction(), entry.change_action) << std::hex << entry.opcode;
-    EXPECT_EQ(CommandFactory::GetOpcodeByType(entry.type), entry.opcode)
-        << std::hex << entry.opcode;
-  }
-  // One-to-one both ways.
-  EXPECT_EQ(opcodes.size(), 174u);
-  EXPECT_EQ(classes.size(), std::size(kOpcodeTable));
+  EXPECT_EQ(opcodes.size(), 173u);
   // Opcodes the table lacks are no error: they change nothing.
-  for (const uint16_t missing : {uint16_t{0xD606}, uint16_t{0xFFFF}, uint16_t{0x0001}}) {
-    const std::unique_ptr<IPropertyModifier> command = factory.CreateCommand(missing);
-    const IPropertyModifier& made = *command;
-    EXPECT_EQ(std::type_index(typeid(made)), std::type_index(typeid(CommandEmpty)))
-        << std::hex << missing;
-  }
-  // A base class is no entry.
-  EXPECT_EQ(CommandFactory::GetOpcodeByType(typeid(CommandShortPropertyValueBase)), 0);
+  for (const uint16_t missing : {uint16_t{0}, uint16_t{0xD606}, uint16_t{0xFFFF}, uint16_t{0x0001}})
+    EXPECT_EQ(FindModifierEntry(missing), nullptr) << std::hex << missing;
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
-#include "formats/doc/structures/command_factory.h"
 #include "formats/doc/structures/document_properties.h"
 #include "formats/doc/structures/font_family_name.h"
+#include "formats/doc/structures/property_container_factory.h"
 #include "formats/doc/structures/property_modifiers.h"
 #include "formats/doc/structures/section_modifiers.h"
 #include "formats/doc/structures/section_properties_helper.h"
@@ -129,9 +129,8 @@ TEST(DocDocumentProperties, DateTimes) {
 
 class SectionModifiers : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterDocCommands(); }
   std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
-  CommandFactory factory_{*model_, model_->TableDefaults()};
+  PropertyContainerFactory factory_{*model_, model_->TableDefaults()};
   DocumentProperties dop_;
 
   std::unique_ptr<PropertyContainer> Read(const std::vector<std::vector<uint8_t>>& modifiers) {

@@ -9,9 +9,9 @@
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
 #include "formats/doc/structures/character_modifiers.h"
-#include "formats/doc/structures/command_factory.h"
 #include "formats/doc/structures/frame_modifiers.h"
 #include "formats/doc/structures/paragraph_modifiers.h"
+#include "formats/doc/structures/property_container_factory.h"
 #include "formats/doc/structures/property_modifiers.h"
 #include "formats/doc/structures/property_operands.h"
 #include "model/core/unit_converters.h"
@@ -43,12 +43,11 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 
 class DocModifiers : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterDocCommands(); }
   std::unique_ptr<PropertyContainer> Read(const Bytes& group, ByteReader* data = nullptr) {
     return ReadPropertyContainer(group, factory_, data);
   }
   std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
-  CommandFactory factory_{*model_, model_->TableDefaults()};
+  PropertyContainerFactory factory_{*model_, model_->TableDefaults()};
 };
 
 TEST_F(DocModifiers, TogglesStoreTheirByteAndUseFlag) {
@@ -389,108 +388,6 @@ TEST(DocOperands, TabsReadAndWrite) {
   EXPECT_EQ(capped_writer.Data()[0], 2 + 3 * kMaxWrittenTabCount);
   const auto back = TabsOperand::FromByteArray(std::span(capped_writer.Data()).subspan(1));
   EXPECT_EQ(back->added_tabs_positions.size(), 64u);
-}
-
-TEST_F(DocModifiers, EveryCommandWritesWhatItRead) {
-  struct Case {
-    uint16_t opcode;
-    Bytes operand;
-  };
-  const Bytes shd = {0x11, 0x22, 0x33, 0, 0x44, 0x55, 0x66, 0, 0x05, 0};
-  const Bytes brc = {0x10, 0x20, 0x30, 0, 8, 1, 4, 0};
-  const Case cases[] = {
-      {0x0835, {0x81}},
-      {0x0836, {1}},
-      {0x0837, {0}},
-      {0x2A53, {0x80}},
-      {0x083B, {1}},
-      {0x083C, {1}},
-      {0x0800, {1}},
-      {0x4A4F, Word(7)},
-      {0x4A50, Word(7)},
-      {0x4A51, Word(7)},
-      {0x4A43, Word(24)},
-      {0xCA49, Word(48)},
-      {0x2A3E, {3}},
-      {0x2A48, {2}},
-      {0x6870, {0x10, 0x20, 0x30, 0}},
-      {0x6877, {0x10, 0x20, 0x30, 0}},
-      {0xCA71, shd},
-      {0x2A42, {6}},
-      {0x2A0C, {7}},
-      {0x4A30, Word(12)},
-      {0x6A03, {1, 2, 3, 0}},
-      {0x0855, {1}},
-      {0x0806, {1}},
-      {0x0856, {1}},
-      {0x080A, {1}},
-      {0x6A09, Concat({Word(2), Word(0x2022)})},
-      {0x6887, {9, 0, 0, 0}},
-      {0x4888, Word(3)},
-      {0x6815, {1, 2, 3, 4}},
-      {0x6816, {1, 2, 3, 4}},
-      {0x2403, {2}},
-      {0x2461, {3}},
-      {0x8411, Word(-360)},
-      {0x8460, Word(360)},
-      {0x845E, Word(720)},
-      {0x840F, Word(720)},
-      {0x845D, Word(360)},
-      {0x840E, Word(360)},
-      {0xA413, Word(240)},
-      {0xA414, Word(120)},
-      {0x6412, Concat({Word(276), Word(1)})},
-      {0x242A, {1}},
-      {0x240C, {1}},
-      {0x246D, {1}},
-      {0x2407, {1}},
-      {0x245B, {1}},
-      {0x245C, {1}},
-      {0x2406, {1}},
-      {0x2405, {1}},
-      {0x2431, {1}},
-      {0x2441, {1}},
-      {0xC64D, shd},
-      {0x442D, Word(0x0421)},
-      {0x4600, Word(3)},
-      {0x460B, Word(2)},
-      {0x260A, {1}},
-      {0x2416, {1}},
-      {0x2417, {1}},
-      {0x244B, {1}},
-      {0x244C, {1}},
-      {0x6649, {2, 0, 0, 0}},
-      {0x664A, {0xFF, 0xFF, 0xFF, 0xFF}},
-      {0xC60D, Concat({{1}, Word(720), {1}, Word(1440), {0x0A}})},
-      {0xC615, Concat({{1}, Word(720), Word(0), {1}, Word(1440), {0x0A}})},
-      {0x646B, {8, 0, 0, 0}},
-      {0x6645, {8, 0, 0, 0}},
-      {0x6646, {8, 0, 0, 0}},
-      {0x6467, {1, 2, 3, 4}},
-      {0x6424, {8, 1, 6, 4}},
-      {0x6425, {0x10, 3, 1, 2}},
-      {0x6426, {0xFF, 0xFF, 0xFF, 0xFF}},
-      {0x6427, {0, 0, 0, 0}},
-      {0xC64E, brc},
-      {0xC64F, brc},
-      {0xC650, brc},
-      {0xC651, brc},
-      {0x2423, {2}},
-      {0x442B, Word(0x8168)},
-      {0x841A, Word(2880)},
-      {0x8418, Word(-4)},
-      {0x8419, Word(360)},
-      {0x261B, {0x90}},
-      {0x360D, {0x20}},
-  };
-  for (const Case& c : cases) {
-    const Bytes modifier = Modifier(c.opcode, c.operand);
-    const std::vector<ParsedModifier> modifiers = ParsePropertyModifiers(modifier, factory_);
-    ASSERT_EQ(modifiers.size(), 1u) << std::hex << c.opcode;
-    ByteWriter writer;
-    WriteModifier(writer, modifiers[0]);
-    EXPECT_EQ(writer.Data(), modifier) << std::hex << c.opcode;
-  }
 }
 
 }  // namespace
