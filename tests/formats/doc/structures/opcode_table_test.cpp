@@ -91,6 +91,18 @@ TEST(DocOpcodeTable, EveryOpcodeHasItsEntryAndTarget) {
     EXPECT_NE(found->kind, OperandKind::None) << std::hex << entry.opcode;
   }
   EXPECT_EQ(opcodes.size(), 173u);
+  // The families' parts hold each opcode once, and no opcode beside these.
+  std::set<uint16_t> in_families;
+  size_t entries = 0;
+  for (const auto family :
+       {CharacterModifierEntries(), ParagraphModifierEntries(), FrameModifierEntries(),
+        SectionModifierEntries(), TableModifierEntries()})
+    for (const ModifierEntry& entry : family) {
+      in_families.insert(entry.opcode);
+      ++entries;
+    }
+  EXPECT_EQ(entries, 173u);
+  EXPECT_EQ(in_families, opcodes);
   // Opcodes the table lacks are no error: they change nothing.
   for (const uint16_t missing : {uint16_t{0}, uint16_t{0xD606}, uint16_t{0xFFFF}, uint16_t{0x0001}})
     EXPECT_EQ(FindModifierEntry(missing), nullptr) << std::hex << missing;
