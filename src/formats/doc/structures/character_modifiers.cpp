@@ -8,12 +8,7 @@ namespace qw::doc {
 namespace {
 
 CharacterInfo& Info(PropertyContainer& container) {
-  if (!container.character_info) container.Update(ChangeActionTypes{ChangeActionType::Character});
-  return *container.character_info;
-}
-
-void Use(CharacterInfo& info, UsedCharacterFormattingOption option) {
-  info.formatting_options.SetValue(option, true);
+  return RecordOf<&PropertyContainer::character_info, ChangeActionType::Character>(container);
 }
 
 using UnderlinePair = std::pair<uint8_t, UnderlineType>;
@@ -106,14 +101,14 @@ void ApplyDeleted(PropertyContainer& container, const ModifierValue& value, Byte
 
 void ApplyFontName(PropertyContainer& container, const ModifierValue& value, ByteReader*) {
   container.font_family_name_index = static_cast<int16_t>(IntValue(value));
-  Use(Info(container), UsedCharacterFormattingOption::UseFontName);
+  MarkUsed(Info(container), UsedCharacterFormattingOption::UseFontName);
 }
 
 // The size in half-points; a size of 0 becomes 1.
 void ApplyFontSize(PropertyContainer& container, const ModifierValue& value, ByteReader*) {
   CharacterInfo& info = Info(container);
   info.formatting_info.SetDoubleFontSize(std::max(IntValue(value), 1));
-  Use(info, UsedCharacterFormattingOption::UseDoubleFontSize);
+  MarkUsed(info, UsedCharacterFormattingOption::UseDoubleFontSize);
 }
 
 // A code outside the table changes no value but still says the underline is set.
@@ -125,12 +120,12 @@ void ApplyUnderline(PropertyContainer& container, const ModifierValue& value, By
   if (code == kUnderlineWordsOnlyCode) {
     formatting.underline_words_only = true;
     formatting.font_underline_type = UnderlineType::Single;
-    Use(info, UsedCharacterFormattingOption::UseUnderlineWordsOnly);
+    MarkUsed(info, UsedCharacterFormattingOption::UseUnderlineWordsOnly);
   } else if (DocToUnderlineType(code, type)) {
     formatting.underline_words_only = false;
     formatting.font_underline_type = type;
   }
-  Use(info, UsedCharacterFormattingOption::UseFontUnderlineType);
+  MarkUsed(info, UsedCharacterFormattingOption::UseFontUnderlineType);
 }
 
 void ApplyScript(PropertyContainer& container, const ModifierValue& value, ByteReader*) {
@@ -146,7 +141,7 @@ void ApplyScript(PropertyContainer& container, const ModifierValue& value, ByteR
       info.formatting_info.script = CharacterFormattingScript::Normal;
       break;
   }
-  Use(info, UsedCharacterFormattingOption::UseScript);
+  MarkUsed(info, UsedCharacterFormattingOption::UseScript);
 }
 
 // Colours of both kinds (COLORREF and index) come as a colour reference.
@@ -154,13 +149,13 @@ template <AlphaColor CharacterFormattingInfo::*Field, UsedCharacterFormattingOpt
 void ApplyColor(PropertyContainer& container, const ModifierValue& value, ByteReader*) {
   CharacterInfo& info = Info(container);
   info.formatting_info.*Field = std::get<ColorReference>(value).Color();
-  Use(info, Option);
+  MarkUsed(info, Option);
 }
 
 void ApplyBackShading(PropertyContainer& container, const ModifierValue& value, ByteReader*) {
   CharacterInfo& info = Info(container);
   info.formatting_info.back_color = std::get<ShadingDescriptor>(value).BackgroundColor();
-  Use(info, UsedCharacterFormattingOption::UseBackColor);
+  MarkUsed(info, UsedCharacterFormattingOption::UseBackColor);
 }
 
 // The run's character style (its index in the style sheet).
@@ -185,7 +180,7 @@ void ApplySymbol(PropertyContainer& container, const ModifierValue& value, ByteR
   CharacterInfo& info = Info(container);
   info.special = true;
   info.special_characters_font_family_name_index = symbol.font_index;
-  Use(info, UsedCharacterFormattingOption::UseFontName);
+  MarkUsed(info, UsedCharacterFormattingOption::UseFontName);
   info.symbol = symbol.symbol;
 }
 

@@ -32,11 +32,6 @@ AlphaColor OpaqueColor(uint8_t red, uint8_t green, uint8_t blue) {
   return 0xFF000000u | uint32_t{red} << 16 | uint32_t{green} << 8 | blue;
 }
 
-// A byte of `bytes` at `index`, 0 past the end.
-uint8_t ByteAt(std::span<const uint8_t> bytes, size_t index) {
-  return index < bytes.size() ? bytes[index] : 0;
-}
-
 // The colour of an index byte; the indexes past the table leave `fallback`.
 AlphaColor IndexedColor(size_t index, AlphaColor fallback) {
   return index < kDocColorCount ? DocColors()[index] : fallback;

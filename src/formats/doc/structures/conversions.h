@@ -37,6 +37,17 @@ namespace qw::doc {
 
 using AlphaColor = uint32_t;
 
+// A byte of `bytes` at `index` and the little-endian words there: bytes past the end read as 0.
+[[nodiscard]] inline uint8_t ByteAt(std::span<const uint8_t> bytes, size_t index) {
+  return index < bytes.size() ? bytes[index] : 0;
+}
+[[nodiscard]] inline uint16_t WordAt(std::span<const uint8_t> bytes, size_t index) {
+  return static_cast<uint16_t>(ByteAt(bytes, index) | ByteAt(bytes, index + 1) << 8);
+}
+[[nodiscard]] inline int16_t ShortAt(std::span<const uint8_t> bytes, size_t index) {
+  return static_cast<int16_t>(WordAt(bytes, index));
+}
+
 inline constexpr size_t kDocColorCount = 17;
 // The colours of the colour index: 0 is automatic.
 const std::array<AlphaColor, kDocColorCount>& DocColors();

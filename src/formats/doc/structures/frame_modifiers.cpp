@@ -6,12 +6,7 @@ namespace qw::doc {
 namespace {
 
 FrameInfo& Info(PropertyContainer& container) {
-  if (!container.frame_info) container.Update(ChangeActionTypes{ChangeActionType::Frame});
-  return *container.frame_info;
-}
-
-void Use(FrameInfo& info, ParagraphFrameOption option) {
-  info.formatting_options.SetValue(option, true);
+  return RecordOf<&PropertyContainer::frame_info, ChangeActionType::Frame>(container);
 }
 
 }  // namespace
@@ -113,7 +108,7 @@ void ApplyWrapType(PropertyContainer& container, const ModifierValue& value, Byt
   FrameInfo& info = Info(container);
   info.formatting_info.text_wrap_type =
       DocToFrameTextWrapType(static_cast<uint8_t>(IntValue(value)));
-  Use(info, ParagraphFrameOption::UseTextWrapType);
+  MarkUsed(info, ParagraphFrameOption::UseTextWrapType);
 }
 
 void ApplyHeight(PropertyContainer& container, const ModifierValue& value, ByteReader*) {
@@ -121,19 +116,19 @@ void ApplyHeight(PropertyContainer& container, const ModifierValue& value, ByteR
   const int32_t height = word & 0x7FFF;
   FrameInfo& info = Info(container);
   info.formatting_info.height = height;
-  Use(info, ParagraphFrameOption::UseHeight);
+  MarkUsed(info, ParagraphFrameOption::UseHeight);
   if (height == 0) return;
   info.formatting_info.horizontal_rule = (word & 0x8000) != 0
                                              ? ParagraphFrameHorizontalRule::AtLeast
                                              : ParagraphFrameHorizontalRule::Exact;
-  Use(info, ParagraphFrameOption::UseHorizontalRule);
+  MarkUsed(info, ParagraphFrameOption::UseHorizontalRule);
 }
 
 template <int32_t ParagraphFrameFormattingInfo::*Field, ParagraphFrameOption Option>
 void ApplyLength(PropertyContainer& container, const ModifierValue& value, ByteReader*) {
   FrameInfo& info = Info(container);
   info.formatting_info.*Field = IntValue(value);
-  Use(info, Option);
+  MarkUsed(info, Option);
 }
 
 void ApplyPosition(PropertyContainer& container, const ModifierValue& value, ByteReader*) {
@@ -190,8 +185,8 @@ void ApplyPosition(PropertyContainer& container, const ModifierValue& value, Byt
       info.formatting_info.vertical_position_type = ParagraphFrameVerticalPositionType::Paragraph;
       break;
   }
-  Use(info, ParagraphFrameOption::UseHorizontalPositionType);
-  Use(info, ParagraphFrameOption::UseVerticalPositionType);
+  MarkUsed(info, ParagraphFrameOption::UseHorizontalPositionType);
+  MarkUsed(info, ParagraphFrameOption::UseVerticalPositionType);
 }
 
 using F = ParagraphFrameFormattingInfo;

@@ -10,14 +10,6 @@
 namespace qw::doc {
 namespace {
 
-uint8_t ByteAt(std::span<const uint8_t> bytes, size_t index) {
-  return index < bytes.size() ? bytes[index] : 0;
-}
-
-uint16_t WordAt(std::span<const uint8_t> bytes, size_t index) {
-  return static_cast<uint16_t>(ByteAt(bytes, index) | ByteAt(bytes, index + 1) << 8);
-}
-
 std::vector<uint8_t> WordBytes(int32_t value) {
   const auto bits = static_cast<uint16_t>(value);
   return {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8)};

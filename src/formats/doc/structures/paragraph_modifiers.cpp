@@ -11,17 +11,12 @@
 namespace qw::doc {
 
 ParagraphInfo& ParagraphInfoOf(PropertyContainer& container) {
-  if (!container.paragraph_info) container.Update(ChangeActionTypes{ChangeActionType::Paragraph});
-  return *container.paragraph_info;
+  return RecordOf<&PropertyContainer::paragraph_info, ChangeActionType::Paragraph>(container);
 }
 
 namespace {
 
 using P = UsedParagraphFormattingOption;
-
-void Use(ParagraphInfo& info, UsedParagraphFormattingOption option) {
-  info.formatting_options.SetValue(option, true);
-}
 
 // The alignment from the paragraph's start of an alignment on the page.
 ParagraphAlignment FromStart(ParagraphAlignment physical, bool right_to_left) {
@@ -38,7 +33,7 @@ void ApplyAlignment(PropertyContainer& container, const ModifierValue& value, By
   info.physical_alignment = DocToParagraphAlignment(static_cast<uint8_t>(IntValue(value)));
   info.formatting_info.alignment =
       FromStart(*info.physical_alignment, info.formatting_info.right_to_left);
-  Use(info, P::UseAlignment);
+  MarkUsed(info, P::UseAlignment);
 }
 
 void ApplyAlignmentFromStart(PropertyContainer& container, const ModifierValue& value,
@@ -46,7 +41,7 @@ void ApplyAlignmentFromStart(PropertyContainer& container, const ModifierValue& 
   ParagraphInfo& info = ParagraphInfoOf(container);
   info.physical_alignment.reset();
   info.formatting_info.alignment = DocToParagraphAlignment(static_cast<uint8_t>(IntValue(value)));
-  Use(info, P::UseAlignment);
+  MarkUsed(info, P::UseAlignment);
 }
 
 // Right to left; a paragraph aligned on the page by the older modifier keeps that side.
@@ -54,7 +49,7 @@ void ApplyRightToLeft(PropertyContainer& container, const ModifierValue& value, 
   ParagraphInfo& info = ParagraphInfoOf(container);
   const bool right_to_left = IntValue(value) != 0;
   info.formatting_info.right_to_left = right_to_left;
-  Use(info, P::UseRightToLeft);
+  MarkUsed(info, P::UseRightToLeft);
   if (info.physical_alignment)
     info.formatting_info.alignment = FromStart(*info.physical_alignment, right_to_left);
 }
@@ -67,26 +62,26 @@ void ApplyFirstLineIndent(PropertyContainer& container, const ModifierValue& val
   info.formatting_info.SetFirstLineIndentType(indent == 0  ? ParagraphFirstLineIndent::None
                                               : indent > 0 ? ParagraphFirstLineIndent::Indented
                                                            : ParagraphFirstLineIndent::Hanging);
-  Use(info, P::UseFirstLineIndent);
+  MarkUsed(info, P::UseFirstLineIndent);
 }
 
 template <int32_t ParagraphFormattingInfo::*Field, UsedParagraphFormattingOption Option>
 void ApplyLength(PropertyContainer& container, const ModifierValue& value, ByteReader*) {
   ParagraphInfo& info = ParagraphInfoOf(container);
   info.formatting_info.*Field = IntValue(value);
-  Use(info, Option);
+  MarkUsed(info, Option);
 }
 
 void ApplySpacingBefore(PropertyContainer& container, const ModifierValue& value, ByteReader*) {
   ParagraphInfo& info = ParagraphInfoOf(container);
   info.formatting_info.SetSpacingBefore(IntValue(value));
-  Use(info, P::UseSpacingBefore);
+  MarkUsed(info, P::UseSpacingBefore);
 }
 
 void ApplySpacingAfter(PropertyContainer& container, const ModifierValue& value, ByteReader*) {
   ParagraphInfo& info = ParagraphInfoOf(container);
   info.formatting_info.SetSpacingAfter(IntValue(value));
-  Use(info, P::UseSpacingAfter);
+  MarkUsed(info, P::UseSpacingAfter);
 }
 
 void ApplyLineSpacing(PropertyContainer& container, const ModifierValue& value, ByteReader*) {
@@ -118,7 +113,7 @@ void ApplyLineSpacing(PropertyContainer& container, const ModifierValue& value, 
         break;
     }
   }
-  Use(info, P::UseLineSpacing);
+  MarkUsed(info, P::UseLineSpacing);
 }
 
 // The boolean paragraph switches, each with its field and use flag.
@@ -126,7 +121,7 @@ template <bool ParagraphFormattingInfo::*Field, UsedParagraphFormattingOption Op
 void ApplySwitch(PropertyContainer& container, const ModifierValue& value, ByteReader*) {
   ParagraphInfo& info = ParagraphInfoOf(container);
   info.formatting_info.*Field = IntValue(value) != 0;
-  Use(info, Option);
+  MarkUsed(info, Option);
 }
 
 // Bytes 0-8 are heading levels 1-9; 9 and above body text.
@@ -134,13 +129,13 @@ void ApplyOutlineLevel(PropertyContainer& container, const ModifierValue& value,
   ParagraphInfo& info = ParagraphInfoOf(container);
   const int32_t code = IntValue(value);
   info.formatting_info.SetOutlineLevel(code > 8 ? 0 : code + 1);
-  Use(info, P::UseOutlineLevel);
+  MarkUsed(info, P::UseOutlineLevel);
 }
 
 void ApplyShading(PropertyContainer& container, const ModifierValue& value, ByteReader*) {
   ParagraphInfo& info = ParagraphInfoOf(container);
   info.formatting_info.back_color = std::get<ShadingDescriptor>(value).BackgroundColor();
-  Use(info, P::UseBackColor);
+  MarkUsed(info, P::UseBackColor);
 }
 
 // SHD80: a full SHD given earlier in the group wins.
@@ -153,7 +148,7 @@ void ApplyShading80(PropertyContainer& container, const ModifierValue& value, By
     info.formatting_info.back_color = background;
   else
     info.formatting_info.back_color = shading.ShadingPattern() != 0 ? 0xFF000000 : 0;
-  Use(info, P::UseBackColor);
+  MarkUsed(info, P::UseBackColor);
 }
 
 void ApplyParagraphStyle(PropertyContainer& container, const ModifierValue& value, ByteReader*) {
@@ -214,7 +209,7 @@ void StoreBorder(PropertyContainer& container, BorderInfo ParagraphFormattingInf
                  UsedParagraphFormattingOption option, const BorderInfo& border) {
   ParagraphInfo& info = ParagraphInfoOf(container);
   info.formatting_info.*field = border;
-  Use(info, option);
+  MarkUsed(info, option);
 }
 
 // One side of the paragraph's borders, of the 4-byte kind.

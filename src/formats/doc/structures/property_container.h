@@ -300,4 +300,17 @@ class PropertyContainer {
   const IDocumentModelUnitConverter& unit_converter_;
 };
 
+// The container's record of one kind of formatting, made when it has none.
+template <auto Record, ChangeActionType Kind>
+auto& RecordOf(PropertyContainer& container) {
+  if (!(container.*Record)) container.Update(ChangeActionTypes{Kind});
+  return *(container.*Record);
+}
+
+// Marks a value of a record as the file's, so that it goes over the style's.
+template <typename Record, typename Option>
+void MarkUsed(Record& record, Option option) {
+  record.formatting_options.SetValue(option, true);
+}
+
 }  // namespace qw::doc

@@ -14,18 +14,6 @@
 namespace qw::doc {
 namespace {
 
-uint8_t ByteAt(std::span<const uint8_t> bytes, size_t index) {
-  return index < bytes.size() ? bytes[index] : 0;
-}
-
-int16_t ShortAt(std::span<const uint8_t> bytes, size_t index) {
-  return static_cast<int16_t>(ByteAt(bytes, index) | ByteAt(bytes, index + 1) << 8);
-}
-
-uint16_t WordAt(std::span<const uint8_t> bytes, size_t index) {
-  return static_cast<uint16_t>(ShortAt(bytes, index));
-}
-
 int16_t LimitTwips(int32_t twips) { return static_cast<int16_t>(std::clamp(twips, -31680, 31680)); }
 
 constexpr std::array<const char16_t*, 40> kTableLookStyleNames = {

@@ -10,8 +10,7 @@ namespace {
 
 // The factory gives every section modifier its section info before it applies.
 SectionInfo& Info(PropertyContainer& container) {
-  if (!container.section_info) container.Update(ChangeActionTypes{ChangeActionType::Section});
-  return *container.section_info;
+  return RecordOf<&PropertyContainer::section_info, ChangeActionType::Section>(container);
 }
 
 int32_t Convert(const PropertyContainer& container, int32_t twips) {
