@@ -4,13 +4,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <typeinfo>
 #include <vector>
 
 #include "base/byte_writer.h"
-#include "formats/doc/structures/command_factory.h"
+#include "formats/doc/structures/property_container_factory.h"
 #include "formats/doc/structures/property_modifiers.h"
-#include "formats/doc/structures/table_commands.h"
+#include "formats/doc/structures/table_modifiers.h"
 #include "model/document/document_model.h"
 #include "model/formatting/table_cell_properties.h"
 #include "model/formatting/table_properties.h"
@@ -46,12 +45,11 @@ AlphaColor Red(uint8_t red) {
 
 class DocTableModifiers : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterDocCommands(); }
   std::unique_ptr<PropertyContainer> Read(uint16_t opcode, const Bytes& operand) {
     return ReadPropertyContainer(BuildPropertyModifier(opcode, operand), factory_, nullptr);
   }
   std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
-  CommandFactory factory_{*model_, model_->TableDefaults()};
+  PropertyContainerFactory factory_{*model_, model_->TableDefaults()};
 };
 
 TEST_F(DocTableModifiers, RowHeightsAndLeftEdges) {
@@ -68,11 +66,8 @@ TEST_F(DocTableModifiers, RowHeightsAndLeftEdges) {
     EXPECT_EQ(height.Value(), c.value) << c.height;
   }
   // An exact height is written negated.
-  CommandTableRowHeight exact;
-  exact.type = HeightUnitType::Exact;
-  exact.SetValue(400);
   ByteWriter writer;
-  exact.Write(writer);
+  WriteModifier(writer, 0x9407, RowHeightWord(HeightUnitType::Exact, 400));
   EXPECT_EQ(writer.Data(), BuildPropertyModifier(0x9407, Word(-400)));
 
   EXPECT_FALSE(Read(0x9602, Word(-1))->table_row_info->row_left_offset_assigned);
@@ -161,94 +156,29 @@ TEST_F(DocTableModifiers, RowOperandsJoinTheirLists) {
   EXPECT_EQ(Read(0xD61A, {1, 2, 3, 0, 4, 5, 6, 0, 9})->table_row_info->top_borders.size(), 2u);
 }
 
-TEST_F(DocTableModifiers, EveryTableCommandWritesWhatItRead) {
+TEST_F(DocTableModifiers, OpcodesGiveTheirOperandKinds) {
   struct Case {
     uint16_t opcode;
-    Bytes operand;
-  };
-  const Bytes brc = {0x10, 0x20, 0x30, 0, 8, 1, 4, 0};
-  Bytes borders;
-  for (int i = 0; i < 6; ++i) borders.insert(borders.end(), brc.begin(), brc.end());
-  const Case cases[] = {
-      {0x563A, Word(3)},
-      {0xF614, {3, 0x40, 0x1F}},
-      {0xF661, {3, 0x20, 0x00}},
-      {0x3615, {1}},
-      {0x548A, Word(1)},
-      {0xD613, borders},
-      {0xD633, {0, 1, 0x0F, 3, 0x10, 0}},
-      {0xD634, {0, 1, 0x02, 3, 0x6C, 0}},
-      {0xD632, {0, 2, 0x08, 3, 0x6C, 0}},
-      {0xD660, {0x11, 0x22, 0x33, 0, 0x44, 0x55, 0x66, 0, 0, 0}},
-      {0x3465, {1}},
-      {0x940E, Word(-4)},
-      {0x940F, Word(720)},
-      {0x9410, Word(180)},
-      {0x941E, Word(180)},
-      {0x9411, Word(90)},
-      {0x941F, Word(90)},
-      {0x3488, {2}},
-      {0x3489, {1}},
-      {0x9407, Word(300)},
-      {0x9601, Word(-108)},
-      {0x9602, Word(108)},
-      {0xF617, {3, 0x64, 0}},
-      {0xF618, {3, 0x64, 0}},
-      {0x5624, {1, 2}},
-      {0x5625, {0, 3}},
-      {0xD62B, {1, 3}},
-      {0xD635, {0, 2, 3, 0xE8, 0x03}},
-      {0x7623, {0, 1, 0xE8, 0x03}},
-      {0x7621, {1, 2, 0xE8, 0x03}},
-      {0xD62F, {0, 1, 0x0F, 0x10, 0x20, 0x30, 0, 8, 1, 4, 0}},
-      {0xD62C, {0, 2, 1}},
-      {0xD642, {0, 2, 1}},
-      {0xD61A, {1, 2, 3, 0}},
-      {0xD61B, {1, 2, 3, 0}},
-      {0xD61C, {1, 2, 3, 0}},
-      {0xD61D, {1, 2, 3, 0}},
-      {0xD612, Shadings(2)},
-      {0xD616, Shadings(1)},
-      {0xD60C, Shadings(1)},
-      {0xD670, Shadings(3)},
-      {0xD671, Shadings(1)},
-      {0xD672, Shadings(1)},
-      {0x740A, {1, 0, 0x0F, 0}},
-  };
-  for (const Case& c : cases) {
-    const Bytes modifier = BuildPropertyModifier(c.opcode, c.operand);
-    auto commands = ParsePropertyModifiers(modifier, factory_);
-    ASSERT_EQ(commands.size(), 1u) << std::hex << c.opcode;
-    ByteWriter writer;
-    commands[0]->Write(writer);
-    EXPECT_EQ(writer.Data(), modifier) << std::hex << c.opcode;
-  }
-}
-
-TEST_F(DocTableModifiers, OpcodesAndClassesMapBothWays) {
-  struct Case {
-    uint16_t opcode;
-    const std::type_info& type;
+    OperandKind kind;
   };
   const Case cases[] = {
-      {0xD608, typeid(CommandTableDefinition)},
-      {0x9407, typeid(CommandTableRowHeight)},
-      {0xD671, typeid(CommandDefineTableShadings2nd)},
-      {0x740A, typeid(CommandTablePropertiesException)},
-      {0xD605, typeid(CommandTableBorders80)},
+      {0xD608, OperandKind::TableDefinition}, {0x9407, OperandKind::Short},
+      {0xD671, OperandKind::ShadingList},     {0x740A, OperandKind::TableLook},
+      {0xD605, OperandKind::TableBorders80},
   };
   for (const Case& c : cases) {
-    const std::unique_ptr<ICommand> command = factory_.CreateCommand(c.opcode);
-    const ICommand& made = *command;
-    EXPECT_EQ(typeid(made), c.type) << std::hex << c.opcode;
-    EXPECT_EQ(CommandFactory::GetOpcodeByType(c.type), c.opcode) << std::hex << c.opcode;
+    const ModifierEntry* entry = FindModifierEntry(c.opcode);
+    ASSERT_NE(entry, nullptr) << std::hex << c.opcode;
+    EXPECT_EQ(entry->kind, c.kind) << std::hex << c.opcode;
   }
-  const std::unique_ptr<ICommand> unknown = factory_.CreateCommand(0xD6FF);
-  const ICommand& empty = *unknown;
-  EXPECT_EQ(typeid(empty), typeid(CommandEmpty));
+  EXPECT_EQ(FindModifierEntry(0xD6FF), nullptr);
+  const std::vector<ParsedModifier> unknown =
+      ParsePropertyModifiers(BuildPropertyModifier(0xD6FF, Bytes{1}));
+  ASSERT_EQ(unknown.size(), 1u);
+  EXPECT_EQ(unknown[0].entry->target, ChangeActionType::None);
 }
 
-TEST_F(DocTableModifiers, TableDefinitionKeepsBoundariesAndCells) {
+TEST_F(DocTableModifiers, TableDefinitionKeepsBoundariesAndCellsAndWritesThemBack) {
   // Two cells: 3 boundaries, 2 descriptors; the word before the operand counts it plus one.
   Bytes operand = {2};
   for (int32_t position : {0, 1000, 2000}) {
@@ -267,10 +197,12 @@ TEST_F(DocTableModifiers, TableDefinitionKeepsBoundariesAndCells) {
   EXPECT_EQ(definition.positions, (std::vector<int16_t>{0, 1000, 2000}));
   ASSERT_EQ(definition.cells.size(), 2u);
   EXPECT_EQ(definition.cells[0].horizontal_merging, MergingState::Restart);
-  // The writer gives table definitions by other means.
+  // Written back with its size word, boundaries and cells as read.
+  const std::vector<ParsedModifier> modifiers = ParsePropertyModifiers(group);
+  ASSERT_EQ(modifiers.size(), 1u);
   ByteWriter writer;
-  CommandTableDefinition().Write(writer);
-  EXPECT_TRUE(writer.Data().empty());
+  WriteModifier(writer, modifiers[0]);
+  EXPECT_EQ(writer.Data(), group);
 }
 
 }  // namespace

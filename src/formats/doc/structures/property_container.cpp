@@ -1,11 +1,8 @@
-#include "formats/doc/structures/commands.h"
+#include "formats/doc/structures/property_container.h"
 
 #include <unicode/uchar.h>
 
-#include "base/byte_writer.h"
 #include "base/exception.h"
-#include "formats/doc/structures/command_factory.h"
-#include "formats/doc/structures/property_modifiers.h"
 #include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_table_defaults.h"
@@ -32,12 +29,6 @@ bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
 }
 
 }  // namespace
-
-void Command::WriteModifier(ByteWriter& writer, std::span<const uint8_t> operand) const {
-  writer.WriteBytes(BuildPropertyModifier(OwnOpcode(), operand));
-}
-
-uint16_t Command::OwnOpcode() const { return CommandFactory::GetOpcodeByType(typeid(*this)); }
 
 CharacterFormattingInfo CharacterFormattingInfo::CreateDefault() {
   CharacterFormattingInfo info;
@@ -158,14 +149,14 @@ std::unique_ptr<TableCellInfo> TableCellInfo::CreateDefault(CustomDocumentModel&
   return info;
 }
 
-std::unique_ptr<PropertyContainer> CommandFactoryBase::CreatePropertyContainer(
+std::unique_ptr<PropertyContainer> PropertyContainerFactoryBase::CreatePropertyContainer(
     ChangeActionTypes change_actions) const {
   auto container = std::make_unique<PropertyContainer>(*this, model_.UnitConverter());
   UpdatePropertyContainer(*container, change_actions);
   return container;
 }
 
-PropertyContainer::PropertyContainer(const CommandFactoryBase& factory,
+PropertyContainer::PropertyContainer(const PropertyContainerFactoryBase& factory,
                                      const IDocumentModelUnitConverter& unit_converter)
     : factory_(factory), unit_converter_(unit_converter) {}
 

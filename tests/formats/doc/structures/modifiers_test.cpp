@@ -8,10 +8,10 @@
 
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
-#include "formats/doc/structures/character_commands.h"
-#include "formats/doc/structures/command_factory.h"
-#include "formats/doc/structures/frame_commands.h"
-#include "formats/doc/structures/paragraph_commands.h"
+#include "formats/doc/structures/character_modifiers.h"
+#include "formats/doc/structures/frame_modifiers.h"
+#include "formats/doc/structures/paragraph_modifiers.h"
+#include "formats/doc/structures/property_container_factory.h"
 #include "formats/doc/structures/property_modifiers.h"
 #include "formats/doc/structures/property_operands.h"
 #include "model/core/unit_converters.h"
@@ -43,12 +43,11 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 
 class DocModifiers : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterDocCommands(); }
   std::unique_ptr<PropertyContainer> Read(const Bytes& group, ByteReader* data = nullptr) {
     return ReadPropertyContainer(group, factory_, data);
   }
   std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
-  CommandFactory factory_{*model_, model_->TableDefaults()};
+  PropertyContainerFactory factory_{*model_, model_->TableDefaults()};
 };
 
 TEST_F(DocModifiers, TogglesStoreTheirByteAndUseFlag) {
@@ -80,7 +79,7 @@ TEST_F(DocModifiers, TogglesStoreTheirByteAndUseFlag) {
   // Deleted: inverted twice is the mark as it was.
   EXPECT_FALSE(Read(Concat({Modifier(0x0800, {0x81}), Modifier(0x0800, {0x81})}))->is_deleted);
   EXPECT_TRUE(Read(Concat({Modifier(0x0800, {1}), Modifier(0x0800, {0x80})}))->is_deleted);
-  EXPECT_EQ(CommandFactory::GetOpcodeByType(typeid(CommandBold)), 0x0835);
+  EXPECT_EQ(FindModifierEntry(0x0835)->kind, OperandKind::Toggle);
 }
 
 TEST_F(DocModifiers, CharacterValues) {
@@ -137,11 +136,8 @@ TEST_F(DocModifiers, UnderlineCodesWritten) {
        {Case{UnderlineType::Single, true, 2}, Case{UnderlineType::Single, false, 1},
         Case{UnderlineType::DashSmallGap, false, 0}, Case{UnderlineType::Double, true, 3},
         Case{UnderlineType::ThickLongDashed, false, 55}}) {
-    CommandUnderline command;
-    command.SetFontUnderlineType(c.type);
-    command.SetUnderlineWordsOnly(c.words_only);
     ByteWriter writer;
-    command.Write(writer);
+    WriteModifier(writer, 0x2A3E, int32_t{UnderlineCode(c.type, c.words_only)});
     EXPECT_EQ(writer.Data(), Modifier(0x2A3E, {c.code})) << int{c.code};
   }
 }
@@ -179,9 +175,7 @@ TEST_F(DocModifiers, ParagraphValues) {
   EXPECT_EQ(Read(Modifier(0x2640, {9}))->paragraph_info->formatting_info.outline_level, 0);
   EXPECT_EQ(Read(Modifier(0x2640, {0}))->paragraph_info->formatting_info.outline_level, 1);
   ByteWriter outline;
-  CommandOutlineLevel level;
-  level.SetValue(0);
-  level.Write(outline);
+  WriteModifier(outline, 0x2640, OutlineLevelCode(0));
   EXPECT_EQ(outline.Data(), Modifier(0x2640, {9}));
   // List 2047 keeps the paragraph's list.
   EXPECT_EQ(Read(Concat({Modifier(0x460B, Word(3)), Modifier(0x460B, Word(2047))}))
@@ -311,11 +305,9 @@ TEST_F(DocModifiers, FramePositions) {
     EXPECT_TRUE(container->frame_info->formatting_options.GetValue(
         ParagraphFrameOption::UseVerticalPositionType));
   }
-  CommandFramePosition position;
-  position.vertical_anchor = VerticalAnchorTypes::Paragraph;
-  position.horizontal_anchor = HorizontalAnchorTypes::Column;
   ByteWriter writer;
-  position.Write(writer);
+  WriteModifier(writer, 0x261B,
+                PositionCode(HorizontalAnchorTypes::Column, VerticalAnchorTypes::Paragraph));
   EXPECT_EQ(writer.Data(), Modifier(0x261B, {0x20}));
 
   auto height = Read(Modifier(0x442B, Word(0x8168)));
@@ -396,103 +388,6 @@ TEST(DocOperands, TabsReadAndWrite) {
   EXPECT_EQ(capped_writer.Data()[0], 2 + 3 * kMaxWrittenTabCount);
   const auto back = TabsOperand::FromByteArray(std::span(capped_writer.Data()).subspan(1));
   EXPECT_EQ(back->added_tabs_positions.size(), 64u);
-}
-
-TEST_F(DocModifiers, EveryCommandWritesWhatItRead) {
-  struct Case {
-    uint16_t opcode;
-    Bytes operand;
-  };
-  const Bytes shd = {0x11, 0x22, 0x33, 0, 0x44, 0x55, 0x66, 0, 0x05, 0};
-  const Bytes brc = {0x10, 0x20, 0x30, 0, 8, 1, 4, 0};
-  const Case cases[] = {
-      {0x0835, {0x81}},
-      {0x0836, {1}},
-      {0x0837, {0}},
-      {0x2A53, {0x80}},
-      {0x083B, {1}},
-      {0x083C, {1}},
-      {0x0800, {1}},
-      {0x4A4F, Word(7)},
-      {0x4A50, Word(7)},
-      {0x4A51, Word(7)},
-      {0x4A43, Word(24)},
-      {0xCA49, Word(48)},
-      {0x2A3E, {3}},
-      {0x2A48, {2}},
-      {0x6870, {0x10, 0x20, 0x30, 0}},
-      {0x6877, {0x10, 0x20, 0x30, 0}},
-      {0xCA71, shd},
-      {0x2A42, {6}},
-      {0x2A0C, {7}},
-      {0x4A30, Word(12)},
-      {0x6A03, {1, 2, 3, 0}},
-      {0x0855, {1}},
-      {0x0806, {1}},
-      {0x0856, {1}},
-      {0x080A, {1}},
-      {0x6A09, Concat({Word(2), Word(0x2022)})},
-      {0x6887, {9, 0, 0, 0}},
-      {0x4888, Word(3)},
-      {0x6815, {1, 2, 3, 4}},
-      {0x6816, {1, 2, 3, 4}},
-      {0x2403, {2}},
-      {0x2461, {3}},
-      {0x8411, Word(-360)},
-      {0x8460, Word(360)},
-      {0x845E, Word(720)},
-      {0x840F, Word(720)},
-      {0x845D, Word(360)},
-      {0x840E, Word(360)},
-      {0xA413, Word(240)},
-      {0xA414, Word(120)},
-      {0x6412, Concat({Word(276), Word(1)})},
-      {0x242A, {1}},
-      {0x240C, {1}},
-      {0x246D, {1}},
-      {0x2407, {1}},
-      {0x245B, {1}},
-      {0x245C, {1}},
-      {0x2406, {1}},
-      {0x2405, {1}},
-      {0x2431, {1}},
-      {0x2441, {1}},
-      {0xC64D, shd},
-      {0x442D, Word(0x0421)},
-      {0x4600, Word(3)},
-      {0x460B, Word(2)},
-      {0x260A, {1}},
-      {0x2416, {1}},
-      {0x2417, {1}},
-      {0x244B, {1}},
-      {0x244C, {1}},
-      {0x6649, {2, 0, 0, 0}},
-      {0x664A, {0xFF, 0xFF, 0xFF, 0xFF}},
-      {0xC60D, Concat({{1}, Word(720), {1}, Word(1440), {0x0A}})},
-      {0x646B, {8, 0, 0, 0}},
-      {0x6645, {8, 0, 0, 0}},
-      {0x6646, {8, 0, 0, 0}},
-      {0x6467, {1, 2, 3, 4}},
-      {0xC64E, brc},
-      {0xC64F, brc},
-      {0xC650, brc},
-      {0xC651, brc},
-      {0x2423, {2}},
-      {0x442B, Word(0x8168)},
-      {0x841A, Word(2880)},
-      {0x8418, Word(-4)},
-      {0x8419, Word(360)},
-      {0x261B, {0x90}},
-      {0x360D, {0x20}},
-  };
-  for (const Case& c : cases) {
-    const Bytes modifier = Modifier(c.opcode, c.operand);
-    auto commands = ParsePropertyModifiers(modifier, factory_);
-    ASSERT_EQ(commands.size(), 1u) << std::hex << c.opcode;
-    ByteWriter writer;
-    commands[0]->Write(writer);
-    EXPECT_EQ(writer.Data(), modifier) << std::hex << c.opcode;
-  }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-// The property modifiers of a Word 97-2003 document as commands. Every modifier becomes a small
-// command that reads its operand, knows which kind of formatting it changes and applies itself to a
-// property container: one default record per kind of formatting its group touches. The writer
-// fills the same commands from model values and lets them write opcode and operand.
+// The records the property modifiers of a Word 97-2003 document apply to: a property container
+// holds one default record per kind of formatting its group of modifiers touches (the modifiers
+// themselves are the entries of modifier_table.h).
 #pragma once
 
 #include <algorithm>
@@ -49,27 +48,6 @@ enum class ChangeActionType : uint8_t {
   Frame,
 };
 using ChangeActionTypes = EnumSet<ChangeActionType, 8>;
-
-// One property modifier. `Read` gets the operand without the opcode and without a size byte or
-// word; `Execute` gets the reader of the "Data" stream for the few modifiers whose values lie there
-// (none when the file has no such stream); `Write` emits the whole modifier.
-class ICommand {
- public:
-  virtual ~ICommand() = default;
-  virtual ChangeActionType ChangeAction() const = 0;
-  virtual void Read(std::span<const uint8_t> operand) = 0;
-  virtual void Execute(PropertyContainer& container, ByteReader* data_stream) = 0;
-  virtual void Write(ByteWriter& writer) = 0;
-};
-
-// The base of every command class.
-class Command : public ICommand {
- protected:
-  // Writes this class's own opcode (from the opcode table) with the operand.
-  void WriteModifier(ByteWriter& writer, std::span<const uint8_t> operand) const;
-  // The opcode the table gives this class (0 when it is not registered).
-  uint16_t OwnOpcode() const;
-};
 
 // A character formatting record as the file gives it: toggles keep their four states (off, on,
 // the style's value, its opposite) until the run's style is known.
@@ -252,17 +230,16 @@ struct TableCellInfo {
   std::vector<AlphaColor> cell_colors;
 };
 
-class CommandFactoryBase {
+class PropertyContainerFactoryBase {
  public:
   // The records' defaults come from the model's caches and main story, and from its table
   // defaults, which live as long as the model.
-  CommandFactoryBase(CustomDocumentModel& model, DocumentTableDefaults& table_defaults)
+  PropertyContainerFactoryBase(CustomDocumentModel& model, DocumentTableDefaults& table_defaults)
       : model_(model), table_defaults_(table_defaults) {}
-  virtual ~CommandFactoryBase() = default;
-  CommandFactoryBase(const CommandFactoryBase&) = delete;
-  CommandFactoryBase& operator=(const CommandFactoryBase&) = delete;
+  virtual ~PropertyContainerFactoryBase() = default;
+  PropertyContainerFactoryBase(const PropertyContainerFactoryBase&) = delete;
+  PropertyContainerFactoryBase& operator=(const PropertyContainerFactoryBase&) = delete;
 
-  virtual std::unique_ptr<ICommand> CreateCommand(uint16_t opcode) const = 0;
   // Creates in the container every record the set needs that it does not have yet.
   virtual void UpdatePropertyContainer(PropertyContainer& container,
                                        ChangeActionTypes change_actions) const = 0;
@@ -290,7 +267,7 @@ class CommandFactoryBase {
 // it touches, null for the others.
 class PropertyContainer {
  public:
-  PropertyContainer(const CommandFactoryBase& factory,
+  PropertyContainer(const PropertyContainerFactoryBase& factory,
                     const IDocumentModelUnitConverter& unit_converter);
   ~PropertyContainer();
   PropertyContainer(const PropertyContainer&) = delete;
@@ -301,7 +278,7 @@ class PropertyContainer {
     factory_.UpdatePropertyContainer(*this, change_actions);
   }
 
-  const CommandFactoryBase& Factory() const { return factory_; }
+  const PropertyContainerFactoryBase& Factory() const { return factory_; }
   const IDocumentModelUnitConverter& UnitConverter() const { return unit_converter_; }
 
   bool is_deleted = false;
@@ -319,8 +296,21 @@ class PropertyContainer {
   std::unique_ptr<TableCellInfo> table_cell_info;
 
  private:
-  const CommandFactoryBase& factory_;
+  const PropertyContainerFactoryBase& factory_;
   const IDocumentModelUnitConverter& unit_converter_;
 };
+
+// The container's record of one kind of formatting, made when it has none.
+template <auto Record, ChangeActionType Kind>
+auto& RecordOf(PropertyContainer& container) {
+  if (!(container.*Record)) container.Update(ChangeActionTypes{Kind});
+  return *(container.*Record);
+}
+
+// Marks a value of a record as the file's, so that it goes over the style's.
+template <typename Record, typename Option>
+void MarkUsed(Record& record, Option option) {
+  record.formatting_options.SetValue(option, true);
+}
 
 }  // namespace qw::doc
