@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -50,34 +49,6 @@ class OpenBothWays : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  // A file of the bytes in the test's folder.
-  fs::path Write(const char* name, const std::string& bytes) const {
-    const fs::path file = folder_ / name;
-    std::ofstream(file, std::ios::binary) << bytes;
-    return file;
-  }
-
-  // The server and the API both open the file into the same model, or refuse it alike.
-  void ExpectTheSame(const fs::path& file, bool opens) {
-    SCOPED_TRACE(file.filename().string());
-    const std::u16string name = Utf8ToUtf16(file.string());
-
-    testing::RecordingOwner owner;
-    InnerRichEditDocumentServer server(owner);
-    server.BeginInitialize();
-    server.EndInitialize();
-    const Outcome by_server = Open(server.GetDocumentModel(), [&] { server.LoadDocument(name); });
-
-    ApiDocument document;
-    const Outcome by_api = Open(document.Model(), [&] {
-      document.Api().LoadDocument(name, RichEditDocumentFormat::Undefined);
-    });
-
-    EXPECT_EQ(by_server.opened, opens) << by_server.what;
-    EXPECT_EQ(by_api.opened, by_server.opened) << by_api.what;
-    EXPECT_EQ(by_api.what, by_server.what);
-  }
-
   // The corpus file, or a copy of it under another name.
   fs::path File(const char* corpus, const char* named) const {
     const fs::path source = fs::path(QW_CORPUS_DIR) / corpus;
@@ -107,10 +78,6 @@ TEST_F(OpenBothWays, TheServerAndTheApiReadAndRefuseTheSameFiles) {
       {"html/lo-poi-Bug54849.html", nullptr, true},
       {"txt/tika-testTXT.txt", nullptr, true},
       {"txt/tika-testTXT.txt", "notes.unknown", true},
-      // Text the reader its name calls for refuses still opens as text.
-      {"txt/tika-testTXT.txt", "notes.doc", true},
-      {"txt/tika-testTXT.txt", "notes.rtf", true},
-      {"txt/tika-testTXT.txt", "notes.docx", true},
       {"encrypted/poi-PasswordProtected.doc", nullptr, false},
       {"encrypted/tika-testWORD_protected_drm.doc", nullptr, true},
       {"hostile/poi-Word6.doc", nullptr, false},
@@ -124,11 +91,26 @@ TEST_F(OpenBothWays, TheServerAndTheApiReadAndRefuseTheSameFiles) {
       {"hostile/tika-testRTFInvalidUnicode.rtf", nullptr, true},
       {"hostile/tika-testBrokenHTMLContainingRFC822.html", nullptr, true},
   };
-  for (const Case& c : cases) ExpectTheSame(File(c.file, c.named), c.opens);
-  // Bytes no reader takes, named for a reader that refuses them, are not shown as text.
-  std::string junk(512, '\0');
-  for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>(i * 7);
-  ExpectTheSame(Write("damaged.doc", junk), false);
+  for (const Case& c : cases) {
+    const fs::path file = File(c.file, c.named);
+    SCOPED_TRACE(file.filename().string());
+    const std::u16string name = Utf8ToUtf16(file.string());
+
+    testing::RecordingOwner owner;
+    InnerRichEditDocumentServer server(owner);
+    server.BeginInitialize();
+    server.EndInitialize();
+    const Outcome by_server = Open(server.GetDocumentModel(), [&] { server.LoadDocument(name); });
+
+    ApiDocument document;
+    const Outcome by_api = Open(document.Model(), [&] {
+      document.Api().LoadDocument(name, RichEditDocumentFormat::Undefined);
+    });
+
+    EXPECT_EQ(by_server.opened, c.opens) << by_server.what;
+    EXPECT_EQ(by_api.opened, by_server.opened) << by_api.what;
+    EXPECT_EQ(by_api.what, by_server.what);
+  }
 }
 
 }  // namespace

@@ -64,10 +64,8 @@ class Opening {
       if (Try(rating.document_format)) return Opened();
     }
     if (recognized_ && Try(recognized_->format)) return Opened();
-    // Text only for content that nothing claims or knows, and that reads as text where a reader
-    // refused it: a text file named .doc opens, a damaged binary file never shows its bytes.
-    if (!claimed && !recognized_ && (!first_refusal_ || LooksLikeText()) &&
-        Try(RichEditDocumentFormat::PlainText))
+    // Text only for content that nothing claims, knows or refused.
+    if (!claimed && !recognized_ && !first_refusal_ && Try(RichEditDocumentFormat::PlainText))
       return Opened();
     return Refused();
   }
@@ -79,26 +77,6 @@ class Opening {
         DocumentImportHelper(document_model_)
             .AutodetectImporter(hint_.source_uri, importers_, false);
     return importer ? importer->Format() : RichEditDocumentFormat::Undefined;
-  }
-
-  // The first bytes hold no NUL and hardly any control characters, or start with a byte order
-  // mark of UTF-16.
-  bool LooksLikeText() {
-    std::vector<uint8_t> head(4096);
-    stream_.SetPosition(start_);
-    head.resize(stream_.Read(head));
-    stream_.SetPosition(start_);
-    if (head.size() >= 2 &&
-        ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF)))
-      return true;
-    size_t controls = 0;
-    for (const uint8_t byte : head) {
-      if (byte == 0) return false;
-      if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f' &&
-          byte != '\v' && byte != 0x1A)
-        ++controls;
-    }
-    return controls * 100 <= head.size();
   }
 
   std::vector<RichEditDocumentFormatRating> Ratings() const {
