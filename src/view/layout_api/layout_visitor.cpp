@@ -328,8 +328,8 @@ void RichEditDocumentLayoutHelper::ParagraphFrameDrawingParentSearcher::VisitTex
 
 void RichEditDocumentLayoutHelper::ParagraphFrameDrawingParentSearcher::VisitRow(
     RichEditLayoutRow& row) {
-  RowCollection& rows = paragraph_frame_.GetRowCollection();
-  if (!rows.IsEmpty() && &row.ModelRow() == rows.First()) result_ = row.Parent();
+  const Row* first = paragraph_frame_.FirstRow();
+  if (first && &row.ModelRow() == first) result_ = row.Parent();
 }
 
 // --- comments ---

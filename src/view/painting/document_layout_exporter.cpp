@@ -250,11 +250,10 @@ void DocumentLayoutExporter::ExportColumnParagraphFrame(ParagraphFrameBox& frame
 }
 
 void DocumentLayoutExporter::ExportRowParagraphFrame(ParagraphFrameBox& frame) {
-  RowCollection& rows = frame.GetRowCollection();
-  if (rows.IsEmpty()) return;
+  Row* row = frame.FirstRow();
+  if (!row) return;
   const Ref<Row> previous(current_row_);
   Finally put_back([&] { SetCurrentRow(previous.Get()); });
-  Row* row = rows.First();
   SetCurrentRow(row);
   ApplyCurrentRowTableCellClipping(*row);
   ExportParagraphFrameBox(frame);
