@@ -474,6 +474,21 @@ bool IsVisibleBorder(const BorderInfo& border) {
          style != BorderLineStyle::Disabled;
 }
 
+// The text's bounds grown on each side by the room its visible border takes (its drawn width
+// and its distance from the text).
+Rect AroundText(const Rect& text, const ParagraphFormattingInfo& formatting,
+                const DocumentModelUnitToLayoutUnitConverter& converter) {
+  const TableBorderCalculator calculator;
+  const auto room = [&](const BorderInfo& border) -> int64_t {
+    if (!IsVisibleBorder(border)) return 0;
+    return std::max(0, converter.ToLayoutUnits(calculator.GetActualWidth(border) + border.offset));
+  };
+  return {Clamped(int64_t{text.left} - room(formatting.left_border)),
+          Clamped(int64_t{text.top} - room(formatting.top_border)),
+          Clamped(int64_t{text.right} + room(formatting.right_border)),
+          Clamped(int64_t{text.bottom} + room(formatting.bottom_border))};
+}
+
 }  // namespace
 
 ParagraphFrameShape CalculateParagraphFrameShape(const ParagraphFrameBox& frame) {
@@ -491,7 +506,10 @@ ParagraphFrameShape CalculateParagraphFrameShape(const ParagraphFrameBox& frame)
       shape.content_back_color = formatting.back_color;
       shape.content_bounds = frame.ContentBounds();
     }
-    shape.border_blocks.push_back(frame.ContentBounds());
+    // Nothing in the flow makes room for the borders: they go round the text, not over it.
+    shape.border_blocks.push_back(
+        AroundText(frame.ContentBounds(), formatting,
+                   piece_table->DocumentModel()->ToDocumentLayoutUnitConverter()));
     return shape;
   }
   const Rect k = frame.ActualSizeBounds();

@@ -460,7 +460,11 @@ TEST_F(FrameBorders, DoubleBordersPrintTwoLinesInThePdf) {
   EXPECT_EQ(dark_runs("down", framed.right - 100, framed.top - 4, 1, framed.Height() + 8), 4);
   // The shaded paragraph in the text flow has its borders round its content too.
   const ParagraphFrameShape shape = CalculateParagraphFrameShape(*flow->GetItem(0));
-  EXPECT_EQ(shape.border_blocks, std::vector<Rect>{shaded});
+  ASSERT_EQ(shape.border_blocks.size(), 1U);
+  const Rect& block = shape.border_blocks.front();
+  EXPECT_TRUE(block.left <= shaded.left && block.top <= shaded.top && block.right >= shaded.right &&
+              block.bottom >= shaded.bottom && block != shaded)
+      << "round the text, not over it";
   EXPECT_EQ(shape.content_bounds, shaded);
   EXPECT_EQ(shape.content_back_color & 0xFFFFFF, 0xFFFFC8u);
 }
@@ -512,8 +516,9 @@ class FlowParagraphs : public FramedParagraphs {
 };
 
 // A paragraph with a colour, borders or both gets a frame over its rows, drawn on the page: the
-// colour fills it, and the bottom border runs along its foot. A plain paragraph gets none.
-TEST_F(FlowParagraphs, ShadingAndBordersAreDrawnOverTheParagraphsRows) {
+// colour fills it, and the bottom border runs along its foot, below the text. A plain paragraph
+// gets none.
+TEST_F(FlowParagraphs, ShadingIsDrawnOverTheParagraphsRowsAndTheBottomBorderBelowThem) {
   struct Case {
     const char* name;
     std::string words;
@@ -561,8 +566,7 @@ TEST_F(FlowParagraphs, ShadingAndBordersAreDrawnOverTheParagraphsRows) {
     for (const painting::RectF& r : red) {
       EXPECT_GE(r.x, drawn.x);
       EXPECT_LE(r.x + r.width, drawn.x + drawn.width);
-      EXPECT_GE(r.y, drawn.y + drawn.height / 2);
-      EXPECT_LE(r.y + r.height, drawn.y + drawn.height + 0.5F);
+      EXPECT_GE(r.y, drawn.y + drawn.height - 0.5F) << "below the text, not over it";
     }
     if (c.bordered) {
       // The bottom border runs the frame's width.
@@ -645,7 +649,7 @@ TEST_F(FlowParagraphs, AShadedParagraphInACellIsFramedWithinItsCell) {
 
 // Printed to PDF, the flow paragraphs show on paper: the colour beside the text and the bottom
 // border under it, and a paragraph with borders but no colour gets its box.
-TEST_F(FlowParagraphs, ShadingAndBordersPrintInThePdf) {
+TEST_F(FlowParagraphs, ShadingPrintsInThePdfAndItsBordersRoundIt) {
   Print(std::string(kPage) + kRedTable + "Before\\par \\pard\\cbpat2" + kRedBottomBorder +
         " Shaded\\par \\pard After\\par \\pard" + BorderWords("\\brdrs") +
         " Boxed\\par \\pard End\\par}");
@@ -682,14 +686,14 @@ TEST_F(FlowParagraphs, ShadingAndBordersPrintInThePdf) {
     const auto c = [&](size_t k) { return static_cast<unsigned char>(p[3 * i + k]); };
     return c(0) > 200 && c(1) < 60 && c(2) < 60;
   };
-  // Down through the shaded paragraph right of its text: the colour, then the red border at
+  // Down through the shaded paragraph right of its text: the colour, then the red border below
   // its foot, then the white page below it.
   const int32_t x = shaded.right - 100;
   const std::string down = pixels("down", x, shaded.top - 4, 1, shaded.Height() + 8);
   ASSERT_FALSE(down.empty());
   EXPECT_FALSE(is_shade(down, 0));
   EXPECT_TRUE(is_shade(down, 4 + static_cast<size_t>(shaded.Height()) / 2));
-  EXPECT_TRUE(is_red(down, 4 + static_cast<size_t>(shaded.Height()) - 2));
+  EXPECT_TRUE(is_red(down, 4 + static_cast<size_t>(shaded.Height()) + 1));
   EXPECT_FALSE(is_shade(down, down.size() / 3 - 1));
   // Down through the boxed paragraph: its top and bottom borders, nothing between them there.
   const std::string box = pixels("box", x, boxed.top - 4, 1, boxed.Height() + 8);
@@ -702,11 +706,11 @@ TEST_F(FlowParagraphs, ShadingAndBordersPrintInThePdf) {
     in_run = red;
   }
   EXPECT_EQ(runs, 2);
-  // Across its right side: the right border, at the frame's edge.
+  // Across its right side: the right border, just outside the frame's edge.
   const std::string across =
       pixels("across", boxed.right - 30, (boxed.top + boxed.bottom) / 2, 34, 1);
   ASSERT_FALSE(across.empty());
-  EXPECT_TRUE(is_red(across, 29));
+  EXPECT_TRUE(is_red(across, 31));
   EXPECT_FALSE(is_red(across, 10));
 }
 
