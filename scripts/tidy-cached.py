@@ -7,8 +7,14 @@ the checkout's own path taken out, so that work trees share verdicts), the sourc
 of the checkout it includes (from Ninja's dependency log, which the build just wrote). Verdicts live
 beside the compiler cache, so a CI run on a machine that has built before checks only what changed.
 
-Usage: tidy-cached.py BUILD_DIR REGEX [--jobs N]
+Usage: tidy-cached.py BUILD_DIR REGEX [--jobs N] [--changed LIST]
 Prints the diagnostics of the files that fail and exits 1 when any does.
+
+A cold cache (a new machine, or a new compiler or .clang-tidy) would have every file checked, some
+1,700 of them, the longest stage of a CI run. With --changed, a file naming the checkout's files
+that changed since a commit that passed (scripts/check-style.sh finds one), and more than half of
+the verdicts unknown, only the files in that list, or that include one of them, are checked: the
+rest passed with that commit.
 """
 import argparse
 import concurrent.futures
@@ -74,6 +80,7 @@ def main():
     parser.add_argument("build_dir")
     parser.add_argument("regex")
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
+    parser.add_argument("--changed", help="file listing the paths changed since a passing commit")
     args = parser.parse_args()
 
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -109,10 +116,31 @@ def main():
         return h.hexdigest()
 
     todo = []
+    skipped = 0
     for entry in entries:
         k = key(entry)
         if k is None or not os.path.exists(os.path.join(store, k)):
             todo.append((entry, k))
+
+    if args.changed and len(todo) * 2 > len(entries):
+        with open(args.changed) as f:
+            changed = {os.path.normpath(os.path.join(root, line.strip())) for line in f if line.strip()}
+
+        def touched(entry):
+            if os.path.normpath(entry["file"]) in changed:
+                return True
+            obj = object_of(entry["command"])
+            inputs = deps.get(obj) if obj else None
+            if inputs is None:
+                return True  # not built yet: its headers are unknown
+            return any(os.path.normpath(os.path.join(entry["directory"], dep)) in changed
+                       for dep in inputs)
+
+        unknown = len(todo)
+        todo = [item for item in todo if touched(item[0])]
+        skipped = unknown - len(todo)
+        print(f"tidy: {unknown} of {len(entries)} verdicts unknown (a cold cache): checking the "
+              f"{len(todo)} files that changed or include a changed file", file=sys.stderr)
 
     def check(item):
         entry, k = item
@@ -129,8 +157,9 @@ def main():
         for name, failed, text in pool.map(check, todo):
             if failed:
                 failures.append((name, text))
-    print(f"tidy: {len(entries)} files, {len(entries) - len(todo)} known clean, "
-          f"{len(todo)} checked, {len(failures)} failed", file=sys.stderr)
+    print(f"tidy: {len(entries)} files, {len(entries) - len(todo) - skipped} known clean, "
+          f"{skipped} unchanged since a passing commit, {len(todo)} checked, "
+          f"{len(failures)} failed", file=sys.stderr)
     if failures:
         lines = set()
         for _, text in failures:
