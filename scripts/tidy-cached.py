@@ -13,8 +13,9 @@ Prints the diagnostics of the files that fail and exits 1 when any does.
 A cold cache (a new machine, or a new compiler or .clang-tidy) would have every file checked, some
 1,700 of them, the longest stage of a CI run. With --changed, a file naming the checkout's files
 that changed since a commit that passed (scripts/check-style.sh finds one), and more than half of
-the verdicts unknown, only the files in that list, or that include one of them, are checked: the
-rest passed with that commit.
+the verdicts unknown, only the changed source files and one file including each changed header are
+checked: the rest passed with that commit, and the check says the same of a header's names from
+any file that includes it.
 """
 import argparse
 import concurrent.futures
@@ -126,21 +127,44 @@ def main():
         with open(args.changed) as f:
             changed = {os.path.normpath(os.path.join(root, line.strip())) for line in f if line.strip()}
 
-        def touched(entry):
-            if os.path.normpath(entry["file"]) in changed:
-                return True
+        def inputs_of(entry):
             obj = object_of(entry["command"])
             inputs = deps.get(obj) if obj else None
             if inputs is None:
-                return True  # not built yet: its headers are unknown
-            return any(os.path.normpath(os.path.join(entry["directory"], dep)) in changed
-                       for dep in inputs)
+                return None
+            return {os.path.normpath(os.path.join(entry["directory"], dep)) for dep in inputs}
 
+        # Every changed source file, and for each changed header one file that includes it (the
+        # source beside it where there is one): the naming check says the same of a header's
+        # names from any file that includes it. A file not built yet is checked, its headers
+        # being unknown.
         unknown = len(todo)
-        todo = [item for item in todo if touched(item[0])]
-        skipped = unknown - len(todo)
+        chosen, rest, covered = [], [], set()
+        for item in todo:
+            inputs = inputs_of(item[0])
+            if inputs is None or os.path.normpath(item[0]["file"]) in changed:
+                chosen.append(item)
+                covered |= (inputs or set()) & changed
+            else:
+                rest.append((item, inputs))
+        headers = sorted(path for path in changed - covered if path.endswith(".h"))
+        for header in headers:
+            if header in covered:
+                continue
+            includers = [(item, inputs) for item, inputs in rest if header in inputs]
+            if not includers:
+                continue  # included by no file of this tree (or only by files known clean)
+            stem = os.path.splitext(header)[0]
+            item, inputs = next(((i, d) for i, d in includers
+                                 if os.path.splitext(i[0]["file"])[0] == stem), includers[0])
+            chosen.append(item)
+            covered |= inputs & changed
+            rest.remove((item, inputs))
+        todo = chosen
         print(f"tidy: {unknown} of {len(entries)} verdicts unknown (a cold cache): checking the "
-              f"{len(todo)} files that changed or include a changed file", file=sys.stderr)
+              f"{len(todo)} files that changed, and one file including each changed header",
+              file=sys.stderr)
+        skipped = unknown - len(todo)
 
     def check(item):
         entry, k = item
