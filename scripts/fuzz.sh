@@ -74,7 +74,7 @@ fuzz_one() {
 
 # The targets run side by side, QW_JOBS at a time (each is one process).
 failed=()
-declare -A running
+declare -A running=()
 for target in "${targets[@]}"; do
   while [ ${#running[@]} -ge "$jobs" ]; do
     wait -n -p done_pid || failed+=("${running[$done_pid]}")

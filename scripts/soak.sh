@@ -70,8 +70,8 @@ run_batch() {
 failed=0
 batches=0
 round=0
-declare -A next
-declare -A running
+declare -A next=()
+declare -A running=()
 collect() {
   local done_pid
   wait -n -p done_pid || failed=$(( failed + 1 ))
