@@ -5,7 +5,7 @@
 #            UndefinedBehaviorSanitizer, the tests, benchmarks and libFuzzer targets in one tree
 #   style    formatting, unique type names and clang-tidy's naming check (scripts/check-style.sh)
 #   tests    every CTest test of that tree
-#   walks    each seeded walk for one batch of seeds taken from the commit (scripts/soak.sh), so
+#   walks    each seeded walk for one batch of 5 seeds taken from the commit (scripts/soak.sh), so
 #            that every commit walks new ground; a failing batch prints its seeds and replay command
 #   tsan     the tests of code shared by the window's thread and the layout worker, built with
 #            ThreadSanitizer (scripts/tsan.sh, build/tsan)
@@ -57,7 +57,7 @@ walk_seed() {
   echo $(( 16#$hash % 1000000 ))
 }
 walks() {
-  QW_SOAK_ROUNDS=1 QW_SOAK_SEEDS=${QW_WALK_SEEDS:-2} QW_SOAK_FIRST_SEED=${QW_WALK_FIRST_SEED:-$(walk_seed)} \
+  QW_SOAK_ROUNDS=1 QW_SOAK_SEEDS=${QW_WALK_SEEDS:-5} QW_SOAK_FIRST_SEED=${QW_WALK_FIRST_SEED:-$(walk_seed)} \
     "$root/scripts/soak.sh" 30 "$dir"
 }
 
