@@ -47,14 +47,19 @@ trap 'rm -rf "$logs"' EXIT
 # run_batch NAME BINARY FILTER STEPS SEED: one batch of seeds of one walk; prints its verdict, and
 # for a failure the lines that tell the seed and step and the command that replays the batch.
 run_batch() {
-  local name=$1 binary=$2 filter=$3 steps=$4 seed=$5 log="$logs/$1.$5.log"
+  local name=$1 binary=$2 filter=$3 steps=$4 seed=$5 log="$logs/$1.$5.log" status
+  # A hang ends the batch; a slow seed on a busy machine must not (the drag-and-paste walk
+  # takes about two minutes a seed in the sanitized tree).
+  local limit=$(( seeds * 300 > 900 ? seeds * 300 : 900 ))
   if QW_RANDOM_FIRST_SEED=$seed QW_RANDOM_SEEDS=$seeds QW_RANDOM_STEPS=$steps WALK_SEED=$seed \
       QW_RANDOM_TABLE_FIRST_SEED=$seed QW_RANDOM_TABLE_SEEDS=$seeds QW_RANDOM_TABLE_STEPS=$steps \
-      timeout 900 "$dir/$binary" --gtest_filter="$filter" > "$log" 2>&1 &&
+      timeout "$limit" "$dir/$binary" --gtest_filter="$filter" > "$log" 2>&1 &&
       ! grep -q "Running 0 tests" "$log"; then
     echo "soak: $name seeds $seed..$(( seed + seeds - 1 )) x $steps steps: clean"
   else
-    echo "soak: $name seeds $seed..$(( seed + seeds - 1 )) x $steps steps: FAILED"
+    status=$?
+    echo "soak: $name seeds $seed..$(( seed + seeds - 1 )) x $steps steps: FAILED" \
+      "$([ $status -eq 124 ] && echo "(over ${limit}s)")"
     grep -E "Failure|seed|step|ERROR|Sanitizer|terminate" "$log" | head -20
     echo "  replay: QW_RANDOM_FIRST_SEED=$seed QW_RANDOM_SEEDS=$seeds QW_RANDOM_STEPS=$steps" \
       "QW_RANDOM_TABLE_FIRST_SEED=$seed QW_RANDOM_TABLE_SEEDS=$seeds QW_RANDOM_TABLE_STEPS=$steps" \

@@ -1,8 +1,8 @@
-// Writes HTML at N and 2N formatted paragraphs with the CSS in a style element, inline and in a
-// linked sheet, N and 2N list paragraphs (nested every third item) as ol, ul and li, a table of
-// N rows of ten cells, tables nested N levels deep, and a PNG of N megabytes embedded. Each
-// paragraph cycles through fonts, colours and alignments, so that the class registry sees many
-// declaration texts and many repeats. The linked sheet goes into
+// Writes HTML at 1,000, 10,000 and 100,000 formatted paragraphs with the CSS in a style element,
+// inline and in a linked sheet, N and 2N list paragraphs (nested every third item) as ol, ul and
+// li, a table of N rows of ten cells, tables nested N levels deep, and a PNG of N megabytes
+// embedded. Each paragraph cycles through fonts, colours and alignments, so that the class registry
+// sees many declaration texts and many repeats. The linked sheet goes into
 // /tmp/qw_html_export_bench/page_files/. The document is read from generated RTF first; only the
 // write is timed. peak_rss_kb is the process's peak resident memory after the run.
 //
@@ -80,18 +80,20 @@ void Write(benchmark::State& state, qw::CssPropertiesExportType css) {
     written = static_cast<int64_t>(out.TakeData().size());
   }
   state.SetBytesProcessed(state.iterations() * written);
+  // Paragraphs per second: flat over the sizes when the write is linear.
+  state.SetItemsProcessed(state.iterations() * state.range(0));
   state.counters["output_bytes"] = static_cast<double>(written);
   state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKilobytes());
 }
 
 void BM_Style(benchmark::State& state) { Write(state, qw::CssPropertiesExportType::Style); }
-BENCHMARK(BM_Style)->Arg(10'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Style)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 void BM_Inline(benchmark::State& state) { Write(state, qw::CssPropertiesExportType::Inline); }
-BENCHMARK(BM_Inline)->Arg(10'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Inline)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 void BM_Link(benchmark::State& state) { Write(state, qw::CssPropertiesExportType::Link); }
-BENCHMARK(BM_Link)->Arg(10'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Link)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // The list items are read from HTML by our reader; only the write is timed.
 void BM_Lists(benchmark::State& state) {

@@ -194,7 +194,7 @@ void ReadParagraphs(benchmark::State& state, const std::string& html) {
 void BM_WordParagraphs(benchmark::State& state) {
   ReadParagraphs(state, WordParagraphs(state.range(0), 0));
 }
-BENCHMARK(BM_WordParagraphs)->Arg(1'000)->Arg(10'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WordParagraphs)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 void BM_WordParagraphsWithRules(benchmark::State& state) {
   ReadParagraphs(state, WordParagraphs(state.range(0), 300));
@@ -202,7 +202,7 @@ void BM_WordParagraphsWithRules(benchmark::State& state) {
 BENCHMARK(BM_WordParagraphsWithRules)
     ->Arg(1'000)
     ->Arg(10'000)
-    ->Arg(50'000)
+    ->Arg(100'000)
     ->Unit(benchmark::kMillisecond);
 
 // 300 rules (or none, to see the cost of the rest) and N inline tags in paragraphs of 100.
@@ -217,8 +217,9 @@ void BM_Cascade(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Cascade)
-    ->Args({2'000, 300})
+    ->Args({1'000, 300})
     ->Args({10'000, 300})
+    ->Args({100'000, 300})
     ->Args({10'000, 0})
     ->Unit(benchmark::kMillisecond);
 

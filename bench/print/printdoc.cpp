@@ -1,5 +1,5 @@
-// printdoc FILE | --synthetic PAGES [--pdf OUT] [--whole] [--print-to-pdf OUT] [--printer QUEUE]
-//          [--copy] [--dump]
+// printdoc FILE... | FOLDER | --synthetic PAGES [--pdf OUT] [--whole] [--print-to-pdf OUT]
+//          [--printer QUEUE] [--copy] [--dump]
 //
 // Builds the printed report of a document, writes it as PDF through the export flow (--pdf),
 // through QPrinter to a file (--print-to-pdf) or to a print queue (--printer), and prints
@@ -12,11 +12,17 @@
 // --printer, builds the whole report first and exports it after. start_rss_kb= is the memory
 // before the report is built, export_peak_rss_kb= the peak from there to the end of the export.
 //
+// Several files, or a folder (its files, in name order, not its subfolders), are printed one
+// after another in this one process, so that a folder's time is not mostly start-up: --pdf OUT
+// then names a folder that gets FILE_NAME.pdf for each. Each file's figures follow a file= line;
+// the closing lines give files=, failed=, total_ms= and cpu_ms= (user and system time of the
+// whole process, start-up included). --print-to-pdf and --printer take one file.
+//
 // --synthetic PAGES makes a report of PAGES A4 pages of numbered lines of running text, so that
 // export speed and memory can be watched from 100 to 500 pages; its text is written beside the
-// PDF as OUT.txt for comparing with pdftotext. A document FILE (RTF, DOCX, plain text) is laid out
-// by the document printer: the loaded model itself, or with --copy its export copy as the
-// editing control prints it; --dump lists the bricks. For corpus files the reference's
+// PDF as OUT.txt for comparing with pdftotext. A document FILE (RTF, DOCX, DOC, plain text) is
+// laid out by the document printer: the loaded model itself, or with --copy its export copy as
+// the editing control prints it; --dump lists the bricks. For corpus files the reference's
 // pdf_seconds (reference/lo-times.tsv) is printed too.
 #include <sys/resource.h>
 
@@ -31,6 +37,7 @@
 #include <sstream>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "base/exception.h"
 #include "base/utf.h"
@@ -206,46 +213,127 @@ std::string ReferenceSeconds(const std::filesystem::path& file) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: printdoc FILE | --synthetic PAGES [--pdf OUT] [--whole] "
+               "usage: printdoc FILE... | FOLDER | --synthetic PAGES [--pdf OUT] [--whole] "
                "[--print-to-pdf OUT] [--printer QUEUE] [--copy] [--dump]\n");
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+struct Options {
   int32_t synthetic = 0;
   bool copy = false;
   bool dump = false;
   bool whole = false;
-  std::string pdf_out, print_out, file, printer_name;
+  std::string print_out, printer_name;
+};
+
+// User and system time of the process so far.
+double CpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// The documents to print: each FILE, and the files of each FOLDER in name order.
+std::vector<std::string> Documents(const std::vector<std::string>& paths) {
+  std::vector<std::string> files;
+  for (const std::string& path : paths) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error)) {
+      files.push_back(path);
+      continue;
+    }
+    std::vector<std::string> inside;
+    for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
+      if (entry.is_regular_file(error)) inside.push_back(entry.path().string());
+    }
+    std::sort(inside.begin(), inside.end());
+    files.insert(files.end(), inside.begin(), inside.end());
+  }
+  return files;
+}
+
+int PrintDocument(const Options& options, const std::string& file, const std::string& pdf_out);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  std::string pdf_out;
+  std::vector<std::string> paths;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--synthetic" && i + 1 < argc) {
-      synthetic = std::atoi(argv[++i]);
+      options.synthetic = std::atoi(argv[++i]);
     } else if (a == "--pdf" && i + 1 < argc) {
       pdf_out = argv[++i];
     } else if (a == "--print-to-pdf" && i + 1 < argc) {
-      print_out = argv[++i];
+      options.print_out = argv[++i];
     } else if (a == "--printer" && i + 1 < argc) {
-      printer_name = argv[++i];
+      options.printer_name = argv[++i];
     } else if (a == "--dump") {
-      dump = true;
+      options.dump = true;
     } else if (a == "--whole") {
-      whole = true;
+      options.whole = true;
     } else if (a == "--copy") {
-      copy = true;
+      options.copy = true;
     } else if (!a.empty() && a[0] != '-') {
-      file = a;
+      paths.push_back(a);
     } else {
       return Usage();
     }
   }
-  if (synthetic <= 0 && file.empty()) return Usage();
+  if (options.synthetic > 0 && !paths.empty()) return Usage();
+  if (options.synthetic <= 0 && paths.empty()) return Usage();
+  // A folder, or more than one file: one PDF each in the folder --pdf names.
+  const bool several =
+      paths.size() > 1 || std::filesystem::is_directory(paths.empty() ? "" : paths[0]);
+  if (several && (!options.print_out.empty() || !options.printer_name.empty())) return Usage();
   // Qt first: the fonts and the printer need the application object.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static int qt_argc = 1;
   QApplication app(qt_argc, argv);
+  if (!several) return PrintDocument(options, paths.empty() ? std::string() : paths[0], pdf_out);
+  if (!pdf_out.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(pdf_out, error);
+    if (!std::filesystem::is_directory(pdf_out)) {
+      std::fprintf(stderr, "error=cannot make the folder %s\n", pdf_out.c_str());
+      return 1;
+    }
+  }
+  const std::vector<std::string> files = Documents(paths);
+  const auto start = Clock::now();
+  int failed = 0;
+  for (const std::string& file : files) {
+    std::fprintf(stderr, "file=%s\n", file.c_str());
+    const std::string out =
+        pdf_out.empty()
+            ? std::string()
+            : (std::filesystem::path(pdf_out) / std::filesystem::path(file).filename()).string() +
+                  ".pdf";
+    try {
+      if (PrintDocument(options, file, out) != 0) ++failed;
+    } catch (const std::exception& e) {
+      // One file's failure does not end the others'.
+      std::fprintf(stderr, "error=%s\n", e.what());
+      ++failed;
+    }
+  }
+  std::fprintf(stderr, "files=%zu\nfailed=%d\ntotal_ms=%.1f\ncpu_ms=%.1f\n", files.size(), failed,
+               Ms(start), CpuMs());
+  return failed == 0 ? 0 : 1;
+}
+
+namespace {
+
+int PrintDocument(const Options& options, const std::string& file, const std::string& pdf_out) {
+  const int32_t synthetic = options.synthetic;
+  const bool copy = options.copy;
+  const bool dump = options.dump;
+  const bool whole = options.whole;
+  const std::string& print_out = options.print_out;
+  const std::string& printer_name = options.printer_name;
   std::u16string text;
   std::unique_ptr<qw::DocumentModel> model;
   std::unique_ptr<qw::IPrintingControl> control;
@@ -370,3 +458,5 @@ int main(int argc, char** argv) {
   }
   return 0;
 }
+
+}  // namespace

@@ -417,7 +417,8 @@ std::shared_ptr<IRichEditReadOnlyShapeCollection> NativeShapeCollection::Get(
 
 int32_t NativeShapeCollection::CheckInsertion(const DocumentPositionPtr& position) const {
   document_->CheckValid();
-  if (document_->GetSubDocumentType() == RichEditSubDocumentType::TextBox)
+  // The story's own kind: the sub-document kinds name none for a note's story.
+  if (document_->PieceTable().ContentType()->IsTextBox())
     ThrowInvalidOperationException(kNoShapeInTextBox);
   if (!position) ThrowInvalidOperationException(kOtherDocumentMessage);
   document_->CheckDocumentPosition(*position);

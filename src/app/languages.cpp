@@ -61,6 +61,12 @@ constexpr std::array<MessageRow, kMessageCount> kMessages = {{
     {"MsgTrackedChangesNotKept",
      u"Sledované změny tohoto dokumentu se nezachovají: dokument ukazuje text se všemi změnami "
      u"přijatými (smazaný text je vynechán) a uložení jej tak zapíše."},
+    {"MsgDamagedDrawingsDropped",
+     u"Kresby tohoto dokumentu jsou poškozené a nelze je přečíst: text se zobrazuje bez nich a "
+     u"uložení je vynechá."},
+    {"MsgDamagedParagraphFormatting",
+     u"Formátování odstavců tohoto dokumentu je poškozené a nelze je přečíst: text se zobrazuje "
+     u"v prostých odstavcích a uložení jej tak zapíše."},
 }};
 
 // The window's texts the first release left unnamed come last: a designed text that no key

@@ -53,8 +53,11 @@ enum class MessageId : uint8_t {
   // What an opened document held that the program does not keep.
   MsgCommentsNotKept,
   MsgTrackedChangesNotKept,
+  // What a damaged document held that could not be read.
+  MsgDamagedDrawingsDropped,
+  MsgDamagedParagraphFormatting,
 };
-inline constexpr size_t kMessageCount = 19;
+inline constexpr size_t kMessageCount = 21;
 
 std::string_view MessageKey(MessageId id);
 std::u16string_view MessageDefault(MessageId id);

@@ -1002,10 +1002,13 @@ void MainWindow::TellUnkeptContent() {
   const UnkeptContent unkept = control_->DocumentUnkeptContent();
   std::u16string text;
   if (unkept.comments > 0) text = messages_.Text(MessageId::MsgCommentsNotKept);
-  if (unkept.tracked_changes > 0) {
+  const auto tell = [&](MessageId id) {
     if (!text.empty()) text += u"\r\n\r\n";
-    text += messages_.Text(MessageId::MsgTrackedChangesNotKept);
-  }
+    text += messages_.Text(id);
+  };
+  if (unkept.tracked_changes > 0) tell(MessageId::MsgTrackedChangesNotKept);
+  if (unkept.damaged_drawings) tell(MessageId::MsgDamagedDrawingsDropped);
+  if (unkept.damaged_paragraph_formatting) tell(MessageId::MsgDamagedParagraphFormatting);
   if (text.empty()) return;
   // From the event loop: a document named on the command line loads before the window shows.
   QMetaObject::invokeMethod(

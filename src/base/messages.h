@@ -86,6 +86,11 @@ namespace qw {
   X(RichEditExceptionUnexpectedEndOfFile, u"Unexpected end of file")                               \
   X(RichEditExceptionInvalidDocFile, u"Invalid Doc file")                                          \
   X(RichEditExceptionInvalidOleDocument, u"The stream is not valid OLE Document.")                 \
+  X(RichEditExceptionWord2003XmlDocument,                                                          \
+    u"The stream is not valid OLE Document: it is a Word 2003 XML document, which this program "   \
+    u"does not open.")                                                                             \
+  X(RichEditExceptionUnreadableDocText,                                                            \
+    u"The text of this Doc file cannot be read: its piece table is damaged.")                      \
   X(RichEditExceptionMissingOperator, u"!Missing operator.")                                       \
   X(RichEditExceptionFormulaNestedTooDeeply, u"!Formula nested too deeply.")                       \
   X(RichEditExceptionFieldsCannotOverlap, u"Fields cannot overlap.")                               \

@@ -13,7 +13,10 @@
 #include "api_test_support.h"
 #include "base/exception.h"
 #include "model/document/document_model.h"
+#include "model/document/document_stories.h"
+#include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/drawing/foot_notes.h"
 #include "model/formatting/shape_properties.h"
 #include "model/formatting/text_box_properties.h"
 #include "model/images/office_image.h"
@@ -191,6 +194,24 @@ TEST_F(DocumentApiShapes, TextBoxStory) {
   Api().SetUnit(RichEditDocumentUnit::Point);
   text_box->SetMarginTop(7.2F);
   EXPECT_EQ(properties.TopMargin(), 144);
+}
+
+// The story of a note, which the document hands out as the active one, takes shapes as the main
+// story does; only asking its kind raises, as the kinds name none for notes.
+TEST_F(DocumentApiShapes, ANoteStoryTakesShapes) {
+  auto& note = static_cast<PieceTable&>(*doc_.Model().Stories().CreateFootNote()->PieceTable());
+  note.InsertText(0, u"note");
+  doc_.Model().SetActivePieceTable(&note);
+  doc_.Model().History().Clear();
+  const std::shared_ptr<IRichEditSubDocument> active = Api().ActiveSubDocument();
+  EXPECT_EQ(MessageOf<NotImplemented>([&] { (void)active->GetSubDocumentType(); }),
+            u"Not implemented!");
+  const ShapePtr picture =
+      active->Shapes()->InsertPicture(active->CreatePosition(1), SmallPicture());
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(Steps(), 1);
+  EXPECT_EQ(active->Shapes()->Count(), 1);
+  EXPECT_EQ(Api().Shapes()->Count(), 0);
 }
 
 TEST_F(DocumentApiShapes, AGoneAnchorRaises) {

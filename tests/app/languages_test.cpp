@@ -93,7 +93,7 @@ TEST(ShippedLanguagesTest, EverySectionHoldsEveryKey) {
   for (size_t i = 0; i < kMessageCount; ++i) {
     expected.insert(std::string(MessageKey(static_cast<MessageId>(i))));
   }
-  EXPECT_EQ(expected.size(), 136U);
+  EXPECT_EQ(expected.size(), 138U);
   EXPECT_EQ(Languages().size(), 13U);
   for (const LanguageRow& language : Languages()) {
     std::set<std::string> keys;

@@ -390,8 +390,8 @@ TEST_F(MainWindowTest, ASaveFromTheKeyboardNamesTheFileInTheCaption) {
   EXPECT_EQ(window_->CurrentDocumentPath(), control_->current_file_name);
 }
 
-// A document that held comments or tracked changes says so when it opens, once the window's
-// loop runs; the texts follow the language.
+// A document that held comments or tracked changes, or damaged parts that could not be read, says
+// so when it opens, once the window's loop runs; the texts follow the language.
 TEST_F(MainWindowTest, AnOpenedDocumentTellsWhatItDoesNotKeep) {
   Make();
   struct Case {
@@ -404,6 +404,10 @@ TEST_F(MainWindowTest, AnOpenedDocumentTellsWhatItDoesNotKeep) {
       {{.tracked_changes = 5}, {MessageId::MsgTrackedChangesNotKept}},
       {{.comments = 2, .tracked_changes = 5},
        {MessageId::MsgCommentsNotKept, MessageId::MsgTrackedChangesNotKept}},
+      {{.damaged_drawings = true}, {MessageId::MsgDamagedDrawingsDropped}},
+      {{.tracked_changes = 1, .damaged_drawings = true, .damaged_paragraph_formatting = true},
+       {MessageId::MsgTrackedChangesNotKept, MessageId::MsgDamagedDrawingsDropped,
+        MessageId::MsgDamagedParagraphFormatting}},
   };
   for (const Case& c : cases) {
     prompts_.messages.clear();

@@ -282,13 +282,13 @@ void EnhancedSelectionManager::CollectVirtualColumnElements(
     const TableViewInfo& table_view_info, TableRow& row, int32_t model_border_index,
     VirtualTableColumn& column, bool selected_only, bool from_first_row, const Selection* selection,
     bool downwards) const {
-  const RichEditTableRowAlignment alignment = row.Properties().TableRowAlignment();
+  const RichEditTableRowAlignment alignment = row.TableRowAlignment();
   auto step = [downwards](TableRow& r) { return downwards ? r.Next() : r.Previous(); };
   for (TableRow* r = step(row); r != nullptr && column.MaxLeftBorder() != column.MaxRightBorder();
        r = step(*r)) {
     std::unique_ptr<TableElementAccessorBase> accessor =
         CreateElementAccessorAtColumn(*r, model_border_index);
-    if (accessor != nullptr && r->Properties().TableRowAlignment() == alignment) {
+    if (accessor != nullptr && r->TableRowAlignment() == alignment) {
       if (!selected_only ||
           (selection != nullptr && accessor->IsRightBoundarySelected(*selection))) {
         NarrowVirtualColumnBorders(column, table_view_info, *accessor);

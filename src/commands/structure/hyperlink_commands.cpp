@@ -123,15 +123,14 @@ void FollowHyperlinkCommand::ExecuteCore() {
     return;
   }
   const std::u16string& document = GetDocumentOptions().DocumentSaveOptions().CurrentFileName();
-  if (IsRelativePath(info->navigate_uri) && !document.empty()) {
-    OpenRelativeToDocument(info->navigate_uri, document);
-  } else {
-    FollowHyperlink(RichEditControl().UserPrompts(), story, *field_);
-  }
-  info->visited = true;
+  const bool opened = IsRelativePath(info->navigate_uri) && !document.empty()
+                          ? OpenRelativeToDocument(info->navigate_uri, document)
+                          : FollowHyperlink(RichEditControl().UserPrompts(), story, *field_);
+  // A link is visited once its target opened, not when the user declined or it would not open.
+  if (opened) info->visited = true;
 }
 
-void FollowHyperlinkCommand::OpenRelativeToDocument(std::u16string_view address,
+bool FollowHyperlinkCommand::OpenRelativeToDocument(std::u16string_view address,
                                                     std::u16string_view document) {
   // A path of the document's own folder, normalised, so that the question shows the file that
   // would open; a local file is opened only after the question, and the anchor does not apply.
@@ -143,8 +142,8 @@ void FollowHyperlinkCommand::OpenRelativeToDocument(std::u16string_view address,
   IUserPrompts* prompts = RichEditControl().UserPrompts();
   if (prompts == nullptr ||
       !prompts->ShowQuestion(Format(Str(StringId::RichEditConfirmOpenHyperlinkTarget), target)))
-    return;
-  prompts->OpenExternalTarget(target);
+    return false;
+  return prompts->OpenExternalTarget(target);
 }
 
 Bookmark* FollowHyperlinkCommand::FindBookmarkByName(std::u16string_view name) const {

@@ -74,8 +74,9 @@ class FollowHyperlinkCommand : public HyperlinkFieldCommandBase {
   void NavigateToBookmark(std::u16string_view anchor);
   void ActivateBookmarkPieceTable(PieceTable& story);
   Bookmark* FindBookmarkByName(std::u16string_view name) const;
-  // A relative address is a file next to the document (`document` is its file name).
-  void OpenRelativeToDocument(std::u16string_view address, std::u16string_view document);
+  // A relative address is a file next to the document (`document` is its file name); false when
+  // the user declined or the target would not open.
+  bool OpenRelativeToDocument(std::u16string_view address, std::u16string_view document);
 };
 
 // The control's hyperlink-click event comes first; when no handler takes the click, the link is

@@ -98,11 +98,9 @@ ChangeTableVirtualColumnRightCommand::CreateElementPairs() const {
 bool ChangeTableVirtualColumnRightCommand::CanChangeColumn(
     TableElementPairUniqueCollection& pairs) const {
   if (pairs.Count() == 0) return false;
-  const RichEditTableRowAlignment alignment =
-      pairs.GetItem(0).Element().Row().Properties().TableRowAlignment();
+  const RichEditTableRowAlignment alignment = pairs.GetItem(0).Element().Row().TableRowAlignment();
   for (int32_t i = 0; i < pairs.Count(); ++i) {
-    if (pairs.GetItem(i).Element().Row().Properties().TableRowAlignment() != alignment)
-      return false;
+    if (pairs.GetItem(i).Element().Row().TableRowAlignment() != alignment) return false;
   }
   // Every element merged below a right-hand neighbour must itself be one.
   TableElementAccessorBaseList below;

@@ -165,6 +165,9 @@ int32_t TablesImportHelper::FindStartParagraphIndexForCell(int32_t paragraph_ind
   } else {
     return paragraph_index;
   }
+  // A cell before it without a range yet bounds nothing: the cell would reach back to the story's
+  // start.
+  if (candidate < 0) return paragraph_index;
   return int64_t{candidate} + 1 < paragraph_index ? candidate + 1 : paragraph_index;
 }
 

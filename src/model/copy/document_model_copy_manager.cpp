@@ -143,8 +143,9 @@ TableCell* TableCopyHelper::CreateCell(int32_t start_paragraph_index, int32_t en
   TableCell* cell = item.InsertedCell();
   cell->Properties().CopyFrom(source_cell.Properties());
   TableCellStyleCollection& styles = TableCellStylesOf(*owner_->SourceModel());
+  // The default style too, which a file may name as its own.
   const int32_t style = source_cell.StyleIndex();
-  if (style > 0 && style < styles.Count())
+  if (style >= 0 && style < styles.Count())
     cell->SetStyleIndex(styles.GetItem(style)->Copy(piece_table.SimpleModel()));
   SetLastSourceCell(&source_cell);
   return cell;

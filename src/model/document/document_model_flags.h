@@ -14,11 +14,18 @@ namespace qw {
 
 // What a reader met in a file and the model does not hold: the comments, which are skipped, and
 // the tracked changes, whose inserted text stays as ordinary text and whose deleted text is left
-// out. The window tells the user when such a document opens.
+// out; and what a damaged file held that could not be read: its drawings, which are left out, and
+// the formatting of its paragraphs, whose text stays in plain paragraphs. The window tells the
+// user when such a document opens.
 struct UnkeptContent {
   int32_t comments = 0;
   int32_t tracked_changes = 0;
-  bool Empty() const { return comments == 0 && tracked_changes == 0; }
+  bool damaged_drawings = false;
+  bool damaged_paragraph_formatting = false;
+  bool Empty() const {
+    return comments == 0 && tracked_changes == 0 && !damaged_drawings &&
+           !damaged_paragraph_formatting;
+  }
 };
 
 class DocumentModelFlags final {

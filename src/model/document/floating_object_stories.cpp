@@ -34,6 +34,18 @@ qw::PieceTable& TextBoxContentType::PieceTable() const {
   return qw::DocumentModel::PieceTableOf(*this);
 }
 
+void PieceTable::AddPieceTables(std::vector<CustomPieceTable*>& result, bool include_unreferenced) {
+  const bool listed = std::find(result.begin(), result.end(), this) != result.end();
+  // A story met again (a box anchored in its own story's box) adds nothing more.
+  if (listed) return;
+  const ContentTypeBase* content_type = ContentType();
+  if (include_unreferenced || !content_type || content_type->IsReferenced()) result.push_back(this);
+  for (TextBoxContentType* text_box : text_boxes_) {
+    qw::PieceTable& story = text_box->PieceTable();
+    if (&story != this) story.AddPieceTables(result, include_unreferenced);
+  }
+}
+
 void TextBoxContentType::ApplyChanges(DocumentModelChangeType change_type, int32_t start_run_index,
                                       int32_t end_run_index) {
   if (!anchor_run_) {

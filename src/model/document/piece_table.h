@@ -89,6 +89,10 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
                         std::shared_ptr<ISpellCheckerAutoCorrectCustomRule> rule);
   // The text boxes anchored in this story (not owned: the model's content types own them).
   std::vector<TextBoxContentType*>& TextBoxes() { return text_boxes_; }
+  // This story (when referenced, or when unreferenced stories are asked for too), then the
+  // stories of the text boxes anchored in it, each once: fields, spelling and styles reach text
+  // boxes through this list.
+  void AddPieceTables(std::vector<CustomPieceTable*>& result, bool include_unreferenced) override;
 
   // Numbering of paragraphs, the counter cache and the number texts worked out beforehand
   // (model/numbering/piece_table_numbering.h).

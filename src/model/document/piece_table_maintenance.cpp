@@ -112,6 +112,8 @@ bool PieceTable::CanEditRange(int32_t start, int32_t end) {
 
 void PieceTable::Clear() {
   SimplePieceTable::Clear();
+  // The anchors went with the runs; the model frees the boxes' stories when it clears.
+  text_boxes_.clear();
   if (story_tables_) story_tables_->Clear();
   marks_->Clear();
   spell_checker_manager_->Reset();

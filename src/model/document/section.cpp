@@ -273,10 +273,10 @@ SectionProperties::SectionProperties(const SectionProperties& source)
       right_margin_(source.right_margin_),
       top_margin_(source.top_margin_),
       bottom_margin_(source.bottom_margin_),
-      columns_(source.section_->Columns().Info().columns),
+      columns_(source.columns_),
       column_info_collection_(ViewOf(columns_)),
       equal_width_columns_(source.equal_width_columns_),
-      column_count_(source.section_->Columns().ColumnCount()),
+      column_count_(source.column_count_),
       section_(source.section_),
       space_(source.space_) {}
 

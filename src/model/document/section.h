@@ -156,8 +156,8 @@ class SectionEventArgs : public EventArgs {
 class SectionProperties {
  public:
   explicit SectionProperties(Section& section);
-  // The copy takes the column list and count from the section again, as the rulers expect of
-  // the copies they make while a margin or column is dragged.
+  // The copy carries the source's values, its columns too: a ruler makes such copies while a
+  // margin or column is dragged and draws the drag from them.
   SectionProperties(const SectionProperties& source);
   SectionProperties& operator=(const SectionProperties&) = delete;
 

@@ -143,8 +143,9 @@ bool UncheckedIntervalCollection::SplitInterval(int32_t index,
   UncheckedInterval& interval = *GetItem(index);
   if (!(interval.Start() < position.LogPosition() && position.LogPosition() < interval.End()))
     return false;
-  Insert(index + 1,
-         std::make_unique<UncheckedInterval>(PieceTable(), position, interval.Interval().End()));
+  auto after = std::make_unique<UncheckedInterval>(PieceTable(), position, position);
+  after->TakeEndFrom(interval);
+  Insert(index + 1, std::move(after));
   interval.SetEndPosition(position);
   return true;
 }
@@ -179,13 +180,14 @@ void UncheckedIntervalCollection::Add(std::unique_ptr<UncheckedInterval> interva
   Insert(index, std::move(interval));
   IntervalList& list = InnerList();
   auto at = [&](int32_t i) -> UncheckedInterval& { return *list[static_cast<size_t>(i)]; };
+  // A merged interval keeps the end of the one it takes in, history and all.
   if (index > 0 && at(index - 1).End() == at(index).Start()) {
-    at(index - 1).SetEndPosition(at(index).Interval().End());
+    at(index - 1).TakeEndFrom(at(index));
     list.erase(list.begin() + index);
     --index;
   }
   if (index + 1 < Count() && at(index).End() == at(index + 1).Start()) {
-    at(index).SetEndPosition(at(index + 1).Interval().End());
+    at(index).TakeEndFrom(at(index + 1));
     list.erase(list.begin() + index + 1);
   }
 }

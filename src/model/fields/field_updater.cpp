@@ -2,9 +2,12 @@
 
 #include "base/exception.h"
 #include "model/core/display_options.h"
+#include "model/document/document_model.h"
 #include "model/document/document_options.h"
 #include "model/document/piece_table.h"
+#include "model/fields/conditional_fields.h"
 #include "model/fields/field_calculator_service.h"
+#include "model/story/field_hyperlink_info.h"
 
 namespace qw {
 
@@ -94,7 +97,11 @@ FieldList FieldUpdater::NestedFields(const Field& field) const {
 
 void FieldUpdater::UpdateFieldRecursive(Field& field, UpdateFieldOperationType update_type,
                                         int32_t depth) {
-  if (field.DisableUpdate() || depth > kMaxNestingDepth) return;
+  if (depth > kMaxNestingDepth) return;
+  if (field.DisableUpdate()) {
+    LinkFrozenHyperlink(field);
+    return;
+  }
   const MailMergeDataMode mode = GetMailMergeDataMode(field, update_type);
   for (Field* inner : GetInnerCodeFields(NestedFields(field), field))
     UpdateFieldRecursive(*inner, update_type, depth + 1);
@@ -108,6 +115,16 @@ void FieldUpdater::UpdateFieldRecursive(Field& field, UpdateFieldOperationType u
         FieldCalculatorService::ParseField(piece_table_, *inner);
     if (parsed && !parsed->IsPageRefField()) UpdateFieldRecursive(*inner, update_type, depth + 1);
   }
+}
+
+void FieldUpdater::LinkFrozenHyperlink(Field& field) {
+  if (!piece_table_.DocumentModel()->DocumentCapabilities().HyperlinksAllowed() ||
+      piece_table_.HyperlinkInfos().IsHyperlink(field.Index()))
+    return;
+  const std::unique_ptr<CalculatedFieldBase> parsed =
+      FieldCalculatorService::ParseField(piece_table_, field);
+  if (const auto* link = dynamic_cast<const HyperlinkField*>(parsed.get()))
+    piece_table_.InsertHyperlinkInfo(field.Index(), link->CreateHyperlinkInfo());
 }
 
 UpdateFieldOperationResult FieldUpdater::UpdateField(Field& field,

@@ -53,6 +53,9 @@ class FieldUpdater : public IFieldUpdater {
   void PrepareFieldAndNestedFields(Field& field, UpdateFieldOperationType update_type);
   void PrepareNestedFieldsUpdate(Field& field, UpdateFieldOperationType update_type);
   void UpdateFieldRecursive(Field& field, UpdateFieldOperationType update_type, int32_t depth);
+  // A HYPERLINK field whose result is frozen still links: it gets its information, once, and
+  // its result stays as it is.
+  void LinkFrozenHyperlink(Field& field);
   // The fields strictly inside `field`, inner ones first, found by binary search.
   FieldList NestedFields(const Field& field) const;
 

@@ -738,6 +738,14 @@ void CustomDocumentInterval::RestoreEnd(const DocumentModelPosition& pos) {
   OnChanged({.end_changed = true});
 }
 
+void CustomDocumentInterval::TakeEndFrom(CustomDocumentInterval& other) {
+  if (&other == this) return;
+  const DocumentModelPosition end = other.Interval().End();
+  not_changed_end_ids_ = std::exchange(other.not_changed_end_ids_, std::nullopt);
+  remembered_ends_ = std::exchange(other.remembered_ends_, {});
+  RestoreEnd(end);
+}
+
 bool CustomDocumentInterval::Contains(const CustomDocumentInterval* other) const {
   return other && other->NormalizedStart() >= NormalizedStart() &&
          NormalizedEnd() >= other->NormalizedEnd();

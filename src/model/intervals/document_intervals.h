@@ -255,6 +255,11 @@ class CustomDocumentInterval : public IDocumentModelStructureChangedListener {
   // edits before that change still holds, so unlike the setters these keep it.
   void RestoreStart(const DocumentModelPosition& pos);
   void RestoreEnd(const DocumentModelPosition& pos);
+  // Takes over the end of `other` with the history recorded for it, which `other` forgets. A
+  // collection that merges touching intervals or splits one hands an end on this way, so that it
+  // follows the edits as before: a fresh end there moves past a run that an undo puts back while
+  // the neighbour's start, which recorded the run's removal, stays before it, and the two overlap.
+  void TakeEndFrom(CustomDocumentInterval& other);
 
   bool Contains(int32_t start, int32_t end) const {
     return NormalizedStart() <= start && end <= NormalizedEnd();

@@ -226,8 +226,15 @@ std::u16string ResolveRelativeHyperlinkPath(std::u16string_view relative_path,
       kept.push_back(std::move(part));
       continue;
     }
-    // The first part is the root (a drive such as "C:"): ".." above it stays at it.
+    // The first part is the root (a drive such as "C:", or the empty part before a leading
+    // "/"): ".." above it stays at it.
     if (kept.size() > 1) kept.pop_back();
+  }
+  // A path of this system ("/home/...") keeps its root and its separator.
+  if (base_path.front() == u'/') {
+    std::u16string result;
+    for (size_t i = 1; i < kept.size(); ++i) result += u'/' + kept[i];
+    return result.empty() ? u"/" : result;
   }
   return NormalizeDrivePath(JoinPath(kept));
 }

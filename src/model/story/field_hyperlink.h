@@ -84,7 +84,8 @@ std::u16string GetHyperlinkToolTipText(const HyperlinkInfo& info);
 // none of these comes back unchanged.
 std::u16string NormalizeHyperlinkUri(std::u16string_view source);
 std::u16string PathToFileUri(std::u16string_view source);
-// ".." never climbs above the first part of the base path, so the drive stays.
+// ".." never climbs above the first part of the base path, so the drive (or the root of a path
+// of this system, which keeps its "/" separators) stays.
 std::u16string ResolveRelativeHyperlinkPath(std::u16string_view relative_path,
                                             std::u16string_view base_path);
 std::u16string ReplaceDoubleBackslashes(std::u16string_view source);

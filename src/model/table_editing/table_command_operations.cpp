@@ -127,23 +127,7 @@ void MergeSelectedRowsHorizontally(PieceTable& piece_table,
   }
 }
 
-namespace {}  // namespace
-
 void MergeCells(PieceTable& piece_table, const SelectedCellsCollection& selected_cells) {
-  // Moving nested tables into another cell is not built: such a merge is refused before any
-  // change. The first cell keeps its content where it is, so its tables may stay.
-  const SelectedCellsIntervalInRow* top = selected_cells.NormalizedFirst();
-  const TableCell* kept = top ? top->NormalizedStartCell() : nullptr;
-  for (int32_t i = 0; i < selected_cells.RowsCount(); ++i) {
-    const SelectedCellsIntervalInRow& interval = selected_cells.GetItem(i);
-    const TableRow& row = *interval.Row();
-    const int32_t last = std::min(interval.NormalizedEndCellIndex(), row.CellCount() - 1);
-    for (int32_t c = std::max(interval.NormalizedStartCellIndex(), 0); c <= last; ++c) {
-      const TableCell& cell = *row.GetCell(c);
-      if (&cell != kept && HasNestedTables(piece_table, cell))
-        ThrowNotImplementedException(u"MergeTableCells with nested tables");
-    }
-  }
   AsOneStep(piece_table, [&] {
     MergeSelectedRowsHorizontally(piece_table, selected_cells);
     const SelectedCellsIntervalInRow* first = selected_cells.NormalizedFirst();

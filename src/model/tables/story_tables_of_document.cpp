@@ -20,12 +20,13 @@ StoryTables* FindStoryTables(const PieceTable& piece_table) {
 }
 
 StoryTables& GetStoryTables(PieceTable& piece_table) {
-  if (!piece_table.StoryTables()) {
-    // The document's table styles are made before its first table, outside any edit the table
-    // comes with (making the built-in styles is no step a user should undo).
-    TableStylesOf(*piece_table.DocumentModel());
+  // The document's table styles are made before a table comes, outside any edit the table comes
+  // with (making the built-in styles is no step a user should undo), and on the thread that edits:
+  // a story keeps its tables' home when the document's styles are cleared for a new content, and
+  // the styles made on a first read would be made by the layout worker.
+  TableStylesOf(*piece_table.DocumentModel());
+  if (!piece_table.StoryTables())
     piece_table.SetStoryTables(std::make_unique<StoryTables>(piece_table));
-  }
   return *FindStoryTables(piece_table);
 }
 

@@ -1,6 +1,8 @@
 #include "model/tables/table_merge_commands.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "base/exception.h"
 #include "model/core/document_model_position.h"
@@ -156,10 +158,61 @@ bool PieceTableMergeTableCellsCommandBase::IsCellEmpty(const TableCell& cell) co
          ParagraphAt(cell.StartParagraphIndex()).Length() == 1;
 }
 
-void PieceTableMergeTableCellsCommandBase::CheckContentCanMove(const TableCell& other) const {
-  // Tables nested in a cell are not moved to another cell yet: refused before any change.
-  if (HasNestedTables(*PieceTable(), other))
-    ThrowNotImplementedException(u"MergeTableCells with nested tables");
+void PieceTableMergeTableCellsCommandBase::MoveContentWithNestedTables(TableCell& other) {
+  const int32_t level = cell_->Table()->NestedLevel();
+  const bool first_empty = IsCellEmpty(*cell_);
+  const TableCellParagraphRange range = GetCellRange(other);
+  const int32_t count = range.end_paragraph_index - range.start_paragraph_index + 1;
+  // The tables nested in the other cell, each after the one holding it.
+  std::vector<Table*> nested;
+  TablesOf(*PieceTable()).ForEach([&](Table& table) {
+    if (table.NestedLevel() <= level || table.Rows().Count() == 0) return;
+    const int32_t start = table.StartParagraphIndex();
+    if (start >= range.start_paragraph_index && start <= range.end_paragraph_index)
+      nested.push_back(&table);
+  });
+  std::stable_sort(nested.begin(), nested.end(), [](const Table* a, const Table* b) {
+    if (a->NestedLevel() != b->NestedLevel()) return a->NestedLevel() < b->NestedLevel();
+    return a->StartParagraphIndex() < b->StartParagraphIndex();
+  });
+  CopyRangeToModel(range);
+  const int32_t end = cell_->EndParagraphIndex();
+  const TableCellList deeper =
+      TableCellsManagerOf(*PieceTable()).GetCellsByParagraphIndex(end, level + 1);
+  InsertCopiedContent();
+  copy_document_model_.reset();
+  // A table nested at the end of this cell took the copies in: they follow it, in this cell.
+  for (auto it = deeper.rbegin(); it != deeper.rend(); ++it)
+    if ((*it)->EndParagraphIndex() != end) ChangeCellEndParagraphIndex(**it, end);
+  if (cell_->EndParagraphIndex() != end + count) ChangeCellEndParagraphIndex(*cell_, end + count);
+  // The nested tables again over the copies, the other cell's place taken by this one.
+  const int32_t offset = end + 1 - other.StartParagraphIndex();
+  std::unordered_map<const TableCell*, TableCell*> copies{{&other, cell_}};
+  for (const Table* source : nested) {
+    const auto parent = copies.find(source->ParentCell());
+    if (parent == copies.end()) ThrowInternalException();
+    Table& table = *CreateTableCore(parent->second);
+    table.TableProperties().CopyFrom(source->TableProperties());
+    table.SetStyleIndex(source->StyleIndex());
+    for (int32_t r = 0; r < source->Rows().Count(); ++r) {
+      const TableRow& source_row = *source->Rows().GetItem(r);
+      TableRow& row = *CreateTableRowCore(table, r);
+      row.Properties().CopyFrom(source_row.Properties());
+      row.TablePropertiesException().CopyFrom(source_row.TablePropertiesException());
+      for (int32_t i = 0; i < source_row.CellCount(); ++i) {
+        const TableCell& source_cell = *source_row.GetCell(i);
+        TableCell& cell = *CreateTableCellCore(row, i, source_cell.StartParagraphIndex() + offset,
+                                               source_cell.EndParagraphIndex() + offset);
+        cell.Properties().CopyFrom(source_cell.Properties());
+        cell.SetStyleIndex(source_cell.StyleIndex());
+        copies.emplace(&source_cell, &cell);
+      }
+    }
+  }
+  ClearCellContent(other);
+  if (first_empty)
+    PieceTable()->DeleteContent(ParagraphAt(cell_->StartParagraphIndex()).LogPosition(), 1,
+                                {.document_last_paragraph_selected = false});
 }
 
 void PieceTableMergeTableCellsCommandBase::CopyRangeToModel(const TableCellParagraphRange& range) {
@@ -198,7 +251,7 @@ void PieceTableMergeTableCellsCommandBase::RemoveEmptyParagraph(bool first_empty
 void PieceTableMergeTableCellsCommandBase::PerformChange() {
   TableCell* other = GetOtherCell();
   if (!other) return;
-  CheckContentCanMove(*other);
+  if (HasNestedTables(*PieceTable(), *other)) MoveContentWithNestedTables(*other);
   const TableCellParagraphRange range = GetCellRange(*other);
   const bool first_empty = IsCellEmpty(*cell_);
   const bool other_empty = IsCellEmpty(*other);
@@ -233,7 +286,7 @@ void PieceTableMergeTwoTableCellsHorizontallyCommand::UpdateMergedCells(TableCel
 void PieceTableMergeTwoTableCellsHorizontallyCommand::PerformChange() {
   TableCell* other = GetOtherCell();
   if (!other) return;
-  CheckContentCanMove(*other);
+  if (HasNestedTables(*PieceTable(), *other)) MoveContentWithNestedTables(*other);
   const bool first_empty = IsCellEmpty(*cell_);
   const bool other_empty = IsCellEmpty(*other);
   const int32_t end = other->EndParagraphIndex();

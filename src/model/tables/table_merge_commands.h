@@ -1,8 +1,7 @@
 // Merging neighbouring cells, splitting a cell into rows, splitting a table before a row and
 // joining tables. Content moves between cells by copying it out into an intermediate model,
 // deleting it from its cell and inserting the copy at the end of the receiving cell, so that it
-// keeps its formatting. A cell whose content cannot be copied (nested tables, runs that have no
-// copy yet) is refused before anything changes.
+// keeps its formatting; the tables nested in the moved content are built again over the copy.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -46,8 +45,10 @@ class PieceTableMergeTableCellsCommandBase : public PieceTableTableBaseCommand {
   virtual void DeleteOtherContent(TableCell& other, const TableCellParagraphRange& range);
   virtual void InsertCopiedContent();
   virtual void RemoveEmptyParagraph(bool first_empty, bool other_empty);
-  // Refuses, before anything changes, content this command cannot move.
-  void CheckContentCanMove(const TableCell& other) const;
+  // The other cell's content, the tables nested in it at every depth included, goes to the end
+  // of this cell, in its look and with its fields; the other cell keeps one empty paragraph. An
+  // empty receiving cell keeps no empty paragraph before what came in.
+  void MoveContentWithNestedTables(TableCell& other);
 
   TableCell* cell_;
   bool need_delete_next_table_cell_ = false;

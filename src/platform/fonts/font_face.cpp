@@ -5,6 +5,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 #include FT_ADVANCES_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <atomic>
@@ -40,6 +41,44 @@ void AppendBigEndian16(std::vector<uint8_t>& out, uint32_t v) {
 
 constexpr uint32_t kCollectionTag = 0x74746366;   // "ttcf"
 constexpr uint32_t kOpenTypeCffTag = 0x4F54544F;  // "OTTO"
+constexpr uint32_t kTrueTypeTag = 0x00010000;
+constexpr uint32_t kAppleTrueTypeTag = 0x74727565;  // "true"
+
+// FT_Outline_Decompose's callbacks, writing OutlineSteps; quadratic curves are raised to cubic.
+struct OutlineSink {
+  std::vector<OutlineStep> steps;
+  double x = 0, y = 0;
+
+  static OutlineSink& Of(void* user) { return *static_cast<OutlineSink*>(user); }
+  void Add(OutlineStep::Kind kind, std::array<double, 3> xs, std::array<double, 3> ys) {
+    steps.push_back({kind, xs, ys});
+    const size_t last = kind == OutlineStep::Kind::Cubic ? 2 : 0;
+    x = xs[last];
+    y = ys[last];
+  }
+  static int MoveTo(const FT_Vector* to, void* user) {
+    Of(user).Add(OutlineStep::Kind::Move, {double(to->x)}, {double(to->y)});
+    return 0;
+  }
+  static int LineTo(const FT_Vector* to, void* user) {
+    Of(user).Add(OutlineStep::Kind::Line, {double(to->x)}, {double(to->y)});
+    return 0;
+  }
+  static int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+    OutlineSink& sink = Of(user);
+    const double cx = double(control->x), cy = double(control->y);
+    const double ex = double(to->x), ey = double(to->y);
+    sink.Add(OutlineStep::Kind::Cubic,
+             {sink.x + 2.0 / 3.0 * (cx - sink.x), ex + 2.0 / 3.0 * (cx - ex), ex},
+             {sink.y + 2.0 / 3.0 * (cy - sink.y), ey + 2.0 / 3.0 * (cy - ey), ey});
+    return 0;
+  }
+  static int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+    Of(user).Add(OutlineStep::Kind::Cubic, {double(c1->x), double(c2->x), double(to->x)},
+                 {double(c1->y), double(c2->y), double(to->y)});
+    return 0;
+  }
+};
 
 }  // namespace
 
@@ -213,6 +252,36 @@ std::span<const uint8_t> FontFace::FontProgram() const {
 
 bool FontFace::HasPostScriptOutlines() const {
   return ReadBigEndian32(FontProgram(), 0) == kOpenTypeCffTag;
+}
+
+bool FontFace::HasSfntProgram() const {
+  const uint32_t tag = ReadBigEndian32(FontProgram(), 0);
+  return tag == kOpenTypeCffTag || tag == kTrueTypeTag || tag == kAppleTrueTypeTag;
+}
+
+bool FontFace::IsScalable() const { return FT_IS_SCALABLE(impl_->face); }
+
+std::string FontFace::PostScriptName() const {
+  std::lock_guard lock(impl_->mutex);
+  const char* name = FT_Get_Postscript_Name(impl_->face);
+  return name ? std::string(name) : std::string();
+}
+
+std::vector<OutlineStep> FontFace::GlyphOutline(uint32_t glyph) const {
+  std::lock_guard lock(impl_->mutex);
+  FT_Face face = impl_->face;
+  if (glyph >= static_cast<uint32_t>(face->num_glyphs)) return {};
+  if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0) return {};
+  if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return {};
+  const FT_Outline_Funcs funcs{&OutlineSink::MoveTo,
+                               &OutlineSink::LineTo,
+                               &OutlineSink::ConicTo,
+                               &OutlineSink::CubicTo,
+                               0,
+                               0};
+  OutlineSink sink;
+  if (FT_Outline_Decompose(&face->glyph->outline, &funcs, &sink) != 0) return {};
+  return std::move(sink.steps);
 }
 
 std::optional<std::vector<uint8_t>> FontFace::Table(std::string_view tag) const {

@@ -55,6 +55,16 @@ struct FaceStyle {
   bool italic = false;
 };
 
+// One drawing step of a glyph's outline in design units, y up: a move to a contour's first point,
+// a line, or a cubic curve through two control points (quadratic curves come raised to cubic).
+struct OutlineStep {
+  enum class Kind : uint8_t { Move, Line, Cubic };
+  Kind kind = Kind::Move;
+  // Move and Line: the point in x[0], y[0]. Cubic: the control points, then the end point.
+  std::array<double, 3> x{};
+  std::array<double, 3> y{};
+};
+
 struct InstalledFont {
   std::string path;  // UTF-8 file path
   int32_t face_index = 0;
@@ -89,6 +99,15 @@ class FontFace {
   std::span<const uint8_t> FontProgram() const;
   // True for an OpenType font with PostScript (CFF) outlines: its program starts with "OTTO".
   bool HasPostScriptOutlines() const;
+  // True when the program is an sfnt file (TrueType or OpenType outlines); false for a Type 1
+  // program and the other formats FreeType reads.
+  bool HasSfntProgram() const;
+  // True when the face has outlines (not a bitmap-only face).
+  bool IsScalable() const;
+  // The face's PostScript name; empty when it has none.
+  std::string PostScriptName() const;
+  // The glyph's outline in design units; empty for a glyph without contours or beyond the face.
+  std::vector<OutlineStep> GlyphOutline(uint32_t glyph) const;
   // One table of the face by its tag ("head", "cvt ", ...); nullopt when the face has none.
   [[nodiscard]] std::optional<std::vector<uint8_t>> Table(std::string_view tag) const;
 

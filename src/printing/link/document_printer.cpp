@@ -11,6 +11,7 @@
 #include "layout/floating/text_box_content_formatter.h"
 #include "layout/fonts/font_cache.h"
 #include "layout/formatter/document_formatter.h"
+#include "layout/formatter/paragraph_box_formatter.h"
 #include "layout/formatter/rows_controller.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
@@ -127,6 +128,9 @@ int32_t DocumentPrinter::PerformPrimaryFormatting(int32_t max_height) {
     formatter.SetParagraphIndex(rows.GetFloatingObjectsController().FrameParagraphIndex() - 1);
     formatter.ChangeState(DocumentFormatterStateType::BeginParagraphFormatting);
   }
+  // A text box's page fields show the page it stands on (a header's box, the page the header
+  // is laid out for).
+  formatter.ParagraphFormatter().SetPageNumberSource(GetPageNumberSource());
   // Each call lays out at most one row; a story that never finishes is a fault of the layout,
   // and the bound keeps a hostile document from hanging printing.
   const int64_t max_calls = int64_t{64} << 20;

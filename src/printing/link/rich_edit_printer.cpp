@@ -266,4 +266,8 @@ std::unique_ptr<PrintingDocumentExporter> RichEditPrinter::CreateDocumentExporte
 
 void DocumentModelPrintingControl::EnsureImagesLoadComplete() { PlaceArrivingPictures(model_); }
 
+bool DocumentModelPrintingControl::EnablePageBackgroundOnPrint() const {
+  return model_.Options().PrintingOptions().EnablePageBackgroundOnPrint();
+}
+
 }  // namespace qw

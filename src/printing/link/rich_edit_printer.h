@@ -163,6 +163,8 @@ class DocumentModelPrintingControl final : public IPrintingControl {
     return printer;
   }
   bool IsPageBasedView() const override { return true; }
+  // The document's "print page background" option.
+  bool EnablePageBackgroundOnPrint() const override;
 
  private:
   bool copy_;

@@ -223,6 +223,9 @@ void RichEditControlReportLink::RenderPage(painting::RenderCanvas& canvas, int32
   const BrickDrawContext context{canvas, RenderPasses{RenderPass::First, RenderPass::Second},
                                  units_per_inch_, std::max(1, units_per_inch_ / 96)};
   Finally restore([&] { canvas.SetWindowOrg(org); });
+  // The page colour, when the document asks for it on paper, lies under everything.
+  if (printer_page_.background.mode == PrinterPageBackground::Mode::Brush)
+    canvas.FillRect(page.BoundsRect(), printer_page_.background.color);
   page.DrawContent(context);
 }
 

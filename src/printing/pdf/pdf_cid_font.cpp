@@ -4,6 +4,7 @@
 
 #include "base/rounding.h"
 #include "base/utf.h"
+#include "platform/fonts/cff_program.h"
 #include "platform/fonts/device_context.h"
 #include "platform/fonts/font_face.h"
 #include "platform/fonts/font_subset.h"
@@ -74,11 +75,14 @@ class TrueTypeProgram final : public CIDFontProgram {
   std::shared_ptr<const FontFace> face_;
 };
 
-// A program read through the face: CFF outlines, or TrueType outlines our reader refused.
+// A program read through the face: CFF outlines, TrueType outlines our reader refused, or a
+// program that is no sfnt file (Type 1), whose outlines are written as a CFF program of our own.
 class FaceProgram final : public CIDFontProgram {
  public:
   explicit FaceProgram(std::shared_ptr<const FontFace> face)
-      : face_(std::move(face)), cff_(face_->HasPostScriptOutlines()) {}
+      : face_(std::move(face)),
+        converted_(!face_->HasSfntProgram() && face_->IsScalable()),
+        cff_(converted_ || face_->HasPostScriptOutlines()) {}
 
   uint16_t GetGlyphIndex(char32_t char_code) const override {
     if (char_code >= 0xD800 && char_code <= 0xDFFF) return 0;
@@ -106,6 +110,7 @@ class FaceProgram final : public CIDFontProgram {
     std::vector<uint32_t> glyphs;
     for (int32_t i = 0; i < cache.Count(); ++i)
       glyphs.push_back(cache.GetCacheItem(i).GlyphIndex());
+    if (converted_) return BuildCidCffProgram(*face_, glyphs);
     const auto program = face_->FontProgram();
     std::optional<std::vector<uint8_t>> subset = SubsetFontProgram(program, glyphs);
     // A program the subsetter cannot reduce is embedded whole rather than not at all.
@@ -119,6 +124,7 @@ class FaceProgram final : public CIDFontProgram {
 
  private:
   std::shared_ptr<const FontFace> face_;
+  bool converted_;
   bool cff_;
 };
 

@@ -4,8 +4,10 @@
 // A TrueType program that our reader takes is subset by it and written as CIDFontType2 with
 // FontFile2. Any other program the face gives is read through the face and subset by HarfBuzz:
 // CFF outlines become CIDFontType0 with the bare CFF table as FontFile3 /CIDFontType0C (which a
-// PDF 1.4 file may hold), TrueType outlines the reader refused stay CIDFontType2. Glyph indexes
-// are kept by every subset, so the CIDs written are the face's glyph indexes.
+// PDF 1.4 file may hold), TrueType outlines the reader refused stay CIDFontType2. A program that
+// is no sfnt file (Type 1, which no CIDFont may hold) has its outlines written as a CID-keyed CFF
+// program of our own, CIDFontType0 as well. Glyph indexes are kept by every subset, so the CIDs
+// written are the face's glyph indexes.
 //
 // One font adds five objects, in this order: the Type0 font, the descendant font, its
 // descriptor, the font program and the ToUnicode map. Everything that depends on the characters

@@ -304,12 +304,90 @@ void FontDescriptor::WriteParams(Writer& writer) {
 FontFile::FontFile(CustomFont& owner, std::shared_ptr<const FontFace> face)
     : FontInfo(owner), face_(std::move(face)) {}
 
+namespace {
+
+uint32_t ReadLittleEndian32(std::span<const uint8_t> bytes, size_t at) {
+  return uint32_t{bytes[at]} | (uint32_t{bytes[at + 1]} << 8) | (uint32_t{bytes[at + 2]} << 16) |
+         (uint32_t{bytes[at + 3]} << 24);
+}
+
+// PFB: segments of a 0x80 marker, a type (1 text, 2 binary, 3 end) and a little-endian length.
+std::optional<Type1Program> SplitPfb(std::span<const uint8_t> program) {
+  Type1Program out;
+  int part = 0;  // 0 clear text, 1 encrypted, 2 trailer
+  for (size_t at = 0; at + 2 <= program.size();) {
+    if (program[at] != 0x80) return std::nullopt;
+    const uint8_t type = program[at + 1];
+    if (type == 3) break;
+    if (at + 6 > program.size() || (type != 1 && type != 2)) return std::nullopt;
+    const size_t length = ReadLittleEndian32(program, at + 2);
+    at += 6;
+    if (length > program.size() - at) return std::nullopt;
+    if (type == 2 && part == 0) part = 1;
+    if (type == 1 && part == 1) part = 2;
+    if (type == 2 && part == 2) return std::nullopt;
+    out.data.insert(out.data.end(), program.begin() + static_cast<ptrdiff_t>(at),
+                    program.begin() + static_cast<ptrdiff_t>(at + length));
+    if (part == 0) out.clear_text_size += length;
+    if (part == 1) out.encrypted_size += length;
+    at += length;
+  }
+  if (out.clear_text_size == 0 || out.encrypted_size == 0) return std::nullopt;
+  return out;
+}
+
+// PFA: the clear text up to the line after "eexec", the encrypted part in hexadecimal, and the
+// trailer from the zeros before the last "cleartomark".
+std::optional<Type1Program> SplitPfa(std::span<const uint8_t> program) {
+  const std::string_view text(reinterpret_cast<const char*>(program.data()), program.size());
+  size_t clear = text.find("eexec");
+  if (clear == std::string_view::npos) return std::nullopt;
+  clear += 5;
+  while (clear < text.size() &&
+         (text[clear] == '\r' || text[clear] == '\n' || text[clear] == ' ' || text[clear] == '\t'))
+    ++clear;
+  size_t trailer = text.rfind("cleartomark");
+  if (trailer == std::string_view::npos || trailer < clear) return std::nullopt;
+  while (trailer > clear &&
+         (text[trailer - 1] == '0' || text[trailer - 1] == '\r' || text[trailer - 1] == '\n' ||
+          text[trailer - 1] == ' ' || text[trailer - 1] == '\t'))
+    --trailer;
+  if (trailer == clear) return std::nullopt;
+  Type1Program out;
+  out.data.assign(program.begin(), program.end());
+  out.clear_text_size = clear;
+  out.encrypted_size = trailer - clear;
+  return out;
+}
+
+bool IsType1Face(const FontFace* face) {
+  if (face == nullptr || face->HasSfntProgram()) return false;
+  const auto program = face->FontProgram();
+  return !program.empty() && (program[0] == 0x80 || program[0] == '%');
+}
+
+}  // namespace
+
+std::optional<Type1Program> SplitType1Program(std::span<const uint8_t> program) {
+  if (program.empty()) return std::nullopt;
+  if (program[0] == 0x80) return SplitPfb(program);
+  static constexpr std::string_view kPfaStarts[] = {"%!PS-AdobeFont", "%!FontType1"};
+  const std::string_view text(reinterpret_cast<const char*>(program.data()),
+                              std::min<size_t>(program.size(), 16));
+  for (std::string_view start : kPfaStarts) {
+    if (text.starts_with(start)) return SplitPfa(program);
+  }
+  return std::nullopt;
+}
+
 std::string TrueTypeFont::GetSubType() const {
   const FontFace* face = descriptor_->Face();
-  return face != nullptr && face->HasPostScriptOutlines() ? "/Type1" : "/TrueType";
+  return face != nullptr && (face->HasPostScriptOutlines() || IsType1Face(face)) ? "/Type1"
+                                                                                 : "/TrueType";
 }
 
 std::string pdf::FontFile::DescriptorKey() const {
+  if (IsType1Face(face_.get())) return "/FontFile";
   return face_ && face_->HasPostScriptOutlines() ? "/FontFile3" : "/FontFile2";
 }
 
@@ -328,15 +406,31 @@ std::vector<uint8_t> pdf::FontFile::LoadFontData() {
   if (face_->HasPostScriptOutlines()) {
     return FontProgramTable(program, "CFF ").value_or(std::vector<uint8_t>{});
   }
+  // A Type 1 program is embedded as one, its parts measured.
+  if (IsType1Face(face_.get())) {
+    std::optional<Type1Program> type1 = SplitType1Program(program);
+    if (!type1) return {};
+    clear_text_size_ = type1->clear_text_size;
+    encrypted_size_ = type1->encrypted_size;
+    return std::move(type1->data);
+  }
   return std::vector<uint8_t>(program.begin(), program.end());
 }
 
 void pdf::FontFile::WriteParams(Writer& writer) {
-  if (DescriptorKey() == "/FontFile3") {
+  const std::string key = DescriptorKey();
+  if (key == "/FontFile3") {
     writer.WriteString("/Subtype /Type1C");
     return;
   }
-  writer.WriteString("/Length1 " + std::to_string(FontData().size()));
+  const size_t size = FontData().size();
+  if (key == "/FontFile") {
+    writer.WriteString("/Length1 " + std::to_string(clear_text_size_));
+    writer.WriteString("/Length2 " + std::to_string(encrypted_size_));
+    writer.WriteString("/Length3 " + std::to_string(size - clear_text_size_ - encrypted_size_));
+    return;
+  }
+  writer.WriteString("/Length1 " + std::to_string(size));
 }
 
 void pdf::FontFile::WriteStreamContent(Writer& writer) { writer.WriteBytes(FontData()); }
@@ -384,7 +478,7 @@ void TrueTypeFontEncoding::WriteParams(Writer& writer) {
   writer.WriteString(symbol ? "/BaseEncoding/MacRomanEncoding" : "/BaseEncoding/WinAnsiEncoding");
   const int32_t code_page = Owner().CodePage();
   if (symbol || code_page == 0) return;
-  if (face_ != nullptr && face_->HasPostScriptOutlines()) {
+  if (face_ != nullptr && (face_->HasPostScriptOutlines() || IsType1Face(face_))) {
     WriteGlyphNames(writer);
     return;
   }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -127,7 +128,8 @@ class FontFile : public FontInfo {
   StreamType GetStreamType() const override { return StreamType::Text; }
   void WriteParams(Writer& writer) override;
   void WriteStreamContent(Writer& writer) override;
-  // "/FontFile2" for TrueType outlines, "/FontFile3" (/Type1C) for CFF outlines.
+  // "/FontFile2" for TrueType outlines, "/FontFile3" (/Type1C) for CFF outlines, "/FontFile"
+  // for a Type 1 program.
   virtual std::string DescriptorKey() const;
   bool FontDataValid() const { return loaded_; }
   const std::vector<uint8_t>& FontData();
@@ -139,8 +141,21 @@ class FontFile : public FontInfo {
  private:
   std::shared_ptr<const FontFace> face_;
   std::vector<uint8_t> data_;
+  // A Type 1 program's clear-text and encrypted parts; the rest of data_ is its trailer.
+  size_t clear_text_size_ = 0;
+  size_t encrypted_size_ = 0;
   bool loaded_ = false;
 };
+
+// A Type 1 program as FontFile holds it: the clear text, the encrypted part (binary from a PFB
+// file, hexadecimal from a PFA file) and the trailer of zeros and cleartomark, one after another.
+struct Type1Program {
+  std::vector<uint8_t> data;
+  size_t clear_text_size = 0;
+  size_t encrypted_size = 0;
+};
+// nullopt when the program is no Type 1 program (PFB segments or PFA text) or is cut short.
+[[nodiscard]] std::optional<Type1Program> SplitType1Program(std::span<const uint8_t> program);
 
 // WinAnsiEncoding plus what the font's code page changes; for a face with CFF outlines, the
 // face's own glyph name for every code it shows.

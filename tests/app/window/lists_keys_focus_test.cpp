@@ -171,6 +171,15 @@ const Scenario kFocusScenarios[] = {
        EXPECT_EQ(test.MainText(), u"Typed bold\n");
        EXPECT_EQ(BoldText(test.MainStory()), u"bold") << "the shortcut reached the page too";
      }},
+    {"CtrlBInsideAnOpenedParagraphMakesWhatIsTypedNextBold",
+     "docx/pandoc-golden-tables.docx",
+     {Keys("ctrl+Home"), Type("Hello "), Keys("ctrl+b"), Type("bold "), Keys("ctrl+b"),
+      Type("plain ")},
+     [](WindowTest& test) {
+       EXPECT_EQ(test.MainText().rfind(u"Hello bold plain A table", 0), 0U)
+           << Utf16ToUtf8(test.MainText());
+       EXPECT_EQ(BoldText(test.MainStory()), u"bold ");
+     }},
     {"KeysReachAnOpenedDocumentWithoutAClick",
      "docx/pandoc-golden-lists.docx",
      {Keys("ctrl+Home"), Type("Start ")},

@@ -89,9 +89,11 @@ class WindowWalk : public WindowTest {
   // One step: what it did, for the trace and a failure's message.
   std::string RandomStep(std::mt19937& random) {
     QWidget& page = *Window().EditingControl()->Widget();
+    // In the view, clear of the rulers along its top and left edges: a double click on a ruler
+    // opens the tabs dialog, which is no step of the walk.
     const auto anywhere = [&] {
-      return QPoint(std::uniform_int_distribution<int>(10, page.width() - 30)(random),
-                    std::uniform_int_distribution<int>(10, page.height() - 30)(random));
+      return QPoint(std::uniform_int_distribution<int>(40, page.width() - 30)(random),
+                    std::uniform_int_distribution<int>(40, page.height() - 30)(random));
     };
     const int kind = std::uniform_int_distribution<int>(0, 99)(random);
     if (kind < 30) {

@@ -65,13 +65,15 @@ class FakeControl : public IRichEditControl,
   }
   bool OpenExternalTarget(std::u16string_view target) override {
     edit_log_ += u"open: " + std::u16string(target) + u"\n";
-    return true;
+    return open_succeeds_;
   }
   void SetFileDialogs(IFileDialogs* value) { SetService(value); }
   // The dialogs the commands ask for (a RecordingDialogRequests), not owned; none by default.
   void SetDialogRequests(IDialogRequests* value) { dialog_requests_ = value; }
   const std::u16string& EditLog() const { return edit_log_; }
   void SetQuestionAnswer(bool value) { question_answer_ = value; }
+  // Whether opening an outside target succeeds; it does by default.
+  void SetOpenSucceeds(bool value) { open_succeeds_ = value; }
   void SetHyperlinkClickHandled(bool value) { hyperlink_click_handled_ = value; }
 
   // IInnerControl, and IRichEditViewHost with IFloatingObjectDropHost's view for the model
@@ -192,6 +194,7 @@ class FakeControl : public IRichEditControl,
   bool save_answer_ = true;
   bool overtype_ = false;
   bool question_answer_ = false;
+  bool open_succeeds_ = true;
   bool hyperlink_click_handled_ = false;
   std::u16string edit_log_;
   std::u16string load_error_;

@@ -80,6 +80,35 @@ TEST_F(HyperlinkCommandsTest, OpenFollowsAndMarksVisitedOnlyALinkWithATarget) {
   EXPECT_EQ(Log(), "click\nopen: https://example.org/a\nclick\n");
 }
 
+// A link is visited once its target opened: a question answered no or a target that would not
+// open leaves it as it was.
+TEST_F(HyperlinkCommandsTest, ALinkIsVisitedOnlyWhenItsTargetOpened) {
+  struct Case {
+    const char* name;
+    const char16_t* address;
+    bool answer, opens, visited;
+  } const cases[] = {
+      {"a web address that opens", u"https://example.org/a", false, true, true},
+      {"a web address that does not open", u"https://example.org/a", false, false, false},
+      {"a path answered yes", u"/srv/d.txt", true, true, true},
+      {"a path answered no", u"/srv/d.txt", false, true, false},
+      {"a relative path answered no", u"notes/b.txt", false, true, false},
+      {"a relative path that does not open", u"notes/b.txt", true, false, false},
+      {"a relative path that opens", u"notes/b.txt", true, true, true},
+  };
+  Model().Options().DocumentSaveOptions().SetCurrentFileName(u"/home/ann/letters/a.docx");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InfoOf(0).navigate_uri = c.address;
+    InfoOf(0).visited = false;
+    Control().SetQuestionAnswer(c.answer);
+    Control().SetOpenSucceeds(c.opens);
+    Select(2, 2);
+    OpenHyperlinkCommand(Control()).Execute();
+    EXPECT_EQ(InfoOf(0).visited, c.visited);
+  }
+}
+
 // A relative address opens the file next to the document, normalised and asked about first,
 // without the anchor; an absolute path or a web address goes out as it is, the anchor after "#";
 // a document without a file name leaves a relative address as it is.

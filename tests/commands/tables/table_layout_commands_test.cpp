@@ -229,18 +229,37 @@ TEST_F(TableLayoutCommandsTest, DragKeepsAnAutomaticTableWidthAndSumsAFixedOne) 
   }
 }
 
+// The rows' alignments as the table resolves them (the row's own, else its exception's, else the
+// table's) decide: rows that differ refuse the drag, rows that agree take it.
 TEST_F(TableLayoutCommandsTest, RowsWithDifferentAlignmentsRefuseTheDrag) {
-  Make(2, {2000, 2000});
-  TheTable().Rows().GetItem(1)->Properties().SetTableRowAlignment(
-      RichEditTableRowAlignment::Center);
-  fixture_->Model().History().Clear();
-  TableViewInfo& layout = LayoutTable();
-  std::unique_ptr<VirtualTableColumn> column = ColumnOf(layout, 0);
-  const std::string before = Widths();
-  ChangeTableVirtualColumnRightCommand command(fixture_->Control(), *column,
-                                               layout.GetColumn().Bounds().left + 100);
-  command.Execute();
-  EXPECT_EQ(Widths(), before);
+  struct Case {
+    const char* name;
+    bool table_centred, exception_centred;
+    bool dragged;
+  } const cases[] = {
+      {"the second row centred by itself", false, false, false},
+      {"the table centred too", true, false, true},
+      {"the first row's exception centred too", false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Make(2, {2000, 2000});
+    TheTable().Rows().GetItem(1)->Properties().SetTableRowAlignment(
+        RichEditTableRowAlignment::Center);
+    if (c.table_centred)
+      TheTable().TableProperties().SetTableAlignment(RichEditTableRowAlignment::Center);
+    if (c.exception_centred)
+      TheTable().FirstRow()->TablePropertiesException().SetTableAlignment(
+          RichEditTableRowAlignment::Center);
+    fixture_->Model().History().Clear();
+    TableViewInfo& layout = LayoutTable();
+    std::unique_ptr<VirtualTableColumn> column = ColumnOf(layout, 0);
+    const std::string before = Widths();
+    ChangeTableVirtualColumnRightCommand command(fixture_->Control(), *column,
+                                                 layout.GetColumn().Bounds().left + 100);
+    command.Execute();
+    EXPECT_EQ(Widths() != before, c.dragged) << Widths();
+  }
 }
 
 TEST_F(TableLayoutCommandsTest, RowHeightDragStoresAMinimumHeight) {

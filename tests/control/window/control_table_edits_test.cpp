@@ -142,9 +142,18 @@ class ControlTableEditsTest : public ::testing::Test {
     Pump();
   }
 
-  // The view's pages as laid out now, read as a paint reads them.
+  // The view's pages as laid out now, read as a paint reads them once each page has been shown:
+  // the worker finishes the pages a paint asks for (the boxes' places in their rows), so every
+  // page is asked for, as scrolling through the document would.
   std::vector<std::string> LaidOut() {
     BackgroundFormatter& formatter = *View().Formatter();
+    formatter.SuspendWorkThread();
+    const DocumentModelPosition from = DocumentModelPosition::FromLogPosition(&Story(), 0);
+    const DocumentModelPosition to =
+        DocumentModelPosition::FromParagraphEnd(&Story(), Story().Paragraphs().Count() - 1);
+    formatter.UpdateSecondaryPositions(from, to);
+    formatter.NotifyDocumentChanged(from, to, DocumentLayoutResetType::SecondaryLayout);
+    formatter.ResumeWorkThread();
     formatter.BeginDocumentRendering(nullptr);
     std::vector<std::string> lines;
     try {
@@ -407,8 +416,8 @@ TEST_F(ControlTableEditsTest, PageUpAfterShiftTabInAProtectedFormReadsAnUpToDate
   }
 }
 
-// Shift+Tab over a selection of a long document from its first numbered paragraph over four
-// pages, after Ctrl+B: one undo step, laid out as anew.
+// Shift+Tab over a selection of a long document from its first numbered paragraph over sixteen
+// pages with tables, after Ctrl+B: one undo step, laid out as anew.
 TEST_F(ControlTableEditsTest, ShiftTabOverASelectionOfALongDocumentLaysOutAsAFreshLayout) {
   ASSERT_NO_FATAL_FAILURE(Open("poi-bug59058.docx"));
   int32_t list = -1;
@@ -417,7 +426,7 @@ TEST_F(ControlTableEditsTest, ShiftTabOverASelectionOfALongDocumentLaysOutAsAFre
   ASSERT_GE(list, 0);
   PlaceCaret(Story().Paragraphs()[list]->LogPosition());
   ASSERT_NO_FATAL_FAILURE(Do("Shift+Page Down, Ctrl+B", [&] {
-    Key(Qt::Key_PageDown, Qt::ShiftModifier, 4);
+    Key(Qt::Key_PageDown, Qt::ShiftModifier, 16);
     Key(Qt::Key_B, Qt::ControlModifier);
   }));
   const int32_t history = Model().History().CurrentIndex();
@@ -439,11 +448,18 @@ TEST_F(ControlTableEditsTest, KeysAndGesturesOverTablesLayOutAsAFreshLayout) {
     ASSERT_NO_FATAL_FAILURE(Walk(seed, walk.steps, walk.trace != 0));
 }
 
-// Seeds past the default range that once found faults, replayed on every run: 3 took a table's
-// last rows with Backspace where the next table began; 31 typed over a selection that emptied a
-// table which the deletion had taken out of the story's tables already.
+// Seeds past the default range that once found faults, replayed on every run with the steps they
+// needed: 3 took a table's last rows with Backspace where the next table began; 31 typed over a
+// selection that emptied a table which the deletion had taken out of the story's tables already;
+// 173 typed over cells whose emptied text left the spelling state's unchecked stretches touching,
+// and undoing it raised an internal error: a stretch split or merged after the deletion had lost
+// what its end recorded of it, and the undo moved that end over the next stretch.
 TEST_F(ControlTableEditsTest, WalkSeedsThatFoundFaultsPass) {
-  for (const uint32_t seed : {3u, 31u}) ASSERT_NO_FATAL_FAILURE(Walk(seed, 24, false));
+  static constexpr struct {
+    uint32_t seed;
+    uint32_t steps;
+  } kWalks[] = {{3, 24}, {31, 24}, {173, 40}};
+  for (const auto& walk : kWalks) ASSERT_NO_FATAL_FAILURE(Walk(walk.seed, walk.steps, false));
 }
 
 void ControlTableEditsTest::Walk(uint32_t seed, uint32_t steps, bool trace) {

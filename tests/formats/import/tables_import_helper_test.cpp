@@ -86,6 +86,35 @@ TEST_F(TablesImportHelperTest, RowSpansMakeCoveredCellsInTheNextRow) {
   EXPECT_EQ(table->GetCell(1, 0)->VerticalMerging(), MergingState::Continue);
 }
 
+// A cell starts one past the cell before it (in the row, or the last of the row above for a row's
+// first cell) when that is earlier than the reader's paragraph; a cell before it without a range
+// yet gives no such bound, and the cell starts at the reader's paragraph.
+TEST_F(TablesImportHelperTest, ACellStartsAfterTheCellBeforeItWhenThatHasARange) {
+  struct Case {
+    const char* name;
+    bool new_row;          // the cell is the first of a new row
+    int32_t previous_end;  // -1: no range yet
+    int32_t expected;
+  } const cases[] = {
+      {"after the cell before it", false, 3, 4},
+      {"after the last cell of the row above", true, 3, 4},
+      {"the cell before it reaches the paragraph", false, 7, 7},
+      {"the cell before it without a range", false, -1, 7},
+      {"the row above ending in a cell without a range", true, -1, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestTablesImportHelper helper(model_->MainPieceTable());
+    helper.CreateTable(nullptr);
+    TableRow& row = *helper.CreateNewRow();
+    TableCell* previous = row.AddCell(std::make_unique<TableCell>(&row));
+    if (c.previous_end >= 0) helper.InitializeTableCell(previous, c.previous_end, c.previous_end);
+    TableRow& last = c.new_row ? *helper.CreateNewRow() : row;
+    last.AddCell(std::make_unique<TableCell>(&last));
+    EXPECT_EQ(helper.FindStartParagraphIndexForCell(7), c.expected);
+  }
+}
+
 TEST_F(TablesImportHelperTest, ColumnSpansAddZerosAndHostileSpansAreCapped) {
   helper_.CreateTable(nullptr);
   helper_.CreateNewRow();

@@ -39,6 +39,7 @@
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
+#include "platform/fonts/symbol_font_characters.h"
 #include "platform/metafile/metafile_rasterizer.h"
 #include "support/metafile_builder.h"
 #include "support/round_trip_support.h"
@@ -107,7 +108,8 @@ class HtmlExport : public ::testing::Test {
   }
 };
 
-// A story's text without field codes (the page writes results only).
+// A story's text without field codes (the page writes results only), a symbol font's codes as
+// the characters they show (as the page writes them).
 std::u16string StoryText(const PieceTable& story) {
   std::vector<bool> code(static_cast<size_t>(story.Runs().Count()), false);
   for (int32_t f = 0; f < story.Fields().Count(); ++f) {
@@ -117,7 +119,10 @@ std::u16string StoryText(const PieceTable& story) {
   }
   std::u16string text;
   for (int32_t r = 0; r < story.Runs().Count(); ++r)
-    if (!code[static_cast<size_t>(r)]) text += story.Run(r)->GetPlainText(story.TextBuffer());
+    if (!code[static_cast<size_t>(r)])
+      text +=
+          SymbolFontText(SymbolFontEncodingOf(story.Run(r)->MergedCharacterFormatting().font_name),
+                         story.Run(r)->GetPlainText(story.TextBuffer()));
   return text;
 }
 
@@ -518,7 +523,7 @@ TEST_F(HtmlExport, NumberedParagraphsAsNestedLists) {
   }
 }
 
-TEST_F(HtmlExport, ListStartingDeepOpensEveryLevel) {
+TEST_F(HtmlExport, ListStartingDeepOpensEveryLevelInAnItemWithoutMarker) {
   auto model = ReadBack("<ol><li>a<li>b</ol>");
   PieceTable& story = *model->MainPieceTable();
   Paragraph& paragraph = *story.Paragraphs()[0];
@@ -526,15 +531,181 @@ TEST_F(HtmlExport, ListStartingDeepOpensEveryLevel) {
   story.Numbering().RemoveNumberingFromParagraph(paragraph);
   story.Numbering().AddNumberingListToParagraph(paragraph, list, 2);
   const std::string html = Compact(Inline(*model));
-  ExpectContains(
-      html, {"<ol style=\"margin-bottom:0;margin-top:0;\"><ol style=", "</li></ol></ol></ol>"});
-  // The next item, back at level 0, is in a list again.
+  ExpectContains(html, {"<ol style=\"margin-bottom:0;margin-top:0;\"><li "
+                        "style=\"list-style-type:none;\"><ol style=",
+                        "</li></ol></li></ol></li><li"});
+  // The next item, back at level 0, joins the outer list.
   auto back = ReadBack(html);
   const PieceTable& read = *back->MainPieceTable();
   ASSERT_EQ(read.Paragraphs().Count(), 2);
   EXPECT_TRUE(read.Paragraphs()[0]->IsInList());
   EXPECT_TRUE(read.Paragraphs()[1]->IsInList());
   EXPECT_EQ(read.Paragraphs()[1]->GetListLevelIndex(), 0);
+}
+
+size_t CountOf(const std::string& html, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = html.find(what); at != std::string::npos; at = html.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Lists as a browser and a validator want them: a list that nests goes inside an item (one
+// without a marker when the list starts deep), a paragraph without a number of its own stays
+// in the item it continues, and nothing but items stands in an ol or ul. Read back, the
+// paragraphs keep their numbers and their lists.
+TEST_F(HtmlExport, ListsNestInsideItemsAndContinuedParagraphsStayInTheirItem) {
+  const std::string lists =
+      "{\\*\\listtable{\\list\\listtemplateid1"
+      "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}"
+      "\\li720\\fi-360}{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01.;}"
+      "{\\levelnumbers\\'01;}\\li1440\\fi-360}{\\listlevel\\levelnfc2\\levelstartat1"
+      "{\\leveltext\\'02\\'02.;}{\\levelnumbers\\'01;}\\li2160\\fi-360}\\listid1}"
+      "{\\list\\listtemplateid2{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+      "{\\levelnumbers\\'01;}\\li720\\fi-360}{\\listlevel\\levelnfc0\\levelstartat1"
+      "{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}\\li1440\\fi-360}\\listid2}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}}";
+  const std::string item = "\\pard\\ls1\\li720\\fi-360 ";
+  struct Case {
+    std::string body;
+    std::vector<std::string> parts;
+    size_t lists;  // ol and ul elements
+  };
+  const std::vector<Case> cases = {
+      {item + "one\\par\\pard\\li720 more of one\\par" + item + "two\\par\\pard after\\par",
+       {">one</span><p", ">more of one</span></p></li><li", ">two</span></li></ol><p"},
+       1},
+      {"\\pard\\ls1\\ilvl2\\li2160\\fi-360 deep\\par" + item + "top\\par",
+       {"<li style=\"list-style-type:none;\"><ol", ">deep</span></li></ol></li></ol></li><li"},
+       3},
+      {item + "one\\par\\pard\\ls2\\ilvl1\\li1440\\fi-360 inner\\par" + item + "two\\par",
+       {">one</span><ol", ">inner</span></li></ol></li><li", ">two</span></li></ol>"},
+       2},
+      {item + "one\\par\\trowd\\cellx2000\\pard\\intbl x\\cell\\row\\pard after\\par",
+       {">one</span></li></ol><table", "</table><p"},
+       1},
+      {item + "one\\par\\trowd\\cellx2000\\pard\\intbl\\li720 x\\cell\\row" + item + "two\\par",
+       {"</table></li><li"},
+       1},
+  };
+  for (const Case& c : cases) {
+    auto model = Rtf(lists + c.body);
+    const std::string html = Compact(Inline(*model));
+    ExpectContains(html, c.parts);
+    EXPECT_EQ(CountOf(html, "<ol") + CountOf(html, "<ul"), c.lists) << html;
+    if (fs::exists("/usr/bin/tidy")) {
+      const fs::path path =
+          fs::temp_directory_path() / ("qw_html_lists_" + std::to_string(getpid()) + ".html");
+      std::ofstream(path, std::ios::binary) << html;
+      const testing::ToolResult tidy = testing::RunTool({"tidy", "-q", "-e", path.string()});
+      fs::remove(path);
+      for (const char* list_error : {"<li>", "<ol>", "<ul>"})
+        EXPECT_EQ(tidy.output.find(list_error), std::string::npos) << tidy.output << html;
+    }
+    auto back = ReadBack(html);
+    const PieceTable& one = *model->MainPieceTable();
+    const PieceTable& two = *back->MainPieceTable();
+    ASSERT_EQ(one.Paragraphs().Count(), two.Paragraphs().Count()) << html;
+    for (int32_t i = 0; i < one.Paragraphs().Count(); ++i) {
+      const Paragraph& a = *one.Paragraphs()[i];
+      const Paragraph& b = *two.Paragraphs()[i];
+      EXPECT_EQ(a.IsInList(), b.IsInList()) << html << " " << i;
+      if (a.IsInList() && b.IsInList()) {
+        EXPECT_EQ(Utf16ToUtf8(a.GetNumberingListText()), Utf16ToUtf8(b.GetNumberingListText()))
+            << html << " " << i;
+      }
+    }
+  }
+}
+
+// What a browser needs to show the text as the document does: a symbol font's codes as the
+// characters they stand for, a right-to-left paragraph's direction (read back as well), and
+// no element without text (an empty sup the next write would drop).
+TEST_F(HtmlExport, SymbolCharactersDirectionsAndNoEmptyElements) {
+  struct Case {
+    std::string rtf;
+    std::vector<std::string> parts;
+    std::vector<std::string> lacks;
+  };
+  const std::vector<Case> cases = {
+      {"\\pard{\\f2 a\\u61623 ?\\'b7}\\par", {">&alpha;&bull;&bull;<"}, {"\xEF\x82\xB7"}},
+      {"\\pard{\\f3 \\u61672 ?}\\par", {">\xE2\x9E\x94<"}, {"\xEF\x83\xA8"}},
+      {"\\pard\\rtlpar abc\\par\\pard def\\par", {"dir=\"rtl\""}, {}},
+      {"\\pard P{\\super  }\\par", {">P</span><span", "<sup>"}, {"<sup></sup>"}},
+  };
+  for (const Case& c : cases) {
+    auto model = RtfText(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Calibri;}{\\f2\\fcharset2 Symbol;}"
+        "{\\f3 Wingdings;}}" +
+        c.rtf + "}");
+    const std::string html = Compact(Inline(*model));
+    ExpectContains(html, c.parts);
+    ExpectLacks(html, c.lacks);
+    auto back = ReadBack(html);
+    EXPECT_EQ(Compact(Inline(*back)), html);
+  }
+  auto back = ReadBack("<p dir=RTL>a</p><p dir=ltr>b</p><ol><li dir=rtl>c</ol>");
+  const PieceTable& story = *back->MainPieceTable();
+  ASSERT_EQ(story.Paragraphs().Count(), 3);
+  EXPECT_TRUE(story.Paragraphs()[0]->MergedParagraphFormatting().right_to_left);
+  EXPECT_FALSE(story.Paragraphs()[1]->MergedParagraphFormatting().right_to_left);
+  EXPECT_TRUE(story.Paragraphs()[2]->MergedParagraphFormatting().right_to_left);
+}
+
+// A number no list-style-type shows ("1.1", "a)", "1st") is the item's text for a browser,
+// and our reader makes the same number again from the pattern written beside it, without the
+// text; a number the list style shows keeps the style.
+TEST_F(HtmlExport, NumbersListStylesCannotShowAreWrittenAsTextAndReadBack) {
+  const auto list = [](const std::string& levels) {
+    return "{\\*\\listtable{\\list\\listtemplateid1" + levels +
+           "\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}";
+  };
+  const std::string outline = list(
+      "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'01\\'00;}{\\levelnumbers\\'01;}}"
+      "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'03\\'00.\\'01;}{\\levelnumbers"
+      "\\'01\\'03;}}");
+  const std::string items =
+      "\\pard\\ls1 one\\par\\pard\\ls1\\ilvl1 sub\\par"
+      "\\pard\\ls1\\ilvl1 sub\\par\\pard\\ls1 two\\par\\pard\\ls1\\ilvl1 sub\\par";
+  struct Case {
+    std::string rtf;
+    std::vector<std::u16string> labels;
+    std::vector<std::string> parts;
+  };
+  const std::vector<Case> cases = {
+      {outline + items, {u"1", u"1.1", u"1.2", u"2", u"2.1"}, {">1.1", ">2.1", ">2<"}},
+      {list("{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'00);}{\\levelnumbers"
+            "\\'01;}}") +
+           "\\pard\\ls1 a\\par\\pard\\ls1 b\\par",
+       {u"a)", u"b)"},
+       {">a)", ">b)"}},
+      {list("{\\listlevel\\levelnfc5\\levelstartat1{\\leveltext\\'01\\'00;}{\\levelnumbers"
+            "\\'01;}}") +
+           "\\pard\\ls1 a\\par\\pard\\ls1 b\\par",
+       {u"1st", u"2nd"},
+       {">1st", ">2nd"}},
+  };
+  for (const Case& c : cases) {
+    auto model = Rtf(c.rtf);
+    for (CssPropertiesExportType css :
+         {CssPropertiesExportType::Inline, CssPropertiesExportType::Style}) {
+      HtmlDocumentExporterOptions options;
+      options.SetCssPropertiesExportType(css);
+      const std::string html = Compact(SaveBytes(*model, options));
+      ExpectContains(html, c.parts);
+      ExpectContains(html, {"list-style-type:none"});
+      auto back = ReadBack(html);
+      const PieceTable& story = *back->MainPieceTable();
+      std::vector<std::u16string> labels;
+      for (int32_t i = 0; i < story.Paragraphs().Count(); ++i)
+        if (story.Paragraphs()[i]->IsInList())
+          labels.push_back(story.Paragraphs()[i]->GetNumberingListText());
+      EXPECT_EQ(labels, c.labels) << html;
+      EXPECT_EQ(MainText(*back), MainText(*model)) << html;
+    }
+  }
+  // Numbers a list style shows are left to it.
+  auto plain = ReadBack("<ol><li>a<ol type=a><li>b</ol></ol>");
+  ExpectLacks(Compact(Inline(*plain)), {"list-style-type:none", "--list-level"});
 }
 
 TEST_F(HtmlExport, NumberTextOnRequest) {
@@ -573,12 +744,6 @@ TEST_F(HtmlExport, ListsComeBackThroughHtml) {
       EXPECT_EQ(a.GetNumberingListText(), b.GetNumberingListText()) << input << " " << i;
     }
   }
-}
-
-size_t CountOf(const std::string& html, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = html.find(what); at != std::string::npos; at = html.find(what, at + 1)) ++n;
-  return n;
 }
 
 TEST_F(HtmlExport, TablesAsTableElements) {

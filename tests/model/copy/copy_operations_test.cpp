@@ -253,6 +253,26 @@ TEST(TableCopyHelper, ATableInTheDefaultStyleKeepsThatStyleByName) {
   }
 }
 
+// A cell in the source's default cell style, which a file may name as its own, keeps that style
+// by name and look; a default style of the model's own name is the target's default, which takes
+// the source's look.
+TEST(TableCopyHelper, ACellInTheDefaultCellStyleKeepsThatStyleByName) {
+  for (const std::u16string name :
+       {u"Cell", TableCellStyleCollection::kDefaultTableCellStyleName}) {
+    SCOPED_TRACE(name.size());
+    auto source = TableSource();
+    TableCellStyle& style = *TableCellStylesOf(*source).GetItem(0);
+    style.SetStyleNameCore(name);
+    style.TableCellProperties().CellMargins().Left().SetValue(200);
+    ASSERT_EQ(TablesOf(Main(*source)).First()->FirstRow()->FirstCell()->StyleIndex(), 0);
+    auto copy = CopyToNewModel(*source, 0, 9);
+    const TableCell& copied = *TablesOf(Main(*copy)).First()->FirstRow()->FirstCell();
+    TableCellStyle& copied_style = *TableCellStylesOf(*copy).GetItem(copied.StyleIndex());
+    EXPECT_EQ(copied_style.StyleName(), name);
+    EXPECT_EQ(copied_style.TableCellProperties().CellMargins().Left().Value(), 200);
+  }
+}
+
 // --- Fields ----------------------------------------------------------------------------------
 
 // "ab{CODE}RES›CD¶": a field showing its result "RES", its code "CODE".

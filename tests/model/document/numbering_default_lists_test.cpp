@@ -65,6 +65,20 @@ TEST_F(DefaultListsTest, BulletAndOutlineLevels) {
   EXPECT_EQ(Abstract(2).Level(8).FirstLineIndent(), 1440);
 }
 
+// Each level of the simple list shows its own number followed by a dot, level 8 too ("1."); a
+// level made new, before any set-up, shows the first level's number with a dot.
+TEST_F(DefaultListsTest, EverySimpleLevelShowsItsOwnNumberAndADot) {
+  Insert(720);
+  for (int32_t i = 0; i < kListLevelCount; ++i) {
+    SCOPED_TRACE(i);
+    const ListLevelProperties& level = Abstract(0).Level(i).ListLevelProperties();
+    EXPECT_EQ(level.DisplayFormatString(),
+              u"%" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u":s.");
+    EXPECT_EQ(level.Format(), NumberingFormat::Decimal);
+  }
+  EXPECT_EQ(ListLevel(*model_).ListLevelProperties().DisplayFormatString(), u"%0:s.");
+}
+
 TEST_F(DefaultListsTest, TemplateCodesAreAllNew) {
   // A code already in the document's records must not be drawn again.
   AddList();

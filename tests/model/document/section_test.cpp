@@ -420,6 +420,25 @@ TEST_F(SectionTest, SectionPropertiesWriteBackThroughTheSetters) {
   EXPECT_EQ(section.Page().Width(), 12240);
 }
 
+// A copy of section properties whose columns were changed (a ruler's copy while a column is
+// dragged) carries those columns, not the section's, and the section's record stays as it was.
+TEST_F(SectionTest, ACopyOfSectionPropertiesCarriesItsOwnColumns) {
+  Section& section = S(0);
+  std::vector<std::unique_ptr<ColumnInfo>> columns;
+  columns.push_back(std::make_unique<ColumnInfo>(ColumnInfo{3000, 720}));
+  columns.push_back(std::make_unique<ColumnInfo>(ColumnInfo{4000, 0}));
+  section.Columns().SetColumns(std::move(columns));
+  section.Columns().SetColumnCount(2);
+  SectionProperties dragged(section);
+  dragged.SetColumnInfo(0, ColumnInfo{3500, 220});
+  const SectionProperties copy(dragged);
+  ASSERT_EQ(copy.ColumnInfoCollection().size(), 2u);
+  EXPECT_EQ(*copy.ColumnInfoCollection()[0], (ColumnInfo{3500, 220}));
+  EXPECT_EQ(*copy.ColumnInfoCollection()[1], (ColumnInfo{4000, 0}));
+  EXPECT_EQ(copy.ColumnCount(), 2);
+  EXPECT_EQ(*section.Columns().GetColumns()[0], (ColumnInfo{3000, 720}));
+}
+
 TEST_F(SectionTest, ClearingTheDocumentDropsHeadersAndFooters) {
   S(0).Headers().Add(T::Odd);
   S(0).Footers().Add(T::Odd);

@@ -2,6 +2,7 @@
 // and the word being typed waits until the caret leaves it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -174,6 +175,60 @@ TEST_F(SpellCheckStateTest, TextTypedIntoHiddenTextIsNotQueued) {
   story_.InsertText(7, u"x");
   EXPECT_EQ(Manager().UncheckedIntervals().Count(), 0);
   EXPECT_EQ(Manager().ModifiedWordStart(), -1);
+}
+
+// Two touching unchecked stretches that a deletion at their shared place reaches both record it,
+// so that its undo keeps them touching. A stretch split or merged after the deletion goes on with
+// the end that recorded it: with a fresh end the undo moved that end past the text it put back
+// and over the next stretch, and a stretch queued there afterwards raised an internal error.
+TEST(UncheckedIntervalCollection, AnUndoKeepsTouchingStretchesApartAfterASplitOrAMerge) {
+  using Collection = UncheckedIntervalCollection;
+  struct Case {
+    const char* what;
+    // Taken out of "one two" before the stretches touch at 3 and the blank there is deleted.
+    std::pair<int32_t, int32_t> gap;
+    std::function<void(Collection&, PieceTable&)> reshape;
+    Ranges reshaped;
+    Ranges undone;
+  };
+  const auto at = [](PieceTable& story, int32_t log_position) {
+    return DocumentModelPosition::FromLogPosition(&story, log_position);
+  };
+  const Case cases[] = {
+      {"split",
+       {0, 0},
+       [&](Collection& unchecked, PieceTable& story) {
+         unchecked.ObtainIntervals(at(story, 1), at(story, 1));
+       },
+       {{0, 1}, {1, 3}, {3, 6}},
+       {{0, 1}, {1, 3}, {3, 7}}},
+      {"merged",
+       {1, 2},
+       [&](Collection& unchecked, PieceTable& story) {
+         unchecked.Add(std::make_unique<UncheckedInterval>(&story, at(story, 1), at(story, 2)));
+       },
+       {{0, 3}, {3, 6}},
+       {{0, 3}, {3, 7}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+    PieceTable& story = *model->MainPieceTable();
+    story.InsertText(0, u"one two");
+    model->History().Clear();
+    Collection unchecked(&story);
+    const StructureChangedSubscription subscription = story.AddStructureListener(unchecked);
+    unchecked.Add(std::make_unique<UncheckedInterval>(&story, at(story, 0), at(story, 7)));
+    if (c.gap.first < c.gap.second)
+      unchecked.ExtractRange(
+          unchecked.ObtainIntervals(at(story, c.gap.first), at(story, c.gap.second)));
+    unchecked.ObtainIntervals(at(story, 3), at(story, 3));
+    story.DeleteContent(3, 1);  // "onetwo"
+    c.reshape(unchecked, story);
+    ASSERT_EQ(RangesOf(unchecked), c.reshaped);
+    model->Undo();
+    EXPECT_EQ(RangesOf(unchecked), c.undone);
+  }
 }
 
 TEST(EmptySpellCheckerManager, EditsLeaveEverySetEmpty) {

@@ -248,6 +248,34 @@ TEST_F(FloatingObjectsTest, CopyingATextBoxGivesTheTargetAStoryOfItsOwn) {
 // Clearing, as every load into an open model begins, frees the text boxes of every story with the
 // stories, in the main story and in a header. A load that kept them grew the model by the boxes
 // of each file read before.
+// The document's stories are each story followed by the stories of the text boxes anchored in it,
+// once each; a box whose anchor went is listed only when unreferenced stories are asked for.
+// Fields, spelling and styles reach a text box's text through this list.
+TEST_F(FloatingObjectsTest, TheStoryListHoldsEachTextBoxAfterTheStoryOfItsAnchor) {
+  Section& section = *model_->Sections().GetItem(0);
+  section.Headers().Add(RichEditHeaderFooterType::Odd);
+  PieceTable& header =
+      DocumentModel::PieceTableOf(*section.Headers().GetObject(RichEditHeaderFooterType::Odd));
+  header.InsertText(0, u"head");
+  TextBoxContentType* first = AddTextBox(1, u"first");
+  TextBoxContentType* second = AddTextBox(3, u"second");
+  FloatingObjectAnchorRun* header_run = InsertFloatingObjectAnchor(header, 1);
+  TextBoxContentType* in_header = TextBoxContentType::Create(*model_);
+  header_run->SetContent(std::make_unique<TextBoxFloatingObjectContent>(*header_run, in_header));
+  const std::vector<CustomPieceTable*> all = {&Main(), &first->PieceTable(), &second->PieceTable(),
+                                              &header, &in_header->PieceTable()};
+  EXPECT_EQ(model_->GetPieceTables(false), all);
+  EXPECT_EQ(model_->GetPieceTables(true), all);
+
+  // The first box's anchor is deleted (the anchor run is the main story's second run).
+  Main().DeleteContent(1, 1);
+  ASSERT_FALSE(first->IsReferenced());
+  EXPECT_EQ(model_->GetPieceTables(false),
+            (std::vector<CustomPieceTable*>{&Main(), &second->PieceTable(), &header,
+                                            &in_header->PieceTable()}));
+  EXPECT_EQ(model_->GetPieceTables(true), all);
+}
+
 TEST_F(FloatingObjectsTest, ClearingTheDocumentFreesTheTextBoxesOfEveryStory) {
   Section& section = *model_->Sections().GetItem(0);
   section.Headers().Add(RichEditHeaderFooterType::Odd);

@@ -323,17 +323,6 @@ StepKind RandomEditingDriver::Impl::EditTableStructure() {
   expected_text_.reset();
   last_step_ = "table " + Number(table_index) + " row " + Number(row_index) + " cell " +
                Number(cell.IndexInRow()) + " structure way " + Number(way);
-  // Merging cells that hold nested tables is not built: refused with "not implemented", it must
-  // change nothing.
-  const auto merge = [this](const std::function<void()>& command) {
-    try {
-      command();
-    } catch (const NotImplemented& e) {
-      last_step_ += std::string(", refused: ") + e.what();
-      return StepKind::Unchanged;
-    }
-    return StepKind::Edit;
-  };
   switch (way) {
     case 0:
       PieceTableInsertTableRowBelowCommand(Story(), row, false).Execute();
@@ -349,11 +338,12 @@ StepKind RandomEditingDriver::Impl::EditTableStructure() {
       break;
     case 4:
       if (cell.IndexInRow() + 1 >= row.CellCount()) return StepKind::Unchanged;
-      return merge(
-          [&] { PieceTableMergeTableCellsHorizontallyCommand(Story(), cell, 2).Execute(); });
+      PieceTableMergeTableCellsHorizontallyCommand(Story(), cell, 2).Execute();
+      break;
     case 5:
       if (row_index + 1 >= table.Rows().Count()) return StepKind::Unchanged;
-      return merge([&] { PieceTableMergeTableCellsVerticallyCommand(Story(), cell, 2).Execute(); });
+      PieceTableMergeTableCellsVerticallyCommand(Story(), cell, 2).Execute();
+      break;
     default:
       PieceTableSplitTableCommand(Story(), table_index, row_index, false).Execute();
       break;

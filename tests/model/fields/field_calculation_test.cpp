@@ -574,6 +574,24 @@ TEST_F(FieldCalculationTest, AFieldWithDisableUpdateAndItsChildrenStayUntouched)
   EXPECT_EQ(updater.UpdateField(outer, MailMergeDataMode::None), not_updated);
 }
 
+// A link whose result is frozen is a link all the same: on load and on every update it gets its
+// target, and its result and code stay as they are.
+TEST_F(FieldCalculationTest, AHyperlinkWithDisableUpdateIsALinkWithItsResultKept) {
+  for (const UT type : {UT::Load, UT::Normal}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    Field& field = Append(u"HYPERLINK \"http://example.com\" \\l \"part\"", u"shown");
+    field.SetDisableUpdate(true);
+    FieldUpdater(Story()).UpdateFields(type);
+    const HyperlinkInfo* info = Story().HyperlinkInfos().TryGetHyperlinkInfo(field.Index());
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->navigate_uri, u"http://example.com");
+    EXPECT_EQ(info->anchor, u"part");
+    EXPECT_EQ(ResultText(field), u"shown");
+    EXPECT_TRUE(field.DisableUpdate());
+    Story().CheckInvariants();
+  }
+}
+
 TEST_F(FieldCalculationTest, PageReferencesShowTheBookmarksPageOnceFieldsArePrepared) {
   model_->Services()->AddService<IDocumentLayoutService>(std::make_shared<PageThree>());
   Story().InsertText(0, u"target ");

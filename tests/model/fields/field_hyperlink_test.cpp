@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/exception.h"
@@ -83,11 +84,22 @@ TEST(HyperlinkRoutines, PathsBecomeFileUris) {
 }
 
 TEST(HyperlinkRoutines, RelativePathsResolveAgainstTheDocumentAndNeverLoseTheDrive) {
-  const std::u16string base = u"C:\\a\\b\\f.doc";
-  EXPECT_EQ(ResolveRelativeHyperlinkPath(u"..\\..\\x.doc", base), u"C:\\x.doc");
-  EXPECT_EQ(ResolveRelativeHyperlinkPath(u".\\x.doc", base), u"C:\\a\\b\\x.doc");
-  EXPECT_EQ(ResolveRelativeHyperlinkPath(u"..\\..\\..\\..\\x.doc", base), u"C:\\x.doc");
-  EXPECT_EQ(ResolveRelativeHyperlinkPath(u"x.doc", u"  "), u"x.doc");
+  const std::u16string drive = u"C:\\a\\b\\f.doc";
+  const std::u16string home = u"/home/ann/docs/f.docx";
+  const std::tuple<const char16_t*, std::u16string, const char16_t*> cases[] = {
+      {u"..\\..\\x.doc", drive, u"C:\\x.doc"},
+      {u".\\x.doc", drive, u"C:\\a\\b\\x.doc"},
+      {u"..\\..\\..\\..\\x.doc", drive, u"C:\\x.doc"},
+      {u"x.doc", u"  ", u"x.doc"},
+      // A path of this system keeps its root and its separators.
+      {u"x.doc", home, u"/home/ann/docs/x.doc"},
+      {u"..\\plans/./c.odt", home, u"/home/ann/plans/c.odt"},
+      {u"../../../../x.doc", home, u"/x.doc"},
+      {u"../../..", home, u"/"},
+  };
+  for (const auto& [relative, base, expected] : cases)
+    EXPECT_EQ(ResolveRelativeHyperlinkPath(relative, base), expected)
+        << Utf16ToUtf8(relative) << " in " << Utf16ToUtf8(base);
   EXPECT_TRUE(IsRelativePath(u"..\\x.doc"));
   EXPECT_FALSE(IsRelativePath(u"C:\\x.doc"));
   EXPECT_EQ(ReplaceDoubleBackslashes(u"C:\\\\a\\\\b"), u"C:\\a\\b");

@@ -4,6 +4,8 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/copy/document_model_copy_command.h"
 #include "model/copy/insert_converted_content.h"
@@ -35,6 +37,7 @@ class Editor {
       : model_(model), choose_(choose), what_(what) {}
 
   void Run();
+  void RunMerge();
 
  private:
   PieceTable& Story() const { return *model_.MainPieceTable(); }
@@ -164,6 +167,26 @@ void Editor::Run() {
   }
 }
 
+void Editor::RunMerge() {
+  what_ = "nothing";
+  switch (Pick(10)) {
+    case 0:
+      InsertNestedTable();
+      return;
+    case 1:
+      Split();
+      return;
+    case 2:
+      InsertRow();
+      return;
+    case 3:
+      DeleteRange();
+      return;
+    default:
+      Merge();
+  }
+}
+
 void Editor::InsertRow() {
   const bool above = Pick(2) == 0;
   TableCell* cell = AnyCell(above ? "row above" : "row below");
@@ -226,12 +249,26 @@ void Editor::DeleteCells() {
 
 void Editor::Merge() {
   const int32_t how = Pick(3);
+  // Whether a cell the merge may move holds a table: named in `what`.
+  std::vector<const TableCell*> moved;
+  const auto name_nested = [&] {
+    if (std::any_of(moved.begin(), moved.end(),
+                    [&](const TableCell* cell) { return HasNestedTables(Story(), *cell); }))
+      what_ += " over nested tables";
+  };
   if (how == 2) {
     Table* table = AnyTable();
     if (!table) return;
     what_ = "merge cells at table " + N(table->Index());
     SelectedCellsCollection cells;
     AnySelection(*table, cells);
+    for (int32_t i = 0; i < cells.RowsCount(); ++i) {
+      const SelectedCellsIntervalInRow& interval = cells.GetItem(i);
+      for (int32_t c = interval.NormalizedStartCellIndex(); c <= interval.NormalizedEndCellIndex();
+           ++c)
+        if (c >= 0 && c < interval.Row()->CellCount()) moved.push_back(interval.Row()->GetCell(c));
+    }
+    name_nested();
     MergeCells(Story(), cells);
     return;
   }
@@ -239,6 +276,18 @@ void Editor::Merge() {
   if (!cell) return;
   const int32_t count = AnyCount(3);
   what_ += " by " + N(count);
+  const Table& table = *cell->Table();
+  for (int32_t k = 1; k < std::min(count, 70); ++k) {
+    if (how == 0) {
+      const TableRow& row = *cell->Row();
+      if (cell->IndexInRow() + k < row.CellCount())
+        moved.push_back(row.GetCell(cell->IndexInRow() + k));
+    } else if (cell->RowIndex() + k < table.Rows().Count()) {
+      const TableRow& row = *table.Rows().GetItem(cell->RowIndex() + k);
+      for (int32_t c = 0; c < row.CellCount(); ++c) moved.push_back(row.GetCell(c));
+    }
+  }
+  name_nested();
   if (how == 0)
     PieceTableMergeTableCellsHorizontallyCommand(Story(), *cell, count).Execute();
   else
@@ -428,6 +477,36 @@ void BuildTableDocument(DocumentModel& model, const Chooser& choose) {
 
 void ApplyRandomTableEdit(DocumentModel& model, const Chooser& choose, std::string& what) {
   Editor(model, choose, what).Run();
+}
+
+void AddNestedTables(DocumentModel& model, const Chooser& choose) {
+  PieceTable& story = *model.MainPieceTable();
+  auto pick = [&](int32_t count) {
+    return static_cast<int32_t>(choose(static_cast<uint32_t>(count)));
+  };
+  // Each cell of the tables as they are now, by its place; the nested ones go in from the
+  // story's end, so that the places before stay where they are.
+  std::vector<std::pair<int32_t, int32_t>> cells;  // start paragraph, nesting level
+  TablesOf(story).ForEach([&](Table& table) {
+    table.ForEachCell([&](TableCell& cell) {
+      cells.emplace_back(cell.StartParagraphIndex(), table.NestedLevel());
+    });
+  });
+  std::sort(cells.begin(), cells.end());
+  model.BeginUpdate();
+  for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
+    if (pick(2)) continue;
+    const int32_t position = story.Paragraphs().GetItem(it->first)->LogPosition();
+    InsertTable(story, position, 1 + pick(2), 1 + pick(2));
+    // One more level in the new table's first cell now and then.
+    if (pick(3) == 0) InsertTable(story, position, 1, 1 + pick(2));
+  }
+  model.EndUpdate();
+  model.History().Clear();
+}
+
+void ApplyRandomMergeEdit(DocumentModel& model, const Chooser& choose, std::string& what) {
+  Editor(model, choose, what).RunMerge();
 }
 
 }  // namespace qw::random_tables

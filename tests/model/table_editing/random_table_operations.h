@@ -33,5 +33,11 @@ void BuildTableDocument(DocumentModel& model, const Chooser& choose);
 // An edit with nothing to work on (no table) does nothing.
 void ApplyRandomTableEdit(DocumentModel& model, const Chooser& choose, std::string& what);
 
+// Nests a small table in about half the cells of the story's tables, and another in some of those.
+void AddNestedTables(DocumentModel& model, const Chooser& choose);
+// One edit among merges of every kind (most of them), nested tables put in, splits, rows put in
+// and ranges deleted: merges over nested tables at several depths, and what comes before them.
+void ApplyRandomMergeEdit(DocumentModel& model, const Chooser& choose, std::string& what);
+
 }  // namespace random_tables
 }  // namespace qw

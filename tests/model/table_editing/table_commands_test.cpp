@@ -759,5 +759,150 @@ TEST_F(TableCommandsTest, AFieldInAMergedCellStaysAField) {
   }
 }
 
+// Merged cells take the tables nested in them along, at every depth: each table is nested in the
+// merged cell, keeps its rows, spans, merges, widths and style, and stays out of the text that
+// follows it; one undo takes the merge back, a redo makes it again.
+TEST_F(TableCommandsTest, MergingCellsMovesTheirNestedTablesIntoTheMergedCell) {
+  // A table of rows x cells nested before the paragraph, its cells' paragraphs named in order.
+  const auto nest = [&](int32_t paragraph, int32_t rows, int32_t cells, std::u16string_view names) {
+    InsertTable(Story(), Story().Paragraphs().GetItem(paragraph)->LogPosition(), rows, cells);
+    for (int32_t i = 0; i < rows * cells; ++i)
+      Story().InsertText(Story().Paragraphs().GetItem(paragraph + i)->LogPosition(),
+                         std::u16string(1, names[static_cast<size_t>(i)]));
+  };
+  const auto across = [&](int32_t table, int32_t row, int32_t cell, int32_t count) {
+    return [=, this] {
+      PieceTableMergeTableCellsHorizontallyCommand(Story(), CellAt(table, row, cell), count)
+          .Execute();
+    };
+  };
+  const auto down = [&](int32_t table, int32_t row, int32_t cell, int32_t count) {
+    return [=, this] {
+      PieceTableMergeTableCellsVerticallyCommand(Story(), CellAt(table, row, cell), count)
+          .Execute();
+    };
+  };
+  struct Case {
+    const char* name;
+    const char16_t* text;
+    int32_t rows, cells;
+    std::function<void()> setup, merge;
+    const char* expected;  // the dump, then each nested table's place: table<parent row,cell
+  };
+  const Case cases[] = {
+      {"across, nested in the next cell", u"a|b|c|d|x", 2, 2, [&] { nest(1, 1, 2, u"pq"); },
+       across(0, 0, 0, 2), "T0: [a/p/q/b:2] [c|d]\nT1: [p|q]\na|p|q|b|c|d|x\n1<0 0,0"},
+      {"across into an empty cell", u"|b|c|d|x", 2, 2, [&] { nest(1, 1, 2, u"pq"); },
+       across(0, 0, 0, 2), "T0: [p/q/b:2] [c|d]\nT1: [p|q]\np|q|b|c|d|x\n1<0 0,0"},
+      // The next cell's own last paragraph stays after the table that came in.
+      {"across, the next cell only a nested table", u"a|b|c|d|x", 2, 2,
+       [&] { ConvertParagraphsToTable(Story(), 1, 1, 1); }, across(0, 0, 0, 2),
+       "T0: [a/b/:2] [c|d]\nT1: [b]\na|b||c|d|x\n1<0 0,0"},
+      {"across, the cell ending in a nested table", u"a|b|c|d|x", 2, 2,
+       [&] { ConvertParagraphsToTable(Story(), 0, 1, 1); }, across(0, 0, 0, 2),
+       "T0: [a/b:2] [c|d]\nT1: [a]\na|b|c|d|x\n1<0 0,0"},
+      {"across, both ending in nested tables", u"a|b|c|d|x", 2, 2,
+       [&] {
+         ConvertParagraphsToTable(Story(), 1, 1, 1);
+         ConvertParagraphsToTable(Story(), 0, 1, 1);
+       },
+       across(0, 0, 0, 2), "T0: [a/b/:2] [c|d]\nT1: [a]\nT2: [b]\na|b||c|d|x\n1<0 0,0 2<0 0,0"},
+      {"down, nested two deep", u"a|b|c|d|x", 2, 2,
+       [&] {
+         nest(2, 1, 2, u"pq");
+         nest(2, 1, 1, u"r");
+       },
+       down(0, 0, 0, 2),
+       "T0: [a/r/p/q/cR|b] [C|d]\nT1: [r/p|q]\nT2: [r]\na|r|p|q|c|b||d|x\n1<0 0,0 2<1 0,0"},
+      {"down over three rows, nested in two", u"a|b|c|x", 3, 1,
+       [&] {
+         nest(2, 1, 2, u"qr");
+         nest(1, 1, 1, u"p");
+       },
+       down(0, 0, 0, 3), "T0: [a/p/b/q/r/c]\nT1: [p]\nT2: [q|r]\na|p|b|q|r|c|x\n1<0 0,0 2<0 0,0"},
+      {"down into an empty cell", u"|b|c|d|x", 2, 2, [&] { nest(2, 2, 1, u"pq"); },
+       down(0, 0, 0, 2), "T0: [p/q/cR|b] [C|d]\nT1: [p] [q]\np|q|c|b||d|x\n1<0 0,0"},
+      {"down, the cell below only a nested table", u"a|b|c|d|x", 2, 2,
+       [&] { ConvertParagraphsToTable(Story(), 2, 1, 1); }, down(0, 0, 0, 2),
+       "T0: [a/cR|b] [C|d]\nT1: [c]\na|c|b||d|x\n1<0 0,0"},
+      {"inside a nested table, over the table nested in it", u"a|x", 1, 1,
+       [&] {
+         nest(0, 1, 2, u"pq");
+         nest(1, 1, 1, u"r");
+       },
+       across(1, 0, 0, 2), "T0: [p/r/q/a]\nT1: [p/r/q]\nT2: [r]\np|r|q|a|x\n1<0 0,0 2<1 0,0"},
+      {"a selection of four cells, three holding tables", u"a|b|c|d|x", 2, 2,
+       [&] {
+         nest(3, 1, 1, u"s");
+         nest(2, 1, 2, u"qr");
+         nest(1, 1, 1, u"p");
+       },
+       [&] {
+         SelectedCellsCollection cells;
+         cells.AddSelectedCells(At(0).Rows().GetItem(0), 0, 1);
+         cells.AddSelectedCells(At(0).Rows().GetItem(1), 0, 1);
+         MergeCells(Story(), cells);
+       },
+       "T0: [a/p/b/q/r/c/s/d]\nT1: [p]\nT2: [q|r]\nT3: [s]\na|p|b|q|r|c|s|d|x\n1<0 0,0 2<0 0,0 3<0 "
+       "0,0"},
+  };
+  const auto places = [&] {
+    std::string out;
+    Tables().ForEach([&](Table& table) {
+      const TableCell* parent = table.ParentCell();
+      if (!parent) return;
+      out += (out.empty() ? "" : " ") + std::to_string(table.Index()) + "<" +
+             std::to_string(parent->Table()->Index()) + " " + std::to_string(parent->RowIndex()) +
+             "," + std::to_string(parent->IndexInRow());
+      if (table.NestedLevel() != parent->Table()->NestedLevel() + 1) out += "!";
+    });
+    return out;
+  };
+  // Each nested table's look by its first cell's text: its style and that cell's width.
+  const auto looks = [&] {
+    std::vector<std::string> out;
+    Tables().ForEach([&](Table& table) {
+      if (table.NestedLevel() == 0) return;
+      const TableCell& first = *table.FirstRow()->FirstCell();
+      out.push_back(ParagraphText(first.StartParagraphIndex()) + " " +
+                    std::to_string(first.Properties().PreferredWidth().Value()) + " " +
+                    std::to_string(table.StyleIndex()));
+    });
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetText(c.text);
+    MakeTable(0, c.rows, c.cells);
+    c.setup();
+    model_->BeginUpdate();
+    // A look of their own that the moved tables keep.
+    Tables().ForEach([&](Table& table) {
+      if (table.NestedLevel() == 0) return;
+      table.SetStyleIndex(TableStylesOf(*model_).Count() - 1);
+      TableCell& first = *table.FirstRow()->FirstCell();
+      first.Properties().PreferredWidth().SetType(WidthUnitType::ModelUnits);
+      first.Properties().PreferredWidth().SetValue(700 + table.Index());
+    });
+    model_->EndUpdate();
+    model_->History().Clear();
+    ExpectValid();
+    const std::string before = Dump();
+    const std::vector<std::string> looks_before = looks();
+    c.merge();
+    ExpectValid();
+    const std::string after = Dump();
+    EXPECT_EQ(after + "\n" + places(), c.expected);
+    EXPECT_EQ(looks(), looks_before);
+    EXPECT_EQ(looks().size(), static_cast<size_t>(Tables().Count() - 1));
+    model_->Undo();
+    EXPECT_EQ(Dump(), before) << "after undo";
+    model_->Redo();
+    EXPECT_EQ(Dump(), after) << "after redo";
+    ExpectValid();
+  }
+}
+
 }  // namespace
 }  // namespace qw

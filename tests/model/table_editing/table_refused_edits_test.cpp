@@ -10,7 +10,6 @@
 #include "base/exception.h"
 #include "model/table_editing/table_command_operations.h"
 #include "model/tables/piece_table_tables.h"
-#include "model/tables/selected_table_cells.h"
 #include "model/tables/table_commands.h"
 #include "table_edit_fixture.h"
 
@@ -99,20 +98,6 @@ TEST_F(TableRefusedEditsTest, DeletingATableTheStoryNoLongerHoldsIsRefused) {
   Table& table = MakeTable(0, 1, 2);
   DeleteTableFromTableCollection(Story(), table);
   ExpectRefused([&] { DeleteTableCore(Story(), table); });
-}
-
-TEST_F(TableRefusedEditsTest, AMergeOverNestedTablesIsRefusedBeforeItStarts) {
-  SetText(u"a|b|c|d|x");
-  MakeTable(0, 2, 2);
-  // A table nested in the last cell: the first row's merge is done before the second's is
-  // refused.
-  InsertTable(Story(), Story().Paragraphs().GetItem(3)->LogPosition(), 1, 2);
-  model_->History().Clear();
-  ASSERT_EQ(Tables().Count(), 2);
-  SelectedCellsCollection cells;
-  cells.AddSelectedCells(At(0).Rows().GetItem(0), 0, 1);
-  cells.AddSelectedCells(At(0).Rows().GetItem(1), 0, 1);
-  ExpectRefused([&] { MergeCells(Story(), cells); });
 }
 
 TEST_F(TableRefusedEditsTest, SpansNearTheIntegerLimitNeitherOverflowNorSurviveTheRepair) {

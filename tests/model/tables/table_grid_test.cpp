@@ -6,6 +6,8 @@
 #include <map>
 
 #include "base/exception.h"
+#include "model/document/document_model.h"
+#include "model/tables/piece_table_tables.h"
 #include "model/tables/table_grid.h"
 #include "model/tables/table_grid_calculator.h"
 #include "model/tables/table_widths_calculator.h"
@@ -105,6 +107,46 @@ TEST_F(GridTest, AFixedTableSumsExactlyToItsWidth) {
   TableGridCalculator calculator(&widths, 100000, {});
   auto grid = calculator.CalculateTableGrid(*table, 10000);
   EXPECT_EQ(Total(*grid), Converter().ToLayoutUnits(7001));
+}
+
+// Widths at their edges, in a document's own table (cell margins of 108 model units a side, 45
+// layout units together): an empty cell measures nothing in layout, and in writing takes the
+// fallback of 120 model units (25 layout units) as its content, inside its margins; a fixed table
+// gets the rounding remainder where the grid hands it out: by the table width step from the last
+// column to the first (so the first one gets it), and by the fixed width step to the last column.
+TEST_F(GridTest, EmptyAndFixedColumnsAtTheirRoundingEdges) {
+  struct Case {
+    const char* name;
+    bool writer;
+    int32_t table_width;  // fixed layout when above 0, the cells 1000 each
+    std::vector<int32_t> expected;
+  } const cases[] = {
+      {"empty cells in layout", false, 0, {45, 45, 45}},
+      {"empty cells written", true, 0, {70, 70, 70}},
+      {"three 1000s in 3000", false, 3000, {209, 208, 208}},
+      {"three 1000s in 2900", false, 2900, {202, 202, 200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto document = DocumentModel::Create();
+    Table& table = *InsertTable(*document->MainPieceTable(), 0, 1, 3);
+    if (c.table_width > 0) {
+      table.TableProperties().SetTableLayout(RichEditTableLayoutType::Fixed);
+      SetPreferred(table.TableProperties().PreferredWidth(), WidthUnitType::ModelUnits,
+                   c.table_width);
+      table.ForEachCell([](TableCell& cell) {
+        SetPreferred(cell.Properties().PreferredWidth(), WidthUnitType::ModelUnits, 1000);
+      });
+    }
+    const DocumentModelUnitToLayoutUnitConverter& converter =
+        document->ToDocumentLayoutUnitConverter();
+    HandBoxes boxes;  // an empty paragraph: no content but its mark
+    TableWidthsCalculator layout(converter, 10000, &boxes);
+    RtfTableWidthsCalculator writer(converter);
+    TableGridCalculator calculator(
+        c.writer ? static_cast<TableWidthsCalculatorBase*>(&writer) : &layout, 100000, {});
+    EXPECT_EQ(Widths(*calculator.CalculateTableGrid(table, 10000)), c.expected);
+  }
 }
 
 TEST_F(GridTest, LayoutGridsAreCachedPerParametersAndWriterGridsNever) {

@@ -16,6 +16,7 @@
 #include "layout/boxes/row.h"
 #include "model/core/text_colors.h"
 #include "model/document/document_model.h"
+#include "model/document/document_options.h"
 #include "model/document/document_stories.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
@@ -29,6 +30,7 @@
 #include "printing/link/printing_document_exporter.h"
 #include "printing/link/rich_edit_printer.h"
 #include "printing/pdf/document.h"
+#include "printing/pdf/export/export_flow.h"
 #include "printing/pdf/pdf_test_support.h"
 #include "printing/pdf/pdf_true_type_font.h"
 #include "support/rtf_document.h"
@@ -379,6 +381,36 @@ TEST(PrintingDocumentExporter, ThePageColourFillsThePageWhenTheControlAsksForIt)
     link.BuildReport();
     EXPECT_EQ(link.PrinterPage().background.mode, PrinterPageBackground::Mode::Brush);
     EXPECT_EQ(link.PrinterPage().background.color, 0x332211u);
+  }
+}
+
+// With the document's "print page background" option on, the page colour fills the printed
+// page under the text, in the PDF as on paper; with it off the page stays white. The record was
+// made and nothing drew it.
+TEST(PrintingDocumentExporter, ThePageColourPrintsWhenTheDocumentsOptionIsOn) {
+  pdf::testing::TempDir dir;
+  for (const bool option : {true, false}) {
+    for (const bool copy : {false, true}) {
+      SCOPED_TRACE(std::string(option ? "on" : "off") + (copy ? ", copy" : ", the document"));
+      auto model = ReadRtf("{\\rtf1\\ansi one\\par}");
+      model->DocumentSettings().SetPageBackColor(0xFF3366CC);
+      model->Options().PrintingOptions().SetEnablePageBackgroundOnPrint(option);
+      DocumentModelPrintingControl control(*model, copy);
+      RichEditControlReportLink link(control);
+      const auto pdf = dir.File("colour.pdf");
+      pdf::ExportEnvironment env;
+      env.configure_file = [](pdf::File& f) { f.SetFontFactory(pdf::PDFFontFactory()); };
+      ASSERT_TRUE(pdf::ExportToPDF(link, pdf, false, nullptr, env));
+      // The page's top-left pixel, far from the text, at 10 pixels an inch.
+      const auto pixel =
+          pdf::testing::RunTool({"pdftoppm", "-r", "10", "-x", "0", "-y", "0", "-W", "1", "-H", "1",
+                                 pdf.string(), dir.File("corner").string()});
+      ASSERT_EQ(pixel.exit_code, 0) << pixel.output;
+      const std::string ppm = pdf::testing::ReadFileBytes(dir.File("corner-1.ppm"));
+      ASSERT_GE(ppm.size(), 3u);
+      const std::string rgb = ppm.substr(ppm.size() - 3);
+      EXPECT_EQ(rgb, option ? std::string("\x33\x66\xCC") : std::string("\xFF\xFF\xFF"));
+    }
   }
 }
 

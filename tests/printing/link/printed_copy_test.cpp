@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "layout/formatter/page_controllers.h"
 #include "printed_pages.h"
 #include "printing/link/document_printer.h"
+#include "printing/link/office_bricks.h"
+#include "printing/link/rich_edit_report_link.h"
 
 namespace qw {
 namespace {
@@ -31,6 +34,34 @@ TEST(PrintedCopy, FooterPageNumbersOfTheCopyAreTheirResults) {
   for (size_t i = 0; i < pages.size(); ++i)
     EXPECT_NE(pages[i].find("Page " + std::to_string(i + 1) + " of 3"), std::string::npos)
         << pages[i];
+}
+
+// Page fields in a text box of a footer count as the footer's own do, page by page: the box's
+// story was not among the document's stories, so its fields kept the values stored in the file.
+TEST(PrintedCopy, PageFieldsInFooterTextBoxesCountEachPage) {
+  pdf::testing::TempDir dir;
+  const auto file = dir.File("box-numbers.rtf");
+  const std::string footer =
+      R"({\footer \pard {\shp{\*\shpinst\shpleft0\shptop0\shpright6000\shpbottom600)"
+      R"(\shpbxcolumn\shpbypara\shpwr3{\sp{\sn shapeType}{\sv 202}}{\shptxt \pard Box page )"
+      R"({\field{\*\fldinst PAGE}{\fldrslt 7}} of {\field{\*\fldinst NUMPAGES}{\fldrslt 7}} )"
+      R"(in {\field{\*\fldinst SECTIONPAGES}{\fldrslt 7}}\par}}}\par})";
+  std::ofstream(file) << R"({\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}})" << footer
+                      << R"(\pard one\page two\page three\sect\sectd)" << footer
+                      << R"(\pard four\page five\par})";
+  const char* words[] = {"one", "two", "three", "four", "five"};
+  const int section_pages[] = {3, 3, 3, 2, 2};
+  for (bool copy : {false, true}) {
+    SCOPED_TRACE(copy ? "copy" : "document");
+    const std::vector<std::string> pages = PrintedPages(file, copy, dir);
+    ASSERT_EQ(pages.size(), 5u);
+    for (size_t i = 0; i < pages.size(); ++i) {
+      const std::string box =
+          "Box page " + std::to_string(i + 1) + " of 5 in " + std::to_string(section_pages[i]);
+      EXPECT_NE(pages[i].find(box), std::string::npos) << pages[i];
+      EXPECT_NE(pages[i].find(words[i]), std::string::npos) << pages[i];
+    }
+  }
 }
 
 // A story's last paragraph in the copy is the copy's own: it printed in the copy's default style,
@@ -89,6 +120,83 @@ TEST(PrintedCopy, CorpusFilesPrintAsTheDocumentItself) {
     for (size_t i = 0; i < std::min(own.size(), copied.size()); ++i)
       EXPECT_EQ(copied[i], own[i]) << "page " << i + 1;
   }
+}
+
+// The rows of a printed document, page by page: each page's size, then the top and bottom of
+// every row of text (its text bricks, at their depth in the page's cells), in order.
+std::vector<std::string> PrintedRows(DocumentModel& model, bool copy) {
+  DocumentModelPrintingControl control(model, copy);
+  RichEditControlReportLink link(control);
+  link.RebuildReport();
+  std::vector<std::string> pages;
+  for (const auto& page : link.RootCell().Items()) {
+    std::vector<std::tuple<int, int32_t, int32_t>> rows;
+    const auto walk = [&rows](const auto& self, const OfficeBrick& cell, int depth) -> void {
+      for (const auto& item : cell.Items()) {
+        if (dynamic_cast<const OfficeTextBrick*>(item.get()))
+          rows.emplace_back(depth, item->BoundsRect().top, item->BoundsRect().bottom);
+        if (const auto* inner = dynamic_cast<const OfficeBrick*>(item.get()))
+          self(self, *inner, depth + 1);
+      }
+    };
+    walk(walk, static_cast<const OfficeBrick&>(*page), 0);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    const auto& bounds = page->BoundsRect();
+    std::string text = std::to_string(bounds.Width()) + "x" + std::to_string(bounds.Height());
+    for (const auto& [depth, top, bottom] : rows) {
+      text +=
+          " " + std::to_string(depth) + ":" + std::to_string(top) + "-" + std::to_string(bottom);
+    }
+    pages.push_back(std::move(text));
+  }
+  return pages;
+}
+
+// Every `shards`-th file of a corpus folder from the `shard`-th prints its rows through the
+// export copy where the document itself prints them.
+void ExpectCopiedRowsAsTheDocuments(const char* folder, int shard = 0, int shards = 1) {
+  InitializeDocumentEngine();
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(QW_CORPUS_DIR) / folder))
+    files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  int compared = 0;
+  for (size_t i = static_cast<size_t>(shard); i < files.size(); i += static_cast<size_t>(shards)) {
+    SCOPED_TRACE(files[i].filename().string());
+    std::unique_ptr<DocumentModel> model, copied_model;
+    try {
+      model = testing::LoadedForPrinting(files[i]);
+      copied_model = testing::LoadedForPrinting(files[i]);
+    } catch (const Exception&) {
+      continue;  // a file the program refuses to open (strict DOCX) prints nothing either way
+    }
+    const std::vector<std::string> own = PrintedRows(*model, false);
+    const std::vector<std::string> copied = PrintedRows(*copied_model, true);
+    ASSERT_EQ(copied.size(), own.size());
+    for (size_t page = 0; page < own.size(); ++page)
+      EXPECT_EQ(copied[page], own[page]) << "page " << page + 1;
+    ++compared;
+  }
+  EXPECT_GT(compared, 0);
+}
+
+TEST(CopiedCorpusRtf, EveryRowPrintsWhereTheDocumentPrintsIt) {
+  ExpectCopiedRowsAsTheDocuments("rtf");
+}
+TEST(CopiedCorpusDocxFirstHalf, EveryRowPrintsWhereTheDocumentPrintsIt) {
+  ExpectCopiedRowsAsTheDocuments("docx", 0, 2);
+}
+TEST(CopiedCorpusDocxSecondHalf, EveryRowPrintsWhereTheDocumentPrintsIt) {
+  ExpectCopiedRowsAsTheDocuments("docx", 1, 2);
+}
+TEST(CopiedCorpusDoc, EveryRowPrintsWhereTheDocumentPrintsIt) {
+  ExpectCopiedRowsAsTheDocuments("doc");
+}
+TEST(CopiedCorpusTextAndHtml, EveryRowPrintsWhereTheDocumentPrintsIt) {
+  ExpectCopiedRowsAsTheDocuments("txt");
+  ExpectCopiedRowsAsTheDocuments("html");
 }
 
 }  // namespace

@@ -293,6 +293,109 @@ TEST(PDFFonts, OpenTypeFontsAreCidKeyedCffSubsets) {
   }
 }
 
+// Whatever kind of program fontconfig hands out for a family a document names (a Type 1 program
+// for "Arial Narrow", OpenType with CFF outlines, TrueType), its text prints and reads back as
+// written, from a program of the kind the file says it is: a subset in a CID font; the program
+// itself, or its bare CFF table, in a simple font.
+TEST(PDFFonts, EveryKindOfFaceFontconfigGivesPrintsItsText) {
+  ExpectUrwFonts();
+  if (HasFatalFailure()) return;
+  struct Case {
+    std::u16string family;
+    bool sfnt;
+    std::string cid_type, simple_type;
+  };
+  const Case cases[] = {
+      {u"Arial Narrow", false, "CID Type 0C", "Type 1"},
+      {u"Nimbus Roman", true, "CID Type 0C", "Type 1C"},
+      {u"Arial", true, "CID TrueType", "TrueType"},
+  };
+  constexpr std::u16string_view kBold = u"Bold (ends) here.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.family));
+    const auto face = ResolveFontFace({c.family, kDefaultCharset, {}});
+    const auto bold = ResolveFontFace({c.family, kDefaultCharset, {FontStyle::Bold}});
+    ASSERT_TRUE(face && bold);
+    ASSERT_EQ(face->HasSfntProgram(), c.sfnt) << "fontconfig gives another kind of program";
+    for (bool cid : {true, false}) {
+      SCOPED_TRACE(cid ? "CID font" : "simple font");
+      FontTestFile f(/*use_cid_fonts=*/cid, /*embed_fonts=*/true);
+      // A simple font's bytes are its code page's: the Czech text is the CID font's.
+      const std::u16string_view second = cid ? kCzech : kLatin;
+      f.Lines(f.Font(c.family), {kLatin, second});
+      f.Lines(f.Font(c.family, {FontStyle::Bold}), {kBold});
+      const auto path = f.Save();
+      ExpectValidPdf(path);
+      EXPECT_EQ(TextOf(path),
+                Utf8(kLatin) + "\n" + Utf8(second) + "\n\n\f" + Utf8(kBold) + "\n\n\f");
+      const auto rows = FontsOf(path);
+      ASSERT_EQ(rows.size(), 2u);
+      for (const FontRow& row : rows) {
+        EXPECT_EQ(row.type, cid ? c.cid_type : c.simple_type) << row.name;
+        EXPECT_EQ(row.emb, "yes") << row.name;
+        if (cid) {
+          EXPECT_EQ(row.sub, "yes") << row.name;
+          EXPECT_EQ(row.uni, "yes") << row.name;
+        }
+      }
+      // A few dozen glyphs: far less than the two programs.
+      if (cid) {
+        EXPECT_LT(std::filesystem::file_size(path),
+                  (face->FontProgram().size() + bold->FontProgram().size()) / 2);
+      }
+      ExpectReadersQuiet(path, f.dir);
+    }
+  }
+}
+
+// A Type 1 program's three parts, from a PFB file's segments or a PFA file's text; a program cut
+// short or of another kind has none.
+TEST(PDFFonts, Type1ProgramsSplitIntoClearTextEncryptedPartAndTrailer) {
+  auto segment = [](uint8_t type, std::string_view bytes) {
+    std::string out{'\x80', static_cast<char>(type)};
+    for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>(bytes.size() >> shift);
+    return out + std::string(bytes);
+  };
+  const std::string clear = "%!PS-AdobeFont-1.0: Test\ncurrentfile eexec\n";
+  const std::string encrypted = std::string("\x01\x02\xFF\x00\x80", 5);
+  const std::string trailer = std::string(64, '0') + "\ncleartomark\n";
+  const std::string pfb =
+      segment(1, clear) + segment(2, encrypted) + segment(1, trailer) + std::string{'\x80', '\x03'};
+  const std::string pfa = clear + "d9d66f633b\n" + trailer;
+  struct Case {
+    const char* name;
+    std::string program;
+    bool split;
+    size_t clear_text, encrypted;
+  };
+  const Case cases[] = {
+      {"pfb", pfb, true, clear.size(), encrypted.size()},
+      {"pfa", pfa, true, clear.size(), 10},
+      {"pfb without its trailer", pfb.substr(0, pfb.size() - trailer.size() - 8), true,
+       clear.size(), encrypted.size()},
+      {"pfb segment longer than the file", pfb.substr(0, clear.size() + 3), false, 0, 0},
+      {"pfb without its encrypted part", segment(1, clear), false, 0, 0},
+      {"pfa without eexec", "%!PS-AdobeFont-1.0: Test\n" + trailer, false, 0, 0},
+      {"sfnt", std::string("\x00\x01\x00\x00", 4), false, 0, 0},
+      {"empty", "", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto bytes =
+        std::span(reinterpret_cast<const uint8_t*>(c.program.data()), c.program.size());
+    const std::optional<Type1Program> parts = SplitType1Program(bytes);
+    ASSERT_EQ(parts.has_value(), c.split);
+    if (!parts) continue;
+    EXPECT_EQ(parts->clear_text_size, c.clear_text);
+    EXPECT_EQ(parts->encrypted_size, c.encrypted);
+    const std::string data(parts->data.begin(), parts->data.end());
+    EXPECT_EQ(data.substr(0, c.clear_text), clear);
+    if (std::string_view(c.name).starts_with("pfb")) {
+      EXPECT_EQ(data.substr(c.clear_text, c.encrypted), encrypted);
+    }
+  }
+}
+
 // Without CID fonts, a face with CFF outlines is a simple Type 1 font over its bare CFF program,
 // whose encoding names the face's own glyphs.
 TEST(PDFFonts, SimpleFontsWithCffOutlinesEmbedTheirCffProgram) {

@@ -1,6 +1,7 @@
 #include "formats/doc/import/bookmark_iterator.h"
 
 #include "base/byte_reader.h"
+#include "base/exception.h"
 #include "formats/doc/structures/bookmark_tables.h"
 #include "formats/doc/structures/file_information_block.h"
 #include "formats/doc/structures/range_permission_tables.h"
@@ -19,8 +20,15 @@ constexpr int32_t kPermissionIndexSize = 4;
 DocBookmarkIterator::DocBookmarkIterator(const FileInformationBlock& fib, ByteReader& table_stream,
                                          bool keep_bookmarks_for_removed_ranges)
     : keep_bookmarks_for_removed_ranges_(keep_bookmarks_for_removed_ranges) {
-  const DocStringTable names = DocStringTable::FromStream(
-      table_stream, fib.bookmark_names_table.offset, fib.bookmark_names_table.size);
+  // A damaged table of names gives no bookmarks: the text reads on without them.
+  const DocStringTable names = [&] {
+    try {
+      return DocStringTable::FromStream(table_stream, fib.bookmark_names_table.offset,
+                                        fib.bookmark_names_table.size);
+    } catch (const Exception&) {
+      return DocStringTable();
+    }
+  }();
   const DocBookmarkFirstTable starts =
       DocBookmarkFirstTable::FromStream(table_stream, fib.bookmark_start_info.offset,
                                         fib.bookmark_start_info.size, kBookmarkIndexSize);

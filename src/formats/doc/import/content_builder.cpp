@@ -8,6 +8,7 @@
 #include "base/messages.h"
 #include "formats/doc/structures/doc_errors.h"
 #include "formats/doc/structures/picture_descriptor.h"
+#include "formats/doc/structures/property_modifiers.h"
 #include "formats/import/group_coordinates.h"
 #include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
@@ -178,8 +179,91 @@ void DocContentBuilder::AddTextRunBorder(int64_t offset) {
   text_run_borders_.push_back({static_cast<int32_t>(offset), {TextRunStartReason::TextRunMark}});
 }
 
+std::optional<std::vector<DocContentBuilder::MarkEnd>> DocContentBuilder::FindMarks() const {
+  std::vector<MarkEnd> marks;
+  const std::span<const uint8_t> data = main_reader_.Data();
+  for (int32_t i = 0; i < piece_table_.PcdCount(); ++i) {
+    const bool wide = piece_table_.GetEncoding(i) == PieceEncoding::Utf16LittleEndian;
+    const int64_t width = wide ? 2 : 1;
+    const int64_t start = piece_table_.GetOffset(i);
+    const int64_t end = start + piece_table_.GetLength(i);
+    if (start < 0 || end < start || std::cmp_greater(end, data.size())) return std::nullopt;
+    for (int64_t at = start; at + width <= end; at += width) {
+      const auto k = static_cast<size_t>(at);
+      const char16_t c = wide ? static_cast<char16_t>(data[k] | data[k + 1] << 8) : data[k];
+      if (c == kParagraphMark || c == kCellMark || c == kSectionMark)
+        marks.push_back({i, at + width, c});
+    }
+  }
+  return marks;
+}
+
+void DocContentBuilder::AlignFormattingWithPieces() {
+  formatting_shifts_.clear();
+  const std::vector<int32_t> borders = fkp_helper_->GetParagraphBorders();
+  const int32_t piece_count = piece_table_.PcdCount();
+  if (borders.size() < 2 || piece_count == 0) return;
+  // Where each paragraph, section and cell mark of the text ends, piece by piece.
+  const std::optional<std::vector<MarkEnd>> found_marks = FindMarks();
+  if (!found_marks) return;
+  const std::vector<MarkEnd>& marks = *found_marks;
+  // The pages end one paragraph at each mark, in the order of the text: the k-th paragraph the
+  // pages hold ends at the k-th mark. Anything else is no shift this reader can tell.
+  if (marks.size() != borders.size() - 1) return;
+  std::vector<std::optional<int64_t>> shifts(static_cast<size_t>(piece_count));
+  for (size_t k = 0; k < marks.size(); ++k) {
+    std::optional<int64_t>& shift = shifts[static_cast<size_t>(marks[k].piece)];
+    const int64_t found = int64_t{borders[k + 1]} - marks[k].offset;
+    if (shift && *shift != found) return;
+    shift = found;
+  }
+  // A piece without a mark belongs to the paragraph that a later piece ends.
+  std::optional<int64_t> following;
+  for (auto piece = shifts.rbegin(); piece != shifts.rend(); ++piece) {
+    if (*piece)
+      following = *piece;
+    else
+      *piece = following;
+  }
+  std::optional<int64_t> preceding;
+  for (std::optional<int64_t>& shift : shifts) {
+    if (shift)
+      preceding = shift;
+    else
+      shift = preceding;
+  }
+  if (std::all_of(shifts.begin(), shifts.end(),
+                  [](const std::optional<int64_t>& shift) { return shift.value_or(0) == 0; }))
+    return;
+  formatting_shifts_.reserve(shifts.size());
+  for (const std::optional<int64_t>& shift : shifts)
+    formatting_shifts_.push_back(shift.value_or(0));
+}
+
+int32_t DocContentBuilder::FormattingOffset(int32_t piece_index, int32_t offset) const {
+  if (formatting_shifts_.empty()) return offset;
+  const int64_t shifted = int64_t{offset} + formatting_shifts_[static_cast<size_t>(piece_index)];
+  return static_cast<int32_t>(std::clamp<int64_t>(shifted, INT32_MIN, INT32_MAX));
+}
+
 void DocContentBuilder::CalculateTextRunBorders() {
   text_run_borders_ = fkp_helper_->GetTextRunBorders();
+  AlignFormattingWithPieces();
+  if (!formatting_shifts_.empty()) {
+    // The borders the pages give, moved to where the text of their piece lies.
+    std::vector<TextRunBorder> moved;
+    moved.reserve(text_run_borders_.size());
+    for (int32_t i = 0; i < piece_table_.PcdCount(); ++i) {
+      const int64_t shift = formatting_shifts_[static_cast<size_t>(i)];
+      const int64_t start = int64_t{piece_table_.GetOffset(i)} + shift;
+      const int64_t end = start + piece_table_.GetLength(i);
+      for (const TextRunBorder& border : text_run_borders_) {
+        if (border.offset >= start && border.offset <= end)
+          moved.push_back({static_cast<int32_t>(border.offset - shift), border.reason});
+      }
+    }
+    text_run_borders_ = std::move(moved);
+  }
   const std::vector<int32_t>& positions = piece_table_.CharacterPositions();
   for (int32_t i = 0; i < piece_table_.PcdCount(); ++i) {
     const int64_t start = piece_table_.GetOffset(i);
@@ -209,6 +293,40 @@ void DocContentBuilder::CalculateTextRunBorders() {
     }
   }
   text_run_borders_ = std::move(merged);
+  RecoverParagraphMarks();
+}
+
+void DocContentBuilder::RecoverParagraphMarks() {
+  const std::optional<std::vector<MarkEnd>> marks = FindMarks();
+  if (!marks) return;
+  std::vector<int64_t> ends;
+  for (const MarkEnd& mark : *marks)
+    if (mark.mark == kParagraphMark) ends.push_back(mark.offset);
+  if (ends.empty()) return;
+  const auto by_offset = [](const TextRunBorder& border, int64_t offset) {
+    return border.offset < offset;
+  };
+  // A paragraph may hold a line break written as a mark, but no paragraph ends at no mark.
+  for (const int64_t end : ends) {
+    const auto found =
+        std::lower_bound(text_run_borders_.begin(), text_run_borders_.end(), end, by_offset);
+    if (found != text_run_borders_.end() && found->offset == end &&
+        found->reason.Contains(TextRunStartReason::ParagraphMark))
+      return;
+  }
+  // No paragraph the pages give ends at a mark of the text: the paragraph formatting is lost, and
+  // the text's own marks end its paragraphs, plain ones.
+  damaged_paragraph_formatting_ = true;
+  for (const int64_t end : ends) {
+    if (end > INT32_MAX) continue;
+    const auto found =
+        std::lower_bound(text_run_borders_.begin(), text_run_borders_.end(), end, by_offset);
+    if (found != text_run_borders_.end() && found->offset == end)
+      found->reason.Include(TextRunStartReason::ParagraphMark);
+    else
+      text_run_borders_.insert(found,
+                               {static_cast<int32_t>(end), {TextRunStartReason::ParagraphMark}});
+  }
 }
 
 void DocContentBuilder::ReadTextStream() {
@@ -240,12 +358,15 @@ void DocContentBuilder::ProcessPieceDescriptor(int32_t piece_index) {
 }
 
 void DocContentBuilder::ProcessTextRunBorder(int32_t piece_index, size_t current, size_t next) {
+  const int32_t formatting_offset =
+      FormattingOffset(piece_index, text_run_borders_[current].offset);
   PropertyContainer& container =
-      fkp_helper_->UpdateCharacterProperties(text_run_borders_[current].offset, factory_);
+      fkp_helper_->UpdateCharacterProperties(formatting_offset, factory_);
+  ApplyPieceModifiers(piece_index, container);
   DocObjectInfo info = GetDocObjectInfo(piece_index, current, next);
   if (!(container.is_deleted && ignore_deleted_text_)) {
     ProcessObjectInfo(info, container);
-    GetBorderDocObjects(text_run_borders_[next].reason, text_run_borders_[current].offset, info,
+    GetBorderDocObjects(piece_index, text_run_borders_[next].reason, formatting_offset, info,
                         container);
   }
   iterator_->UpdateState();
@@ -394,7 +515,11 @@ void DocContentBuilder::ProcessSpecialCharacter(char16_t character, DocObjectInf
       }
       break;
     case kInlinePicture:
-      AddInlinePictures(one, container);
+      if (container.character_info && container.character_info->binary_data) {
+        AddFieldData(one, container);
+      } else {
+        AddInlinePictures(one, container);
+      }
       break;
     // Other special characters have no object.
     default:
@@ -437,15 +562,43 @@ void DocContentBuilder::ReadDrawings() {
   // Readers of their own: a short record of the drawing data must not mark the streams failed.
   ByteReader table(streams_.table);
   ByteReader embedded(streams_.word_document);
-  art_content_ = OfficeArtContent::FromStream(table, embedded, fib.drawing_object_table.offset,
-                                              fib.drawing_object_table.size);
+  try {
+    art_content_ = OfficeArtContent::FromStream(table, embedded, fib.drawing_object_table.offset,
+                                                fib.drawing_object_table.size);
+  } catch (const Exception&) {
+    // Damaged drawings are left out: the text anchoring them reads on without them.
+    art_content_.reset();
+    damaged_drawings_ = true;
+  }
+}
+
+void DocContentBuilder::AddFieldData(const DocObjectInfo& info,
+                                     const PropertyContainer& container) {
+  DocFieldsIterator* fields = iterator_->FieldIterator();
+  if (!fields || fields->GetCurrentFieldType() != FieldType::FormDropdown) return;
+  // A drop-down keeps its chosen entry in its data, not in the text: the entry becomes the
+  // field's result, in the formatting of the paragraph's style.
+  const std::optional<std::u16string> entry =
+      ReadDropDownResult(streams_.data, container.data_stream_offset);
+  if (!entry) return;
+  PropertyContainer* plain =
+      own_containers_.emplace_back(factory_.CreatePropertyContainer({})).get();
+  Add(DocObjectFactory::CreateDocObject(DocObjectType::FieldSeparator, info, plain));
+  if (!entry->empty())
+    Add(DocObjectFactory::CreateDocObject(DocObjectType::TextRun, {info.position, *entry}, plain));
 }
 
 void DocContentBuilder::AddInlinePictures(const DocObjectInfo& info, PropertyContainer& container) {
   // An embedded object's picture is the object's, which this program does not keep.
   if (!data_reader_ || (container.character_info && container.character_info->ole2_object)) return;
   ByteReader data(streams_.data);
-  PictureDescriptor descriptor = PictureDescriptor::FromStream(data, container.data_stream_offset);
+  PictureDescriptor descriptor;
+  try {
+    descriptor = PictureDescriptor::FromStream(data, container.data_stream_offset);
+  } catch (const Exception&) {
+    damaged_drawings_ = true;
+    return;
+  }
   const bool own_image =
       std::any_of(descriptor.images.begin(), descriptor.images.end(),
                   [](const std::shared_ptr<OfficeImage>& image) { return image != nullptr; });
@@ -553,12 +706,25 @@ bool DocContentBuilder::AddGroupShapes(const DocObjectInfo& info, PropertyContai
   return added;
 }
 
-void DocContentBuilder::GetBorderDocObjects(TextRunStartReasons reason, int32_t offset,
-                                            const DocObjectInfo& info,
+void DocContentBuilder::ApplyPieceModifiers(int32_t piece_index, PropertyContainer& container) {
+  const std::span<const uint8_t> modifiers = piece_table_.GetModifiers(piece_index);
+  if (!modifiers.empty()) UpdatePropertyContainerFromModifiers(modifiers, container, DataReader());
+}
+
+void DocContentBuilder::UpdateParagraphProperties(int32_t piece_index, int32_t offset,
+                                                  PropertyContainer& container) {
+  if (damaged_paragraph_formatting_) return;
+  fkp_helper_->UpdateParagraphProperties(offset, container);
+  // The piece's modifiers apply to the paragraph whose mark it holds, over the page's.
+  ApplyPieceModifiers(piece_index, container);
+}
+
+void DocContentBuilder::GetBorderDocObjects(int32_t piece_index, TextRunStartReasons reason,
+                                            int32_t offset, const DocObjectInfo& info,
                                             PropertyContainer& container) {
   using R = TextRunStartReason;
   if (reason.Contains(R::ParagraphMark)) {
-    fkp_helper_->UpdateParagraphProperties(offset, container);
+    UpdateParagraphProperties(piece_index, offset, container);
     const ParagraphInfo* paragraph = container.paragraph_info.get();
     const DocObjectType type =
         paragraph && paragraph->nested_table_trailer ? DocObjectType::TableRow
@@ -567,13 +733,13 @@ void DocContentBuilder::GetBorderDocObjects(TextRunStartReasons reason, int32_t 
     Add(DocObjectFactory::CreateDocObject(type, info, &container));
   }
   if (reason.Contains(R::SectionMark)) {
-    fkp_helper_->UpdateParagraphProperties(offset, container);
+    UpdateParagraphProperties(piece_index, offset, container);
     section_properties_helper_.UpdateCurrentSectionProperties(main_reader_, DataReader(),
                                                               container);
     Add(DocObjectFactory::CreateDocObject(DocObjectType::Section, info, &container));
   }
   if (reason.Contains(R::TableUnitMark)) {
-    fkp_helper_->UpdateParagraphProperties(offset, container);
+    UpdateParagraphProperties(piece_index, offset, container);
     const ParagraphInfo* paragraph = container.paragraph_info.get();
     Add(DocObjectFactory::CreateDocObject(
         paragraph && paragraph->table_trailer ? DocObjectType::TableRow : DocObjectType::TableCell,

@@ -81,8 +81,12 @@ class DocContentBuilder {
   const DocumentVariables& Variables() const { return document_variables_; }
   // The run borders of the text, in stream order.
   const std::vector<TextRunBorder>& TextRunBorders() const { return text_run_borders_; }
-  // The drawing data, null when the file has none.
+  // The drawing data, null when the file has none or its drawings are damaged.
   const OfficeArtContent* ArtContent() const { return art_content_.get(); }
+  // True when drawings or pictures of the file were damaged and left out.
+  bool DamagedDrawings() const { return damaged_drawings_; }
+  // True when the paragraph formatting did not fit the text and the paragraphs are plain.
+  bool DamagedParagraphFormatting() const { return damaged_paragraph_formatting_; }
 
   void BeginEmbeddedContent(const DocObjectCollection& collection) {
     iterator_->BeginEmbeddedContent(collection);
@@ -94,6 +98,22 @@ class DocContentBuilder {
   void CheckFileInfo() const;
   void GetTableStreamInformation();
   void CalculateTextRunBorders();
+  // Where a paragraph, cell or section mark of the text ends: the piece and the stream offset
+  // just past the mark.
+  struct MarkEnd {
+    int32_t piece;
+    int64_t offset;
+    char16_t mark;
+  };
+  // The marks of every piece in text order; none when a piece lies outside the stream.
+  std::optional<std::vector<MarkEnd>> FindMarks() const;
+  // When the paragraph pages end no paragraph at a mark of the text, the marks end them.
+  void RecoverParagraphMarks();
+  // The shift, piece by piece, from where the text lies in the stream to where the formatting
+  // pages address it; empty when the pages address the text where it lies.
+  void AlignFormattingWithPieces();
+  // The stream offset the formatting pages give `offset` of the piece's text.
+  int32_t FormattingOffset(int32_t piece_index, int32_t offset) const;
   void AddTextRunBorder(int64_t offset);
   void ReadTextStream();
   void ProcessPieceDescriptor(int32_t piece_index);
@@ -108,11 +128,19 @@ class DocContentBuilder {
   // A field mark the story's field table takes; an end may unwrap a field kept for older programs.
   void ProcessFieldCharacter(char16_t character, const DocObjectInfo& info,
                              PropertyContainer& container);
-  void GetBorderDocObjects(TextRunStartReasons reason, int32_t offset, const DocObjectInfo& info,
-                           PropertyContainer& container);
+  void GetBorderDocObjects(int32_t piece_index, TextRunStartReasons reason, int32_t offset,
+                           const DocObjectInfo& info, PropertyContainer& container);
+  // The modifiers the piece applies to all its text, over the formatting pages'.
+  void ApplyPieceModifiers(int32_t piece_index, PropertyContainer& container);
+  // The paragraph properties at the position, then the piece's; none when the paragraph
+  // formatting is lost.
+  void UpdateParagraphProperties(int32_t piece_index, int32_t offset, PropertyContainer& container);
   void Add(std::unique_ptr<DocObject> object);
   void ReadDrawings();
   void AddInlinePictures(const DocObjectInfo& info, PropertyContainer& container);
+  // The result a form field keeps in its data rather than in the text: a drop-down's chosen
+  // entry, after a separator the field lacks.
+  void AddFieldData(const DocObjectInfo& info, const PropertyContainer& container);
   // In a SHAPE field's result a drawn picture (0x08) is followed by an inline stand-in (0x01) for
   // programs that do not read drawings; the stand-in brings no image of its own. The picture the
   // anchor right before `info` made is taken out of the story and its image returned, so that
@@ -155,6 +183,11 @@ class DocContentBuilder {
   FileShapeAddressTable main_shape_addresses_;
   FileShapeAddressTable header_shape_addresses_;
   std::vector<TextRunBorder> text_run_borders_;
+  std::vector<int64_t> formatting_shifts_;
+  // Containers the builder made for objects of its own.
+  std::vector<std::unique_ptr<PropertyContainer>> own_containers_;
+  bool damaged_drawings_ = false;
+  bool damaged_paragraph_formatting_ = false;
 };
 
 }  // namespace qw::doc

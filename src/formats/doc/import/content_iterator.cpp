@@ -56,9 +56,10 @@ bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
 }
 
 // Fields that older programs wrote around content of their own; their result is the content.
+// A check box is a field of its own (its result is empty: the box is the field), kept as the
+// other readers keep it.
 bool IsCompatibilityFieldCode(std::u16string_view code) {
-  return EqualsIgnoringCase(code, u" SHAPE  \\* MERGEFORMAT ") ||
-         EqualsIgnoringCase(code, u" FORMCHECKBOX ");
+  return EqualsIgnoringCase(code, u" SHAPE  \\* MERGEFORMAT ");
 }
 
 bool StartsWithShape(std::u16string_view code) {

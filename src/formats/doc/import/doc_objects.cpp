@@ -194,28 +194,32 @@ DocFieldsImporter::DocFieldsImporter(qw::PieceTable& piece_table)
 
 DocFieldsImporter::~DocFieldsImporter() = default;
 
-void DocFieldsImporter::ProcessFieldBegin(InputPosition& position) {
+int32_t DocFieldsImporter::ProcessFieldBegin(InputPosition& position) {
   auto info = std::make_unique<ImportFieldInfo>(&piece_table_);
   helper_.ProcessFieldBegin(*info, position);
+  const int32_t run = info->CodeStartIndex();
   field_infos_.push_back(std::move(info));
+  return run;
 }
 
-void DocFieldsImporter::ProcessFieldSeparator(InputPosition& position) {
-  if (field_infos_.empty()) return;
+int32_t DocFieldsImporter::ProcessFieldSeparator(InputPosition& position) {
+  if (field_infos_.empty()) return -1;
   ImportFieldInfo& info = *field_infos_.back();
   // A second separator of one field adds no second code end.
-  if (info.CodeEndIndex() > info.CodeStartIndex()) return;
+  if (info.CodeEndIndex() > info.CodeStartIndex()) return -1;
   helper_.ProcessFieldSeparator(info, position);
+  return info.CodeEndIndex();
 }
 
-void DocFieldsImporter::ProcessFieldEnd(InputPosition& position, uint8_t field_properties) {
-  if (field_infos_.empty()) return;
+int32_t DocFieldsImporter::ProcessFieldEnd(InputPosition& position, uint8_t field_properties) {
+  if (field_infos_.empty()) return -1;
   const std::unique_ptr<ImportFieldInfo> info = std::move(field_infos_.back());
   field_infos_.pop_back();
   constexpr uint8_t kLocked = 0x10;
   info->SetLocked((field_properties & kLocked) != 0);
   Field* field = helper_.ProcessFieldEnd(*info, position);
   if (field && !field_infos_.empty()) field->SetParent(field_infos_.back()->Field());
+  return info->ResultEndIndex();
 }
 
 }  // namespace qw::doc

@@ -296,12 +296,13 @@ class DocFieldsImporter {
   DocFieldsImporter(const DocFieldsImporter&) = delete;
   DocFieldsImporter& operator=(const DocFieldsImporter&) = delete;
 
-  void ProcessFieldBegin(InputPosition& position);
+  // Each answers the run of the mark it inserted, or -1 for none.
+  int32_t ProcessFieldBegin(InputPosition& position);
   // A separator or end without an open field is ignored.
-  void ProcessFieldSeparator(InputPosition& position);
+  int32_t ProcessFieldSeparator(InputPosition& position);
   // Locked when the end mark's field flags have 0x10; a field ended inside another becomes its
   // child.
-  void ProcessFieldEnd(InputPosition& position, uint8_t field_properties);
+  int32_t ProcessFieldEnd(InputPosition& position, uint8_t field_properties);
   bool HasOpenFields() const { return !field_infos_.empty(); }
 
  private:

@@ -230,7 +230,12 @@ void Importer::ImportMainDocument() {
   current_section_index_ = 0;
   DocObjectCollection& main = content_builder_->Iterator().MainTextDocObjects();
   // The comments are not kept: the window tells how many the file held.
-  model_.Flags().UnkeptContent().comments += content_builder_->Iterator().CommentCount();
+  UnkeptContent& unkept = model_.Flags().UnkeptContent();
+  unkept.comments += content_builder_->Iterator().CommentCount();
+  // What a damaged file held that could not be read: the window says so.
+  unkept.damaged_drawings = unkept.damaged_drawings || content_builder_->DamagedDrawings();
+  unkept.damaged_paragraph_formatting =
+      unkept.damaged_paragraph_formatting || content_builder_->DamagedParagraphFormatting();
   ImportDocObjects(*model_.MainPieceTable(), main);
   // The last section's properties travel on the last object of the main text; an empty main
   // text leaves the last section its defaults.
@@ -312,10 +317,28 @@ void Importer::ProcessDocObject(DocObject& object, qw::PieceTable& piece_table,
   (this->*callback)(object, piece_table, position);
 }
 
+void Importer::CloseOpenFields(DocImportPieceTableInfo& info, qw::PieceTable& piece_table) {
+  if (!info.fields_importer.HasOpenFields()) return;
+  // A field still open when the story ends (a damaged file) closes at the end of the story's
+  // last paragraph: its code keeps its text, and no mark of the field lies after the mark.
+  InputPosition& position = *info.position;
+  const int32_t paragraph = position.ParagraphIndex() - 1;
+  if (paragraph < 0) {
+    while (info.fields_importer.HasOpenFields()) info.fields_importer.ProcessFieldEnd(position, 0);
+    return;
+  }
+  InputPosition end(&piece_table);
+  end.SetParagraphIndex(paragraph);
+  end.SetLogPosition(piece_table.Paragraphs()[paragraph]->EndLogPosition());
+  const int32_t start = end.LogPosition();
+  while (info.fields_importer.HasOpenFields()) info.fields_importer.ProcessFieldEnd(end, 0);
+  position.SetLogPosition(position.LogPosition() + end.LogPosition() - start);
+}
+
 void Importer::EndPieceTableImport(qw::PieceTable& piece_table) {
   DocImportPieceTableInfo& info = CurrentPieceTableInfo();
   const bool finished = info.tables_importer.Finish();
-  if (info.fields_importer.HasOpenFields()) ThrowInvalidDocFile();
+  CloseOpenFields(info, piece_table);
   ApplyHorizontalMerging(piece_table, cells_horizontal_merging_);
   content_builder_->Iterator().InsertBookmarks(piece_table);
   content_builder_->Iterator().InsertRangeEditPermissions(piece_table);
@@ -596,19 +619,43 @@ void Importer::InsertAnnotationReference(DocObject&, qw::PieceTable&, InputPosit
   // Comments are read with their own tables; the reference leaves no trace in the text.
 }
 
-void Importer::InsertFieldBegin(DocObject&, qw::PieceTable&, InputPosition& position) {
-  CurrentPieceTableInfo().fields_importer.ProcessFieldBegin(position);
+void Importer::InsertFieldBegin(DocObject& object, qw::PieceTable& piece_table,
+                                InputPosition& position) {
+  const CharacterInfo* info = CharacterInfoOf(object);
+  ApplyCharacterFormatting(info, position);
+  FormatFieldMark(info, piece_table,
+                  CurrentPieceTableInfo().fields_importer.ProcessFieldBegin(position), position);
 }
 
-void Importer::InsertFieldSeparator(DocObject&, qw::PieceTable&, InputPosition& position) {
-  CurrentPieceTableInfo().fields_importer.ProcessFieldSeparator(position);
+void Importer::InsertFieldSeparator(DocObject& object, qw::PieceTable& piece_table,
+                                    InputPosition& position) {
+  const CharacterInfo* info = CharacterInfoOf(object);
+  ApplyCharacterFormatting(info, position);
+  FormatFieldMark(info, piece_table,
+                  CurrentPieceTableInfo().fields_importer.ProcessFieldSeparator(position),
+                  position);
 }
 
-void Importer::InsertFieldEnd(DocObject& object, qw::PieceTable&, InputPosition& position) {
+void Importer::InsertFieldEnd(DocObject& object, qw::PieceTable& piece_table,
+                              InputPosition& position) {
+  const CharacterInfo* info = CharacterInfoOf(object);
+  ApplyCharacterFormatting(info, position);
   // An end the field table never saw (a plain character taken as a mark afterwards) has no flags.
   const auto* end = dynamic_cast<const DocFieldEnd*>(&object);
-  CurrentPieceTableInfo().fields_importer.ProcessFieldEnd(position,
-                                                          end ? end->FieldProperties() : 0);
+  FormatFieldMark(info, piece_table,
+                  CurrentPieceTableInfo().fields_importer.ProcessFieldEnd(
+                      position, end ? end->FieldProperties() : 0),
+                  position);
+}
+
+void Importer::FormatFieldMark(const CharacterInfo* info, qw::PieceTable& piece_table,
+                               int32_t run_index, InputPosition& position) {
+  // A field's mark carries the formatting of its own character, as a text character does, not
+  // its neighbour's.
+  if (run_index < 0 || run_index >= piece_table.Runs().Count()) return;
+  auto* run = static_cast<TextRunBase*>(piece_table.Runs()[run_index]);
+  run->ApplyFormatting(position, false);
+  RegisterDelayedFormatting(info, run);
 }
 
 void Importer::InsertInlineImage(DocObject& object, qw::PieceTable& piece_table,
@@ -693,8 +740,11 @@ void Importer::InsertFloatingObject(DocObject& object, qw::PieceTable& piece_tab
   // Where floating objects are not allowed a picture stands in the line.
   if (!text_box && model_.DocumentCapabilities().InlinePicturesAllowed()) {
     const std::unique_ptr<OfficeImageReference> reference = model_.CreateImage(floating.Image());
-    InsertInlineImageCore(piece_table, position.ParagraphIndex(), position.LogPosition(),
-                          *reference, 100, 100, false);
+    const int32_t run_index =
+        InsertInlineImageCore(piece_table, position.ParagraphIndex(), position.LogPosition(),
+                              *reference, 100, 100, false);
+    // The picture's character carries the formatting of its run, as a text character does.
+    static_cast<TextRunBase*>(piece_table.Runs()[run_index])->ApplyFormatting(position, false);
     position.SetLogPosition(position.LogPosition() + 1);
   }
 }

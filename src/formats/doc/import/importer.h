@@ -69,6 +69,7 @@ class Importer final : public DocumentModelImporter, public IDocTablesImporterOw
   void ImportDocumentSettings();
   void ImportDocObjects(qw::PieceTable& piece_table, const DocObjectCollection& objects);
   void ProcessDocObject(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
+  void CloseOpenFields(DocImportPieceTableInfo& info, qw::PieceTable& piece_table);
   void EndPieceTableImport(qw::PieceTable& piece_table);
   DocImportPieceTableInfo& CurrentPieceTableInfo() { return *import_info_stack_.back(); }
 
@@ -89,6 +90,8 @@ class Importer final : public DocumentModelImporter, public IDocTablesImporterOw
   void InsertFieldSeparator(DocObject& object, qw::PieceTable& piece_table,
                             InputPosition& position);
   void InsertFieldEnd(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
+  void FormatFieldMark(const CharacterInfo* info, qw::PieceTable& piece_table, int32_t run_index,
+                       InputPosition& position);
   void InsertInlineImage(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
   void InsertFloatingObject(DocObject& object, qw::PieceTable& piece_table,
                             InputPosition& position);

@@ -147,8 +147,11 @@ void DocListsImportHelper::SetListLevelProperties(qw::ListLevel& level,
   properties.SetLegacy(source.legacy);
   properties.SetLegacyIndent(source.legacy_indent);
   properties.SetLegacySpace(source.legacy_space);
-  properties.SetRelativeRestartLevel(
-      source.restart_after_level_limit ? level_index - source.restart_level_limit : 0);
+  // The level restarts after level `restart_level_limit`, which lies that many levels above it; a
+  // limit past the level's own place (a damaged file) says nothing, as in the other readers.
+  const bool restarts =
+      source.restart_after_level_limit && source.restart_level_limit <= level_index;
+  properties.SetRelativeRestartLevel(restarts ? level_index - source.restart_level_limit : 0);
   properties.SetSeparator(source.separator);
   properties.SetStart(source.start);
   if (source.bulleted_list) {

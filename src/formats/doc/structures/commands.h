@@ -169,6 +169,10 @@ struct ParagraphInfo {
   bool nested_table_trailer = false;
   bool table_trailer = false;
   int32_t table_depth = 0;
+  // The alignment as seen on the page (the older alignment modifier's), which a right-to-left
+  // paragraph holds mirrored: the model's alignment runs from the paragraph's start. None once
+  // the alignment modifier from the start sets it.
+  std::optional<ParagraphAlignment> physical_alignment;
 };
 
 struct FrameInfo {

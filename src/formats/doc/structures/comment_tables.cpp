@@ -103,7 +103,8 @@ DocCommentsLimTable DocCommentsLimTable::FromStream(ByteReader& reader, int32_t 
 DocCommentsInfoTable DocCommentsInfoTable::FromStream(ByteReader& reader, int32_t offset,
                                                       int32_t size) {
   DocCommentsInfoTable table;
-  const int32_t count = std::max(0, (size - 4) / kReferenceEntrySize);
+  const auto count =
+      static_cast<int32_t>(std::max<int64_t>(0, (int64_t{size} - 4) / kReferenceEntrySize));
   // The table with the records that follow it, as far as the stream holds them.
   const int64_t span = int64_t{std::max(size, 4)} + int64_t{count} * kReferenceExtraSize;
   ByteReader bytes =

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "base/byte_reader.h"
 #include "base/code_page.h"
@@ -14,6 +15,8 @@ namespace qw::doc {
 namespace {
 
 constexpr int32_t kLatinCodePage = 1252;
+// The first version of the block this reader reads (Word 97).
+constexpr int32_t kOldestReadVersion = 106;
 
 std::vector<uint8_t> StreamNamed(const CompoundFileReader& file, std::u16string_view name) {
   const std::optional<uint32_t> entry = file.FindChild(0, name);
@@ -29,9 +32,26 @@ std::span<const uint8_t> BytesThere(std::span<const uint8_t> data, uint64_t offs
                       static_cast<size_t>(std::min<uint64_t>(count, data.size() - offset)));
 }
 
+// True for the start of a Word 2003 XML document: XML whose root is that of such a document, or
+// that names Word as the program to open it.
+bool IsWord2003Xml(std::span<const uint8_t> file) {
+  const std::span<const uint8_t> head = file.first(std::min<size_t>(file.size(), 4096));
+  const std::string_view text(reinterpret_cast<const char*>(head.data()), head.size());
+  const size_t start = text.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+  if (start == std::string_view::npos || text.substr(start, 5) != "<?xml") return false;
+  return text.find("<w:wordDocument") != std::string_view::npos ||
+         text.find("progid=\"Word.Document\"") != std::string_view::npos;
+}
+
+[[noreturn]] void ThrowUnreadableText() {
+  throw RichEditArgumentException(Str(StringId::RichEditExceptionUnreadableDocText));
+}
+
 }  // namespace
 
 DocumentStreams ReadDocumentStreams(std::span<const uint8_t> file) {
+  if (IsWord2003Xml(file))
+    throw RichEditArgumentException(Str(StringId::RichEditExceptionWord2003XmlDocument));
   if (!CompoundFileReader::HasSignature(file))
     throw RichEditArgumentException(Str(StringId::RichEditExceptionInvalidOleDocument));
   DocumentStreams streams;
@@ -52,12 +72,33 @@ DocumentStreams ReadDocumentStreams(std::span<const uint8_t> file) {
 
 PieceTable ReadPieceTable(const DocumentStreams& streams) {
   const FileInformationBlock& fib = streams.fib;
-  ByteReader table(streams.table);
-  const ComplexFileInformation clx = ComplexFileInformation::FromStream(
-      table, fib.complex_file_information.offset, fib.complex_file_information.size);
-  if (!clx.PieceTableBytes().empty()) {
+  // Story lengths below 0 place no text anywhere.
+  for (const int32_t length :
+       {fib.main_document_length, fib.foot_notes_length, fib.headers_footers_length,
+        fib.macro_length, fib.comments_length, fib.end_notes_length,
+        fib.main_document_text_boxes_length, fib.header_text_boxes_length})
+    if (length < 0) ThrowUnreadableText();
+  // A file that names a piece table must have a readable one: any other guess at where its
+  // text lies would open garbage a user could save over the original.
+  if (fib.complex_file_information.size != 0) {
+    ByteReader table(streams.table);
+    const ComplexFileInformation clx = ComplexFileInformation::FromStream(
+        table, fib.complex_file_information.offset, fib.complex_file_information.size);
+    if (clx.PieceTableBytes().empty()) ThrowUnreadableText();
     PieceTable pieces = PieceTable::FromByteArray(clx.PieceTableBytes());
-    if (pieces.PcdCount() > 0) return pieces;
+    if (pieces.PcdCount() == 0) ThrowUnreadableText();
+    pieces.SetModifierGroups(clx.ModifierGroups());
+    const std::vector<int32_t>& positions = pieces.CharacterPositions();
+    if (positions.front() < 0 || !std::is_sorted(positions.begin(), positions.end()))
+      ThrowUnreadableText();
+    for (int32_t i = 0; i < pieces.PcdCount(); ++i) {
+      // A piece of text that starts past the end of the stream has none of its text there.
+      if (pieces.GetLength(i) > 0 &&
+          (pieces.GetOffset(i) < 0 ||
+           static_cast<size_t>(pieces.GetOffset(i)) >= streams.word_document.size()))
+        ThrowUnreadableText();
+    }
+    return pieces;
   }
   const int64_t last =
       int64_t{fib.main_document_length} + fib.foot_notes_length + fib.headers_footers_length;
@@ -95,6 +136,20 @@ std::u16string ReadPieceTableText(const PieceTable& table, std::span<const uint8
     }
   }
   return text;
+}
+
+std::u16string ReachableMainText(std::span<const uint8_t> file) {
+  try {
+    const DocumentStreams streams = ReadDocumentStreams(file);
+    const FileInformationBlock& fib = streams.fib;
+    if (fib.version < kOldestReadVersion || fib.flags.Contains(FileInformationFlag::Encrypted) ||
+        streams.table.empty())
+      return {};
+    return ReadPieceTableText(ReadPieceTable(streams), streams.word_document, 0,
+                              fib.main_document_length);
+  } catch (const Exception&) {
+    return {};
+  }
 }
 
 }  // namespace qw::doc

@@ -38,4 +38,9 @@ struct DocumentStreams {
                                                 std::span<const uint8_t> word_document,
                                                 int32_t first, int32_t count);
 
+// The characters of the main story when a reader can reach them: the file opens as a compound
+// file with its streams, is of a version read and not encrypted, and its piece table is readable.
+// Empty otherwise. A refusal of a file with such text refuses a file that could be read.
+[[nodiscard]] std::u16string ReachableMainText(std::span<const uint8_t> file);
+
 }  // namespace qw::doc

@@ -6,6 +6,7 @@
 
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
+#include "base/exception.h"
 #include "formats/doc/structures/doc_errors.h"
 
 namespace qw::doc {
@@ -16,6 +17,7 @@ constexpr uint8_t kFormulaFieldType = 34;
 constexpr uint8_t kRefFieldType = 3;
 constexpr uint8_t kNoteRefFieldType = 72;
 constexpr uint8_t kHyperlinkFieldType = 88;
+constexpr uint8_t kFormDropdownFieldType = 83;
 constexpr int32_t kDescriptorSize = 2;
 constexpr uint16_t kHyperlinkHeaderSize = 68;
 // Display and frame names are short; a count beyond this is a damaged record.
@@ -178,6 +180,8 @@ FieldType DocFieldBeginDescriptor::CalcFieldType() const {
       return FieldType::NoteRef;
     case kHyperlinkFieldType:
       return FieldType::Hyperlink;
+    case kFormDropdownFieldType:
+      return FieldType::FormDropdown;
     default:
       return FieldType::None;
   }
@@ -209,6 +213,45 @@ std::unique_ptr<IDocFieldDescriptor> ReadFieldDescriptor(ByteReader& reader) {
   }
 }
 
+std::optional<std::u16string> ReadDropDownResult(std::span<const uint8_t> data, int32_t offset) {
+  constexpr size_t kHeaderSize = 0x44;
+  constexpr uint16_t kDropDown = 2;
+  constexpr uint16_t kDefaultEntry = 25;
+  if (offset < 0 || static_cast<size_t>(offset) > data.size()) return std::nullopt;
+  ByteReader reader(data.subspan(static_cast<size_t>(offset)));
+  (void)reader.U32();
+  if (reader.U16() != kHeaderSize || !reader.Skip(kHeaderSize - 6)) return std::nullopt;
+  (void)reader.U32();
+  const uint16_t bits = reader.U16();
+  if ((bits & 0x3) != kDropDown) return std::nullopt;
+  const uint16_t chosen = (bits >> 2) & 0x1F;
+  reader.Skip(4);
+  // A text: its length, its characters and a closing 0.
+  const auto skip_text = [&reader] {
+    const size_t length = reader.U16();
+    return reader.Skip(2 * length + 2);
+  };
+  if (!skip_text()) return std::nullopt;
+  const uint16_t default_entry = reader.U16();
+  for (int i = 0; i < 5; ++i)
+    if (!skip_text()) return std::nullopt;
+  (void)reader.U16();
+  const uint16_t count = reader.U16();
+  const uint16_t extra = reader.U16();
+  const uint16_t index = chosen == kDefaultEntry ? default_entry : chosen;
+  for (uint16_t i = 0; i < count && !reader.Failed(); ++i) {
+    const size_t length = reader.U16();
+    if (!reader.Has(2 * length)) return std::nullopt;
+    if (i == index) {
+      std::u16string entry;
+      for (size_t k = 0; k < length; ++k) entry.push_back(reader.U16());
+      return entry;
+    }
+    reader.Skip(2 * length + extra);
+  }
+  return std::nullopt;
+}
+
 DocFieldTable DocFieldTable::FromStream(ByteReader& reader, int32_t offset, int32_t size) {
   DocFieldTable table;
   if (size < 0 || offset < 0) return table;
@@ -221,8 +264,14 @@ DocFieldTable DocFieldTable::FromStream(ByteReader& reader, int32_t offset, int3
   table.character_positions_.reserve(size_t(count) + 1);
   for (int32_t i = 0; i <= count; ++i) table.character_positions_.push_back(reader.I32());
   table.field_descriptors_.reserve(size_t(count));
-  for (int32_t i = 0; i < count; ++i)
-    table.field_descriptors_.push_back(ReadFieldDescriptor(reader));
+  try {
+    for (int32_t i = 0; i < count; ++i)
+      table.field_descriptors_.push_back(ReadFieldDescriptor(reader));
+  } catch (const Exception&) {
+    // A damaged table tells nothing of its fields: the story reads as without one, every field
+    // character a mark.
+    return DocFieldTable();
+  }
   return table;
 }
 

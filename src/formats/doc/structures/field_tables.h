@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +19,7 @@ class ByteWriter;
 namespace qw::doc {
 
 // The kinds of fields the reader treats apart from others.
-enum class FieldType : uint8_t { None, Ref, NoteRef, Hyperlink };
+enum class FieldType : uint8_t { None, Ref, NoteRef, Hyperlink, FormDropdown };
 
 // The field type code (flt) of a field name; 1 (unknown) for a name the table lacks. Field names
 // are not case-sensitive.
@@ -72,6 +74,12 @@ class DocFieldEndDescriptor final : public IDocFieldDescriptor {
 // A descriptor as stored: the low three bits of the first byte give its kind; any other kind
 // ends the import as an invalid file.
 [[nodiscard]] std::unique_ptr<IDocFieldDescriptor> ReadFieldDescriptor(ByteReader& reader);
+
+// The entry a drop-down form field shows, from its form field data at `offset` of the "Data"
+// stream (a 68-byte header, then the data: the kind, the chosen entry, the texts, the entries).
+// None when the data there is no drop-down's or is cut short.
+[[nodiscard]] std::optional<std::u16string> ReadDropDownResult(std::span<const uint8_t> data,
+                                                               int32_t offset);
 
 class DocFieldTable {
  public:

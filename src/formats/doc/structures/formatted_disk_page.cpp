@@ -83,6 +83,23 @@ std::vector<int32_t> BinTable::GetBorders(ByteReader& main_stream) const {
   return borders;
 }
 
+void BinTable::AlignWithPages(ByteReader& main_stream) {
+  if (sectors_offsets_.empty()) return;
+  std::vector<int32_t> positions;
+  positions.reserve(sectors_offsets_.size() + 1);
+  int32_t last = 0;
+  for (int32_t page_offset : sectors_offsets_) {
+    const std::vector<int32_t> page =
+        ReadFileOffsets(main_stream, static_cast<uint32_t>(page_offset), kMaxCharacterRuns);
+    if (page.size() < 2 || (!positions.empty() && page.front() <= positions.back())) return;
+    positions.push_back(page.front());
+    last = page.back();
+  }
+  if (last <= positions.back()) return;
+  positions.push_back(last);
+  positions_ = std::move(positions);
+}
+
 void BinTable::AddEntry(int32_t first_position, int32_t page_offset) {
   positions_.push_back(first_position);
   sectors_offsets_.push_back(page_offset);
@@ -232,7 +249,10 @@ FormattedDiskPageHelper::FormattedDiskPageHelper(VirtualStreamBinaryReader& main
     : main_stream_(main_stream),
       data_stream_(data_stream),
       paragraphs_bin_table_(std::move(paragraphs_bin_table)),
-      characters_bin_table_(std::move(characters_bin_table)) {}
+      characters_bin_table_(std::move(characters_bin_table)) {
+  paragraphs_bin_table_.AlignWithPages(main_stream_);
+  characters_bin_table_.AlignWithPages(main_stream_);
+}
 
 FormattedDiskPageHelper::~FormattedDiskPageHelper() = default;
 
@@ -294,6 +314,13 @@ void FormattedDiskPageHelper::UpdateParagraphProperties(int32_t fc, PropertyCont
     return;
   UpdatePropertyContainerFromModifiers(reader.Bytes(static_cast<size_t>(group_length)), container,
                                        data_stream_);
+}
+
+std::vector<int32_t> FormattedDiskPageHelper::GetParagraphBorders() {
+  std::vector<int32_t> borders = paragraphs_bin_table_.GetBorders(main_stream_);
+  std::sort(borders.begin(), borders.end());
+  borders.erase(std::unique(borders.begin(), borders.end()), borders.end());
+  return borders;
 }
 
 std::vector<TextRunBorder> FormattedDiskPageHelper::GetTextRunBorders() {

@@ -40,6 +40,10 @@ class BinTable {
   [[nodiscard]] std::optional<int32_t> GetFKPOffset(int32_t fc) const;
   // The file positions of every page, page after page.
   [[nodiscard]] std::vector<int32_t> GetBorders(ByteReader& main_stream) const;
+  // Takes the first position of each page from the page itself where the table says otherwise
+  // (some writers fill the table with positions of their own): the pages are what the text's
+  // formatting is looked up in. Pages whose first positions do not ascend leave the table as it is.
+  void AlignWithPages(ByteReader& main_stream);
 
   void AddEntry(int32_t first_position, int32_t page_offset);
   void AddLastPosition(int32_t position);
@@ -137,6 +141,8 @@ class FormattedDiskPageHelper {
   void UpdateParagraphProperties(int32_t fc, PropertyContainer& container);
   // Every run and paragraph border in ascending order, each position once with all its reasons.
   [[nodiscard]] std::vector<TextRunBorder> GetTextRunBorders();
+  // The paragraph borders alone, ascending, each once.
+  [[nodiscard]] std::vector<int32_t> GetParagraphBorders();
 
  private:
   const CHPXFormattedDiskPage& CharacterPage(int32_t page_offset);

@@ -42,10 +42,39 @@ void StoreBorder(PropertyContainer& container, BorderInfo ParagraphFormattingInf
 
 }  // namespace
 
+namespace {
+
+// The alignment from the paragraph's start of an alignment on the page.
+ParagraphAlignment FromStart(ParagraphAlignment physical, bool right_to_left) {
+  if (!right_to_left) return physical;
+  if (physical == ParagraphAlignment::Left) return ParagraphAlignment::Right;
+  if (physical == ParagraphAlignment::Right) return ParagraphAlignment::Left;
+  return physical;
+}
+
+}  // namespace
+
 void CommandAlignment::Execute(PropertyContainer& container, ByteReader*) {
   ParagraphInfo& info = ParagraphInfoOf(container);
+  info.physical_alignment = DocToParagraphAlignment(Value());
+  info.formatting_info.alignment =
+      FromStart(*info.physical_alignment, info.formatting_info.right_to_left);
+  Use(info, UsedParagraphFormattingOption::UseAlignment);
+}
+
+void CommandAlignmentNew::Execute(PropertyContainer& container, ByteReader*) {
+  ParagraphInfo& info = ParagraphInfoOf(container);
+  info.physical_alignment.reset();
   info.formatting_info.alignment = DocToParagraphAlignment(Value());
   Use(info, UsedParagraphFormattingOption::UseAlignment);
+}
+
+void CommandRightToLeft::Execute(PropertyContainer& container, ByteReader*) {
+  ParagraphInfo& info = ParagraphInfoOf(container);
+  info.formatting_info.right_to_left = Value();
+  info.formatting_options.SetValue(UsedParagraphFormattingOption::UseRightToLeft, true);
+  if (info.physical_alignment)
+    info.formatting_info.alignment = FromStart(*info.physical_alignment, Value());
 }
 
 void CommandFirstLineIndent::Execute(PropertyContainer& container, ByteReader*) {

@@ -25,6 +25,9 @@ inline constexpr int32_t kMaxDataStreamGroupDepth = 4;
 // The longest spacing before or after a paragraph, in twips (22 inches).
 inline constexpr int32_t kMaxParagraphSpacing = 31680;
 
+// The older modifier (0x2403) gives the alignment on the page, left meaning left also in a
+// right-to-left paragraph; the newer one (0x2461) gives it from the paragraph's start, as the model
+// holds it.
 class CommandAlignment : public CommandBytePropertyValueBase {
  public:
   ChangeActionType ChangeAction() const override { return ChangeActionType::Paragraph; }
@@ -32,7 +35,17 @@ class CommandAlignment : public CommandBytePropertyValueBase {
   void SetAlignment(ParagraphAlignment value) { SetValue(ParagraphAlignmentToDoc(value)); }
 };
 
-class CommandAlignmentNew final : public CommandAlignment {};
+class CommandAlignmentNew final : public CommandAlignment {
+ public:
+  void Execute(PropertyContainer& container, ByteReader* data_stream) override;
+};
+
+// Right to left; a paragraph aligned on the page by the older modifier keeps that side.
+class CommandRightToLeft final : public CommandBoolPropertyValueBase {
+ public:
+  ChangeActionType ChangeAction() const override { return ChangeActionType::Paragraph; }
+  void Execute(PropertyContainer& container, ByteReader* data_stream) override;
+};
 
 // Stored as its size, the sign giving the kind: negative hangs.
 class CommandFirstLineIndent : public CommandXASPropertyValueBase {
@@ -133,8 +146,6 @@ using CommandKeepLinesTogether =
 using CommandWidowOrphanControl =
     CommandParagraphSwitch<&ParagraphFormattingInfo::widow_orphan_control,
                            UsedParagraphFormattingOption::UseWidowOrphanControl>;
-using CommandRightToLeft = CommandParagraphSwitch<&ParagraphFormattingInfo::right_to_left,
-                                                  UsedParagraphFormattingOption::UseRightToLeft>;
 
 // Bytes 0-8 are heading levels 1-9; 9 and above body text. The model's level is written back.
 class CommandOutlineLevel final : public CommandBytePropertyValueBase {

@@ -107,6 +107,15 @@ int64_t PieceTable::GetLength(int32_t index) const {
   return GetEncoding(index) == PieceEncoding::CodePage1252 ? characters : 2 * characters;
 }
 
+std::span<const uint8_t> PieceTable::GetModifiers(int32_t index) const {
+  if (index < 0 || static_cast<size_t>(index) >= descriptors_.size()) return {};
+  const auto prm = static_cast<uint16_t>(descriptors_[static_cast<size_t>(index)].DescriptorEnd());
+  if ((prm & 1) == 0) return {};
+  const size_t group = prm >> 1;
+  if (group >= modifier_groups_.size()) return {};
+  return modifier_groups_[group];
+}
+
 void PieceTable::AddEntry(int32_t position, const PieceDescriptor& descriptor) {
   character_positions_.push_back(position);
   descriptors_.push_back(descriptor);
@@ -135,14 +144,29 @@ std::vector<uint8_t> ExtractPieceTable(std::span<const uint8_t> clx) {
   return {};
 }
 
+std::vector<std::vector<uint8_t>> ExtractModifierGroups(std::span<const uint8_t> clx) {
+  std::vector<std::vector<uint8_t>> groups;
+  ByteReader reader(clx);
+  while (reader.Remaining() > 0) {
+    if (reader.U8() == kPcdtType) break;
+    const auto size = static_cast<int16_t>(reader.U16());
+    if (reader.Failed() || size < 0 || static_cast<size_t>(size) > reader.Remaining()) break;
+    const std::span<const uint8_t> group = reader.Bytes(static_cast<size_t>(size));
+    groups.emplace_back(group.begin(), group.end());
+  }
+  return groups;
+}
+
 ComplexFileInformation ComplexFileInformation::FromStream(ByteReader& table_stream, int32_t offset,
                                                           int32_t size) {
   ComplexFileInformation information;
   if (size <= 0 || offset < 0) return information;
   const uint64_t end = uint64_t{static_cast<uint32_t>(offset)} + static_cast<uint32_t>(size);
   if (end > table_stream.Size()) return information;
-  information.piece_table_ = ExtractPieceTable(
-      table_stream.Data().subspan(static_cast<size_t>(offset), static_cast<size_t>(size)));
+  const std::span<const uint8_t> clx =
+      table_stream.Data().subspan(static_cast<size_t>(offset), static_cast<size_t>(size));
+  information.piece_table_ = ExtractPieceTable(clx);
+  information.modifier_groups_ = ExtractModifierGroups(clx);
   return information;
 }
 

@@ -68,11 +68,21 @@ class PieceTable {
   void AddEntry(int32_t position, const PieceDescriptor& descriptor);
   void AddLastPosition(int32_t position);
 
+  // The property modifier groups of the CLX (its Prc entries, in order), which pieces name.
+  void SetModifierGroups(std::vector<std::vector<uint8_t>> groups) {
+    modifier_groups_ = std::move(groups);
+  }
+  // The modifiers the piece's descriptor applies to all its text: the group its last two bytes
+  // name when their lowest bit is set. Empty when it names none, and for the single modifier of
+  // the other form, which this reader does not apply.
+  std::span<const uint8_t> GetModifiers(int32_t index) const;
+
  private:
   bool is_default_ = false;
   PieceEncoding default_encoding_ = PieceEncoding::Utf16LittleEndian;
   std::vector<int32_t> character_positions_;
   std::vector<PieceDescriptor> descriptors_;
+  std::vector<std::vector<uint8_t>> modifier_groups_;
 };
 
 class ComplexFileInformation {
@@ -84,14 +94,19 @@ class ComplexFileInformation {
 
   // The PlcPcd bytes; empty when the CLX holds none.
   const std::vector<uint8_t>& PieceTableBytes() const { return piece_table_; }
+  // The property modifier groups before the piece table, in order.
+  const std::vector<std::vector<uint8_t>>& ModifierGroups() const { return modifier_groups_; }
   // A CLX of one Pcdt entry.
   void Write(ByteWriter& writer) const;
 
  private:
   std::vector<uint8_t> piece_table_;
+  std::vector<std::vector<uint8_t>> modifier_groups_;
 };
 
 // The PlcPcd inside CLX bytes; empty when there is none or an entry runs past the bytes.
 [[nodiscard]] std::vector<uint8_t> ExtractPieceTable(std::span<const uint8_t> clx);
+// The property modifier groups (Prc) of CLX bytes, in order, as far as their entries are whole.
+[[nodiscard]] std::vector<std::vector<uint8_t>> ExtractModifierGroups(std::span<const uint8_t> clx);
 
 }  // namespace qw::doc

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "base/byte_reader.h"
+
 namespace qw::doc {
 namespace {
 
@@ -51,12 +53,11 @@ void ExecuteAll(const std::vector<std::unique_ptr<ICommand>>& commands,
   for (const auto& command : commands) command->Execute(container, data_stream);
 }
 
-}  // namespace
-
-std::vector<std::unique_ptr<ICommand>> ParsePropertyModifiers(std::span<const uint8_t> grpprl,
-                                                              const CommandFactoryBase& factory) {
+// The commands of the group from `pos` on, up to and with a reference to properties kept in the
+// "Data" stream; `pos` ends where the walk stopped.
+std::vector<std::unique_ptr<ICommand>> ParseFrom(std::span<const uint8_t> grpprl,
+                                                 const CommandFactoryBase& factory, size_t& pos) {
   std::vector<std::unique_ptr<ICommand>> commands;
-  size_t pos = 0;
   while (pos + 2 < grpprl.size()) {
     const auto opcode = static_cast<uint16_t>(grpprl[pos] | grpprl[pos + 1] << 8);
     pos += 2;
@@ -69,6 +70,44 @@ std::vector<std::unique_ptr<ICommand>> ParsePropertyModifiers(std::span<const ui
     if (opcode == kTablePropertiesInDataOpcode) break;
   }
   return commands;
+}
+
+// True when the reference to properties in the "Data" stream that ends at `pos` finds a group
+// there with at least one byte.
+bool NamesDataGroup(std::span<const uint8_t> grpprl, size_t pos, const ByteReader* data_stream) {
+  if (!data_stream || pos < 4) return false;
+  const auto offset = static_cast<int32_t>(
+      static_cast<uint32_t>(grpprl[pos - 4] | grpprl[pos - 3] << 8 | grpprl[pos - 2] << 16) |
+      static_cast<uint32_t>(grpprl[pos - 1]) << 24);
+  const std::span<const uint8_t> data = data_stream->Data();
+  if (offset < 0 || static_cast<size_t>(offset) > data.size() ||
+      data.size() - static_cast<size_t>(offset) < 2)
+    return false;
+  return (data[static_cast<size_t>(offset)] | data[static_cast<size_t>(offset) + 1] << 8) != 0;
+}
+
+// The commands to execute: the walk stops at a reference to properties kept in the "Data"
+// stream, whose group stands for what follows it; when the stream holds no such group, what
+// follows is all the properties there are, and it is read on.
+std::vector<std::unique_ptr<ICommand>> ParseForExecution(std::span<const uint8_t> grpprl,
+                                                         const CommandFactoryBase& factory,
+                                                         const ByteReader* data_stream) {
+  size_t pos = 0;
+  std::vector<std::unique_ptr<ICommand>> commands = ParseFrom(grpprl, factory, pos);
+  while (pos + 2 < grpprl.size() && !NamesDataGroup(grpprl, pos, data_stream)) {
+    std::vector<std::unique_ptr<ICommand>> rest = ParseFrom(grpprl, factory, pos);
+    if (rest.empty()) break;
+    for (auto& command : rest) commands.push_back(std::move(command));
+  }
+  return commands;
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<ICommand>> ParsePropertyModifiers(std::span<const uint8_t> grpprl,
+                                                              const CommandFactoryBase& factory) {
+  size_t pos = 0;
+  return ParseFrom(grpprl, factory, pos);
 }
 
 std::vector<uint8_t> FitPropertyModifiers(std::span<const uint8_t> grpprl, size_t limit) {
@@ -97,7 +136,8 @@ ChangeActionTypes UniteChangeActions(const std::vector<std::unique_ptr<ICommand>
 std::unique_ptr<PropertyContainer> ReadPropertyContainer(std::span<const uint8_t> grpprl,
                                                          const CommandFactoryBase& factory,
                                                          ByteReader* data_stream) {
-  const std::vector<std::unique_ptr<ICommand>> commands = ParsePropertyModifiers(grpprl, factory);
+  const std::vector<std::unique_ptr<ICommand>> commands =
+      ParseForExecution(grpprl, factory, data_stream);
   std::unique_ptr<PropertyContainer> container =
       factory.CreatePropertyContainer(UniteChangeActions(commands));
   ExecuteAll(commands, *container, data_stream);
@@ -107,7 +147,7 @@ std::unique_ptr<PropertyContainer> ReadPropertyContainer(std::span<const uint8_t
 void UpdatePropertyContainerFromModifiers(std::span<const uint8_t> grpprl,
                                           PropertyContainer& container, ByteReader* data_stream) {
   const std::vector<std::unique_ptr<ICommand>> commands =
-      ParsePropertyModifiers(grpprl, container.Factory());
+      ParseForExecution(grpprl, container.Factory(), data_stream);
   container.Update(UniteChangeActions(commands));
   ExecuteAll(commands, container, data_stream);
 }

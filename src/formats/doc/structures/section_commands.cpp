@@ -393,8 +393,12 @@ void CommandStartLineNumber::Execute(PropertyContainer& c, ByteReader*) {
 }
 
 void CommandStartLineNumber::Write(ByteWriter& writer) {
-  SetValue(Value() - 1);
+  // The file's value is one less; the command keeps its own, so that writing it again writes the
+  // same bytes.
+  const int32_t value = Value();
+  SetValue(value - 1);
   CommandShortPropertyValueBase::Write(writer);
+  SetValue(value);
 }
 
 void RegisterSectionCommands() {

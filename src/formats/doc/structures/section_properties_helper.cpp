@@ -67,15 +67,19 @@ void SectionPropertiesHelper::UpdateOffsets(int32_t offset) {
 }
 
 void SectionPropertiesHelper::Write(ByteWriter& writer) const {
-  for (size_t i = 0; i < section_start_positions_.size(); ++i) {
-    if (i > 0 && section_start_positions_[i] == section_start_positions_[i - 1]) continue;
-    writer.WriteUInt32Le(static_cast<uint32_t>(section_start_positions_[i]));
-  }
+  // An empty section (its start is the next one's) is left out with its descriptor: the
+  // descriptors of the sections after it stay with their own starts.
+  const std::vector<int32_t>& starts = section_start_positions_;
+  const std::vector<int32_t>& offsets = section_property_descriptor_offsets_;
+  const auto empty = [&](size_t i) { return i + 1 < starts.size() && starts[i] == starts[i + 1]; };
+  for (size_t i = 0; i < starts.size(); ++i)
+    if (!empty(i) || i + 1 == starts.size()) writer.WriteUInt32Le(static_cast<uint32_t>(starts[i]));
   // The descriptor's other fields are written as zeros: skipping them would leave the last
   // descriptor short when nothing follows the table.
-  for (const int32_t offset : section_property_descriptor_offsets_) {
+  for (size_t i = 0; i < offsets.size(); ++i) {
+    if (empty(i)) continue;
     writer.WriteUInt16Le(0);
-    writer.WriteUInt32Le(static_cast<uint32_t>(offset));
+    writer.WriteUInt32Le(static_cast<uint32_t>(offsets[i]));
     writer.WriteUInt16Le(0);
     writer.WriteUInt32Le(0);
   }

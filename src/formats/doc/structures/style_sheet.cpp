@@ -281,7 +281,11 @@ std::unique_ptr<DocStyleSheet> DocStyleSheet::FromStream(ByteReader& reader, uin
             ListStyleDescription::FromStream(bytes, description_end, fixed_size, post2000);
         break;
       default:
-        ThrowInvalidDocFile();
+        // A kind this reader does not know (a damaged entry) leaves its slot empty: the text
+        // that names it takes the defaults, and the styles after it keep their indexes.
+        sheet->styles.emplace_back();
+        position += static_cast<size_t>(cb);
+        continue;
     }
     description->style_index = static_cast<int32_t>(sheet->styles.size());
     sheet->styles.push_back(std::move(description));

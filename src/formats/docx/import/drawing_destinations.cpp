@@ -1003,8 +1003,11 @@ void InsertDrawingObject(Importer& importer, const DrawingObject& object) {
     scale_x = static_cast<float>(100.0 * static_cast<double>(width) / natural.cx);
     scale_y = static_cast<float>(100.0 * static_cast<double>(height) / natural.cy);
   }
-  InsertInlineImageCore(story, position.ParagraphIndex(), position.LogPosition(), *picture,
-                        std::max(scale_x, 1.0f), std::max(scale_y, 1.0f), false);
+  const int32_t run_index =
+      InsertInlineImageCore(story, position.ParagraphIndex(), position.LogPosition(), *picture,
+                            std::max(scale_x, 1.0f), std::max(scale_y, 1.0f), false);
+  // The picture's character carries the formatting of its run, as a text character does.
+  story.Run(run_index)->ApplyFormatting(position, false);
   position.SetLogPosition(position.LogPosition() + 1);
 }
 

@@ -46,7 +46,10 @@ class FieldContentDestination : public ElementDestination {
  public:
   using ElementDestination::ElementDestination;
   void ProcessElementClose(XmlReader&) override {
-    if (begun_) GetImporter().EndField();
+    if (!begun_) return;
+    // The end mark stands in no run of the file: it takes none's formatting.
+    GetImporter().ResetRunFormatting();
+    GetImporter().EndField();
   }
 
  protected:
@@ -65,6 +68,8 @@ class FieldSimpleDestination final : public FieldContentDestination {
     const std::string instruction = importer.ReadAttribute(reader, "instr").value_or("");
     // Without an instruction the runs are plain content.
     if (instruction.empty()) return;
+    // The marks and the code stand in no run of the file: they take none's formatting.
+    importer.ResetRunFormatting();
     importer.BeginField(false);
     importer.InsertText(Utf8ToUtf16(instruction));
     importer.SeparateField();
@@ -96,6 +101,8 @@ class HyperlinkDestination final : public FieldContentDestination {
     if (const std::optional<std::string> history = importer.ReadAttribute(reader, "history")) {
       info.visited = !importer.GetOnOffValue(reader, "history", false);
     }
+    // The marks and the code stand in no run of the file: they take none's formatting.
+    importer.ResetRunFormatting();
     importer.BeginHyperlink(info);
     SetBegun();
   }

@@ -158,6 +158,15 @@ void ImportVerticalAlign(CssProperties& properties, const Values& values) {
   properties.RowProperties().SetVerticalAlignment(alignment);
 }
 
+// A handler that keeps the value as it was written, the pieces a comma split joined again.
+auto KeepWhole(std::u16string_view name) {
+  return [key = std::u16string(name)](CssProperties& properties, const Values& values) {
+    std::u16string whole;
+    for (size_t i = 0; i < values.size(); ++i) whole += (i == 0 ? u"" : u",") + values[i];
+    properties.RawProperties()[key] = whole;
+  };
+}
+
 void ImportWhiteSpace(CssProperties& properties, const Values& values) {
   if (values.size() != 1) return;
   if (values[0] == u"nowrap") properties.CellProperties().SetNoWrap(true);
@@ -166,12 +175,16 @@ void ImportWhiteSpace(CssProperties& properties, const Values& values) {
 
 // ---- colours ----
 
+// A value that is no colour we know ("inherit", "rgba(...)", "hsl(...)", a percentage) sets
+// nothing: the empty colour would show the text black, not in the colour around it.
 void ImportColorProperty(CssProperties& properties, const Values& values) {
-  properties.CssCharacterProperties().SetForeColor(CssParser::GetCssColor(values[0]));
+  const AlphaColor color = CssParser::GetCssColor(values[0]);
+  if (color != 0) properties.CssCharacterProperties().SetForeColor(color);
 }
 
 void ImportBackgroundColor(CssProperties& properties, const Values& values) {
   const AlphaColor color = CssParser::GetCssColor(values[0]);
+  if (color == 0) return;
   properties.CssCharacterProperties().SetBackColor(color);
   properties.CellProperties().SetBackgroundColor(color);
   properties.TableProperties().SetBackgroundColor(color);
@@ -514,6 +527,11 @@ std::vector<Entry> Entries() {
       {u"word-spacing", Ignore},
       {u"mso-spacerun", [](P& p, const Values& v) { p.RawProperties()[u"mso-spacerun"] = v[0]; }},
       {u"mso-tab-count", [](P& p, const Values& v) { p.RawProperties()[u"mso-tab-count"] = v[0]; }},
+      // How our page says a number that no list-style-type shows: kept whole for the list item
+      // and the label's span.
+      {u"--list-level-text", KeepWhole(u"--list-level-text")},
+      {u"--list-level-format", KeepWhole(u"--list-level-format")},
+      {u"--list-label", KeepWhole(u"--list-label")},
   };
 }
 

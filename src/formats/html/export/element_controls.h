@@ -92,6 +92,7 @@ class NumberingListWebControl : public HtmlGenericControl {
         current_level_index_(current_level_index) {}
   int32_t AbstractListIndex() const { return abstract_list_index_; }
   int32_t CurrentLevelIndex() const { return current_level_index_; }
+  void SetCurrentLevelIndex(int32_t value) { current_level_index_ = value; }
 
  private:
   int32_t abstract_list_index_;

@@ -29,6 +29,7 @@
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/tables/table.h"
+#include "platform/fonts/symbol_font_characters.h"
 
 namespace qw::html {
 namespace {
@@ -109,6 +110,7 @@ void ContentExporter::Export(WebControlBase& parent) {
     PopTo(size);
     list_control_nesting_level_ = 0;
     list_left_indents_.clear();
+    item_left_indents_.clear();
     current_list_left_indent_ = parent_list_left_indent_ = 0;
   };
   try {
@@ -128,6 +130,8 @@ void ContentExporter::ExportDocument() {
 
 void ContentExporter::ExportTextCore(const ExporterTextProperties& properties,
                                      std::u16string_view text) {
+  // No text makes no element: an empty sup or span would be dropped by the next write.
+  if (text.empty()) return;
   WebControlBase& parent = Top();
   // The item's CSS, or a heading's defaults, would otherwise stand for what the text leaves out.
   const bool force = IsGenericWithTag(parent, HtmlTextWriterTag::Li) || &parent == list_heading_;
@@ -163,7 +167,12 @@ void ContentExporter::ExportRunText(const TextRunBase& run, std::u16string_view 
 }
 
 void ContentExporter::ExportTextRun(const TextRun& run) {
-  const std::u16string plain = run.GetPlainText(PieceTable().TextBuffer());
+  // A symbol font's codes are the characters it shows only in that font: a browser shows the
+  // codes themselves (U+F0B7, or a control character for a low one), so they are written as
+  // the characters they stand for.
+  const std::u16string plain =
+      SymbolFontText(SymbolFontEncodingOf(run.MergedCharacterFormatting().font_name),
+                     run.GetPlainText(PieceTable().TextBuffer()));
   // A tab written as a tab shows as a blank: the default marker writes Word's span instead.
   const std::u16string text =
       options_->TabMarker() != u"\t"
@@ -176,38 +185,91 @@ void ContentExporter::ExportTextRun(const TextRun& run) {
 }
 
 int32_t ContentExporter::ExportParagraph(const Paragraph& paragraph) {
-  const bool as_list_item =
-      paragraph.IsInList() && paragraph.ShouldExportNumbering() &&
+  const bool html_lists =
       options_->HtmlNumberingListExportFormat() == HtmlNumberingListExportFormat::HtmlFormat;
-  if (as_list_item) {
+  const bool numbered = paragraph.IsInList() && paragraph.ShouldExportNumbering();
+  if (numbered && html_lists && !IsBlankListText(paragraph)) {
     ExportListParagraph(paragraph);
-  } else {
-    // Ordinary text ends the lists before it.
-    if (!paragraph.IsInList()) CloseAllNumberingListControls();
+  } else if (html_lists && TopList() != nullptr) {
+    // A paragraph inside a list is a paragraph of one of its items, or the lists end before it:
+    // an ol or ul holds nothing but items.
     const size_t size = control_stack_.size();
-    const bool with_number = paragraph.IsInList() && paragraph.ShouldExportNumbering();
-    if (with_number) current_list_left_indent_ = paragraph.MergedParagraphFormatting().left_indent;
-    HtmlGenericControl& element = AddToTop(helper_.CreateParagraphControl(
-        paragraph, options_->IgnoreParagraphOutlineLevel(),
-        with_number ? std::max(1, list_control_nesting_level_) : 0, parent_list_left_indent_));
-    PushControl(element);
-    try {
-      ContinueHyperlink(paragraph);
-      if (with_number) ExportNumberingListText(paragraph);
-      ExportParagraphContent(paragraph);
-    } catch (...) {
-      current_list_left_indent_ = 0;
-      PopTo(size);
-      throw;
+    if (PushContinuedItem(paragraph, paragraph.IsInList())) {
+      try {
+        ExportParagraphElement(paragraph, list_control_nesting_level_);
+      } catch (...) {
+        PopTo(size);
+        throw;
+      }
+      PopControl();
+    } else {
+      CloseAllNumberingListControls();
+      ExportParagraphElement(paragraph, 0);
     }
-    current_list_left_indent_ = 0;
-    // The paragraph closes what opened inside it; a hyperlink that goes on opens again in the
-    // next.
-    PopTo(size);
-    ExportTextBoxesAfterParagraph();
+  } else {
+    if (!paragraph.IsInList()) CloseAllNumberingListControls();
+    ExportParagraphElement(paragraph, numbered ? std::max(1, list_control_nesting_level_) : 0);
   }
   if (paragraph.Index() == PieceTable().Paragraphs().Count() - 1) CloseAllNumberingListControls();
   return paragraph.Index();
+}
+
+bool ContentExporter::IsBlankListText(const Paragraph& paragraph) const {
+  // Read from the level's display format: the number text itself would advance the counters.
+  const int32_t index = paragraph.GetNumberingListIndex();
+  const int32_t level = paragraph.GetListLevelIndex();
+  if (index < 0 || index >= Numbering().NumberingLists().Count() || level < 0) return false;
+  const NumberingList& list = *Numbering().NumberingLists()[index];
+  if (level >= list.Levels().Count()) return false;
+  const std::u16string text = list.Levels()[level].ListLevelProperties().DisplayFormatString();
+  return std::all_of(text.begin(), text.end(),
+                     [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\u00A0'; });
+}
+
+void ContentExporter::ExportParagraphElement(const Paragraph& paragraph, int32_t nesting_level) {
+  const size_t size = control_stack_.size();
+  const bool with_number =
+      paragraph.IsInList() && paragraph.ShouldExportNumbering() &&
+      options_->HtmlNumberingListExportFormat() == HtmlNumberingListExportFormat::PlainTextFormat;
+  if (with_number) current_list_left_indent_ = paragraph.MergedParagraphFormatting().left_indent;
+  HtmlGenericControl& element = AddToTop(helper_.CreateParagraphControl(
+      paragraph, options_->IgnoreParagraphOutlineLevel(), nesting_level, parent_list_left_indent_));
+  PushControl(element);
+  try {
+    ContinueHyperlink(paragraph);
+    if (with_number) ExportNumberingListText(paragraph);
+    ExportParagraphContent(paragraph);
+  } catch (...) {
+    current_list_left_indent_ = 0;
+    PopTo(size);
+    throw;
+  }
+  current_list_left_indent_ = 0;
+  // The paragraph closes what opened inside it; a hyperlink that goes on opens again in the
+  // next.
+  PopTo(size);
+  ExportTextBoxesAfterParagraph();
+}
+
+bool ContentExporter::PushContinuedItem(const Paragraph& paragraph, bool in_list) {
+  const int32_t indent = paragraph.MergedParagraphFormatting().left_indent;
+  // The deepest open item the paragraph continues: any for a paragraph of a list whose number
+  // shows nothing, else one whose text starts no further right than the paragraph's.
+  int32_t depth = static_cast<int32_t>(item_left_indents_.size()) - 1;
+  const bool blank_item = in_list && paragraph.ShouldExportNumbering();
+  while (depth >= 0) {
+    const int32_t item_indent = item_left_indents_[static_cast<size_t>(depth)];
+    if (item_indent != INT32_MAX && (blank_item || (indent > 0 && item_indent <= indent))) break;
+    --depth;
+  }
+  if (depth < 0) return false;
+  while (static_cast<int32_t>(item_left_indents_.size()) > depth + 1) CloseNumberingListControl();
+  NumberingListWebControl* top = TopList();
+  if (top == nullptr || !top->HasControls()) return false;
+  WebControlBase& last = top->Controls().GetItem(top->Controls().Count() - 1);
+  if (dynamic_cast<ListItemWebControl*>(&last) == nullptr) return false;
+  PushControl(last);
+  return true;
 }
 
 void ContentExporter::ExportListParagraph(const Paragraph& paragraph) {
@@ -220,9 +282,13 @@ void ContentExporter::ExportListParagraph(const Paragraph& paragraph) {
   const size_t size = control_stack_.size();
   ListItemWebControl& item = AddToTop(helper_.CreateListLevelControl(
       paragraph, list, list_control_nesting_level_, parent_list_left_indent_, counter));
+  if (!item_left_indents_.empty()) item_left_indents_.back() = current_list_left_indent_;
   PushControl(item);
   try {
     PushListHeading(paragraph);
+    const AbstractListLevel& level = list.Levels()[paragraph.GetListLevelIndex()];
+    if (!ListStyleShowsNumber(level, paragraph.GetListLevelIndex()))
+      ExportListLabel(paragraph, counters);
     ContinueHyperlink(paragraph);
     ExportParagraphContent(paragraph);
     // An item may hold blocks: its text boxes end it.
@@ -235,6 +301,22 @@ void ContentExporter::ExportListParagraph(const Paragraph& paragraph) {
     throw;
   }
   PopTo(size);
+}
+
+void ContentExporter::ExportListLabel(const Paragraph& paragraph,
+                                      const std::vector<int32_t>& counters) {
+  const std::u16string text =
+      paragraph.GetNumberingListText(counters) + paragraph.GetListLevelSeparator();
+  const std::u16string escaped = PreprocessHtmlContentText(text, u"\t");
+  if (escaped.empty()) return;
+  ExportTextCore(
+      ExporterTextProperties::FromFormatting(paragraph.GetNumerationCharacterProperties().Info()),
+      escaped);
+  // The label's span is the label alone: the text after it goes into a span of its own.
+  if (auto* span = dynamic_cast<HtmlGenericControl*>(last_created_text_control_))
+    span->Style().Add(kListLabelProperty, u"1");
+  last_created_text_control_ = nullptr;
+  last_exported_text_properties_.reset();
 }
 
 void ContentExporter::PushListHeading(const Paragraph& paragraph) {
@@ -267,18 +349,32 @@ int32_t ContentExporter::ExportTable(const TableExportInfo& table_info) {
   const bool starts_with_item =
       first.IsInList() && first.ShouldExportNumbering() &&
       options_->HtmlNumberingListExportFormat() == HtmlNumberingListExportFormat::HtmlFormat;
-  if (!starts_with_item && TopList() != nullptr)
-    CloseNumberingListControls(std::max(0, first.GetListLevelIndex()));
+  // A list holds items only: a table in an open list goes into an item, as a paragraph does.
+  const size_t outer = control_stack_.size();
+  bool in_item = false;
+  if (TopList() != nullptr) {
+    if (starts_with_item) CloseNumberingListControls(std::max(0, first.GetListLevelIndex()));
+    in_item = TopList() != nullptr && PushContinuedItem(first, first.IsInList());
+    if (!in_item && starts_with_item && TopList() != nullptr && TopList()->HasControls()) {
+      WebControlBase& last = TopList()->Controls().GetItem(TopList()->Controls().Count() - 1);
+      if (dynamic_cast<ListItemWebControl*>(&last) != nullptr) {
+        PushControl(last);
+        in_item = true;
+      }
+    }
+    if (!in_item) CloseAllNumberingListControls();
+  }
   const size_t size = control_stack_.size();
   PushControl(AddToTop(helper_.CreateTableControl(table)));
   int32_t last = 0;
   try {
     last = DocumentModelExporter::ExportTable(table_info);
   } catch (...) {
-    PopTo(size);
+    PopTo(in_item ? outer : size);
     throw;
   }
   PopTo(size);
+  if (in_item) PopControl();
   return last;
 }
 
@@ -335,6 +431,8 @@ void ContentExporter::OpenOuterNumberingListControls(const Paragraph& paragraph,
                                 ? counters[static_cast<size_t>(i)]
                                 : (counters.empty() ? 1 : counters.back());
     OpenNumberingListControl(paragraph, list, counter);
+    // The list of an outer level is that level's: an item back at it joins the list.
+    TopList()->SetCurrentLevelIndex(i);
   }
 }
 
@@ -343,45 +441,41 @@ void ContentExporter::PrepareNumberingListControls(const Paragraph& paragraph,
                                                    const std::vector<int32_t>& counters) {
   const int32_t level = paragraph.GetListLevelIndex();
   const int32_t counter = counters.empty() ? 1 : counters.back();
-  NumberingListWebControl* top = TopList();
-  if (top == nullptr) {
-    OpenOuterNumberingListControls(paragraph, list, counters);
-    OpenNumberingListControl(paragraph, list, counter);
-    return;
-  }
-  if (top->AbstractListIndex() != list.AbstractNumberingListIndex()) {
-    const int32_t top_level = top->CurrentLevelIndex();
+  // Lists deeper than the paragraph end; one at its level goes on when it is the paragraph's
+  // list and ends otherwise. A deeper paragraph's list opens inside the last item of the list
+  // around it, whichever list that is.
+  while (TopList() != nullptr && TopList()->CurrentLevelIndex() > level)
     CloseNumberingListControl();
-    if (level < top_level) CloseNumberingListControls(level);
-    if (TopList() == nullptr) OpenOuterNumberingListControls(paragraph, list, counters);
-    OpenNumberingListControl(paragraph, list, counter);
-    return;
+  if (NumberingListWebControl* top = TopList();
+      top != nullptr && top->CurrentLevelIndex() == level) {
+    if (top->AbstractListIndex() == list.AbstractNumberingListIndex()) return;
+    CloseNumberingListControl();
   }
-  if (level > top->CurrentLevelIndex()) {
-    OpenNumberingListControl(paragraph, list, counter);
-  } else if (level < top->CurrentLevelIndex()) {
-    CloseNumberingListControls(level);
-    // The lists opened around a list that started deep carry its level: closing down to a
-    // lower level may leave none open, and an item never stands outside a list.
-    if (TopList() == nullptr) {
-      OpenOuterNumberingListControls(paragraph, list, counters);
-      OpenNumberingListControl(paragraph, list, counter);
-    }
-  }
+  if (TopList() == nullptr) OpenOuterNumberingListControls(paragraph, list, counters);
+  OpenNumberingListControl(paragraph, list, counter);
 }
 
 void ContentExporter::OpenNumberingListControl(const Paragraph& paragraph,
                                                const NumberingList& list, int32_t counter) {
-  // A deeper list goes inside the last item of the list it nests in.
-  if (NumberingListWebControl* top = TopList(); top != nullptr && top->HasControls()) {
-    WebControlBase& last = top->Controls().GetItem(top->Controls().Count() - 1);
-    if (dynamic_cast<ListItemWebControl*>(&last) != nullptr) PushControl(last);
+  // A deeper list goes inside the last item of the list it nests in; a list that nests before
+  // any item of its own level (a list that starts deep) goes into an item that shows no
+  // marker, since an ol or ul holds nothing but items.
+  if (NumberingListWebControl* top = TopList(); top != nullptr) {
+    WebControlBase* last =
+        top->HasControls() ? &top->Controls().GetItem(top->Controls().Count() - 1) : nullptr;
+    if (dynamic_cast<ListItemWebControl*>(last) == nullptr) {
+      auto holder = std::make_unique<ListItemWebControl>();
+      holder->Style().Add(u"list-style-type", u"none");
+      last = &AddToTop(std::move(holder));
+    }
+    PushControl(*last);
   }
   NumberingListWebControl& control =
       AddToTop(helper_.CreateNumberingListControl(paragraph, list, counter));
   PushControl(control);
   ++list_control_nesting_level_;
   list_left_indents_.push_back(current_list_left_indent_);
+  item_left_indents_.push_back(INT32_MAX);
   parent_list_left_indent_ = current_list_left_indent_ + UnitConverter().DocumentsToModelUnits(150);
 }
 
@@ -390,6 +484,7 @@ void ContentExporter::CloseNumberingListControl() {
   --list_control_nesting_level_;
   current_list_left_indent_ = list_left_indents_.back();
   list_left_indents_.pop_back();
+  item_left_indents_.pop_back();
   parent_list_left_indent_ =
       list_left_indents_.empty()
           ? 0

@@ -102,6 +102,8 @@ class ContentExporter : public DocumentModelExporter {
   void ExportListParagraph(const Paragraph& paragraph);
   // Opens the heading element of a list paragraph with an outline level inside its item.
   void PushListHeading(const Paragraph& paragraph);
+  // The number text of an item whose number list-style-type cannot show, in a marked span.
+  void ExportListLabel(const Paragraph& paragraph, const std::vector<int32_t>& counters);
   // The lists above the paragraph's level opened or closed so that its item joins the right one.
   void PrepareNumberingListControls(const Paragraph& paragraph, const NumberingList& list,
                                     const std::vector<int32_t>& counters);
@@ -114,6 +116,14 @@ class ContentExporter : public DocumentModelExporter {
   void CloseNumberingListControls(int32_t level);
   void CloseAllNumberingListControls();
   NumberingListWebControl* TopList() const;
+  // A list paragraph whose number text is blank: a paragraph of the item before, not an item.
+  bool IsBlankListText(const Paragraph& paragraph) const;
+  // Whether a paragraph that is no numbered item belongs to an item of the open lists: one whose
+  // number shows nothing, or one indented at least as far as an open item's text. Closes the
+  // lists deeper than that item and pushes the item; false (and nothing changed) otherwise.
+  bool PushContinuedItem(const Paragraph& paragraph, bool in_list);
+  // The paragraph as an ordinary paragraph element in the top element.
+  void ExportParagraphElement(const Paragraph& paragraph, int32_t nesting_level);
   void ExportNumberingListText(const Paragraph& paragraph);
   // The piece table's info of the run's hyperlink field, else the one its code gives; null when
   // the run's field is no hyperlink.
@@ -212,6 +222,9 @@ class ContentExporter : public DocumentModelExporter {
   // opened; an item's margin is measured from the innermost list.
   int32_t list_control_nesting_level_ = 0;
   std::vector<int32_t> list_left_indents_;
+  // For each open list, the left indent of its last item's paragraph; INT32_MAX before its
+  // first item.
+  std::vector<int32_t> item_left_indents_;
   int32_t current_list_left_indent_ = 0;
   int32_t parent_list_left_indent_ = 0;
   FootNoteExportInfoList foot_notes_;

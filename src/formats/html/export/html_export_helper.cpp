@@ -452,6 +452,7 @@ std::unique_ptr<HtmlGenericControl> HtmlExportHelper::CreateParagraphControl(
     GetHtmlParagraphStyle(paragraph, list_nesting_level, parent_level_offset, style);
     SetCssClass(*control, CreateCssStyle(style, u';'));
   }
+  if (paragraph.MergedParagraphFormatting().right_to_left) control->SetAttribute(u"dir", u"rtl");
   return control;
 }
 
@@ -469,6 +470,15 @@ std::u16string_view GetBulletType(std::u16string_view font_name,
   if (font_name == u"Courier New") return u"circle";
   if (font_name == u"Wingdings") return u"square";
   return !display_format.empty() && display_format[0] == u'o' ? u"circle" : u"disc";
+}
+
+bool ListStyleShowsNumber(const AbstractListLevel& level, int32_t level_index) {
+  const ListLevelProperties& properties = level.ListLevelProperties();
+  const NumberingFormat format = properties.Format();
+  if (format == NumberingFormat::Bullet) return true;
+  const std::u16string own = u"%" + AsciiToUtf16(std::to_string(level_index)) + u":s.";
+  const std::u16string_view type = GetHtmlListLevelType(level);
+  return properties.DisplayFormatString() == own && !type.empty() && type != u"disc";
 }
 
 std::u16string_view GetHtmlListLevelType(const AbstractListLevel& level) {
@@ -523,7 +533,9 @@ std::unique_ptr<NumberingListWebControl> HtmlExportHelper::CreateNumberingListCo
   // before) starts at the item's number: a fresh ol would count from the level's start.
   const bool goes_on = tag == HtmlTextWriterTag::Ol &&
                        counter != list.Levels()[level_index].ListLevelProperties().Start();
-  if (goes_on || ShouldAddNumberingListStartAttribute(paragraph, list))
+  // A ul has no numbers to start.
+  if (tag == HtmlTextWriterTag::Ol &&
+      (goes_on || ShouldAddNumberingListStartAttribute(paragraph, list)))
     control->SetAttribute(u"start", AsciiToUtf16(std::to_string(counter)));
   return control;
 }
@@ -561,8 +573,20 @@ std::unique_ptr<ListItemWebControl> HtmlExportHelper::CreateListLevelControl(
     SetCssClass(*item, CreateCssStyle(style, u';'));
   }
   const int32_t start = level.ListLevelProperties().Start();
-  if (start != 1 && counter == start)
+  const bool bulleted = NumberingListHelper::GetListType(list) == NumberingType::Bullet ||
+                        list.GetLevelType(paragraph.GetListLevelIndex()) == NumberingType::Bullet;
+  if (!bulleted && start != 1 && counter == start)
     item->SetAttribute(u"value", AsciiToUtf16(std::to_string(start)));
+  if (paragraph.MergedParagraphFormatting().right_to_left) item->SetAttribute(u"dir", u"rtl");
+  // A number list-style-type cannot show is the item's own text: the item shows no marker,
+  // and says how the number is made for the reader.
+  if (!ListStyleShowsNumber(level, paragraph.GetListLevelIndex())) {
+    const ListLevelProperties& properties = level.ListLevelProperties();
+    item->Style().Add(u"list-style-type", u"none");
+    item->Style().Add(kListLevelTextProperty, QuoteFontFamily(properties.DisplayFormatString()));
+    item->Style().Add(kListLevelFormatProperty,
+                      AsciiToUtf16(std::to_string(static_cast<int>(properties.Format()))));
+  }
   return item;
 }
 

@@ -101,6 +101,15 @@ std::u16string_view GetBulletType(std::u16string_view font_name,
                                   std::u16string_view display_format);
 // The CSS list-style-type of the level; empty for a format CSS has no name for.
 std::u16string_view GetHtmlListLevelType(const AbstractListLevel& level);
+// Whether a browser shows the number of the level at `level_index` as the document does: a
+// bullet, or the level's own number and a full stop in a format list-style-type names. Other
+// numbers ("1.1", "a)", "1st") are written as text of the item, the level's pattern and format
+// beside it in custom properties that the reader takes back (kListLevelTextProperty,
+// kListLevelFormatProperty, and kListLabelProperty on the label's span).
+bool ListStyleShowsNumber(const AbstractListLevel& level, int32_t level_index);
+inline constexpr std::u16string_view kListLevelTextProperty = u"--list-level-text";
+inline constexpr std::u16string_view kListLevelFormatProperty = u"--list-level-format";
+inline constexpr std::u16string_view kListLabelProperty = u"--list-label";
 
 // A border as CSS: "none" for no line, else its width in points (one decimal, at least 1), its
 // colour ("windowtext" when empty) and its line style.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "base/code_page.h"
@@ -35,6 +36,7 @@
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
+#include "model/tables/table.h"
 #include "model/tables/table_cells_manager.h"
 
 namespace qw::html {
@@ -203,6 +205,7 @@ void HtmlImporter::ReadHtmlElements(HtmlElementList& elements, HtmlCharReader& r
       if (body.close_tag) elements.push_back(std::move(body.close_tag));
       continue;
     }
+    if (tag) CountRowCellsEarly(*tag);
     elements.push_back(std::move(element));
   }
   if (style_open && !style_text.empty()) {
@@ -625,7 +628,7 @@ std::u16string HtmlImporter::ApplyEncoding(std::u16string_view text) const {
   for (size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<uint8_t>(text[i] & 0xFF);
   DecodedText decoded = DecodeCodePage(encoding_, bytes);
   if (decoded.supported && decoded.complete && !decoded.text.empty()) return decoded.text;
-  const int32_t detected = DetectTextEncoding(bytes);
+  const int32_t detected = DetectHtmlTextEncoding(bytes);
   if (detected != 0) {
     decoded = DecodeCodePage(detected, bytes);
     if (decoded.supported && !decoded.text.empty()) return decoded.text;
@@ -730,7 +733,38 @@ void HtmlImporter::AppendParagraph() {
   InsertParagraphKeepingNumbering();
 }
 
+void HtmlImporter::CountRowCellsEarly(const Tag& tag) {
+  // The cells of one row, counted as the page is read: a row past the limit is refused before
+  // the whole page is held as elements. Nested tables restart the count, so it never counts
+  // more than a row holds.
+  const HtmlTagNameId id = tag.NameId();
+  const HtmlElementType type = tag.ElementType();
+  if (id == HtmlTagNameId::Table) {
+    if (type == HtmlElementType::OpenTag) ++early_table_depth_;
+    if (type == HtmlElementType::CloseTag && early_table_depth_ > 0) --early_table_depth_;
+    early_row_cells_ = 0;
+  } else if (id == HtmlTagNameId::TR && type == HtmlElementType::OpenTag) {
+    early_row_cells_ = 0;
+  } else if ((id == HtmlTagNameId::TD || id == HtmlTagNameId::TH) &&
+             type != HtmlElementType::CloseTag && early_table_depth_ > 0 &&
+             ++early_row_cells_ > kMaxRowCells) {
+    ThrowTooManyRowCells();
+  }
+}
+
+void HtmlImporter::ThrowTooManyRowCells() {
+  throw RichEditException(u"A table row of the page holds more than " +
+                          Utf8ToUtf16(std::to_string(kMaxRowCells)) +
+                          u" cells, more than a document can open.");
+}
+
+void HtmlImporter::CountCell(const TableRow& row) {
+  CountTableCell();
+  if (row.CellCount() > kMaxRowCells) ThrowTooManyRowCells();
+}
+
 void HtmlImporter::InsertParagraphKeepingNumbering() {
+  CountParagraph();
   qw::PieceTable& piece_table = PieceTable();
   const Paragraph& current = *piece_table.Paragraphs()[position_->ParagraphIndex()];
   const int32_t list = current.GetOwnNumberingListIndex();

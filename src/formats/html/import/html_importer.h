@@ -26,6 +26,7 @@ class DocumentNumbering;
 class DocumentSettings;
 class SimpleDocumentModel;
 class WebSettings;
+class TableRow;
 class Field;
 class OfficeImage;
 class UriOfficeImage;
@@ -166,6 +167,13 @@ class HtmlImporter : public DocumentModelImporter {
   // non-breaking spaces a browser shows there.
   void AppendTabs(int32_t count);
   void AppendParagraph();
+  // Each table cell the page makes counts against the document's cell budget; a row of more
+  // than kMaxRowCells cells ends the read with a sentence that says so.
+  static constexpr int32_t kMaxRowCells = 4096;
+  void CountCell(const TableRow& row);
+  // The same limit counted on the tags as they are read.
+  void CountRowCellsEarly(const Tag& tag);
+  [[noreturn]] static void ThrowTooManyRowCells();
   void SetAppendObjectProperty();
   void RemoveTrailingLineBreak();
 
@@ -253,6 +261,8 @@ class HtmlImporter : public DocumentModelImporter {
   bool is_empty_paragraph_ = true;
   bool is_empty_line_ = false;
   bool is_empty_list_item_ = false;
+  int32_t early_table_depth_ = 0;
+  int32_t early_row_cells_ = 0;
   std::vector<int32_t> used_numbering_lists_;
   bool can_insert_space_ = true;
   bool use_raw_content_ = false;

@@ -3,6 +3,8 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "base/text_encoding.h"
 
@@ -356,6 +358,22 @@ HtmlParser::ScriptBody HtmlParser::ParseNextScript(HtmlCharReader& reader) {
   return result;
 }
 
-int32_t HtmlParser::DetectEncoding() const { return DetectTextEncoding(DetectionBuffer()); }
+int32_t DetectHtmlTextEncoding(std::span<const uint8_t> bytes) {
+  // The markup was read one byte per character, so the page is in no two- or four-byte encoding:
+  // NUL bytes in it are stray bytes, which would make the detection guess UTF-16.
+  std::vector<uint8_t> without_nul;
+  if (std::find(bytes.begin(), bytes.end(), 0) != bytes.end()) {
+    without_nul.reserve(bytes.size());
+    std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(without_nul),
+                 [](uint8_t b) { return b != 0; });
+    bytes = without_nul;
+  }
+  const int32_t code_page = DetectTextEncoding(bytes);
+  const bool wide = code_page == kCodePageUtf16LE || code_page == kCodePageUtf16BE ||
+                    code_page == kCodePageUtf32LE || code_page == kCodePageUtf32BE;
+  return wide ? 0 : code_page;
+}
+
+int32_t HtmlParser::DetectEncoding() const { return DetectHtmlTextEncoding(DetectionBuffer()); }
 
 }  // namespace qw::html

@@ -37,6 +37,10 @@ class HtmlCharReader {
   size_t position_ = 0;
 };
 
+// The code page of a page's bytes without a byte-order mark, or 0: never UTF-16 or UTF-32, and
+// NUL bytes do not count.
+int32_t DetectHtmlTextEncoding(std::span<const uint8_t> bytes);
+
 class HtmlParser {
  public:
   // The low bytes of the first characters read are kept for the encoding detection.

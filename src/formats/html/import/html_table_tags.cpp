@@ -334,6 +334,7 @@ class TrTag final : public TableTagBase {
     TableRow& row = *Helper().Table()->LastRow();
     if (!Importer().IsEmptyParagraph() && row.CellCount() == 0) {
       TableCell* cell = row.AddCell(std::make_unique<TableCell>(&row));
+      Importer().CountCell(row);
       const int32_t start = Helper().FindStartParagraphIndexForCell(position.ParagraphIndex());
       Helper().InitializeTableCell(cell, start, EndCellParagraph(Importer(), start));
     }
@@ -522,6 +523,7 @@ class TdTag : public TableCellTag {
     if (!table.LastRow()) helper.CreateNewRow();
     TableRow& row = *table.LastRow();
     TableCell* cell = row.AddCell(std::make_unique<TableCell>(&row));
+    Importer().CountCell(row);
     ApplyPositionToCell(*cell);
     row_span_ = position.TableCellRowSpan();
     if (FindRowTag() && row_span_ <= 1)
@@ -618,6 +620,7 @@ class CaptionTag final : public TableCellTag {
     TableRow& row = *helper.CreateNewRowOrGetLastEmpty();
     Importer().Position().RowProperties().ApplyPropertiesToRow(row.Properties());
     TableCell* cell = row.AddCell(std::make_unique<TableCell>(&row));
+    Importer().CountCell(row);
     TableCellBorders& borders = cell->Properties().Borders();
     borders.TopBorder().SetStyle(BorderLineStyle::None);
     borders.LeftBorder().SetStyle(BorderLineStyle::None);

@@ -25,6 +25,7 @@ std::unique_ptr<ImportedTableInfo> HtmlTablesImportHelper::CreateTableInfo(qw::T
 TableCell* HtmlTablesImportHelper::CreateTableCell(TableRow& row) {
   TableCell* cell = row.AddCell(std::make_unique<TableCell>(&row));
   HtmlImporter& importer = *importer_;
+  importer.CountCell(row);
   // The text so far ends its paragraph first; then the cell's own (empty) paragraph ends too.
   if (!importer.IsEmptyParagraph()) importer.AppendParagraph();
   importer.AppendParagraph();

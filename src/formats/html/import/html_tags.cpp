@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "base/code_page.h"
 #include "base/exception.h"
@@ -143,6 +144,19 @@ bool TagBase::ProcessAttribute(std::u16string_view name, const std::u16string& v
     return true;
   }
   return false;
+}
+
+bool TagBase::ReadDirection(std::u16string_view name, std::u16string_view value) {
+  if (name != u"DIR") return false;
+  const std::u16string direction = AsciiUpper(Trim(value));
+  if (direction == u"RTL") direction_ = Direction::RightToLeft;
+  if (direction == u"LTR") direction_ = Direction::LeftToRight;
+  return true;
+}
+
+void TagBase::ApplyDirection() {
+  if (direction_ == Direction::Unset) return;
+  importer_->Position().ParagraphFormatting().SetRightToLeft(direction_ == Direction::RightToLeft);
 }
 
 void TagBase::ProcessAttributes() {
@@ -474,6 +488,7 @@ class ParagraphTagBase : public TagBase {
     ParagraphFormattingBase& formatting = Importer().Position().ParagraphFormatting();
     if (alignment_.used) formatting.SetAlignment(GetAlignmentValue());
     formatting.SetOutlineLevel(0);
+    ApplyDirection();
   }
   void FunctionalTagProcess() override {
     Importer().CreateEmptyBookmark(WrittenId());
@@ -488,6 +503,7 @@ class ParagraphTagBase : public TagBase {
       if (ReadParagraphAlignment(value, alignment)) alignment_.Set(alignment);
       return true;
     }
+    if (ReadDirection(name, value)) return true;
     return TagBase::ProcessAttribute(name, value);
   }
   int32_t DefaultSpacing() const { return Importer().UnitConverter().PointsToModelUnits(12); }
@@ -516,6 +532,7 @@ class ParagraphTag final : public ParagraphTagBase {
     if (alignment_.used) formatting.SetAlignment(alignment_.value);
     formatting.SetSpacingAfter(DefaultSpacing());
     formatting.SetSpacingBefore(DefaultSpacing());
+    ApplyDirection();
   }
   uint32_t ApplyCssProperties() override { return LineUpWithListItem(); }
   void FunctionalTagProcess() override {
@@ -572,6 +589,7 @@ class HeadingTag final : public ParagraphTagBase {
     if (formatting.Options().GetValue(O::UseSpacingBefore))
       formatting.SetSpacingBefore(DefaultSpacing());
     if (formatting.Options().GetValue(O::UseLeftIndent)) formatting.SetLeftIndent(0);
+    ApplyDirection();
   }
   uint32_t ApplyCssProperties() override { return LineUpWithListItem(); }
 
@@ -712,11 +730,13 @@ class SpanTag final : public TagBase {
   // Word marks runs of spaces with "mso-spacerun": "yes" keeps them as plain spaces, any other
   // value as non-breaking ones.
   bool DecodeStringContent(std::u16string_view text, std::u16string& result) override {
-    if (holds_tabs_) {
+    const CssProperties* properties = StyleAttributeProperties();
+    // The number text our page writes for a number a browser cannot show: the item's level
+    // makes it again.
+    if (holds_tabs_ || (properties && properties->FindRawProperty(u"--list-label"))) {
       result.clear();
       return true;
     }
-    const CssProperties* properties = StyleAttributeProperties();
     const std::u16string* spacerun =
         properties ? properties->FindRawProperty(u"mso-spacerun") : nullptr;
     if (!spacerun) return false;
@@ -845,8 +865,11 @@ class FontTag final : public TagBase {
       return true;
     }
     if (name == u"COLOR") {
-      color_ = ParseColorValue(value);
-      use_color_ = true;
+      // A colour that does not parse leaves the one around the text.
+      if (const AlphaColor color = ParseColorValue(value); color != 0) {
+        color_ = color;
+        use_color_ = true;
+      }
       return true;
     }
     if (name == u"FACE") {
@@ -1095,7 +1118,19 @@ class NumberingListTagBase : public TagBase {
   void FunctionalTagProcess() override {
     PieceTable& piece_table = Importer().PieceTable();
     const int32_t index = Importer().Position().ParagraphIndex();
-    if (piece_table.Paragraphs()[index]->IsInList()) Importer().SetIsEmptyParagraph(false);
+    Paragraph& paragraph = *piece_table.Paragraphs()[index];
+    const Tag* element = Importer().CurrentTag();
+    if (element && element->ElementType() == HtmlElementType::OpenTag &&
+        Importer().IsEmptyListItem() && paragraph.IsInList() && paragraph.Length() <= 1) {
+      // A list that opens before any text of the item it nests in takes the item's paragraph:
+      // the item shows nothing of its own, and an empty numbered paragraph would stand for it.
+      piece_table.Numbering().RemoveParagraphFromList(index);
+      Importer().SetIsEmptyListItem(false);
+      Importer().SetIsEmptyParagraph(true);
+      ParagraphFunctionalProcess();
+      return;
+    }
+    if (paragraph.IsInList()) Importer().SetIsEmptyParagraph(false);
     ParagraphFunctionalProcess();
   }
   void AfterOpenTagProcess() override {
@@ -1278,6 +1313,7 @@ class LevelTag final : public NumberingListTagBase {
     position.ParagraphFormatting().SetSpacingAfter(0);
     position.ParagraphFormatting().SetSpacingBefore(0);
     position.ListLevelProperties() = position.ListLevelProperties().MergeWith(Own());
+    ApplyDirection();
   }
   uint32_t ApplyCssProperties() override {
     if (!Importer().DocumentModel().DocumentCapabilities().MultiLevelAllowed()) return 0;
@@ -1349,6 +1385,7 @@ class LevelTag final : public NumberingListTagBase {
       ReadListStart(value, Own());
       return true;
     }
+    if (ReadDirection(name, value)) return true;
     return TagBase::ProcessAttribute(name, value);
   }
   void ProcessAttributes() override {
@@ -1376,9 +1413,13 @@ class LevelTag final : public NumberingListTagBase {
     ListLevel& current = LastAbstractList().Level(level_index);
     // Compared as values first: making a level touches every paragraph of the story, which an
     // item that changes nothing must not pay for.
+    ReadOwnNumber(level_index);
     ListLevelInfo wanted = current.ListLevelProperties().Info();
     if (properties.UseFormat()) wanted.format = properties.Format();
     if (properties.UseStart()) wanted.start = properties.Start();
+    if (own_format_) wanted.format = *own_format_;
+    // A pattern of our page's alone changes the level in place: it is the pattern of every item
+    // of the level, and a new list would count anew.
     if (wanted == current.ListLevelProperties().Info()) {
       SetDisplayFormat(current);
     } else {
@@ -1388,6 +1429,7 @@ class LevelTag final : public NumberingListTagBase {
       list_level.BeginInit();
       if (properties.UseFormat()) list_level.SetFormat(properties.Format());
       if (properties.UseStart()) list_level.SetStart(properties.Start());
+      if (own_format_) list_level.SetFormat(*own_format_);
       list_level.EndInit();
       // Paragraphs numbered earlier keep the definition they were numbered with.
       const int32_t list_count = Importer().Numbering().NumberingLists().Count();
@@ -1421,8 +1463,71 @@ class LevelTag final : public NumberingListTagBase {
     SetCharacterFont(level, u"Symbol");
     SetBulletDisplayFormat(level);
   }
+  // The pattern and format our page writes beside an item whose number it wrote as text
+  // ("%0:s.%1:s", a format's number): a pattern is taken when its placeholders name this level
+  // or outer ones only.
+  void ReadOwnNumber(int32_t level_index) {
+    own_display_.reset();
+    own_format_.reset();
+    const CssProperties* style = StyleAttributeProperties();
+    if (style == nullptr) return;
+    const std::u16string* text = style->FindRawProperty(u"--list-level-text");
+    const std::u16string* format = style->FindRawProperty(u"--list-level-format");
+    if (text == nullptr) return;
+    std::u16string pattern = UnquoteCssString(*text);
+    if (pattern.size() > 256) return;
+    for (size_t at = pattern.find(u'%'); at != std::u16string::npos;
+         at = pattern.find(u'%', at + 1)) {
+      if (at + 3 >= pattern.size() || pattern[at + 1] < u'0' || pattern[at + 1] > u'9' ||
+          pattern[at + 1] - u'0' > level_index || pattern.compare(at + 2, 2, u":s") != 0)
+        return;
+    }
+    own_display_ = std::move(pattern);
+    int32_t value = 0;
+    if (format != nullptr && ParseInt(Trim(*format), value) && value >= 0 &&
+        value < kNumberingFormatCount)
+      own_format_ = static_cast<NumberingFormat>(value);
+  }
+  static std::u16string UnquoteCssString(std::u16string_view text) {
+    std::u16string trimmed = Trim(text);
+    // The quotes, where the parser left them, and then the escapes.
+    if (trimmed.size() >= 2 && (trimmed.front() == u'\'' || trimmed.front() == u'"') &&
+        trimmed.back() == trimmed.front())
+      trimmed = trimmed.substr(1, trimmed.size() - 2);
+    trimmed = u" " + trimmed + u" ";
+    std::u16string result;
+    for (size_t i = 1; i + 1 < trimmed.size(); ++i) {
+      if (trimmed[i] != u'\\' || i + 2 >= trimmed.size()) {
+        result += trimmed[i];
+        continue;
+      }
+      // An escape: a hexadecimal code and one blank after it, or the character itself.
+      const auto hex = [](char16_t c) -> int {
+        if (c >= u'0' && c <= u'9') return c - u'0';
+        if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+        if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+        return -1;
+      };
+      size_t end = i + 1;
+      uint32_t code = 0;
+      while (end + 1 < trimmed.size() && end < i + 7 && hex(trimmed[end]) >= 0)
+        code = code * 16 + static_cast<uint32_t>(hex(trimmed[end++]));
+      if (end == i + 1) {
+        result += trimmed[++i];
+        continue;
+      }
+      if (code > 0 && code < 0xD800) result += static_cast<char16_t>(code);
+      if (end + 1 < trimmed.size() && trimmed[end] == u' ') ++end;
+      i = end - 1;
+    }
+    return result;
+  }
   void SetLevelDisplayFormat(ListLevel& level) const {
     HtmlInputPosition& position = Importer().Position();
+    if (own_display_) {
+      SetDisplayFormatString(level, *own_display_);
+      return;
+    }
     if (position.ListLevelProperties().Format() == NumberingFormat::Bullet) {
       SetCharacterFont(level, position.ListLevelProperties().BulletFontName());
       SetBulletDisplayFormat(level);
@@ -1454,6 +1559,9 @@ class LevelTag final : public NumberingListTagBase {
       display = u"\u00A7";
     SetDisplayFormatString(level, display);
   }
+
+  std::optional<std::u16string> own_display_;
+  std::optional<NumberingFormat> own_format_;
 };
 
 // dl, dt and dd carry attributes and CSS only: they end no paragraph.

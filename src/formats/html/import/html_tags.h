@@ -84,6 +84,10 @@ class TagBase : public ICssStyledTag {
   virtual void ProcessAttributes();
   // Paragraph spacing and indents back to the enclosing tag's.
   void RestoreParentSpacing();
+  // A block's dir attribute ("rtl" or "ltr", any case): true when the name is DIR. What it read
+  // goes to the paragraph through ApplyDirection.
+  bool ReadDirection(std::u16string_view name, std::u16string_view value);
+  void ApplyDirection();
 
  private:
   HtmlImporter* importer_;
@@ -95,6 +99,7 @@ class TagBase : public ICssStyledTag {
   std::unique_ptr<CssProperties> style_attribute_properties_;
   std::vector<CssElementAttribute> css_attributes_;
   bool has_style_attribute_ = false;
+  enum class Direction : uint8_t { Unset, LeftToRight, RightToLeft } direction_ = Direction::Unset;
 };
 
 // The tag for the importer's current element; null when the identifier has none (Unknown,

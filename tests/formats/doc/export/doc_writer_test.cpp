@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -126,10 +127,12 @@ WrittenFile WriteRtf(std::string_view rtf) {
   return Write(*model);
 }
 
-std::unique_ptr<DocumentModel> ReadBack(const WrittenFile& written) {
+std::unique_ptr<DocumentModel> ReadBack(const WrittenFile& written,
+                                        const std::function<void(DocumentModel&)>& configure = {}) {
   RegisterDocImportFormat();
   auto model = DocumentModel::Create();
   AddDocumentFormatServices(*model);
+  if (configure) configure(*model);
   MemoryStream in(written.file);
   LoadDocument(*model, in, RichEditDocumentFormat::Doc, u"");
   return model;
@@ -568,6 +571,54 @@ std::string HexPng(int32_t width, int32_t height) {
     hex += kDigits[b & 15];
   }
   return hex;
+}
+
+// A floating picture read where the document takes no floating objects stands in the line with
+// the formatting of its character, as an inline picture does.
+TEST(DocWriter, AFloatingPictureReadIntoTheLineKeepsItsFormatting) {
+  RegisterDocCommands();
+  const auto source = ReadRtfDocument(
+      "{\\rtf1 A{\\shp{\\*\\shpinst\\shpleft1440\\shptop720\\shpright4320\\shpbottom2160"
+      "\\shpwr3{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " +
+      HexPng(8, 4) + "}}}}}C\\par}");
+  PieceTable& story = *source->MainPieceTable();
+  // The anchor's character alone is bold and italic, not the text beside it.
+  for (int32_t i = 0; i < story.Runs().Count(); ++i) {
+    if (dynamic_cast<const FloatingObjectAnchorRun*>(story.Runs()[i]) == nullptr) continue;
+    story.Run(i)->CharacterProperties().SetFontBold(true);
+    story.Run(i)->CharacterProperties().SetFontItalic(true);
+  }
+  const auto model = ReadBack(Write(*source), [](DocumentModel& m) {
+    static_cast<DocumentCapabilitiesOptions&>(m.DocumentCapabilities())
+        .Set(DocumentCapabilityOption::FloatingObjects, DocumentCapability::Disabled);
+  });
+  const PieceTable& main = *model->MainPieceTable();
+  const InlinePictureRun* picture = nullptr;
+  for (int32_t i = 0; i < main.Runs().Count(); ++i)
+    if (auto* run = dynamic_cast<const InlinePictureRun*>(main.Runs()[i])) picture = run;
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(picture->MergedCharacterFormatting().font_bold);
+  EXPECT_TRUE(picture->MergedCharacterFormatting().font_italic);
+  EXPECT_FALSE(main.Run(0)->MergedCharacterFormatting().font_bold);
+}
+
+// A field's marks keep their own formatting through a save and a read, not their neighbours'.
+TEST(DocWriter, FieldMarksKeepTheirOwnFormatting) {
+  RegisterDocCommands();
+  const auto source = ReadRtfDocument("{\\rtf1 A{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}B\\par}");
+  PieceTable& story = *source->MainPieceTable();
+  ASSERT_EQ(story.Fields().Count(), 1);
+  const Field& field = *story.Fields().GetItem(0);
+  const int32_t marks[] = {field.Code().Start(), field.Code().End(), field.Result().End()};
+  for (const int32_t mark : marks) story.Run(mark)->CharacterProperties().SetFontBold(true);
+  const auto model = ReadBack(Write(*source));
+  const PieceTable& main = *model->MainPieceTable();
+  ASSERT_EQ(main.Fields().Count(), 1);
+  const Field& read = *main.Fields().GetItem(0);
+  for (const int32_t mark : {read.Code().Start(), read.Code().End(), read.Result().End()})
+    EXPECT_TRUE(main.Run(mark)->MergedCharacterFormatting().font_bold) << "run " << mark;
+  for (const int32_t text : {read.Code().Start() + 1, read.Result().Start()})
+    EXPECT_FALSE(main.Run(text)->MergedCharacterFormatting().font_bold) << "run " << text;
 }
 
 TEST(DocWriter, InlineAndFloatingPicturesReadBack) {

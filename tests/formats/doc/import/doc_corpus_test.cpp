@@ -109,20 +109,45 @@ TEST_F(DocCorpus, EveryDocumentLoadsWithItsReferenceText) {
   EXPECT_EQ(files, 87);
 }
 
-// The paragraph pages of poi-Bug48075.doc end paragraphs after letters, nowhere near the text's
-// marks: every word is still the reference's, none cut in two or short of its last letter.
-TEST_F(DocCorpus, ParagraphPagesApartFromTheTextLoseNoLetter) {
+// The formatting pages of poi-Bug48075.doc address its two pieces of text as if they lay
+// elsewhere in the stream (and its bin tables name positions of a third kind); its paragraphs
+// still end at its 48 marks in their order: 6 paragraphs and one table of 12 rows (30 cells), the
+// heading numbered as its list says. Every word is the reference's, which leaves that label out.
+TEST_F(DocCorpus, FormattingPagesAddressingThePiecesElsewhereStillFormatTheirParagraphs) {
   const std::string name = "poi-Bug48075.doc";
   std::unique_ptr<DocumentModel> model;
   ASSERT_NO_THROW(model = Load(kCorpus / "doc" / name));
-  const std::vector<std::u16string> ours = corpus::WordsOf(PlainText(*model));
+  PieceTable& main = *model->MainPieceTable();
+  EXPECT_EQ(main.Paragraphs().Count(), 36) << "6 paragraphs and 30 cells";
+  const TableCollection& tables = TablesOf(main);
+  ASSERT_EQ(tables.Count(), 1);
+  EXPECT_EQ(tables.First()->Rows().Count(), 12);
+  EXPECT_EQ(tables.First()->FirstRow()->CellCount(), 2);
+  const Paragraph& heading = *main.Paragraphs()[4];
+  ASSERT_TRUE(heading.IsInList());
+  EXPECT_EQ(heading.GetNumberingListText(), u"1.");
+  std::vector<std::u16string> ours = corpus::WordsOf(PlainText(*model));
   const std::vector<std::u16string> reference =
       corpus::WordsOf(Utf8ToUtf16(ReadText(kCorpus / "reference/txt" / (name + ".txt"))));
-  const auto same = static_cast<size_t>(
-      std::mismatch(ours.begin(), ours.end(), reference.begin(), reference.end()).first -
-      ours.begin());
-  EXPECT_EQ(ours.size(), reference.size());
-  EXPECT_EQ(same, std::min(ours.size(), reference.size())) << "words alike before the first change";
+  const auto label = std::find(ours.begin(), ours.end(), u"1");
+  ASSERT_NE(label, ours.end());
+  ours.erase(label);
+  EXPECT_EQ(ours, reference);
+}
+
+// The drop-down form fields of lo-poi-Bug54849.doc keep their chosen entries in their data, and
+// show them as the DOCX and RTF twins do, each after the paragraph before it.
+TEST_F(DocCorpus, DropDownFormFieldsShowTheirChosenEntries) {
+  std::unique_ptr<DocumentModel> model;
+  ASSERT_NO_THROW(model = Load(kCorpus / "doc/lo-poi-Bug54849.doc"));
+  const std::u16string text = PlainText(*model);
+  size_t at = 0;
+  for (const std::u16string_view word :
+       {u"Blahdeblah4", u"Watermelon", u"Blahdeblah5", u"Dirt", u"Blahdeblah"}) {
+    const size_t found = text.find(word, at);
+    ASSERT_NE(found, std::u16string::npos) << Utf16ToUtf8(word);
+    at = found + word.size();
+  }
 }
 
 // The tables LibreOffice sees in each doc/ file that the MANIFEST gives its view of ("LO sees",
@@ -142,19 +167,11 @@ std::map<std::string, int> ManifestCounts(const std::string& what) {
   return counts;
 }
 
-// Every story of the document, the text boxes' stories (which the model's list leaves out) after
-// the stories their anchors lie in.
+// Every story of the document, the stories of the text boxes anchored in each after it.
 std::vector<PieceTable*> StoriesWithTextBoxes(DocumentModel& model) {
   std::vector<PieceTable*> stories;
   for (CustomPieceTable* story : model.GetPieceTables(false))
     stories.push_back(static_cast<PieceTable*>(story));
-  for (size_t s = 0; s < stories.size(); ++s) {
-    const RunCollection& runs = stories[s]->Runs();
-    for (int32_t i = 0; i < runs.Count(); ++i)
-      if (const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(runs[i]);
-          anchor && anchor->Content().TextBox())
-        stories.push_back(const_cast<PieceTable*>(&anchor->Content().TextBox()->PieceTable()));
-  }
   return stories;
 }
 
@@ -168,10 +185,13 @@ TEST_F(DocCorpus, TablesAsLibreOfficeCountsThem) {
   // Known differences, with why. The tables of text boxes that do not open yet are missing: two
   // of poi-hpsf-TestBug52372.doc, two of tika-testWORD_2006ml.doc. The header and footer stories of
   // poi-PageSpecificHeadFoot.doc hold one table each, which LibreOffice's count does not name.
+  // The cells of poi-Bug48075.doc, which LibreOffice prints one below the other as a table's, are
+  // not named in its count either.
   const std::map<std::string, int> kDifferences = {
       {"poi-hpsf-TestBug52372.doc", 4},
       {"tika-testWORD_2006ml.doc", 4},
       {"poi-PageSpecificHeadFoot.doc", 3},
+      {"poi-Bug48075.doc", 1},
   };
   const std::map<std::string, int> expected = ManifestCounts("tables");
   ASSERT_GE(expected.size(), 60u);
@@ -460,8 +480,8 @@ TEST_F(DocCorpus, DocFilesSavedByLibreOfficeHoldWhatTheirRtfTwinsHold) {
   // (lines only the DOC file gives: +, only the RTF file: -), with why:
   // - lo-poi-Bug54849: the RTF file lacks the two drop-down form fields (LibreOffice's RTF writer
   //   leaves them out).
-  // - lo-poi-form_footnotes: the DOC reader unwraps the check box and SHAPE fields that are kept
-  //   only for older programs to their results.
+  // - lo-poi-form_footnotes: the DOC reader unwraps the SHAPE fields that are kept only for
+  //   older programs to their results (its check boxes stay fields, as in the RTF file).
   // - lo-python-docx-hdr-header-footer: _GoBack starts in one footer story of the DOC file and ends
   //   in another (file positions 101 and 145): a bookmark lies within one story, so it is left out.
   // - lo-poi-bug57031: the RTF file's second footer with a PAGE field lies only in LibreOffice's
@@ -471,7 +491,7 @@ TEST_F(DocCorpus, DocFilesSavedByLibreOfficeHoldWhatTheirRtfTwinsHold) {
   //   more whose pictures it takes in line.
   const std::map<std::string, std::set<std::string>> kDifferences = {
       {"lo-poi-Bug54849.doc", {"+F FORMDROPDOWN 2"}},
-      {"lo-poi-form_footnotes.doc", {"-F FORMCHECKBOX 29", "-F SHAPE 4"}},
+      {"lo-poi-form_footnotes.doc", {"-F SHAPE 4"}},
       {"lo-python-docx-hdr-header-footer.doc", {"-B _GoBack"}},
       {"lo-poi-bug57031.doc", {"+F PAGE 2", "-F PAGE 1"}},
       {"lo-tika-testWORD_embedded_pics.doc",

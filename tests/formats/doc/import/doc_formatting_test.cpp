@@ -195,12 +195,11 @@ std::string Trim(std::string text) {
 // text, led by the label we give it and a space. Bullets are compared as bullets: the file's
 // bullet is a code of the level's symbol font (Symbol 0xB7, Wingdings 0xA7, Courier New "o"),
 // which LibreOffice's text output replaces by a character of its own choice (U+2022, U+25AA,
-// U+25E6). poi-Bug48075.doc's lists show no label in LibreOffice's text, nor in ours.
+// U+25E6). (poi-Bug48075.doc numbers its heading, which LibreOffice's text shows without the
+// label: DocCorpus checks it.)
 TEST_F(DocFormatting, ListLabelsAsInTheReferenceText) {
-  const std::pair<std::string, int32_t> kFiles[] = {{"poi-Lists.doc", 25},
-                                                    {"poi-simple-list.doc", 3},
-                                                    {"tika-testWORD_numbered_list.doc", 10},
-                                                    {"poi-Bug48075.doc", 0}};
+  const std::pair<std::string, int32_t> kFiles[] = {
+      {"poi-Lists.doc", 25}, {"poi-simple-list.doc", 3}, {"tika-testWORD_numbered_list.doc", 10}};
   const std::set<std::string> kBullets = {"\u2022", "\u25AA", "\u25E6"};
   for (const auto& [name, count] : kFiles) {
     SCOPED_TRACE(name);
@@ -244,9 +243,6 @@ TEST_F(DocFormatting, ListLabelsAsInTheReferenceText) {
       ++listed;
     }
     EXPECT_GE(listed, count);
-    if (count == 0) {
-      EXPECT_EQ(listed, 0);
-    }
   }
 }
 

@@ -127,9 +127,9 @@ const char* const kTableOfContentsEnd =
     "the paragraph after the table of contents: in the DOC file the field ends in a Normal "
     "paragraph, in the RTF file in one more \"Contents 1\" paragraph";
 const char* const kDropDown =
-    "LibreOffice writes a drop-down form field into the DOC file as a FORMDROPDOWN field without "
-    "a result (its entries are in the field's form data) and into the RTF file as the text of its "
-    "chosen entry";
+    "LibreOffice writes a drop-down form field into the DOC file as a FORMDROPDOWN field whose "
+    "result, the chosen entry, lies in the field's form data, and into the RTF file as the text of "
+    "that entry alone";
 const char* const kNoteMark =
     "a note's own reference mark: the DOC file gives it superscript 10 pt; the RTF file writes "
     "\\chftn before the note's \\pard\\plain, inheriting the enclosing group's \\super, but the "
@@ -163,9 +163,9 @@ const char* const kLinkMark =
 const char* const kSymbolText =
     "Symbol-font text and bullets: the DOC file stores them as U+F0xx, the RTF file as \\'xx in "
     "the Symbol font, which the RTF reader reads as U+00xx";
-const char* const kCheckBox =
-    "FORMCHECKBOX and SHAPE \\* MERGEFORMAT fields: the DOC reader gives way to their results "
-    "(kept for older programs), the RTF reader keeps the fields";
+const char* const kShapeFieldForOlderPrograms =
+    "SHAPE \\* MERGEFORMAT fields: the DOC reader gives way to their results (kept for older "
+    "programs), the RTF reader keeps the fields";
 const char* const kFormTextMark =
     "a text form field's result ends with a paragraph mark inside the field: the DOC reader "
     "keeps it as a line break, the RTF file holds it as \\u13, which the RTF reader drops";
@@ -176,14 +176,17 @@ const char* const kFirstPageSection =
 const char* const kDeletedText =
     "text and paragraph marks marked deleted: the DOC reader leaves them out (deleted text is "
     "ignored by default), the RTF reader keeps the \\deleted runs and paragraphs";
-const char* const kTableEndParagraph =
-    "one empty paragraph more in the RTF reading of the form (where a table ends); not traced "
-    "yet";
 const char* const kFieldPieces =
     "field codes: LibreOffice writes HYPERLINK codes as \\l \"anchor\" into the DOC file and as "
     "\"#anchor\" into the RTF file, and the RTF reader gives the field marks and codes pieces of "
     "their own formatting (empty Calibri pieces) where the DOC reader joins them to the text "
     "around them";
+
+const char* const kFormFieldMarks =
+    "the marks of the form's fields: the DOC file gives each its own formatting (underlined or "
+    "italic), which the DOC reader keeps, so the end marks, the en spaces of an empty text "
+    "field and the blanks between fields stand apart; the RTF reader gives the marks the "
+    "formatting of the text around them";
 
 TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLines) {
   const std::vector<Twin> twins = {
@@ -207,7 +210,7 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
          kFormTextMark},
         Property("^note 0:   t \" ", "FontName", kNoteFont)},
        {{"^- (story )?section 0 (header|footer) 0", kFirstAndEvenStories},
-        {"^- main:   t \"\\x13 FORMDROPDOWN \\x15\\r\\n\"", kDropDown},
+        {"^- main:   t \"\\x13 FORMDROPDOWN \\x15(Watermelon|Dirt)\\r\\n\"", kDropDown},
         {"^\\+ main:   t \"(Watermelon|Dirt)\\r\\n\"", kDropDown},
         {"^[-+] note 0:   t \"#\" ", kNoteMark}}},
       {"lo-poi-bug57031.doc",
@@ -226,9 +229,7 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
                  "(LeftIndent|FirstLineIndent|FirstLineIndentType)", kListLevelIndents)},
        {{"^- (story )?section 0 (header|footer) 0", kFirstAndEvenStories},
         {"^[-+] main:   t \"[^\"]*(HYPERLINK|\\x13|\\x15)", kFieldPieces},
-        {"^\\+ main:   t \"(Apache Tika: |Apache POI: |This links to | and | )\" ", kFieldPieces},
-        {"^[-+] main:   t \"(Tika|POI)(\\r\\n)?\"", kLinkMark},
-        {"^[-+] main:   t \"\\r\\n\"", kLinkMark}}},
+        {"^\\+ main:   t \"(Apache Tika: |Apache POI: |This links to | and | )\" ", kFieldPieces}}},
       {"lo-poi-form_footnotes.doc",
        {Property("^note 0: p style=Footnote ", "WidowOrphanControl",
                  "the note paragraph's widow control: the RTF file has \\widctlpar on it, the DOC "
@@ -236,12 +237,11 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
         Property("^main: p style=Heading [1-9] ", "OutlineLevel", kHeadingOutlineLevels),
         {"^((main|note 0): p|list) ", "\xEF\x82", "\xC2", kSymbolText},
         {"^main:   t \"", "\xEF\x82", "\xC2", kSymbolText},
-        {"^main:   t \"", "\\x13 FORMCHECKBOX \\x15", "", kCheckBox},
-        {"^main:   t \"", "\\x13SHAPE \\x15", "", kCheckBox}},
+        {"^main:   t \"", "\\x13SHAPE \\x15", "", kShapeFieldForOlderPrograms}},
        {{"^- (story )?section 0 footer 0", kFirstAndEvenStories},
         {"^[-+] main:   t \"[^\"]*(FORMTEXT|\\x13)", kFieldPieces},
         {"^- main:   t \" {5}\\t\" ", kFieldPieces},
-        {"^\\+ main:   t \"\\r\\n\"", kTableEndParagraph},
+        {"^- main:   t \"(\\x15|(\xE2\x80\x82)+| +)\" ", kFormFieldMarks},
         {"^[-+] (main|note 0):   t \" ?#", kNoteMark}}},
       {"lo-tika-testWORD_embedded_pics.doc",
        {Property(

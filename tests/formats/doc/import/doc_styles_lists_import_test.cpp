@@ -181,8 +181,9 @@ struct ListTables {
         level.list_level_properties.start = simple ? 7 : 1;
         level.list_level_properties.numbering_format = NumberingFormat::Decimal;
         level.list_level_properties.bulleted_list = !simple && i == 1;
-        level.list_level_properties.restart_after_level_limit = !simple && i == 3;
-        level.list_level_properties.restart_level_limit = 1;
+        // Level 3 restarts after level 1; level 0 of a damaged file after level 5, below it.
+        level.list_level_properties.restart_after_level_limit = !simple && (i == 3 || i == 0);
+        level.list_level_properties.restart_level_limit = i == 0 ? 5 : 1;
         level.SetDisplayFormatString(i == 0
                                          ? std::u16string(first_format)
                                          : u"%" + std::u16string(1, char16_t(u'0' + i)) + u":s.");
@@ -375,8 +376,10 @@ TEST(DocListsImport, DefinitionsAndOverridesBecomeModelLists) {
                        ? 1
                        : 0;
   EXPECT_EQ(same_code, 1);
-  // Restart after level 1 at level 3: relative restart level 2.
+  // Restart after level 1 at level 3: relative restart level 2. A restart after a level that
+  // lies below the level's own says nothing.
   EXPECT_EQ(first.Levels().GetItem(3).ListLevelProperties().RelativeRestartLevel(), 2);
+  EXPECT_EQ(first.Levels().GetItem(0).ListLevelProperties().RelativeRestartLevel(), 0);
   // A simple list sets level 0 only.
   EXPECT_EQ(simple.Levels().GetItem(0).ListLevelProperties().Start(), 7);
   EXPECT_EQ(simple.Levels().GetItem(0).ListLevelProperties().DisplayFormatString(), u"%0:s-");

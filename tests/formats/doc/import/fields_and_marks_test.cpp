@@ -139,7 +139,8 @@ DocObjectCollection FieldObjects(std::u16string_view code, DocFieldsIterator& fi
   return objects;
 }
 
-TEST(DocFieldsIterator, FieldsKeptForOlderProgramsGiveWayToTheirResult) {
+// A SHAPE field kept for older programs gives way to its result; a check box stays a field.
+TEST(DocFieldsIterator, FieldsKeptForOlderProgramsGiveWayToTheirResultButCheckBoxesStay) {
   struct Case {
     std::u16string_view code;
     bool unwrapped;
@@ -147,7 +148,7 @@ TEST(DocFieldsIterator, FieldsKeptForOlderProgramsGiveWayToTheirResult) {
   };
   const Case cases[] = {
       {u" SHAPE  \\* MERGEFORMAT ", true, true}, {u" shape  \\* mergeformat ", true, true},
-      {u" FORMCHECKBOX ", true, false},          {u" SHAPE \\* MERGEFORMAT ", false, true},
+      {u" FORMCHECKBOX ", false, false},         {u" SHAPE \\* MERGEFORMAT ", false, true},
       {u"SHAPE  \\* MERGEFORMAT", false, true},  {u" PAGE ", false, false},
   };
   for (const Case& row : cases) {
@@ -379,7 +380,9 @@ TEST(DocCommentTables, SizesAndInitials) {
   // All sizes 0: one value is still read at the reference table's offset, no comment comes.
   const Bytes four = {1, 0, 0, 0};
   ByteReader empty(four);
-  EXPECT_EQ(DocCommentsInfoTable::FromStream(empty, 0, 0).Count(), 0u);
+  // Sizes from a damaged file, down to the least there is, give no comment either.
+  for (const int32_t size : {0, -1, INT32_MIN})
+    EXPECT_EQ(DocCommentsInfoTable::FromStream(empty, 0, size).Count(), 0u) << size;
 
   // Three comments without ranges (tag -1), the first with 12 initials.
   Bytes t;

@@ -143,14 +143,18 @@ TEST_F(DocSectionNotes, ModifiersOverrideTheDocumentsNoteSettings) {
   EXPECT_EQ(container->section_info->end_note.starting_number, 7);
 }
 
-TEST(DocSectionLineNumbers, StartingLineOneIsWrittenAsZero) {
+// Written twice, the command writes the same value twice: it keeps its own.
+TEST(DocSectionLineNumbers, StartingLineOneIsWrittenAsZeroEveryTime) {
   for (const auto& [start, written] : {std::pair{1, 0}, std::pair{5, 4}}) {
     CommandStartLineNumber command;
     command.SetValue(start);
-    ByteWriter writer;
-    command.Write(writer);
-    ASSERT_EQ(writer.Size(), 4u);
-    EXPECT_EQ(ByteReader(writer.Data()).U16At(2), written) << start;
+    for (int time = 0; time < 2; ++time) {
+      ByteWriter writer;
+      command.Write(writer);
+      ASSERT_EQ(writer.Size(), 4u);
+      EXPECT_EQ(ByteReader(writer.Data()).U16At(2), written) << start << " time " << time;
+    }
+    EXPECT_EQ(command.Value(), start);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,6 +95,13 @@ struct SmallDocFile {
   std::vector<int32_t> text_box_shape_ids;
   // The "Data" stream (inline pictures); left out when empty.
   Bytes data;
+  // Modifiers the piece applies to all its text (a property modifier group of the CLX that the
+  // piece's descriptor names).
+  Bytes piece_modifiers;
+  // For damaged files: bytes placed last in the table stream, and a change of the block (given
+  // their place) and of the table stream's bytes once everything is written.
+  Bytes extra_table_bytes;
+  std::function<void(FileInformationBlock&, TablePlace extra, Bytes& table)> damage;
 
   int32_t MainLength() const {
     return static_cast<int32_t>(text.size()) - foot_notes - headers - macro - comments - end_notes -
@@ -143,8 +151,24 @@ struct SmallDocFile {
     PieceTable pieces;
     pieces.AddEntry(0, PieceDescriptor::FromFileOffset(text_start));
     pieces.AddLastPosition(length);
-    fib.complex_file_information =
-        place([&] { ComplexFileInformation::FromPieceTable(pieces.ToByteArray()).Write(table); });
+    fib.complex_file_information = place([&] {
+      if (piece_modifiers.empty()) {
+        ComplexFileInformation::FromPieceTable(pieces.ToByteArray()).Write(table);
+        return;
+      }
+      // One group before the table, named by the descriptor's last two bytes (bit 0: a group;
+      // the group's index above it).
+      table.WriteUInt8(1);
+      table.WriteUInt16Le(static_cast<uint16_t>(piece_modifiers.size()));
+      table.WriteBytes(piece_modifiers);
+      table.WriteUInt8(2);
+      table.WriteUInt32Le(4 * 2 + PieceDescriptor::kSize);
+      table.WriteUInt32Le(0);
+      table.WriteUInt32Le(static_cast<uint32_t>(length));
+      table.WriteUInt16Le(0);
+      table.WriteUInt32Le(static_cast<uint32_t>(text_start));
+      table.WriteUInt16Le(1);
+    });
 
     const auto fc = [text_start](int32_t cp) { return text_start + 2 * cp; };
     const int32_t text_end = fc(length);
@@ -275,9 +299,12 @@ struct SmallDocFile {
         }
       });
     }
+    const TablePlace extra = place([&] { table.WriteBytes(extra_table_bytes); });
     // The stream ends after the last table's last byte, even one the writer skipped.
     table.Seek(std::max(table.Size(), table.Position()));
     table.WriteUInt32Le(0);
+    Bytes table_bytes = table.Data();
+    if (damage) damage(fib, extra, table_bytes);
     if (unwritten > 0) write_text();
 
     fib.last_byte_file_offset = static_cast<int32_t>(word.Size());
@@ -291,14 +318,14 @@ struct SmallDocFile {
     file.AddStream(u"WordDocument", std::move(word_bytes));
     const std::u16string name = table_one ? u"1Table" : u"0Table";
     if (table_is_storage) {
-      file.AddStream(name + u"/Inner", table.Data());
+      file.AddStream(name + u"/Inner", table_bytes);
     } else {
-      file.AddStream(name, table.Data());
+      file.AddStream(name, table_bytes);
     }
     if (!data.empty()) file.AddStream(u"Data", data);
     if (decoy_table) {
       // The same tables with the piece's text two characters further on.
-      Bytes decoy = table.Data();
+      Bytes decoy = table_bytes;
       decoy[kPieceFileOffset] = static_cast<uint8_t>(decoy[kPieceFileOffset] + 4);
       file.AddStream(table_one ? u"0Table" : u"1Table", std::move(decoy));
     }

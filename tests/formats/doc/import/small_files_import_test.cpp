@@ -3,6 +3,7 @@
 // half way.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,9 +15,11 @@
 #include "base/utf.h"
 #include "formats/core/document_content.h"
 #include "formats/doc/import/doc_format.h"
+#include "formats/doc/structures/document_streams.h"
 #include "formats/doc/structures/picture_descriptor.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/document/document_model.h"
+#include "model/document/document_model_flags.h"
 #include "model/document/document_stories.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
@@ -34,6 +37,8 @@
 namespace qw {
 namespace {
 
+using doc::FileInformationBlock;
+using doc::TablePlace;
 using doc::testing::Bytes;
 using doc::testing::Join;
 using doc::testing::Modifier;
@@ -303,21 +308,22 @@ TEST_F(DocSmallFilesImport, ListReferencesWithoutAListNumberNothing) {
   }
 }
 
-TEST_F(DocSmallFilesImport, AFailureHalfWayLeavesAnEmptyDocumentThatLoadsAgain) {
-  // A field begin whose field never ends.
+TEST_F(DocSmallFilesImport, ARefusalHalfWayLeavesAnEmptyDocumentThatLoadsAgain) {
+  // A piece whose text lies past the end of the stream.
   SmallDocFile broken;
-  broken.text =
-      u"ab\x13"
-      u"cd\r";
-  broken.runs = {{2, kSpecial}, {3, {}}};
+  broken.text = u"abcd\r";
+  broken.damage = [](FileInformationBlock& fib, TablePlace, Bytes& table) {
+    table[static_cast<size_t>(fib.complex_file_information.offset) +
+          SmallDocFile::kPieceFileOffset + 2] = 0x7F;
+  };
   auto model = DocumentModel::Create();
   AddDocumentFormatServices(*model);
   MemoryStream stream(broken.Build());
   try {
     LoadDocument(*model, stream, RichEditDocumentFormat::Doc, u"");
-    ADD_FAILURE() << "an open field was accepted";
+    ADD_FAILURE() << "text past the stream was accepted";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), Str(StringId::RichEditExceptionInvalidDocFile));
+    EXPECT_EQ(e.Message(), Str(StringId::RichEditExceptionUnreadableDocText));
   }
   EXPECT_EQ(StoryText(*model->MainPieceTable()), u"|");
   // The load ended its change: the next one goes through.
@@ -326,6 +332,142 @@ TEST_F(DocSmallFilesImport, AFailureHalfWayLeavesAnEmptyDocumentThatLoadsAgain) 
   MemoryStream again(good.Build());
   LoadDocument(*model, again, RichEditDocumentFormat::Doc, u"");
   EXPECT_EQ(StoryText(*model->MainPieceTable()), u"ok|");
+}
+
+// Damaged files: what can be read is kept and what was lost is told; a file whose text cannot be
+// reached is refused with the reason, never opened as garbage; and the text is reachable exactly
+// for the files that load.
+TEST_F(DocSmallFilesImport, DamagedFilesKeepWhatCanBeReadAndRefuseWhatCannot) {
+  using Damage = std::function<void(FileInformationBlock&, TablePlace, Bytes&)>;
+  const auto clx = [](const FileInformationBlock& fib) {
+    return static_cast<size_t>(fib.complex_file_information.offset);
+  };
+  // A drawing group record of the wrong kind, then a table of bookmark names whose one name
+  // runs past the table.
+  const Bytes bad_drawing = {0x0F, 0x00, 0x01, 0xF0, 0xFF, 0xFF, 0xFF, 0x7F};
+  const Bytes bad_names = {0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0xFF, 0x7F};
+  struct Case {
+    const char* what;
+    std::u16string text;
+    Damage damage;
+    bool refused;
+    std::u16string model;
+    bool damaged_drawings = false;
+    bool damaged_paragraphs = false;
+  };
+  const Case cases[] = {
+      {"a piece table past the table stream", u"ab\rcd\r",
+       [](FileInformationBlock& fib, TablePlace, Bytes& table) {
+         fib.complex_file_information.offset = static_cast<int32_t>(table.size()) + 64;
+       },
+       true, u"|"},
+      {"a table stream cut inside the piece table", u"ab\rcd\r",
+       [&](FileInformationBlock& fib, TablePlace, Bytes& table) { table.resize(clx(fib) + 6); },
+       true, u"|"},
+      {"a piece table longer than its entry", u"ab\rcd\r",
+       [&](FileInformationBlock& fib, TablePlace, Bytes& table) { table[clx(fib) + 2] = 0x40; },
+       true, u"|"},
+      {"a piece past the end of the stream", u"ab\rcd\r",
+       [&](FileInformationBlock& fib, TablePlace, Bytes& table) {
+         table[clx(fib) + SmallDocFile::kPieceFileOffset + 2] = 0x7F;
+       },
+       true, u"|"},
+      {"a main text shorter than nothing", u"ab\rcd\r",
+       [](FileInformationBlock& fib, TablePlace, Bytes&) { fib.main_document_length = -1; }, true,
+       u"|"},
+      {"a paragraph bin table past the table stream", u"ab\rcd\r",
+       [](FileInformationBlock& fib, TablePlace, Bytes& table) {
+         fib.paragraph_table.offset = static_cast<int32_t>(table.size()) + 64;
+       },
+       false, u"ab|cd|", false, true},
+      {"a damaged drawing", u"ab\rcd\r",
+       [](FileInformationBlock& fib, TablePlace extra, Bytes&) {
+         fib.drawing_object_table = {extra.offset, 8};
+       },
+       false, u"ab|cd|", true},
+      {"a damaged table of bookmark names", u"ab\rcd\r",
+       [](FileInformationBlock& fib, TablePlace extra, Bytes&) {
+         fib.bookmark_names_table = {extra.offset + 8, 8};
+       },
+       false, u"ab|cd|"},
+      {"a field that never ends",
+       u"ab\x13"
+       u"cd\r",
+       nullptr, false,
+       u"ab\x13"
+       u"cd\x15|"},
+  };
+  for (const Case& c : cases) {
+    SmallDocFile file;
+    file.text = c.text;
+    if (c.text.find(u'\x13') != std::u16string::npos) file.runs = {{2, kSpecial}, {3, {}}};
+    file.extra_table_bytes = Join({bad_drawing, bad_names});
+    file.damage = c.damage;
+    const Bytes bytes = file.Build();
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    MemoryStream stream(bytes);
+    std::u16string error;
+    try {
+      LoadDocument(*model, stream, RichEditDocumentFormat::Doc, u"");
+    } catch (const Exception& e) {
+      error = e.Message();
+    }
+    EXPECT_EQ(error, c.refused ? Str(StringId::RichEditExceptionUnreadableDocText) : u"") << c.what;
+    EXPECT_EQ(StoryText(*model->MainPieceTable()), c.model) << c.what;
+    model->MainPieceTable()->CheckInvariants();
+    const UnkeptContent& unkept = model->Flags().UnkeptContent();
+    EXPECT_EQ(unkept.damaged_drawings, c.damaged_drawings) << c.what;
+    EXPECT_EQ(unkept.damaged_paragraph_formatting, c.damaged_paragraphs) << c.what;
+    EXPECT_EQ(doc::ReachableMainText(bytes).empty(), c.refused) << c.what;
+  }
+}
+
+// A Word 2003 XML document named as a Word 97-2003 one is refused with what it is; other bytes
+// that are no compound file are refused as such.
+TEST_F(DocSmallFilesImport, AWord2003XmlDocumentIsRefusedAsOne) {
+  const std::u16string xml = Str(StringId::RichEditExceptionWord2003XmlDocument);
+  const std::u16string not_ole = Str(StringId::RichEditExceptionInvalidOleDocument);
+  const std::pair<std::string, std::u16string> cases[] = {
+      {"<?xml version=\"1.0\"?>\n<?mso-application progid=\"Word.Document\"?>\n<w:wordDocument/>",
+       xml},
+      {"\xEF\xBB\xBF  <?xml version=\"1.0\" encoding=\"UTF-8\"?><w:wordDocument "
+       "xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\"></w:wordDocument>",
+       xml},
+      {"<?xml version=\"1.0\"?><html><body>w:wordDocument is not the root</body></html>", not_ole},
+      {"plain text <w:wordDocument", not_ole},
+  };
+  for (const auto& [bytes, error] : cases) {
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    MemoryStream stream(bytes);
+    std::u16string message;
+    try {
+      LoadDocument(*model, stream, RichEditDocumentFormat::Doc, u"");
+    } catch (const Exception& e) {
+      message = e.Message();
+    }
+    EXPECT_EQ(message, error) << bytes;
+  }
+}
+
+// The modifiers a piece's descriptor names apply to all its text and its paragraphs, over the
+// formatting pages'.
+TEST_F(DocSmallFilesImport, APieceFormatsItsTextWithItsModifiers) {
+  SmallDocFile file;
+  file.text = u"ab\rcd\r";
+  file.runs = {{0, Modifier(0x0836, {1})}};
+  file.paragraph_modifiers = {{2, Modifier(0x2403, {2})}};
+  file.piece_modifiers = Join({Modifier(0x0835, {1}), Modifier(0x2403, {1})});
+  auto model = Load(file);
+  const PieceTable& main = *model->MainPieceTable();
+  ASSERT_EQ(StoryText(main), u"ab|cd|");
+  for (int32_t i = 0; i < main.Runs().Count(); ++i) {
+    EXPECT_TRUE(main.Run(i)->FontBold()) << i;
+    EXPECT_TRUE(main.Run(i)->FontItalic()) << i;
+  }
+  for (int32_t p = 0; p < main.Paragraphs().Count(); ++p)
+    EXPECT_EQ(main.Paragraphs()[p]->Alignment(), ParagraphAlignment::Center) << p;
 }
 
 TEST_F(DocSmallFilesImport, SectionsTakeTheirOwnModifiers) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "base/byte_reader.h"
@@ -29,7 +31,7 @@ void Put32(Bytes& bytes, uint32_t value) {
   Put16(bytes, static_cast<uint16_t>(value >> 16));
 }
 
-TEST(DocFieldTables, SizeGivesDescriptorsAndLowBitsGiveKinds) {
+TEST(DocFieldTables, SizeGivesDescriptorsLowBitsGiveKindsAndADamagedTableIsNone) {
   // 28 bytes: five positions and four descriptors; 0x93 is a begin, 0x95 an end.
   Bytes bytes;
   for (uint32_t cp : {0u, 3u, 7u, 9u, 12u}) Put32(bytes, cp);
@@ -55,13 +57,14 @@ TEST(DocFieldTables, SizeGivesDescriptorsAndLowBitsGiveKinds) {
   expected[4 * 5 + 0] = 0x13;
   EXPECT_EQ(writer.Data(), expected);
 
-  // A size of 0 still has its closing position; a kind other than 3, 4 or 5 is a damaged file.
+  // A size of 0 still has its closing position; a kind other than 3, 4 or 5 is a damaged table,
+  // which reads as none (the story's field characters are then all marks).
   ByteReader empty(bytes);
   EXPECT_EQ(DocFieldTable::FromStream(empty, 0, 0).CharacterPositions().size(), 1u);
   Bytes bad = bytes;
   bad[4 * 5 + 2] = 0x16;
   ByteReader damaged(bad);
-  EXPECT_THROW((void)DocFieldTable::FromStream(damaged, 0, 28), RichEditArgumentException);
+  EXPECT_TRUE(DocFieldTable::FromStream(damaged, 0, 28).IsEmpty());
   // A table past the stream reads as none.
   ByteReader past(bytes);
   EXPECT_TRUE(DocFieldTable::FromStream(past, 10, 28).IsEmpty());
@@ -235,6 +238,56 @@ TEST(DocRangePermissionTables, UsersByIdAndIdsByName) {
                         {kEditorsUserId, {u"cy", u"di"}},
                         {kOwnersUserId, {}}};
   for (const Case& row : cases) EXPECT_EQ(read.GetUsersById(row.id), row.users) << row.id;
+}
+
+// Form field data of a drop-down: the 68-byte header, the kind with the chosen entry, the texts
+// (empty: a length and a closing 0), the default entry, then the entries.
+Bytes DropDownData(uint16_t kind, uint16_t chosen, uint16_t default_entry,
+                   const std::vector<std::u16string>& entries) {
+  Bytes data;
+  Put32(data, 0);
+  Put16(data, 0x44);
+  data.resize(68, 0);
+  Put32(data, 0xFFFFFFFF);
+  Put16(data, static_cast<uint16_t>(kind | chosen << 2));
+  Put32(data, 0);
+  Put32(data, 0);  // the name
+  Put16(data, default_entry);
+  for (int i = 0; i < 5; ++i) Put32(data, 0);
+  Put16(data, 0xFFFF);
+  Put16(data, static_cast<uint16_t>(entries.size()));
+  Put16(data, 0);
+  for (const std::u16string& entry : entries) {
+    Put16(data, static_cast<uint16_t>(entry.size()));
+    for (const char16_t c : entry) Put16(data, c);
+  }
+  return data;
+}
+
+TEST(DocFormFieldData, ADropDownShowsItsChosenEntry) {
+  const std::vector<std::u16string> fruit = {u"Apple", u"Orange", u"Watermelon"};
+  struct Case {
+    const char* what;
+    Bytes data;
+    int32_t offset;
+    std::optional<std::u16string> shown;
+  };
+  Bytes later(10, 0);
+  const Bytes third = DropDownData(2, 2, 0, fruit);
+  later.insert(later.end(), third.begin(), third.end());
+  Bytes cut = third;
+  cut.resize(cut.size() - 4);
+  const Case cases[] = {
+      {"the chosen entry", third, 0, u"Watermelon"},
+      {"at its offset", later, 10, u"Watermelon"},
+      {"25 chooses the default", DropDownData(2, 25, 1, fruit), 0, u"Orange"},
+      {"an entry past the list", DropDownData(2, 5, 0, fruit), 0, std::nullopt},
+      {"a check box", DropDownData(1, 1, 0, {}), 0, std::nullopt},
+      {"entries cut short", cut, 0, std::nullopt},
+      {"an offset past the stream", third, 4000, std::nullopt},
+      {"an offset below 0", third, -1, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadDropDownResult(c.data, c.offset), c.shown) << c.what;
 }
 
 }  // namespace

@@ -206,6 +206,35 @@ TEST_F(DocModifiers, SpacingFromDamagedFilesStaysInRange) {
   EXPECT_EQ(container->paragraph_info->formatting_info.spacing_after, 120);
 }
 
+// The older alignment modifier aligns on the page, so that a right-to-left paragraph holds it
+// mirrored (the model aligns from the paragraph's start, as the newer modifier does), in whatever
+// order the group gives the direction.
+TEST_F(DocModifiers, AlignmentOnThePageAndFromTheStart) {
+  const Bytes rtl = Modifier(0x2441, {1});
+  struct Case {
+    const char* what;
+    Bytes group;
+    ParagraphAlignment alignment;
+  };
+  const Case cases[] = {
+      {"on the page, left to right", Modifier(0x2403, {2}), ParagraphAlignment::Right},
+      {"left on the page, right to left", Concat({rtl, Modifier(0x2403, {0})}),
+       ParagraphAlignment::Right},
+      {"the direction after the alignment", Concat({Modifier(0x2403, {2}), rtl}),
+       ParagraphAlignment::Left},
+      {"centred either way", Concat({rtl, Modifier(0x2403, {1})}), ParagraphAlignment::Center},
+      {"from the start, right to left", Concat({rtl, Modifier(0x2461, {0})}),
+       ParagraphAlignment::Left},
+      {"from the start after on the page",
+       Concat({Modifier(0x2403, {0}), Modifier(0x2461, {0}), rtl}), ParagraphAlignment::Left},
+  };
+  for (const Case& c : cases) {
+    auto container = Read(c.group);
+    ASSERT_TRUE(container->paragraph_info) << c.what;
+    EXPECT_EQ(container->paragraph_info->formatting_info.alignment, c.alignment) << c.what;
+  }
+}
+
 TEST_F(DocModifiers, TableDepthAndShading) {
   struct Case {
     int32_t depth;
@@ -232,7 +261,7 @@ TEST_F(DocModifiers, TableDepthAndShading) {
   EXPECT_NE(both->paragraph_info->formatting_info.back_color, 0xFF000000u);
 }
 
-TEST_F(DocModifiers, GroupsInTheDataStream) {
+TEST_F(DocModifiers, GroupsInTheDataStreamStandForWhatFollowsThem) {
   // At offset 4: a group of the alignment "right" that names itself again.
   Bytes data = {0, 0, 0, 0};
   const Bytes group = Concat({Modifier(0x2403, {2}), Modifier(0x6645, {4, 0, 0, 0})});
@@ -246,9 +275,21 @@ TEST_F(DocModifiers, GroupsInTheDataStream) {
   EXPECT_EQ(looping->data_stream_group_depth, 0);
   // An offset past the stream reads nothing.
   EXPECT_FALSE(Read(Modifier(0x6645, {0xFF, 0, 0, 0}), &reader)->paragraph_info);
-  // The walk ends after the table group: the alignment behind it is not read.
-  auto table = Read(Concat({Modifier(0x646B, {0xFF, 0, 0, 0}), Modifier(0x2403, {1})}), &reader);
-  EXPECT_FALSE(table->paragraph_info);
+  // A table group the stream holds stands for what follows it, which is not read; a reference to
+  // nothing leaves what follows as the only properties there are, and they are read.
+  const Bytes center = Modifier(0x2403, {1});
+  auto table = Read(Concat({Modifier(0x646B, {4, 0, 0, 0}), center}), &reader);
+  ASSERT_TRUE(table->paragraph_info);
+  EXPECT_EQ(table->paragraph_info->formatting_info.alignment, ParagraphAlignment::Right);
+  for (const uint8_t nowhere : {0, 0xFF}) {
+    auto empty = Read(Concat({Modifier(0x646B, {nowhere, 0, 0, 0}), center}), &reader);
+    ASSERT_TRUE(empty->paragraph_info) << int{nowhere};
+    EXPECT_EQ(empty->paragraph_info->formatting_info.alignment, ParagraphAlignment::Center);
+  }
+  EXPECT_EQ(Read(Concat({Modifier(0x646B, {4, 0, 0, 0}), center}))
+                ->paragraph_info->formatting_info.alignment,
+            ParagraphAlignment::Center)
+      << "no Data stream";
 }
 
 TEST_F(DocModifiers, FramePositions) {

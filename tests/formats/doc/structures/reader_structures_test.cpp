@@ -215,5 +215,34 @@ TEST(SectionPropertiesHelper, ReadsOneOffsetPerNonEmptySection) {
   EXPECT_EQ(offsets.SectionPropertyDescriptorOffsets(), (std::vector<int32_t>{1000, -1, 1024}));
 }
 
+// An empty section is written without its start and its descriptor, so that every later section
+// keeps its own descriptor, and the table reads back as written.
+TEST(SectionPropertiesHelper, AnEmptySectionIsWrittenWithoutShiftingTheOthers) {
+  struct Case {
+    std::vector<int32_t> starts;
+    std::vector<int32_t> offsets;
+    std::vector<int32_t> written_starts;
+    std::vector<int32_t> written_offsets;
+  };
+  const Case cases[] = {
+      {{0, 40}, {10, -1}, {0, 40, 90}, {10, -1}},
+      {{0, 40, 40}, {10, 20, 30}, {0, 40, 90}, {10, 30}},
+      {{0, 0, 40}, {10, 20, 30}, {0, 40, 90}, {20, 30}},
+      {{0, 90}, {10, 20}, {0, 90}, {10}},
+  };
+  for (const Case& c : cases) {
+    SectionPropertiesHelper helper;
+    for (size_t i = 0; i < c.starts.size(); ++i) helper.AddEntry(c.starts[i], c.offsets[i]);
+    helper.AddLastPosition(90);
+    ByteWriter writer;
+    helper.Write(writer);
+    ByteReader reader(writer.Data());
+    const SectionPropertiesHelper read =
+        SectionPropertiesHelper::FromStream(reader, 0, static_cast<int32_t>(writer.Size()));
+    EXPECT_EQ(read.SectionStartPositions(), c.written_starts) << c.starts.size();
+    EXPECT_EQ(read.SectionPropertyDescriptorOffsets(), c.written_offsets) << c.starts.size();
+  }
+}
+
 }  // namespace
 }  // namespace qw::doc

@@ -101,11 +101,17 @@ TEST(DocStyleSheet, LongNamesReadWithTheirWordCount) {
   EXPECT_EQ(Read(bytes, static_cast<uint32_t>(bytes.size()))->styles[0]->style_name, name);
 }
 
-TEST(DocStyleSheet, UnknownKindIsAnInvalidFile) {
+// A damaged entry of a kind no style has is an empty slot; the styles after it keep their places.
+TEST(DocStyleSheet, UnknownKindIsAnEmptySlot) {
   Bytes entry = CharacterStyle(18, u"x", {});
   entry[4] = 0x07;  // stk 7
-  const Bytes bytes = Sheet(18, {entry});
-  EXPECT_THROW(Read(bytes, static_cast<uint32_t>(bytes.size())), RichEditArgumentException);
+  const Bytes bytes = Sheet(18, {entry, CharacterStyle(18, u"y", {})});
+  const auto sheet = Read(bytes, static_cast<uint32_t>(bytes.size()));
+  ASSERT_EQ(sheet->styles.size(), 2u);
+  EXPECT_EQ(sheet->styles[0], nullptr);
+  ASSERT_NE(sheet->styles[1], nullptr);
+  EXPECT_EQ(sheet->styles[1]->style_name, u"y");
+  EXPECT_EQ(sheet->styles[1]->style_index, 1);
 }
 
 TEST(DocStyleSheet, WriteThenRead) {

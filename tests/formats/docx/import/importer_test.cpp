@@ -33,6 +33,7 @@
 #include "model/document/document_model.h"
 #include "model/document/document_model_flags.h"
 #include "model/document/piece_table.h"
+#include "model/fields/field_calculator_service.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_settings.h"
@@ -261,6 +262,63 @@ std::vector<std::u16string> FieldsOf(const PieceTable& story) {
     fields.push_back(item);
   }
   return fields;
+}
+
+// The marks and the code of a link or a simple field stand in no run of the file: they take no
+// run's formatting, not that of the bold run before them nor of the italic one inside.
+TEST_F(DocxImport, TheMarksOfALinkOrASimpleFieldTakeNoRunsFormatting) {
+  const std::string bold = "<w:r><w:rPr><w:b/></w:rPr><w:t>a</w:t></w:r>";
+  const std::string italic = "<w:r><w:rPr><w:i/></w:rPr><w:t>t</w:t></w:r>";
+  const std::pair<const char*, std::string> cases[] = {
+      {"a link", "<w:hyperlink w:anchor=\"q\">" + italic + "</w:hyperlink>"},
+      {"a simple field", "<w:fldSimple w:instr=\"PAGE\">" + italic + "</w:fldSimple>"},
+  };
+  for (const auto& [name, field] : cases) {
+    SCOPED_TRACE(name);
+    const std::unique_ptr<DocumentModel> model =
+        LoadModel(MakeDocx("<w:p>" + bold + field + "<w:r><w:t>y</w:t></w:r></w:p>"));
+    const PieceTable& story = *model->MainPieceTable();
+    ASSERT_EQ(story.Fields().Count(), 1);
+    const Field& read = *story.Fields().GetItem(0);
+    std::vector<int32_t> marks;
+    for (int32_t i = read.Code().Start(); i <= read.Code().End(); ++i) marks.push_back(i);
+    marks.push_back(read.Result().End());
+    for (const int32_t i : marks) {
+      const CharacterFormattingInfo& look = story.Run(i)->MergedCharacterFormatting();
+      EXPECT_FALSE(look.font_bold) << "run " << i;
+      EXPECT_FALSE(look.font_italic) << "run " << i;
+    }
+    EXPECT_TRUE(story.Run(read.Result().Start())->MergedCharacterFormatting().font_italic);
+  }
+}
+
+// A HYPERLINK field read with the field layer is a link, its result kept; a frozen one too.
+TEST_F(DocxImport, HyperlinkFieldsAreLinksAndAFrozenOneToo) {
+  const std::string rest =
+      "<w:r><w:instrText>HYPERLINK \"http://x.org\"</w:instrText></w:r><w:r><w:fldChar "
+      "w:fldCharType=\"separate\"/></w:r><w:r><w:t>t</w:t></w:r><w:r><w:fldChar "
+      "w:fldCharType=\"end\"/></w:r></w:p>";
+  const std::pair<const char*, std::string> cases[] = {
+      {"updated", "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>" + rest},
+      {"frozen",
+       "<w:p><w:r><w:fldChar w:fldCharType=\"begin\" w:disableUpdate=\"1\"/></w:r>" + rest},
+  };
+  for (const auto& [name, body] : cases) {
+    SCOPED_TRACE(name);
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    AddFieldServices(*model);
+    const std::vector<uint8_t> bytes = MakeDocx(body);
+    MemoryStream stream(bytes);
+    LoadDocument(*model, stream, RichEditDocumentFormat::Undefined, u"");
+    const PieceTable& story = *model->MainPieceTable();
+    ASSERT_EQ(story.Fields().Count(), 1);
+    const HyperlinkInfo* link = story.HyperlinkInfos().TryGetHyperlinkInfo(0);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->navigate_uri, u"http://x.org");
+    const Field& field = *story.Fields().GetItem(0);
+    EXPECT_EQ(RunsText(story, field.Result().Start(), field.Result().End() - 1), u"t");
+  }
 }
 
 TEST_F(DocxImport, FieldsAsTable) {

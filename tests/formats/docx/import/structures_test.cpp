@@ -1104,6 +1104,43 @@ TEST_F(DocxStructures, DrawingObjectsAsTable) {
   EXPECT_EQ(SeeDrawings(*model_->MainPieceTable()).text, u"a ");
 }
 
+// A picture in the line takes the formatting of its run, as the run's text does: one placed in
+// the line by the file, and one the file floats where the document takes no floating objects.
+TEST_F(DocxStructures, APictureInTheLineTakesItsRunsFormatting) {
+  Parts parts;
+  parts.media["rIdP"] = EncodePng(Bitmap::Create(4, 2, PixelFormat::Rgb24));
+  const std::string wp =
+      " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\"";
+  struct Case {
+    const char* name;
+    std::string placement, end;
+    bool floating_allowed;
+  } const cases[] = {
+      {"in the line", "<wp:inline" + wp + "><wp:extent cx=\"38100\" cy=\"19050\"/>", "</wp:inline>",
+       true},
+      {"floating where nothing floats",
+       "<wp:anchor" + wp + "><wp:extent cx=\"38100\" cy=\"19050\"/><wp:wrapSquare/>",
+       "</wp:anchor>", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    configure_ = [&c](DocumentModel& m) {
+      if (!c.floating_allowed)
+        static_cast<DocumentCapabilitiesOptions&>(m.DocumentCapabilities())
+            .Set(DocumentCapabilityOption::FloatingObjects, DocumentCapability::Disabled);
+    };
+    // The text before it in a plain run of its own: the picture's look is its own run's.
+    parts.body = "<w:p><w:r><w:t>a</w:t></w:r><w:r><w:rPr><w:b/><w:i/></w:rPr><w:drawing>" +
+                 c.placement + PictureGraphic("rIdP") + c.end + "</w:drawing></w:r></w:p>";
+    Load(parts);
+    const DrawingSeen seen = SeeDrawings(*model_->MainPieceTable());
+    ASSERT_EQ(seen.text, u"aP");
+    const CharacterFormattingInfo& look = seen.pictures.front()->MergedCharacterFormatting();
+    EXPECT_TRUE(look.font_bold);
+    EXPECT_TRUE(look.font_italic);
+  }
+}
+
 TEST_F(DocxStructures, ShapeColoursOutlinesAndRotationAsTable) {
   Parts parts;
   parts.media["rIdP"] = EncodePng(Bitmap::Create(4, 2, PixelFormat::Rgb24));

@@ -289,11 +289,10 @@ TEST_F(CssSheetTest, KeywordHandlersAsTable) {
        }},
       // Colours.
       {u"color: RED", [&](auto& p) { return character(p).Info().fore_color == 0xFFFF0000; }},
-      {u"color: transparent",
-       [&](auto& p) {
-         return character(p).Options().GetValue(UsedCharacterFormattingOption::UseForeColor) &&
-                character(p).Info().fore_color == 0;
-       }},
+      // No colour sets nothing: the colour around stays.
+      {u"color: transparent", [](auto& p) { return p.IsDefaultProperties(); }},
+      {u"color: inherit; background-color: inherit",
+       [](auto& p) { return p.IsDefaultProperties(); }},
       {u"background: url(x.png) no-repeat red",
        [&](auto& p) {
          return character(p).Info().back_color == 0xFFFF0000 &&
@@ -497,8 +496,12 @@ TEST_F(CssSheetTest, BoxAndBorderHandlersAsTable) {
 
 // The hundred and three names, and the tab count of Word's tab spans, which the reader takes back
 // as tabs.
-TEST(CssPropertyTable, HoldsTheHundredAndThreeNamesAndTheTabCount) {
-  EXPECT_EQ(CssParser::PropertyNames().size(), 104u);
+// Beside the hundred and three names, the three properties our page says list numbers with.
+TEST(CssPropertyTable, HoldsTheHundredAndSixNamesAndTheTabCount) {
+  EXPECT_EQ(CssParser::PropertyNames().size(), 107u);
+  for (std::u16string_view name : {u"--list-level-text", u"--list-level-format", u"--list-label"})
+    EXPECT_EQ(
+        std::count(CssParser::PropertyNames().begin(), CssParser::PropertyNames().end(), name), 1);
   EXPECT_EQ(std::count(CssParser::PropertyNames().begin(), CssParser::PropertyNames().end(),
                        std::u16string_view(u"mso-tab-count")),
             1);

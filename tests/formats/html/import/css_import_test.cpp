@@ -53,6 +53,35 @@ TEST(HtmlCss, RulesAndStyleAttributesCascade) {
   }
 }
 
+// A value that parses as no colour leaves the colour around the text, not the empty colour that
+// shows as black: the span's text joins the paragraph's run.
+TEST(HtmlCss, ValuesThatAreNoColourKeepTheInheritedColour) {
+  const std::vector<const char*> values = {
+      "inherit",
+      "rgb(10%, 0, 0)",
+      "rgba(0,0,255,0.5)",
+      "hsl(0, 100%, 50%)",
+      "transparent",
+      "currentColor",
+      "#12",
+  };
+  for (const char* value : values) {
+    const std::string span = std::string(
+                                 "<p style='color:red;background-color:blue'>a<span "
+                                 "style='color:") +
+                             value + ";background-color:" + value + "'>b</span></p>";
+    const std::string font =
+        std::string("<p style='color:red'>a<font color='") + value + "'>b</font></p>";
+    for (const std::string& html : {span, font}) {
+      const HtmlRead read = ReadHtml(html);
+      EXPECT_EQ(RunFormatting(read, u"ab").fore_color, kRed) << html;
+      if (html == span) {
+        EXPECT_EQ(RunFormatting(read, u"ab").back_color, kBlue) << html;
+      }
+    }
+  }
+}
+
 TEST(HtmlCss, FontSizesResolveAgainstParentAndRoot) {
   struct Case {
     const char* html;

@@ -226,3 +226,80 @@ TEST(HtmlImporter, TrailingEmptyParagraphGoesAndTheLastBlockKeepsItsProperties) 
 
 }  // namespace
 }  // namespace qw::html
+
+namespace qw::html {
+namespace {
+
+// What reading the page answers with the paragraph and cell budgets lowered: the refusal, or
+// nothing.
+std::u16string ErrorWithBudgets(const std::string& html, int64_t paragraphs, int64_t cells) {
+  auto model = DocumentModel::Create();
+  HtmlImporter importer(*model, std::make_shared<HtmlDocumentImporterOptions>());
+  importer.SetMaxParagraphCount(paragraphs);
+  importer.SetMaxTableCellCount(cells);
+  MemoryStream stream(std::string_view(html.data(), html.size()));
+  try {
+    importer.Import(&stream);
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return u"";
+}
+
+// A page keeps the budgets every reader has: paragraphs, table cells (nested ones too), and
+// cells in one row as the DOCX reader bounds them.
+TEST(HtmlImporter, PagesBeyondTheBudgetsAreRefusedWithTheReason) {
+  const std::u16string paragraphs =
+      u"The document holds more than 3 paragraphs, more than a document can open.";
+  const std::u16string cells =
+      u"The document holds more than 3 table cells, more than a document can open.";
+  std::string wide_row = "<table><tr>";
+  for (int32_t i = 0; i <= HtmlImporter::kMaxRowCells; ++i) wide_row += "<td>x";
+  // A full row whose last cell holds a table of its own, and cells outside any table.
+  std::string full_row = "<table><tr>";
+  for (int32_t i = 1; i < HtmlImporter::kMaxRowCells; ++i) full_row += "<td>x";
+  full_row += "<td><table><tr><td>a<td>b</table></table>";
+  std::string stray_cells = "<p>";
+  for (int32_t i = 0; i <= HtmlImporter::kMaxRowCells; ++i) stray_cells += "<td>x";
+  const std::u16string wide =
+      u"A table row of the page holds more than 4096 cells, more than a "
+      u"document can open.";
+  struct Case {
+    std::string html;
+    int64_t paragraphs;
+    int64_t cells;
+    std::u16string error;
+  };
+  const std::vector<Case> cases = {
+      {"<p>a<p>b<p>c", 3, 100, u""},
+      {"<p>a<p>b<p>c<p>d<p>e", 3, 100, paragraphs},
+      {"a<br>b<pre>c\nd\ne\nf</pre>", 3, 100, paragraphs},
+      {"<table><tr><td>a<td>b<td>c</table>", 100, 3, u""},
+      {"<table><tr><td>a<td>b</tr><tr><td>c<td>d</table>", 100, 3, cells},
+      {"<table><tr><td><table><tr><td>a<td>b</table><td>c</table>", 100, 3, cells},
+      {wide_row, 1'000'000, 1'000'000, wide},
+      {full_row, 1'000'000, 1'000'000, u""},
+      {stray_cells, 1'000'000, 1'000'000, u""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ErrorWithBudgets(c.html, c.paragraphs, c.cells), c.error) << c.html.substr(0, 60);
+}
+
+// Without a byte-order mark the markup is read a byte at a time: NUL bytes and bytes that are
+// not UTF-8 never make the page UTF-16. What the input cuts short of a tag or a comment is read
+// as the text it holds, as the tokenizer's rule for an element the input ends in says.
+TEST(HtmlImporter, StrayBytesAndCutMarkupAtTheEndReadAsText) {
+  using namespace std::string_literals;
+  const std::vector<std::pair<std::string, std::u16string>> cases = {
+      // A NUL is white space to the tokenizer.
+      {"<p>a\0b\0c\0d caf\xE9 \xFF\xFE</p>"s, u"a b c d caf\u00E9 \u00FF\u00FE"},
+      {"<p>t\0e\0x\0t\0 \xC3\xA9\xC3</p>"s, u"t e x t \u00C3\u00A9\u00C3"},
+      {"<p>text<!-- a note that never ends", u"text<!-- a note that never ends"},
+      {"<p>text<img alt=x", u"text<img alt=x"},
+      {"<p>1 < 2", u"1 < 2"},
+  };
+  for (const auto& [html, text] : cases) EXPECT_EQ(ReadHtml(html).text, text) << html;
+}
+
+}  // namespace
+}  // namespace qw::html

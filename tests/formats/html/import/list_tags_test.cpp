@@ -63,8 +63,47 @@ TEST(HtmlListTags, NumberTextsOfOrderedLists) {
       {"<ol start=x><li>a<li value=-3>b<li value=q>c</ol>", {u"1.", u"2.", u"3."}},
       {"<ol start=-2><li>a</ol>", {u"1."}},
       {"<p>x</p><ol><li>a</ol><p>y</p>", {u"", u"1.", u""}},
+      // A list that opens before any text of its item takes the item's paragraph, and the item
+      // still counts; an item left empty otherwise keeps a paragraph of its own.
+      {"<ol><li><ol><li>a</ol><li>b</ol>", {u"1.", u"2."}},
+      {"<ol><li style='list-style-type:none'><ol><li><ol><li>a</ol></ol><li>b</ol>",
+       {u"1.", u"2."}},
+      {"<ol><li><li>b</ol>", {u"1.", u"2."}},
   };
   for (const auto& [input, labels] : cases) EXPECT_EQ(Labels(ReadHtml(input)), labels) << input;
+}
+
+// Our page writes a number no list-style-type shows as the item's text, in a marked span, and
+// the level's pattern and format beside it: the number comes back from the pattern, the span's
+// text goes. A pattern naming a deeper level, or a format out of range, is not taken.
+TEST(HtmlListTags, NumbersOurPageWroteAsTextComeBackFromTheirPattern) {
+  const auto item = [](const std::string& style, const std::string& label) {
+    return "<li style=\"list-style-type:none;" + style + "\"><span style=\"--list-label:1\">" +
+           label + "</span>x";
+  };
+  struct Case {
+    std::string html;
+    std::vector<std::u16string> labels;
+  };
+  const std::vector<Case> cases = {
+      {"<ol>" + item("--list-level-text:'%0:s)';--list-level-format:0", "1)") +
+           item("--list-level-text:'%0:s)';--list-level-format:0", "2)") + "</ol>",
+       {u"1)", u"2)"}},
+      {"<ol>" + item("--list-level-text:'(%0:s\\27 '", "(a'") + "</ol>", {u"(1'"}},
+      {"<ol>" +
+           item("--list-level-text:'%0:s';--list-level-format:" +
+                    std::to_string(static_cast<int>(NumberingFormat::LowerLetter)),
+                "a") +
+           "</ol>",
+       {u"a"}},
+      {"<ol>" + item("--list-level-text:'%1:s.';--list-level-format:999", "?") + "</ol>", {u"1."}},
+      {"<ol>" + item("--list-level-text:'%0:x'", "?") + "</ol>", {u"1."}},
+  };
+  for (const Case& c : cases) {
+    const HtmlRead read = ReadHtml(c.html);
+    EXPECT_EQ(Labels(read), c.labels) << c.html;
+    EXPECT_EQ(read.text, c.labels.size() == 1 ? u"x" : u"x|x") << c.html;
+  }
 }
 
 TEST(HtmlListTags, NestedListsUseTheNextLevelOfTheSameList) {
