@@ -25,12 +25,7 @@ mkdir -p "$logs"
 run_one() {
   local name=$1 folder
   folder=$dir/tests/${name/_//}
-  local filter=()
-  # This one counts the rows each thread lays out: slowed down by the sanitizer, the worker lays
-  # out half the document before the paint has the token, which is no race (CTest runs it).
-  [ "$name" = view_core ] &&
-    filter=(--gtest_filter=-BackgroundFormatter.ThePaintsLayoutRunsOnThePaintingThreadWhileTheWorkerRuns)
-  if (cd "$folder" && QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 "./qw_${name}_tests" "${filter[@]}") \
+  if (cd "$folder" && QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 "./qw_${name}_tests") \
     >"$logs/$name.log" 2>&1; then
     echo "tsan: $name: clean ($(grep -Eo '[0-9]+ tests? from [0-9]+ test suites? ran' "$logs/$name.log" | tail -1))"
   else
