@@ -14,6 +14,7 @@
 #include "commands/editing/insert_commands.h"
 #include "commands/structure/header_footer_commands.h"
 #include "commands/structure/header_footer_navigation.h"
+#include "commands/structure/section_break_commands.h"
 #include "layout/boxes/document_layout.h"
 #include "model/core/api_enums.h"
 #include "model/document/document_events.h"

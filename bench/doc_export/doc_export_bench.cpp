@@ -23,7 +23,6 @@
 #include "formats/doc/export/exporter.h"
 #include "formats/doc/export/styles_exporter.h"
 #include "formats/doc/import/doc_format.h"
-#include "formats/doc/structures/command_factory.h"
 #include "formats/rtf/import/importer.h"
 #include "model/document/document_model.h"
 #include "peak_rss.h"
@@ -103,7 +102,6 @@ using qw::bench::PeakRssKb;
 
 // The save alone at N and 2N, with the heap it needs beyond the model as the output's multiple.
 void BM_Save(benchmark::State& state) {
-  qw::doc::RegisterDocCommands();
   const auto model = Read(SyntheticDocument(state.range(0)));
   int64_t bytes = 0;
   int64_t extra = 0;
@@ -130,7 +128,6 @@ BENCHMARK(BM_Save)
     ->Iterations(1);
 
 void BM_SaveAndReadBack(benchmark::State& state) {
-  qw::doc::RegisterDocCommands();
   qw::RegisterDocImportFormat();
   const auto model = Read(SyntheticDocument(state.range(0)));
   const long before = PeakRssKb();
@@ -161,7 +158,6 @@ BENCHMARK(BM_SaveAndReadBack)
 // The save alone of 100,000 differently formatted runs: modifier groups are made per run, not one
 // object and stream each.
 void BM_SaveFormattedRuns(benchmark::State& state) {
-  qw::doc::RegisterDocCommands();
   const auto model = Read(SyntheticDocument(1));
   for (auto _ : state) {
     qw::MemoryStream stream;

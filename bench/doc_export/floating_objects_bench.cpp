@@ -16,7 +16,6 @@
 #include "formats/doc/export/doc_export_format.h"
 #include "formats/doc/export/exporter.h"
 #include "formats/doc/import/doc_format.h"
-#include "formats/doc/structures/command_factory.h"
 #include "formats/rtf/import/importer.h"
 #include "model/document/document_model.h"
 #include "platform/images/picture.h"
@@ -73,7 +72,6 @@ std::vector<uint8_t> Save(qw::DocumentModel& model) {
 }
 
 void BM_SaveFloatingObjects(benchmark::State& state) {
-  qw::doc::RegisterDocCommands();
   const auto model = Read(SyntheticDocument(state.range(0)));
   size_t bytes = 0;
   for (auto _ : state) bytes = Save(*model).size();
@@ -87,7 +85,6 @@ BENCHMARK(BM_SaveFloatingObjects)
     ->Unit(benchmark::kMillisecond);
 
 void BM_OpenFloatingObjects(benchmark::State& state) {
-  qw::doc::RegisterDocCommands();
   qw::RegisterDocImportFormat();
   const std::vector<uint8_t> bytes = Save(*Read(SyntheticDocument(state.range(0))));
   for (auto _ : state) {

@@ -14,7 +14,6 @@
 #include "formats/core/importer_options.h"
 #include "formats/doc/export/doc_export_format.h"
 #include "formats/doc/export/exporter.h"
-#include "formats/doc/structures/command_factory.h"
 #include "formats/rtf/import/importer.h"
 #include "model/document/document_model.h"
 
@@ -22,7 +21,6 @@ namespace qw::bench {
 
 inline std::vector<uint8_t> SavedAsDoc(const std::string& rtf) {
   SetSystemAnsiCodePageOverride(1252);
-  doc::RegisterDocCommands();
   auto model = DocumentModel::Create();
   rtf::Importer importer(*model, std::make_shared<RtfDocumentImporterOptions>());
   MemoryStream source(rtf);

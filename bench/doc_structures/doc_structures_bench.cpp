@@ -9,9 +9,9 @@
 
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
-#include "formats/doc/structures/command_factory.h"
 #include "formats/doc/structures/document_streams.h"
 #include "formats/doc/structures/formatted_disk_page.h"
+#include "formats/doc/structures/property_container_factory.h"
 #include "formats/doc/structures/property_modifiers.h"
 #include "model/document/document_model.h"
 
@@ -89,7 +89,7 @@ BENCHMARK(BM_TextRunBorders)->Arg(100000)->Arg(200000)->Complexity(benchmark::oN
 
 void BM_ModifierWalk(benchmark::State& state) {
   const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
-  const CommandFactory factory(*model, model->TableDefaults());
+  const PropertyContainerFactory factory(*model, model->TableDefaults());
   // Fixed-size and variable-size modifiers in turn.
   std::vector<uint8_t> group;
   const int modifiers = 1000;
@@ -113,7 +113,7 @@ void BM_LargestCorpusFile(benchmark::State& state) {
                                    std::istreambuf_iterator<char>()};
   for (auto _ : state) {
     const DocumentStreams streams = ReadDocumentStreams(bytes);
-    const PieceTable pieces = ReadPieceTable(streams);
+    const PieceDescriptorTable pieces = ReadPieceTable(streams);
     benchmark::DoNotOptimize(
         ReadPieceTableText(pieces, streams.word_document, 0, streams.fib.main_document_length));
   }

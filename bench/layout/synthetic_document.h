@@ -69,4 +69,18 @@ inline void FillSynthetic(DocumentModel& model, int32_t pages) {
   }
 }
 
+// A table of `rows` rows of four cells, each cell "cell text", followed by an empty paragraph.
+inline void FillTable(DocumentModel& model, int32_t rows) {
+  constexpr int32_t kCells = 4;
+  PieceTable& story = *model.MainPieceTable();
+  int32_t position = 0;
+  for (int32_t i = 0; i < rows * kCells; ++i) {
+    story.InsertText(position, u"cell text");
+    position += 9;
+    story.InsertParagraph(position);
+    ++position;
+  }
+  ConvertParagraphsToTable(story, 0, rows, kCells);
+}
+
 }  // namespace qw::bench

@@ -48,11 +48,11 @@
 #include "model/fields/field_calculator_service.h"
 #include "peak_rss.h"
 #include "platform/qt/printing/print_job.h"
-#include "platform/qt/printing/rotated_object_image.h"
 #include "printing/link/rich_edit_printer.h"
 #include "printing/link/rich_edit_report_link.h"
 #include "printing/pdf/document.h"
 #include "printing/pdf/pdf_true_type_font.h"
+#include "printing/qt/rotated_object_image.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/stream.h"
+#include "spelling/block_lists/block_list_files.h"
 #include "spelling/core/spell_checker_auto_correct_options.h"
 #include "spelling/core/spell_checker_core.h"
 
@@ -27,7 +28,7 @@ template <typename List>
 bool Load(List& list, std::vector<uint8_t> bytes) {
   qw::MemoryStream stream(std::move(bytes));
   try {
-    list.LoadFromStream(stream);
+    qw::LoadBlockList(list, stream);
   } catch (const qw::SpellCheckerException&) {
     return false;
   }
@@ -37,7 +38,7 @@ bool Load(List& list, std::vector<uint8_t> bytes) {
 template <typename List>
 std::vector<uint8_t> Save(const List& list) {
   qw::MemoryStream stream;
-  list.SaveToStream(stream);
+  qw::SaveBlockList(list, stream);
   return stream.TakeData();
 }
 

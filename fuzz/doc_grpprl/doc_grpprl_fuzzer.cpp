@@ -1,6 +1,6 @@
-// Runs arbitrary bytes as groups of property modifiers through every registered command: the
-// input is the group and the "Data" stream its table and extended groups point into; then every
-// command that was read writes itself again, and the written group is read once more. The group
+// Runs arbitrary bytes as groups of property modifiers through the modifier table: the input is
+// the group and the "Data" stream its table and extended groups point into; then every modifier
+// that was read is written again, and the written group is read once more. The group
 // also ends a table row of as many cells as its first byte says (nested as deep as its second
 // byte), so that every cell index, colour list and boundary of the row modifiers meets a row.
 #include <cstddef>
@@ -12,8 +12,8 @@
 #include "base/byte_writer.h"
 #include "base/exception.h"
 #include "formats/doc/import/tables_importer.h"
-#include "formats/doc/structures/command_factory.h"
 #include "formats/doc/structures/doc_errors.h"
+#include "formats/doc/structures/property_container_factory.h"
 #include "formats/doc/structures/property_modifiers.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
@@ -21,15 +21,12 @@
 namespace {
 
 std::unique_ptr<qw::DocumentModel>& Model() {
-  static std::unique_ptr<qw::DocumentModel> model = [] {
-    qw::doc::RegisterDocCommands();
-    return qw::DocumentModel::Create();
-  }();
+  static std::unique_ptr<qw::DocumentModel> model = [] { return qw::DocumentModel::Create(); }();
   return model;
 }
 
-qw::doc::CommandFactory& Factory() {
-  static qw::doc::CommandFactory factory(*Model(), Model()->TableDefaults());
+qw::doc::PropertyContainerFactory& Factory() {
+  static qw::doc::PropertyContainerFactory factory(*Model(), Model()->TableDefaults());
   return factory;
 }
 
@@ -44,7 +41,7 @@ void ReplayAsRowEnd(std::span<const uint8_t> bytes, qw::ByteReader& stream) {
   const int32_t cells = bytes[0] % 16;
   const int32_t depth = 1 + bytes[1] % 4;
   const std::unique_ptr<qw::DocumentModel> model = qw::DocumentModel::Create();
-  qw::doc::CommandFactory factory(*model, model->TableDefaults());
+  qw::doc::PropertyContainerFactory factory(*model, model->TableDefaults());
   qw::PieceTable& story = *model->MainPieceTable();
   model->BeginUpdate();
   for (int32_t i = 0; i <= cells + 1; ++i) story.InsertParagraphCore(0, 0, false);
@@ -76,13 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qw::ByteReader stream(bytes);
   (void)qw::doc::ReadPropertyContainer(bytes, Factory(), &stream);
   qw::ByteWriter writer;
-  for (const auto& command : qw::doc::ParsePropertyModifiers(bytes, Factory())) {
-    try {
-      command->Write(writer);
-    } catch (const qw::NotImplemented&) {
-      // The two table modifiers of older files are read only.
-    }
-  }
+  for (const qw::doc::ParsedModifier& modifier : qw::doc::ParsePropertyModifiers(bytes))
+    qw::doc::WriteModifier(writer, modifier);
   const std::vector<uint8_t> written = writer.TakeData();
   (void)qw::doc::ReadPropertyContainer(written, Factory(), &stream);
   ReplayAsRowEnd(bytes, stream);

@@ -13,13 +13,13 @@
 #include "base/byte_reader.h"
 #include "base/exception.h"
 #include "formats/doc/structures/bookmark_tables.h"
-#include "formats/doc/structures/command_factory.h"
 #include "formats/doc/structures/comment_tables.h"
 #include "formats/doc/structures/document_file_records.h"
 #include "formats/doc/structures/document_streams.h"
 #include "formats/doc/structures/field_tables.h"
 #include "formats/doc/structures/formatted_disk_page.h"
 #include "formats/doc/structures/list_tables.h"
+#include "formats/doc/structures/property_container_factory.h"
 #include "formats/doc/structures/property_modifiers.h"
 #include "formats/doc/structures/range_permission_tables.h"
 #include "formats/doc/structures/style_sheet.h"
@@ -30,12 +30,11 @@ namespace {
 // Run properties are looked up at this many borders at most: the work stays small per input.
 constexpr size_t kMaxLookups = 256;
 
-qw::doc::CommandFactory& Factory() {
+qw::doc::PropertyContainerFactory& Factory() {
   static const std::unique_ptr<qw::DocumentModel> kModel = [] {
-    qw::doc::RegisterDocCommands();
     return qw::DocumentModel::Create();
   }();
-  static qw::doc::CommandFactory factory(*kModel, kModel->TableDefaults());
+  static qw::doc::PropertyContainerFactory factory(*kModel, kModel->TableDefaults());
   return factory;
 }
 
@@ -43,7 +42,7 @@ void ReadStructures(std::span<const uint8_t> bytes) {
   using namespace qw::doc;
   const DocumentStreams streams = ReadDocumentStreams(bytes);
   const FileInformationBlock& fib = streams.fib;
-  const PieceTable pieces = ReadPieceTable(streams);
+  const PieceDescriptorTable pieces = ReadPieceTable(streams);
   (void)ReadPieceTableText(pieces, streams.word_document, 0, fib.main_document_length);
   qw::ByteReader main_stream(streams.word_document);
   qw::ByteReader table(streams.table);

@@ -17,8 +17,8 @@
 #include "model/core/api_enums.h"
 #include "model/core/document_format.h"
 #include "model/core/rich_edit_options.h"
+#include "model/core/text_fragment_options.h"
 #include "model/document/search_context.h"
-#include "view/copy/copy_selection_manager.h"
 
 namespace qw {
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 #include "api/api_errors.h"
 #include "api/character_properties.h"
@@ -34,6 +35,7 @@
 #include "model/marks/document_protection.h"
 #include "model/story/selection.h"
 #include "platform/input/clipboard.h"
+#include "view/copy/copy_selection_manager.h"
 #include "view/core/rich_edit_control.h"
 #include "view/options/rich_edit_document_server.h"
 
@@ -434,16 +436,17 @@ bool NativeDocument::HasEncryptionPassword() {
 
 void NativeDocument::LoadDocument(Stream& stream, RichEditDocumentFormat format) {
   ReplaceContent([&](InternalAPI& api) {
-    qw::LoadDocument(api.GetDocumentModel(), stream, format, std::u16string());
+    OpenDocument(api.GetDocumentModel(), stream, {format, {}}).ThrowIfRefused();
   });
 }
 
 void NativeDocument::LoadDocument(const std::u16string& file_name, RichEditDocumentFormat format) {
   CheckValid();
-  const std::filesystem::path path(Utf16ToUtf8(file_name));
-  if (format == RichEditDocumentFormat::Undefined)
-    format = AutodetectDocumentFormat(DocumentModel(), path, /*use_default_format=*/true);
-  ReplaceContent([&](InternalAPI& api) { qw::LoadDocument(api.GetDocumentModel(), path, format); });
+  // A file that cannot be read leaves the content and the objects over it as they are.
+  const std::vector<uint8_t> bytes = ReadDocumentFile(Utf16ToUtf8(file_name));
+  ReplaceContent([&](InternalAPI& api) {
+    OpenDocument(api.GetDocumentModel(), bytes, {format, file_name}).ThrowIfRefused();
+  });
 }
 
 void NativeDocument::SaveDocument(const std::u16string& file_name, RichEditDocumentFormat format) {

@@ -34,6 +34,7 @@
 #include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "view/copy/copy_selection_manager.h"
 #include "view/options/rich_edit_document_server.h"
 
 namespace qw {

@@ -2,11 +2,11 @@
 
 #include "control/spelling/spell_checker_controller.h"
 #include "control/window/qt_ui_dispatcher.h"
-#include "platform/qt/spelling/spell_checker_application.h"
-#include "platform/qt/spelling/spell_checker_edit_adapters.h"
 #include "spelling/core/spell_checker_registries.h"
 #include "spelling/editors/spell_checker.h"
 #include "spelling/hunspell/hunspell_dictionary.h"
+#include "spelling/qt/spell_checker_application.h"
+#include "spelling/qt/spell_checker_edit_adapters.h"
 
 namespace qw {
 

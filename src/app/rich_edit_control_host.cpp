@@ -42,10 +42,10 @@
 #include "platform/input/clipboard.h"
 #include "platform/qt/printing/print_job.h"
 #include "platform/qt/printing/qt_metafile_rasterizer.h"
-#include "platform/qt/printing/rotated_object_image.h"
 #include "printing/link/rich_edit_printer.h"
 #include "printing/link/rich_edit_report_link.h"
 #include "printing/pdf/export/export_flow.h"
+#include "printing/qt/rotated_object_image.h"
 #include "view/print_layout/print_layout_view.h"
 
 namespace qw {

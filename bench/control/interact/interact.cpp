@@ -1,4 +1,5 @@
-// interact FILE | --synthetic PAGES [--page N] [--place offset|paragraph|cell] [--keys N]
+// interact FILE | --synthetic PAGES | --table ROWS [--page N] [--place offset|paragraph|cell]
+// [--keys N]
 //          [--settle] [--typed-only] [--window] [--state FILE]
 //
 // The published control at 1000 x 800 with a document loaded, the caret a few words into a
@@ -27,6 +28,11 @@
 // anything: for instruction counts of the keys alone, e.g. under callgrind with
 // --toggle-collect='*Session::MeasureBoth*' (the window's thread; with --settle the next key finds
 // the layout at the end, and what the end of layout left for the next paint is counted too).
+//
+// --table ROWS loads a table of ROWS rows of four cells instead (10, 100, 1,000 and 4,000 show
+// whether a key in a cell costs more in a longer table); `--place cell` puts the caret into it.
+// After the Enters, a letter is typed (not measured) and Ctrl+Z and Ctrl+Y are measured, then
+// Backspace takes the letter back: undo and redo of the last key.
 //
 // --state FILE writes what the window shows after every key, wheel notch and Page Down, once the
 // worker has laid the document out to its end and the event loop is idle: the selection, the
@@ -212,11 +218,12 @@ class Session {
     last_figure_ = nullptr;
   }
   // A key press and release with its text, 150 ms after the previous one.
-  void Key(Qt::Key key, const QString& text = {}) {
+  void Key(Qt::Key key, const QString& text = {},
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     now_ += 150;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(&control_, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(&control_, &release);
   }
   void WheelNotch() {
@@ -356,15 +363,19 @@ void PlaceCaretOnPage(RichEditControl& control, int32_t page_index, int32_t offs
   PlaceCaret(control, FindCaretPlace(story, page, Place::Offset, offset));
 }
 
-int Run(const std::string& file, int32_t synthetic_pages, int32_t page, Place place, int32_t keys,
-        bool settle, bool typed_only, const std::string& state_path) {
+int Run(const std::string& file, int32_t synthetic_pages, int32_t table_rows, int32_t page,
+        Place place, int32_t keys, bool settle, bool typed_only, const std::string& state_path) {
   InitializeDocumentEngine();
   std::filesystem::path path = file;
   std::filesystem::path scratch;
-  if (synthetic_pages > 0) {
+  if (synthetic_pages > 0 || table_rows > 0) {
     auto model = DocumentModel::Create();
     AddDocumentFormatServices(*model);
-    bench::FillSynthetic(*model, synthetic_pages);
+    if (synthetic_pages > 0) {
+      bench::FillSynthetic(*model, synthetic_pages);
+    } else {
+      bench::FillTable(*model, table_rows);
+    }
     scratch = std::filesystem::temp_directory_path() /
               ("qw_interact_" + std::to_string(::getpid()) + ".docx");
     SaveDocument(*model, scratch, RichEditDocumentFormat::OpenXml);
@@ -445,6 +456,25 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t page, Place pl
     state.Write(control, "enter", i);
     session.Measure([&] { session.Key(Qt::Key_Backspace); });
     state.Write(control, "enter_backspace", i);
+  }
+  // Undo and redo of the last key: a letter, Ctrl+Z, Ctrl+Y, then Backspace to take it back.
+  std::vector<Figure> undo;
+  std::vector<Figure> redo;
+  undo.reserve(static_cast<size_t>(keys / 2));
+  redo.reserve(static_cast<size_t>(keys / 2));
+  for (int32_t i = 0; i < keys / 2; ++i) {
+    session.Measure([&] { session.Key(Qt::Key_X, QStringLiteral("x")); });
+    state.Write(control, "undo_letter", i);
+    undo.push_back(session.MeasureBoth(
+        [&] { session.Key(Qt::Key_Z, QString(QChar(26)), Qt::ControlModifier); }));
+    session.CountPagesInto(undo.back());
+    state.Write(control, "undo", i);
+    redo.push_back(session.MeasureBoth(
+        [&] { session.Key(Qt::Key_Y, QString(QChar(25)), Qt::ControlModifier); }));
+    session.CountPagesInto(redo.back());
+    state.Write(control, "redo", i);
+    session.Measure([&] { session.Key(Qt::Key_Backspace); });
+    state.Write(control, "undo_backspace", i);
   }
   session.Finish();
 
@@ -545,6 +575,8 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t page, Place pl
   print_key("key", typed);
   print_key("backspace", backspace);
   print_key("enter", enter);
+  print_key("undo", undo);
+  print_key("redo", redo);
   print("wheel", wheel);
   print("pgdn", page_down);
   std::printf("paint_at_caret_ms=%.3f\n", Percentile(paint_at_caret, 0.5));
@@ -560,6 +592,7 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t page, Place pl
 int main(int argc, char** argv) {
   std::string file;
   int32_t synthetic_pages = 0;
+  int32_t table_rows = 0;
   int32_t page = 0;
   qw::Place place = qw::Place::Offset;
   int32_t keys = 200;
@@ -572,6 +605,8 @@ int main(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (arg == "--synthetic" && i + 1 < argc) {
       synthetic_pages = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--table" && i + 1 < argc) {
+      table_rows = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--page" && i + 1 < argc) {
       page = std::atoi(argv[++i]);
     } else if (arg == "--place" && i + 1 < argc) {
@@ -601,9 +636,9 @@ int main(int argc, char** argv) {
       usage = true;
     }
   }
-  if (usage || file.empty() == (synthetic_pages == 0)) {
+  if (usage || (!file.empty()) + (synthetic_pages > 0) + (table_rows > 0) != 1) {
     std::fprintf(stderr,
-                 "usage: interact FILE | --synthetic PAGES [--page N] "
+                 "usage: interact FILE | --synthetic PAGES | --table ROWS [--page N] "
                  "[--place offset|paragraph|cell] [--keys N] [--settle] [--typed-only] [--window] "
                  "[--state FILE]\n");
     return 2;
@@ -613,7 +648,8 @@ int main(int argc, char** argv) {
   int qt_argc = 1;
   QApplication application(qt_argc, argv);
   try {
-    return qw::Run(file, synthetic_pages, page, place, keys, settle, typed_only, state_path);
+    return qw::Run(file, synthetic_pages, table_rows, page, place, keys, settle, typed_only,
+                   state_path);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "interact: %s\n", error.what());
     return 1;

@@ -26,7 +26,6 @@
 #include "model/story/visible_text_filter.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"
-#include "model/tables/table_merge_commands.h"
 #include "view/core/caret_position.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/options/rich_edit_control_options_base.h"
@@ -345,50 +344,6 @@ void InsertParagraphIntoNonEmptyParagraphCoreCommand::UpdateUIStateCore(ICommand
   state.SetEnabled(IsParagraphNotEmpty(paragraph));
 }
 
-// Section breaks -------------------------------------------------------------------------------
-
-void InsertSectionBreakCoreCommand::ModifyModelAtCaret() {
-  PieceTable& story = GetActivePieceTable();
-  const Selection& selection = GetSelection();
-  const Paragraph& start_paragraph =
-      *story.Paragraphs()[selection.Interval().NormalizedStart().ParagraphIndex()];
-  if (const auto* cell = AsTableCell(start_paragraph.GetCellCore())) {
-    // Forced inside a table: the table splits at the selection's row, and that is all.
-    const Table& table = *cell->Table();
-    if (cell->Row()->IndexInTable() > 0)
-      PieceTableSplitTableCommand(story, table.Index(), cell->Row()->IndexInTable(),
-                                  ShouldHideHiddenText())
-          .Execute();
-  }
-  const int32_t position = selection.End();
-  if (position > story.DocumentEndLogPosition()) return;
-  if (story.FindParagraph(position)->IsInCell()) return;
-  DocumentModel& model = GetDocumentModel();
-  model.InsertSection(position, ShouldHideHiddenText());
-  const int32_t section_index = model.FindSectionIndex(position + 1);
-  if (section_index < 0) return;
-  model.Sections()
-      .GetItem(section_index)
-      ->GeneralSettings()
-      .SetStartType(static_cast<RichEditSectionStartType>(GetSectionStartType()));
-}
-
-void InsertSectionBreakCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
-  InsertParagraphCoreCommand::UpdateUIStateCore(state);
-  if (state.Enabled())
-    state.SetEnabled(GetActivePieceTable().IsMain() && !IsSelectionEndInTableCell());
-  ApplyEditableCapabilityWithCondition(state, Capability(DocumentCapabilityOption::Sections),
-                                       state.Enabled());
-  ApplySectionProtectionToUIState(state);
-}
-
-QW_INSERT_CORE_TEXTS(InsertSectionBreakNextPageCoreCommand, InsertSectionBreakNextPage,
-                     u"RichEdit\\InsertSectionBreakNextPage.png")
-QW_INSERT_CORE_TEXTS(InsertSectionBreakOddPageCoreCommand, InsertSectionBreakOddPage,
-                     u"RichEdit\\InsertSectionBreakOddPage.png")
-QW_INSERT_CORE_TEXTS(InsertSectionBreakEvenPageCoreCommand, InsertSectionBreakEvenPage,
-                     u"RichEdit\\InsertSectionBreakEvenPage.png")
-QW_INSERT_CORE_TEXTS(InsertSectionBreakContinuousCoreCommand, InsertSectionBreakContinuous, u"")
 #undef QW_INSERT_CORE_TEXTS
 
 // The user-level commands ----------------------------------------------------------------------

@@ -199,34 +199,6 @@ class InsertParagraphIntoNonEmptyParagraphCoreCommand final : public InsertParag
   void UpdateUIStateCore(ICommandUIState& state) override;
 };
 
-class InsertSectionBreakCoreCommand : public InsertParagraphCoreCommand {
- public:
-  using InsertParagraphCoreCommand::InsertParagraphCoreCommand;
-  void ModifyModelAtCaret() override;
-
- protected:
-  // The main story only, outside table cells.
-  void UpdateUIStateCore(ICommandUIState& state) override;
-  virtual int32_t GetSectionStartType() const = 0;
-};
-
-#define QW_SECTION_BREAK_CORE(Name, StartType)                          \
-  class Name final : public InsertSectionBreakCoreCommand {             \
-   public:                                                              \
-    using InsertSectionBreakCoreCommand::InsertSectionBreakCoreCommand; \
-    std::u16string GetDescription() const override;                     \
-    std::u16string GetMenuCaption() const override;                     \
-    std::u16string GetImageName() const override;                       \
-                                                                        \
-   protected:                                                           \
-    int32_t GetSectionStartType() const override { return StartType; }  \
-  };
-QW_SECTION_BREAK_CORE(InsertSectionBreakNextPageCoreCommand, 0)
-QW_SECTION_BREAK_CORE(InsertSectionBreakOddPageCoreCommand, 1)
-QW_SECTION_BREAK_CORE(InsertSectionBreakEvenPageCoreCommand, 2)
-QW_SECTION_BREAK_CORE(InsertSectionBreakContinuousCoreCommand, 3)
-#undef QW_SECTION_BREAK_CORE
-
 // The user-level commands ----------------------------------------------------------------------
 
 // A transacted insertion whose insert child is a new `Core`.
@@ -278,14 +250,6 @@ class OvertypeTextCommand final : public InsertTextCommand {
   };
 QW_TRANSACTED_INSERT(InsertParagraphCommand, InsertParagraphCoreCommand, InsertParagraph)
 QW_TRANSACTED_INSERT(InsertLineBreakCommand, InsertLineBreakCoreCommand, InsertLineBreak)
-QW_TRANSACTED_INSERT(InsertSectionBreakNextPageCommand, InsertSectionBreakNextPageCoreCommand,
-                     InsertSectionBreakNextPage)
-QW_TRANSACTED_INSERT(InsertSectionBreakOddPageCommand, InsertSectionBreakOddPageCoreCommand,
-                     InsertSectionBreakOddPage)
-QW_TRANSACTED_INSERT(InsertSectionBreakEvenPageCommand, InsertSectionBreakEvenPageCoreCommand,
-                     InsertSectionBreakEvenPage)
-QW_TRANSACTED_INSERT(InsertSectionBreakContinuousCommand, InsertSectionBreakContinuousCoreCommand,
-                     InsertSectionBreakContinuous)
 QW_TRANSACTED_INSERT(InsertNonBreakingSpaceCommand, InsertNonBreakingSpaceCoreCommand,
                      InsertNonBreakingSpace)
 QW_TRANSACTED_INSERT(InsertEnDashCommand, InsertEnDashCoreCommand, InsertEnDash)

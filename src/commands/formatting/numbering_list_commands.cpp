@@ -559,7 +559,7 @@ void ShowNumberingListFormCommand::UpdateUIStateCore(ICommandUIState& state) {
     allowed = allowed || (capability != DocumentCapability::Disabled &&
                           capability != DocumentCapability::Hidden);
   }
-  const IDialogRequests* dialogs = RichEditControl().DialogRequests();
+  const DialogRequestHandlers* dialogs = RichEditControl().DialogRequests();
   const bool can_show = dialogs != nullptr && dialogs->SupportsDialogs();
   state.SetEnabled(allowed && IsControlEditable());
   state.SetVisible(can_show && shown);
@@ -568,7 +568,7 @@ void ShowNumberingListFormCommand::UpdateUIStateCore(ICommandUIState& state) {
 
 void ShowNumberingListFormCommand::ForceExecute(ICommandUIState& state) {
   CheckExecutedAtUIThread();
-  IDialogRequests* dialogs = RichEditControl().DialogRequests();
+  DialogRequestHandlers* dialogs = RichEditControl().DialogRequests();
   if (dialogs == nullptr || !dialogs->SupportsDialogs()) return;
   ParagraphList paragraphs;
   // Every paragraph of a story of the full model is a Paragraph.
@@ -576,7 +576,7 @@ void ShowNumberingListFormCommand::ForceExecute(ICommandUIState& state) {
     paragraphs.push_back(&AsParagraph(*paragraph));
   NotifyExecutionBegin(state);
   Finally notify_end([this, &state] { NotifyExecutionEnd(state); });
-  dialogs->ShowNumberingListForm(paragraphs, {});
+  dialogs->Send(NumberingListRequest{paragraphs, {}});
 }
 
 }  // namespace qw

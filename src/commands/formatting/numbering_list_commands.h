@@ -18,6 +18,7 @@
 #include "commands/formatting/paragraph_indent_commands.h"
 #include "commands/navigation/selection_command.h"
 #include "model/numbering/numbering_list.h"
+#include "view/options/dialog_requests.h"
 
 namespace qw {
 
@@ -267,6 +268,12 @@ using ToggleMultiLevelListCommand =
                       CommandStringId::RichEditCommandInsertMultilevelListDescription,
                       CommandStringId::RichEditCommandInsertMultilevelListMenuCaption,
                       kListMultilevelImage>;
+
+// The bullets and numbering dialog over the selected paragraphs; it applies its choice itself.
+struct NumberingListRequest {
+  ParagraphList paragraphs;
+  NumberingListFormCallback callback;
+};
 
 // The Bullets and Numbering dialog over the selected paragraphs. The dialog applies its choice to
 // them itself (through InsertListFormCommand, or DeleteNumerationFromParagraphCommand for no

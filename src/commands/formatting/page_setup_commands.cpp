@@ -20,8 +20,8 @@ namespace qw {
 
 namespace {
 
-IDialogRequests* AvailableDialogs(const IRichEditControl& control) {
-  IDialogRequests* dialogs = control.DialogRequests();
+DialogRequestHandlers* AvailableDialogs(const IRichEditControl& control) {
+  DialogRequestHandlers* dialogs = control.DialogRequests();
   return dialogs != nullptr && dialogs->SupportsDialogs() ? dialogs : nullptr;
 }
 
@@ -59,7 +59,7 @@ void ShowSectionFormCommandBase<T>::ForceExecute(ICommandUIState& state) {
     return;
   }
   this->CheckExecutedAtUIThread();
-  IDialogRequests* dialogs = AvailableDialogs(this->RichEditControl());
+  DialogRequestHandlers* dialogs = AvailableDialogs(this->RichEditControl());
   if (dialogs == nullptr) return;
   this->NotifyExecutionBegin(state);
   Finally notify_end([this, &state] { this->NotifyExecutionEnd(state); });
@@ -178,9 +178,10 @@ PageSetupInfo ShowPageSetupFormCommandBase::GetCurrentValue() {
   return info;
 }
 
-void ShowPageSetupFormCommandBase::ShowForm(IDialogRequests& dialogs, const PageSetupInfo& value,
+void ShowPageSetupFormCommandBase::ShowForm(DialogRequestHandlers& dialogs,
+                                            const PageSetupInfo& value,
                                             std::function<void(const PageSetupInfo&)> callback) {
-  dialogs.ShowPageSetupForm(value, std::move(callback), GetInitialTabPage());
+  dialogs.Send(PageSetupRequest{value, std::move(callback), GetInitialTabPage()});
 }
 
 void ShowPageSetupFormCommandBase::ModifyDocumentModelCore(ICommandUIState& state) {
@@ -328,9 +329,10 @@ ColumnsInfoUI ShowColumnsSetupFormCommand::GetCurrentValue() {
   return info;
 }
 
-void ShowColumnsSetupFormCommand::ShowForm(IDialogRequests& dialogs, const ColumnsInfoUI& value,
+void ShowColumnsSetupFormCommand::ShowForm(DialogRequestHandlers& dialogs,
+                                           const ColumnsInfoUI& value,
                                            std::function<void(const ColumnsInfoUI&)> callback) {
-  dialogs.ShowColumnsSetupForm(value, std::move(callback));
+  dialogs.Send(ColumnsSetupRequest{value, std::move(callback)});
 }
 
 void ShowColumnsSetupFormCommand::ModifyDocumentModelCore(ICommandUIState& state) {
@@ -345,9 +347,9 @@ ShowLineNumberingFormCommand::CreateModifier(const LineNumberingInfo& value) {
 }
 
 void ShowLineNumberingFormCommand::ShowForm(
-    IDialogRequests& dialogs, const LineNumberingInfo& value,
+    DialogRequestHandlers& dialogs, const LineNumberingInfo& value,
     std::function<void(const LineNumberingInfo&)> callback) {
-  dialogs.ShowLineNumberingForm(value, std::move(callback));
+  dialogs.Send(LineNumberingRequest{value, std::move(callback)});
 }
 
 template class ShowSectionFormCommandBase<PageSetupInfo>;

@@ -19,10 +19,11 @@
 #include "model/core/api_enums.h"
 #include "model/formatting/section_infos.h"
 #include "model/ui_values/ui_property_records.h"
+#include "view/options/dialog_requests.h"
 
 namespace qw {
 
-class IDialogRequests;
+class DialogRequestHandlers;
 
 // The show-dialog steps the section dialogs share: the state carries the selected sections'
 // value, the dialog is asked with it and the accepted value runs the section change.
@@ -49,7 +50,7 @@ class ShowSectionFormCommandBase : public ChangeSectionFormattingCommandBase<T> 
   // The selected sections' value: the sections from the first item's start to the last one's end
   // merged (the line-numbering merge keeps the last section's value).
   virtual T GetCurrentValue();
-  virtual void ShowForm(IDialogRequests& dialogs, const T& value,
+  virtual void ShowForm(DialogRequestHandlers& dialogs, const T& value,
                         std::function<void(const T&)> callback) = 0;
   // The selection's items, or the main story's whole text where `apply_type` says the whole
   // document (whatever story is being edited).
@@ -60,6 +61,13 @@ class ShowSectionFormCommandBase : public ChangeSectionFormattingCommandBase<T> 
 
  private:
   bool applying_ = false;
+};
+
+// The page setup dialog, opened on the tab asked for.
+struct PageSetupRequest {
+  PageSetupInfo info;
+  PageSetupFormCallback callback;
+  PageSetupFormInitialTabPage initial_tab_page = PageSetupFormInitialTabPage::Margins;
 };
 
 class ShowPageSetupFormCommandBase : public ShowSectionFormCommandBase<PageSetupInfo> {
@@ -75,7 +83,7 @@ class ShowPageSetupFormCommandBase : public ShowSectionFormCommandBase<PageSetup
   std::unique_ptr<MergedSectionPropertyModifier<PageSetupInfo>> CreateModifier(
       const PageSetupInfo& value) override;
   PageSetupInfo GetCurrentValue() override;
-  void ShowForm(IDialogRequests& dialogs, const PageSetupInfo& value,
+  void ShowForm(DialogRequestHandlers& dialogs, const PageSetupInfo& value,
                 std::function<void(const PageSetupInfo&)> callback) override;
   // The state of a fresh read for the galleries; null when the state is hidden or disabled.
   std::unique_ptr<State> ReadGalleryState();
@@ -231,6 +239,12 @@ class ChangeSectionPaperKindCommand final
   RichEditPaperKind paper_kind_ = RichEditPaperKind::Letter;
 };
 
+// The columns dialog over the section's columns; the callback gets the accepted columns.
+struct ColumnsSetupRequest {
+  ColumnsInfoUI columns_info;
+  ColumnsSetupFormCallback callback;
+};
+
 class ShowColumnsSetupFormCommand final
     : public CommandWithTexts<ShowSectionFormCommandBase<ColumnsInfoUI>,
                               CommandStringId::RichEditCommandShowColumnsSetupFormDescription,
@@ -246,8 +260,13 @@ class ShowColumnsSetupFormCommand final
   std::unique_ptr<MergedSectionPropertyModifier<ColumnsInfoUI>> CreateModifier(
       const ColumnsInfoUI& value) override;
   ColumnsInfoUI GetCurrentValue() override;
-  void ShowForm(IDialogRequests& dialogs, const ColumnsInfoUI& value,
+  void ShowForm(DialogRequestHandlers& dialogs, const ColumnsInfoUI& value,
                 std::function<void(const ColumnsInfoUI&)> callback) override;
+};
+
+struct LineNumberingRequest {
+  LineNumberingInfo info;
+  LineNumberingFormCallback callback;
 };
 
 class ShowLineNumberingFormCommand final
@@ -261,7 +280,7 @@ class ShowLineNumberingFormCommand final
  protected:
   std::unique_ptr<MergedSectionPropertyModifier<LineNumberingInfo>> CreateModifier(
       const LineNumberingInfo& value) override;
-  void ShowForm(IDialogRequests& dialogs, const LineNumberingInfo& value,
+  void ShowForm(DialogRequestHandlers& dialogs, const LineNumberingInfo& value,
                 std::function<void(const LineNumberingInfo&)> callback) override;
 };
 

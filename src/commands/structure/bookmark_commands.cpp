@@ -98,7 +98,8 @@ void ShowBookmarkFormCommand::UpdateUIStateCore(ICommandUIState& state) {
 }
 
 void ShowBookmarkFormCommand::ExecuteCore() {
-  if (IDialogRequests* requests = AvailableDialogs(RichEditControl())) requests->ShowBookmarkForm();
+  if (DialogRequestHandlers* requests = AvailableDialogs(RichEditControl()))
+    requests->Send(BookmarkRequest{});
 }
 
 bool CanAddBookmark(std::u16string_view typed_name) {

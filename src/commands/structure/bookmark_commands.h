@@ -11,10 +11,13 @@
 #include "commands/core/command_texts.h"
 #include "commands/core/simple_command.h"
 #include "commands/navigation/selection_command.h"
+#include "view/options/dialog_requests.h"
 
 namespace qw {
 
 class Bookmark;
+
+struct BookmarkRequest {};
 
 // Enabled while the control is editable, bookmarks are neither disabled nor hidden and the
 // selection may be edited; hidden with the capability.

@@ -10,8 +10,8 @@
 namespace qw {
 
 // The control's dialogs when it shows any; null otherwise.
-inline IDialogRequests* AvailableDialogs(const IRichEditControl& control) {
-  IDialogRequests* requests = control.DialogRequests();
+inline DialogRequestHandlers* AvailableDialogs(const IRichEditControl& control) {
+  DialogRequestHandlers* requests = control.DialogRequests();
   return requests != nullptr && requests->SupportsDialogs() ? requests : nullptr;
 }
 
@@ -30,7 +30,7 @@ class DialogCommandBase : public RichEditMenuItemSimpleCommand {
   void ApplyExternalUIStateRules(ICommandUIState& state) override {
     ApplyDialogSupportToUIState(RichEditControl(), state);
   }
-  IDialogRequests* Dialogs() const { return AvailableDialogs(RichEditControl()); }
+  DialogRequestHandlers* Dialogs() const { return AvailableDialogs(RichEditControl()); }
 };
 
 }  // namespace qw

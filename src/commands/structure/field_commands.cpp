@@ -348,7 +348,7 @@ bool IsMailMergeDataReady(const CustomDocumentModel& model) {
 }
 
 void ShowInsertMergeFieldFormCommand::ExecuteCore() {
-  if (IDialogRequests* dialogs = Dialogs()) dialogs->ShowInsertMergeFieldForm();
+  if (DialogRequestHandlers* dialogs = Dialogs()) dialogs->Send(InsertMergeFieldRequest{});
 }
 
 void ShowInsertMergeFieldFormCommand::UpdateUIStateCore(ICommandUIState& state) {

@@ -14,11 +14,15 @@
 #include "commands/editing/insert_commands.h"
 #include "commands/navigation/selection_command.h"
 #include "commands/structure/dialog_support.h"
+#include "view/options/dialog_requests.h"
 
 namespace qw {
 
 class CustomDocumentModel;
 class Field;
+
+// The modeless insert merge field dialog over the data source's columns.
+struct InsertMergeFieldRequest {};
 
 class ShowAllFieldCodesCommand final : public RichEditMenuItemSimpleCommand {
  public:

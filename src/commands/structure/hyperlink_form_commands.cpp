@@ -190,14 +190,14 @@ void ShowHyperlinkFormCoreCommand::ExecuteCore() {
 }
 
 void ShowHyperlinkFormCoreCommand::ShowInsertHyperlinkForm() {
-  IDialogRequests* dialogs = AvailableDialogs(RichEditControl());
+  DialogRequestHandlers* dialogs = AvailableDialogs(RichEditControl());
   if (dialogs == nullptr) return;
   PieceTable& story = GetActivePieceTable();
   const Selection& selection = *GetSelections().Full();
   const RunInfo range = RangeOf(story, selection.NormalizedStart(), selection.NormalizedEnd());
   IRichEditControl& control = RichEditControl();
   DocumentSelections& selections = GetSelections();
-  dialogs->ShowHyperlinkForm(
+  dialogs->Send(HyperlinkRequest{
       HyperlinkInfo{}, range, Str(CommandStringId::RichEditInsertHyperlinkTitle),
       [&control, &selections, &story](const HyperlinkInfo& info, TextToDisplaySource source,
                                       const RunInfo& run_info, const std::u16string& text) {
@@ -209,11 +209,11 @@ void ShowHyperlinkFormCoreCommand::ShowInsertHyperlinkForm() {
           CreateHyperlinkCommand(control, info, from, to - from).Execute();
         }
         CollapseToEndOfFieldResult(selections, story, nullptr);
-      });
+      }});
 }
 
 void ShowHyperlinkFormCoreCommand::ShowEditHyperlinkForm(Field& field) {
-  IDialogRequests* dialogs = AvailableDialogs(RichEditControl());
+  DialogRequestHandlers* dialogs = AvailableDialogs(RichEditControl());
   if (dialogs == nullptr) return;
   PieceTable& story = GetActivePieceTable();
   if (field.IsCodeView()) story.ToggleFieldCodes(field);
@@ -225,20 +225,20 @@ void ShowHyperlinkFormCoreCommand::ShowEditHyperlinkForm(Field& field) {
   SimpleDocumentModel& model = GetSimpleDocumentModel();
   DocumentSelections& selections = GetSelections();
   Field* edited = &field;
-  dialogs->ShowHyperlinkForm(story.HyperlinkInfos().GetItem(field.Index()), range,
-                             Str(CommandStringId::RichEditEditHyperlinkTitle),
-                             [&model, &selections, &story, edited](
-                                 const HyperlinkInfo& info, TextToDisplaySource source,
-                                 const RunInfo& /*run_info*/, const std::u16string& text) {
-                               {
-                                 HistoryTransaction transaction(&model.History());
-                                 FieldHyperlinkOperations operations(story);
-                                 if (source == TextToDisplaySource::NewText)
-                                   operations.ModifyHyperlinkResult(*edited, text);
-                                 operations.ModifyHyperlinkCode(*edited, info);
-                               }
-                               CollapseToEndOfFieldResult(selections, story, edited);
-                             });
+  dialogs->Send(HyperlinkRequest{story.HyperlinkInfos().GetItem(field.Index()), range,
+                                 Str(CommandStringId::RichEditEditHyperlinkTitle),
+                                 [&model, &selections, &story, edited](
+                                     const HyperlinkInfo& info, TextToDisplaySource source,
+                                     const RunInfo& /*run_info*/, const std::u16string& text) {
+                                   {
+                                     HistoryTransaction transaction(&model.History());
+                                     FieldHyperlinkOperations operations(story);
+                                     if (source == TextToDisplaySource::NewText)
+                                       operations.ModifyHyperlinkResult(*edited, text);
+                                     operations.ModifyHyperlinkCode(*edited, info);
+                                   }
+                                   CollapseToEndOfFieldResult(selections, story, edited);
+                                 }});
 }
 
 ShowHyperlinkFormCommand::ShowHyperlinkFormCommand(IRichEditControl& control)

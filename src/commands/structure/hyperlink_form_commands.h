@@ -10,6 +10,7 @@
 #include "commands/core/multi_command.h"
 #include "commands/navigation/selection_command.h"
 #include "model/story/field_hyperlink_info.h"
+#include "view/options/dialog_requests.h"
 
 namespace qw {
 
@@ -22,6 +23,15 @@ class Selection;
 // a cell to after its table, or from a nested table's cell to a partly selected cell of the
 // table around it; never from outside a table into a cell.
 bool IsSelectionValidForTables(const PieceTable& story, const Selection& selection);
+
+// The hyperlink dialog over the link and the run of text it shows; its caption becomes `title`
+// (insert or edit).
+struct HyperlinkRequest {
+  HyperlinkInfo info;
+  RunInfo run_info;
+  std::u16string title;
+  HyperlinkFormCallback callback;
+};
 
 // The `length` characters from `position` become the result of a new hyperlink. A range from a
 // table cell to another cell or past the table first splits the table before the start row.

@@ -72,7 +72,7 @@ void ShowFloatingObjectLayoutOptionsFormCommand::UpdateUIStateCore(ICommandUISta
 
 void ShowFloatingObjectLayoutOptionsFormCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
-  IDialogRequests* dialogs = Dialogs();
+  DialogRequestHandlers* dialogs = Dialogs();
   if (dialogs == nullptr || object_type_ == ObjectType::None) return;
   RunBase* run = RunAtSelectionStart();
   FloatingInlineObjectParameters object;
@@ -84,11 +84,11 @@ void ShowFloatingObjectLayoutOptionsFormCommand::ExecuteCore() {
     object.inline_picture_run = run;
   }
   const FloatingObjectLayoutValues before = LayoutValuesOf(*run);
-  dialogs->ShowFloatingInlineObjectLayoutOptionsForm(
+  dialogs->Send(FloatingObjectLayoutOptionsRequest{
       object, before,
       [this, run, before](const FloatingInlineObjectLayoutOptionsFormControllerParameters& p) {
         ApplyFormResult(*run, before, p.Values());
-      });
+      }});
 }
 
 void ShowFloatingObjectLayoutOptionsFormCommand::ApplyFormResult(

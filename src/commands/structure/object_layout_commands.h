@@ -13,6 +13,12 @@ namespace qw {
 
 class RunBase;
 
+struct FloatingObjectLayoutOptionsRequest {
+  FloatingInlineObjectParameters object;
+  FloatingObjectLayoutValues values;
+  FloatingInlineObjectLayoutOptionsFormCallback callback;
+};
+
 class ShowFloatingObjectLayoutOptionsFormCommand final
     : public CommandWithTexts<
           DialogCommandBase,

@@ -36,13 +36,13 @@ void ProtectDocumentCommand::UpdateUIStateCore(ICommandUIState& state) {
 
 void ProtectDocumentCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
-  IDialogRequests* dialogs = Dialogs();
+  DialogRequestHandlers* dialogs = Dialogs();
   if (dialogs == nullptr) return;
   DocumentModel& model = GetDocumentModel();
-  dialogs->ShowDocumentProtectionQueryNewPasswordForm(
+  dialogs->Send(DocumentProtectionQueryNewPasswordRequest{
       std::u16string(), [&model](const std::u16string& password) {
         model.Protection().EnforceDocumentProtection(password);
-      });
+      }});
 }
 
 void UnprotectDocumentCommand::UpdateUIStateCore(ICommandUIState& state) {
@@ -59,17 +59,17 @@ void UnprotectDocumentCommand::ExecuteCore() {
     (void)model.Protection().RemoveDocumentProtection(u"");
     return;
   }
-  IDialogRequests* dialogs = Dialogs();
+  DialogRequestHandlers* dialogs = Dialogs();
   if (dialogs == nullptr) return;
   IRichEditControl& control = RichEditControl();
-  dialogs->ShowDocumentProtectionQueryPasswordForm(
+  dialogs->Send(DocumentProtectionQueryPasswordRequest{
       std::u16string(), [&model, &control](const std::u16string& password) {
         if (model.Protection().RemoveDocumentProtection(password)) return;
         if (IUserPrompts* prompts = control.UserPrompts()) {
           prompts->ShowErrorMessage(
               Str(StringId::RichEditExceptionDocumentProtectionInvalidPassword));
         }
-      });
+      }});
 }
 
 void ShowRangeEditingPermissionsFormCommand::UpdateUIStateCore(ICommandUIState& state) {
@@ -79,7 +79,7 @@ void ShowRangeEditingPermissionsFormCommand::UpdateUIStateCore(ICommandUIState& 
 }
 
 void ShowRangeEditingPermissionsFormCommand::ExecuteCore() {
-  if (IDialogRequests* dialogs = Dialogs()) dialogs->ShowRangeEditingPermissionsForm();
+  if (DialogRequestHandlers* dialogs = Dialogs()) dialogs->Send(RangeEditingPermissionsRequest{});
 }
 
 void EncryptDocumentCommand::UpdateUIStateCore(ICommandUIState& state) {
@@ -90,17 +90,17 @@ void EncryptDocumentCommand::UpdateUIStateCore(ICommandUIState& state) {
 
 void EncryptDocumentCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
-  IDialogRequests* dialogs = Dialogs();
+  DialogRequestHandlers* dialogs = Dialogs();
   if (dialogs == nullptr) return;
   DocumentEncryptionProperties& encryption = GetDocumentModel().EncryptionProperties();
-  dialogs->ShowDocumentEncryptQueryNewPasswordForm(encryption.Password(),
-                                                   [&encryption](const std::u16string& password) {
-                                                     if (password.empty()) {
-                                                       encryption.ClearPassword();
-                                                     } else {
-                                                       encryption.SetPassword(password);
-                                                     }
-                                                   });
+  dialogs->Send(DocumentEncryptQueryNewPasswordRequest{
+      encryption.Password(), [&encryption](const std::u16string& password) {
+        if (password.empty()) {
+          encryption.ClearPassword();
+        } else {
+          encryption.SetPassword(password);
+        }
+      }});
 }
 
 void FindAndReplaceStringCommand::UpdateUIStateCore(ICommandUIState& state) {
@@ -110,7 +110,7 @@ void FindAndReplaceStringCommand::UpdateUIStateCore(ICommandUIState& state) {
 
 void FindAndReplaceStringCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
-  if (IDialogRequests* dialogs = Dialogs()) ShowForm(*dialogs);
+  if (DialogRequestHandlers* dialogs = Dialogs()) ShowForm(*dialogs);
 }
 
 void ReplaceCommand::UpdateUIStateCore(ICommandUIState& state) {

@@ -9,8 +9,38 @@
 #include "commands/core/command_texts.h"
 #include "commands/structure/dialog_support.h"
 #include "model/formatting/range_permission_properties.h"
+#include "view/options/dialog_requests.h"
 
 namespace qw {
+
+// The password requests. A request holds a copy of the password, which it wipes when it goes.
+struct DocumentEncryptQueryNewPasswordRequest {
+  ~DocumentEncryptQueryNewPasswordRequest() {
+    PasswordFormControllerParameters::WipePassword(password);
+  }
+  std::u16string password;
+  PasswordFormCallback callback;
+};
+struct DocumentProtectionQueryNewPasswordRequest {
+  ~DocumentProtectionQueryNewPasswordRequest() {
+    PasswordFormControllerParameters::WipePassword(password);
+  }
+  std::u16string password;
+  PasswordFormCallback callback;
+};
+struct DocumentProtectionQueryPasswordRequest {
+  ~DocumentProtectionQueryPasswordRequest() {
+    PasswordFormControllerParameters::WipePassword(password);
+  }
+  std::u16string password;
+  PasswordFormCallback callback;
+};
+
+struct RangeEditingPermissionsRequest {};
+
+// The modeless find and replace dialog, on its find or its replace page.
+struct SearchRequest {};
+struct ReplaceRequest {};
 
 // Asks for a new password (it may be empty) and enforces read-only protection with it.
 class ProtectDocumentCommand final
@@ -100,7 +130,7 @@ class FindAndReplaceStringCommand : public DialogCommandBase {
   // Always enabled: finding reads only.
   void UpdateUIStateCore(ICommandUIState& state) override;
   void ExecuteCore() override;
-  virtual void ShowForm(IDialogRequests& dialogs) = 0;
+  virtual void ShowForm(DialogRequestHandlers& dialogs) = 0;
 };
 
 class FindCommand final : public CommandWithTexts<FindAndReplaceStringCommand,
@@ -112,7 +142,7 @@ class FindCommand final : public CommandWithTexts<FindAndReplaceStringCommand,
   std::u16string GetImageName() const override { return u"Find\\Find.png"; }
 
  protected:
-  void ShowForm(IDialogRequests& dialogs) override { dialogs.ShowSearchForm(); }
+  void ShowForm(DialogRequestHandlers& dialogs) override { dialogs.Send(SearchRequest{}); }
 };
 
 // Disabled on a read-only control.
@@ -127,7 +157,7 @@ class ReplaceCommand final
 
  protected:
   void UpdateUIStateCore(ICommandUIState& state) override;
-  void ShowForm(IDialogRequests& dialogs) override { dialogs.ShowReplaceForm(); }
+  void ShowForm(DialogRequestHandlers& dialogs) override { dialogs.Send(ReplaceRequest{}); }
 };
 
 }  // namespace qw

@@ -42,10 +42,10 @@ void ShowEditStyleFormCommand::UpdateUIStateCore(ICommandUIState& state) {
 
 void ShowEditStyleFormCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
-  if (IDialogRequests* dialogs = Dialogs()) FindStyleAndShowForm(*dialogs);
+  if (DialogRequestHandlers* dialogs = Dialogs()) FindStyleAndShowForm(*dialogs);
 }
 
-void ShowEditStyleFormCommand::FindStyleAndShowForm(IDialogRequests& dialogs) {
+void ShowEditStyleFormCommand::FindStyleAndShowForm(DialogRequestHandlers& dialogs) {
   PieceTable& story = GetActivePieceTable();
   SimpleDocumentModel& model = GetSimpleDocumentModel();
   const Selection& selection = *GetSelections().Full();
@@ -71,11 +71,11 @@ void ShowEditStyleFormCommand::FindStyleAndShowForm(IDialogRequests& dialogs) {
   }
   const int32_t paragraph_index = story.FindParagraphIndex(first.Paragraph()->LogPosition());
   if (use_paragraph_style) {
-    dialogs.ShowEditParagraphStyleForm(*model.ParagraphStyles().GetItem(paragraph_style),
-                                       paragraph_index);
+    dialogs.Send(EditParagraphStyleRequest{*model.ParagraphStyles().GetItem(paragraph_style),
+                                           paragraph_index});
   } else {
-    dialogs.ShowEditCharacterStyleForm(*model.CharacterStyles().GetItem(character_style),
-                                       paragraph_index);
+    dialogs.Send(EditCharacterStyleRequest{*model.CharacterStyles().GetItem(character_style),
+                                           paragraph_index});
   }
 }
 
@@ -101,16 +101,16 @@ void ShowTableStyleFormCommand::UpdateUIStateCore(ICommandUIState& state) {
 
 void ShowTableStyleFormCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
-  IDialogRequests* dialogs = Dialogs();
+  DialogRequestHandlers* dialogs = Dialogs();
   if (dialogs == nullptr) return;
   if (style_ != nullptr) {
-    dialogs->ShowTableStyleForm(DialogCopy(*style_, *this));
+    dialogs->Send(TableStyleRequest{DialogCopy(*style_, *this)});
     return;
   }
   FindStyleAndShowForm(*dialogs);
 }
 
-void ShowTableStyleFormCommand::FindStyleAndShowForm(IDialogRequests& dialogs) {
+void ShowTableStyleFormCommand::FindStyleAndShowForm(DialogRequestHandlers& dialogs) {
   const PieceTable& story = GetActivePieceTable();
   const StoryTables* tables = FindStoryTables(story);
   const int32_t paragraph = story.FindParagraphIndex(GetSelections().Full()->NormalizedStart());
@@ -119,7 +119,7 @@ void ShowTableStyleFormCommand::FindStyleAndShowForm(IDialogRequests& dialogs) {
   if (cell == nullptr) return;  // no table at the selection's start: nothing to show
   TableStyle* style = DocumentTableStyle(*cell->Table());
   if (style == nullptr) return;
-  dialogs.ShowTableStyleForm(DialogCopy(*style, *this));
+  dialogs.Send(TableStyleRequest{DialogCopy(*style, *this)});
 }
 
 // ---- Symbol
@@ -150,18 +150,20 @@ void ShowSymbolFormCommand::ForceExecute(ICommandUIState& state) {
     if (const TextRunBase* text = TextRunAt(story, run)) value.font_name = text->FontName();
   }
   CheckExecutedAtUIThread();
-  IDialogRequests* dialogs = Dialogs();
+  DialogRequestHandlers* dialogs = Dialogs();
   if (dialogs == nullptr) return;
   NotifyExecutionBegin(state);
   IRichEditControl& control = RichEditControl();
   try {
-    dialogs->ShowSymbolForm(value, [&control](const SymbolProperties& chosen) {
-      InsertSymbolCommand insert(control);
-      const std::unique_ptr<ICommandUIState> insert_state = insert.CreateDefaultCommandUIState();
-      static_cast<InsertSymbolCommandUIState&>(*insert_state).SetValue(chosen);
-      insert.UpdateUIState(*insert_state);
-      if (insert_state->Enabled()) insert.ForceExecute(*insert_state);
-    });
+    dialogs->Send(
+        SymbolRequest{value, [&control](const SymbolProperties& chosen) {
+                        InsertSymbolCommand insert(control);
+                        const std::unique_ptr<ICommandUIState> insert_state =
+                            insert.CreateDefaultCommandUIState();
+                        static_cast<InsertSymbolCommandUIState&>(*insert_state).SetValue(chosen);
+                        insert.UpdateUIState(*insert_state);
+                        if (insert_state->Enabled()) insert.ForceExecute(*insert_state);
+                      }});
   } catch (...) {
     NotifyExecutionEnd(state);
     throw;
@@ -190,9 +192,9 @@ void ShowTOCFormCommand::UpdateUIStateCore(ICommandUIState& state) {
 }
 
 void ShowTOCFormCommand::ExecuteCore() {
-  IDialogRequests* dialogs = Dialogs();
+  DialogRequestHandlers* dialogs = Dialogs();
   if (dialogs == nullptr || toc_ == nullptr) return;
-  dialogs->ShowTOCForm(static_cast<TocField&>(*toc_));
+  dialogs->Send(TocRequest{static_cast<TocField&>(*toc_)});
 }
 
 }  // namespace qw

@@ -4,18 +4,50 @@
 // given here).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "commands/core/command_texts.h"
 #include "commands/structure/dialog_support.h"
+#include "view/options/dialog_requests.h"
 
 namespace qw {
 
 class CalculatedFieldBase;
+class CharacterStyle;
+class ParagraphStyle;
 class PieceTable;
 class Selection;
 class TableStyle;
 class TocField;
+
+// The style dialog over a paragraph or a character style of the document, shown for the
+// paragraph (its preview and its list); the dialog applies its changes to the style itself.
+struct EditParagraphStyleRequest {
+  ParagraphStyle& style;
+  int32_t paragraph_index = 0;
+};
+struct EditCharacterStyleRequest {
+  CharacterStyle& style;
+  int32_t paragraph_index = 0;
+};
+
+// The table style dialog over a style the request owns: a new one, or a copy of the document's
+// style it is to replace.
+struct TableStyleRequest {
+  std::unique_ptr<TableStyle> source_style;
+};
+
+// The symbol dialog inserts through the callback.
+struct SymbolRequest {
+  SymbolProperties properties;
+  SymbolFormCallback callback;
+};
+
+// The table of contents dialog over the field; it raises no form-showing event.
+struct TocRequest {
+  TocField& field;
+};
 
 // The character style when every run of the selection carries the same style of its own, else
 // the paragraph style; nothing over paragraphs of different styles.
@@ -33,7 +65,7 @@ class ShowEditStyleFormCommand final
   void ExecuteCore() override;
 
  private:
-  void FindStyleAndShowForm(IDialogRequests& dialogs);
+  void FindStyleAndShowForm(DialogRequestHandlers& dialogs);
 };
 
 // The style of the table at the selection's start (or the one given); nothing outside tables.
@@ -54,7 +86,7 @@ class ShowTableStyleFormCommand final
   void ExecuteCore() override;
 
  private:
-  void FindStyleAndShowForm(IDialogRequests& dialogs);
+  void FindStyleAndShowForm(DialogRequestHandlers& dialogs);
 
   TableStyle* style_;
 };

@@ -18,7 +18,7 @@ namespace qw {
 namespace {
 
 // The control's dialogs when it shows any; null otherwise.
-IDialogRequests* Dialogs(const RichEditCommand& command) {
+DialogRequestHandlers* Dialogs(const RichEditCommand& command) {
   IRichEditControl& control = command.RichEditControl();
   return control.SupportsDialogs() ? control.DialogRequests() : nullptr;
 }
@@ -50,12 +50,12 @@ void RunAsOneStep(const RichEditCommand& command, Work work) {
 // Table properties ------------------------------------------------------------------------------
 
 void ShowTablePropertiesFormCommand::ExecuteCore() {
-  IDialogRequests* dialogs = Dialogs(*this);
+  DialogRequestHandlers* dialogs = Dialogs(*this);
   if (dialogs == nullptr) return;
   // None, or an empty collection for a single selection outside the tables.
   const std::unique_ptr<SelectedCellsCollection> cells = GetSelectedCells();
   if (cells == nullptr || !cells->IsNotEmpty()) return;
-  dialogs->ShowTablePropertiesForm(*cells);
+  dialogs->Send(TablePropertiesRequest{*cells});
 }
 
 void ShowTablePropertiesFormCommand::UpdateUIStateCore(ICommandUIState& state) {
@@ -90,14 +90,14 @@ void ShowSplitTableCellsFormCommand::ForceExecute(ICommandUIState& state) {
   CheckExecutedAtUIThread();
   NotifyExecutionBegin(state);
   Finally end([this, &state] { NotifyExecutionEnd(state); });
-  IDialogRequests* dialogs = Dialogs(*this);
+  DialogRequestHandlers* dialogs = Dialogs(*this);
   const SelectedCellsCollection* cells = SelectedCellsInOneTable(SelectionOf(*this));
   if (dialogs == nullptr || cells == nullptr) return;
   const SplitTableCellsParameters proposal = CreateSplitTableCellsParameters(*cells);
   if (auto* valued = AsValueBasedState<SplitTableCellsParameters>(state))
     valued->SetValue(proposal);
-  dialogs->ShowSplitTableCellsForm(
-      proposal, [this](const SplitTableCellsParameters& accepted) { ApplyFormResult(accepted); });
+  dialogs->Send(SplitTableCellsRequest{
+      proposal, [this](const SplitTableCellsParameters& accepted) { ApplyFormResult(accepted); }});
 }
 
 void ShowSplitTableCellsFormCommand::ApplyFormResult(const SplitTableCellsParameters& parameters) {
@@ -145,7 +145,7 @@ void ShowInsertDeleteTableCellsFormCommandBase::ForceExecute(ICommandUIState& st
   CheckExecutedAtUIThread();
   NotifyExecutionBegin(state);
   Finally end([this, &state] { NotifyExecutionEnd(state); });
-  IDialogRequests* dialogs = Dialogs(*this);
+  DialogRequestHandlers* dialogs = Dialogs(*this);
   if (dialogs == nullptr) return;
   const TableCellsParameters proposal{GetDefaultCellOperation()};
   if (auto* valued = AsValueBasedState<TableCellsParameters>(state)) valued->SetValue(proposal);
@@ -171,10 +171,10 @@ ShowInsertTableCellsFormCommand::CreateInsertDeleteTableCellsCommand(IRichEditCo
   return std::make_unique<InsertTableCellsDispatcherCommand>(control);
 }
 
-void ShowInsertTableCellsFormCommand::ShowForm(IDialogRequests& dialogs,
+void ShowInsertTableCellsFormCommand::ShowForm(DialogRequestHandlers& dialogs,
                                                const TableCellsParameters& parameters,
                                                TableCellsFormCallback callback) {
-  dialogs.ShowInsertTableCellsForm(parameters, std::move(callback));
+  dialogs.Send(InsertTableCellsRequest{parameters, std::move(callback)});
 }
 
 ShowDeleteTableCellsFormCommand::ShowDeleteTableCellsFormCommand(IRichEditControl& control)
@@ -186,10 +186,10 @@ ShowDeleteTableCellsFormCommand::CreateInsertDeleteTableCellsCommand(IRichEditCo
   return std::make_unique<DeleteTableCellsDispatcherCommand>(control);
 }
 
-void ShowDeleteTableCellsFormCommand::ShowForm(IDialogRequests& dialogs,
+void ShowDeleteTableCellsFormCommand::ShowForm(DialogRequestHandlers& dialogs,
                                                const TableCellsParameters& parameters,
                                                TableCellsFormCallback callback) {
-  dialogs.ShowDeleteTableCellsForm(parameters, std::move(callback));
+  dialogs.Send(DeleteTableCellsRequest{parameters, std::move(callback)});
 }
 
 std::u16string ShowDeleteTableCellsFormMenuCommand::GetMenuCaption() const {

@@ -14,6 +14,26 @@
 
 namespace qw {
 
+// The table dialogs' requests.
+struct TablePropertiesRequest {
+  const SelectedCellsCollection& selected_cells;
+};
+struct TableOptionsRequest {
+  Table& table;
+};
+struct SplitTableCellsRequest {
+  SplitTableCellsParameters parameters;
+  SplitTableCellsFormCallback callback;
+};
+struct InsertTableCellsRequest {
+  TableCellsParameters parameters;
+  TableCellsFormCallback callback;
+};
+struct DeleteTableCellsRequest {
+  TableCellsParameters parameters;
+  TableCellsFormCallback callback;
+};
+
 // The table properties dialog over the selected cells; the dialog applies its changes itself, so
 // the command hands it the cells and nothing more. No cells (a selection leaving the tables):
 // no dialog.
@@ -101,7 +121,7 @@ class ShowInsertDeleteTableCellsFormCommandBase : public RichEditCommand {
 
  protected:
   virtual TableCellOperation GetDefaultCellOperation() const = 0;
-  virtual void ShowForm(IDialogRequests& dialogs, const TableCellsParameters& parameters,
+  virtual void ShowForm(DialogRequestHandlers& dialogs, const TableCellsParameters& parameters,
                         TableCellsFormCallback callback) = 0;
   void UpdateUIStateCore(ICommandUIState& state) override;
 
@@ -122,7 +142,7 @@ class ShowInsertTableCellsFormCommand final : public ShowInsertDeleteTableCellsF
   TableCellOperation GetDefaultCellOperation() const override {
     return TableCellOperation::ShiftToTheVertically;
   }
-  void ShowForm(IDialogRequests& dialogs, const TableCellsParameters& parameters,
+  void ShowForm(DialogRequestHandlers& dialogs, const TableCellsParameters& parameters,
                 TableCellsFormCallback callback) override;
 };
 
@@ -139,7 +159,7 @@ class ShowDeleteTableCellsFormCommand : public ShowInsertDeleteTableCellsFormCom
   TableCellOperation GetDefaultCellOperation() const override {
     return TableCellOperation::ShiftToTheHorizontally;
   }
-  void ShowForm(IDialogRequests& dialogs, const TableCellsParameters& parameters,
+  void ShowForm(DialogRequestHandlers& dialogs, const TableCellsParameters& parameters,
                 TableCellsFormCallback callback) override;
 };
 

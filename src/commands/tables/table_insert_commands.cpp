@@ -105,7 +105,7 @@ void InsertTableCommand::ForceExecute(ICommandUIState& state) {
   auto* sized = AsValueBasedState<CreateTableParameters>(state);
   if (sized == nullptr) return;
   IRichEditControl& control = RichEditControl();
-  IDialogRequests* dialogs = control.SupportsDialogs() ? control.DialogRequests() : nullptr;
+  DialogRequestHandlers* dialogs = control.SupportsDialogs() ? control.DialogRequests() : nullptr;
   if (dialogs == nullptr) {
     InsertTableOfState(state);
     return;
@@ -113,10 +113,11 @@ void InsertTableCommand::ForceExecute(ICommandUIState& state) {
   // The dialog always opens on 2 x 5. The answer gets a state of its own: a dialog's handler
   // may answer after this call's state is gone.
   sized->SetValue(CreateTableParameters{2, 5});
-  dialogs->ShowInsertTableForm(sized->Value(), [this](const CreateTableParameters& accepted) {
-    ValueBasedCommandUIState<CreateTableParameters> answer(accepted);
-    InsertTableOfState(answer);
-  });
+  dialogs->Send(InsertTableRequest{sized->Value(), [this](const CreateTableParameters& accepted) {
+                                     ValueBasedCommandUIState<CreateTableParameters> answer(
+                                         accepted);
+                                     InsertTableOfState(answer);
+                                   }});
 }
 
 void InsertTableCommand::InsertTableOfState(ICommandUIState& state) {

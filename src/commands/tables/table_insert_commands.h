@@ -10,12 +10,19 @@
 #include "commands/core/command_texts.h"
 #include "commands/editing/insert_object_command.h"
 #include "model/ui_values/ui_property_records.h"
+#include "view/options/dialog_requests.h"
 
 namespace qw {
 
 class Table;
 class TableCell;
 class TableRow;
+
+// The insert table dialog over the proposed size; the callback gets the accepted one.
+struct InsertTableRequest {
+  CreateTableParameters parameters;
+  InsertTableFormCallback callback;
+};
 
 // The single model call that makes the table, "Table Simple 1" applied when the document has it.
 class InsertTableInnerCommand final : public RichEditMenuItemSimpleCommand {

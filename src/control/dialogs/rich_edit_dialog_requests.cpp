@@ -3,6 +3,18 @@
 #include <algorithm>
 #include <utility>
 
+#include "commands/formatting/numbering_list_commands.h"
+#include "commands/formatting/page_setup_commands.h"
+#include "commands/structure/bookmark_commands.h"
+#include "commands/structure/field_commands.h"
+#include "commands/structure/hyperlink_form_commands.h"
+#include "commands/structure/object_layout_commands.h"
+#include "commands/structure/protection_commands.h"
+#include "commands/structure/show_form_commands.h"
+#include "commands/structure/style_dialog_commands.h"
+#include "commands/tables/table_dialog_commands.h"
+#include "commands/tables/table_insert_commands.h"
+#include "control/window/merge_records_command.h"
 #include "model/core/custom_document_model.h"
 #include "model/core/history.h"
 #include "model/document/document_mail_merge.h"
@@ -17,7 +29,9 @@
 namespace qw {
 
 RichEditDialogRequests::RichEditDialogRequests(IRichEditControl& control, IDialogForms& forms)
-    : control_(control), forms_(forms) {}
+    : control_(control), forms_(forms) {
+  RegisterHandlers();
+}
 
 // The kept forms die with the control at the latest; their close handlers must not reach back.
 RichEditDialogRequests::~RichEditDialogRequests() = default;
@@ -31,31 +45,167 @@ bool RichEditDialogRequests::Run(ShowingEvent<FormShowingEventArgs<Parameters>>&
   return show(parameters) == DialogResult::Ok;
 }
 
-void RichEditDialogRequests::ShowColumnsSetupForm(const ColumnsInfoUI& columns_info,
-                                                  ColumnsSetupFormCallback callback) {
-  ColumnsSetupFormControllerParameters parameters(control_, columns_info);
-  if (Run(columns_, parameters, [this](auto& p) { return forms_.ShowColumnsSetupForm(p); }) &&
-      callback)
-    callback(parameters.ColumnsInfo());
-}
-
-void RichEditDialogRequests::ShowEditParagraphStyleForm(ParagraphStyle& style,
-                                                        int32_t paragraph_index) {
-  EditStyleFormControllerParameters parameters(control_, &style, nullptr, paragraph_index);
-  Run(edit_style_, parameters, [this](auto& p) { return forms_.ShowEditStyleForm(p); });
-}
-
-void RichEditDialogRequests::ShowEditCharacterStyleForm(CharacterStyle& style,
-                                                        int32_t paragraph_index) {
-  EditStyleFormControllerParameters parameters(control_, nullptr, &style, paragraph_index);
-  Run(edit_style_, parameters, [this](auto& p) { return forms_.ShowEditStyleForm(p); });
-}
-
-void RichEditDialogRequests::ShowTableStyleForm(std::unique_ptr<TableStyle> source_style) {
-  if (!source_style) return;
-  TableStyleFormControllerParameters parameters(control_, *source_style);
-  if (Run(table_style_, parameters, [this](auto& p) { return forms_.ShowTableStyleForm(p); }))
-    StoreTableStyle(std::move(source_style), parameters.Edits());
+void RichEditDialogRequests::RegisterHandlers() {
+  Handle<ColumnsSetupRequest>([this](ColumnsSetupRequest& request) {
+    ColumnsSetupFormControllerParameters parameters(control_, request.columns_info);
+    if (Run(columns_, parameters, [this](auto& p) { return forms_.ShowColumnsSetupForm(p); }) &&
+        request.callback)
+      request.callback(parameters.ColumnsInfo());
+  });
+  Handle<EditParagraphStyleRequest>([this](EditParagraphStyleRequest& request) {
+    EditStyleFormControllerParameters parameters(control_, &request.style, nullptr,
+                                                 request.paragraph_index);
+    Run(edit_style_, parameters, [this](auto& p) { return forms_.ShowEditStyleForm(p); });
+  });
+  Handle<EditCharacterStyleRequest>([this](EditCharacterStyleRequest& request) {
+    EditStyleFormControllerParameters parameters(control_, nullptr, &request.style,
+                                                 request.paragraph_index);
+    Run(edit_style_, parameters, [this](auto& p) { return forms_.ShowEditStyleForm(p); });
+  });
+  Handle<TableStyleRequest>([this](TableStyleRequest& request) {
+    if (!request.source_style) return;
+    TableStyleFormControllerParameters parameters(control_, *request.source_style);
+    if (Run(table_style_, parameters, [this](auto& p) { return forms_.ShowTableStyleForm(p); }))
+      StoreTableStyle(std::move(request.source_style), parameters.Edits());
+  });
+  Handle<InsertTableRequest>([this](InsertTableRequest& request) {
+    InsertTableFormControllerParameters parameters(control_, request.parameters);
+    if (Run(insert_table_, parameters, [this](auto& p) { return forms_.ShowInsertTableForm(p); }) &&
+        request.callback)
+      request.callback(parameters.Parameters());
+  });
+  Handle<InsertTableCellsRequest>([this](InsertTableCellsRequest& request) {
+    InsertTableCellsFormControllerParameters parameters(control_, request.parameters);
+    if (Run(insert_cells_, parameters,
+            [this](auto& p) { return forms_.ShowInsertTableCellsForm(p); }) &&
+        request.callback)
+      request.callback(parameters.CellsParameters());
+  });
+  Handle<DeleteTableCellsRequest>([this](DeleteTableCellsRequest& request) {
+    DeleteTableCellsFormControllerParameters parameters(control_, request.parameters);
+    if (Run(delete_cells_, parameters,
+            [this](auto& p) { return forms_.ShowDeleteTableCellsForm(p); }) &&
+        request.callback)
+      request.callback(parameters.CellsParameters());
+  });
+  Handle<SplitTableCellsRequest>([this](SplitTableCellsRequest& request) {
+    SplitTableCellsFormControllerParameters parameters(control_, request.parameters);
+    if (Run(split_cells_, parameters,
+            [this](auto& p) { return forms_.ShowSplitTableCellsForm(p); }) &&
+        request.callback)
+      request.callback(parameters.Parameters());
+  });
+  Handle<RangeEditingPermissionsRequest>([this](RangeEditingPermissionsRequest&) {
+    RangeEditingPermissionsFormControllerParameters parameters(control_);
+    Run(range_permissions_, parameters,
+        [this](auto& p) { return forms_.ShowRangeEditingPermissionsForm(p); });
+  });
+  Handle<DocumentEncryptQueryNewPasswordRequest>(
+      [this](DocumentEncryptQueryNewPasswordRequest& request) {
+        RunPasswordForm<DocumentEncryptQueryPasswordFormControllerParameters>(
+            encrypt_new_password_, request, PasswordFormKind::EncryptNewPassword);
+      });
+  Handle<DocumentProtectionQueryNewPasswordRequest>(
+      [this](DocumentProtectionQueryNewPasswordRequest& request) {
+        RunPasswordForm<DocumentProtectionSetPasswordFormControllerParameters>(
+            protection_set_password_, request, PasswordFormKind::ProtectionNewPassword);
+      });
+  Handle<DocumentProtectionQueryPasswordRequest>(
+      [this](DocumentProtectionQueryPasswordRequest& request) {
+        RunPasswordForm<DocumentProtectionGetPasswordFormControllerParameters>(
+            protection_get_password_, request, PasswordFormKind::ProtectionQuery);
+      });
+  Handle<BookmarkRequest>([this](BookmarkRequest&) {
+    BookmarkFormControllerParameters parameters(control_);
+    Run(bookmark_, parameters, [this](auto& p) { return forms_.ShowBookmarkForm(p); });
+  });
+  Handle<SearchRequest>([this](SearchRequest&) { ShowSearchFormPage(SearchFormActivePage::Find); });
+  Handle<ReplaceRequest>(
+      [this](ReplaceRequest&) { ShowSearchFormPage(SearchFormActivePage::Replace); });
+  Handle<InsertMergeFieldRequest>([this](InsertMergeFieldRequest&) { ShowInsertMergeFieldForm(); });
+  Handle<HyperlinkRequest>([this](HyperlinkRequest& request) {
+    HyperlinkFormControllerParameters parameters(control_, request.info, request.run_info);
+    if (Run(hyperlink_, parameters,
+            [this, &request](auto& p) { return forms_.ShowHyperlinkForm(p, request.title); }) &&
+        request.callback) {
+      const HyperlinkInfo result = parameters.GetHyperlinkInfo();
+      request.callback(result, parameters.TextSource(), parameters.GetRunInfo(),
+                       parameters.TextToDisplay());
+    }
+  });
+  Handle<SymbolRequest>([this](SymbolRequest& request) {
+    RichEditInsertSymbolControllerParameters parameters(control_, request.properties,
+                                                        std::move(request.callback));
+    if (Run(symbol_, parameters, [this](auto& p) { return forms_.ShowSymbolForm(p); }) &&
+        parameters.Callback())
+      parameters.Callback()(parameters.GetSymbolProperties());
+  });
+  Handle<NumberingListRequest>([this](NumberingListRequest& request) {
+    NumberingListFormControllerParameters parameters(control_, request.paragraphs);
+    if (Run(numbering_list_, parameters,
+            [this](auto& p) { return forms_.ShowNumberingListForm(p); }) &&
+        request.callback)
+      request.callback(parameters.Paragraphs());
+  });
+  Handle<ParagraphFormRequest>([this](ParagraphFormRequest& request) {
+    ParagraphFormControllerParameters parameters(control_, request.properties);
+    if (Run(paragraph_, parameters, [this](auto& p) { return forms_.ShowParagraphForm(p); }) &&
+        request.callback)
+      request.callback(parameters.ParagraphProperties());
+  });
+  Handle<FontFormRequest>([this](FontFormRequest& request) {
+    FontFormControllerParameters parameters(control_, request.properties);
+    if (Run(font_, parameters, [this](auto& p) { return forms_.ShowFontForm(p); }) &&
+        request.callback)
+      request.callback(parameters.SourceCharacterProperties());
+  });
+  Handle<TabsFormRequest>([this](TabsFormRequest& request) {
+    TabsFormControllerParameters parameters(control_, request.tab_info, request.default_tab_width);
+    if (Run(tabs_, parameters, [this](auto& p) { return forms_.ShowTabsForm(p); }) &&
+        request.callback)
+      request.callback(parameters.TabInfo(), parameters.DefaultTabWidth());
+  });
+  Handle<TablePropertiesRequest>([this](TablePropertiesRequest& request) {
+    TablePropertiesFormControllerParameters parameters(control_, request.selected_cells);
+    Run(table_properties_, parameters,
+        [this](auto& p) { return forms_.ShowTablePropertiesForm(p); });
+  });
+  Handle<FloatingObjectLayoutOptionsRequest>([this](FloatingObjectLayoutOptionsRequest& request) {
+    FloatingInlineObjectLayoutOptionsFormControllerParameters parameters(control_, request.object,
+                                                                         request.values);
+    if (Run(layout_options_, parameters,
+            [this](auto& p) { return forms_.ShowFloatingInlineObjectLayoutOptionsForm(p); }) &&
+        request.callback)
+      request.callback(parameters);
+  });
+  Handle<TableOptionsRequest>([this](TableOptionsRequest& request) {
+    TableOptionsFormControllerParameters parameters(control_, request.table);
+    Run(table_options_, parameters, [this](auto& p) { return forms_.ShowTableOptionsForm(p); });
+  });
+  Handle<LineNumberingRequest>([this](LineNumberingRequest& request) {
+    LineNumberingFormControllerParameters parameters(control_, request.info);
+    if (Run(line_numbering_, parameters,
+            [this](auto& p) { return forms_.ShowLineNumberingForm(p); }) &&
+        request.callback)
+      request.callback(parameters.GetLineNumberingInfo());
+  });
+  Handle<PageSetupRequest>([this](PageSetupRequest& request) {
+    PageSetupFormControllerParameters parameters(control_, request.info, request.initial_tab_page);
+    if (Run(page_setup_, parameters, [this](auto& p) { return forms_.ShowPageSetupForm(p); }) &&
+        request.callback)
+      request.callback(parameters.GetPageSetupInfo());
+  });
+  Handle<MergeRecordsRequest>([this](MergeRecordsRequest& request) {
+    MergeOptionsFormControllerParameters parameters(control_, request.parameters);
+    if (Run(merge_records_, parameters,
+            [this](auto& p) { return forms_.ShowMergeOptionsForm(p); }) &&
+        request.callback)
+      request.callback(parameters.Parameters());
+  });
+  Handle<TocRequest>([this](TocRequest& request) {
+    TOCFormControllerParameters parameters(control_, request.field);
+    forms_.ShowTOCForm(parameters);
+  });
 }
 
 const BorderBase& BorderOnSide(const BordersBase& borders, TableStyleBorderSide side) {
@@ -157,77 +307,14 @@ void RichEditDialogRequests::StoreTableStyle(std::unique_ptr<TableStyle> style,
   ApplyTableStyleEdits(styles, *stored, edits);
 }
 
-void RichEditDialogRequests::ShowInsertTableForm(const CreateTableParameters& table_parameters,
-                                                 InsertTableFormCallback callback) {
-  InsertTableFormControllerParameters parameters(control_, table_parameters);
-  if (Run(insert_table_, parameters, [this](auto& p) { return forms_.ShowInsertTableForm(p); }) &&
-      callback)
-    callback(parameters.Parameters());
-}
-
-void RichEditDialogRequests::ShowInsertTableCellsForm(const TableCellsParameters& cells,
-                                                      TableCellsFormCallback callback) {
-  InsertTableCellsFormControllerParameters parameters(control_, cells);
-  if (Run(insert_cells_, parameters,
-          [this](auto& p) { return forms_.ShowInsertTableCellsForm(p); }) &&
-      callback)
-    callback(parameters.CellsParameters());
-}
-
-void RichEditDialogRequests::ShowDeleteTableCellsForm(const TableCellsParameters& cells,
-                                                      TableCellsFormCallback callback) {
-  DeleteTableCellsFormControllerParameters parameters(control_, cells);
-  if (Run(delete_cells_, parameters,
-          [this](auto& p) { return forms_.ShowDeleteTableCellsForm(p); }) &&
-      callback)
-    callback(parameters.CellsParameters());
-}
-
-void RichEditDialogRequests::ShowSplitTableCellsForm(const SplitTableCellsParameters& split,
-                                                     SplitTableCellsFormCallback callback) {
-  SplitTableCellsFormControllerParameters parameters(control_, split);
-  if (Run(split_cells_, parameters,
-          [this](auto& p) { return forms_.ShowSplitTableCellsForm(p); }) &&
-      callback)
-    callback(parameters.Parameters());
-}
-
-void RichEditDialogRequests::ShowRangeEditingPermissionsForm() {
-  RangeEditingPermissionsFormControllerParameters parameters(control_);
-  Run(range_permissions_, parameters,
-      [this](auto& p) { return forms_.ShowRangeEditingPermissionsForm(p); });
-}
-
-template <typename Parameters>
+template <typename Parameters, typename Request>
 void RichEditDialogRequests::RunPasswordForm(ShowingEvent<FormShowingEventArgs<Parameters>>& event,
-                                             const std::u16string& password, PasswordFormKind kind,
-                                             const PasswordFormCallback& callback) {
-  // The record wipes its copy when it goes, on every path.
-  Parameters parameters(control_, password);
+                                             Request& request, PasswordFormKind kind) {
+  // The record wipes its copy when it goes, on every path, and the request wipes its own.
+  Parameters parameters(control_, request.password);
   if (Run(event, parameters, [this, kind](auto& p) { return forms_.ShowPasswordForm(p, kind); }) &&
-      callback)
-    callback(parameters.Password());
-}
-
-void RichEditDialogRequests::ShowDocumentEncryptQueryNewPasswordForm(
-    const std::u16string& password, PasswordFormCallback callback) {
-  RunPasswordForm(encrypt_new_password_, password, PasswordFormKind::EncryptNewPassword, callback);
-}
-
-void RichEditDialogRequests::ShowDocumentProtectionQueryNewPasswordForm(
-    const std::u16string& password, PasswordFormCallback callback) {
-  RunPasswordForm(protection_set_password_, password, PasswordFormKind::ProtectionNewPassword,
-                  callback);
-}
-
-void RichEditDialogRequests::ShowDocumentProtectionQueryPasswordForm(
-    const std::u16string& password, PasswordFormCallback callback) {
-  RunPasswordForm(protection_get_password_, password, PasswordFormKind::ProtectionQuery, callback);
-}
-
-void RichEditDialogRequests::ShowBookmarkForm() {
-  BookmarkFormControllerParameters parameters(control_);
-  Run(bookmark_, parameters, [this](auto& p) { return forms_.ShowBookmarkForm(p); });
+      request.callback)
+    request.callback(parameters.Password());
 }
 
 void RichEditDialogRequests::ShowSearchFormPage(SearchFormActivePage page) {
@@ -280,109 +367,6 @@ void RichEditDialogRequests::OnModelessFormClose(std::unique_ptr<IModelessForm>&
   if (action != CloseAction::Hide && action != CloseAction::Free) return;
   action = CloseAction::Free;
   kept.reset();
-}
-
-void RichEditDialogRequests::ShowHyperlinkForm(const HyperlinkInfo& hyperlink_info,
-                                               const RunInfo& run_info, const std::u16string& title,
-                                               HyperlinkFormCallback callback) {
-  HyperlinkFormControllerParameters parameters(control_, hyperlink_info, run_info);
-  if (Run(hyperlink_, parameters,
-          [this, &title](auto& p) { return forms_.ShowHyperlinkForm(p, title); }) &&
-      callback) {
-    const HyperlinkInfo result = parameters.GetHyperlinkInfo();
-    callback(result, parameters.TextSource(), parameters.GetRunInfo(), parameters.TextToDisplay());
-  }
-}
-
-void RichEditDialogRequests::ShowSymbolForm(const SymbolProperties& symbol_properties,
-                                            SymbolFormCallback callback) {
-  RichEditInsertSymbolControllerParameters parameters(control_, symbol_properties,
-                                                      std::move(callback));
-  if (Run(symbol_, parameters, [this](auto& p) { return forms_.ShowSymbolForm(p); }) &&
-      parameters.Callback())
-    parameters.Callback()(parameters.GetSymbolProperties());
-}
-
-void RichEditDialogRequests::ShowNumberingListForm(const ParagraphList& paragraphs,
-                                                   NumberingListFormCallback callback) {
-  NumberingListFormControllerParameters parameters(control_, paragraphs);
-  if (Run(numbering_list_, parameters,
-          [this](auto& p) { return forms_.ShowNumberingListForm(p); }) &&
-      callback)
-    callback(parameters.Paragraphs());
-}
-
-void RichEditDialogRequests::ShowParagraphForm(const MergedParagraphProperties& properties,
-                                               ParagraphFormCallback callback) {
-  ParagraphFormControllerParameters parameters(control_, properties);
-  if (Run(paragraph_, parameters, [this](auto& p) { return forms_.ShowParagraphForm(p); }) &&
-      callback)
-    callback(parameters.ParagraphProperties());
-}
-
-void RichEditDialogRequests::ShowFontForm(const MergedCharacterProperties& properties,
-                                          FontFormCallback callback) {
-  FontFormControllerParameters parameters(control_, properties);
-  if (Run(font_, parameters, [this](auto& p) { return forms_.ShowFontForm(p); }) && callback)
-    callback(parameters.SourceCharacterProperties());
-}
-
-void RichEditDialogRequests::ShowTabsForm(const TabFormattingInfo& tab_info,
-                                          int32_t default_tab_width, TabsFormCallback callback) {
-  TabsFormControllerParameters parameters(control_, tab_info, default_tab_width);
-  if (Run(tabs_, parameters, [this](auto& p) { return forms_.ShowTabsForm(p); }) && callback)
-    callback(parameters.TabInfo(), parameters.DefaultTabWidth());
-}
-
-void RichEditDialogRequests::ShowTablePropertiesForm(const SelectedCellsCollection& cells) {
-  TablePropertiesFormControllerParameters parameters(control_, cells);
-  Run(table_properties_, parameters, [this](auto& p) { return forms_.ShowTablePropertiesForm(p); });
-}
-
-void RichEditDialogRequests::ShowFloatingInlineObjectLayoutOptionsForm(
-    const FloatingInlineObjectParameters& object, const FloatingObjectLayoutValues& values,
-    FloatingInlineObjectLayoutOptionsFormCallback callback) {
-  FloatingInlineObjectLayoutOptionsFormControllerParameters parameters(control_, object, values);
-  if (Run(layout_options_, parameters,
-          [this](auto& p) { return forms_.ShowFloatingInlineObjectLayoutOptionsForm(p); }) &&
-      callback)
-    callback(parameters);
-}
-
-void RichEditDialogRequests::ShowTableOptionsForm(Table& table) {
-  TableOptionsFormControllerParameters parameters(control_, table);
-  Run(table_options_, parameters, [this](auto& p) { return forms_.ShowTableOptionsForm(p); });
-}
-
-void RichEditDialogRequests::ShowLineNumberingForm(const LineNumberingInfo& info,
-                                                   LineNumberingFormCallback callback) {
-  LineNumberingFormControllerParameters parameters(control_, info);
-  if (Run(line_numbering_, parameters,
-          [this](auto& p) { return forms_.ShowLineNumberingForm(p); }) &&
-      callback)
-    callback(parameters.GetLineNumberingInfo());
-}
-
-void RichEditDialogRequests::ShowPageSetupForm(const PageSetupInfo& info,
-                                               PageSetupFormCallback callback,
-                                               PageSetupFormInitialTabPage initial_tab_page) {
-  PageSetupFormControllerParameters parameters(control_, info, initial_tab_page);
-  if (Run(page_setup_, parameters, [this](auto& p) { return forms_.ShowPageSetupForm(p); }) &&
-      callback)
-    callback(parameters.GetPageSetupInfo());
-}
-
-void RichEditDialogRequests::ShowMergeDatabaseRecordsForm(
-    const MergeRecordsParameters& merge_parameters, MergeDatabaseRecordsFormCallback callback) {
-  MergeOptionsFormControllerParameters parameters(control_, merge_parameters);
-  if (Run(merge_records_, parameters, [this](auto& p) { return forms_.ShowMergeOptionsForm(p); }) &&
-      callback)
-    callback(parameters.Parameters());
-}
-
-void RichEditDialogRequests::ShowTOCForm(TocField& field) {
-  TOCFormControllerParameters parameters(control_, field);
-  forms_.ShowTOCForm(parameters);
 }
 
 }  // namespace qw

@@ -1,4 +1,5 @@
-// The control's answer to the commands' dialog requests. Every request builds its parameters
+// The control's answer to the commands' dialog requests: one handler per request type, all
+// registered here. Every request builds its parameters
 // record and raises its form-showing event, so the application can answer with its own dialog or
 // its own values; left unhandled, the control's form runs. A result reaches the callback only
 // when the form closed with Ok, or when a handler set Handled with DialogResult Ok (then with the
@@ -24,7 +25,7 @@ class BordersBase;
 const BorderBase& BorderOnSide(const BordersBase& borders, TableStyleBorderSide side);
 BorderBase& BorderOnSide(BordersBase& borders, TableStyleBorderSide side);
 
-class RichEditDialogRequests : public IDialogRequests {
+class RichEditDialogRequests : public DialogRequestHandlers {
  public:
   template <typename Args>
   using ShowingEvent = MulticastEvent<IRichEditControl*, Args&>;
@@ -102,71 +103,22 @@ class RichEditDialogRequests : public IDialogRequests {
   IModelessForm* SearchForm() const { return search_form_.get(); }
   IModelessForm* InsertMergeFieldForm() const { return insert_merge_field_form_.get(); }
 
-  // ---- IDialogRequests
-  bool SupportsDialogs() const override { return true; }
-  void ShowColumnsSetupForm(const ColumnsInfoUI& columns_info,
-                            ColumnsSetupFormCallback callback) override;
-  void ShowEditParagraphStyleForm(ParagraphStyle& style, int32_t paragraph_index) override;
-  void ShowEditCharacterStyleForm(CharacterStyle& style, int32_t paragraph_index) override;
-  void ShowTableStyleForm(std::unique_ptr<TableStyle> source_style) override;
-  void ShowInsertTableForm(const CreateTableParameters& parameters,
-                           InsertTableFormCallback callback) override;
-  void ShowInsertTableCellsForm(const TableCellsParameters& parameters,
-                                TableCellsFormCallback callback) override;
-  void ShowDeleteTableCellsForm(const TableCellsParameters& parameters,
-                                TableCellsFormCallback callback) override;
-  void ShowSplitTableCellsForm(const SplitTableCellsParameters& parameters,
-                               SplitTableCellsFormCallback callback) override;
-  void ShowRangeEditingPermissionsForm() override;
-  void ShowDocumentEncryptQueryNewPasswordForm(const std::u16string& password,
-                                               PasswordFormCallback callback) override;
-  void ShowDocumentProtectionQueryNewPasswordForm(const std::u16string& password,
-                                                  PasswordFormCallback callback) override;
-  void ShowDocumentProtectionQueryPasswordForm(const std::u16string& password,
-                                               PasswordFormCallback callback) override;
-  void ShowBookmarkForm() override;
-  void ShowReplaceForm() override { ShowSearchFormPage(SearchFormActivePage::Replace); }
-  void ShowSearchForm() override { ShowSearchFormPage(SearchFormActivePage::Find); }
-  void ShowHyperlinkForm(const HyperlinkInfo& hyperlink_info, const RunInfo& run_info,
-                         const std::u16string& title, HyperlinkFormCallback callback) override;
-  void ShowSymbolForm(const SymbolProperties& symbol_properties,
-                      SymbolFormCallback callback) override;
-  void ShowNumberingListForm(const ParagraphList& paragraphs,
-                             NumberingListFormCallback callback) override;
-  void ShowParagraphForm(const MergedParagraphProperties& properties,
-                         ParagraphFormCallback callback) override;
-  void ShowFontForm(const MergedCharacterProperties& properties,
-                    FontFormCallback callback) override;
-  void ShowTabsForm(const TabFormattingInfo& tab_info, int32_t default_tab_width,
-                    TabsFormCallback callback) override;
-  void ShowTablePropertiesForm(const SelectedCellsCollection& selected_cells) override;
-  void ShowFloatingInlineObjectLayoutOptionsForm(
-      const FloatingInlineObjectParameters& object, const FloatingObjectLayoutValues& values,
-      FloatingInlineObjectLayoutOptionsFormCallback callback) override;
-  void ShowTableOptionsForm(Table& table) override;
-  void ShowLineNumberingForm(const LineNumberingInfo& info,
-                             LineNumberingFormCallback callback) override;
-  void ShowPageSetupForm(const PageSetupInfo& info, PageSetupFormCallback callback,
-                         PageSetupFormInitialTabPage initial_tab_page) override;
-  void ShowInsertMergeFieldForm() override;
-  void ShowMergeDatabaseRecordsForm(const MergeRecordsParameters& parameters,
-                                    MergeDatabaseRecordsFormCallback callback) override;
-  void ShowTOCForm(TocField& field) override;
-
  private:
+  // One handler per request type, each over its form.
+  void RegisterHandlers();
   // Raises the event and, unhandled, runs the form; true when the values were accepted.
   template <typename Parameters, typename Show>
   bool Run(ShowingEvent<FormShowingEventArgs<Parameters>>& event, Parameters& parameters,
            Show show);
   void ShowSearchFormPage(SearchFormActivePage page);
+  void ShowInsertMergeFieldForm();
   // The password reaches the callback; every copy is wiped afterwards, accepted or not.
-  template <typename Parameters>
-  void RunPasswordForm(ShowingEvent<FormShowingEventArgs<Parameters>>& event,
-                       const std::u16string& password, PasswordFormKind kind,
-                       const PasswordFormCallback& callback);
+  template <typename Parameters, typename Request>
+  void RunPasswordForm(ShowingEvent<FormShowingEventArgs<Parameters>>& event, Request& request,
+                       PasswordFormKind kind);
+  std::vector<MergeFieldName> DataSourceFieldNames() const;
   // Copies the accepted style into the document's style of its name, else adds it; then writes
   // the edits into that style.
-  std::vector<MergeFieldName> DataSourceFieldNames() const;
   void StoreTableStyle(std::unique_ptr<TableStyle> style, const TableStyleEdits& edits);
   void OnModelessFormClose(std::unique_ptr<IModelessForm>& kept, IModelessForm& form,
                            CloseAction& action);

@@ -224,9 +224,15 @@ TableLeftBorderHotZone::~TableLeftBorderHotZone() = default;
 
 void TableLeftBorderHotZone::Initialize(const Rect& bounds) {
   SetBounds(CalculateBounds(bounds));
+  column_found_ = false;
+  new_value_ = bounds.left;
+}
+
+void TableLeftBorderHotZone::EnsureColumn() const {
+  if (column_found_) return;
+  column_found_ = true;
   column_ = CreateVirtualColumn();
   CalculateBorders();
-  new_value_ = bounds.left;
 }
 
 Rect TableLeftBorderHotZone::CalculateBounds(const Rect& anchor) const {
@@ -249,7 +255,7 @@ std::unique_ptr<VirtualTableColumn> TableLeftBorderHotZone::CreateVirtualColumn(
                                                              border_index_, nullptr);
 }
 
-void TableLeftBorderHotZone::CalculateBorders() {
+void TableLeftBorderHotZone::CalculateBorders() const {
   const auto* view_info = HorizontalViewInfo();
   if (!view_info || !column_ || !table_cell_ || !table_view_info_) return;
   const float zoom = RulerControl().ZoomFactor();
@@ -272,6 +278,7 @@ void TableLeftBorderHotZone::CalculateBorders() {
 }
 
 void TableLeftBorderHotZone::OnMove(Point mouse_position) {
+  EnsureColumn();
   if (!(static_cast<float>(left_border_) < static_cast<float>(mouse_position.x) &&
         static_cast<float>(mouse_position.x) < right_border_)) {
     return;
@@ -282,8 +289,8 @@ void TableLeftBorderHotZone::OnMove(Point mouse_position) {
 }
 
 bool TableLeftBorderHotZone::CanEdit() const {
-  return HorizontalRulerHotZone::CanEdit() && column_ &&
-         RulerControl().CanChangeVirtualColumnRight(*column_);
+  return HorizontalRulerHotZone::CanEdit() && Column() &&
+         RulerControl().CanChangeVirtualColumnRight(*Column());
 }
 
 void TableLeftBorderHotZone::Commit(Point /*mouse_position*/) {

@@ -100,12 +100,23 @@ class TableLeftBorderHotZone : public HorizontalRulerHotZone {
                          TableViewInfo* table_view_info, TableCell* table_cell);
   ~TableLeftBorderHotZone() override;
   TableViewInfo* GetTableViewInfo() const { return table_view_info_.Get(); }
-  int32_t LeftBorder() const { return left_border_; }
-  float RightBorder() const { return right_border_; }
+  // The limits and the virtual column are found on first use: finding them walks every row of
+  // the table, and the ruler makes its zones again after every change.
+  int32_t LeftBorder() const {
+    EnsureColumn();
+    return left_border_;
+  }
+  float RightBorder() const {
+    EnsureColumn();
+    return right_border_;
+  }
   int32_t NewValue() const { return new_value_; }
   int32_t BorderIndex() const { return border_index_; }
   TableCell* GetTableCell() const { return table_cell_; }
-  VirtualTableColumn* Column() const { return column_.get(); }
+  VirtualTableColumn* Column() const {
+    EnsureColumn();
+    return column_.get();
+  }
   int32_t Weight() const override { return 3; }
   RulerCursor Cursor() const override { return RulerCursor::ResizeTableColumn; }
   Rect CalculateBounds(const Rect& anchor) const override;
@@ -128,13 +139,15 @@ class TableLeftBorderHotZone : public HorizontalRulerHotZone {
 
  private:
   std::unique_ptr<VirtualTableColumn> CreateVirtualColumn() const;
-  void CalculateBorders();
+  void CalculateBorders() const;
+  void EnsureColumn() const;
 
   Ref<TableViewInfo> table_view_info_;
-  int32_t left_border_ = 0;
-  float right_border_ = 0;
+  mutable bool column_found_ = false;
+  mutable int32_t left_border_ = 0;
+  mutable float right_border_ = 0;
   int32_t new_value_ = 0;
-  std::unique_ptr<VirtualTableColumn> column_;
+  mutable std::unique_ptr<VirtualTableColumn> column_;
   TableCell* table_cell_;  // not owned
   int32_t border_index_;
 };

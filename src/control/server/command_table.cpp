@@ -23,6 +23,7 @@
 #include "commands/navigation/select_commands.h"
 #include "commands/spelling/spelling_commands.h"
 #include "commands/structure/protection_commands.h"
+#include "commands/structure/section_break_commands.h"
 #include "commands/structure/structure_command_factory.h"
 #include "commands/structure/style_dialog_commands.h"
 #include "commands/tables/table_commands.h"

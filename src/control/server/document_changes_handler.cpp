@@ -30,17 +30,25 @@ std::optional<DocumentFormattingController::RowRestart> ResetFromTheRowBeforeCha
   // spacing, hidden mark, table or frame took the restart back) and the change stays in it. In
   // a table cell `from` is the start of the table that holds the cell: the controller may
   // resume the table at a row above the change instead.
+  // In a table the change may end in another paragraph of the same table (an Enter in a cell).
   const int32_t paragraph = change_start.ParagraphIndex();
-  if (change_start.PieceTable() != from.PieceTable() || to.ParagraphIndex() != paragraph)
+  if (change_start.PieceTable() != from.PieceTable() || to.PieceTable() != from.PieceTable())
     return std::nullopt;
   auto* piece_table = AsPieceTable(change_start.PieceTable());
   const bool in_cell = piece_table && paragraph >= 0 &&
                        paragraph < piece_table->Paragraphs().Count() &&
                        piece_table->Paragraphs()[paragraph]->IsInCell();
+  if (!in_cell && to.ParagraphIndex() != paragraph) return std::nullopt;
   if (in_cell) {
-    if (from.ParagraphIndex() !=
-        EnsureTopLevelParagraph(DocumentModelPosition::FromParagraphStart(piece_table, paragraph))
-            .ParagraphIndex())
+    const auto table_start = [piece_table](int32_t index) {
+      return EnsureTopLevelParagraph(DocumentModelPosition::FromParagraphStart(piece_table, index))
+          .ParagraphIndex();
+    };
+    const int32_t last = to.ParagraphIndex();
+    if (from.ParagraphIndex() != table_start(paragraph) || last < paragraph ||
+        last >= piece_table->Paragraphs().Count() ||
+        (last != paragraph && (!piece_table->Paragraphs()[last]->IsInCell() ||
+                               table_start(last) != table_start(paragraph))))
       return std::nullopt;
   } else if (from.ParagraphIndex() != paragraph ||
              change_start.LogPosition() <= from.LogPosition()) {

@@ -258,7 +258,7 @@ void InnerRichEditControl::SetActiveViewCore(RichEditView& view) {
   bounds = Rect{0, 0, bounds.Width(), bounds.Height()};
   ActivateView(view, bounds);
   RaiseActiveViewChanged();
-  control_owner_->RedrawEnsureLayout();
+  control_owner_->Invalidate({.ensure_layout = true});
   view.CorrectZoomFactor();
 }
 
@@ -386,7 +386,7 @@ void InnerRichEditControl::OnActiveViewZoomChanged() {
   RaiseControlEvent(zoom_changed_);
 }
 
-void InnerRichEditControl::OnActiveViewBackColorChanged() { control_owner_->RedrawImmediately(); }
+void InnerRichEditControl::OnActiveViewBackColorChanged() { control_owner_->Invalidate({}); }
 
 void InnerRichEditControl::UnsubscribeActiveViewEvents() {
   if (active_view_ == nullptr) return;
@@ -413,10 +413,8 @@ void InnerRichEditControl::OnLastEndUpdateCore() {
   // The owner lays out again and redraws (its OnResize marked the resize while updating).
   if (changes && changes->resize) control_owner_->OnResize();
   if (changes && changes->redraw) {
-    if (changes->redraw_action == RefreshAction::Selection)
-      control_owner_->RefreshNow(RefreshAction::Selection);
-    else
-      control_owner_->RedrawAfterEndUpdate();
+    // A selection repaints at once; anything else once, posted.
+    control_owner_->Invalidate({.immediate = changes->redraw_action == RefreshAction::Selection});
   }
   control_owner_->ShowCaret();
   if (changes && changes->raise_update_ui) RaiseUpdateUI();
@@ -474,7 +472,17 @@ DocumentModelPosition InnerRichEditControl::NotifyDocumentChangesHandler(
 void InnerRichEditControl::RaiseDeferredEvents(DocumentModelChangeActions change_actions) {
   SimpleDocumentModel& model = GetSimpleDocumentModel();
   if (!model.IsUpdateLocked()) {
-    control_owner_->RedrawOnChangeActions(change_actions);
+    if (change_actions.Contains(DocumentModelChangeAction::Redraw)) {
+      // An edit of the text repaints the rows it changed; one that lays out everything again,
+      // or resizes, or scrolls to the start, repaints the window.
+      using A = DocumentModelChangeAction;
+      constexpr DocumentModelChangeActions kWholeWindow{A::ResetAllPrimaryLayout, A::ForceResize,
+                                                        A::ScrollToBeginOfDocument};
+      control_owner_->Invalidate({.range = change_actions.ContainsAny(kWholeWindow)
+                                               ? InvalidateRange::Window
+                                               : InvalidateRange::EditedRows,
+                                  .ensure_layout = true});
+    }
     // The full model's deferred changes are of the full kind.
     const auto* changes = static_cast<const DocumentModelDeferredChanges*>(model.DeferredChanges());
     if (changes != nullptr && changes->EnsureCaretVisible() && active_view_ != nullptr)
@@ -629,7 +637,7 @@ void InnerRichEditControl::ResetSpellChecker() {
         DocumentModelChangeActions{DocumentModelChangeAction::ResetSecondaryLayout}, 0,
         kWholeStoryEndRunIndex);
   }
-  control_owner_->RedrawEnsureLayout();
+  control_owner_->Invalidate({.ensure_layout = true});
 }
 
 void InnerRichEditControl::UpdateSpellCheckerController() {
@@ -762,7 +770,7 @@ void InnerRichEditControl::SetLayoutUnitCore(DocumentLayoutUnit value) {
   control_owner_->UpdateVerticalRuler();
   active_view_->UpdateVerticalScrollBar();
   active_view_->UpdateHorizontalScrollBar();
-  control_owner_->RedrawNow();
+  control_owner_->Invalidate({});
 }
 
 // ---- Hyperlinks

@@ -48,6 +48,20 @@ class IRulerControl {
   virtual bool IsVisible() const = 0;
 };
 
+// What a repaint covers: the whole window, or the rows the last edit changed (the window when
+// the control has no such edit noted).
+enum class InvalidateRange : uint8_t { Window, EditedRows };
+
+// A repaint the inner control asks of its owner. While the control is updating, every repaint
+// waits for the last EndUpdate; with ensure_layout the layout goes on at once all the same. An
+// immediate repaint paints before it returns, else it is posted to the UI thread (once however
+// often it is asked).
+struct InvalidateRequest {
+  InvalidateRange range = InvalidateRange::Window;
+  bool ensure_layout = false;
+  bool immediate = true;
+};
+
 class IInnerRichEditControlOwner : public IInnerRichEditDocumentServerOwner {
  public:
   virtual bool GetEnabled() const = 0;
@@ -75,9 +89,8 @@ class IInnerRichEditControlOwner : public IInnerRichEditDocumentServerOwner {
 
   // The control prepares its painters for a newly activated view.
   virtual void UpdateViewPainters(RichEditView& view) = 0;
-  // Redraws; deferred while the control is updating.
-  virtual void RedrawEnsureLayout() = 0;
-  virtual void RedrawForAction(RefreshAction action) = 0;
+  // Repaints as the request says (see InvalidateRequest).
+  virtual void Invalidate(const InvalidateRequest& request) = 0;
   // Bounds and scroll bars again after a size-relevant change.
   virtual void RecalculateLayout() = 0;
   // The view bounds from the control's client area, in layout units.
@@ -97,16 +110,7 @@ class IInnerRichEditControlOwner : public IInnerRichEditDocumentServerOwner {
   virtual void UpdateHorizontalRuler() = 0;
   virtual void UpdateVerticalRuler() = 0;
   virtual void PerformResize() = 0;
-  // Redraws at once unless updating.
-  virtual void RedrawNow() = 0;
-  // The redraws of the last EndUpdate: at once for a selection redraw, else the deferred one.
-  virtual void RefreshNow(RefreshAction action) = 0;
-  virtual void RedrawAfterEndUpdate() = 0;
-  // Redraws when the actions hold Redraw.
-  virtual void RedrawOnChangeActions(DocumentModelChangeActions actions) = 0;
   virtual void OnZoomChanging() = 0;
-  // After the view's back colour changed.
-  virtual void RedrawImmediately() = 0;
   // Recomputes the view bounds and resizes the active view.
   virtual void OnViewBoundsChanged(bool value) = 0;
   virtual void ShowCaret() = 0;

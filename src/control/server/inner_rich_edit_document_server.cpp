@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api/native_document.h"
+#include "base/byte_span_stream.h"
 #include "base/exception.h"
 #include "base/finally.h"
 #include "base/format.h"
@@ -51,23 +52,6 @@ namespace qw {
 namespace {
 
 using ChangeAction = DocumentModelChangeAction;
-
-// The whole file in memory. Only a regular file is opened (a FIFO or device would block or never
-// end), and one above the import limit is refused before anything is read.
-std::vector<uint8_t> ReadWholeFile(const std::u16string& file_name) {
-  const std::filesystem::path path(Utf16ToUtf8(file_name));
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error || !std::filesystem::exists(status))
-    ThrowInvalidOperationException(Format(u"Cannot open file \"%s\"", file_name));
-  if (!std::filesystem::is_regular_file(status))
-    ThrowInvalidOperationException(Format(u"\"%s\" is not a file", file_name));
-  const uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size > static_cast<uintmax_t>(kMaxImportFileSize))
-    ThrowInvalidOperationException(Format(u"The file \"%s\" is too large to open", file_name));
-  FileStream stream(path, FileStream::Mode::Read);
-  return stream.ReadToEnd();
-}
 
 }  // namespace
 
@@ -734,66 +718,17 @@ bool InnerRichEditDocumentServer::CreateNewDocument(bool raise_document_closing)
   return true;
 }
 
-bool InnerRichEditDocumentServer::TryLoadDocument(DocumentModel& model, Stream& stream,
-                                                  RichEditDocumentFormat format,
-                                                  const std::u16string& source_uri) {
-  const int64_t position = stream.Position();
-  try {
-    qw::LoadDocument(model, stream, format, source_uri);
-  } catch (const OLECryptoContainerError&) {
-    throw;
-  } catch (const std::exception& e) {
-    // A reader's own error says what is wrong with the file; anything else stays generic.
-    if (!first_refusal_ && dynamic_cast<const Exception*>(&e) != nullptr)
-      first_refusal_ = std::current_exception();
-    // The next candidate reads from where this one started.
-    stream.SetPosition(position);
-    return false;
-  }
-  model.Options().DocumentSaveOptions().SetCurrentFormat(format);
-  return true;
-}
-
-bool InnerRichEditDocumentServer::LoadDocumentCore(Stream& stream, RichEditDocumentFormat format,
-                                                   const std::u16string& source_uri) {
-  return LoadDocumentCore(*document_model_, stream, format, source_uri);
-}
-
-bool InnerRichEditDocumentServer::LoadDocumentCore(DocumentModel& model, Stream& stream,
-                                                   RichEditDocumentFormat format,
-                                                   const std::u16string& source_uri) {
-  first_refusal_ = nullptr;
-  if (!model.ServiceRegistry().GetImportManagerService()) {
-    qw::LoadDocument(model, stream, format, source_uri);
-    model.Options().DocumentSaveOptions().SetCurrentFormat(format);
-    return true;
-  }
-  if (format != RichEditDocumentFormat::Undefined &&
-      TryLoadDocument(model, stream, format, source_uri))
-    return true;
-  std::shared_ptr<IDocumentFormatRating> rating =
-      model.Services()->GetService<IDocumentFormatRating>();
-  if (!rating) return false;
-  const RichEditDocumentFormat suggested = rating->DetectFormat(&stream);
-  if (suggested != RichEditDocumentFormat::Undefined && suggested != format &&
-      TryLoadDocument(model, stream, suggested, source_uri))
-    return true;
-  for (const RichEditDocumentFormatRating& candidate : rating->GetFormatRatings(&stream, format)) {
-    if (candidate.document_format == suggested ||
-        candidate.document_format == RichEditDocumentFormat::Undefined)
-      continue;
-    if (TryLoadDocument(model, stream, candidate.document_format, source_uri)) return true;
-  }
-  return false;
-}
-
-void InnerRichEditDocumentServer::ThrowLoadFailure() const {
-  if (first_refusal_) std::rethrow_exception(first_refusal_);
-  ThrowFileFormatNotSupportedException();
+// The formats' one open reads the stream; the format that read it is the one a plain Save writes.
+OpenResult InnerRichEditDocumentServer::LoadDocumentCore(DocumentModel& model, Stream& stream,
+                                                         RichEditDocumentFormat format,
+                                                         const std::u16string& source_uri) {
+  const OpenResult result = OpenDocument(model, stream, {format, source_uri});
+  if (result.Opened()) model.Options().DocumentSaveOptions().SetCurrentFormat(result.format);
+  return result;
 }
 
 void InnerRichEditDocumentServer::LoadStreamOrThrow(Stream& stream, RichEditDocumentFormat format) {
-  if (!LoadDocumentCore(stream, format, {})) ThrowLoadFailure();
+  LoadDocumentCore(*document_model_, stream, format, {}).ThrowIfRefused();
 }
 
 void InnerRichEditDocumentServer::LoadDocument(Stream& stream, RichEditDocumentFormat format) {
@@ -819,9 +754,7 @@ void InnerRichEditDocumentServer::LoadDocumentFromFile(const std::u16string& fil
                                                        RichEditDocumentFormat format,
                                                        bool is_template) {
   // Refused files (missing, not regular, too large) fail here, before the document is touched.
-  const std::vector<uint8_t> bytes = ReadWholeFile(file_name);
-  if (format == RichEditDocumentFormat::Undefined)
-    format = AutodetectDocumentFormat(*document_model_, Utf16ToUtf8(file_name), false);
+  const std::vector<uint8_t> bytes = ReadDocumentFile(Utf16ToUtf8(file_name));
   // The readers empty the document before they read, and a file that fails half-way would leave
   // the user with neither the old document nor the new one: the file is read into a scratch
   // model first, and the document is replaced only by a file that reads.
@@ -852,17 +785,17 @@ void InnerRichEditDocumentServer::LoadDocumentFromFile(const std::u16string& fil
     }
     encryption.SetPassword(old_password);
   };
-  bool loaded = false;
+  OpenResult result;
   try {
-    MemoryStream stream(bytes);
-    loaded = LoadDocumentCore(stream, format, file_name);
+    ByteSpanStream stream(bytes);
+    result = LoadDocumentCore(*document_model_, stream, format, file_name);
   } catch (...) {
     restore();
     throw;
   }
-  if (!loaded) {
+  if (!result.Opened()) {
     restore();
-    ThrowLoadFailure();
+    result.ThrowIfRefused();
   }
   if (password_declined_) {
     // Nobody gave the password: the reader gave up without reading, and the file must not
@@ -897,14 +830,15 @@ InnerRichEditDocumentServer::TryLoadIntoScratchModel(const std::vector<uint8_t>&
         }
         return given;
       });
-  MemoryStream stream(bytes);
-  if (!LoadDocumentCore(*scratch, stream, format, file_name)) ThrowLoadFailure();
+  ByteSpanStream stream(bytes);
+  const OpenResult result = LoadDocumentCore(*scratch, stream, format, file_name);
+  result.ThrowIfRefused();
   // Nobody gave the password: the document stays as it is, with its own file.
   if (declined) {
     WipeMemory(trial.password.data(), trial.password.size() * sizeof(char16_t));
     return std::nullopt;
   }
-  trial.format = scratch->Options().DocumentSaveOptions().CurrentFormat();
+  trial.format = result.format;
   if (!scratch->EncryptionProperties().Password().empty())
     trial.password = scratch->EncryptionProperties().Password();
   return trial;

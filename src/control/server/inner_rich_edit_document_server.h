@@ -62,6 +62,7 @@ class IRichEditMailMergeOptions;
 class MeasurementAndDrawingStrategy;
 class NativeDocument;
 class NativeSubDocument;
+struct OpenResult;
 class PieceTable;
 class RichEditBeforePagePaintEventArgs;
 class RichEditControlOptionsBase;
@@ -419,14 +420,9 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   void OnPageFormatted(const PageFormattingCompleteEventArgs& args);
   void LoadDocumentFromFile(const std::u16string& file_name, RichEditDocumentFormat format,
                             bool is_template);
-  [[nodiscard]] bool LoadDocumentCore(Stream& stream, RichEditDocumentFormat format,
-                                      const std::u16string& source_uri);
-  [[nodiscard]] bool LoadDocumentCore(DocumentModel& model, Stream& stream,
-                                      RichEditDocumentFormat format,
-                                      const std::u16string& source_uri);
-  [[nodiscard]] bool TryLoadDocument(DocumentModel& model, Stream& stream,
-                                     RichEditDocumentFormat format,
-                                     const std::u16string& source_uri);
+  [[nodiscard]] OpenResult LoadDocumentCore(DocumentModel& model, Stream& stream,
+                                            RichEditDocumentFormat format,
+                                            const std::u16string& source_uri);
   // What reading a file into a scratch model found: the format that read it and the password it
   // took. Raises the reader's refusal; nullopt when the password was asked for and not given.
   struct TrialLoad {
@@ -437,9 +433,6 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
                                                    RichEditDocumentFormat format,
                                                    const std::u16string& file_name);
   void LoadStreamOrThrow(Stream& stream, RichEditDocumentFormat format);
-  // The first reader's refusal when no reader took the content (its reason names what is wrong
-  // with the file), else "File format is not supported".
-  [[noreturn]] void ThrowLoadFailure() const;
 
   IInnerRichEditDocumentServerOwner* owner_;
   bool is_disposed_ = false;
@@ -474,8 +467,6 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   std::recursive_mutex lock_;
   // Set while a load attempt reaches the model's content (the document was cleared for it).
   bool content_replaced_ = false;
-  // What the first reader tried during a load refused the content with.
-  std::exception_ptr first_refusal_;
   // Set when a load's password question went unanswered.
   bool password_declined_ = false;
 

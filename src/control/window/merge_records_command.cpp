@@ -68,15 +68,15 @@ void ShowMergeDatabaseRecordsFormCommand::UpdateUIStateCore(ICommandUIState& sta
 }
 
 void ShowMergeDatabaseRecordsFormCommand::ExecuteCore() {
-  IDialogRequests* dialogs = Dialogs();
+  DialogRequestHandlers* dialogs = Dialogs();
   if (dialogs == nullptr) return;
   // The callback may come after this command is gone; the control outlives its dialogs.
   IRichEditControl& control = RichEditControl();
-  dialogs->ShowMergeDatabaseRecordsForm(
+  dialogs->Send(MergeRecordsRequest{
       MergeRecordsParameters{MergeDestination::NewTab, RichEditMergeRecords::All},
       [&control](const MergeRecordsParameters& parameters) {
         ApplyFormResult(control, parameters);
-      });
+      }});
 }
 
 void ShowMergeDatabaseRecordsFormCommand::ApplyFormResult(

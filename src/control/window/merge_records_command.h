@@ -7,8 +7,14 @@
 
 #include "commands/structure/dialog_support.h"
 #include "model/ui_values/ui_property_records.h"
+#include "view/options/dialog_requests.h"
 
 namespace qw {
+
+struct MergeRecordsRequest {
+  MergeRecordsParameters parameters;
+  MergeDatabaseRecordsFormCallback callback;
+};
 
 class ShowMergeDatabaseRecordsFormCommand final : public DialogCommandBase {
  public:

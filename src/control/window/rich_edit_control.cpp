@@ -5,16 +5,16 @@
 #include "commands/formatting/page_setup_commands.h"
 #include "commands/search/find_replace_commands.h"
 #include "commands/structure/object_layout_commands.h"
+#include "commands/structure/show_form_commands.h"
 #include "commands/structure/style_dialog_commands.h"
 #include "commands/tables/table_dialog_commands.h"
+#include "control/dialogs/qt/qt_dialog_forms.h"
 #include "control/input/control_keyboard_controller.h"
 #include "control/ruler/ruler_view_info.h"
 #include "control/server/inner_rich_edit_control.h"
-#include "control/window/control_dialogs.h"
 #include "control/window/control_document_servers.h"
 #include "control/window/merge_records_command.h"
 #include "control/window/ruler_controls.h"
-#include "control/window/show_form_commands.h"
 #include "model/core/ruler_options.h"
 #include "view/core/rich_edit_view.h"
 #include "view/draft/draft_view.h"
@@ -265,8 +265,8 @@ void RichEditControl::UpdateRulers() {
   if (vertical) UpdateVerticalRuler();
 }
 
-void RichEditControl::RedrawForAction(RefreshAction action) {
-  RichEditControlBase::RedrawForAction(action);
+void RichEditControl::Refresh(RefreshAction action) {
+  RichEditControlBase::Refresh(action);
   if (IsUpdateLocked()) return;
   // The view info is made once the caret has a place in the layout.
   for (CustomRichEditRulerControl* ruler :

@@ -69,7 +69,7 @@ class RichEditControl : public RichEditControlBase {
 
   // The dialogs the commands ask for: the form-showing events are raised here, and the control's
   // own Qt dialogs answer what no handler answered.
-  IDialogRequests* DialogRequests() const override { return dialog_requests_.get(); }
+  DialogRequestHandlers* DialogRequests() const override { return dialog_requests_.get(); }
   RichEditDialogRequests& Dialogs() const { return *dialog_requests_; }
   QtDialogForms& DialogForms() const { return *dialog_forms_; }
 
@@ -91,7 +91,7 @@ class RichEditControl : public RichEditControlBase {
   // Shows or hides the ruler as calculated; a shown one is rebuilt from the caret's layout.
   virtual void UpdateHorizontalRulerVisibility();
   virtual void UpdateVerticalRulerVisibility();
-  void RedrawForAction(RefreshAction action) override;
+  void Refresh(RefreshAction action) override;
   void UpdateViewPainters(RichEditView& view) override;
   const RichEditControlBeforeExportEvent& OnBeforeExport() const { return on_before_export_; }
   void SetOnBeforeExport(RichEditControlBeforeExportEvent value) {

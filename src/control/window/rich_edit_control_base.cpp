@@ -316,7 +316,7 @@ class RichEditControlBase::MouseOwner final : public IMouseControllerOwner,
 };
 
 RichEditControlBase::RichEditControlBase(QWidget* parent)
-    : VCLControl(parent),
+    : ControlWidget(parent),
       dispatcher_(std::make_unique<QtUiDispatcher>()),
       sync_service_(std::make_unique<UIThreadSyncService>(*dispatcher_)),
       caret_(std::make_unique<Caret>()) {
@@ -969,7 +969,7 @@ void RichEditControlBase::RaiseDeferredEvents(DocumentModelChangeActions change_
   using A = DocumentModelChangeAction;
   if (change_actions.Contains(A::RaiseEmptyDocumentCreated) ||
       change_actions.Contains(A::RaiseDocumentLoaded)) {
-    RedrawImmediately();
+    Invalidate({});
   }
   if (inner_control_ == nullptr || destroying_) return;
   InnerRichEditControl* inner = inner_control_.get();
@@ -1082,40 +1082,30 @@ void RichEditControlBase::Redraw(bool after_end_update) {
   });
 }
 
-void RichEditControlBase::RedrawEnsureLayout() {
+// An edit of the text alone paints the band it changed; anything else the window. While
+// updating, the layout goes on now and the paint comes after the last EndUpdate.
+void RichEditControlBase::Invalidate(const InvalidateRequest& request) {
+  if (!request.ensure_layout) {
+    Redraw(!request.immediate);
+    return;
+  }
+  const bool band = request.range == InvalidateRange::EditedRows && NoteEdit();
   if (!IsUpdateLocked()) {
-    Redraw(false);
+    if (band)
+      PaintEditedBand();
+    else
+      Redraw(false);
     return;
   }
   BeginDocumentRendering();
   EndDocumentRendering();
-  MarkDeferredRedraw();
-}
-
-void RichEditControlBase::RedrawForAction(RefreshAction /*action*/) { RedrawEnsureLayout(); }
-
-void RichEditControlBase::RedrawOnChangeActions(DocumentModelChangeActions actions) {
-  using A = DocumentModelChangeAction;
-  if (!actions.Contains(A::Redraw)) return;
-  // An edit of the text repaints the rows it changed; one that lays out everything again, or
-  // resizes, or scrolls to the start, repaints the window.
-  constexpr DocumentModelChangeActions kWholeWindow{A::ResetAllPrimaryLayout, A::ForceResize,
-                                                    A::ScrollToBeginOfDocument};
-  if (actions.ContainsAny(kWholeWindow) || !NoteEdit()) {
-    RedrawEnsureLayout();
-    return;
-  }
-  if (!IsUpdateLocked()) {
-    PaintEditedBand();
-    return;
-  }
-  // As RedrawEnsureLayout: the layout goes on now, the paint comes after the last EndUpdate.
-  BeginDocumentRendering();
-  EndDocumentRendering();
-  if (RichEditControlDeferredChanges* changes = inner_control_->ControlDeferredChanges())
+  if (!band) {
+    MarkDeferredRedraw();
+  } else if (RichEditControlDeferredChanges* changes = inner_control_->ControlDeferredChanges()) {
     changes->redraw = true;
-  else
+  } else {
     deferred_edit_.reset();
+  }
 }
 
 void RichEditControlBase::RecordPaintedLayout() {
@@ -1203,7 +1193,7 @@ void RichEditControlBase::OnResize() {
     return;
   }
   RecalculateLayout(true);
-  RedrawEnsureLayout();
+  Invalidate({.ensure_layout = true});
 }
 
 bool RichEditControlBase::IsForeColorFromControl() const {
@@ -1557,7 +1547,7 @@ void RichEditControlBase::DrawBackground(painting::ICanvas& canvas) {
 
 void RichEditControlBase::paintEvent(QPaintEvent* event) {
   ++paint_count_;
-  VCLControl::paintEvent(event);
+  ControlWidget::paintEvent(event);
 }
 
 void RichEditControlBase::PaintContent(painting::ICanvas& canvas, QPainter& painter) {
@@ -1682,7 +1672,7 @@ void RichEditControlBase::EnabledChanged() {
 
 void RichEditControlBase::LookAndFeelChanged() {
   if (RichEditView* view = ActiveView()) UpdateViewPainters(*view);
-  RedrawEnsureLayout();
+  Invalidate({.ensure_layout = true});
 }
 
 void RichEditControlBase::OnFlushPendingTextInputTimer() {
@@ -1727,7 +1717,7 @@ bool RichEditControlBase::GuardedEvent(QEvent* event) {
   if (event->type() == QEvent::StyleChange && handle_created_ && inner_control_ != nullptr &&
       ScrollBarExtent() != laid_out_bar_extent_)
     BoundsChanged();
-  return VCLControl::event(event);
+  return ControlWidget::event(event);
 }
 
 void RichEditControlBase::keyPressEvent(QKeyEvent* event) {
@@ -1806,7 +1796,7 @@ QVariant RichEditControlBase::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImCursorRectangle:
       return ToQRect(caret_->Bounds());
     default:
-      return VCLControl::inputMethodQuery(query);
+      return ControlWidget::inputMethodQuery(query);
   }
 }
 
@@ -1814,7 +1804,7 @@ QVariant RichEditControlBase::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void RichEditControlBase::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                                     int32_t x, int32_t y, bool double_click) {
-  VCLControl::MouseDown(button, modifiers, x, y, double_click);
+  ControlWidget::MouseDown(button, modifiers, x, y, double_click);
   if (inner_control_ == nullptr) return;
   if (button == Qt::MiddleButton) {
     StartMiddleButtonScrolling({x, y});
@@ -1841,7 +1831,7 @@ void RichEditControlBase::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void RichEditControlBase::mouseReleaseEvent(QMouseEvent* event) {
-  VCLControl::mouseReleaseEvent(event);
+  ControlWidget::mouseReleaseEvent(event);
   if (event->button() == Qt::MiddleButton) {
     // The middle button never reached the mouse controller: nothing to release there.
     StopMiddleButtonScrolling();
@@ -1967,7 +1957,7 @@ void RichEditControlBase::ShowContextMenu(const QPoint& global) {
 
 void RichEditControlBase::contextMenuEvent(QContextMenuEvent* event) {
   if (event->reason() != QContextMenuEvent::Keyboard) {
-    VCLControl::contextMenuEvent(event);
+    ControlWidget::contextMenuEvent(event);
     return;
   }
   event->accept();

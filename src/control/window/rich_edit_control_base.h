@@ -74,7 +74,7 @@ class RichEditViewPainter;
 class Stream;
 class UIThreadSyncService;
 
-class RichEditControlBase : public VCLControl,
+class RichEditControlBase : public ControlWidget,
                             public IRichEditControl,
                             public IRichEditViewHost,
                             public IFloatingObjectDropHost,
@@ -371,7 +371,7 @@ class RichEditControlBase : public VCLControl,
   PageGaps PageGapsInPixels() const override {
     return {GetPageBorderLeft(), GetPageBorderRight(), GetPageBorderTop(), GetPageBorderBottom()};
   }
-  void Refresh(RefreshAction action) override { RedrawForAction(action); }
+  void Refresh(RefreshAction /*action*/) override { Invalidate({.ensure_layout = true}); }
   void RequestResize() override { OnResize(); }
   void UpdateControlAutoSize() override { UpdateAutoSize(); }
   bool IsDestroying() const override { return destroying_; }
@@ -419,8 +419,7 @@ class RichEditControlBase : public VCLControl,
   std::unique_ptr<CustomMouseController> CreateMouseController(
       InnerRichEditControl& inner_control) override;
   void UpdateViewPainters(RichEditView& view) override;
-  void RedrawEnsureLayout() override;
-  void RedrawForAction(RefreshAction action) override;
+  void Invalidate(const InvalidateRequest& request) override;
   void RecalculateLayout() override { RecalculateLayout(true); }
   Rect GetViewBoundsInLayoutUnits() override;
   void OnResize() override;
@@ -434,12 +433,7 @@ class RichEditControlBase : public VCLControl,
   void UpdateHorizontalRuler() override {}
   void UpdateVerticalRuler() override {}
   void PerformResize() override { BoundsChanged(); }
-  void RedrawNow() override { Redraw(false); }
-  void RefreshNow(RefreshAction /*action*/) override { Redraw(false); }
-  void RedrawAfterEndUpdate() override { Redraw(true); }
-  void RedrawOnChangeActions(DocumentModelChangeActions actions) override;
   void OnZoomChanging() override {}
-  void RedrawImmediately() override { Redraw(false); }
   void OnViewBoundsChanged(bool ensure_caret_visible_on_resize) override;
 
   // ---- Layout
@@ -552,7 +546,7 @@ class RichEditControlBase : public VCLControl,
   void ZoomBy(int32_t delta);
   void ShowBuiltInMenu(Point client);
 
-  // ---- VCLControl hooks and Qt events
+  // ---- ControlWidget hooks and Qt events
   void HandleCreated() override;
   void BoundsChanged() override;
   void FocusReceived() override;

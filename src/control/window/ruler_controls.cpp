@@ -13,6 +13,7 @@
 
 #include "base/finally.h"
 #include "commands/formatting/page_setup_commands.h"
+#include "commands/structure/show_form_commands.h"
 #include "control/ruler/horizontal_ruler_view_info.h"
 #include "control/ruler/ruler_mouse_controller.h"
 #include "control/ruler/ruler_view_info.h"
@@ -21,7 +22,6 @@
 #include "control/window/mouse_cursors.h"
 #include "control/window/rich_edit_control_base.h"
 #include "control/window/rich_edit_control_painter.h"
-#include "control/window/show_form_commands.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/position/document_layout_position.h"
 #include "layout/tables/table_view_infos.h"
@@ -53,7 +53,7 @@ QFont CreateTickMarkFont(float scale) {
 
 CustomRichEditRulerControl::CustomRichEditRulerControl(RichEditControlBase& control,
                                                        bool horizontal)
-    : VCLControl(&control),
+    : ControlWidget(&control),
       RulerControlBase(*control.GetDocumentModelOrNull()),
       control_(control),
       horizontal_(horizontal),
@@ -196,7 +196,7 @@ void CustomRichEditRulerControl::MouseDown(Qt::MouseButton button, Qt::KeyboardM
                                   y);
     }
     if (button == Qt::LeftButton) left_button_pressed_ = true;
-    VCLControl::MouseDown(button, modifiers, x, y, double_click);
+    ControlWidget::MouseDown(button, modifiers, x, y, double_click);
   }
   ClearDirtyViewInfos();
 }
@@ -222,10 +222,10 @@ void CustomRichEditRulerControl::mouseReleaseEvent(QMouseEvent* event) {
                                 qt::ShiftStateFromQt(event->modifiers(), event->buttons()), p.x(),
                                 p.y());
     }
-    VCLControl::mouseReleaseEvent(event);
+    ControlWidget::mouseReleaseEvent(event);
   } else if (left && left_button_pressed_) {
     // The layout went away under a drag: it ends without a drop.
-    VCLControl::mouseReleaseEvent(event);
+    ControlWidget::mouseReleaseEvent(event);
     if (RulerMouseController* mouse = MouseControllerOrNull()) mouse->CancelDragAndDrop();
   }
   if (left) left_button_pressed_ = false;

@@ -32,7 +32,7 @@ enum class RichEditRulerVisibility : uint8_t;
 bool IsRulerShown(RichEditRulerVisibility visibility, const RichEditView* view,
                   const std::function<bool(const RichEditView&)>& shown_by_default);
 
-class CustomRichEditRulerControl : public VCLControl,
+class CustomRichEditRulerControl : public ControlWidget,
                                    public RulerControlBase,
                                    public IRulerControl {
  public:

@@ -7,6 +7,7 @@
 #include "commands/formatting/character_commands.h"
 #include "commands/navigation/caret_navigation_commands.h"
 #include "commands/search/find_replace_commands.h"
+#include "commands/tables/tab_key_commands.h"
 
 namespace qw {
 

@@ -28,7 +28,7 @@ uint32_t ToArgb(const QColor& color) { return static_cast<uint32_t>(color.rgba()
 
 }  // namespace
 
-VCLControl::VCLControl(QWidget* parent) : QWidget(parent) {
+ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -39,15 +39,15 @@ VCLControl::VCLControl(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_AcceptTouchEvents);
 }
 
-VCLControl::~VCLControl() = default;
+ControlWidget::~ControlWidget() = default;
 
-ViewTheme VCLControl::ThemeFromPalette(const QPalette& palette) {
+ViewTheme ControlWidget::ThemeFromPalette(const QPalette& palette) {
   ViewTheme theme;
   theme.backdrop_color = ToArgb(palette.color(QPalette::Shadow)) | 0xFF000000;
   return theme;
 }
 
-int32_t VCLControl::WantedKeysDialogCode(bool control_held) const {
+int32_t ControlWidget::WantedKeysDialogCode(bool control_held) const {
   int32_t code = 0;
   if ((keys_ & static_cast<uint32_t>(ControlKey::All)) != 0) code += 4;
   if ((keys_ & static_cast<uint32_t>(ControlKey::Arrows)) != 0) code += 1;
@@ -56,84 +56,84 @@ int32_t VCLControl::WantedKeysDialogCode(bool control_held) const {
   return code;
 }
 
-Rect VCLControl::Bounds() const {
+Rect ControlWidget::Bounds() const {
   if (bounds_.Width() > 0 || bounds_.Height() > 0) return bounds_;
   return {0, 0, width(), height()};
 }
 
-Rect VCLControl::ClientBounds() const {
+Rect ControlWidget::ClientBounds() const {
   const Rect b = Bounds();
   const int32_t border = BorderSize();
   return {b.left + border, b.top + border, b.right - border, b.bottom - border};
 }
 
-void VCLControl::SetBorderStyle(ControlBorderStyle value) {
+void ControlWidget::SetBorderStyle(ControlBorderStyle value) {
   if (border_style_ == value) return;
   border_style_ = value;
   BoundsChanged();
 }
 
-int32_t VCLControl::BorderSize() const {
+int32_t ControlWidget::BorderSize() const {
   return border_style_ == ControlBorderStyle::Default ? 1 : 0;
 }
 
-void VCLControl::SetControlScale(float value) {
+void ControlWidget::SetControlScale(float value) {
   if (!(value > 0) || value == control_scale_) return;
   control_scale_ = value;
   ChangeScale();
 }
 
-void VCLControl::SetLookAndFeel(const ViewTheme& value) {
+void ControlWidget::SetLookAndFeel(const ViewTheme& value) {
   look_and_feel_ = value;
   LookAndFeelChanged();
 }
 
-void VCLControl::SetMouseCaptureObject(void* value, IMouseCaptureObject* notify) {
+void ControlWidget::SetMouseCaptureObject(void* value, IMouseCaptureObject* notify) {
   if (value == mouse_capture_object_) return;
   if (mouse_capture_notify_ != nullptr) mouse_capture_notify_->MouseCaptureChanged();
   mouse_capture_object_ = value;
   mouse_capture_notify_ = value != nullptr ? notify : nullptr;
 }
 
-void VCLControl::ReleaseMouseCapture() {
+void ControlWidget::ReleaseMouseCapture() {
   mouse_button_pressed_ = false;
   SetMouseCaptureObject(nullptr);
 }
 
-void VCLControl::RemoveFontListener(IFontListener& listener) {
+void ControlWidget::RemoveFontListener(IFontListener& listener) {
   font_listeners_.erase(std::remove(font_listeners_.begin(), font_listeners_.end(), &listener),
                         font_listeners_.end());
 }
 
-bool VCLControl::IsMouseInPressedArea(int32_t x, int32_t y) const {
+bool ControlWidget::IsMouseInPressedArea(int32_t x, int32_t y) const {
   const int32_t distance = QGuiApplication::styleHints()->startDragDistance();
   return std::abs(x - mouse_down_pos_.x) < distance && std::abs(y - mouse_down_pos_.y) < distance;
 }
 
-bool VCLControl::CanFocusEx() const {
+bool ControlWidget::CanFocusEx() const {
   if (focusPolicy() == Qt::NoFocus || !isEnabled()) return false;
   const QWidget* top = window();
   return top == nullptr || (top->isEnabled() && top->isVisible());
 }
 
-void VCLControl::InvalidateRect(const Rect& r) { update(r.left, r.top, r.Width(), r.Height()); }
+void ControlWidget::InvalidateRect(const Rect& r) { update(r.left, r.top, r.Width(), r.Height()); }
 
-bool VCLControl::IsDefaultGesture(int32_t gesture_id) const {
+bool ControlWidget::IsDefaultGesture(int32_t gesture_id) const {
   // Zoom, pan and press-and-tap.
   return gesture_id == 3 || gesture_id == 4 || gesture_id == 7;
 }
 
-bool VCLControl::IsPointInContent(Point point) const {
+bool ControlWidget::IsPointInContent(Point point) const {
   const Rect client = ClientBounds();
   return point.x >= client.left && point.x < client.right && point.y >= client.top &&
          point.y < client.bottom && !IsPointOverChildControls(point);
 }
 
-bool VCLControl::CanFocusOnClick() const {
+bool ControlWidget::CanFocusOnClick() const {
   return focus_on_click_ && focusPolicy() != Qt::NoFocus && isEnabled() && isVisible();
 }
 
-void VCLControl::FontChanged() {
+void ControlWidget::FontChanged() {
   for (IFontListener* listener : font_listeners_) listener->FontChanged(font());
   update();
 }
@@ -159,13 +159,13 @@ void DrawControlFrame(QPainter& painter, const Rect& bounds, const QColor& color
   painter.fillRect(bounds.right - 1, bounds.top + 1, 1, height - 2, color);
 }
 
-void VCLControl::DrawBorder(QPainter& painter) {
+void ControlWidget::DrawBorder(QPainter& painter) {
   DrawControlFrame(painter, Bounds(), palette().color(QPalette::Mid));
 }
 
-void VCLControl::PaintContent(painting::ICanvas& /*canvas*/, QPainter& /*painter*/) {}
+void ControlWidget::PaintContent(painting::ICanvas& /*canvas*/, QPainter& /*painter*/) {}
 
-void VCLControl::PaintWithBorder(QPainter& painter) {
+void ControlWidget::PaintWithBorder(QPainter& painter) {
   if (border_style_ == ControlBorderStyle::Default) DrawBorder(painter);
   const Rect client = ClientBounds();
   painter.setClipRect(client.left, client.top, client.Width(), client.Height());
@@ -174,11 +174,11 @@ void VCLControl::PaintWithBorder(QPainter& painter) {
   PaintContent(canvas, painter);
 }
 
-Rect VCLControl::PaintBounds() const {
+Rect ControlWidget::PaintBounds() const {
   return painting_ ? paint_bounds_ : Rect{0, 0, width(), height()};
 }
 
-void VCLControl::paintEvent(QPaintEvent* event) {
+void ControlWidget::paintEvent(QPaintEvent* event) {
   const QRect area = event->rect();
   paint_bounds_ = {area.left(), area.top(), area.right() + 1, area.bottom() + 1};
   painting_ = true;
@@ -187,8 +187,8 @@ void VCLControl::paintEvent(QPaintEvent* event) {
   PaintWithBorder(painter);
 }
 
-void VCLControl::MouseDown(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*modifiers*/,
-                           int32_t x, int32_t y, bool double_click) {
+void ControlWidget::MouseDown(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*modifiers*/,
+                              int32_t x, int32_t y, bool double_click) {
   mouse_down_pos_ = {x, y};
   if (!double_click && CanFocusOnClick() && !hasFocus()) {
     activate_type_ = ControlActivateType::ByMouse;
@@ -197,19 +197,19 @@ void VCLControl::MouseDown(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*m
   mouse_button_pressed_ = true;
 }
 
-void VCLControl::mousePressEvent(QMouseEvent* event) {
+void ControlWidget::mousePressEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   MouseDown(event->button(), event->modifiers(), p.x(), p.y(), false);
 }
 
-void VCLControl::mouseDoubleClickEvent(QMouseEvent* event) {
+void ControlWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   MouseDown(event->button(), event->modifiers(), p.x(), p.y(), true);
 }
 
-void VCLControl::mouseReleaseEvent(QMouseEvent* /*event*/) { mouse_button_pressed_ = false; }
+void ControlWidget::mouseReleaseEvent(QMouseEvent* /*event*/) { mouse_button_pressed_ = false; }
 
-void VCLControl::contextMenuEvent(QContextMenuEvent* event) {
+void ControlWidget::contextMenuEvent(QContextMenuEvent* event) {
   const Point point{event->pos().x(), event->pos().y()};
   event->accept();
   // Over a scroll bar or the size grip the child part answers, and no menu shows.
@@ -219,13 +219,13 @@ void VCLControl::contextMenuEvent(QContextMenuEvent* event) {
   is_popup_menu_shown_ = false;
 }
 
-bool VCLControl::focusNextPrevChild(bool next) {
+bool ControlWidget::focusNextPrevChild(bool next) {
   // A control that wants Tab keeps it; Ctrl+Tab (handled in event) still moves on.
   if ((keys_ & static_cast<uint32_t>(ControlKey::Tab)) != 0 && hasFocus()) return false;
   return QWidget::focusNextPrevChild(next);
 }
 
-bool VCLControl::event(QEvent* event) {
+bool ControlWidget::event(QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool control_held = (key->modifiers() & Qt::ControlModifier) != 0;
@@ -262,24 +262,24 @@ bool VCLControl::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-void VCLControl::focusInEvent(QFocusEvent* event) {
+void ControlWidget::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   FocusReceived();
   FocusChanged();
 }
 
-void VCLControl::focusOutEvent(QFocusEvent* event) {
+void ControlWidget::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
   FocusLost();
   FocusChanged();
 }
 
-void VCLControl::resizeEvent(QResizeEvent* event) {
+void ControlWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   BoundsChanged();
 }
 
-void VCLControl::changeEvent(QEvent* event) {
+void ControlWidget::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   switch (event->type()) {
     case QEvent::EnabledChange:
@@ -297,7 +297,7 @@ void VCLControl::changeEvent(QEvent* event) {
   }
 }
 
-void VCLControl::showEvent(QShowEvent* event) {
+void ControlWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!handle_created_) {
     handle_created_ = true;

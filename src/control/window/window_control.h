@@ -55,10 +55,10 @@ class IMouseCaptureObject {
   ~IMouseCaptureObject() = default;
 };
 
-class VCLControl : public QWidget {
+class ControlWidget : public QWidget {
  public:
-  explicit VCLControl(QWidget* parent = nullptr);
-  ~VCLControl() override;
+  explicit ControlWidget(QWidget* parent = nullptr);
+  ~ControlWidget() override;
 
   // The dialog codes of the wanted keys: All 4, Arrows 1, Chars 128, Tab 2 (not with Ctrl).
   int32_t WantedKeysDialogCode(bool control_held) const;

@@ -7,6 +7,7 @@
 #include "base/messages.h"
 #include "base/stream.h"
 #include "base/utf.h"
+#include "formats/core/document_content.h"
 #include "model/core/display_options.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
@@ -90,21 +91,7 @@ void ImportExportHelper::ThrowUnsupportedFormatException() const {
 
 template <typename TFormat, typename TResult>
 std::unique_ptr<Stream> ImportSource<TFormat, TResult>::GetStream() const {
-  const auto too_large = [this] {
-    return RichEditException(Format(Str(StringId::RichEditExceptionFileTooLarge), file_name));
-  };
-  FileStream file(PathOf(file_name), FileStream::Mode::Read);
-  const int64_t size = file.Size();
-  if (size > kMaxImportFileSize) throw too_large();
-  // A device or a pipe reports no size and may never end: the limit holds while reading too.
-  std::vector<uint8_t> bytes;
-  bytes.reserve(static_cast<size_t>(size));
-  std::vector<uint8_t> buffer(64 * 1024);
-  for (size_t read; (read = file.Read(buffer)) > 0;) {
-    if (static_cast<int64_t>(bytes.size() + read) > kMaxImportFileSize) throw too_large();
-    bytes.insert(bytes.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(read));
-  }
-  return std::make_unique<MemoryStream>(std::move(bytes));
+  return std::make_unique<MemoryStream>(ReadDocumentFile(PathOf(file_name)));
 }
 
 template <typename TFormat, typename TResult>

@@ -8,6 +8,7 @@
 #include "base/stream.h"
 #include "formats/core/document_model_importer.h"
 #include "formats/core/file_formats.h"
+#include "formats/core/importer_options.h"
 #include "formats/core/plain_text_content.h"
 #include "formats/core/plain_text_exporter.h"
 #include "model/core/chunked_string_builder.h"
@@ -468,14 +469,21 @@ std::u16string InternalAPI::GetDocumentPlainTextContent(PlainTextDocumentExporte
 std::u16string InternalAPI::GetDocumentRtfContent(IExporterOptions* options,
                                                   const RtfContentOptions& rtf) {
   std::unique_ptr<IExporterOptions> own;
-  if (!options) {
+  bool raise = false;
+  if (!options && rtf.selection_copy) {
+    auto copy = std::make_unique<RtfDocumentExporterOptions>();
+    copy->SetExportFinalParagraphMark(ExportFinalParagraphMark::SelectedOnly);
+    own = std::move(copy);
+    options = own.get();
+  } else if (!options) {
     own = NewExporterOptions(*document_model_, RichEditDocumentFormat::Rtf);
     options = own.get();
+    raise = true;
   }
-  if (own || rtf.force_raise_before_export)
+  if (raise || rtf.force_raise_before_export)
     RaiseBeforeExport(RichEditDocumentFormat::Rtf, *options);
   std::u16string text = ExportToText(RichEditDocumentFormat::Rtf, *options, rtf);
-  if (own || rtf.force_raise_after_export) RaiseAfterExport();
+  if (raise || rtf.force_raise_after_export) RaiseAfterExport();
   return text;
 }
 

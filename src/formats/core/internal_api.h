@@ -44,15 +44,6 @@ class DocumentUpdateCompleteEventArgs;
 class FormatDocumentExporter;
 class FormatDocumentImporter;
 
-// How the RTF of the document is written and which export events are raised for it.
-struct RtfContentOptions {
-  bool last_paragraph_run_not_selected = false;
-  bool keep_field_code_view_state = false;
-  // Raise the export events even when the caller passed its own exporter options.
-  bool force_raise_before_export = false;
-  bool force_raise_after_export = false;
-};
-
 // Raised by the reader of an encrypted package when it cannot decrypt it (no password, a wrong
 // one): a load passes it on to its caller, which may ask for the password again, instead of
 // replacing the document with an empty one.
@@ -141,11 +132,12 @@ class InternalAPI final : public CustomInternalAPI,
   // Without options the getters make the format's options and raise BeforeExport and
   // AfterExport themselves; with options the caller raises them. A format without a registered
   // writer gives an empty result (HTML, DOCX, DOC) or fails (plain text, RTF).
-  std::u16string GetDocumentPlainTextContent(PlainTextDocumentExporterOptions* options = nullptr);
+  std::u16string GetDocumentPlainTextContent(
+      PlainTextDocumentExporterOptions* options = nullptr) override;
   std::u16string GetDocumentRtfContent(IExporterOptions* options = nullptr,
-                                       const RtfContentOptions& rtf = {});
+                                       const RtfContentOptions& rtf = {}) override;
   std::u16string GetDocumentHtmlContent(IExporterOptions* options = nullptr);
-  std::vector<uint8_t> GetDocumentOpenXmlContent(IExporterOptions* options = nullptr);
+  std::vector<uint8_t> GetDocumentOpenXmlContent(IExporterOptions* options = nullptr) override;
   std::vector<uint8_t> GetDocumentDocContent(IExporterOptions* options = nullptr);
 
   // Replace the document; without options the format's default options are used.

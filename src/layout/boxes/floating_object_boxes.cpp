@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "layout/boxes/document_layout.h"
+#include "layout/boxes/row.h"
 #include "model/core/custom_document_model.h"
 #include "model/core/custom_piece_table.h"
 #include "model/core/run_base.h"
@@ -164,6 +165,8 @@ std::unique_ptr<MergedFrameProperties> ParagraphFrameBox::GetFrameProperties() c
 bool ParagraphFrameBox::HasFrameProperties() const { return GetParagraph()->HasFrameProperties(); }
 
 bool ParagraphFrameBox::IsInCell() const { return GetParagraph()->IsInCell(); }
+
+void ParagraphFrameBox::SetFirstRow(Row* row) { first_row_ = Ref<Row>(row); }
 
 void ParagraphFrameBox::SetDocumentLayout(std::unique_ptr<DocumentLayout> value) {
   if (document_layout_ == value) return;

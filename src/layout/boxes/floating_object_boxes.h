@@ -21,6 +21,7 @@ class DocumentLayout;
 class MergedFrameProperties;
 class SimplePieceTable;
 class FloatingObjectBox;
+class Row;
 class RowCollection;
 class SimpleParagraph;
 
@@ -187,6 +188,10 @@ class ParagraphFrameBox : public BoxOfKind<SinglePositionBox, kContentBoxKind> {
   void SetContentBounds(const Rect& value) { content_bounds_ = value; }
   void SetActualSizeBounds(const Rect& value) { actual_size_bounds_ = value; }
   RowCollection& GetRowCollection() const { return *row_collection_; }
+  // The frame's first row in the column that shows it, set by the final formatting pass; the
+  // frame is drawn with that row (its clipping in a table cell), and not at all without one.
+  Row* FirstRow() const { return first_row_.Get(); }
+  void SetFirstRow(Row* row);
 
   Rect ActualSizeBounds() const override { return actual_size_bounds_; }
   bool IsParagraphFrameBox() const override { return true; }
@@ -213,6 +218,7 @@ class ParagraphFrameBox : public BoxOfKind<SinglePositionBox, kContentBoxKind> {
   Rect content_bounds_;
   Rect actual_size_bounds_;
   std::unique_ptr<RowCollection> row_collection_;
+  Ref<Row> first_row_;
 };
 
 // Floating objects by the z-order of their anchor runs' objects.

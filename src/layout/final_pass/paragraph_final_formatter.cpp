@@ -599,10 +599,15 @@ bool ParagraphFinalFormatter::ShouldMergeParagraphFrameBoxes(const ParagraphFram
          paragraph->RightIndent() == following->RightIndent();
 }
 
-const Row& ParagraphFinalFormatter::CalculateBottomRow(const RowCollection& rows,
-                                                       int32_t next_paragraph_index) {
+const Row& ParagraphFinalFormatter::CalculateBottomRow(Column& column, int32_t next_paragraph_index,
+                                                       const TableCellViewInfo* cell) {
+  const RowCollection& rows = column.Rows();
   const int32_t next_first = FindRowByParagraphIndex(rows, next_paragraph_index);
-  return *rows.GetItem(next_first > 0 ? next_first - 1 : rows.Count() - 1);
+  if (next_first > 0) return *rows.GetItem(next_first - 1);
+  if (cell) {
+    if (const Row* last = cell->GetLastRow(column)) return *last;
+  }
+  return *rows.Last();
 }
 
 int32_t ParagraphFinalFormatter::CalculateBottomPosition(const ParagraphFrameBox& frame,
@@ -617,17 +622,23 @@ void ParagraphFinalFormatter::FormatParagraphFrame(Column& column, ParagraphFram
   const RowCollection& rows = column.Rows();
   const int32_t first = FindRowByParagraphIndex(rows, frame.ParagraphIndex());
   if (first < 0) return;
-  const int32_t top = CalculateRowBoxesTop(*rows.GetItem(first));
-  const int32_t bottom =
-      CalculateBottomPosition(frame, next, CalculateBottomRow(rows, frame.ParagraphIndex() + 1));
+  Row& first_row = *rows.GetItem(first);
+  frame.SetFirstRow(&first_row);
+  const int32_t top = CalculateRowBoxesTop(first_row);
+  // A paragraph in a table cell is framed within its cell.
+  const TableCellViewInfo* cell =
+      first_row.IsTableCellRow() ? first_row.GetCellViewInfo() : nullptr;
+  const int32_t bottom = CalculateBottomPosition(
+      frame, next, CalculateBottomRow(column, frame.ParagraphIndex() + 1, cell));
   auto& paragraph = *AsParagraph(frame.GetParagraph());
   const DocumentModel& model = GetDocumentModel();
-  int64_t left = int64_t{column.Bounds().left} + ToLayoutUnits(model, paragraph.LeftIndent());
+  const Rect extent = cell ? cell->GetBounds() : column.Bounds();
+  int64_t left = int64_t{extent.left} + ToLayoutUnits(model, paragraph.LeftIndent());
   if (paragraph.FirstLineIndentType() == ParagraphFirstLineIndent::Hanging &&
       paragraph.FirstLineIndent() > 0)
     left -= ToLayoutUnits(model, paragraph.FirstLineIndent());
   const int64_t width = std::max<int64_t>(
-      0, int64_t{column.Bounds().right} - left - ToLayoutUnits(model, paragraph.RightIndent()));
+      0, int64_t{extent.right} - left - ToLayoutUnits(model, paragraph.RightIndent()));
   const auto l = static_cast<int32_t>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX));
   const Rect bounds{
       l, top, static_cast<int32_t>(std::clamp<int64_t>(l + width, INT32_MIN, INT32_MAX)), bottom};

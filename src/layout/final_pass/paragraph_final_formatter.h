@@ -29,6 +29,7 @@ class PageCollection;
 class ParagraphAlignmentCalculatorBase;
 class PieceTable;
 class Row;
+class TableCellViewInfo;
 class RowCollection;
 class SimpleParagraph;
 class BoxCollection;
@@ -129,7 +130,10 @@ class ParagraphFinalFormatter : public IRowBoxMetrics {
                             const ParagraphFrameBox* next);
   static bool ShouldMergeParagraphFrameBoxes(const ParagraphFrameBox& frame,
                                              const ParagraphFrameBox* next);
-  static const Row& CalculateBottomRow(const RowCollection& rows, int32_t next_paragraph_index);
+  // The row the frame ends with: the one before the next paragraph's first row, else the last
+  // row of the frame's cell, else the column's last row.
+  static const Row& CalculateBottomRow(Column& column, int32_t next_paragraph_index,
+                                       const TableCellViewInfo* cell);
   static int32_t CalculateBottomPosition(const ParagraphFrameBox& frame,
                                          const ParagraphFrameBox* next, const Row& bottom_row);
   static int32_t FindRowByParagraphIndex(const RowCollection& rows, int32_t paragraph_index);

@@ -18,6 +18,7 @@
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/text_box_properties.h"
 #include "model/story/simple_paragraph.h"
+#include "model/tables/table_border_calculator.h"
 
 namespace qw {
 
@@ -569,9 +570,12 @@ void FloatingObjectSizeController::UpdateParagraphFrameBox(ParagraphFrameBox& pa
   if (!properties || !paragraph) return;
   const Rect bounds = CalculateFrameBounds(ParagraphFrameLocation(*properties));
   const ParagraphFormattingInfo& formatting = paragraph->MergedParagraphFormatting();
+  // The room a border takes is the width it is drawn with: a double or triple line is wider
+  // than the width of one of its lines.
+  const TableBorderCalculator calculator;
   const auto border = [&](const BorderInfo& info) -> int32_t {
     if (info.style == BorderLineStyle::None || info.style == BorderLineStyle::Nil) return 0;
-    return std::max(0, ToLayoutUnits(int64_t{info.width} + info.offset));
+    return std::max(0, ToLayoutUnits(int64_t{calculator.GetActualWidth(info)} + info.offset));
   };
   const bool has_left = border(formatting.left_border) > 0;
   const bool has_right = border(formatting.right_border) > 0;

@@ -276,9 +276,7 @@ std::optional<DocumentFormattingController::RowRestart>
 DocumentFormattingController::ResetFromTheRowBeforeChange(const DocumentModelPosition& change_start,
                                                           const DocumentModelPosition& change_end,
                                                           bool keep_floating_objects) {
-  if (change_start.PieceTable() != &piece_table_ || !piece_table_.IsMain() ||
-      piece_table_.Paragraphs().Count() != laid_out_paragraph_count_)
-    return std::nullopt;
+  if (change_start.PieceTable() != &piece_table_ || !piece_table_.IsMain()) return std::nullopt;
   const auto& paragraphs = piece_table_.Paragraphs();
   const int32_t paragraph_index = change_start.ParagraphIndex();
   if (paragraph_index < 0 || paragraph_index >= paragraphs.Count()) return std::nullopt;
@@ -286,9 +284,13 @@ DocumentFormattingController::ResetFromTheRowBeforeChange(const DocumentModelPos
   if (paragraph.HasFrameProperties()) return std::nullopt;
   if (AnySectionNumbersLines(AsSectionCollection(document_layout_.DocumentModel()->Sections())))
     return std::nullopt;
+  // A row of a table restarts at a row above the change whether or not the change added or
+  // took paragraphs inside its cells: the rows above it keep theirs, and a change of the rows
+  // themselves gives the table a new setup, which restarts it from its start.
   if (paragraph.IsInCell())
     return ResetFromTheTableRowBeforeChange(paragraph, change_start, change_end,
                                             keep_floating_objects);
+  if (paragraphs.Count() != laid_out_paragraph_count_) return std::nullopt;
   if (paragraph.KeepLinesTogether()) return std::nullopt;
   const int32_t page_index =
       FindRowRestartPage(paragraph, FormatterPosition::FromModelPosition(change_start));

@@ -1295,7 +1295,26 @@ void DocumentPageController::BeginNextSectionFormatting(int32_t section_index) {
   Section& section = *GetDocumentModel().Sections().GetItem(section_index);
   ApplySectionStart(section);
   RestartFormattingFromTheMiddleOfSectionCore(section);
+  // Going on on the page, the section's text stays clear of the page's header and footer.
+  if (SectionContinuesOnLastPage(section))
+    current_page_client_bounds_ = Pages().Last()->ClientBounds();
   first_page_of_section_ = true;
+}
+
+bool DocumentPageController::SectionContinuesOnLastPage(const Section& section) const {
+  if (section.GeneralSettings().StartType() != RichEditSectionStartType::Continuous ||
+      Pages().IsEmpty())
+    return false;
+  const Page& page = *Pages().Last();
+  const SectionCollection& sections = GetDocumentModel().Sections();
+  if (page.Areas().IsEmpty() || page.SectionIndex() < 0 || page.SectionIndex() >= sections.Count())
+    return false;
+  // The page's client bounds also make room for a header or a footer taller than its margins:
+  // what must match are the margins the page was made with.
+  const Section& page_section = *sections.GetItem(page.SectionIndex());
+  return page_bounds_calculator_->CalculatePageBounds(section) == page.Bounds() &&
+         page_bounds_calculator_->CalculatePageClientBounds(section) ==
+             page_bounds_calculator_->CalculatePageClientBounds(page_section);
 }
 
 void DocumentPageController::RestartFormattingFromTheStartOfSection() {
@@ -1884,14 +1903,9 @@ void DefaultPageAreaControllerState::ApplySectionStart(Section& section,
 void DefaultPageAreaControllerState::ApplyContinuousSectionStart(Section& section) {
   next_area_index_ = kNewPage;
   DocumentPageController& pages = GetPageController();
-  if (pages.Pages().IsEmpty()) return;
-  Page& page = *pages.Pages().Last();
-  if (page.Areas().IsEmpty()) return;
   // Another page size or other margins need a page of their own.
-  PageBoundsCalculator& calculator = pages.GetPageBoundsCalculator();
-  if (calculator.CalculatePageBounds(section) != page.Bounds() ||
-      calculator.CalculatePageClientBounds(section) != page.ClientBounds())
-    return;
+  if (!pages.SectionContinuesOnLastPage(section)) return;
+  Page& page = *pages.Pages().Last();
   // The previous section's area ends at its lowest row.
   const int32_t last_index = page.Areas().Count() - 1;
   PageArea& area = *page.Areas().GetItem(last_index);

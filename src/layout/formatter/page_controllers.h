@@ -72,6 +72,8 @@ class DocumentPageController : public PageController {
   PageBoundsCalculator& GetPageBoundsCalculator() const { return *page_bounds_calculator_; }
   const Rect& PageClientBounds() const { return page_client_bounds_; }
   const Rect& CurrentPageClientBounds() const { return current_page_client_bounds_; }
+  // A continuous section goes on on the last page when that page has its size and margins.
+  bool SectionContinuesOnLastPage(const Section& section) const;
   RichEditSectionStartType NextPageOrdinalType() const { return next_page_ordinal_type_; }
   void SetNextPageOrdinalType(RichEditSectionStartType value) { next_page_ordinal_type_ = value; }
   virtual bool FirstPageOfSection() const { return first_page_of_section_; }

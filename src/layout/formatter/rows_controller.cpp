@@ -474,10 +474,25 @@ void RowsController::EndRow(ParagraphBoxFormatter& formatter) {
   EndRowCore(*paragraph_, formatter);
 }
 
+namespace {
+
+bool IsDrawnBorder(const BorderInfo& border) {
+  return border.style != BorderLineStyle::None && border.style != BorderLineStyle::Nil &&
+         border.style != BorderLineStyle::Disabled;
+}
+
+}  // namespace
+
+// The paragraph frame of a paragraph in the text flow draws the paragraph's colour and its
+// borders: a paragraph with borders and no colour needs one too, or its borders never show.
 bool RowsController::ShouldAddParagraphBackgroundFrameBox(const Paragraph& paragraph) const {
   const AlphaColor color = paragraph.BackColor();
-  return color != 0 && color != 0xFFFFFF &&
-         (paragraph.IsInCell() || !paragraph.HasParagraphFrame());
+  const ParagraphFormattingInfo& formatting = paragraph.MergedParagraphFormatting();
+  const bool shows = (color != 0 && color != 0xFFFFFF) || IsDrawnBorder(formatting.left_border) ||
+                     IsDrawnBorder(formatting.right_border) ||
+                     IsDrawnBorder(formatting.top_border) ||
+                     IsDrawnBorder(formatting.bottom_border);
+  return shows && (paragraph.IsInCell() || !paragraph.HasParagraphFrame());
 }
 
 void RowsController::EndRowCore(Paragraph& paragraph, ParagraphBoxFormatter& formatter) {

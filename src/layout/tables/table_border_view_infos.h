@@ -51,29 +51,41 @@ class TableBorderViewInfoBase {
   TableBorderViewInfoBase() = default;
 };
 
-// A paragraph's horizontal border between two frames; it has no bounds of its own.
-class ParagraphHorizontalBorderViewInfo final : public TableBorderViewInfoBase {
+// A side of a paragraph's borders, between the corners at its ends; it has no bounds of its own.
+class ParagraphBorderViewInfo : public TableBorderViewInfoBase {
  public:
-  ParagraphHorizontalBorderViewInfo(const BorderInfo& border_info,
-                                    const DocumentModelUnitToLayoutUnitConverter& converter,
-                                    CornerViewInfoBase* corner_at_left,
-                                    CornerViewInfoBase* corner_at_right)
+  ParagraphBorderViewInfo(const BorderInfo& border_info, BorderTypes side,
+                          const DocumentModelUnitToLayoutUnitConverter& converter,
+                          CornerViewInfoBase* start_corner, CornerViewInfoBase* end_corner)
       : border_info_(border_info),
+        side_(side),
         converter_(converter),
-        corner_at_left_(corner_at_left),
-        corner_at_right_(corner_at_right) {}
+        start_corner_(start_corner),
+        end_corner_(end_corner) {}
   const BorderInfo* Border() const override { return &border_info_; }
-  BorderTypes BorderType() const override { return kHorizontalBorderTypes; }
-  CornerViewInfoBase* StartCorner() const override { return corner_at_left_; }
-  CornerViewInfoBase* EndCorner() const override { return corner_at_right_; }
+  BorderTypes BorderType() const override { return side_; }
+  CornerViewInfoBase* StartCorner() const override { return start_corner_; }
+  CornerViewInfoBase* EndCorner() const override { return end_corner_; }
   const DocumentModelUnitToLayoutUnitConverter& Converter() const override { return converter_; }
   Rect GetBounds(const TableViewInfo& /*table_view_info*/) const override { return {}; }
 
  private:
   BorderInfo border_info_;
+  BorderTypes side_;
   const DocumentModelUnitToLayoutUnitConverter& converter_;
-  CornerViewInfoBase* corner_at_left_;   // not owned
-  CornerViewInfoBase* corner_at_right_;  // not owned
+  CornerViewInfoBase* start_corner_;  // not owned
+  CornerViewInfoBase* end_corner_;    // not owned
+};
+
+// A paragraph's horizontal border between two frames.
+class ParagraphHorizontalBorderViewInfo final : public ParagraphBorderViewInfo {
+ public:
+  ParagraphHorizontalBorderViewInfo(const BorderInfo& border_info,
+                                    const DocumentModelUnitToLayoutUnitConverter& converter,
+                                    CornerViewInfoBase* corner_at_left,
+                                    CornerViewInfoBase* corner_at_right)
+      : ParagraphBorderViewInfo(border_info, kHorizontalBorderTypes, converter, corner_at_left,
+                                corner_at_right) {}
 };
 
 // A border piece along a row separator.

@@ -1,5 +1,7 @@
 #include "model/document/field_document_variables.h"
 
+#include <variant>
+
 #include "base/exception.h"
 #include "base/messages.h"
 #include "model/core/control_event_args.h"
@@ -7,6 +9,16 @@
 #include "model/document/document_model.h"
 
 namespace qw {
+
+std::u16string DocumentVariableText(const Value& value) {
+  if (const auto* text = std::get_if<std::u16string>(&value)) return *text;
+  std::string ascii;
+  if (const auto* b = std::get_if<bool>(&value)) ascii = *b ? "True" : "False";
+  if (const auto* i = std::get_if<int32_t>(&value)) ascii = std::to_string(*i);
+  if (const auto* l = std::get_if<int64_t>(&value)) ascii = std::to_string(*l);
+  if (const auto* c = std::get_if<char16_t>(&value)) return std::u16string(1, *c);
+  return std::u16string(ascii.begin(), ascii.end());
+}
 
 Value DocumentVariableCollection::GetItem(std::u16string_view name) const {
   auto it = variables_.find(name);

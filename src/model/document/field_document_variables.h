@@ -25,6 +25,10 @@ using ArgumentList = std::vector<std::shared_ptr<Argument>>;
 class CalculateDocumentVariableEventArgs;
 class DocumentModel;
 
+// The text a file stores for a variable's value: text as it is, a truth value as "True" or
+// "False", a whole number in decimal, a character as itself; empty for any other value.
+std::u16string DocumentVariableText(const Value& value);
+
 class IRichEditDocumentVariableCollection {
  public:
   virtual int32_t Count() const = 0;

@@ -605,8 +605,12 @@ void PrintingDocumentExporter::ExportFloatingObjectTextBox(FloatingObjectBox&,
 
 void PrintingDocumentExporter::ExportParagraphFrameShape(ParagraphFrameBox& frame) {
   if (!container_cell_) return;
-  for (const ParagraphFrameShapePart& part : CalculateParagraphFrameShape(frame))
+  const ParagraphFrameShape shape = CalculateParagraphFrameShape(frame);
+  if (!IsNoColor(shape.content_back_color))
+    SetBackColor(shape.content_back_color, GetDrawingBounds(shape.content_bounds));
+  for (const ParagraphFrameShapePart& part : shape.fills)
     PrintRectangle(part.color, GetDrawingBounds(part.bounds));
+  ExportParagraphFrameBorders(shape);
 }
 
 void PrintingDocumentExporter::ExportParagraphFrameTextBox(ParagraphFrameBox& frame,

@@ -5,80 +5,12 @@
 #include "base/culture.h"
 #include "base/stream.h"
 #include "base/utf.h"
-#include "platform/xml/xml_reader.h"
-#include "platform/xml/xml_writer.h"
 #include "spelling/text/text_utils.h"
 
 namespace qw {
 namespace {
 
 std::u16string Folded(std::u16string_view text) { return CurrentCulture()->ToLower(text); }
-
-constexpr std::string_view kRootName = "block-list:block-list";
-constexpr std::string_view kAbbreviatedName = "abbreviated-name";
-constexpr std::string_view kName = "name";
-constexpr std::string_view kPrefix = "block-list";
-
-// One entry of a block list: the text and, for replacement lists, the replacement.
-struct BlockListEntry {
-  std::u16string text;
-  std::u16string replacement;
-};
-
-// Reads the entries under the top-level block-list root, in document order; none when the root
-// has another name. Every child element counts, whatever its name.
-std::vector<BlockListEntry> ReadBlockList(Stream& stream) {
-  const std::vector<uint8_t> bytes = stream.ReadToEnd();
-  std::vector<BlockListEntry> entries;
-  XmlReader reader(bytes);
-  bool in_root = false;
-  while (reader.Read()) {
-    if (reader.NodeType() != XmlNodeType::Element) continue;
-    if (reader.Depth() == 0) {
-      in_root = reader.Name() == kRootName;
-      if (!in_root) break;
-      continue;
-    }
-    if (!in_root || reader.Depth() != 1) continue;
-    BlockListEntry entry;
-    if (auto value = reader.GetAttribute("block-list:abbreviated-name")) {
-      entry.text = Utf8ToUtf16(*value);
-    }
-    if (auto value = reader.GetAttribute("block-list:name")) {
-      entry.replacement = Utf8ToUtf16(*value);
-    }
-    entries.push_back(std::move(entry));
-  }
-  if (reader.ReadState() == XmlReadState::Error) {
-    throw SpellCheckerException(std::u16string(u"The word list is not a readable XML document."));
-  }
-  return entries;
-}
-
-void WriteBlockList(Stream& stream, const std::vector<BlockListEntry>& entries,
-                    bool with_replacements) {
-  std::string out;
-  XmlWriter writer(out);
-  writer.WriteStartDocument();
-  writer.WriteStartElement(kPrefix, "block-list", kBlockListNamespace);
-  for (const BlockListEntry& entry : entries) {
-    writer.WriteStartElement(kPrefix, "block", kBlockListNamespace);
-    writer.WriteAttribute(kPrefix, kAbbreviatedName, kBlockListNamespace,
-                          Utf16ToUtf8(XmlWriter::RemoveInvalidXmlCharacters(entry.text)));
-    if (with_replacements) {
-      writer.WriteAttribute(kPrefix, kName, kBlockListNamespace,
-                            Utf16ToUtf8(XmlWriter::RemoveInvalidXmlCharacters(entry.replacement)));
-    }
-    writer.WriteEndElement();
-  }
-  writer.Flush();
-  stream.Write(out);
-}
-
-void LoadFile(const std::filesystem::path& file_name, const std::function<void(Stream&)>& load) {
-  FileStream stream(file_name, FileStream::Mode::Read);
-  load(stream);
-}
 
 bool AllLetters(std::u16string_view text) {
   return std::all_of(text.begin(), text.end(), [](char16_t c) { return IsLetterChar(c); });
@@ -144,27 +76,6 @@ void SpellCheckerReplacementList::Remove(std::u16string_view text) {
   if (found) items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-void SpellCheckerAutoCorrectReplacementList::LoadFromStream(Stream& stream) {
-  Clear();
-  for (const BlockListEntry& entry : ReadBlockList(stream)) Add(entry.text, entry.replacement);
-}
-
-void SpellCheckerAutoCorrectReplacementList::LoadFromFile(const std::filesystem::path& file_name) {
-  LoadFile(file_name, [this](Stream& stream) { LoadFromStream(stream); });
-}
-
-void SpellCheckerAutoCorrectReplacementList::SaveToStream(Stream& stream) const {
-  std::vector<BlockListEntry> entries;
-  for (int32_t i = 0; i < Count(); ++i)
-    entries.push_back({GetItem(i).Text(), GetItem(i).Replacement()});
-  WriteBlockList(stream, entries, true);
-}
-
-void SpellCheckerAutoCorrectReplacementList::SaveToFile(
-    const std::filesystem::path& file_name) const {
-  SaveFileAtomically(file_name, [this](Stream& stream) { SaveToStream(stream); });
-}
-
 int32_t SpellCheckerAutoCorrectExceptions::Add(std::u16string_view exception) {
   std::u16string text(exception);
   bool allow = true;
@@ -206,25 +117,6 @@ void SpellCheckerAutoCorrectExceptions::PopulateExceptions(
     std::vector<std::u16string>* list) const {
   if (list == nullptr) return;
   list->insert(list->end(), list_.begin(), list_.end());
-}
-
-void SpellCheckerAutoCorrectExceptions::LoadFromStream(Stream& stream) {
-  Clear();
-  for (const BlockListEntry& entry : ReadBlockList(stream)) Add(entry.text);
-}
-
-void SpellCheckerAutoCorrectExceptions::LoadFromFile(const std::filesystem::path& file_name) {
-  LoadFile(file_name, [this](Stream& stream) { LoadFromStream(stream); });
-}
-
-void SpellCheckerAutoCorrectExceptions::SaveToStream(Stream& stream) const {
-  std::vector<BlockListEntry> entries;
-  for (const std::u16string& text : list_) entries.push_back({text, {}});
-  WriteBlockList(stream, entries, false);
-}
-
-void SpellCheckerAutoCorrectExceptions::SaveToFile(const std::filesystem::path& file_name) const {
-  SaveFileAtomically(file_name, [this](Stream& stream) { SaveToStream(stream); });
 }
 
 SpellCheckerCustomAutoCorrectOptions::SpellCheckerCustomAutoCorrectOptions()

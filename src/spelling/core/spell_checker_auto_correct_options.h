@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -16,8 +15,6 @@
 #include "spelling/core/spell_checker_options.h"
 
 namespace qw {
-
-class Stream;
 
 class SpellCheckerReplacement {
  public:
@@ -61,22 +58,9 @@ class SpellCheckerReplacementList {
   std::vector<std::unique_ptr<SpellCheckerReplacement>> items_;
 };
 
-// The block-list XML form of the two autocorrect lists: a root "block-list:block-list" with one
-// "block-list:block" per entry, the text in "block-list:abbreviated-name" and, for replacements,
-// the replacement in "block-list:name". Names are matched as written, with their prefix.
-inline constexpr std::string_view kBlockListNamespace = "http://openoffice.org/2001/block-list";
-
 class SpellCheckerAutoCorrectReplacementList final : public SpellCheckerReplacementList {
  public:
   SpellCheckerAutoCorrectReplacementList() : SpellCheckerReplacementList(false) {}
-
-  // The list is cleared first; a document whose root has another name leaves it empty. A document
-  // the XML reader refuses throws SpellCheckerException.
-  void LoadFromStream(Stream& stream);
-  void LoadFromFile(const std::filesystem::path& file_name);
-  void SaveToStream(Stream& stream) const;
-  // Replaces the file only once it is complete.
-  void SaveToFile(const std::filesystem::path& file_name) const;
 };
 
 class SpellCheckerCustomAutoCorrectOptions;
@@ -113,11 +97,6 @@ class SpellCheckerAutoCorrectExceptions {
 
   void SetOnAdd(AddEvent handler) { on_add_ = std::move(handler); }
   void SetOnDelete(DeleteEvent handler) { on_delete_ = std::move(handler); }
-
-  void LoadFromStream(Stream& stream);
-  void LoadFromFile(const std::filesystem::path& file_name);
-  void SaveToStream(Stream& stream) const;
-  void SaveToFile(const std::filesystem::path& file_name) const;
 
  private:
   bool auto_include_ = true;

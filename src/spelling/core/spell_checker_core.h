@@ -19,7 +19,6 @@
 #include "base/exception.h"
 #include "base/multicast_event.h"
 #include "model/core/spell_check_interfaces.h"
-#include "platform/input/keys.h"
 
 namespace qw {
 
@@ -236,12 +235,16 @@ class ISpellChecker {
   virtual void Undo() = 0;
 };
 
-// Keys for check as you type.
+// The modifier keys held with a key, as the checker's key events carry them.
+enum class SpellCheckerModifier : uint8_t { Shift, Alt, Ctrl };
+using SpellCheckerModifiers = EnumSet<SpellCheckerModifier>;
+
+// Keys for check as you type: the key's virtual key code and the modifiers held.
 class ISpellChecker2 {
  public:
   virtual ~ISpellChecker2() = default;
-  virtual void KeyDown(uint16_t key, ShiftState shift) = 0;
-  virtual void KeyUp(uint16_t key, ShiftState shift) = 0;
+  virtual void KeyDown(uint16_t key, SpellCheckerModifiers modifiers) = 0;
+  virtual void KeyUp(uint16_t key, SpellCheckerModifiers modifiers) = 0;
 };
 
 // The service the rich-text editing control uses.

@@ -650,12 +650,12 @@ void CustomSpellChecker::TextChanged(Control* control) {
 
 void CustomSpellChecker::Undo() { auto_correct_manager_->UndoLastCorrection(); }
 
-void CustomSpellChecker::KeyDown(uint16_t key, ShiftState shift) {
-  check_as_you_type_manager_->KeyDown(key, shift);
+void CustomSpellChecker::KeyDown(uint16_t key, SpellCheckerModifiers modifiers) {
+  check_as_you_type_manager_->KeyDown(key, modifiers);
 }
 
-void CustomSpellChecker::KeyUp(uint16_t key, ShiftState shift) {
-  check_as_you_type_manager_->KeyUp(key, shift);
+void CustomSpellChecker::KeyUp(uint16_t key, SpellCheckerModifiers modifiers) {
+  check_as_you_type_manager_->KeyUp(key, modifiers);
 }
 
 bool CustomSpellChecker::AutoCorrect(Control* control,

@@ -258,8 +258,8 @@ class CustomSpellChecker : public ISpellChecker,
   void TextChanged(Control* control) override;
   void Undo() override;
   // ISpellChecker2.
-  void KeyDown(uint16_t key, ShiftState shift) override;
-  void KeyUp(uint16_t key, ShiftState shift) override;
+  void KeyDown(uint16_t key, SpellCheckerModifiers modifiers) override;
+  void KeyUp(uint16_t key, SpellCheckerModifiers modifiers) override;
   // ISpellChecker3.
   SpellCheckerAutoCorrectOptions* GetAutoCorrectOptions() override {
     return auto_correct_options_.get();

@@ -101,8 +101,8 @@ class SpellCheckerCustomCheckAsYouTypeManager : public SpellCheckerCustomManager
   void CheckStart(Control* control) override;
 
   virtual void ShowSpellingDialog(const SpellCheckerAdapterPtr& adapter);
-  virtual void KeyDown(uint16_t, ShiftState) {}
-  virtual void KeyUp(uint16_t, ShiftState) {}
+  virtual void KeyDown(uint16_t, SpellCheckerModifiers) {}
+  virtual void KeyUp(uint16_t, SpellCheckerModifiers) {}
   virtual void Refresh(ChangeType change_type) = 0;
   virtual void DrawMisspellings(Control* control, Painter& painter) = 0;
   virtual void LayoutChanged(Control* control) = 0;

@@ -7,9 +7,8 @@
 #include "base/code_page.h"
 #include "base/finally.h"
 #include "base/ui_dispatcher.h"
-#include "formats/core/importer_options.h"
-#include "formats/core/internal_api.h"
 #include "model/copy/document_model_copy_command.h"
+#include "model/core/custom_internal_api.h"
 #include "model/core/rich_edit_options.h"
 #include "model/core/selection_ranges.h"
 #include "model/core/service_manager.h"
@@ -56,8 +55,8 @@ class ExportEventsForwarder {
   EventToken after_ = kNoEventToken;
 };
 
-qw::InternalAPI& ContentOf(DocumentModel& model) {
-  auto* api = static_cast<qw::InternalAPI*>(model.InternalAPI());
+CustomInternalAPI& ContentOf(DocumentModel& model) {
+  CustomInternalAPI* api = model.InternalAPI();
   if (api == nullptr) ThrowInternalException();
   return *api;
 }
@@ -204,7 +203,8 @@ std::u16string CopySelectionManager::GetRtfText(PieceTable& piece_table,
         .last_paragraph_run_not_selected = !SelectionEndsAtParagraphBoundary(piece_table, ranges),
         .keep_field_code_view_state = keep_field_code_view_state_,
         .force_raise_before_export = force_raise_before_export,
-        .force_raise_after_export = force_raise_after_export};
+        .force_raise_after_export = force_raise_after_export,
+        .selection_copy = selection_copy_ && options == nullptr};
     return ContentOf(*model).GetDocumentRtfContent(options, rtf);
   } catch (...) {
     // A copy that cannot be written as RTF offers the other formats.
@@ -264,9 +264,9 @@ void CopySelectionManager::CopyDocumentRange(PieceTable& piece_table,
   Finally close([&data_object] { data_object.Close(); });
   default_properties_copy_options_ = qw::DefaultPropertiesCopyOptions::Always;
 
-  RtfDocumentExporterOptions rtf_options;
-  rtf_options.SetExportFinalParagraphMark(ExportFinalParagraphMark::SelectedOnly);
-  const std::u16string rtf = GetRtfText(piece_table, ranges, &rtf_options, true, true);
+  selection_copy_ = true;
+  Finally plain_rtf([this] { selection_copy_ = false; });
+  const std::u16string rtf = GetRtfText(piece_table, ranges, nullptr, true, true);
   if (!rtf.empty()) {
     std::vector<uint8_t> bytes = EncodeCodePage(SystemAnsiCodePage(), rtf).bytes;
     data_object.SetData(u"Rich Text Format", bytes);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "model/core/text_fragment_options.h"
 #include "model/core/utils_types.h"
 
 namespace qw {
@@ -26,13 +27,6 @@ class IRichEditDocumentServer;
 class PieceTable;
 class PlainTextDocumentExporterOptions;
 class SelectionRangeCollection;
-
-struct RichEditTextFragmentOptions {
-  // False: ranges that cut a field are trimmed so that no field code reaches the copy.
-  bool allow_extending_document_range = true;
-  // List numbers are copied as text.
-  bool preserve_original_numbering = false;
-};
 
 class CopySelectionManager {
  public:
@@ -97,6 +91,8 @@ class CopySelectionManager {
   bool keep_field_code_view_state_ = false;
   qw::DefaultPropertiesCopyOptions default_properties_copy_options_ =
       qw::DefaultPropertiesCopyOptions::Never;
+  // While a copy to the clipboard writes its RTF (see RtfContentOptions::selection_copy).
+  bool selection_copy_ = false;
 };
 
 }  // namespace qw

@@ -180,8 +180,10 @@ void BackgroundFormatter::ReportLayoutError(std::exception_ptr error) {
 // Layout steps (run by whoever holds the token).
 
 void BackgroundFormatter::PerformSecondaryLayout() {
+  // Inside a table the pages in progress are not finished; those its rows have left are.
   if (IsPrimaryLayoutComplete(current_position_) ||
-      (perform_primary_layout_until_(current_position_) && !engine_.IsInsideTable())) {
+      (perform_primary_layout_until_(current_position_) &&
+       (!engine_.IsInsideTable() || SecondaryPagesLaidOut()))) {
     PerformSecondaryLayoutCore();
   } else {
     PerformPrimaryLayout();
@@ -211,9 +213,9 @@ int32_t BackgroundFormatter::FindPageIndex(const PageCollection& pages, int32_t 
   return found.found ? found.index : -1;
 }
 
-void BackgroundFormatter::PerformSecondaryLayoutCore() {
+BackgroundFormatter::SecondaryPageSpan BackgroundFormatter::FindSecondaryPageSpan(
+    const SecondaryRange& range) {
   PageCollection& pages = engine_.Pages();
-  const SecondaryRange range = SecondaryPositions();
   const DocumentModelPosition& start = range.start;
   int32_t first = FindPageIndex(pages, start.LogPosition());
   // A range that begins after the pages laid out so far has nothing to finish yet (its pages are
@@ -232,6 +234,25 @@ void BackgroundFormatter::PerformSecondaryLayoutCore() {
   const DocumentModelPosition& end = asked_only ? range.asked_end : range.end;
   int32_t last = FindPageIndex(pages, end.LogPosition());
   if (last < 0) last = pages.Count() - 1;
+  return {first, last, asked_only};
+}
+
+bool BackgroundFormatter::SecondaryPagesLaidOut() {
+  const PageCollection& pages = engine_.Pages();
+  const SecondaryPageSpan span = FindSecondaryPageSpan(SecondaryPositions());
+  if (span.first > span.last) return true;
+  if (span.last >= pages.Count() - 1) return false;
+  for (int32_t i = span.first; i <= span.last; ++i)
+    if (!pages.GetItem(i)->PrimaryFormattingComplete()) return false;
+  return true;
+}
+
+void BackgroundFormatter::PerformSecondaryLayoutCore() {
+  PageCollection& pages = engine_.Pages();
+  const SecondaryPageSpan span = FindSecondaryPageSpan(SecondaryPositions());
+  const int32_t first = span.first;
+  const int32_t last = span.last;
+  const bool asked_only = span.asked_only;
   for (int32_t i = first; i <= last; ++i) {
     Page& page = *pages.GetItem(i);
     if (page.SecondaryFormattingComplete()) continue;
@@ -508,8 +529,16 @@ void BackgroundFormatter::WaitForPrimaryLayoutComplete() {
 }
 
 void BackgroundFormatter::WaitForPrimaryLayoutReachesLogPosition(int32_t log_position) {
+  // Inside a table the position is reached once the page that shows it is complete: a table
+  // whose rows stay on their pages completes each page as its rows go on to the next one, and
+  // what follows leaves that page as it is. Another table completes its pages at its end.
   PerformPrimaryLayoutWhile([this, log_position] {
-    return current_position_.LogPosition() <= log_position || engine_.IsInsideTable();
+    if (current_position_.LogPosition() <= log_position) return true;
+    if (!engine_.IsInsideTable()) return false;
+    const PageCollection& pages = engine_.Pages();
+    const int32_t index = FindPageIndex(pages, log_position);
+    return index < 0 || index == pages.Count() - 1 ||
+           !pages.GetItem(index)->PrimaryFormattingComplete();
   });
 }
 

@@ -219,6 +219,16 @@ class BackgroundFormatter {
   };
   // The secondary range, copied whole.
   SecondaryRange SecondaryPositions() const;
+  // The pages a secondary step finishes, first to last, and whether they end at the asked end.
+  struct SecondaryPageSpan {
+    int32_t first = 0;
+    int32_t last = -1;
+    bool asked_only = false;
+  };
+  SecondaryPageSpan FindSecondaryPageSpan(const SecondaryRange& range);
+  // Whether primary layout completed every page a secondary step would finish now, none of them
+  // the last page, which layout may still be adding rows to.
+  bool SecondaryPagesLaidOut();
   void SetSecondaryRange(const SecondaryRange& range);
 
   // The worker's side.

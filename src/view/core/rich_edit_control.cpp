@@ -5,7 +5,7 @@
 namespace qw {
 
 bool IRichEditControl::SupportsDialogs() const {
-  const IDialogRequests* requests = DialogRequests();
+  const DialogRequestHandlers* requests = DialogRequests();
   return requests != nullptr && requests->SupportsDialogs();
 }
 

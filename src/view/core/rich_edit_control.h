@@ -20,7 +20,7 @@
 namespace qw {
 
 class Field;
-class IDialogRequests;
+class DialogRequestHandlers;
 class IUiDispatcher;
 
 // What a view asks the control to redraw for.
@@ -37,7 +37,7 @@ class IRichEditControl {
   virtual IUserPrompts* UserPrompts() const = 0;
   // The dialogs the commands ask for (view/options/dialog_requests.h); null for a control that
   // has none, whose commands then hide their dialog items.
-  virtual IDialogRequests* DialogRequests() const { return nullptr; }
+  virtual DialogRequestHandlers* DialogRequests() const { return nullptr; }
 
   // A nested update: repainting and layout work wait for the last EndUpdate.
   virtual void BeginUpdate() = 0;

@@ -197,9 +197,21 @@ void RichEditLayoutVisitor::VisitRows(RichEditLayoutRowCollection& rows) {
 void RichEditLayoutVisitor::VisitPageAreaCore(RichEditLayoutPageAreaBase& area) {
   CustomPieceTable* piece_table = area.GetPieceTable();
   RichEditLayoutPage* page = FindLayoutPage(area);
-  if (page) VisitFloatingObjects(page->BackgroundFloatingObjects(), piece_table);
+  // The main areas of a page (sections going on on it) share the page's objects and frames: those
+  // are visited once, around all of the areas, as the page is drawn.
+  bool first = true;
+  bool last = true;
+  if (page) {
+    RichEditLayoutPageAreaCollection& areas = page->PageAreas();
+    for (int32_t i = 0; i < areas.Count(); ++i) {
+      if (static_cast<RichEditLayoutPageAreaBase*>(areas.GetItem(i)) != &area) continue;
+      first = i == 0;
+      last = i == areas.Count() - 1;
+    }
+  }
+  if (page && first) VisitFloatingObjects(page->BackgroundFloatingObjects(), piece_table);
   VisitCollection(area.Columns());
-  if (!page) return;
+  if (!page || !last) return;
   VisitFrames(page->Frames(), piece_table);
   VisitFloatingObjects(page->FloatingObjects(), piece_table);
   VisitFloatingObjects(page->ForegroundFloatingObjects(), piece_table);
@@ -316,8 +328,8 @@ void RichEditDocumentLayoutHelper::ParagraphFrameDrawingParentSearcher::VisitTex
 
 void RichEditDocumentLayoutHelper::ParagraphFrameDrawingParentSearcher::VisitRow(
     RichEditLayoutRow& row) {
-  RowCollection& rows = paragraph_frame_.GetRowCollection();
-  if (!rows.IsEmpty() && &row.ModelRow() == rows.First()) result_ = row.Parent();
+  const Row* first = paragraph_frame_.FirstRow();
+  if (first && &row.ModelRow() == first) result_ = row.Parent();
 }
 
 // --- comments ---

@@ -1,8 +1,9 @@
 // What the commands ask the user through the editing control's dialogs. A command never opens a
-// window itself: it builds the current values, asks the control with one of the requests below
-// and, where it applies a result, passes a callback. The control raises the request's
-// form-showing event first (the application may answer with its own dialog or values), else it
-// shows its own dialog; the callback runs only on acceptance, with the accepted values.
+// window itself: it builds the current values, sends the control a request (a value type the
+// command declares beside itself) and, where it applies a result, passes a callback. The control
+// raises the request's form-showing event first (the application may answer with its own dialog or
+// values), else it shows its own dialog; the callback runs only on acceptance, with the accepted
+// values.
 //
 // A control without dialogs answers IRichEditControl::DialogRequests() with null; the commands
 // then hide their dialog items (SupportsDialogs). Every record here is headless: the Qt dialogs
@@ -19,6 +20,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -552,63 +556,48 @@ using LineNumberingFormCallback = std::function<void(const LineNumberingInfo&)>;
 using PageSetupFormCallback = std::function<void(const PageSetupInfo&)>;
 using MergeDatabaseRecordsFormCallback = std::function<void(const MergeRecordsParameters&)>;
 
-// The twenty-nine requests. An empty callback asks for the dialog without a result.
-class IDialogRequests {
+// The control's answers to the commands' dialog requests. Each request is a value type its
+// command declares and sends (`dialogs.Send(ColumnsSetupRequest{info, callback})`); the control
+// registers one handler per type (`requests.Handle<ColumnsSetupRequest>(...)`). A request of a
+// type nobody handles is dropped: Send says so. The handler runs before Send returns and may move
+// what it needs out of the request.
+class DialogRequestHandlers {
  public:
-  virtual ~IDialogRequests() = default;
-  // Whether the requests below show anything; the commands hide their dialog items otherwise.
-  virtual bool SupportsDialogs() const = 0;
+  template <typename Request>
+  using Handler = std::function<void(Request&)>;
 
-  virtual void ShowColumnsSetupForm(const ColumnsInfoUI& columns_info,
-                                    ColumnsSetupFormCallback callback) = 0;
-  virtual void ShowEditParagraphStyleForm(ParagraphStyle& style, int32_t paragraph_index) = 0;
-  virtual void ShowEditCharacterStyleForm(CharacterStyle& style, int32_t paragraph_index) = 0;
-  // Takes the style: a new one, or a copy of the document's style it is to replace.
-  virtual void ShowTableStyleForm(std::unique_ptr<TableStyle> source_style) = 0;
-  virtual void ShowInsertTableForm(const CreateTableParameters& parameters,
-                                   InsertTableFormCallback callback) = 0;
-  virtual void ShowInsertTableCellsForm(const TableCellsParameters& parameters,
-                                        TableCellsFormCallback callback) = 0;
-  virtual void ShowDeleteTableCellsForm(const TableCellsParameters& parameters,
-                                        TableCellsFormCallback callback) = 0;
-  virtual void ShowSplitTableCellsForm(const SplitTableCellsParameters& parameters,
-                                       SplitTableCellsFormCallback callback) = 0;
-  virtual void ShowRangeEditingPermissionsForm() = 0;
-  virtual void ShowDocumentEncryptQueryNewPasswordForm(const std::u16string& password,
-                                                       PasswordFormCallback callback) = 0;
-  virtual void ShowDocumentProtectionQueryNewPasswordForm(const std::u16string& password,
-                                                          PasswordFormCallback callback) = 0;
-  virtual void ShowDocumentProtectionQueryPasswordForm(const std::u16string& password,
-                                                       PasswordFormCallback callback) = 0;
-  virtual void ShowBookmarkForm() = 0;
-  virtual void ShowReplaceForm() = 0;
-  virtual void ShowSearchForm() = 0;
-  // The dialog's caption becomes `title` (insert or edit).
-  virtual void ShowHyperlinkForm(const HyperlinkInfo& hyperlink_info, const RunInfo& run_info,
-                                 const std::u16string& title, HyperlinkFormCallback callback) = 0;
-  virtual void ShowSymbolForm(const SymbolProperties& symbol_properties,
-                              SymbolFormCallback callback) = 0;
-  virtual void ShowNumberingListForm(const ParagraphList& paragraphs,
-                                     NumberingListFormCallback callback) = 0;
-  virtual void ShowParagraphForm(const MergedParagraphProperties& properties,
-                                 ParagraphFormCallback callback) = 0;
-  virtual void ShowFontForm(const MergedCharacterProperties& properties,
-                            FontFormCallback callback) = 0;
-  virtual void ShowTabsForm(const TabFormattingInfo& tab_info, int32_t default_tab_width,
-                            TabsFormCallback callback) = 0;
-  virtual void ShowTablePropertiesForm(const SelectedCellsCollection& selected_cells) = 0;
-  virtual void ShowFloatingInlineObjectLayoutOptionsForm(
-      const FloatingInlineObjectParameters& object, const FloatingObjectLayoutValues& values,
-      FloatingInlineObjectLayoutOptionsFormCallback callback) = 0;
-  virtual void ShowTableOptionsForm(Table& table) = 0;
-  virtual void ShowLineNumberingForm(const LineNumberingInfo& info,
-                                     LineNumberingFormCallback callback) = 0;
-  virtual void ShowPageSetupForm(const PageSetupInfo& info, PageSetupFormCallback callback,
-                                 PageSetupFormInitialTabPage initial_tab_page) = 0;
-  virtual void ShowInsertMergeFieldForm() = 0;
-  virtual void ShowMergeDatabaseRecordsForm(const MergeRecordsParameters& parameters,
-                                            MergeDatabaseRecordsFormCallback callback) = 0;
-  virtual void ShowTOCForm(TocField& field) = 0;
+  DialogRequestHandlers() = default;
+  virtual ~DialogRequestHandlers() = default;
+  DialogRequestHandlers(const DialogRequestHandlers&) = delete;
+  DialogRequestHandlers& operator=(const DialogRequestHandlers&) = delete;
+
+  // Whether the requests show anything; the commands hide their dialog items otherwise.
+  bool SupportsDialogs() const { return supports_dialogs_; }
+  void SetSupportsDialogs(bool value) { supports_dialogs_ = value; }
+
+  // Registers the handler of the type, replacing the one it had.
+  template <typename Request>
+  void Handle(Handler<Request> handler) {
+    handlers_[std::type_index(typeid(Request))] = [handler = std::move(handler)](void* request) {
+      handler(*static_cast<Request*>(request));
+    };
+  }
+  template <typename Request>
+  bool Handles() const {
+    return handlers_.contains(std::type_index(typeid(Request)));
+  }
+  // Hands the request to its type's handler; false when the type has none.
+  template <typename Request>
+  bool Send(Request request) const {
+    const auto found = handlers_.find(std::type_index(typeid(Request)));
+    if (found == handlers_.end()) return false;
+    found->second(&request);
+    return true;
+  }
+
+ private:
+  std::unordered_map<std::type_index, std::function<void(void*)>> handlers_;
+  bool supports_dialogs_ = true;
 };
 
 }  // namespace qw

@@ -5,6 +5,8 @@
 
 #include "base/exception.h"
 #include "base/finally.h"
+#include "layout/tables/table_border_view_infos.h"
+#include "layout/tables/table_corner_view_infos.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
@@ -248,11 +250,10 @@ void DocumentLayoutExporter::ExportColumnParagraphFrame(ParagraphFrameBox& frame
 }
 
 void DocumentLayoutExporter::ExportRowParagraphFrame(ParagraphFrameBox& frame) {
-  RowCollection& rows = frame.GetRowCollection();
-  if (rows.IsEmpty()) return;
+  Row* row = frame.FirstRow();
+  if (!row) return;
   const Ref<Row> previous(current_row_);
   Finally put_back([&] { SetCurrentRow(previous.Get()); });
-  Row* row = rows.First();
   SetCurrentRow(row);
   ApplyCurrentRowTableCellClipping(*row);
   ExportParagraphFrameBox(frame);
@@ -439,8 +440,6 @@ void DocumentLayoutExporter::ExportParagraphFramePage(Page& page, const RectF& p
 
 namespace {
 
-constexpr uint32_t kAutomaticBorderColor = 0xFF000000;
-
 Column* LastContentColumn(DocumentLayout* layout) {
   if (!layout || layout->Pages().IsEmpty()) return nullptr;
   PageAreaCollection& areas = layout->Pages().Last()->Areas();
@@ -448,65 +447,143 @@ Column* LastContentColumn(DocumentLayout* layout) {
   return areas.Last()->Columns().Last();
 }
 
+bool IsRowInCell(const Row& row) {
+  const auto* paragraph = AsSimpleParagraph(row.Paragraph());
+  return !paragraph || paragraph->IsInCell();
+}
+
+// How much of the frame the row stands for: the first row reaches up to the frame's top, the
+// last down to its bottom.
+int64_t ActualBoxHeight(const Rect& frame, const RowCollection& rows, int32_t index) {
+  const Rect& row = rows.GetItem(index)->Bounds();
+  const bool first = index == 0;
+  const bool last = index + 1 == rows.Count();
+  if (first && last) return frame.Height();
+  if (first) return int64_t{row.bottom} - frame.top;
+  if (last) return int64_t{frame.bottom} - row.top;
+  return row.Height();
+}
+
 int32_t Clamped(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN / 2, INT32_MAX / 2));
 }
 
+bool IsVisibleBorder(const BorderInfo& border) {
+  const BorderLineStyle style = border.style;
+  return style != BorderLineStyle::None && style != BorderLineStyle::Nil &&
+         style != BorderLineStyle::Disabled;
+}
+
 }  // namespace
 
-std::vector<ParagraphFrameShapePart> CalculateParagraphFrameShape(const ParagraphFrameBox& frame) {
-  std::vector<ParagraphFrameShapePart> parts;
+ParagraphFrameShape CalculateParagraphFrameShape(const ParagraphFrameBox& frame) {
+  ParagraphFrameShape shape;
   const SimplePieceTable* piece_table = frame.PieceTable();
   if (!piece_table || frame.ParagraphIndex() < 0 ||
       frame.ParagraphIndex() >= piece_table->Paragraphs().Count())
-    return parts;
-  const SimpleParagraph& paragraph = *frame.GetParagraph();
-  const ParagraphFormattingInfo& formatting = paragraph.MergedParagraphFormatting();
+    return shape;
+  const ParagraphFormattingInfo& formatting = frame.GetParagraph()->MergedParagraphFormatting();
+  shape.formatting = &formatting;
   Column* column = LastContentColumn(frame.GetDocumentLayout());
   if (!column || !frame.HasFrameProperties()) {
-    if (!IsNoColor(formatting.back_color)) parts.push_back({frame.Bounds(), formatting.back_color});
-    return parts;
+    if (!IsNoColor(formatting.back_color)) {
+      shape.fills.push_back({frame.Bounds(), formatting.back_color});
+      shape.content_back_color = formatting.back_color;
+      shape.content_bounds = frame.ContentBounds();
+    }
+    shape.border_blocks.push_back(frame.ContentBounds());
+    return shape;
   }
   const Rect k = frame.ActualSizeBounds();
   RowCollection& rows = column->Rows();
   for (int32_t i = 0; i < rows.Count(); ++i) {
     const Row& row = *rows.GetItem(i);
-    const auto* row_paragraph = AsSimpleParagraph(row.Paragraph());
-    if (!row_paragraph || row_paragraph->IsInCell()) continue;
-    const uint32_t color = row_paragraph->MergedParagraphFormatting().back_color;
+    if (IsRowInCell(row)) continue;
+    const uint32_t color =
+        AsSimpleParagraph(row.Paragraph())->MergedParagraphFormatting().back_color;
     if (IsNoColor(color)) continue;
-    const int32_t top = i == 0 ? k.top : row.Bounds().top;
-    const int32_t bottom = i + 1 == rows.Count() ? k.bottom : row.Bounds().bottom;
-    if (bottom > top) parts.push_back({Rect{k.left, top, k.right, bottom}, color});
+    const int64_t top = i == 0 ? k.top : row.Bounds().top;
+    const int64_t bottom = top + ActualBoxHeight(k, rows, i);
+    if (bottom > top)
+      shape.fills.push_back({Rect{k.left, Clamped(top), k.right, Clamped(bottom)}, color});
   }
+  const ColumnTables* tables = column->InnerTables();
+  if (!tables || tables->Count() == 0) {
+    shape.border_blocks.push_back(k);
+    return shape;
+  }
+  // Each run of rows outside the table is a block of its own.
+  for (int32_t i = 0; i < rows.Count();) {
+    if (IsRowInCell(*rows.GetItem(i))) {
+      ++i;
+      continue;
+    }
+    const int64_t top = i == 0 ? k.top : rows.GetItem(i)->Bounds().top;
+    int64_t height = 0;
+    for (; i < rows.Count() && !IsRowInCell(*rows.GetItem(i)); ++i)
+      height += ActualBoxHeight(k, rows, i);
+    if (height > 0)
+      shape.border_blocks.push_back({k.left, Clamped(top), k.right, Clamped(top + height)});
+  }
+  return shape;
+}
+
+void ExportParagraphBordersWithCorners(IDocumentLayoutExporter& exporter,
+                                       const ParagraphFormattingInfo& formatting,
+                                       const DocumentModelUnitToLayoutUnitConverter& converter,
+                                       const Rect& bounds) {
+  const auto visible = [](const BorderInfo& border) {
+    return IsVisibleBorder(border) ? &border : nullptr;
+  };
+  const BorderInfo* left = visible(formatting.left_border);
+  const BorderInfo* right = visible(formatting.right_border);
+  const BorderInfo* top = visible(formatting.top_border);
+  const BorderInfo* bottom = visible(formatting.bottom_border);
+  if (!left && !right && !top && !bottom) return;
+  // The corners lie inside the bounds, as the sides do: each at its point of the bounds, of the
+  // width of the vertical side and the height of the horizontal one meeting there.
+  const auto corner = [&](CornerViewInfoType type, const CornerBorders& borders) {
+    return CornerViewInfoBase::CreateCorner(type, converter, borders, 0);
+  };
+  const std::unique_ptr<CornerViewInfoBase> top_left =
+      corner(CornerViewInfoType::InnerTopLeft, {.right = top, .bottom = left});
+  const std::unique_ptr<CornerViewInfoBase> top_right =
+      corner(CornerViewInfoType::InnerTopRight, {.left = top, .bottom = right});
+  const std::unique_ptr<CornerViewInfoBase> bottom_left =
+      corner(CornerViewInfoType::InnerBottomLeft, {.top = left, .right = bottom});
+  const std::unique_ptr<CornerViewInfoBase> bottom_right =
+      corner(CornerViewInfoType::InnerBottomRight, {.left = bottom, .top = right});
+  if (right) {
+    ParagraphBorderViewInfo side(*right, kRightBorderType, converter, top_right.get(),
+                                 bottom_right.get());
+    exporter.ExportTableBorder(side, {bounds.right, bounds.top, bounds.right, bounds.bottom});
+  }
+  if (left) {
+    ParagraphBorderViewInfo side(*left, kLeftBorderType, converter, top_left.get(),
+                                 bottom_left.get());
+    exporter.ExportTableBorder(side, {bounds.left, bounds.top, bounds.left, bounds.bottom});
+  }
+  if (top) {
+    ParagraphHorizontalBorderViewInfo side(*top, converter, top_left.get(), top_right.get());
+    exporter.ExportTableBorder(side, {bounds.left, bounds.top, bounds.right, bounds.top});
+  }
+  if (bottom) {
+    ParagraphHorizontalBorderViewInfo side(*bottom, converter, bottom_left.get(),
+                                           bottom_right.get());
+    exporter.ExportTableBorder(side, {bounds.left, bounds.bottom, bounds.right, bounds.bottom});
+  }
+  top_left->Export(exporter, bounds.left, bounds.top);
+  top_right->Export(exporter, bounds.right, bounds.top);
+  bottom_left->Export(exporter, bounds.left, bounds.bottom);
+  bottom_right->Export(exporter, bounds.right, bounds.bottom);
+}
+
+void DocumentLayoutExporter::ExportParagraphFrameBorders(const ParagraphFrameShape& shape) {
+  if (!shape.formatting) return;
   const DocumentModelUnitToLayoutUnitConverter& converter =
-      piece_table->DocumentModel()->ToDocumentLayoutUnitConverter();
-  const TableBorderCalculator calculator;
-  const auto width = [&](const BorderInfo& border) -> int32_t {
-    const BorderLineStyle style = border.style;
-    if (style == BorderLineStyle::None || style == BorderLineStyle::Nil ||
-        style == BorderLineStyle::Disabled)
-      return 0;
-    return std::max(1, converter.ToLayoutUnits(calculator.GetActualWidth(border)));
-  };
-  const auto color = [](const BorderInfo& border) {
-    return border.color == 0 ? kAutomaticBorderColor : border.color;
-  };
-  const auto add = [&](const BorderInfo& border, int64_t left, int64_t top, int64_t right,
-                       int64_t bottom) {
-    if (width(border) == 0 || right <= left || bottom <= top) return;
-    parts.push_back(
-        {Rect{Clamped(left), Clamped(top), Clamped(right), Clamped(bottom)}, color(border)});
-  };
-  const BorderInfo& left = formatting.left_border;
-  const BorderInfo& right = formatting.right_border;
-  const BorderInfo& top = formatting.top_border;
-  const BorderInfo& bottom = formatting.bottom_border;
-  add(right, int64_t{k.right} - width(right), k.top, k.right, k.bottom);
-  add(left, k.left, k.top, int64_t{k.left} + width(left), k.bottom);
-  add(top, k.left, k.top, k.right, int64_t{k.top} + width(top));
-  add(bottom, k.left, int64_t{k.bottom} - width(bottom), k.right, k.bottom);
-  return parts;
+      document_model_.ToDocumentLayoutUnitConverter();
+  for (const Rect& block : shape.border_blocks)
+    ExportParagraphBordersWithCorners(*this, *shape.formatting, converter, block);
 }
 
 // --- bounded ---

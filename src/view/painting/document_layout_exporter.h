@@ -26,6 +26,8 @@ namespace qw {
 
 class CustomDocumentModel;
 class CustomPieceTable;
+class DocumentModelUnitToLayoutUnitConverter;
+struct ParagraphFormattingInfo;
 class FloatingObjectContent;
 class TableCellViewInfo;
 class TextColors;
@@ -40,11 +42,34 @@ struct ParagraphFrameShapePart {
   uint32_t color = 0;
 };
 
-// What a paragraph frame's shape shows, in drawing order. A frame with a layout of its own: the
-// background bands of its rows' paragraphs across the frame, then the first paragraph's borders
-// inside the frame's edges, each as a line of its width. A frame without one (the background of
-// a shaded paragraph in the text flow): the paragraph's colour over the frame.
-std::vector<ParagraphFrameShapePart> CalculateParagraphFrameShape(const ParagraphFrameBox& frame);
+// What a paragraph frame's shape shows, in layout units.
+struct ParagraphFrameShape {
+  // The background fills, in drawing order.
+  std::vector<ParagraphFrameShapePart> fills;
+  // A frame in the text flow (one without frame properties or without a layout of its own):
+  // the paragraph's colour, the background of the frame's content for automatic text colours.
+  uint32_t content_back_color = 0;
+  Rect content_bounds;
+  // Each rectangle gets the paragraph's four borders and the corners where they meet.
+  std::vector<Rect> border_blocks;
+  const ParagraphFormattingInfo* formatting = nullptr;  // the frame's first paragraph's
+};
+
+// A frame with a layout of its own: the background bands of its rows' paragraphs across the
+// frame, and one border block around the frame, or, when the frame holds a table, one for each
+// run of rows outside the table (the table draws its own borders). A frame without one (a
+// shaded paragraph in the text flow): the paragraph's colour over the frame and the borders
+// around its content.
+ParagraphFrameShape CalculateParagraphFrameShape(const ParagraphFrameBox& frame);
+
+// Draws the paragraph's borders inside `bounds` through the exporter's table border and corner
+// operations, so that they take the painters of their styles (double, triple, dotted, dashed,
+// ...): the four sides, each ending at the corners, then the corners, whose patterns join the
+// lines of the sides meeting there.
+void ExportParagraphBordersWithCorners(IDocumentLayoutExporter& exporter,
+                                       const ParagraphFormattingInfo& formatting,
+                                       const DocumentModelUnitToLayoutUnitConverter& converter,
+                                       const Rect& bounds);
 
 class BackgroundLayer {
  public:
@@ -173,6 +198,8 @@ class DocumentLayoutExporter : public IDocumentLayoutExporter {
   // with the short line that parts them from the text.
   virtual void ExportPageFootNotes(Page& page);
   void ExportParagraphFramePage(Page& page, const RectF& page_clip_bounds, bool export_content);
+  // The border blocks of a frame's shape, each with the paragraph's borders and corners.
+  void ExportParagraphFrameBorders(const ParagraphFrameShape& shape);
   virtual bool BeginExportCompositeObject(const Rect& /*bounds*/, CustomPieceTable* /*piece_table*/,
                                           RectF& /*old_clip*/, RectF& /*clip*/,
                                           CustomPieceTable*& /*old_piece_table*/) {

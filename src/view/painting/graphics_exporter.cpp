@@ -398,8 +398,12 @@ void GraphicsDocumentLayoutExporter::ExportFloatingObjectTextBox(FloatingObjectB
 }
 
 void GraphicsDocumentLayoutExporter::ExportParagraphFrameShape(ParagraphFrameBox& frame) {
-  for (const ParagraphFrameShapePart& part : CalculateParagraphFrameShape(frame))
+  const ParagraphFrameShape shape = CalculateParagraphFrameShape(frame);
+  if (!IsNoColor(shape.content_back_color))
+    SetBackColor(shape.content_back_color, GetDrawingBounds(shape.content_bounds));
+  for (const ParagraphFrameShapePart& part : shape.fills)
     painter_.FillRectangle(GetDisplayColor(part.color), GetDrawingBounds(part.bounds));
+  ExportParagraphFrameBorders(shape);
 }
 
 void GraphicsDocumentLayoutExporter::ExportParagraphFrameTextBox(ParagraphFrameBox& frame,

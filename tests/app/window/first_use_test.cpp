@@ -1,6 +1,7 @@
 // What a new user does first in the window: a click in the page and a few words.
 #include <gtest/gtest.h>
 
+#include "base/utf.h"
 #include "window_driver.h"
 
 namespace qw::testing {
@@ -18,7 +19,9 @@ const Scenario kFirstUse[] = {
     {"TypedWordsReachAnOpenedDocument",
      "docx/pandoc-golden-lists.docx",
      {ClickPage({400, 200}), Keys("ctrl+Home"), Type("Start ")},
-     [](WindowTest& test) { EXPECT_EQ(test.MainText().rfind(u"Start ", 0), 0U); }},
+     [](WindowTest& test) {
+       EXPECT_EQ(test.MainText().rfind(u"Start ", 0), 0U) << Utf16ToUtf8(test.MainText());
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Window, FirstUse, ::testing::ValuesIn(kFirstUse), ScenarioName);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -28,6 +29,7 @@
 #include "app/rich_edit_control_host.h"
 #include "base/culture.h"
 #include "base/utf.h"
+#include "control/window/control_timer.h"
 #include "control/window/event_failures.h"
 #include "control/window/rich_edit_control.h"
 #include "formats/core/document_content.h"
@@ -381,6 +383,7 @@ void WindowTest::Run(const Scenario& scenario) {
     CheckNothingEscaped("step " + std::to_string(i + 1));
     if (HasFatalFailure()) return;
   }
+  SettleInput();
   if (scenario.expect) scenario.expect(*this);
 }
 
@@ -459,6 +462,43 @@ void WindowTest::Settle(int milliseconds) {
   QElapsedTimer timer;
   timer.start();
   while (timer.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+namespace {
+
+// Counts the native events the application receives.
+class NativeEventCounter final : public QAbstractNativeEventFilter {
+ public:
+  NativeEventCounter() { QCoreApplication::instance()->installNativeEventFilter(this); }
+  ~NativeEventCounter() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+  bool nativeEventFilter(const QByteArray& /*type*/, void* /*message*/,
+                         qintptr* /*result*/) override {
+    ++count;
+    return false;
+  }
+  int64_t count = 0;
+};
+
+}  // namespace
+
+void WindowTest::SettleInput(int milliseconds) {
+  constexpr int kQuietMilliseconds = 250;
+  NativeEventCounter events;
+  const ControlTimer* flush = Control().FlushPendingTextInputTimer();
+  QElapsedTimer total;
+  total.start();
+  QElapsedTimer quiet;
+  quiet.start();
+  int64_t seen = events.count;
+  while (total.elapsed() < milliseconds) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (events.count != seen) {
+      seen = events.count;
+      quiet.restart();
+    }
+    const bool typing = flush != nullptr && flush->IsActive();
+    if (!typing && quiet.elapsed() >= kQuietMilliseconds) return;
+  }
 }
 
 void WindowTest::AnswerNextDialog(std::function<void(QWidget&, WindowTest&)> answer) {

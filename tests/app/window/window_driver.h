@@ -141,6 +141,10 @@ class WindowTest : public ::testing::Test {
   bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 15000);
   // Runs the event loop for the time, then until the layout has caught up.
   void Settle(int milliseconds = 150);
+  // Runs the event loop until no X event has come for a quarter of a second and typed text has
+  // reached the document (at most the time): on a loaded machine the keys xdotool sent can reach
+  // the window well after it returned.
+  void SettleInput(int milliseconds = 10000);
 
   // Modal dialogs: answered in order by the queued functions; one without a function is closed
   // (Escape) and counted as unexpected.

@@ -24,6 +24,28 @@ TEST(DialogRequestsTest, SupportsDialogsNeedsRequestsThatShowDialogs) {
   EXPECT_FALSE(control.SupportsDialogs());
 }
 
+// A request goes to the one handler of its type, which may take what the request holds; a type
+// nobody handles is dropped and Send says so; a second registration replaces the first.
+TEST(DialogRequestsTest, EachRequestTypeHasOneHandler) {
+  struct Owned {
+    std::unique_ptr<int> value;
+  };
+  struct Unhandled {};
+  DialogRequestHandlers handlers;
+  std::unique_ptr<int> taken;
+  handlers.Handle<Owned>([&](Owned& request) { taken = std::move(request.value); });
+  EXPECT_FALSE(handlers.Send(Unhandled{}));
+  EXPECT_FALSE(handlers.Handles<Unhandled>());
+  ASSERT_TRUE(handlers.Send(Owned{std::make_unique<int>(7)}));
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(*taken, 7);
+  int second = 0;
+  handlers.Handle<Owned>([&](Owned& request) { second = *request.value; });
+  EXPECT_TRUE(handlers.Send(Owned{std::make_unique<int>(9)}));
+  EXPECT_EQ(second, 9);
+  EXPECT_EQ(*taken, 7);
+}
+
 // A password record leaves nothing of the password in its string, which may be reused.
 TEST(DialogRequestsTest, PasswordWipeOverwritesAndEmpties) {
   std::u16string password = u"secret";

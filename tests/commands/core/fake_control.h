@@ -40,7 +40,7 @@ class FakeControl : public IRichEditControl,
   }
   IRichEditViewHost& ViewHost() const override { return const_cast<FakeControl&>(*this); }
   IUserPrompts* UserPrompts() const override { return const_cast<FakeControl*>(this); }
-  IDialogRequests* DialogRequests() const override { return dialog_requests_; }
+  DialogRequestHandlers* DialogRequests() const override { return dialog_requests_; }
   void BeginUpdate() override { ++update_depth_; }
   void EndUpdate() override { --update_depth_; }
   void EnsureCaretVisible(bool) override { ++caret_scrolls_; }
@@ -69,7 +69,7 @@ class FakeControl : public IRichEditControl,
   }
   void SetFileDialogs(IFileDialogs* value) { SetService(value); }
   // The dialogs the commands ask for (a RecordingDialogRequests), not owned; none by default.
-  void SetDialogRequests(IDialogRequests* value) { dialog_requests_ = value; }
+  void SetDialogRequests(DialogRequestHandlers* value) { dialog_requests_ = value; }
   const std::u16string& EditLog() const { return edit_log_; }
   void SetQuestionAnswer(bool value) { question_answer_ = value; }
   // Whether opening an outside target succeeds; it does by default.
@@ -205,7 +205,7 @@ class FakeControl : public IRichEditControl,
   std::shared_ptr<IBoxMeasurerProvider> measurer_provider_;
   IOfficeScrollbar* vertical_bar_ = nullptr;
   IOfficeScrollbar* horizontal_bar_ = nullptr;
-  IDialogRequests* dialog_requests_ = nullptr;
+  DialogRequestHandlers* dialog_requests_ = nullptr;
   std::function<void()> on_begin_rendering_;
   std::function<void()> on_end_rendering_;
   std::string view_log_;

@@ -14,162 +14,157 @@
 #include <string>
 #include <vector>
 
+#include "commands/formatting/numbering_list_commands.h"
+#include "commands/formatting/page_setup_commands.h"
+#include "commands/structure/bookmark_commands.h"
+#include "commands/structure/field_commands.h"
+#include "commands/structure/hyperlink_form_commands.h"
+#include "commands/structure/object_layout_commands.h"
+#include "commands/structure/protection_commands.h"
+#include "commands/structure/show_form_commands.h"
+#include "commands/structure/style_dialog_commands.h"
+#include "commands/tables/table_dialog_commands.h"
+#include "commands/tables/table_insert_commands.h"
+#include "control/window/merge_records_command.h"
 #include "model/tables/table_styles.h"
 #include "view/options/dialog_requests.h"
 
 namespace qw::testing {
 
-class RecordingDialogRequests : public IDialogRequests {
+class RecordingDialogRequests : public DialogRequestHandlers {
  public:
+  RecordingDialogRequests() {
+    Handle<ColumnsSetupRequest>([this](ColumnsSetupRequest& r) {
+      Record("ShowColumnsSetupForm");
+      columns_info = r.columns_info;
+      columns_callback = std::move(r.callback);
+    });
+    Handle<EditParagraphStyleRequest>([this](EditParagraphStyleRequest& r) {
+      Record("ShowEditParagraphStyleForm");
+      paragraph_style = &r.style;
+      style_paragraph_index = r.paragraph_index;
+    });
+    Handle<EditCharacterStyleRequest>([this](EditCharacterStyleRequest& r) {
+      Record("ShowEditCharacterStyleForm");
+      character_style = &r.style;
+      style_paragraph_index = r.paragraph_index;
+    });
+    Handle<TableStyleRequest>([this](TableStyleRequest& r) {
+      Record("ShowTableStyleForm");
+      table_style = std::move(r.source_style);
+    });
+    Handle<InsertTableRequest>([this](InsertTableRequest& r) {
+      Record("ShowInsertTableForm");
+      insert_table = r.parameters;
+      insert_table_callback = std::move(r.callback);
+    });
+    Handle<InsertTableCellsRequest>([this](InsertTableCellsRequest& r) {
+      Record("ShowInsertTableCellsForm");
+      table_cells = r.parameters;
+      table_cells_callback = std::move(r.callback);
+    });
+    Handle<DeleteTableCellsRequest>([this](DeleteTableCellsRequest& r) {
+      Record("ShowDeleteTableCellsForm");
+      table_cells = r.parameters;
+      table_cells_callback = std::move(r.callback);
+    });
+    Handle<SplitTableCellsRequest>([this](SplitTableCellsRequest& r) {
+      Record("ShowSplitTableCellsForm");
+      split_cells = r.parameters;
+      split_cells_callback = std::move(r.callback);
+    });
+    Handle<RangeEditingPermissionsRequest>(
+        [this](RangeEditingPermissionsRequest&) { Record("ShowRangeEditingPermissionsForm"); });
+    Handle<DocumentEncryptQueryNewPasswordRequest>(
+        [this](DocumentEncryptQueryNewPasswordRequest& r) {
+          RecordPassword("ShowDocumentEncryptQueryNewPasswordForm", r.password, r.callback);
+        });
+    Handle<DocumentProtectionQueryNewPasswordRequest>(
+        [this](DocumentProtectionQueryNewPasswordRequest& r) {
+          RecordPassword("ShowDocumentProtectionQueryNewPasswordForm", r.password, r.callback);
+        });
+    Handle<DocumentProtectionQueryPasswordRequest>(
+        [this](DocumentProtectionQueryPasswordRequest& r) {
+          RecordPassword("ShowDocumentProtectionQueryPasswordForm", r.password, r.callback);
+        });
+    Handle<BookmarkRequest>([this](BookmarkRequest&) { Record("ShowBookmarkForm"); });
+    Handle<ReplaceRequest>([this](ReplaceRequest&) { Record("ShowReplaceForm"); });
+    Handle<SearchRequest>([this](SearchRequest&) { Record("ShowSearchForm"); });
+    Handle<HyperlinkRequest>([this](HyperlinkRequest& r) {
+      Record("ShowHyperlinkForm");
+      hyperlink_info = r.info;
+      hyperlink_run_info.emplace(r.run_info);
+      hyperlink_title = r.title;
+      hyperlink_callback = std::move(r.callback);
+    });
+    Handle<SymbolRequest>([this](SymbolRequest& r) {
+      Record("ShowSymbolForm");
+      symbol = r.properties;
+      symbol_callback = std::move(r.callback);
+    });
+    Handle<NumberingListRequest>([this](NumberingListRequest& r) { RecordNumberingList(r); });
+    Handle<ParagraphFormRequest>([this](ParagraphFormRequest& r) {
+      Record("ShowParagraphForm");
+      paragraph_properties.emplace(r.properties);
+      paragraph_callback = std::move(r.callback);
+    });
+    Handle<FontFormRequest>([this](FontFormRequest& r) {
+      Record("ShowFontForm");
+      character_properties.emplace(r.properties);
+      font_callback = std::move(r.callback);
+    });
+    Handle<TabsFormRequest>([this](TabsFormRequest& r) {
+      Record("ShowTabsForm");
+      tab_info = r.tab_info;
+      tabs_default_width = r.default_tab_width;
+      tabs_callback = std::move(r.callback);
+    });
+    Handle<TablePropertiesRequest>([this](TablePropertiesRequest& r) {
+      Record("ShowTablePropertiesForm");
+      selected_cells = &r.selected_cells;
+    });
+    Handle<FloatingObjectLayoutOptionsRequest>([this](FloatingObjectLayoutOptionsRequest& r) {
+      Record("ShowFloatingInlineObjectLayoutOptionsForm");
+      layout_object = r.object;
+      layout_values = r.values;
+      layout_callback = std::move(r.callback);
+    });
+    Handle<TableOptionsRequest>([this](TableOptionsRequest& r) {
+      Record("ShowTableOptionsForm");
+      table = &r.table;
+    });
+    Handle<LineNumberingRequest>([this](LineNumberingRequest& r) {
+      Record("ShowLineNumberingForm");
+      line_numbering = r.info;
+      line_numbering_callback = std::move(r.callback);
+    });
+    Handle<PageSetupRequest>([this](PageSetupRequest& r) {
+      Record("ShowPageSetupForm");
+      page_setup = r.info;
+      page_setup_callback = std::move(r.callback);
+      page_setup_tab = r.initial_tab_page;
+    });
+    Handle<InsertMergeFieldRequest>(
+        [this](InsertMergeFieldRequest&) { Record("ShowInsertMergeFieldForm"); });
+    Handle<MergeRecordsRequest>([this](MergeRecordsRequest& r) {
+      Record("ShowMergeDatabaseRecordsForm");
+      merge_records = r.parameters;
+      merge_records_callback = std::move(r.callback);
+    });
+    Handle<TocRequest>([this](TocRequest& r) {
+      Record("ShowTOCForm");
+      toc_field = &r.field;
+    });
+  }
+
   // The requests in the order they came, by name ("ShowFontForm").
   const std::vector<std::string>& Requests() const { return requests_; }
   void Clear() { requests_.clear(); }
-  void SetSupportsDialogs(bool value) { supports_dialogs_ = value; }
 
-  bool SupportsDialogs() const override { return supports_dialogs_; }
-
-  void ShowColumnsSetupForm(const ColumnsInfoUI& info, ColumnsSetupFormCallback callback) override {
-    Record("ShowColumnsSetupForm");
-    columns_info = info;
-    columns_callback = std::move(callback);
-  }
-  void ShowEditParagraphStyleForm(ParagraphStyle& style, int32_t paragraph_index) override {
-    Record("ShowEditParagraphStyleForm");
-    paragraph_style = &style;
-    style_paragraph_index = paragraph_index;
-  }
-  void ShowEditCharacterStyleForm(CharacterStyle& style, int32_t paragraph_index) override {
-    Record("ShowEditCharacterStyleForm");
-    character_style = &style;
-    style_paragraph_index = paragraph_index;
-  }
-  void ShowTableStyleForm(std::unique_ptr<TableStyle> source_style) override {
-    Record("ShowTableStyleForm");
-    table_style = std::move(source_style);
-  }
-  void ShowInsertTableForm(const CreateTableParameters& parameters,
-                           InsertTableFormCallback callback) override {
-    Record("ShowInsertTableForm");
-    insert_table = parameters;
-    insert_table_callback = std::move(callback);
-  }
-  void ShowInsertTableCellsForm(const TableCellsParameters& parameters,
-                                TableCellsFormCallback callback) override {
-    Record("ShowInsertTableCellsForm");
-    table_cells = parameters;
-    table_cells_callback = std::move(callback);
-  }
-  void ShowDeleteTableCellsForm(const TableCellsParameters& parameters,
-                                TableCellsFormCallback callback) override {
-    Record("ShowDeleteTableCellsForm");
-    table_cells = parameters;
-    table_cells_callback = std::move(callback);
-  }
-  void ShowSplitTableCellsForm(const SplitTableCellsParameters& parameters,
-                               SplitTableCellsFormCallback callback) override {
-    Record("ShowSplitTableCellsForm");
-    split_cells = parameters;
-    split_cells_callback = std::move(callback);
-  }
-  void ShowRangeEditingPermissionsForm() override { Record("ShowRangeEditingPermissionsForm"); }
-  void ShowDocumentEncryptQueryNewPasswordForm(const std::u16string& value,
-                                               PasswordFormCallback callback) override {
-    Record("ShowDocumentEncryptQueryNewPasswordForm");
-    password = value;
-    password_callback = std::move(callback);
-  }
-  void ShowDocumentProtectionQueryNewPasswordForm(const std::u16string& value,
-                                                  PasswordFormCallback callback) override {
-    Record("ShowDocumentProtectionQueryNewPasswordForm");
-    password = value;
-    password_callback = std::move(callback);
-  }
-  void ShowDocumentProtectionQueryPasswordForm(const std::u16string& value,
-                                               PasswordFormCallback callback) override {
-    Record("ShowDocumentProtectionQueryPasswordForm");
-    password = value;
-    password_callback = std::move(callback);
-  }
-  void ShowBookmarkForm() override { Record("ShowBookmarkForm"); }
-  void ShowReplaceForm() override { Record("ShowReplaceForm"); }
-  void ShowSearchForm() override { Record("ShowSearchForm"); }
-  void ShowHyperlinkForm(const HyperlinkInfo& info, const RunInfo& run_info,
-                         const std::u16string& title, HyperlinkFormCallback callback) override {
-    Record("ShowHyperlinkForm");
-    hyperlink_info = info;
-    hyperlink_run_info.emplace(run_info);
-    hyperlink_title = title;
-    hyperlink_callback = std::move(callback);
-  }
-  void ShowSymbolForm(const SymbolProperties& properties, SymbolFormCallback callback) override {
-    Record("ShowSymbolForm");
-    symbol = properties;
-    symbol_callback = std::move(callback);
-  }
-  void ShowNumberingListForm(const ParagraphList& paragraphs,
-                             NumberingListFormCallback callback) override {
+  void RecordNumberingList(NumberingListRequest& request) {
     Record("ShowNumberingListForm");
-    numbering_paragraphs = paragraphs;
-    numbering_callback = std::move(callback);
-  }
-  void ShowParagraphForm(const MergedParagraphProperties& properties,
-                         ParagraphFormCallback callback) override {
-    Record("ShowParagraphForm");
-    paragraph_properties.emplace(properties);
-    paragraph_callback = std::move(callback);
-  }
-  void ShowFontForm(const MergedCharacterProperties& properties,
-                    FontFormCallback callback) override {
-    Record("ShowFontForm");
-    character_properties.emplace(properties);
-    font_callback = std::move(callback);
-  }
-  void ShowTabsForm(const TabFormattingInfo& info, int32_t default_tab_width,
-                    TabsFormCallback callback) override {
-    Record("ShowTabsForm");
-    tab_info = info;
-    tabs_default_width = default_tab_width;
-    tabs_callback = std::move(callback);
-  }
-  void ShowTablePropertiesForm(const SelectedCellsCollection& cells) override {
-    Record("ShowTablePropertiesForm");
-    selected_cells = &cells;
-  }
-  void ShowFloatingInlineObjectLayoutOptionsForm(
-      const FloatingInlineObjectParameters& object, const FloatingObjectLayoutValues& values,
-      FloatingInlineObjectLayoutOptionsFormCallback callback) override {
-    Record("ShowFloatingInlineObjectLayoutOptionsForm");
-    layout_object = object;
-    layout_values = values;
-    layout_callback = std::move(callback);
-  }
-  void ShowTableOptionsForm(Table& value) override {
-    Record("ShowTableOptionsForm");
-    table = &value;
-  }
-  void ShowLineNumberingForm(const LineNumberingInfo& info,
-                             LineNumberingFormCallback callback) override {
-    Record("ShowLineNumberingForm");
-    line_numbering = info;
-    line_numbering_callback = std::move(callback);
-  }
-  void ShowPageSetupForm(const PageSetupInfo& info, PageSetupFormCallback callback,
-                         PageSetupFormInitialTabPage initial_tab_page) override {
-    Record("ShowPageSetupForm");
-    page_setup = info;
-    page_setup_callback = std::move(callback);
-    page_setup_tab = initial_tab_page;
-  }
-  void ShowInsertMergeFieldForm() override { Record("ShowInsertMergeFieldForm"); }
-  void ShowMergeDatabaseRecordsForm(const MergeRecordsParameters& parameters,
-                                    MergeDatabaseRecordsFormCallback callback) override {
-    Record("ShowMergeDatabaseRecordsForm");
-    merge_records = parameters;
-    merge_records_callback = std::move(callback);
-  }
-  void ShowTOCForm(TocField& field) override {
-    Record("ShowTOCForm");
-    toc_field = &field;
+    numbering_paragraphs = request.paragraphs;
+    numbering_callback = std::move(request.callback);
   }
 
   // What the last request of each kind carried.
@@ -218,9 +213,14 @@ class RecordingDialogRequests : public IDialogRequests {
 
  private:
   void Record(std::string name) { requests_.push_back(std::move(name)); }
+  void RecordPassword(std::string name, const std::u16string& value,
+                      PasswordFormCallback& callback) {
+    Record(std::move(name));
+    password = value;
+    password_callback = std::move(callback);
+  }
 
   std::vector<std::string> requests_;
-  bool supports_dialogs_ = true;
 };
 
 }  // namespace qw::testing

@@ -6,6 +6,8 @@
 #include "commands/editing/delete_commands.h"
 #include "commands/editing/insert_commands.h"
 #include "commands/editing/keyboard_commands.h"
+#include "commands/structure/section_break_commands.h"
+#include "commands/tables/tab_key_commands.h"
 #include "formatter_support.h"
 #include "model/document/document_model_deferred_changes.h"
 #include "model/editing/run_property_modifiers.h"

@@ -1,6 +1,7 @@
 // Typing, overtype, Enter, breaks, special characters, symbols and pictures as tables of
 // document, caret and key, each key one undo step; the formatting typed text takes.
 #include "commands/editing/insert_commands.h"
+#include "commands/structure/section_break_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,9 @@
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/tables/piece_table_tables.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
+#include "model/tables/table_selection.h"
 #include "platform/images/picture.h"
 #include "view/core/caret_position.h"
 
@@ -342,24 +346,38 @@ TEST_F(InsertPictureTest, ACancelledDialogDoesNothing) {
   EXPECT_EQ(Control().EditLog(), u"");
 }
 
+// Forced in a cell, the break goes through the table commands' split at the caret's row: before
+// a later row the table splits with a paragraph between; in the first row a paragraph opens before
+// the table. No section starts inside a cell, and one undo takes the split back.
 TEST_F(EditingTest, ASectionBreakForcedInATableOnlySplitsTheTable) {
-  SetText(u"x");
-  InsertTable(Story(), 0, 2, 1);
-  Model().History().Clear();
-  const int32_t sections = Model().Sections().Count();
-  Select(Story().Paragraphs()[1]->LogPosition(), Story().Paragraphs()[1]->LogPosition());
-  InsertSectionBreakNextPageCommand command(*control_);
-  EXPECT_FALSE(command.CanExecute()) << "disabled in a cell";
-  DefaultCommandUIState state;
-  command.ForceExecute(state);
-  EXPECT_EQ(Story().Paragraphs().Count(), 3) << "the transacted command skips its disabled core";
-  InsertSectionBreakNextPageCoreCommand core(*control_);
-  core.ForceExecute(state);
-  EXPECT_EQ(Model().Sections().Count(), sections) << "no section break inside a cell";
-  EXPECT_EQ(Story().Paragraphs().Count(), 4) << "the split leaves a paragraph between the tables";
-  EXPECT_FALSE(Story().Paragraphs()[1]->IsInCell());
-  Model().History().Undo();
-  EXPECT_EQ(Story().Paragraphs().Count(), 3);
+  struct Case {
+    int32_t row;
+    const char16_t* after;
+  };
+  for (const Case& c :
+       {Case{1, u"|\u00B6\u00B6|\u00B6x\u00B6"}, Case{0, u"\u00B6|\u00B6|\u00B6x\u00B6"}}) {
+    SCOPED_TRACE(c.row);
+    SetText(u"x");
+    InsertTable(Story(), 0, 2, 1);
+    Model().History().Clear();
+    const int32_t sections = Model().Sections().Count();
+    const std::u16string before = Describe(Story());
+    TableCell* cell = TablesOf(Story()).GetTable(0)->Rows().GetItem(c.row)->GetCell(0);
+    ManuallySetTableSelectionStructureAndChangeSelection(GetSelection(), cell, cell);
+    const int32_t caret = Story().Paragraphs()[cell->StartParagraphIndex()]->LogPosition();
+    Select(caret, caret);
+    InsertSectionBreakNextPageCommand command(*control_);
+    EXPECT_FALSE(command.CanExecute()) << "disabled in a cell";
+    DefaultCommandUIState state;
+    command.ForceExecute(state);
+    EXPECT_EQ(Describe(Story()), before) << "the transacted command skips its disabled core";
+    InsertSectionBreakNextPageCoreCommand core(*control_);
+    core.ForceExecute(state);
+    EXPECT_EQ(Model().Sections().Count(), sections) << "no section break inside a cell";
+    EXPECT_EQ(Describe(Story()), c.after);
+    Model().History().Undo();
+    EXPECT_EQ(Describe(Story()), before);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Enter on hyperlinks, Insert, Tab and Shift+Tab in tables, lists and paragraphs (also over
 // laid-out rows), the hyperlink targets, and every edit key over a protected document.
 #include "commands/editing/keyboard_commands.h"
+#include "commands/tables/tab_key_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,8 @@ TEST_F(TabInTableTest, TabInTheLastCellAppendsARowAsOneUndoStep) {
   EXPECT_EQ(SelectedParagraph(), 4) << "the caret goes into the new row";
   Model().History().Undo();
   EXPECT_EQ(TheTable().Rows().Count(), 2);
+  Model().History().Redo();
+  EXPECT_EQ(TheTable().Rows().Count(), 3) << "redo appends the row again";
 }
 
 TEST_F(TabInTableTest, ShiftTabInTheFirstCellDoesNothing) {

@@ -266,10 +266,11 @@ TEST_F(ListCommandsTest, TheDialogsListIsAlwaysANewList) {
 // through the delete command.
 class ApplyingNumberingDialog : public testing::RecordingDialogRequests {
  public:
-  void ShowNumberingListForm(const ParagraphList& paragraphs,
-                             NumberingListFormCallback callback) override {
-    RecordingDialogRequests::ShowNumberingListForm(paragraphs, std::move(callback));
-    if (apply) apply();
+  ApplyingNumberingDialog() {
+    Handle<NumberingListRequest>([this](NumberingListRequest& request) {
+      RecordNumberingList(request);
+      if (apply) apply();
+    });
   }
   std::function<void()> apply;
 };

@@ -10,9 +10,9 @@
 
 #include "base/exception.h"
 #include "base/utf.h"
+#include "commands/structure/show_form_commands.h"
+#include "control/dialogs/qt/qt_dialog_forms.h"
 #include "control/dialogs/rich_edit_dialog_requests.h"
-#include "control/window/control_dialogs.h"
-#include "control/window/show_form_commands.h"
 #include "formatting_fixture.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/history.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/editing/insert_commands.h"
+#include "commands/structure/section_break_commands.h"
 #include "editing_fixture.h"
 #include "layout/boxes/document_layout.h"
 #include "model/document/model_tiers.h"

@@ -19,6 +19,7 @@
 #include "base/utf.h"
 #include "commands/editing/insert_commands.h"
 #include "commands/structure/header_footer_commands.h"
+#include "commands/structure/section_break_commands.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/document_selections.h"

@@ -7,6 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "commands/formatting/numbering_list_commands.h"
+#include "commands/formatting/page_setup_commands.h"
+#include "commands/structure/bookmark_commands.h"
+#include "commands/structure/field_commands.h"
+#include "commands/structure/hyperlink_form_commands.h"
+#include "commands/structure/object_layout_commands.h"
+#include "commands/structure/protection_commands.h"
+#include "commands/structure/show_form_commands.h"
+#include "commands/structure/style_dialog_commands.h"
+#include "commands/tables/table_dialog_commands.h"
+#include "commands/tables/table_insert_commands.h"
+#include "control/window/merge_records_command.h"
 #include "fake_control.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
@@ -267,93 +279,96 @@ std::vector<RequestRow> Rows() {
          static_cast<T&>(t).Subscribe(r.OnColumnsSetupFormShowing(), h);
          ColumnsInfoUI info;
          info.SetColumnCount(7);
-         r.ShowColumnsSetupForm(info, static_cast<T&>(t).template Report<ColumnsInfoUI>());
+         r.Send(ColumnsSetupRequest{info, static_cast<T&>(t).template Report<ColumnsInfoUI>()});
        },
        "columns", true},
       {"EditParagraphStyle",
        [](auto& t, R& r, Handler h) {
          static_cast<T&>(t).Subscribe(r.OnEditStyleFormShowing(), h);
-         r.ShowEditParagraphStyleForm(
-             *static_cast<T&>(t).Control().GetDocumentModel().ParagraphStyles().GetItem(0), 0);
+         r.Send(EditParagraphStyleRequest{
+             *static_cast<T&>(t).Control().GetDocumentModel().ParagraphStyles().GetItem(0), 0});
        },
        "edit-style", false},
       {"EditCharacterStyle",
        [](auto& t, R& r, Handler h) {
          static_cast<T&>(t).Subscribe(r.OnEditStyleFormShowing(), h);
-         r.ShowEditCharacterStyleForm(
-             *static_cast<T&>(t).Control().GetDocumentModel().CharacterStyles().GetItem(0), 0);
+         r.Send(EditCharacterStyleRequest{
+             *static_cast<T&>(t).Control().GetDocumentModel().CharacterStyles().GetItem(0), 0});
        },
        "edit-style", false},
       {"InsertTable",
        [](auto& t, R& r, Handler h) {
          static_cast<T&>(t).Subscribe(r.OnInsertTableFormShowing(), h);
-         r.ShowInsertTableForm({7, 7}, static_cast<T&>(t).template Report<CreateTableParameters>());
+         r.Send(InsertTableRequest{{7, 7},
+                                   static_cast<T&>(t).template Report<CreateTableParameters>()});
        },
        "insert-table", true},
       {"InsertTableCells",
        [](auto& t, R& r, Handler h) {
          static_cast<T&>(t).Subscribe(r.OnInsertTableCellsFormShowing(), h);
-         r.ShowInsertTableCellsForm({}, static_cast<T&>(t).template Report<TableCellsParameters>());
+         r.Send(InsertTableCellsRequest{
+             {}, static_cast<T&>(t).template Report<TableCellsParameters>()});
        },
        "insert-cells", true},
       {"DeleteTableCells",
        [](auto& t, R& r, Handler h) {
          static_cast<T&>(t).Subscribe(r.OnDeleteTableCellsFormShowing(), h);
-         r.ShowDeleteTableCellsForm({}, static_cast<T&>(t).template Report<TableCellsParameters>());
+         r.Send(DeleteTableCellsRequest{
+             {}, static_cast<T&>(t).template Report<TableCellsParameters>()});
        },
        "delete-cells", true},
       {"SplitTableCells",
        [](auto& t, R& r, Handler h) {
          static_cast<T&>(t).Subscribe(r.OnSplitTableCellsFormShowing(), h);
-         r.ShowSplitTableCellsForm({},
-                                   static_cast<T&>(t).template Report<SplitTableCellsParameters>());
+         r.Send(SplitTableCellsRequest{
+             {}, static_cast<T&>(t).template Report<SplitTableCellsParameters>()});
        },
        "split-cells", true},
       {"TableProperties",
        [](auto& t, R& r, Handler h) {
          static_cast<T&>(t).Subscribe(r.OnTablePropertiesFormShowing(), h);
          const SelectedCellsCollection cells;
-         r.ShowTablePropertiesForm(cells);
+         r.Send(TablePropertiesRequest{cells});
        },
        "table-properties", false},
       {"TableOptions",
        [](auto& t, R& r, Handler h) {
          static_cast<T&>(t).Subscribe(r.OnTableOptionsFormShowing(), h);
          PieceTable& story = *static_cast<T&>(t).Control().GetDocumentModel().MainPieceTable();
-         r.ShowTableOptionsForm(*InsertTable(story, 0, 1, 1));
+         r.Send(TableOptionsRequest{*InsertTable(story, 0, 1, 1)});
        },
        "table-options", false},
       {"RangeEditingPermissions",
        [](auto& t, R& r, Handler h) {
          static_cast<T&>(t).Subscribe(r.OnRangeEditingPermissionsFormShowing(), h);
-         r.ShowRangeEditingPermissionsForm();
+         r.Send(RangeEditingPermissionsRequest{});
        },
        "permissions", false},
       {"EncryptNewPassword",
        [](auto& t, R& r, Handler h) {
          static_cast<T&>(t).Subscribe(r.OnDocumentEncryptQueryNewPasswordFormShowing(), h);
-         r.ShowDocumentEncryptQueryNewPasswordForm(
-             u"7", static_cast<T&>(t).template Report<std::u16string>());
+         r.Send(DocumentEncryptQueryNewPasswordRequest{
+             u"7", static_cast<T&>(t).template Report<std::u16string>()});
        },
        "password", true},
       {"ProtectionNewPassword",
        [](auto& t, R& r, Handler h) {
          static_cast<T&>(t).Subscribe(r.OnDocumentProtectionQuerySetPasswordFormShowing(), h);
-         r.ShowDocumentProtectionQueryNewPasswordForm(
-             u"", static_cast<T&>(t).template Report<std::u16string>());
+         r.Send(DocumentProtectionQueryNewPasswordRequest{
+             u"", static_cast<T&>(t).template Report<std::u16string>()});
        },
        "password", true},
       {"ProtectionQueryPassword",
        [](auto& t, R& r, Handler h) {
          static_cast<T&>(t).Subscribe(r.OnDocumentProtectionQueryGetPasswordFormShowing(), h);
-         r.ShowDocumentProtectionQueryPasswordForm(
-             u"", static_cast<T&>(t).template Report<std::u16string>());
+         r.Send(DocumentProtectionQueryPasswordRequest{
+             u"", static_cast<T&>(t).template Report<std::u16string>()});
        },
        "password", true},
       {"Bookmark",
        [](auto& t, R& r, Handler h) {
          static_cast<T&>(t).Subscribe(r.OnBookmarkFormShowing(), h);
-         r.ShowBookmarkForm();
+         r.Send(BookmarkRequest{});
        },
        "bookmark", false},
       {"Hyperlink",
@@ -361,60 +376,65 @@ std::vector<RequestRow> Rows() {
          auto& test = static_cast<T&>(t);
          test.Subscribe(r.OnHyperlinkFormShowing(), h);
          RunInfo run_info(test.Control().GetDocumentModel().MainPieceTable());
-         r.ShowHyperlinkForm({}, run_info, u"Edit Hyperlink",
-                             [&test](const HyperlinkInfo& info, TextToDisplaySource, const RunInfo&,
-                                     const std::u16string&) {
-                               test.Log("callback:" + Show(info.navigate_uri) + " ");
-                             });
+         r.Send(HyperlinkRequest{{},
+                                 run_info,
+                                 u"Edit Hyperlink",
+                                 [&test](const HyperlinkInfo& info, TextToDisplaySource,
+                                         const RunInfo&, const std::u16string&) {
+                                   test.Log("callback:" + Show(info.navigate_uri) + " ");
+                                 }});
        },
        "hyperlink", true},
       {"Symbol",
        [](auto& t, R& r, Handler h) {
          static_cast<T&>(t).Subscribe(r.OnSymbolFormShowing(), h);
-         r.ShowSymbolForm({u'7', u"Symbol"},
-                          static_cast<T&>(t).template Report<SymbolProperties>());
+         r.Send(SymbolRequest{{u'7', u"Symbol"},
+                              static_cast<T&>(t).template Report<SymbolProperties>()});
        },
        "symbol", true},
       {"NumberingList",
        [](auto& t, R& r, Handler h) {
          static_cast<T&>(t).Subscribe(r.OnNumberingListFormShowing(), h);
-         r.ShowNumberingListForm({}, static_cast<T&>(t).template Report<ParagraphList>());
+         r.Send(NumberingListRequest{{}, static_cast<T&>(t).template Report<ParagraphList>()});
        },
        "numbering", true},
       {"Paragraph",
        [](auto& t, R& r, Handler h) {
          static_cast<T&>(t).Subscribe(r.OnParagraphFormShowing(), h);
-         r.ShowParagraphForm({}, static_cast<T&>(t).template Report<MergedParagraphProperties>());
+         r.Send(ParagraphFormRequest{
+             {}, static_cast<T&>(t).template Report<MergedParagraphProperties>()});
        },
        "paragraph", true},
       {"Font",
        [](auto& t, R& r, Handler h) {
          static_cast<T&>(t).Subscribe(r.OnFontFormShowing(), h);
-         r.ShowFontForm({}, static_cast<T&>(t).template Report<MergedCharacterProperties>());
+         r.Send(
+             FontFormRequest{{}, static_cast<T&>(t).template Report<MergedCharacterProperties>()});
        },
        "font", true},
       {"Tabs",
        [](auto& t, R& r, Handler h) {
          auto& test = static_cast<T&>(t);
          test.Subscribe(r.OnTabsFormShowing(), h);
-         r.ShowTabsForm({}, 7, [&test](const TabFormattingInfo&, int32_t width) {
-           test.Log("callback:" + std::to_string(width) + " ");
-         });
+         r.Send(TabsFormRequest{{}, 7, [&test](const TabFormattingInfo&, int32_t width) {
+                                  test.Log("callback:" + std::to_string(width) + " ");
+                                }});
        },
        "tabs", true},
       {"FloatingInlineObjectLayoutOptions",
        [](auto& t, R& r, Handler h) {
          static_cast<T&>(t).Subscribe(r.OnFloatingInlineObjectLayoutOptionsFormShowing(), h);
-         r.ShowFloatingInlineObjectLayoutOptionsForm(
-             {}, {},
+         r.Send(FloatingObjectLayoutOptionsRequest{
+             {},
+             {},
              static_cast<T&>(t)
-                 .template Report<FloatingInlineObjectLayoutOptionsFormControllerParameters>());
+                 .template Report<FloatingInlineObjectLayoutOptionsFormControllerParameters>()});
        },
        "layout", true},
       {"LineNumbering",
        [](auto& t, R& r, Handler h) {
          static_cast<T&>(t).Subscribe(r.OnLineNumberingFormShowing(), h);
-         r.ShowLineNumberingForm({}, static_cast<T&>(t).template Report<LineNumberingInfo>());
+         r.Send(LineNumberingRequest{{}, static_cast<T&>(t).template Report<LineNumberingInfo>()});
        },
        "line-numbers", true},
       {"PageSetup",
@@ -422,15 +442,15 @@ std::vector<RequestRow> Rows() {
          static_cast<T&>(t).Subscribe(r.OnPageSetupFormShowing(), h);
          PageSetupInfo info;
          info.left_margin = 7;
-         r.ShowPageSetupForm(info, static_cast<T&>(t).template Report<PageSetupInfo>(),
-                             PageSetupFormInitialTabPage::Paper);
+         r.Send(PageSetupRequest{info, static_cast<T&>(t).template Report<PageSetupInfo>(),
+                                 PageSetupFormInitialTabPage::Paper});
        },
        "page-setup", true},
       {"MergeDatabaseRecords",
        [](auto& t, R& r, Handler h) {
          static_cast<T&>(t).Subscribe(r.OnMergeDatabaseRecordsFormShowing(), h);
-         r.ShowMergeDatabaseRecordsForm(
-             {}, static_cast<T&>(t).template Report<MergeRecordsParameters>());
+         r.Send(
+             MergeRecordsRequest{{}, static_cast<T&>(t).template Report<MergeRecordsParameters>()});
        },
        "merge-options", true},
   };
@@ -474,25 +494,31 @@ INSTANTIATE_TEST_SUITE_P(Requests, DialogRequestFlowTest, ::testing::ValuesIn(Ro
 
 // A request without a callback still shows its form, and nothing is called back.
 TEST_F(DialogRequestsTest, RequestWithoutCallbackShowsTheFormOnly) {
-  requests_.ShowFontForm({}, nullptr);
-  requests_.ShowInsertTableForm({}, nullptr);
+  requests_.Send(FontFormRequest{{}, nullptr});
+  requests_.Send(InsertTableRequest{{}, nullptr});
   EXPECT_EQ(forms_.log, "font insert-table ");
 }
 
 // The table of contents has no form-showing event: its form opens at once.
 TEST_F(DialogRequestsTest, TableOfContentsShowsItsFormAtOnce) {
   TocField field;
-  requests_.ShowTOCForm(field);
+  requests_.Send(TocRequest{field});
   EXPECT_EQ(forms_.log, "toc ");
 }
 
 TEST_F(DialogRequestsTest, PasswordFormsUseTheirModeAndTheHyperlinkFormItsTitle) {
   const std::vector<std::pair<std::function<void()>, PasswordFormKind>> kRows = {
-      {[this] { requests_.ShowDocumentEncryptQueryNewPasswordForm(u"pre", nullptr); },
+      {[this] {
+         requests_.Send(DocumentEncryptQueryNewPasswordRequest{u"pre", nullptr});
+       },
        PasswordFormKind::EncryptNewPassword},
-      {[this] { requests_.ShowDocumentProtectionQueryNewPasswordForm(u"", nullptr); },
+      {[this] {
+         requests_.Send(DocumentProtectionQueryNewPasswordRequest{u"", nullptr});
+       },
        PasswordFormKind::ProtectionNewPassword},
-      {[this] { requests_.ShowDocumentProtectionQueryPasswordForm(u"", nullptr); },
+      {[this] {
+         requests_.Send(DocumentProtectionQueryPasswordRequest{u"", nullptr});
+       },
        PasswordFormKind::ProtectionQuery},
   };
   for (const auto& [request, kind] : kRows) {
@@ -503,7 +529,7 @@ TEST_F(DialogRequestsTest, PasswordFormsUseTheirModeAndTheHyperlinkFormItsTitle)
     EXPECT_EQ(forms_.last_password_kind, kind);
   }
   RunInfo run_info(control_.GetDocumentModel().MainPieceTable());
-  requests_.ShowHyperlinkForm({}, run_info, u"Edit Hyperlink", nullptr);
+  requests_.Send(HyperlinkRequest{{}, run_info, u"Edit Hyperlink", nullptr});
   EXPECT_EQ(forms_.last_title, u"Edit Hyperlink");
 }
 
@@ -515,16 +541,16 @@ TEST_F(DialogRequestsTest, EncryptPasswordIsPrefilledAndAccepted) {
         seen = args.ControllerParameters().Password();
       });
   std::u16string accepted;
-  requests_.ShowDocumentEncryptQueryNewPasswordForm(
-      u"given", [&accepted](const std::u16string& password) { accepted = password; });
+  requests_.Send(DocumentEncryptQueryNewPasswordRequest{
+      u"given", [&accepted](const std::u16string& password) { accepted = password; }});
   EXPECT_EQ(seen, u"given");
   EXPECT_EQ(accepted, u"1");
 }
 
 TEST_F(DialogRequestsTest, ReplaceWhileFindIsOpenSwitchesTheSameForm) {
-  requests_.ShowSearchForm();
+  requests_.Send(SearchRequest{});
   IModelessForm* first = requests_.SearchForm();
-  requests_.ShowReplaceForm();
+  requests_.Send(ReplaceRequest{});
   EXPECT_EQ(requests_.SearchForm(), first);
   EXPECT_EQ(forms_.log, "new-search find show replace show ");
 }
@@ -539,11 +565,11 @@ TEST_F(DialogRequestsTest, ClosingTheSearchFormForgetsItByAction) {
                        {CloseAction::None, true},
                        {CloseAction::Minimize, true}};
   for (const Row& row : kRows) {
-    requests_.ShowSearchForm();
+    requests_.Send(SearchRequest{});
     forms_.log.clear();
     forms_.search->Close(row.action);
     EXPECT_EQ(requests_.SearchForm() != nullptr, row.kept) << static_cast<int>(row.action);
-    requests_.ShowSearchForm();
+    requests_.Send(SearchRequest{});
     EXPECT_EQ(forms_.log, row.kept ? "find show " : "free new-search find show ");
     forms_.search->Close(CloseAction::Free);
   }
@@ -552,7 +578,7 @@ TEST_F(DialogRequestsTest, ClosingTheSearchFormForgetsItByAction) {
 TEST_F(DialogRequestsTest, HandledSearchRequestMakesNoForm) {
   requests_.OnSearchFormShowing().Add(
       [](IRichEditControl*, SearchFormShowingEventArgs& args) { args.SetHandled(true); });
-  requests_.ShowReplaceForm();
+  requests_.Send(ReplaceRequest{});
   EXPECT_EQ(requests_.SearchForm(), nullptr);
   EXPECT_EQ(forms_.log, "");
 }
@@ -561,13 +587,13 @@ TEST_F(DialogRequestsTest, SecondMergeFieldRequestShowsTheOpenFormWithoutEvent) 
   int events = 0;
   requests_.OnInsertMergeFieldFormShowing().Add(
       [&events](IRichEditControl*, InsertMergeFieldFormShowingEventArgs&) { ++events; });
-  requests_.ShowInsertMergeFieldForm();
-  requests_.ShowInsertMergeFieldForm();
+  requests_.Send(InsertMergeFieldRequest{});
+  requests_.Send(InsertMergeFieldRequest{});
   EXPECT_EQ(events, 1);
   EXPECT_EQ(forms_.log, "new-merge-field show show ");
   forms_.merge_field->Close(CloseAction::Hide);
   EXPECT_EQ(requests_.InsertMergeFieldForm(), nullptr);
-  requests_.ShowInsertMergeFieldForm();
+  requests_.Send(InsertMergeFieldRequest{});
   EXPECT_EQ(events, 2);
 }
 
@@ -579,17 +605,17 @@ TEST_F(DialogRequestsTest, AcceptedTableStyleIsCopiedByNameOrAdded) {
   const std::u16string existing_name = styles.GetItem(0)->StyleName();
 
   auto fresh = std::make_unique<TableStyle>(&model, nullptr, u"Fresh Style");
-  requests_.ShowTableStyleForm(std::move(fresh));
+  requests_.Send(TableStyleRequest{std::move(fresh)});
   EXPECT_EQ(styles.Count(), count + 1);
   EXPECT_EQ(styles.GetStyleIndexByName(u"Fresh Style"), count);
 
   auto same_name = std::make_unique<TableStyle>(&model, nullptr, existing_name);
-  requests_.ShowTableStyleForm(std::move(same_name));
+  requests_.Send(TableStyleRequest{std::move(same_name)});
   EXPECT_EQ(styles.Count(), count + 1);
 
   forms_.answer = DialogResult::Cancel;
   auto cancelled = std::make_unique<TableStyle>(&model, nullptr, u"Cancelled Style");
-  requests_.ShowTableStyleForm(std::move(cancelled));
+  requests_.Send(TableStyleRequest{std::move(cancelled)});
   EXPECT_EQ(styles.GetStyleIndexByName(u"Cancelled Style"), -1);
 }
 
@@ -623,7 +649,7 @@ TEST_F(DialogRequestsTest, AcceptedTableStyleEditsReachTheStoredStyleAsOneUndoSt
   edits.parent = child;  // Grid Child is based on Grid Base: refused
   std::unique_ptr<TableStyle> copy = base.CopyTo(model);
   int32_t steps = model.History().Count();
-  requests_.ShowTableStyleForm(std::move(copy));
+  requests_.Send(TableStyleRequest{std::move(copy)});
   EXPECT_EQ(model.History().Count(), steps + 1);
   EXPECT_EQ(size_of(base), 37);
   EXPECT_TRUE(base.CharacterProperties().FontBold());
@@ -641,7 +667,7 @@ TEST_F(DialogRequestsTest, AcceptedTableStyleEditsReachTheStoredStyleAsOneUndoSt
   edits.regions = {{.character = {.font_italic = true}}};
   copy = base.CopyTo(model);
   steps = model.History().Count();
-  requests_.ShowTableStyleForm(std::move(copy));
+  requests_.Send(TableStyleRequest{std::move(copy)});
   EXPECT_EQ(model.History().Count(), steps + 1);
   ASSERT_EQ(styles.Count(), count + 1);
   TableStyle& added = *styles.GetItem(count);

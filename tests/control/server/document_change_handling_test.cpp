@@ -14,6 +14,7 @@
 #include "base/finally.h"
 #include "commands/editing/insert_commands.h"
 #include "commands/editing/keyboard_commands.h"
+#include "commands/structure/section_break_commands.h"
 #include "control/server/document_changes_handler.h"
 #include "formats/core/document_content.h"
 #include "formats/startup/document_engine_startup.h"

@@ -170,8 +170,14 @@ class RecordingControl : public IInnerRichEditControlOwner,
     return IInnerRichEditControlOwner::CreateMouseController(inner_control);
   }
   void UpdateViewPainters(RichEditView&) override { log += "painters "; }
-  void RedrawEnsureLayout() override { log += "redraw "; }
-  void RedrawForAction(RefreshAction) override { log += "redraw for action "; }
+  // The repaints by what they ask: the window laid out, the edited rows, a posted repaint, one
+  // at once.
+  void Invalidate(const InvalidateRequest& request) override {
+    if (request.ensure_layout)
+      log += request.range == InvalidateRange::EditedRows ? "redraw on change " : "redraw ";
+    else
+      log += request.immediate ? "refresh now " : "redraw after update ";
+  }
   void RecalculateLayout() override { log += "recalculate "; }
   Rect GetViewBoundsInLayoutUnits() override { return {30, 40, 9000, 12000}; }
   void OnResize() override { log += "resize "; }
@@ -188,12 +194,7 @@ class RecordingControl : public IInnerRichEditControlOwner,
   void UpdateHorizontalRuler() override { log += "horizontal ruler update "; }
   void UpdateVerticalRuler() override { log += "vertical ruler update "; }
   void PerformResize() override { log += "perform resize "; }
-  void RedrawNow() override { log += "redraw now "; }
-  void RefreshNow(RefreshAction) override { log += "refresh now "; }
-  void RedrawAfterEndUpdate() override { log += "redraw after update "; }
-  void RedrawOnChangeActions(DocumentModelChangeActions) override { log += "redraw on change "; }
   void OnZoomChanging() override { log += "zoom changing "; }
-  void RedrawImmediately() override { log += "redraw immediately "; }
   void OnViewBoundsChanged(bool) override { log += "view bounds "; }
   void ShowCaret() override { log += "show caret "; }
   void HideCaret() override { log += "hide caret "; }

@@ -39,6 +39,7 @@
 #include "model/story/selection.h"
 #include "platform/qt/qt_canvas.h"
 #include "qt_application_environment.h"
+#include "shown_control.h"
 #include "view/options/rich_edit_control_options_base.h"
 #include "view/painters/view_painter.h"
 #include "view/painting/page_painter.h"
@@ -62,14 +63,7 @@ void ShowLoaded(RichEditControl& control, const std::filesystem::path& file, uin
   control.resize(900, 700);
   control.SetTickSource([&now] { return now; });
   control.LoadDocument(Utf8ToUtf16(file.string()));
-  control.show();
-  control.activateWindow();
-  control.setFocus();
-  ASSERT_TRUE(PumpUntil([&control] {
-    RichEditView* view = control.ActiveView();
-    return view != nullptr && view->DocumentLayout().Pages().Count() > 0 &&
-           view->PageViewInfos().Count() > 0;
-  }));
+  ASSERT_TRUE(testing::ShowUntilAPageShows(control));
   Pump();
 }
 

@@ -1,7 +1,7 @@
 // The control's own dialogs under the offscreen platform: each opened on a parameters record,
 // its caption and widgets checked, values changed through the widgets, and the record compared
 // after OK; Cancel leaves the record alone, and values the model cannot hold are refused.
-#include "control/window/control_dialogs.h"
+#include "control/dialogs/qt/qt_dialog_forms.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +23,20 @@
 #include "base/culture.h"
 #include "base/utf.h"
 #include "commands/core/command.h"
+#include "commands/formatting/numbering_list_commands.h"
+#include "commands/formatting/page_setup_commands.h"
+#include "commands/structure/bookmark_commands.h"
+#include "commands/structure/field_commands.h"
+#include "commands/structure/hyperlink_form_commands.h"
+#include "commands/structure/object_layout_commands.h"
 #include "commands/structure/protection_commands.h"
+#include "commands/structure/show_form_commands.h"
 #include "commands/structure/style_dialog_commands.h"
+#include "commands/tables/table_dialog_commands.h"
+#include "commands/tables/table_insert_commands.h"
+#include "control/dialogs/qt/dialog_strings.h"
 #include "control/dialogs/rich_edit_dialog_requests.h"
-#include "control/window/dialog_strings.h"
-#include "control/window/show_form_commands.h"
+#include "control/window/merge_records_command.h"
 #include "fake_control.h"
 #include "model/core/history.h"
 #include "model/document/document_mail_merge.h"
@@ -56,9 +65,9 @@
 #include "model/tables/table.h"
 #include "model/tables/table_styles.h"
 #include "platform/data/tabular_data_source.h"
-#include "platform/qt/spelling/qt_spelling_control.h"
 #include "qt_application_environment.h"
 #include "recording_dialog_requests.h"
+#include "spelling/qt/qt_spelling_control.h"
 #include "support/rtf_document.h"
 
 namespace qw {
@@ -505,11 +514,11 @@ TEST_F(ControlDialogsTest, RequestRunsTheQtDialogAndCallsBackOnOkOnly) {
       else
         dialog.reject();
     };
-    requests.ShowInsertTableForm({.row_count = 2, .column_count = 5},
-                                 [&](const CreateTableParameters& p) {
-                                   ++calls;
-                                   rows = p.row_count;
-                                 });
+    requests.Send(InsertTableRequest{{.row_count = 2, .column_count = 5},
+                                     [&](const CreateTableParameters& p) {
+                                       ++calls;
+                                       rows = p.row_count;
+                                     }});
   }
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(rows, 4);
@@ -642,10 +651,10 @@ TEST_F(ControlDialogsTest, TheBulletsAndNumberingDialogAppliesTheChosenList) {
   ParagraphList called_back;
   int calls = 0;
   const auto show = [&] {
-    requests.ShowNumberingListForm(given, [&](const ParagraphList& paragraphs) {
-      ++calls;
-      called_back = paragraphs;
-    });
+    requests.Send(NumberingListRequest{given, [&](const ParagraphList& paragraphs) {
+                                         ++calls;
+                                         called_back = paragraphs;
+                                       }});
   };
   forms.drive = [](QDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "Bullets and Numbering");
@@ -1104,7 +1113,7 @@ TEST_F(ControlDialogsTest, ModifyTableStyleWritesRegionBordersAndShadingAsOneSte
   };
   std::unique_ptr<TableStyle> copy = grid.CopyTo(model);
   const int32_t steps = model.History().Count();
-  requests.ShowTableStyleForm(std::move(copy));
+  requests.Send(TableStyleRequest{std::move(copy)});
   EXPECT_EQ(model.History().Count(), steps + 1);
   const TableBorders& table_borders = grid.TableProperties().Borders();
   EXPECT_EQ(table_borders.InsideHorizontalBorder().Style(), BorderLineStyle::Single);
@@ -1137,7 +1146,7 @@ TEST_F(ControlDialogsTest, ModifyTableStyleWritesRegionBordersAndShadingAsOneSte
   };
   copy = grid.CopyTo(model);
   const int32_t redone = model.History().Count();
-  requests.ShowTableStyleForm(std::move(copy));
+  requests.Send(TableStyleRequest{std::move(copy)});
   EXPECT_EQ(model.History().Count(), redone);
   EXPECT_EQ(region(ConditionalTableStyleType::FirstRow)->BackgroundColor(), 0xFFDDEEFFu);
 }
@@ -1195,7 +1204,7 @@ TEST_F(ControlDialogsTest, ModifyTableStyleWritesEachRegionsCharacterFormattingA
   };
   std::unique_ptr<TableStyle> copy = grid.CopyTo(model);
   const int32_t steps = model.History().Count();
-  requests.ShowTableStyleForm(std::move(copy));
+  requests.Send(TableStyleRequest{std::move(copy)});
   EXPECT_EQ(model.History().Count(), steps + 1);
   const CharacterProperties* header = text_of(ConditionalTableStyleType::FirstRow);
   ASSERT_NE(header, nullptr);
@@ -1265,7 +1274,7 @@ TEST_F(ControlDialogsTest, ModifyTableStyleShowsWhatItTakesFromItsBaseAndWritesO
   };
   std::unique_ptr<TableStyle> copy = child.CopyTo(model);
   const int32_t steps = model.History().Count();
-  requests.ShowTableStyleForm(std::move(copy));
+  requests.Send(TableStyleRequest{std::move(copy)});
   EXPECT_EQ(model.History().Count(), steps + 1);
   const TableConditionalStyle& header =
       *child.ConditionalStyleProperties().GetItem(ConditionalTableStyleType::FirstRow);
@@ -1300,14 +1309,14 @@ TEST_F(ControlDialogsTest, ModifyTableStyleStoresTheStyleUnderTheAcceptedName) {
     name.setText("Grid Custom");
     dialog.accept();
   };
-  requests.ShowTableStyleForm(std::make_unique<TableStyle>(&model, nullptr, u"Grid Plain"));
+  requests.Send(TableStyleRequest{std::make_unique<TableStyle>(&model, nullptr, u"Grid Plain")});
   EXPECT_GE(styles.GetStyleIndexByName(u"Grid Custom"), 0);
   EXPECT_LT(styles.GetStyleIndexByName(u"Grid Plain"), 0);
   forms.drive = [](QDialog& dialog) {
     Child<QLineEdit>(dialog, "styleName").setText("Grid Cancelled");
     dialog.reject();
   };
-  requests.ShowTableStyleForm(std::make_unique<TableStyle>(&model, nullptr, u"Grid Plain"));
+  requests.Send(TableStyleRequest{std::make_unique<TableStyle>(&model, nullptr, u"Grid Plain")});
   EXPECT_LT(styles.GetStyleIndexByName(u"Grid Cancelled"), 0);
   EXPECT_LT(styles.GetStyleIndexByName(u"Grid Plain"), 0);
 }
@@ -1355,7 +1364,7 @@ TEST_F(ControlDialogsTest, ModifyTableStyleWritesBaseFontAndCellAlignmentAsOneSt
   std::unique_ptr<TableStyle> copy = base.CopyTo(model);
   int32_t steps = model.History().Count();
   const int32_t count = styles.Count();
-  requests.ShowTableStyleForm(std::move(copy));
+  requests.Send(TableStyleRequest{std::move(copy)});
   EXPECT_EQ(styles.Count(), count);
   EXPECT_EQ(model.History().Count(), steps + 1);
   EXPECT_EQ(base.Parent(), styles.GetItem(styles.GetStyleIndexByName(normal.toStdU16String())));
@@ -1389,7 +1398,7 @@ TEST_F(ControlDialogsTest, ModifyTableStyleWritesBaseFontAndCellAlignmentAsOneSt
   };
   copy = other.CopyTo(model);
   steps = model.History().Count();
-  requests.ShowTableStyleForm(std::move(copy));
+  requests.Send(TableStyleRequest{std::move(copy)});
   EXPECT_EQ(model.History().Count(), steps + 1);
   ASSERT_EQ(styles.Count(), count + 1);
   TableStyle& fresh = *styles.GetItem(count);
@@ -1409,7 +1418,7 @@ TEST_F(ControlDialogsTest, ModifyTableStyleWritesBaseFontAndCellAlignmentAsOneSt
   };
   copy = base.CopyTo(model);
   steps = model.History().Count();
-  requests.ShowTableStyleForm(std::move(copy));
+  requests.Send(TableStyleRequest{std::move(copy)});
   EXPECT_EQ(model.History().Count(), steps);
   EXPECT_FALSE(font_of(base).font_italic);
   EXPECT_EQ(font_of(base).font_name, edited.font_name);
@@ -1433,30 +1442,78 @@ TEST_F(ControlDialogsTest, EveryDialogCallsBackOnOkOnly) {
     std::function<void()> request;
   };
   const Row kRows[] = {
-      {"columns", [&] { requests.ShowColumnsSetupForm(columns, count); }},
+      {"columns",
+       [&] {
+         requests.Send(ColumnsSetupRequest{columns, count});
+       }},
       {"insert table",
-       [&] { requests.ShowInsertTableForm({.row_count = 2, .column_count = 2}, count); }},
-      {"insert cells", [&] { requests.ShowInsertTableCellsForm({}, count); }},
-      {"delete cells", [&] { requests.ShowDeleteTableCellsForm({}, count); }},
+       [&] {
+         requests.Send(InsertTableRequest{{.row_count = 2, .column_count = 2}, count});
+       }},
+      {"insert cells",
+       [&] {
+         requests.Send(InsertTableCellsRequest{{}, count});
+       }},
+      {"delete cells",
+       [&] {
+         requests.Send(DeleteTableCellsRequest{{}, count});
+       }},
       {"split cells",
-       [&] { requests.ShowSplitTableCellsForm({.rows_count = 1, .columns_count = 2}, count); }},
-      {"encrypt", [&] { requests.ShowDocumentEncryptQueryNewPasswordForm(u"", count); }},
-      {"protect", [&] { requests.ShowDocumentProtectionQueryNewPasswordForm(u"", count); }},
-      {"unprotect", [&] { requests.ShowDocumentProtectionQueryPasswordForm(u"", count); }},
-      {"hyperlink", [&] { requests.ShowHyperlinkForm(link, run_info, u"Edit Hyperlink", count); }},
+       [&] {
+         requests.Send(SplitTableCellsRequest{{.rows_count = 1, .columns_count = 2}, count});
+       }},
+      {"encrypt",
+       [&] {
+         requests.Send(DocumentEncryptQueryNewPasswordRequest{u"", count});
+       }},
+      {"protect",
+       [&] {
+         requests.Send(DocumentProtectionQueryNewPasswordRequest{u"", count});
+       }},
+      {"unprotect",
+       [&] {
+         requests.Send(DocumentProtectionQueryPasswordRequest{u"", count});
+       }},
+      {"hyperlink",
+       [&] {
+         requests.Send(HyperlinkRequest{link, run_info, u"Edit Hyperlink", count});
+       }},
       {"symbol",
        [&] {
-         requests.ShowSymbolForm({u'A', u"Arial"}, count);
+         requests.Send(SymbolRequest{{u'A', u"Arial"}, count});
        }},
-      {"numbering", [&] { requests.ShowNumberingListForm({}, count); }},
-      {"paragraph", [&] { requests.ShowParagraphForm(MergedParagraphProperties({}, {}), count); }},
-      {"font", [&] { requests.ShowFontForm(MergedCharacterProperties({}, {}), count); }},
-      {"tabs", [&] { requests.ShowTabsForm({}, 720, count); }},
-      {"layout", [&] { requests.ShowFloatingInlineObjectLayoutOptionsForm({}, {}, count); }},
-      {"line numbers", [&] { requests.ShowLineNumberingForm({}, count); }},
+      {"numbering",
+       [&] {
+         requests.Send(NumberingListRequest{{}, count});
+       }},
+      {"paragraph",
+       [&] {
+         requests.Send(ParagraphFormRequest{MergedParagraphProperties({}, {}), count});
+       }},
+      {"font",
+       [&] {
+         requests.Send(FontFormRequest{MergedCharacterProperties({}, {}), count});
+       }},
+      {"tabs",
+       [&] {
+         requests.Send(TabsFormRequest{{}, 720, count});
+       }},
+      {"layout",
+       [&] {
+         requests.Send(FloatingObjectLayoutOptionsRequest{{}, {}, count});
+       }},
+      {"line numbers",
+       [&] {
+         requests.Send(LineNumberingRequest{{}, count});
+       }},
       {"page setup",
-       [&] { requests.ShowPageSetupForm({}, count, PageSetupFormInitialTabPage::Margins); }},
-      {"merge options", [&] { requests.ShowMergeDatabaseRecordsForm({}, count); }},
+       [&] {
+         requests.Send(PageSetupRequest{{}, count, PageSetupFormInitialTabPage::Margins});
+       }},
+      {"merge options",
+       [&] {
+         requests.Send(MergeRecordsRequest{{}, count});
+       }},
   };
   for (const Row& row : kRows) {
     for (const bool accept : {false, true}) {
@@ -1479,7 +1536,7 @@ TEST_F(ControlDialogsTest, EveryDialogCallsBackOnOkOnly) {
 TEST_F(ControlDialogsTest, SearchFormSwitchesPagesAndIsFreedWhenClosed) {
   DrivenForms forms;
   RichEditDialogRequests requests(control_, forms);
-  requests.ShowSearchForm();
+  requests.Send(SearchRequest{});
   ASSERT_NE(requests.SearchForm(), nullptr);
   auto* dialog = QApplication::topLevelWidgets().isEmpty() ? nullptr : [] {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -1491,7 +1548,7 @@ TEST_F(ControlDialogsTest, SearchFormSwitchesPagesAndIsFreedWhenClosed) {
   auto& pages = Child<QTabWidget>(*dialog, "pages");
   EXPECT_EQ(pages.currentIndex(), 0);
   EXPECT_FALSE(Child<QPushButton>(*dialog, "replaceAll").isVisible());
-  requests.ShowReplaceForm();
+  requests.Send(ReplaceRequest{});
   EXPECT_EQ(pages.currentIndex(), 1);
   EXPECT_TRUE(Child<QPushButton>(*dialog, "replaceAll").isVisible());
   QPointer<QDialog> watched(dialog);
@@ -1514,7 +1571,7 @@ TEST_F(ControlDialogsTest, InsertMergeFieldListsTheDataSourceColumnsAndInsertsTh
         return static_cast<QDialog*>(w);
     return nullptr;
   };
-  requests.ShowInsertMergeFieldForm();
+  requests.Send(InsertMergeFieldRequest{});
   QDialog* dialog = open_form();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->windowTitle(), "Insert Merge Field");
@@ -1528,7 +1585,7 @@ TEST_F(ControlDialogsTest, InsertMergeFieldListsTheDataSourceColumnsAndInsertsTh
   MemoryTabularDataSource source({u"Name", u"Post Code"}, {{u"Ann", u"12345"}});
   model.MailMerge().MailMergeDataController()->SetDataSource(&source);
   source.SetActive(false);
-  requests.ShowInsertMergeFieldForm();
+  requests.Send(InsertMergeFieldRequest{});
   dialog = open_form();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(Child<QListWidget>(*dialog, "fields").count(), 0) << "the source is closed";
@@ -1537,7 +1594,7 @@ TEST_F(ControlDialogsTest, InsertMergeFieldListsTheDataSourceColumnsAndInsertsTh
   testing::PumpUntil([&watched] { return watched.isNull(); });
 
   source.SetActive(true);
-  requests.ShowInsertMergeFieldForm();
+  requests.Send(InsertMergeFieldRequest{});
   dialog = open_form();
   ASSERT_NE(dialog, nullptr);
   auto& fields = Child<QListWidget>(*dialog, "fields");
@@ -1563,14 +1620,14 @@ TEST_F(ControlDialogsTest, InsertMergeFieldListsTheDataSourceColumnsAndInsertsTh
 TEST_F(ControlDialogsTest, TheReplacePageShowsAndChangesTheSearchText) {
   DrivenForms forms;
   RichEditDialogRequests requests(control_, forms);
-  requests.ShowSearchForm();
+  requests.Send(SearchRequest{});
   QDialog* dialog = nullptr;
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (widget->objectName() == "searchForm" && widget->isVisible())
       dialog = static_cast<QDialog*>(widget);
   ASSERT_NE(dialog, nullptr);
   Child<QLineEdit>(*dialog, "findWhat").setText("alpha");
-  requests.ShowReplaceForm();
+  requests.Send(ReplaceRequest{});
   auto& find_on_replace = Child<QLineEdit>(*dialog, "findWhatOnReplacePage");
   EXPECT_TRUE(find_on_replace.isVisible());
   EXPECT_EQ(find_on_replace.text(), "alpha");

@@ -20,6 +20,7 @@
 #include "layout/boxes/document_layout.h"
 #include "model/core/ruler_options.h"
 #include "qt_application_environment.h"
+#include "shown_control.h"
 #include "view/core/background_formatter.h"
 #include "view/core/page_view_info_generator.h"
 
@@ -62,12 +63,7 @@ class ControlLayoutTest : public ::testing::Test {
       control_.LoadDocument(Utf8ToUtf16(kTables.string()));
     else
       control_.SetText(text);
-    control_.show();
-    ASSERT_TRUE(PumpUntil([this] {
-      RichEditView* view = control_.ActiveView();
-      return view != nullptr && view->DocumentLayout().Pages().Count() > 0 &&
-             view->PageViewInfos().Count() > 0;
-    }));
+    ASSERT_TRUE(testing::ShowUntilAPageShows(control_, false));
     Pump();
   }
   RichEditControlCustomOptions& Options() { return *control_.Options(); }

@@ -35,6 +35,7 @@
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "qt_application_environment.h"
+#include "shown_control.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/core/rich_edit_view.h"
 
@@ -60,14 +61,7 @@ class ControlMouseTest : public ::testing::Test {
   void Load(const std::filesystem::path& file) {
     control_.resize(900, 700);
     control_.LoadDocument(Utf8ToUtf16(file.string()));
-    control_.show();
-    control_.activateWindow();
-    control_.setFocus();
-    ASSERT_TRUE(PumpUntil([this] {
-      RichEditView* view = control_.ActiveView();
-      return view != nullptr && view->DocumentLayout().Pages().Count() > 0 &&
-             view->PageViewInfos().Count() > 0;
-    }));
+    ASSERT_TRUE(testing::ShowUntilAPageShows(control_));
     Pump();
     // The document's first character, where the caret stands at the start.
     QTest::keyClick(&control_, Qt::Key_Home, Qt::ControlModifier);

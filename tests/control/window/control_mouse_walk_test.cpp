@@ -37,6 +37,7 @@
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "qt_application_environment.h"
+#include "shown_control.h"
 #include "support/walk_environment.h"
 #include "view/core/background_formatter.h"
 #include "view/core/page_view_info_generator.h"
@@ -62,12 +63,7 @@ class ControlMouseWalkTest : public ::testing::Test {
   void Open() {
     control_.resize(900, 700);
     control_.LoadDocument(Utf8ToUtf16(kTables.string()));
-    control_.show();
-    ASSERT_TRUE(PumpUntil([this] {
-      RichEditView* view = control_.ActiveView();
-      return view != nullptr && view->DocumentLayout().Pages().Count() > 0 &&
-             view->PageViewInfos().Count() > 0;
-    }));
+    ASSERT_TRUE(testing::ShowUntilAPageShows(control_, false));
     // A picture-sized object in front of the first paragraph's text, put in as the control's
     // own edits are: inside one update of the model.
     DocumentModelUpdateScope update(Model());

@@ -24,6 +24,7 @@
 #include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
 #include "qt_application_environment.h"
+#include "shown_control.h"
 #include "view/core/background_formatter.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/core/rich_edit_view.h"
@@ -66,14 +67,7 @@ class ControlPartialPaintTest : public ::testing::Test {
     control_.SetTickSource([this] { return now_; });
     MemoryStream rtf(std::vector<uint8_t>(kDocument, kDocument + sizeof(kDocument) - 1));
     control_.LoadDocument(rtf, RichEditDocumentFormat::Rtf);
-    control_.show();
-    control_.activateWindow();
-    control_.setFocus();
-    ASSERT_TRUE(PumpUntil([this] {
-      RichEditView* view = control_.ActiveView();
-      return view != nullptr && view->DocumentLayout().Pages().Count() > 0 &&
-             view->PageViewInfos().Count() > 0;
-    }));
+    ASSERT_TRUE(testing::ShowUntilAPageShows(control_));
     Settle();
     // A caret that stays shown: no blinking in between.
     control_.CaretTimer()->Stop();

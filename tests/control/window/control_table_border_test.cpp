@@ -32,6 +32,7 @@
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "qt_application_environment.h"
+#include "shown_control.h"
 #include "view/core/background_formatter.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/core/rich_edit_view.h"
@@ -65,12 +66,7 @@ class ControlTableBorderTest : public ::testing::Test {
   void SetUp() override {
     control_.resize(900, 700);
     control_.LoadDocument(Utf8ToUtf16(Document().string()));
-    control_.show();
-    ASSERT_TRUE(PumpUntil([this] {
-      RichEditView* view = control_.ActiveView();
-      return view != nullptr && view->DocumentLayout().Pages().Count() > 0 &&
-             view->PageViewInfos().Count() > 0;
-    }));
+    ASSERT_TRUE(testing::ShowUntilAPageShows(control_, false));
     Pump();
     ASSERT_TRUE(MeasureFirstRow());
   }

@@ -40,6 +40,7 @@
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "qt_application_environment.h"
+#include "shown_control.h"
 #include "support/layout_dump.h"
 #include "support/walk_environment.h"
 #include "view/core/background_formatter.h"
@@ -62,12 +63,7 @@ class ControlTableEditsTest : public ::testing::Test {
   void Open(const std::string& name) {
     control_.resize(1000, 720);
     control_.LoadDocument(Utf8ToUtf16((kCorpus / name).string()));
-    control_.show();
-    ASSERT_TRUE(PumpUntil([this] {
-      RichEditView* view = control_.ActiveView();
-      return view != nullptr && view->DocumentLayout().Pages().Count() > 0 &&
-             view->PageViewInfos().Count() > 0;
-    }));
+    ASSERT_TRUE(testing::ShowUntilAPageShows(control_, false));
     Unsubscribe();
     formatter_ = control_.Formatter();
     error_token_ =
@@ -104,9 +100,11 @@ class ControlTableEditsTest : public ::testing::Test {
   RichEditMouseController& Mouse() {
     return static_cast<RichEditMouseController&>(control_.GetInnerControl()->MouseController());
   }
+  // The whole document laid out; a minute is room for fifty pages in the sanitized tree on a
+  // loaded machine, not a measure of speed.
   void Settle() {
     Pump();
-    ASSERT_TRUE(PumpUntil([this] { return View().Formatter()->PrimaryLayoutComplete(); }));
+    ASSERT_TRUE(PumpUntil([this] { return View().Formatter()->PrimaryLayoutComplete(); }, 60000));
     Pump();
   }
 

@@ -30,6 +30,7 @@
 #include "model/story/selection.h"
 #include "printing/link/document_printer.h"
 #include "qt_application_environment.h"
+#include "shown_control.h"
 #include "view/core/background_formatter.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/core/rich_edit_view.h"
@@ -55,12 +56,7 @@ class ControlTextBoxMouseTest : public ::testing::Test {
   void SetUp() override {
     control_.resize(900, 700);
     control_.LoadDocument(Utf8ToUtf16(kTextBoxes.string()));
-    control_.show();
-    ASSERT_TRUE(PumpUntil([this] {
-      RichEditView* view = control_.ActiveView();
-      return view != nullptr && view->DocumentLayout().Pages().Count() > 0 &&
-             view->PageViewInfos().Count() > 0;
-    }));
+    ASSERT_TRUE(testing::ShowUntilAPageShows(control_, false));
     Settle();
     // A wide outline: the box has a rim around its text.
     ASSERT_TRUE(Find().has_value());

@@ -18,6 +18,7 @@
 #include "model/document/document_selections.h"
 #include "model/story/selection.h"
 #include "qt_application_environment.h"
+#include "shown_control.h"
 #include "support/model_dump.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/options/rich_edit_control_options_base.h"
@@ -44,14 +45,7 @@ class KeyboardShortcutsTest : public ::testing::Test {
   void Open(int32_t start, int32_t end) {
     control_.resize(900, 700);
     control_.LoadDocument(Utf8ToUtf16(kLists.string()));
-    control_.show();
-    control_.activateWindow();
-    control_.setFocus();
-    ASSERT_TRUE(PumpUntil([this] {
-      RichEditView* view = control_.ActiveView();
-      return view != nullptr && view->DocumentLayout().Pages().Count() > 0 &&
-             view->PageViewInfos().Count() > 0;
-    }));
+    ASSERT_TRUE(testing::ShowUntilAPageShows(control_));
     Select(start, end);
     Pump();
   }

@@ -18,6 +18,7 @@
 #include "layout/boxes/document_layout.h"
 #include "model/core/ruler_options.h"
 #include "qt_application_environment.h"
+#include "shown_control.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/draft/draft_view.h"
 #include "view/simple/simple_view.h"
@@ -39,14 +40,7 @@ class PublishedControlTest : public ::testing::Test {
   void Show() {
     control_.resize(900, 700);
     control_.LoadDocument(Utf8ToUtf16(kTables.string()));
-    control_.show();
-    control_.activateWindow();
-    control_.setFocus();
-    ASSERT_TRUE(PumpUntil([this] {
-      RichEditView* view = control_.ActiveView();
-      return view != nullptr && view->DocumentLayout().Pages().Count() > 0 &&
-             view->PageViewInfos().Count() > 0;
-    }));
+    ASSERT_TRUE(testing::ShowUntilAPageShows(control_));
     Pump();
   }
   bool HorizontalShown() { return control_.GetHorizontalRuler()->isVisible(); }

@@ -25,6 +25,7 @@
 #include "model/document/document_model.h"
 #include "model/story/selection.h"
 #include "qt_application_environment.h"
+#include "shown_control.h"
 #include "view/core/background_formatter.h"
 #include "view/options/rich_edit_control_options_base.h"
 
@@ -46,14 +47,7 @@ class RichEditControlTest : public ::testing::Test {
     control_.resize(900, 700);
     control_.SetTickSource([this] { return now_; });
     control_.LoadDocument(Utf8ToUtf16(file.string()));
-    control_.show();
-    control_.activateWindow();
-    control_.setFocus();
-    ASSERT_TRUE(PumpUntil([this] {
-      RichEditView* view = control_.ActiveView();
-      return view != nullptr && view->DocumentLayout().Pages().Count() > 0 &&
-             view->PageViewInfos().Count() > 0;
-    }));
+    ASSERT_TRUE(testing::ShowUntilAPageShows(control_));
     Pump();
   }
   // Typed text waits for the flush timer; its tick inserts it.
@@ -258,7 +252,7 @@ TEST_F(RichEditControlTest, RedrawsAskedInsideOneUpdateGiveOnePaintAfterIt) {
   Pump();
   const int32_t before = control_.PaintCount();
   control_.BeginUpdate();
-  for (int i = 0; i < 5; ++i) control_.RedrawEnsureLayout();
+  for (int i = 0; i < 5; ++i) control_.Invalidate({.ensure_layout = true});
   Pump();
   EXPECT_EQ(control_.PaintCount(), before);
   control_.EndUpdate();

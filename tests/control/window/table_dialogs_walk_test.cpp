@@ -20,8 +20,10 @@
 #include <vector>
 
 #include "base/finally.h"
+#include "commands/structure/style_dialog_commands.h"
+#include "commands/tables/table_dialog_commands.h"
+#include "control/dialogs/qt/qt_dialog_forms.h"
 #include "control/dialogs/rich_edit_dialog_requests.h"
-#include "control/window/control_dialogs.h"
 #include "fake_control.h"
 #include "formats/core/document_content.h"
 #include "formats/core/internal_api.h"
@@ -126,7 +128,7 @@ void WalkTheDialogs(const std::vector<uint8_t>& bytes, uint32_t seed, uint32_t s
       const int32_t last = first + below(row->Cells().Count() - first);
       SelectedCellsCollection cells;
       cells.AddSelectedCells(row, first, last);
-      requests.ShowTablePropertiesForm(cells);
+      requests.Send(TablePropertiesRequest{cells});
     } else {
       TableStyle* style = DocumentTableStyle(table);
       if (style == nullptr) continue;
@@ -134,7 +136,7 @@ void WalkTheDialogs(const std::vector<uint8_t>& bytes, uint32_t seed, uint32_t s
       model.History().DisableHistory();
       std::unique_ptr<TableStyle> copy = style->CopyTo(model);
       model.History().EnableHistory();
-      requests.ShowTableStyleForm(std::move(copy));
+      requests.Send(TableStyleRequest{std::move(copy)});
     }
     const std::u16string after = rtf();
     if (model.History().Count() == steps) {

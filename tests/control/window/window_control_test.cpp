@@ -26,9 +26,9 @@ namespace {
 
 // As the editing control: a vertical scroll bar at the right, the zoom of its behaviour
 // options, and what reached it.
-class EditingControlLike final : public VCLControl {
+class EditingControlLike final : public ControlWidget {
  public:
-  explicit EditingControlLike(QWidget* parent = nullptr) : VCLControl(parent) {
+  explicit EditingControlLike(QWidget* parent = nullptr) : ControlWidget(parent) {
     SetWantedKeys(static_cast<uint32_t>(ControlKey::Arrows) |
                   static_cast<uint32_t>(ControlKey::Tab));
     scroll_bar = new QScrollBar(Qt::Vertical, this);
@@ -43,12 +43,12 @@ class EditingControlLike final : public VCLControl {
  protected:
   void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
   void resizeEvent(QResizeEvent* event) override {
-    VCLControl::resizeEvent(event);
+    ControlWidget::resizeEvent(event);
     scroll_bar->setGeometry(width() - 16, 0, 16, height());
   }
   bool IsPointOverChildControls(Point point) const override {
     if (scroll_bar->isVisible() && scroll_bar->geometry().contains(point.x, point.y)) return true;
-    return VCLControl::IsPointOverChildControls(point);
+    return ControlWidget::IsPointOverChildControls(point);
   }
   void GestureZoom(int32_t delta, bool& handled) override {
     zoom = std::clamp(zoom + static_cast<float>(delta) / 400.0F, min_zoom, max_zoom);
@@ -117,7 +117,7 @@ TEST_F(WindowControlTest, AClickFocusesTheControlButADoubleClickDoesNot) {
 }
 
 TEST_F(WindowControlTest, WithoutBoundsTheBoundsAreTheWidgetsRectangle) {
-  VCLControl plain;
+  ControlWidget plain;
   plain.resize(321, 123);
   EXPECT_EQ(plain.Bounds(), (Rect{0, 0, 321, 123}));
   plain.SetBorderStyle(ControlBorderStyle::Default);

@@ -187,6 +187,16 @@ TEST(FinalPass, FramesOfNeighbourParagraphsWithEqualIndentsFormOneRectangle) {
             framed.FirstColumn().Rows().GetItem(0)->Boxes().GetItem(0)->Bounds().top);
 }
 
+// The frame is drawn with the first row of its paragraph in the column.
+TEST(FinalPass, AFrameTakesTheFirstRowOfItsParagraphInTheColumn) {
+  Framed framed;
+  ParagraphFrameBox& second = framed.Frame(1);
+  ParagraphFrameBox& elsewhere = framed.Frame(7);
+  framed.f.layout->FinalFormatter().FormatColumn(framed.FirstColumn());
+  EXPECT_EQ(second.FirstRow(), framed.FirstColumn().Rows().GetItem(1));
+  EXPECT_EQ(elsewhere.FirstRow(), nullptr);
+}
+
 TEST(FinalPass, AFrameWhoseParagraphHasNoRowInTheColumnIsUnchanged) {
   Framed framed;
   ParagraphFrameBox& elsewhere = framed.Frame(7);

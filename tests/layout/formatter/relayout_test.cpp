@@ -1234,6 +1234,54 @@ TEST(Relayout, ALetterTypedInALongTableLaysOutAFewPagesAndEqualsAFreshLayout) {
   }
 }
 
+// An Enter in a middle row of a long table, and the Backspace that takes it back, reset as the
+// editing control resets them (the change ends in the next paragraph of the cell), lay the table
+// out again from a row of the page before the change, not from the table's start: the page of the
+// change is complete after a few pages begun, and the layout equals a fresh one.
+TEST(Relayout, AnEnterInAMiddleRowOfALongTableLaysOutFromTheRowsOfItsPageAndEqualsAFreshLayout) {
+  constexpr int32_t kRows = 300;
+  constexpr int32_t kCells = 4;
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  std::u16string text = u"before the table";
+  for (int32_t i = 0; i < kRows * kCells; ++i) text += u"\rcell text";
+  text += u"\rafter the table";
+  SetStoryText(*model, text);
+  PieceTable& story = *model->MainPieceTable();
+  ConvertParagraphsToTable(story, 1, kRows, kCells);
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  int32_t pages_begun = 0;
+  layout.Controller().PageFormattingStarted().Add(
+      [&](DocumentFormattingController*, const PageFormattingCompleteEventArgs&) {
+        ++pages_begun;
+      });
+  const int32_t paragraph = 1 + kRows / 2 * kCells + 1;
+  const int32_t at = story.Paragraphs()[paragraph]->LogPosition() + 4;
+  int32_t page = 0;
+  while (page + 1 < layout.Pages().Count() &&
+         layout.Pages().GetItem(page + 1)->GetFirstPosition(story).LogPosition() <= at)
+    ++page;
+  ASSERT_GE(page, 4);
+  for (const bool enter : {true, false}) {
+    SCOPED_TRACE(enter ? "Enter" : "Backspace");
+    if (enter) {
+      story.InsertParagraph(at);
+    } else {
+      story.DeleteContent(at, 1);
+    }
+    layout.InvalidateParagraph(paragraph);
+    layout.InvalidateParagraph(paragraph + 1);
+    pages_begun = 0;
+    layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
+                           DocumentModelPosition::FromParagraphEnd(&story, paragraph + 1));
+    layout.FormatUntilPageComplete(page);
+    EXPECT_LE(pages_begun, 5);
+    layout.FormatToEnd();
+    ASSERT_TRUE(layout.Finished());
+    ExpectLayoutOfAFreshOne(layout, *model, true);
+  }
+}
+
 // Keys typed in the paragraph before a table of merged cells that begins on the same page and
 // goes on to the next over a row split between the two pages, then ends there with text after it
 // (as the tables of the control's measuring document do): each laid out again from the change as

@@ -617,8 +617,9 @@ TEST(PrintingDocumentExporter, SymbolFontBulletsPrintAtARealGlyph) {
   EXPECT_NE(bullet.Glyphs()[0], 0);
 }
 
-// A framed paragraph prints its shading over the frame and its borders along the frame's edges.
-TEST(PrintingDocumentExporter, AFrameShowsItsParagraphsShadingAndBorders) {
+// A framed paragraph prints its shading over the frame, its borders along the frame's edges and
+// the corners where they meet.
+TEST(PrintingDocumentExporter, AFrameShowsItsParagraphsShadingBordersAndCorners) {
   std::string border;
   for (const char* side : {"t", "b", "l", "r"})
     border += std::string("\\brdr") + side + "\\brdrs\\brdrw30\\brdrcf2";
@@ -629,8 +630,9 @@ TEST(PrintingDocumentExporter, AFrameShowsItsParagraphsShadingAndBorders) {
   const auto& page = static_cast<const OfficeBrick&>(*report.link.RootCell().Items()[0]);
   EXPECT_NE(PageText(page).find(u"Framed "), std::u16string::npos);
   const std::vector<const OfficeRectBrick*> rects = Find<OfficeRectBrick>(page);
-  ASSERT_EQ(rects.size(), 5u);
-  // The shading first, then the four borders: thin, of their own colour, inside the shading.
+  ASSERT_EQ(rects.size(), 9u);
+  // The shading first, then the four borders and the four corners: thin, of their own colour,
+  // inside the shading.
   const painting::Rect shading = rects[0]->BoundsRect();
   for (size_t i = 1; i < rects.size(); ++i) {
     const painting::Rect side = rects[i]->BoundsRect();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/stream.h"
+#include "spelling/block_lists/block_list_files.h"
 #include "spelling/core/spell_checker_auto_correct_options.h"
 #include "spelling/core/spell_checker_spelling_options.h"
 
@@ -178,10 +179,10 @@ TEST(SpellCheckerBlockList, ReplacementsRoundTripAndAnotherRootGivesNothing) {
   list.Add(u"teh", u"the");
   list.Add(u"<&\">", u"quoted ü");
   MemoryStream saved;
-  list.SaveToStream(saved);
+  SaveBlockList(list, saved);
   saved.SetPosition(0);
   SpellCheckerAutoCorrectReplacementList loaded;
-  loaded.LoadFromStream(saved);
+  LoadBlockList(loaded, saved);
   ASSERT_EQ(loaded.Count(), 2);
   for (int32_t i = 0; i < 2; ++i) {
     EXPECT_EQ(loaded.GetItem(i).Text(), list.GetItem(i).Text());
@@ -189,7 +190,7 @@ TEST(SpellCheckerBlockList, ReplacementsRoundTripAndAnotherRootGivesNothing) {
   }
   MemoryStream other(std::string_view(
       "<x:list xmlns:x='u'><block-list:block block-list:abbreviated-name='a'/></x:list>"));
-  loaded.LoadFromStream(other);
+  LoadBlockList(loaded, other);
   EXPECT_EQ(loaded.Count(), 0);
 }
 
@@ -201,7 +202,7 @@ TEST(SpellCheckerBlockList, ExceptionsPassTheAddRuleAndBadXmlFails) {
                        "<other block-list:abbreviated-name='mr.'/>"
                        "<block-list:block block-list:abbreviated-name='e.g'/>"
                        "<block-list:block/></block-list:block-list>"));
-  options.FirstLetterExceptions().LoadFromStream(document);
+  LoadBlockList(options.FirstLetterExceptions(), document);
   ASSERT_EQ(options.FirstLetterExceptions().Count(), 1);
   EXPECT_EQ(options.FirstLetterExceptions().GetException(0), u"mr.");
 
@@ -209,7 +210,7 @@ TEST(SpellCheckerBlockList, ExceptionsPassTheAddRuleAndBadXmlFails) {
       "<!DOCTYPE r [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><block-list:block-list "
       "xmlns:block-list='n'><block-list:block block-list:abbreviated-name='&e;'/>"
       "</block-list:block-list>"));
-  EXPECT_THROW(options.FirstLetterExceptions().LoadFromStream(entity), SpellCheckerException);
+  EXPECT_THROW(LoadBlockList(options.FirstLetterExceptions(), entity), SpellCheckerException);
   EXPECT_EQ(options.FirstLetterExceptions().Count(), 0);
 }
 
@@ -232,7 +233,7 @@ TEST(SpellCheckerBlockList, LoadedRepeatsOfAnExceptionAreSkipped) {
     SpellCheckerAutoCorrectExceptions& list =
         row.first_letter ? options.FirstLetterExceptions() : options.InitialCapsExceptions();
     MemoryStream stream(document(row.first, row.second));
-    list.LoadFromStream(stream);
+    LoadBlockList(list, stream);
     ASSERT_EQ(list.Count(), 1) << row.first;
     EXPECT_EQ(list.GetException(0), row.stored);
   }

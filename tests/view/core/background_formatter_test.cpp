@@ -391,21 +391,51 @@ TEST(BackgroundFormatter, ChangeFromPositionRestartsPrimaryLayoutOnlyWhenLayoutH
   }
 }
 
-TEST(BackgroundFormatter, WaitForLogPositionDoesNotStopInsideATableUnlessAtTheEnd) {
-  {
-    ScriptedLayoutEngine engine(30, 4);
-    engine.SetTableRows(3, 8);
+// Inside a table the wait ends once the page that shows the position is complete (the next
+// page has begun and the table's rows left it); where the table holds its pages to its end, it
+// goes on to the table's end, or to the document's end when the table ends there.
+TEST(BackgroundFormatter, WaitForLogPositionInsideATableEndsOnceThePageOfThePositionIsComplete) {
+  struct Case {
+    int32_t rows;
+    int32_t table_end;
+    bool held;
+    int32_t next_row;
+    bool complete;
+  };
+  for (const Case& c : {Case{30, 8, false, 5, false}, Case{10, 1000, false, 5, false},
+                        Case{30, 8, true, 8, false}, Case{10, 1000, true, 10, true}}) {
+    SCOPED_TRACE(::testing::Message() << c.rows << " rows, held " << c.held);
+    ScriptedLayoutEngine engine(c.rows, 4);
+    engine.SetTableRows(3, c.table_end);
+    if (c.held) engine.HoldTablePagesToTheTableEnd();
     BackgroundFormatter formatter(engine);
     formatter.WaitForPrimaryLayoutReachesLogPosition(35);
-    EXPECT_EQ(engine.NextRow(), 8);
+    EXPECT_EQ(engine.NextRow(), c.next_row);
+    EXPECT_EQ(formatter.PrimaryLayoutComplete(), c.complete);
+    EXPECT_TRUE(engine.PageAt(engine.PageIndexOfRow(3)).PrimaryFormattingComplete());
   }
-  {
-    ScriptedLayoutEngine engine(10, 4);
-    engine.SetTableRows(3, 1000);
+}
+
+// A paint whose pages lie in a long table waits until they are complete, not until the table
+// ends; a table that holds its pages to its end is laid out to there first.
+TEST(BackgroundFormatter, APaintInsideALongTableWaitsForThePagesShownNotForTheTableEnd) {
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held);
+    ScriptedLayoutEngine engine(100, 4);
+    engine.SetTableRows(0, 90);
+    if (held) engine.HoldTablePagesToTheTableEnd();
     BackgroundFormatter formatter(engine);
-    formatter.WaitForPrimaryLayoutReachesLogPosition(35);
-    EXPECT_EQ(engine.NextRow(), 10);
-    EXPECT_TRUE(formatter.PrimaryLayoutComplete());
+    const auto start = ScriptedLayoutEngine::Position(engine.RowLogPosition(4), 4);
+    const auto end = ScriptedLayoutEngine::Position(engine.RowLogPosition(7), 7);
+    formatter.UpdateSecondaryPositions(start, end);
+    formatter.NotifyDocumentChanged(start, end, DocumentLayoutResetType::SecondaryLayout);
+    const int32_t shown_end = engine.RowLogPosition(8);
+    formatter.BeginDocumentRendering(
+        [shown_end](const DocumentModelPosition& at) { return at.LogPosition() > shown_end; });
+    formatter.EndDocumentRendering();
+    EXPECT_TRUE(engine.PageAt(1).SecondaryFormattingComplete());
+    EXPECT_EQ(engine.NextRow(), held ? 90 : 9);
+    EXPECT_FALSE(formatter.PrimaryLayoutComplete());
   }
 }
 

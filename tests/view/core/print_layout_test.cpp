@@ -185,6 +185,30 @@ TEST_F(PrintLayoutTest, EachPageShowsTheHeaderItsSectionAndDocumentAskFor) {
   }
 }
 
+// A first page whose header and footer reach past the margins (a cover's), then a continuous
+// section with the same margins: it goes on on that page, between the header and the footer.
+TEST_F(PrintLayoutTest, AContinuousSectionGoesOnBelowAHeaderTallerThanTheMargin) {
+  SetStoryText(*model_, u"cover\rtext\rmore text");
+  model_->InsertSection(model_->MainPieceTable()->Paragraphs()[1]->LogPosition());
+  ASSERT_EQ(model_->Sections().Count(), 2);
+  model_->Sections().GetItem(1)->GeneralSettings().SetStartType(
+      RichEditSectionStartType::Continuous);
+  FirstSection().GeneralSettings().SetDifferentFirstPage(true);
+  AddHeader(HFType::First, u"head", 8);
+  AddFooter(HFType::First, u"foot", 6);
+  Format();
+  ASSERT_EQ(layout_->Pages().Count(), 1);
+  Page& page = PageAt(0);
+  ASSERT_NE(page.Header(), nullptr);
+  ASSERT_NE(page.Footer(), nullptr);
+  ASSERT_GT(page.ClientBounds().top, LU(FirstSection().Margins().Top()));
+  ASSERT_EQ(page.Areas().Count(), 2);
+  PageArea& second = *page.Areas().GetItem(1);
+  EXPECT_GE(second.Bounds().top, page.ClientBounds().top);
+  EXPECT_EQ(second.Bounds().bottom, page.Footer()->Bounds().top);
+  EXPECT_EQ(AreaText(second, *model_->MainPieceTable()).substr(0, 4), u"text");
+}
+
 TEST_F(PrintLayoutTest, APageWithoutAHeaderHasNone) {
   Format();
   EXPECT_EQ(PageAt(0).Header(), nullptr);

@@ -27,6 +27,9 @@ class ScriptedLayoutEngine : public IBackgroundLayoutEngine {
 
   // Rows [first, end) lie inside a table.
   void SetTableRows(int32_t first, int32_t end) { table_ = {first, end}; }
+  // The table's pages complete only once its last row is laid out, as those of a table whose
+  // rows may still move back to an earlier page.
+  void HoldTablePagesToTheTableEnd() { hold_table_pages_ = true; }
   // The row of that index raises an error (once, or every time).
   void FailAtRow(int32_t row, bool every_time = false) {
     fail_row_ = row;
@@ -97,9 +100,17 @@ class ScriptedLayoutEngine : public IBackgroundLayoutEngine {
       ++rows_formatted_;
     }
     const bool last = row == row_count_ - 1;
+    const bool in_table = row >= table_.first && row < table_.second;
     if (last || row % rows_per_page_ == rows_per_page_ - 1) {
-      page.SetPrimaryFormattingComplete(true);
-      page_formatting_complete_.Invoke({&page, last});
+      if (hold_table_pages_ && in_table && !last && row + 1 < table_.second) {
+        held_pages_.push_back(&page);
+      } else {
+        CompleteHeldPages();
+        page.SetPrimaryFormattingComplete(true);
+        page_formatting_complete_.Invoke({&page, last});
+      }
+    } else if (hold_table_pages_ && (last || row + 1 == table_.second)) {
+      CompleteHeldPages();
     }
     return FormattingProcessResult::Of(last ? FormattingProcess::Finish
                                             : FormattingProcess::Continue);
@@ -114,6 +125,7 @@ class ScriptedLayoutEngine : public IBackgroundLayoutEngine {
     next_row_ = paragraph_index + 1;
     // Pages from the one that holds the restart row on are laid out again.
     const int32_t keep = next_row_ / rows_per_page_;
+    held_pages_.clear();
     while (pages_.Count() > keep) {
       ranges_.erase(pages_.Last());
       pages_.Delete(pages_.Count() - 1);
@@ -155,6 +167,13 @@ class ScriptedLayoutEngine : public IBackgroundLayoutEngine {
   }
 
  private:
+  void CompleteHeldPages() {
+    for (Page* held : held_pages_) {
+      held->SetPrimaryFormattingComplete(true);
+      page_formatting_complete_.Invoke({held, false});
+    }
+    held_pages_.clear();
+  }
   void Record(std::string call) {
     std::lock_guard lock(mutex_);
     calls_.push_back(std::move(call));
@@ -175,6 +194,8 @@ class ScriptedLayoutEngine : public IBackgroundLayoutEngine {
   const int32_t rows_per_page_;
   int32_t next_row_ = 0;
   std::pair<int32_t, int32_t> table_{-1, -1};
+  bool hold_table_pages_ = false;
+  std::vector<Page*> held_pages_;  // not owned: pages_ holds them
   int32_t fail_row_ = -1;
   bool fail_every_time_ = false;
   PageCollection pages_;

@@ -368,6 +368,28 @@ TEST(RichEditLayoutVisitor, AnEmptyRowStillRunsItsDecorationVisits) {
   EXPECT_EQ(visitor.log, "background underlines strikeouts errors bookmarks");
 }
 
+// A continuous section goes on on the page in an area of its own: the page's frame is visited once,
+// after both areas, as the page's own walk draws it.
+TEST(RichEditLayoutVisitor, APageOfTwoSectionsVisitsItsFrameOnce) {
+  Laid laid(
+      "{\\rtf1\\ansi first\\par\\sect\\sectd\\sbknone "
+      "\\pard\\phpg\\posx2000\\pvpg\\posy9000\\absw3000 framed\\par\\pard second\\par}");
+  ASSERT_EQ(laid.Layout().Pages().Count(), 1);
+  RichEditLayoutPage& page = laid.Page(0);
+  ASSERT_EQ(page.PageAreas().Count(), 2);
+  ASSERT_EQ(page.Frames().Count(), 1);
+  struct Counting : RichEditLayoutVisitor {
+    void VisitPageArea(RichEditLayoutPageArea& area) override {
+      log += "area ";
+      RichEditLayoutVisitor::VisitPageArea(area);
+    }
+    void VisitFrame(RichEditLayoutFrame& /*frame*/) override { log += "frame "; }
+    std::string log;
+  } visitor;
+  visitor.Visit(page);
+  EXPECT_EQ(visitor.log, "area area frame ");
+}
+
 // Paints a page through the page painter: with the API page (the element walk) or without (the
 // exporter's own walk of the layout page).
 QImage PaintPage(DocumentModel& model, qw::Page& page, RichEditLayoutPage* api_page,

@@ -9,9 +9,11 @@
 #include "base/exception.h"
 #include "layout/boxes/box.h"
 #include "layout/boxes/document_layout.h"
+#include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/row.h"
 #include "model/document/document_model.h"
 #include "model/document/document_stories.h"
+#include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/foot_notes.h"
 #include "view/layout_api/rich_edit_document_layout.h"
@@ -54,6 +56,9 @@ class LoggingExporter : public DocumentLayoutExporter {
   }
   void EndExportRotatedBox(bool /*pushed*/) override { log_.push_back("end rotate"); }
   void ExportFloatingObjectShape(FloatingObjectBox& /*box*/) override { log_.push_back("shape"); }
+  void ExportParagraphFrameShape(ParagraphFrameBox& /*frame*/) override {
+    log_.push_back("paragraph frame");
+  }
   bool BeginExportCompositeObject(const Rect& /*bounds*/, CustomPieceTable* /*piece_table*/,
                                   RectF& /*old_clip*/, RectF& /*clip*/,
                                   CustomPieceTable*& /*old_piece_table*/) override {
@@ -154,6 +159,19 @@ TEST_F(PagePainterFixture, ANumberWithATabSeparatorIsExportedOnce) {
   EXPECT_EQ(mark.Separator().Type(), RichEditLayoutType::TabSpaceBox);
   EXPECT_EQ(mark.Separator().Bounds(), (Rect{30, 0, 80, 50}));
   EXPECT_EQ(mark.Separator().GetLayoutBounds(), (Rect{30, 10, 80, 40}));
+}
+
+// A shaded or bordered paragraph's frame in the text flow is drawn beneath the column's rows, once,
+// and only when layout has given it the row it starts with.
+TEST_F(PagePainterFixture, AParagraphFrameInTheFlowIsDrawnBeneathTheRowsOnceItHasAFirstRow) {
+  Row& first = AddRow(0, 50);
+  AddRow(50, 50);
+  auto frame = MakeRef<ParagraphFrameBox>(model_->MainPieceTable(), 0);
+  frame->SetBounds({0, 0, 500, 100});
+  column_->ParagraphFrames().Add(frame.Get());
+  EXPECT_EQ(Paint(), (std::vector<std::string>{"text", "text"}));
+  frame->SetFirstRow(&first);
+  EXPECT_EQ(Paint(), (std::vector<std::string>{"paragraph frame", "text", "text"}));
 }
 
 TEST_F(PagePainterFixture, ATextBoxWhoseContentCannotBeginStillShowsItsShapeAndEndsItsRotation) {

@@ -15,7 +15,7 @@
 #include "formats/doc/structures/field_tables.h"
 #include "formats/doc/structures/file_information_block.h"
 #include "formats/doc/structures/font_family_name.h"
-#include "formats/doc/structures/paragraph_commands.h"
+#include "formats/doc/structures/paragraph_modifiers.h"
 #include "formats/doc/structures/picture_descriptor.h"
 #include "formats/doc/structures/piece_table.h"
 #include "formats/doc/structures/property_modifiers.h"
@@ -612,7 +612,7 @@ void Exporter::WriteTables(FileInformationBlock& fib) {
   });
   place(fib.complex_file_information, [&] {
     ComplexFileInformation::FromPieceTable(
-        PieceTable::CreateDefault(FkpWriter::kTextStart, cp_).ToByteArray())
+        PieceDescriptorTable::CreateDefault(FkpWriter::kTextStart, cp_).ToByteArray())
         .Write(table_);
   });
   place(fib.character_table, [&] { fkp_->CharactersBinTable().Write(table_); });

@@ -4,11 +4,10 @@
 #include <cmath>
 
 #include "base/byte_writer.h"
-#include "formats/doc/export/modifier_writing.h"
-#include "formats/doc/structures/character_commands.h"
-#include "formats/doc/structures/frame_commands.h"
-#include "formats/doc/structures/paragraph_commands.h"
-#include "formats/doc/structures/section_commands.h"
+#include "formats/doc/structures/character_modifiers.h"
+#include "formats/doc/structures/frame_modifiers.h"
+#include "formats/doc/structures/paragraph_modifiers.h"
+#include "formats/doc/structures/section_modifiers.h"
 #include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
 #include "model/document/section.h"
@@ -20,11 +19,15 @@
 namespace qw::doc {
 namespace {
 
+namespace ch = character_opcodes;
+
 void WriteUnderline(ByteWriter& writer, const qw::CharacterFormattingInfo& info) {
-  WriteCommand<CommandUnderline>(writer, [&](CommandUnderline& command) {
-    command.SetFontUnderlineType(info.font_underline_type);
-    command.SetUnderlineWordsOnly(info.underline_words_only);
-  });
+  WriteModifier(writer, ch::kUnderline,
+                int32_t{UnderlineCode(info.font_underline_type, info.underline_words_only)});
+}
+
+void WriteFlag(ByteWriter& writer, uint16_t opcode, bool value) {
+  WriteModifier(writer, opcode, int32_t{value ? 1 : 0});
 }
 
 }  // namespace
@@ -54,38 +57,34 @@ void CharacterPropertiesActions::WriteProperties(ByteWriter& writer, bool defaul
   const qw::CharacterFormattingInfo& info = *info_;
   auto used = [&](UsedCharacterFormattingOption option) { return options_.GetValue(option); };
   using O = UsedCharacterFormattingOption;
-  if (used(O::UseAllCaps)) WriteCommandValue<CommandAllCaps>(writer, info.all_caps);
-  if (used(O::UseBackColor) && info.back_color != 0 && info.back_color != 0x00FFFFFF)
-    WriteCommand<CommandBackColor>(writer, [&](CommandBackColor& command) {
-      command.ShadingDescriptor().SetBackgroundColor(info.back_color);
-    });
-  if (used(O::UseForeColor))
-    WriteCommand<CommandForeColor>(writer,
-                                   [&](CommandForeColor& c) { c.SetColor(info.fore_color); });
+  if (used(O::UseAllCaps)) WriteFlag(writer, ch::kAllCaps, info.all_caps);
+  if (used(O::UseBackColor) && info.back_color != 0 && info.back_color != 0x00FFFFFF) {
+    ShadingDescriptor shading;
+    shading.SetBackgroundColor(info.back_color);
+    WriteModifier(writer, ch::kBackColor, shading);
+  }
+  if (used(O::UseForeColor)) WriteModifier(writer, ch::kForeColor, ColorReference(info.fore_color));
   if (used(O::UseUnderlineColor))
-    WriteCommand<CommandUnderlineColor>(
-        writer, [&](CommandUnderlineColor& c) { c.SetColor(info.underline_color); });
-  if (used(O::UseFontBold)) WriteCommandValue<CommandBold>(writer, info.font_bold);
-  if (used(O::UseFontItalic)) WriteCommandValue<CommandItalic>(writer, info.font_italic);
+    WriteModifier(writer, ch::kUnderlineColor, ColorReference(info.underline_color));
+  if (used(O::UseFontBold)) WriteFlag(writer, ch::kBold, info.font_bold);
+  if (used(O::UseFontItalic)) WriteFlag(writer, ch::kItalic, info.font_italic);
   if (used(O::UseFontName)) {
-    WriteCommandValue<CommandFontName>(writer, font_index_);
-    WriteCommandValue<CommandEastAsianFontName>(writer, font_index_);
-    WriteCommandValue<CommandNonASCIIFontName>(writer, font_index_);
+    WriteModifier(writer, ch::kFontName, font_index_);
+    WriteModifier(writer, ch::kEastAsianFontName, font_index_);
+    WriteModifier(writer, ch::kNonAsciiFontName, font_index_);
   }
   if (used(O::UseDoubleFontSize) || default_font_size) {
     const int32_t size =
         used(O::UseDoubleFontSize) ? info.double_font_size : DefaultDoubleFontSize();
-    WriteCommand<CommandFontSize>(writer, [&](CommandFontSize& c) { c.SetDoubleFontSize(size); });
+    WriteModifier(writer, ch::kFontSize, size);
   }
   if (used(O::UseFontStrikeoutType)) {
-    WriteCommandValue<CommandStrike>(writer, info.font_strikeout_type == StrikeoutType::Single);
-    WriteCommandValue<CommandDoubleStrike>(writer,
-                                           info.font_strikeout_type == StrikeoutType::Double);
+    WriteFlag(writer, ch::kStrike, info.font_strikeout_type == StrikeoutType::Single);
+    WriteFlag(writer, ch::kDoubleStrike, info.font_strikeout_type == StrikeoutType::Double);
   }
   if (used(O::UseFontUnderlineType)) WriteUnderline(writer, info);
-  if (used(O::UseHidden)) WriteCommandValue<CommandHidden>(writer, info.hidden);
-  if (used(O::UseScript))
-    WriteCommand<CommandScript>(writer, [&](CommandScript& c) { c.SetScript(info.script); });
+  if (used(O::UseHidden)) WriteFlag(writer, ch::kHidden, info.hidden);
+  if (used(O::UseScript)) WriteModifier(writer, ch::kScript, int32_t{ScriptCode(info.script)});
   // Words-only single underline is written a second time, as the format's own writers do.
   if (used(O::UseUnderlineWordsOnly) && used(O::UseFontUnderlineType) &&
       info.font_underline_type == UnderlineType::Single)
@@ -99,9 +98,9 @@ std::vector<uint8_t> CharacterPropertiesActions::CreateCharacterPropertiesModifi
   if (character_style_index == kDefaultCharacterStyleIndex)
     default_font_size = paragraph_style_index == kNormalStyleIndex;
   else
-    WriteCommandValue<CommandChangeCharacterStyle>(writer, character_style_index);
+    WriteModifier(writer, ch::kCharacterStyle, character_style_index);
   WriteProperties(writer, default_font_size);
-  if (special_symbol) WriteCommandValue<CommandSpecial>(writer, true);
+  if (special_symbol) WriteFlag(writer, ch::kSpecial, true);
   return writer.TakeData();
 }
 
@@ -109,10 +108,9 @@ std::vector<uint8_t> CharacterPropertiesActions::CreateListLevelModifiers(
     bool suppress_bullet_resize) {
   ByteWriter writer;
   WriteProperties(writer, false);
-  WriteCommandValue<CommandPictureBulletCharacterPosition>(writer, 0);
-  WriteCommand<CommandPictureBulletProperties>(writer, [&](CommandPictureBulletProperties& c) {
-    c.suppress_bullet_resize = suppress_bullet_resize;
-  });
+  WriteModifier(writer, ch::kPictureBulletPosition, int32_t{0});
+  WriteModifier(writer, ch::kPictureBulletProperties,
+                int32_t{suppress_bullet_resize ? kSuppressBulletResizeBit : 0});
   return writer.TakeData();
 }
 
@@ -121,7 +119,7 @@ std::vector<uint8_t> CharacterPropertiesActions::CreateInlinePicturePropertiesMo
   std::vector<uint8_t> bytes =
       CreateCharacterPropertiesModifiers(character_style_index, kNormalStyleIndex, true);
   ByteWriter writer;
-  WriteCommandValue<CommandPictureOffset>(writer, data_stream_offset);
+  WriteModifier(writer, ch::kPictureOffset, data_stream_offset);
   bytes.insert(bytes.end(), writer.Data().begin(), writer.Data().end());
   return bytes;
 }
@@ -130,59 +128,60 @@ namespace {
 
 // The operand of the line spacing modifier: the line value and whether it counts lines.
 void WriteLineSpacing(ByteWriter& writer, const ParagraphFormattingInfo& info) {
-  CommandLineSpacing command;
-  command.line_spacing_type = 1;
+  LineSpacingOperand spacing;
+  spacing.line_spacing_type = 1;
   switch (info.line_spacing_type) {
     case ParagraphLineSpacing::Single:
-      command.line_spacing = 240;
+      spacing.line_spacing = 240;
       break;
     case ParagraphLineSpacing::Sesquialteral:
-      command.line_spacing = 360;
+      spacing.line_spacing = 360;
       break;
     case ParagraphLineSpacing::Double:
-      command.line_spacing = 480;
+      spacing.line_spacing = 480;
       break;
     case ParagraphLineSpacing::Multiple:
-      command.line_spacing = static_cast<int16_t>(std::trunc(info.line_spacing * 240));
+      spacing.line_spacing = static_cast<int16_t>(std::trunc(info.line_spacing * 240));
       break;
     case ParagraphLineSpacing::Exactly:
-      command.line_spacing = static_cast<int16_t>(-static_cast<int32_t>(info.line_spacing));
-      command.line_spacing_type = 0;
+      spacing.line_spacing = static_cast<int16_t>(-static_cast<int32_t>(info.line_spacing));
+      spacing.line_spacing_type = 0;
       break;
     case ParagraphLineSpacing::AtLeast:
-      command.line_spacing = static_cast<int16_t>(static_cast<int32_t>(info.line_spacing));
-      command.line_spacing_type = 0;
+      spacing.line_spacing = static_cast<int16_t>(static_cast<int32_t>(info.line_spacing));
+      spacing.line_spacing_type = 0;
       break;
   }
-  command.Write(writer);
+  WriteModifier(writer, paragraph_opcodes::kLineSpacing, spacing);
 }
 
-template <typename TCommand>
-void WriteBorder(ByteWriter& writer, const BorderInfo& border, const CustomDocumentModel& model) {
-  TCommand command;
-  command.CurrentBorder() = BorderDescriptor::ConvertFromBorderInfo(
-      border, const_cast<CustomDocumentModel&>(model).UnitConverter());
-  command.Write(writer);
+void WriteBorder(ByteWriter& writer, uint16_t opcode, const BorderInfo& border,
+                 const CustomDocumentModel& model) {
+  WriteModifier(writer, opcode,
+                BorderDescriptor::ConvertFromBorderInfo(
+                    border, const_cast<CustomDocumentModel&>(model).UnitConverter()));
 }
+
+namespace pa = paragraph_opcodes;
 
 }  // namespace
 
 void ParagraphPropertiesActions::WriteProperties(ByteWriter& writer) {
   const int32_t list = source_.numbering_list_index;
   if (list == -2) {
-    WriteCommandValue<CommandListInfoIndex>(writer, 0);
+    WriteModifier(writer, pa::kListInfoIndex, int32_t{0});
   } else if (list >= 0) {
     // The level before the list, as Word writes them: LibreOffice takes the level a paragraph
     // had when it reads the list reference, so a level written after it leaves every paragraph
     // of the list at level 0.
-    WriteCommandValue<CommandListLevel>(writer, static_cast<uint8_t>(source_.list_level_index));
-    WriteCommandValue<CommandListInfoIndex>(writer, list + 1);
+    WriteModifier(writer, pa::kListLevel, int32_t{static_cast<uint8_t>(source_.list_level_index)});
+    WriteModifier(writer, pa::kListInfoIndex, list + 1);
   }
   if (source_.tabs != nullptr && source_.tabs->Count() > 0) {
-    CommandChangeParagraphTabs command;
-    command.tabs = source_.tabs;
-    command.unit_converter = &const_cast<CustomDocumentModel&>(model_).UnitConverter();
-    command.Write(writer);
+    TabsOperand tabs;
+    tabs.ConvertFromFormattingTabInfo(*source_.tabs,
+                                      const_cast<CustomDocumentModel&>(model_).UnitConverter());
+    WriteModifier(writer, pa::kTabs, tabs);
   }
   if (source_.info == nullptr) return;
   const ParagraphFormattingInfo& info = *source_.info;
@@ -191,65 +190,62 @@ void ParagraphPropertiesActions::WriteProperties(ByteWriter& writer) {
   };
   using O = UsedParagraphFormattingOption;
   if (used(O::UseAlignment))
-    WriteCommand<CommandAlignmentNew>(
-        writer, [&](CommandAlignmentNew& c) { c.SetAlignment(info.alignment); });
+    WriteModifier(writer, pa::kAlignmentFromStart,
+                  int32_t{ParagraphAlignmentToDoc(info.alignment)});
   if (used(O::UseFirstLineIndent)) {
     const int32_t indent = info.first_line_indent_type == ParagraphFirstLineIndent::Indented
                                ? info.first_line_indent
                                : -info.first_line_indent;
-    WriteCommandValue<CommandFirstLineIndent>(writer, indent);
-    WriteCommandValue<CommandFirstLineIndentNew>(writer, indent);
+    WriteModifier(writer, pa::kFirstLineIndent, indent);
+    WriteModifier(writer, pa::kFirstLineIndentNew, indent);
   }
   if (used(O::UseLeftIndent)) {
-    WriteCommandValue<CommandLogicalLeftIndent>(writer, info.left_indent);
-    WriteCommandValue<CommandPhysicalLeftIndent>(writer, info.left_indent);
+    WriteModifier(writer, pa::kLeftIndent, info.left_indent);
+    WriteModifier(writer, pa::kPhysicalLeftIndent, info.left_indent);
   }
   if (used(O::UseLineSpacing)) WriteLineSpacing(writer, info);
   if (used(O::UseRightIndent)) {
-    WriteCommandValue<CommandLogicalRightIndent>(writer, info.right_indent);
-    WriteCommandValue<CommandPhysicalRightIndent>(writer, info.right_indent);
+    WriteModifier(writer, pa::kRightIndent, info.right_indent);
+    WriteModifier(writer, pa::kPhysicalRightIndent, info.right_indent);
   }
-  if (used(O::UseSpacingAfter)) WriteCommandValue<CommandSpacingAfter>(writer, info.spacing_after);
-  if (used(O::UseSpacingBefore))
-    WriteCommandValue<CommandSpacingBefore>(writer, info.spacing_before);
+  if (used(O::UseSpacingAfter)) WriteModifier(writer, pa::kSpacingAfter, info.spacing_after);
+  if (used(O::UseSpacingBefore)) WriteModifier(writer, pa::kSpacingBefore, info.spacing_before);
   if (used(O::UseSuppressHyphenation))
-    WriteCommandValue<CommandSuppressHyphenation>(writer, info.suppress_hyphenation);
+    WriteFlag(writer, pa::kSuppressHyphenation, info.suppress_hyphenation);
   if (used(O::UseSuppressLineNumbers))
-    WriteCommandValue<CommandSuppressLineNumbers>(writer, info.suppress_line_numbers);
+    WriteFlag(writer, pa::kSuppressLineNumbers, info.suppress_line_numbers);
   if (used(O::UseContextualSpacing))
-    WriteCommandValue<CommandContextualSpacing>(writer, info.contextual_spacing);
-  if (used(O::UsePageBreakBefore))
-    WriteCommandValue<CommandPageBreakBefore>(writer, info.page_break_before);
+    WriteFlag(writer, pa::kContextualSpacing, info.contextual_spacing);
+  if (used(O::UsePageBreakBefore)) WriteFlag(writer, pa::kPageBreakBefore, info.page_break_before);
   if (used(O::UseBeforeAutoSpacing))
-    WriteCommandValue<CommandBeforeAutoSpacing>(writer, info.before_auto_spacing);
+    WriteFlag(writer, pa::kBeforeAutoSpacing, info.before_auto_spacing);
   if (used(O::UseAfterAutoSpacing))
-    WriteCommandValue<CommandAfterAutoSpacing>(writer, info.after_auto_spacing);
-  if (used(O::UseKeepWithNext)) WriteCommandValue<CommandKeepWithNext>(writer, info.keep_with_next);
+    WriteFlag(writer, pa::kAfterAutoSpacing, info.after_auto_spacing);
+  if (used(O::UseKeepWithNext)) WriteFlag(writer, pa::kKeepWithNext, info.keep_with_next);
   if (used(O::UseKeepLinesTogether))
-    WriteCommandValue<CommandKeepLinesTogether>(writer, info.keep_lines_together);
+    WriteFlag(writer, pa::kKeepLinesTogether, info.keep_lines_together);
   if (used(O::UseWidowOrphanControl))
-    WriteCommandValue<CommandWidowOrphanControl>(writer, info.widow_orphan_control);
-  if (used(O::UseRightToLeft)) WriteCommandValue<CommandRightToLeft>(writer, info.right_to_left);
+    WriteFlag(writer, pa::kWidowOrphanControl, info.widow_orphan_control);
+  if (used(O::UseRightToLeft)) WriteFlag(writer, pa::kRightToLeft, info.right_to_left);
   if (used(O::UseOutlineLevel))
-    WriteCommandValue<CommandOutlineLevel>(writer, static_cast<uint8_t>(info.outline_level));
-  if (used(O::UseBackColor) && info.back_color != 0x00FFFFFF)
-    WriteCommand<CommandParagraphShading>(writer, [&](CommandParagraphShading& c) {
-      c.ShadingDescriptor().SetBackgroundColor(info.back_color);
-    });
+    WriteModifier(writer, pa::kOutlineLevel, OutlineLevelCode(info.outline_level));
+  if (used(O::UseBackColor) && info.back_color != 0x00FFFFFF) {
+    ShadingDescriptor shading;
+    shading.SetBackgroundColor(info.back_color);
+    WriteModifier(writer, pa::kShading, shading);
+  }
   if (const FrameProperties* frame = source_.frame) {
     const ParagraphFrameFormattingInfo& f = frame->Info().Info();
-    WriteCommand<CommandFrameWrapType>(
-        writer, [&](CommandFrameWrapType& c) { c.SetWrapType(f.text_wrap_type); });
-    WriteCommand<CommandFrameHeight>(writer, [&](CommandFrameHeight& c) {
-      c.value = f.height;
-      c.min_height = f.horizontal_rule == ParagraphFrameHorizontalRule::AtLeast;
-    });
-    WriteCommandValue<CommandFrameWidth>(writer, f.width);
-    WriteCommandValue<CommandFrameHorizontalPosition>(writer, f.x);
-    WriteCommandValue<CommandFrameVerticalPosition>(writer, f.y);
-    WriteCommand<CommandFramePosition>(writer, [&](CommandFramePosition& c) {
-      c.SetFramePositionTypes(f.horizontal_position_type, f.vertical_position_type);
-    });
+    namespace fr = frame_opcodes;
+    WriteModifier(writer, fr::kWrapType, int32_t{FrameTextWrapTypeToDoc(f.text_wrap_type)});
+    WriteModifier(
+        writer, fr::kHeight,
+        FrameHeightWord(f.height, f.horizontal_rule == ParagraphFrameHorizontalRule::AtLeast));
+    WriteModifier(writer, fr::kWidth, f.width);
+    WriteModifier(writer, fr::kHorizontalPosition, f.x);
+    WriteModifier(writer, fr::kVerticalPosition, f.y);
+    WriteModifier(writer, fr::kFramePosition,
+                  FramePositionCode(f.horizontal_position_type, f.vertical_position_type));
     // A drop cap: the kind (1 in the text, 2 in the margin) and the lines it spans, as Word
     // writes it beside the frame; without it the letter is an ordinary frame.
     if (f.drop_cap != DropCapLocation::None) {
@@ -260,14 +256,10 @@ void ParagraphPropertiesActions::WriteProperties(ByteWriter& writer) {
           static_cast<uint16_t>((f.drop_cap == DropCapLocation::Margin ? 2 : 1) | lines << 3));
     }
   }
-  if (used(O::UseLeftBorder))
-    WriteBorder<CommandParagraphLeftBorderNew>(writer, info.left_border, model_);
-  if (used(O::UseRightBorder))
-    WriteBorder<CommandParagraphRightBorderNew>(writer, info.right_border, model_);
-  if (used(O::UseTopBorder))
-    WriteBorder<CommandParagraphTopBorderNew>(writer, info.top_border, model_);
-  if (used(O::UseBottomBorder))
-    WriteBorder<CommandParagraphBottomBorderNew>(writer, info.bottom_border, model_);
+  if (used(O::UseLeftBorder)) WriteBorder(writer, pa::kLeftBorder, info.left_border, model_);
+  if (used(O::UseRightBorder)) WriteBorder(writer, pa::kRightBorder, info.right_border, model_);
+  if (used(O::UseTopBorder)) WriteBorder(writer, pa::kTopBorder, info.top_border, model_);
+  if (used(O::UseBottomBorder)) WriteBorder(writer, pa::kBottomBorder, info.bottom_border, model_);
 }
 
 std::vector<uint8_t> ParagraphPropertiesActions::CreateParagraphPropertyModifiers() {
@@ -278,89 +270,87 @@ std::vector<uint8_t> ParagraphPropertiesActions::CreateParagraphPropertyModifier
 
 std::vector<uint8_t> CreateSectionPropertiesModifiers(const Section& section) {
   ByteWriter writer;
+  namespace se = section_opcodes;
   const ColumnsInfo& columns = section.Columns().Info();
-  WriteCommandValue<CommandColumnCount>(writer, columns.column_count);
+  WriteModifier(writer, se::kColumnCount, int32_t{columns.column_count});
   if (!columns.equal_width_columns) {
     for (size_t i = 0; i < columns.columns.size(); ++i) {
-      WriteCommand<CommandColumnWidth>(writer, [&](CommandColumnWidth& c) {
-        c.SetColumnIndex(static_cast<uint8_t>(i));
-        c.SetColumnWidth(static_cast<int16_t>(columns.columns[i].width));
-      });
-      WriteCommand<CommandNotEvenlyColumnsSpace>(writer, [&](CommandNotEvenlyColumnsSpace& c) {
-        c.SetColumnIndex(static_cast<uint8_t>(i));
-        c.SetColumnSpace(static_cast<int16_t>(columns.columns[i].space));
-      });
+      const auto index = static_cast<uint8_t>(i);
+      WriteModifier(writer, se::kColumnWidth,
+                    ColumnValueOperand{index, static_cast<int16_t>(columns.columns[i].width)});
+      WriteModifier(writer, se::kColumnGap,
+                    ColumnValueOperand{index, static_cast<int16_t>(columns.columns[i].space)});
     }
   }
-  WriteCommandValue<CommandDrawVerticalSeparator>(writer, columns.draw_vertical_separator);
-  WriteCommandValue<CommandEqualWidthColumns>(writer, columns.equal_width_columns);
-  WriteCommandValue<CommandColumnSpace>(writer, columns.space);
+  WriteFlag(writer, se::kDrawVerticalSeparator, columns.draw_vertical_separator);
+  WriteFlag(writer, se::kEqualWidthColumns, columns.equal_width_columns);
+  WriteModifier(writer, se::kColumnSpace, int32_t{columns.space});
 
   const MarginsInfo& margins = section.Margins().Info();
-  WriteCommandValue<CommandLeftMargin>(writer, margins.left);
-  WriteCommandValue<CommandRightMargin>(writer, margins.right);
-  WriteCommandValue<CommandTopMargin>(writer, margins.top);
-  WriteCommandValue<CommandBottomMargin>(writer, margins.bottom);
-  WriteCommandValue<CommandGutter>(writer, margins.gutter);
+  WriteModifier(writer, se::kLeftMargin, int32_t{margins.left});
+  WriteModifier(writer, se::kRightMargin, int32_t{margins.right});
+  WriteModifier(writer, se::kTopMargin, int32_t{margins.top});
+  WriteModifier(writer, se::kBottomMargin, int32_t{margins.bottom});
+  WriteModifier(writer, se::kGutter, int32_t{margins.gutter});
   if (margins.gutter_alignment == SectionGutterAlignment::Left ||
       margins.gutter_alignment == SectionGutterAlignment::Right)
-    WriteCommand<CommandRTLGutter>(
-        writer, [&](CommandRTLGutter& c) { c.SetGutterAlignment(margins.gutter_alignment); });
-  WriteCommandValue<CommandHeaderOffset>(writer, margins.header_offset);
-  WriteCommandValue<CommandFooterOffset>(writer, margins.footer_offset);
+    WriteModifier(writer, se::kRightToLeftGutter, GutterCode(margins.gutter_alignment));
+  WriteModifier(writer, se::kHeaderOffset, int32_t{margins.header_offset});
+  WriteModifier(writer, se::kFooterOffset, int32_t{margins.footer_offset});
 
   const PageInfo& page = section.Page().Info();
-  WriteCommandValue<CommandPageHeight>(writer, page.height);
-  WriteCommandValue<CommandPageOrientation>(writer, static_cast<uint8_t>(page.landscape ? 2 : 1));
-  WriteCommandValue<CommandPageWidth>(writer, page.width);
+  WriteModifier(writer, se::kPageHeight, int32_t{page.height});
+  WriteModifier(writer, se::kPageOrientation,
+                int32_t{static_cast<uint8_t>(page.landscape ? 2 : 1)});
+  WriteModifier(writer, se::kPageWidth, int32_t{page.width});
 
   const GeneralSectionInfo& general = section.GeneralSettings().Info();
-  WriteCommandValue<CommandDifferentFirstPage>(writer, general.different_first_page);
-  WriteCommandValue<CommandFirstPagePaperSource>(writer, general.first_page_paper_source);
-  WriteCommandValue<CommandOnlyAllowEditingOfFormFields>(writer,
-                                                         general.only_allow_editing_of_form_fields);
-  WriteCommandValue<CommandOtherPagePaperSource>(writer, general.other_page_paper_source);
-  WriteCommandValue<CommandStartType>(writer, SectionStartTypeToDoc(general.start_type));
-  WriteCommandValue<CommandTextDirection>(
-      writer, static_cast<uint8_t>(
-                  general.text_direction == TextDirection::LeftToRightTopToBottom ? 0 : 1));
-  WriteCommandValue<CommandVerticalTextAlignment>(
-      writer, SectionVerticalAlignmentToDoc(general.vertical_text_alignment));
+  WriteFlag(writer, se::kDifferentFirstPage, general.different_first_page);
+  WriteModifier(writer, se::kFirstPagePaperSource, int32_t{general.first_page_paper_source});
+  WriteFlag(writer, se::kOnlyAllowEditingOfFormFields, general.only_allow_editing_of_form_fields);
+  WriteModifier(writer, se::kOtherPagePaperSource, int32_t{general.other_page_paper_source});
+  WriteModifier(writer, se::kStartType, int32_t{SectionStartTypeToDoc(general.start_type)});
+  WriteModifier(writer, se::kTextDirection,
+                int32_t{static_cast<uint8_t>(
+                    general.text_direction == TextDirection::LeftToRightTopToBottom ? 0 : 1)});
+  WriteModifier(writer, se::kVerticalTextAlignment,
+                int32_t{SectionVerticalAlignmentToDoc(general.vertical_text_alignment)});
 
   const PageNumberingInfo& numbering = section.PageNumbering().Info();
-  WriteCommandValue<CommandChapterHeaderStyle>(
-      writer, static_cast<uint8_t>(numbering.chapter_header_style));
-  WriteCommandValue<CommandChapterSeparator>(writer,
-                                             ChapterSeparatorToDoc(numbering.chapter_separator));
-  WriteCommandValue<CommandNumberingFormat>(writer,
-                                            NumberingFormatToDoc(numbering.numbering_format));
+  WriteModifier(writer, se::kChapterHeaderStyle,
+                int32_t{static_cast<uint8_t>(numbering.chapter_header_style)});
+  WriteModifier(writer, se::kChapterSeparator,
+                int32_t{ChapterSeparatorToDoc(numbering.chapter_separator)});
+  WriteModifier(writer, se::kNumberingFormat,
+                int32_t{NumberingFormatToDoc(numbering.numbering_format)});
   if (!numbering.ContinueNumbering()) {
-    WriteCommandValue<CommandUseStartingPageNumber>(writer, true);
-    WriteCommandValue<CommandStartingPageNumber>(writer, numbering.first_page_number);
+    WriteFlag(writer, se::kUseStartingPageNumber, true);
+    WriteModifier(writer, se::kStartingPageNumber, int32_t{numbering.first_page_number});
   }
 
   const LineNumberingInfo& lines = section.LineNumbering().Info();
-  WriteCommandValue<CommandLineNumberingDistance>(writer, lines.distance);
-  WriteCommandValue<CommandNumberingRestartType>(
-      writer, static_cast<uint8_t>(
-                  lines.numbering_restart_type == RichEditLineNumberingRestart::NewPage      ? 0
-                  : lines.numbering_restart_type == RichEditLineNumberingRestart::NewSection ? 1
-                                                                                             : 2));
-  WriteCommandValue<CommandStartLineNumber>(writer, lines.starting_line_number);
-  WriteCommandValue<CommandStep>(writer, lines.step);
+  WriteModifier(writer, se::kLineNumberingDistance, int32_t{lines.distance});
+  WriteModifier(
+      writer, se::kLineNumberingRestart,
+      int32_t{static_cast<uint8_t>(
+          lines.numbering_restart_type == RichEditLineNumberingRestart::NewPage      ? 0
+          : lines.numbering_restart_type == RichEditLineNumberingRestart::NewSection ? 1
+                                                                                     : 2)});
+  WriteModifier(writer, se::kStartLineNumber, int32_t{lines.starting_line_number});
+  WriteModifier(writer, se::kLineNumberingStep, int32_t{lines.step});
 
   const FootNoteInfo& foot = section.FootNote().Info();
-  WriteCommandValue<CommandFootNoteNumberingFormat>(writer,
-                                                    NumberingFormatToDoc(foot.numbering_format));
-  WriteCommandValue<CommandFootNoteNumberingRestartType>(
-      writer, NumberingRestartTypeToDoc(foot.numbering_restart_type));
-  WriteCommandValue<CommandFootNoteStartingNumber>(writer, foot.starting_number);
+  WriteModifier(writer, se::kFootNoteNumberingFormat,
+                int32_t{NumberingFormatToDoc(foot.numbering_format)});
+  WriteModifier(writer, se::kFootNoteRestart,
+                int32_t{NumberingRestartTypeToDoc(foot.numbering_restart_type)});
+  WriteModifier(writer, se::kFootNoteStartingNumber, int32_t{foot.starting_number});
   const FootNoteInfo& end = section.EndNote().Info();
-  WriteCommandValue<CommandEndNoteNumberingFormat>(writer,
-                                                   NumberingFormatToDoc(end.numbering_format));
-  WriteCommandValue<CommandEndNoteNumberingRestartType>(
-      writer, NumberingRestartTypeToDoc(end.numbering_restart_type));
-  WriteCommandValue<CommandEndNoteStartingNumber>(writer, end.starting_number);
+  WriteModifier(writer, se::kEndNoteNumberingFormat,
+                int32_t{NumberingFormatToDoc(end.numbering_format)});
+  WriteModifier(writer, se::kEndNoteRestart,
+                int32_t{NumberingRestartTypeToDoc(end.numbering_restart_type)});
+  WriteModifier(writer, se::kEndNoteStartingNumber, int32_t{end.starting_number});
   return writer.TakeData();
 }
 

@@ -4,10 +4,9 @@
 #include <limits>
 
 #include "base/byte_writer.h"
-#include "formats/doc/export/modifier_writing.h"
-#include "formats/doc/structures/frame_commands.h"
-#include "formats/doc/structures/paragraph_commands.h"
-#include "formats/doc/structures/table_commands.h"
+#include "formats/doc/structures/frame_modifiers.h"
+#include "formats/doc/structures/paragraph_modifiers.h"
+#include "formats/doc/structures/table_modifiers.h"
 #include "model/core/custom_document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/property_modifiers.h"
@@ -25,6 +24,8 @@
 #include "model/tables/table_styles.h"
 
 namespace qw::doc {
+
+namespace ta = table_opcodes;
 namespace {
 
 // The widest cell or table edge a DOC width holds.
@@ -35,7 +36,6 @@ constexpr int32_t kMaxIndexedCells = 255;
 constexpr int32_t kShadingGroupSize = 22;
 constexpr int32_t kShadedCells = 64;
 constexpr uint8_t kAllSides = 15;
-constexpr uint16_t kTableDefinitionOpcode = 0xD608;
 
 using Side = DocTableCellBorder;
 
@@ -140,16 +140,16 @@ std::shared_ptr<const TableGrid> CalculateDocTableGrid(Table& table) {
 std::vector<uint8_t> TableCellActions::CreateTableCellPropertyModifiers(
     int32_t table_depth, bool last_paragraph_in_cell) {
   ByteWriter writer;
-  WriteCommandValue<CommandInTable>(writer, true);
-  WriteCommandValue<CommandTableDepth>(writer, table_depth);
+  WriteModifier(writer, paragraph_opcodes::kInTable, int32_t{1});
+  WriteModifier(writer, paragraph_opcodes::kTableDepth, table_depth);
   if (table_depth > 1 && last_paragraph_in_cell)
-    WriteCommandValue<CommandInnerTableCell>(writer, true);
+    WriteModifier(writer, paragraph_opcodes::kInnerTableCell, int32_t{1});
   const MergedTableProperties properties = cell_.Table()->GetMergedWithStyleTableProperties();
   const TableFloatingPositionInfo& position = properties.Info().floating_position;
   if (properties.Options().UseFloatingPosition() &&
       !(position.IsHorizontalAbsolutePositionUse() && position.IsVerticalAbsolutePositionUse())) {
-    CommandTablePosition command(position);
-    command.Write(writer);
+    WriteModifier(writer, frame_opcodes::kTablePosition,
+                  PositionCode(position.horizontal_anchor, position.vertical_anchor));
   }
   return writer.TakeData();
 }
@@ -212,10 +212,9 @@ std::vector<uint8_t> TableActions::CreateTablePropertyModifiers() {
   const TablePropertiesOptions& used = properties_.Options();
   const CombinedTablePropertiesInfo& info = properties_.Info();
   if (used.UsePreferredWidth())
-    WriteCommand<CommandPreferredTableWidth>(writer, [&](CommandPreferredTableWidth& command) {
-      command.width_unit = WidthOperand(info.preferred_width, converter);
-    });
-  WriteCommandValue<CommandTableAutoFit>(writer, table_layout_ == RichEditTableLayoutType::Autofit);
+    WriteModifier(writer, ta::kPreferredWidth, WidthOperand(info.preferred_width, converter));
+  WriteModifier(writer, ta::kAutoFit,
+                int32_t{table_layout_ == RichEditTableLayoutType::Autofit ? 1 : 0});
   if (used.GetValue(TablePropertiesOptions::kMaskUseBorders)) {
     const CombinedTableBordersInfo& borders = info.borders;
     TableBordersOperand operand;
@@ -227,8 +226,7 @@ std::vector<uint8_t> TableActions::CreateTablePropertyModifiers() {
                                        &borders.inside_vertical_border};
     for (size_t i = 0; i < operand.borders.size(); ++i)
       operand.borders[i] = BorderDescriptor::ConvertFromBorderInfo(*sides[i], converter);
-    WriteCommand<CommandTableBorders>(
-        writer, [&](CommandTableBorders& command) { command.table_borders = operand; });
+    WriteModifier(writer, ta::kBorders, operand);
   }
   const SideOf<WidthUnitInfo> margins[] = {
       {used.UseBottomMargin(), Side::Bottom, &info.cell_margins.bottom},
@@ -237,32 +235,31 @@ std::vector<uint8_t> TableActions::CreateTablePropertyModifiers() {
       {used.UseTopMargin(), Side::Top, &info.cell_margins.top}};
   for (const SideOf<WidthUnitInfo>& entry : margins) {
     if (!entry.use) continue;
-    WriteCommand<CommandCellMarginDefault>(writer, [&](CommandCellMarginDefault& command) {
-      command.cell_spacing.range = OneCell(0);
-      command.cell_spacing.cell_borders = SideMask(entry.side);
-      command.cell_spacing.width_unit = WidthOperand(*entry.value, converter);
-    });
+    CellSpacingOperand margin;
+    margin.range = OneCell(0);
+    margin.cell_borders = SideMask(entry.side);
+    margin.width_unit = WidthOperand(*entry.value, converter);
+    WriteModifier(writer, ta::kCellMarginDefault, margin);
   }
   if (used.UseTableAlignment())
-    WriteCommand<CommandTableAlignment>(writer, [&](CommandTableAlignment& command) {
-      command.SetTableAlignment(info.general_settings.table_alignment);
-    });
+    WriteModifier(writer, ta::kAlignment,
+                  TableAlignmentCode(info.general_settings.table_alignment));
   if (used.UseTableIndent())
-    WriteCommand<CommandWidthIndent>(writer, [&](CommandWidthIndent& command) {
-      command.width_unit = WidthOperand(info.table_indent, converter);
-    });
-  if (used.UseCellSpacing() && cell_spacing_)
-    WriteCommand<CommandCellSpacing>(writer, [&](CommandCellSpacing& command) {
-      command.cell_spacing.range = OneCell(0);
-      command.cell_spacing.cell_borders = kAllSides;
-      command.cell_spacing.width_unit = WidthOperand(*cell_spacing_, converter);
-    });
-  if (used.UseBackgroundColor())
-    WriteCommand<CommandTableBackgroundColor>(writer, [&](CommandTableBackgroundColor& command) {
-      command.ShadingDescriptor().SetBackgroundColor(info.general_settings.background_color);
-    });
+    WriteModifier(writer, ta::kIndent, WidthOperand(info.table_indent, converter));
+  if (used.UseCellSpacing() && cell_spacing_) {
+    CellSpacingOperand spacing;
+    spacing.range = OneCell(0);
+    spacing.cell_borders = kAllSides;
+    spacing.width_unit = WidthOperand(*cell_spacing_, converter);
+    WriteModifier(writer, ta::kCellSpacing, spacing);
+  }
+  if (used.UseBackgroundColor()) {
+    ShadingDescriptor shading;
+    shading.SetBackgroundColor(info.general_settings.background_color);
+    WriteModifier(writer, ta::kBackgroundColor, shading);
+  }
   if (used.UseIsTableOverlap())
-    WriteCommandValue<CommandTableOverlap>(writer, !info.general_settings.is_table_overlap);
+    WriteModifier(writer, ta::kOverlap, int32_t{info.general_settings.is_table_overlap ? 0 : 1});
   if (used.UseFloatingPosition() && info.floating_position.text_wrapping == TextWrapping::Around) {
     WriteFloatingPosition(writer);
   } else {
@@ -277,32 +274,32 @@ void TableActions::WriteFloatingPosition(ByteWriter& writer) const {
   const IDocumentModelUnitConverter& converter = ConverterOf(model_);
   const TableFloatingPositionInfo& position = properties_.Info().floating_position;
   auto twips = [&](int32_t value) { return ToShort(converter.ModelUnitsToTwips(value)); };
-  WriteCommandValue<CommandBottomFromText>(writer, twips(position.bottom_from_text));
-  WriteCommandValue<CommandLeftFromText>(writer, twips(position.left_from_text));
-  WriteCommandValue<CommandRightFromText>(writer, twips(position.right_from_text));
-  WriteCommandValue<CommandTopFromText>(writer, twips(position.top_from_text));
+  WriteModifier(writer, ta::kBottomFromText, int32_t{twips(position.bottom_from_text)});
+  WriteModifier(writer, ta::kLeftFromText, int32_t{twips(position.left_from_text)});
+  WriteModifier(writer, ta::kRightFromText, int32_t{twips(position.right_from_text)});
+  WriteModifier(writer, ta::kTopFromText, int32_t{twips(position.top_from_text)});
   TableFloatingPositionInfo in_twips = position;
   in_twips.table_horizontal_position =
       converter.ModelUnitsToTwips(position.table_horizontal_position);
   in_twips.table_vertical_position = converter.ModelUnitsToTwips(position.table_vertical_position);
-  WriteCommandValue<CommandTableHorizontalPosition>(writer,
-                                                    CalcTableHorizontalPositionTypeCode(in_twips));
-  WriteCommandValue<CommandTableVerticalPosition>(writer,
-                                                  CalcTableVerticalPositionTypeCode(in_twips));
+  WriteModifier(writer, ta::kHorizontalPosition,
+                int32_t{static_cast<int16_t>(CalcTableHorizontalPositionTypeCode(in_twips))});
+  WriteModifier(writer, ta::kVerticalPosition,
+                int32_t{static_cast<int16_t>(CalcTableVerticalPositionTypeCode(in_twips))});
   WriteBandSizes(writer);
-  CommandTablePosition command(position);
-  command.Write(writer);
+  WriteModifier(writer, frame_opcodes::kTablePosition,
+                PositionCode(position.horizontal_anchor, position.vertical_anchor));
 }
 
 void TableActions::WriteBandSizes(ByteWriter& writer) const {
   const TablePropertiesOptions& used = properties_.Options();
   const TableGeneralSettingsInfo& settings = properties_.Info().general_settings;
   if (used.UseTableStyleRowBandSize())
-    WriteCommandValue<CommandTableStyleRowBandSize>(
-        writer, static_cast<uint8_t>(settings.table_style_row_band_size));
+    WriteModifier(writer, ta::kRowBandSize,
+                  int32_t{static_cast<uint8_t>(settings.table_style_row_band_size)});
   if (used.UseTableStyleColBandSize())
-    WriteCommandValue<CommandTableStyleColBandSize>(
-        writer, static_cast<uint8_t>(settings.table_style_col_band_size));
+    WriteModifier(writer, ta::kColumnBandSize,
+                  int32_t{static_cast<uint8_t>(settings.table_style_col_band_size)});
 }
 
 int64_t TableRowActions::ColumnsWidth(int64_t first, int64_t count) const {
@@ -363,18 +360,11 @@ void TableRowActions::WriteCellShadings(ByteWriter& writer) const {
     }
     return result;
   };
-  WriteCommand<CommandDefineTableShadings>(
-      writer, [&](CommandDefineTableShadings& command) { command.cell_colors = colors(0); });
+  WriteModifier(writer, ta::kCellShadings, colors(0));
   if (cells >= kShadingGroupSize)
-    WriteCommand<CommandDefineTableShadings2nd>(writer,
-                                                [&](CommandDefineTableShadings2nd& command) {
-                                                  command.cell_colors = colors(kShadingGroupSize);
-                                                });
+    WriteModifier(writer, ta::kCellShadings2, colors(kShadingGroupSize));
   if (cells >= 2 * kShadingGroupSize)
-    WriteCommand<CommandDefineTableShadings3rd>(
-        writer, [&](CommandDefineTableShadings3rd& command) {
-          command.cell_colors = colors(2 * kShadingGroupSize);
-        });
+    WriteModifier(writer, ta::kCellShadings3, colors(2 * kShadingGroupSize));
 }
 
 int32_t TableRowActions::WriteTableDefinition(ByteWriter& writer, int16_t row_left,
@@ -391,11 +381,10 @@ int32_t TableRowActions::WriteTableDefinition(ByteWriter& writer, int16_t row_le
     positions.push_back(static_cast<int16_t>(position));
   }
   const int32_t defined = static_cast<int32_t>(positions.size()) - 1;
-  writer.WriteUInt16Le(kTableDefinitionOpcode);
-  // The size word counts the operand and one byte of itself.
-  writer.WriteUInt16Le(static_cast<uint16_t>(1 + 2 * positions.size() + 1));
-  writer.WriteUInt8(static_cast<uint8_t>(defined));
-  for (int16_t value : positions) writer.WriteUInt16Le(static_cast<uint16_t>(value));
+  TableDefinitionOperand definition;
+  definition.columns_count = static_cast<uint8_t>(defined);
+  definition.positions = std::move(positions);
+  WriteModifier(writer, ta::kDefinition, definition);
   return defined;
 }
 
@@ -408,32 +397,30 @@ std::vector<uint8_t> TableRowActions::CreateTableRowPropertyModifiers(int32_t ta
   const IDocumentModelUnitConverter& converter = ConverterOf(ModelOf(table));
   const int32_t cells = IndexedCells(row_);
 
-  WriteCommandValue<CommandInTable>(writer, true);
+  WriteModifier(writer, paragraph_opcodes::kInTable, int32_t{1});
   if (table_depth < 2) {
-    WriteCommandValue<CommandTableTrailer>(writer, true);
+    WriteModifier(writer, paragraph_opcodes::kTableTrailer, int32_t{1});
   } else {
-    WriteCommandValue<CommandInnerTableCell>(writer, true);
-    WriteCommandValue<CommandInnerTableTrailer>(writer, true);
+    WriteModifier(writer, paragraph_opcodes::kInnerTableCell, int32_t{1});
+    WriteModifier(writer, paragraph_opcodes::kInnerTableTrailer, int32_t{1});
   }
-  WriteCommandValue<CommandTableDepth>(writer, table_depth);
+  WriteModifier(writer, paragraph_opcodes::kTableDepth, table_depth);
   const int16_t row_left = ToShort(int64_t{GetTableIndent()} + GetWidthBefore() - GetCellSpacing());
   const int32_t defined = WriteTableDefinition(writer, row_left, cells);
   if (row_properties.UseWidthBefore() || own.UseTableIndent() || own.UseCellSpacing())
-    WriteCommandValue<CommandTableDxaLeft>(writer, row_left);
+    WriteModifier(writer, ta::kRowLeft, int32_t{row_left});
   for (int32_t i = defined; i < cells; ++i)
-    WriteCommand<CommandInsertTableCell>(writer, [&](CommandInsertTableCell& command) {
-      command.insert = {.start_index = static_cast<uint8_t>(i),
-                        .count = 1,
-                        .width_in_twips = static_cast<int16_t>(GetCellWidth(i))};
-    });
-  WriteCommandValue<CommandChangeTableStyle>(writer, table_style_index);
-  for (int32_t i = 0; i < cells; ++i)
-    WriteCommand<CommandPreferredTableCellWidth>(
-        writer, [&](CommandPreferredTableCellWidth& command) {
-          command.table_cell_width.range = OneCell(i);
-          command.table_cell_width.width_unit =
-              WidthOperand(row_.GetCell(i)->PreferredWidth().Info(), converter);
-        });
+    WriteModifier(writer, ta::kInsertCells,
+                  InsertOperand{.start_index = static_cast<uint8_t>(i),
+                                .count = 1,
+                                .width_in_twips = static_cast<int16_t>(GetCellWidth(i))});
+  WriteModifier(writer, ta::kTableStyle, table_style_index);
+  for (int32_t i = 0; i < cells; ++i) {
+    TableCellWidthOperand width;
+    width.range = OneCell(i);
+    width.width_unit = WidthOperand(row_.GetCell(i)->PreferredWidth().Info(), converter);
+    WriteModifier(writer, ta::kPreferredCellWidth, width);
+  }
   for (int32_t i = 0; i < cells; ++i) {
     const TableCellBorders& borders = row_.GetCell(i)->Properties().Borders();
     const SideOf<BorderInfo> sides[] = {
@@ -443,12 +430,11 @@ std::vector<uint8_t> TableRowActions::CreateTableRowPropertyModifiers(int32_t ta
         {borders.UseTopBorder(), Side::Top, &borders.TopBorder().Info()}};
     for (const SideOf<BorderInfo>& entry : sides) {
       if (!entry.use) continue;
-      WriteCommand<CommandOverrideCellBorders>(writer, [&](CommandOverrideCellBorders& command) {
-        command.overridden_borders.range = OneCell(i);
-        command.overridden_borders.cell_borders = SideMask(entry.side);
-        command.overridden_borders.border =
-            BorderDescriptor::ConvertFromBorderInfo(*entry.value, converter);
-      });
+      TableBordersOverrideOperand border;
+      border.range = OneCell(i);
+      border.cell_borders = SideMask(entry.side);
+      border.border = BorderDescriptor::ConvertFromBorderInfo(*entry.value, converter);
+      WriteModifier(writer, ta::kCellBorders, border);
     }
   }
   for (int32_t i = 0; i < cells; ++i) {
@@ -461,58 +447,49 @@ std::vector<uint8_t> TableRowActions::CreateTableRowPropertyModifiers(int32_t ta
         {properties.UseTopMargin(), Side::Top, &margins.Top().Info()}};
     for (const SideOf<WidthUnitInfo>& entry : sides) {
       if (!entry.use) continue;
-      WriteCommand<CommandCellMargin>(writer, [&](CommandCellMargin& command) {
-        command.cell_spacing.range = OneCell(i);
-        command.cell_spacing.cell_borders = SideMask(entry.side);
-        command.cell_spacing.width_unit = WidthOperand(*entry.value, converter);
-      });
+      CellSpacingOperand margin;
+      margin.range = OneCell(i);
+      margin.cell_borders = SideMask(entry.side);
+      margin.width_unit = WidthOperand(*entry.value, converter);
+      WriteModifier(writer, ta::kCellMargin, margin);
     }
   }
   WriteCellShadings(writer);
   for (int32_t i = 0; i < cells; ++i) {
     const TableCellProperties& properties = row_.GetCell(i)->Properties();
     if (!properties.UseVerticalAlignment()) continue;
-    WriteCommand<CommandCellRangeVerticalAlignment>(
-        writer, [&](CommandCellRangeVerticalAlignment& command) {
-          command.cell_range_vertical_alignment = {
-              .range = OneCell(i), .vertical_alignment = properties.VerticalAlignment()};
-        });
+    WriteModifier(writer, ta::kCellVerticalAlignment,
+                  CellRangeVerticalAlignmentOperand{
+                      .range = OneCell(i), .vertical_alignment = properties.VerticalAlignment()});
   }
   for (int32_t i = 0; i < cells; ++i) {
     const MergingState merging = row_.GetCell(i)->VerticalMerging();
     if (merging == MergingState::None) continue;
-    WriteCommand<CommandVerticalMergeTableCells>(writer,
-                                                 [&](CommandVerticalMergeTableCells& command) {
-                                                   command.cell_index = static_cast<uint8_t>(i);
-                                                   command.vertical_merging = merging;
-                                                 });
+    WriteModifier(writer, ta::kVerticalMerge,
+                  CellPairOperand{static_cast<uint8_t>(i), VerticalMergingToDoc(merging)});
   }
   for (int32_t i = 0; i < cells; ++i) {
     if (!row_.GetCell(i)->Properties().HideCellMark()) continue;
-    WriteCommand<CommandHideCellMark>(writer, [&](CommandHideCellMark& command) {
-      command.cell_hide_mark = {.range = OneCell(i), .hide_cell_mark = true};
-    });
+    WriteModifier(writer, ta::kHideCellMark,
+                  CellHideMarkOperand{.range = OneCell(i), .hide_cell_mark = true});
   }
-  if (row_properties.UseHeight())
-    WriteCommand<CommandTableRowHeight>(writer, [&](CommandTableRowHeight& command) {
-      const HeightUnitInfo& height = row_properties.Height().Info();
-      command.type = height.type;
-      command.SetValue(height.type == HeightUnitType::Auto
-                           ? 0
-                           : ToShort(converter.ModelUnitsToTwips(height.value)));
-    });
+  if (row_properties.UseHeight()) {
+    const HeightUnitInfo& height = row_properties.Height().Info();
+    const int32_t twips = height.type == HeightUnitType::Auto
+                              ? 0
+                              : ToShort(converter.ModelUnitsToTwips(height.value));
+    WriteModifier(writer, ta::kRowHeight, RowHeightWord(height.type, twips));
+  }
   if (row_properties.UseWidthBefore())
-    WriteCommand<CommandWidthBefore>(writer, [&](CommandWidthBefore& command) {
-      command.width_unit = {.type = WidthUnitType::ModelUnits,
-                            .value = ToShort(std::min(GetWidthBefore(), kMaxTwips))};
-    });
+    WriteModifier(writer, ta::kWidthBefore,
+                  WidthUnitOperand{.type = WidthUnitType::ModelUnits,
+                                   .value = ToShort(std::min(GetWidthBefore(), kMaxTwips))});
   if (row_properties.UseWidthAfter())
-    WriteCommand<CommandWidthAfter>(writer, [&](CommandWidthAfter& command) {
-      command.width_unit = {.type = WidthUnitType::ModelUnits,
-                            .value = ToShort(std::min(GetWidthAfter(), kMaxTwips))};
-    });
+    WriteModifier(writer, ta::kWidthAfter,
+                  WidthUnitOperand{.type = WidthUnitType::ModelUnits,
+                                   .value = ToShort(std::min(GetWidthAfter(), kMaxTwips))});
   if (own.UseLeftMargin() || own.UseRightMargin())
-    WriteCommandValue<CommandTableDxaGapHalf>(writer, GetGapHalf());
+    WriteModifier(writer, ta::kGapHalf, GetGapHalf());
   return writer.TakeData();
 }
 

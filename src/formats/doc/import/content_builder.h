@@ -13,7 +13,6 @@
 #include "base/byte_reader.h"
 #include "formats/doc/import/content_iterator.h"
 #include "formats/doc/import/doc_objects.h"
-#include "formats/doc/structures/command_factory.h"
 #include "formats/doc/structures/conversions.h"
 #include "formats/doc/structures/document_file_records.h"
 #include "formats/doc/structures/document_properties.h"
@@ -24,6 +23,7 @@
 #include "formats/doc/structures/list_tables.h"
 #include "formats/doc/structures/office_art.h"
 #include "formats/doc/structures/piece_table.h"
+#include "formats/doc/structures/property_container_factory.h"
 #include "formats/doc/structures/section_properties_helper.h"
 #include "formats/doc/structures/string_tables.h"
 #include "formats/doc/structures/style_sheet.h"
@@ -73,7 +73,7 @@ class DocContentBuilder {
   const DocumentProperties& GetDocumentProperties() const { return document_properties_; }
   const FileInformationBlock& Fib() const { return streams_.fib; }
   ByteReader* DataReader() { return data_reader_ ? &*data_reader_ : nullptr; }
-  const CommandFactory& Factory() const { return factory_; }
+  const PropertyContainerFactory& Factory() const { return factory_; }
   const DocStyleSheet& StyleSheet() const { return *style_sheet_; }
   const DocListFormatInformation& ListInfo() const { return list_info_; }
   const DocumentFileRecords& FileRecords() const { return document_file_records_; }
@@ -163,12 +163,12 @@ class DocContentBuilder {
   bool ignore_deleted_text_;
   bool keep_bookmarks_for_removed_ranges_;
   bool keep_permissions_for_removed_ranges_;
-  CommandFactory factory_;
+  PropertyContainerFactory factory_;
   DocumentStreams streams_;
   ByteReader main_reader_;
   ByteReader table_reader_;
   std::optional<ByteReader> data_reader_;
-  PieceTable piece_table_;
+  PieceDescriptorTable piece_table_;
   std::unique_ptr<FormattedDiskPageHelper> fkp_helper_;
   std::unique_ptr<DocFontManager> font_manager_;
   SectionPropertiesHelper section_properties_helper_;

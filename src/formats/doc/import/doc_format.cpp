@@ -5,7 +5,6 @@
 #include "formats/core/format_ratings.h"
 #include "formats/doc/import/importer.h"
 #include "formats/doc/import/importer_options.h"
-#include "formats/doc/structures/command_factory.h"
 
 namespace qw {
 
@@ -39,10 +38,7 @@ std::unique_ptr<DocumentModelImporter> DocDocumentImporter::CreateParser(
   return doc::Importer::CreateParser(document_model, std::move(options));
 }
 
-void RegisterDocImportFormat() {
-  doc::RegisterDocCommands();
-  ImportFileFormats::RegisterFileFormat<ImportDocFormat>();
-}
+void RegisterDocImportFormat() { ImportFileFormats::RegisterFileFormat<ImportDocFormat>(); }
 
 void UnregisterDocImportFormat() { ImportFileFormats::UnRegisterFileFormat<ImportDocFormat>(); }
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "formats/doc/structures/commands.h"
 #include "formats/doc/structures/file_shape_addresses.h"
 #include "formats/doc/structures/office_art.h"
+#include "formats/doc/structures/property_container.h"
 #include "formats/import/import_records.h"
 #include "model/core/unit_converters.h"
 #include "model/document/piece_table.h"

@@ -7,7 +7,6 @@
 #include "base/exception.h"
 #include "base/messages.h"
 #include "base/stream.h"
-#include "formats/core/content_signatures.h"
 #include "formats/doc/import/content_builder.h"
 #include "formats/doc/import/importer_options.h"
 #include "formats/doc/import/lists_import_helper.h"
@@ -121,6 +120,10 @@ Importer::Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterO
 
 Importer::~Importer() = default;
 
+Importer::LoadState::LoadState(LoadState*& slot) : slot_(slot) { slot_ = this; }
+
+Importer::LoadState::~LoadState() { slot_ = nullptr; }
+
 std::unique_ptr<DocumentModelImporter> Importer::CreateParser(
     CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) {
   auto* model = dynamic_cast<qw::DocumentModel*>(&document_model);
@@ -131,7 +134,7 @@ std::unique_ptr<DocumentModelImporter> Importer::CreateParser(
 void Importer::ThrowInvalidFile() { ThrowInvalidDocFile(); }
 
 void Importer::AddCellsHorizontalMerging(TableRow& row, int32_t first_cell_index, int32_t count) {
-  cells_horizontal_merging_[&row].push_back({first_cell_index, count});
+  load_->cells_horizontal_merging[&row].push_back({first_cell_index, count});
 }
 
 void Importer::CreateDocObjectDispatcher() {
@@ -160,12 +163,6 @@ void Importer::CreateDocObjectDispatcher() {
 }
 
 void Importer::ImportCore(Stream& stream) {
-  // A compound file is rated as a Word document before it is read; an encrypted package (an
-  // encrypted .docx) is no Word document, and its error says so.
-  const std::optional<RecognizedContent> recognized = RecognizeContent(stream);
-  if (recognized && recognized->format == RichEditDocumentFormat::OpenXml &&
-      recognized->refusal == StringId::RichEditExceptionEncryptedFile)
-    throw InvalidOperation(Str(recognized->refusal));
   const std::vector<uint8_t> bytes = stream.ReadToEnd();
   // Fields are brought up to date as the other readers do: a PAGE field shows each page's own
   // number rather than the one the file stored.
@@ -174,25 +171,18 @@ void Importer::ImportCore(Stream& stream) {
       options != nullptr ? options->GetNativeOptions() : FieldUpdateOnLoadOptions{};
   SetContent(model_, DocumentModelChangeType::LoadNewDocument, &update_options, [&] {
     SetModelDefaults();
-    content_builder_ = std::make_unique<DocContentBuilder>(
-        model_, model_.TableDefaults(), ignore_deleted_text_, keep_bookmarks_for_removed_ranges_,
-        keep_permissions_for_removed_ranges_);
     try {
-      content_builder_->BuildDocumentContent(bytes);
+      // What the load builds dies with it, whether it ends or fails.
+      LoadState state(load_);
+      state.content_builder = std::make_unique<DocContentBuilder>(
+          model_, model_.TableDefaults(), ignore_deleted_text_, keep_bookmarks_for_removed_ranges_,
+          keep_permissions_for_removed_ranges_);
+      state.content_builder->BuildDocumentContent(bytes);
       ImportDocument();
     } catch (...) {
-      import_info_stack_.clear();
-      cells_horizontal_merging_.clear();
-      delayed_formatting_.clear();
-      styles_import_helper_.reset();
-      lists_import_helper_.reset();
-      content_builder_.reset();
       model_.ClearDocument();
       throw;
     }
-    styles_import_helper_.reset();
-    lists_import_helper_.reset();
-    content_builder_.reset();
   });
 }
 
@@ -209,33 +199,33 @@ void Importer::SetModelDefaults() {
 
 void Importer::ImportDocument() {
   // Lists first: paragraph styles name their lists.
-  lists_import_helper_ =
-      std::make_unique<DocListsImportHelper>(*content_builder_, model_, model_.Numbering());
-  lists_import_helper_->InitializeAbstractLists();
-  lists_import_helper_->InitializeLists();
-  styles_import_helper_ =
-      std::make_unique<DocStylesImportHelper>(*content_builder_, model_, model_.Numbering());
-  styles_import_helper_->SetListIndexes(lists_import_helper_.get());
-  styles_import_helper_->SetDocumentDefaults();
-  styles_import_helper_->InitializeStyles();
-  lists_import_helper_->LinkNumberingListStyles(*styles_import_helper_);
+  load_->lists_import_helper =
+      std::make_unique<DocListsImportHelper>(*load_->content_builder, model_, model_.Numbering());
+  load_->lists_import_helper->InitializeAbstractLists();
+  load_->lists_import_helper->InitializeLists();
+  load_->styles_import_helper =
+      std::make_unique<DocStylesImportHelper>(*load_->content_builder, model_, model_.Numbering());
+  load_->styles_import_helper->SetListIndexes(load_->lists_import_helper.get());
+  load_->styles_import_helper->SetDocumentDefaults();
+  load_->styles_import_helper->InitializeStyles();
+  load_->lists_import_helper->LinkNumberingListStyles(*load_->styles_import_helper);
   ImportMainDocument();
   ImportHeadersFooters();
   ImportDocumentSettings();
   model_.Stories().NormalizeZOrder();
-  delayed_formatting_.clear();
+  load_->delayed_formatting.clear();
 }
 
 void Importer::ImportMainDocument() {
-  current_section_index_ = 0;
-  DocObjectCollection& main = content_builder_->Iterator().MainTextDocObjects();
+  load_->current_section_index = 0;
+  DocObjectCollection& main = load_->content_builder->Iterator().MainTextDocObjects();
   // The comments are not kept: the window tells how many the file held.
   UnkeptContent& unkept = model_.Flags().UnkeptContent();
-  unkept.comments += content_builder_->Iterator().CommentCount();
+  unkept.comments += load_->content_builder->Iterator().CommentCount();
   // What a damaged file held that could not be read: the window says so.
-  unkept.damaged_drawings = unkept.damaged_drawings || content_builder_->DamagedDrawings();
+  unkept.damaged_drawings = unkept.damaged_drawings || load_->content_builder->DamagedDrawings();
   unkept.damaged_paragraph_formatting =
-      unkept.damaged_paragraph_formatting || content_builder_->DamagedParagraphFormatting();
+      unkept.damaged_paragraph_formatting || load_->content_builder->DamagedParagraphFormatting();
   ImportDocObjects(*model_.MainPieceTable(), main);
   // The last section's properties travel on the last object of the main text; an empty main
   // text leaves the last section its defaults.
@@ -244,14 +234,14 @@ void Importer::ImportMainDocument() {
 
 void Importer::ImportHeadersFooters() {
   model_.DocumentSettings().SetDifferentOddAndEvenPages(
-      content_builder_->GetDocumentProperties().DifferentOddAndEvenPages());
+      load_->content_builder->GetDocumentProperties().DifferentOddAndEvenPages());
   const int32_t count = model_.Sections().Count();
   for (int32_t i = 0; i < count; ++i) ImportSectionHeadersFooters(i);
 }
 
 void Importer::ImportSectionHeadersFooters(int32_t section_index) {
   Section& section = *model_.Sections().GetItem(section_index);
-  const DocHeadersFooters& stories = content_builder_->Iterator().HeadersFooters();
+  const DocHeadersFooters& stories = load_->content_builder->Iterator().HeadersFooters();
   using H = RichEditHeaderFooterType;
   struct Slot {
     const DocObjectCollection* objects;
@@ -281,28 +271,28 @@ void Importer::ImportSectionHeadersFooters(int32_t section_index) {
 }
 
 void Importer::ImportDocumentSettings() {
-  const DocumentProperties& dop = content_builder_->GetDocumentProperties();
+  const DocumentProperties& dop = load_->content_builder->GetDocumentProperties();
   model_.DocumentSettings().SetDisplayBackgroundShape(dop.display_background_shape);
   // The page colour is the fill of the main text's background shape; none leaves the default.
-  if (const OfficeArtContent* art = content_builder_->ArtContent();
+  if (const OfficeArtContent* art = load_->content_builder->ArtContent();
       art && art->PageBackColor() != 0)
     model_.DocumentSettings().SetPageBackColor(art->PageBackColor());
   DocumentProtectionProperties& protection = model_.Protection().ProtectionProperties();
   protection.SetEnforceProtection(dop.enforce_protection);
   protection.SetProtectionType(dop.protection_type);
   protection.SetWord2003PasswordHash(dop.password_hash);
-  content_builder_->Variables().SetVariables(model_.Variables(), model_.DocumentSettings());
+  load_->content_builder->Variables().SetVariables(model_.Variables(), model_.DocumentSettings());
 }
 
 void Importer::ImportDocObjects(qw::PieceTable& piece_table, const DocObjectCollection& objects) {
   if (objects.empty()) return;
-  content_builder_->BeginEmbeddedContent(objects);
-  import_info_stack_.push_back(std::make_unique<DocImportPieceTableInfo>(*this, piece_table));
-  InputPosition& position = *import_info_stack_.back()->position;
+  load_->content_builder->BeginEmbeddedContent(objects);
+  load_->import_info_stack.push_back(std::make_unique<DocImportPieceTableInfo>(*this, piece_table));
+  InputPosition& position = *load_->import_info_stack.back()->position;
   for (const std::unique_ptr<DocObject>& object : objects)
     ProcessDocObject(*object, piece_table, position);
   EndPieceTableImport(piece_table);
-  content_builder_->EndEmbeddedContent();
+  load_->content_builder->EndEmbeddedContent();
 }
 
 void Importer::ProcessDocObject(DocObject& object, qw::PieceTable& piece_table,
@@ -311,9 +301,9 @@ void Importer::ProcessDocObject(DocObject& object, qw::PieceTable& piece_table,
       doc_object_dispatcher_[static_cast<size_t>(object.GetDocObjectType())];
   // Kinds without a callback touch neither the position mapping nor the font state.
   if (!callback) return;
-  content_builder_->Iterator().AdvancePosition(position.LogPosition(), object.Position(),
-                                               object.GetLength());
-  content_builder_->FontManager().SetFontName(object.GetPropertyContainer());
+  load_->content_builder->Iterator().AdvancePosition(position.LogPosition(), object.Position(),
+                                                     object.GetLength());
+  load_->content_builder->FontManager().SetFontName(object.GetPropertyContainer());
   (this->*callback)(object, piece_table, position);
 }
 
@@ -339,12 +329,12 @@ void Importer::EndPieceTableImport(qw::PieceTable& piece_table) {
   DocImportPieceTableInfo& info = CurrentPieceTableInfo();
   const bool finished = info.tables_importer.Finish();
   CloseOpenFields(info, piece_table);
-  ApplyHorizontalMerging(piece_table, cells_horizontal_merging_);
-  content_builder_->Iterator().InsertBookmarks(piece_table);
-  content_builder_->Iterator().InsertRangeEditPermissions(piece_table);
+  ApplyHorizontalMerging(piece_table, load_->cells_horizontal_merging);
+  load_->content_builder->Iterator().InsertBookmarks(piece_table);
+  load_->content_builder->Iterator().InsertRangeEditPermissions(piece_table);
   piece_table.FixLastParagraph();
   FixTables(piece_table);
-  if (is_contains_paragraph_frame_) FixParagraphFramesInTables(piece_table);
+  if (load_->is_contains_paragraph_frame) FixParagraphFramesInTables(piece_table);
   // A story other than the main text that ends in a table ends with a paragraph after it; that
   // paragraph is hidden.
   if (finished && &piece_table != model_.MainPieceTable()) {
@@ -357,7 +347,7 @@ void Importer::EndPieceTableImport(qw::PieceTable& piece_table) {
       properties.EndUpdate();
     }
   }
-  import_info_stack_.pop_back();
+  load_->import_info_stack.pop_back();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -376,8 +366,9 @@ void Importer::ApplyCharacterFormatting(const CharacterInfo* info, InputPosition
     model_.ResetMerging();
     return;
   }
-  formatting.ReplaceInfo(styles_import_helper_->GetCharacterFormattingInfo(info->formatting_info),
-                         info->formatting_options);
+  formatting.ReplaceInfo(
+      load_->styles_import_helper->GetCharacterFormattingInfo(info->formatting_info),
+      info->formatting_options);
 }
 
 void Importer::ApplyParagraphMarkFormatting(const CharacterInfo* info, InputPosition& position) {
@@ -386,14 +377,15 @@ void Importer::ApplyParagraphMarkFormatting(const CharacterInfo* info, InputPosi
     formatting.ResetUse(CharacterFormattingOptions::kAll);
     return;
   }
-  formatting.ReplaceInfo(styles_import_helper_->GetCharacterFormattingInfo(info->formatting_info),
-                         info->formatting_options);
+  formatting.ReplaceInfo(
+      load_->styles_import_helper->GetCharacterFormattingInfo(info->formatting_info),
+      info->formatting_options);
   position.SetCharacterStyleIndex(CharacterStyleIndex(*info));
 }
 
 int32_t Importer::CharacterStyleIndex(const CharacterInfo& info) const {
-  return styles_import_helper_->GetStyleIndex(info.formatting_info.style_index,
-                                              StyleType::CharacterStyle);
+  return load_->styles_import_helper->GetStyleIndex(info.formatting_info.style_index,
+                                                    StyleType::CharacterStyle);
 }
 
 TextRunBase* Importer::LastInsertedRun(qw::PieceTable& piece_table) const {
@@ -403,19 +395,19 @@ TextRunBase* Importer::LastInsertedRun(qw::PieceTable& piece_table) const {
 
 void Importer::RegisterDelayedFormatting(const CharacterInfo* info, TextRunBase* run) {
   if (!run || !info || !info->formatting_info.ContainsInvertedProperties()) return;
-  delayed_formatting_[run] = info;
+  load_->delayed_formatting[run] = info;
   model_.ResetMerging();
 }
 
 void Importer::ApplyDelayedFormatting() {
-  for (const auto& [run, info] : delayed_formatting_) {
+  for (const auto& [run, info] : load_->delayed_formatting) {
     const MergedCharacterProperties parent = run->GetParentMergedCharacterProperties();
     const MergedCharacterProperties merged(
         info->formatting_info.MergeWithCharacterFormattingInfo(parent.Info()),
         info->formatting_options);
     run->CharacterProperties().CopyFrom(merged);
   }
-  delayed_formatting_.clear();
+  load_->delayed_formatting.clear();
 }
 
 void Importer::ApplyParagraphProperties(qw::PieceTable& piece_table, int32_t paragraph_index,
@@ -426,18 +418,18 @@ void Importer::ApplyParagraphProperties(qw::PieceTable& piece_table, int32_t par
     paragraph.ParagraphProperties().CopyFrom(
         MergedParagraphProperties(info.formatting_info, info.formatting_options));
     if (info.tabs.Count() > 0) paragraph.SetOwnTabs(info.tabs);
-    paragraph.SetParagraphStyleIndexCore(styles_import_helper_->GetStyleIndex(
+    paragraph.SetParagraphStyleIndexCore(load_->styles_import_helper->GetStyleIndex(
         info.paragraph_style_index, StyleType::ParagraphStyle));
     ApplyParagraphNumbering(piece_table, paragraph_index, info);
     if (container->frame_info) {
-      is_contains_paragraph_frame_ = true;
+      load_->is_contains_paragraph_frame = true;
       paragraph.CreateFrameProperties().CopyFrom(MergedFrameProperties(
           container->frame_info->formatting_info, container->frame_info->formatting_options));
     }
   }
   if (!section && container)
     CurrentPieceTableInfo().tables_importer.ParagraphAdded(paragraph_index, *container);
-  if (!delayed_formatting_.empty()) ApplyDelayedFormatting();
+  if (!load_->delayed_formatting.empty()) ApplyDelayedFormatting();
 }
 
 void Importer::ApplyParagraphNumbering(qw::PieceTable& piece_table, int32_t paragraph_index,
@@ -453,20 +445,22 @@ void Importer::ApplyParagraphNumbering(qw::PieceTable& piece_table, int32_t para
     piece_table.Numbering().AddNumberingListToParagraph(paragraph, kRemovedNumbering, level);
     return;
   }
-  const int32_t model_list = lists_import_helper_->ModelListIndex(list);
+  const int32_t model_list = load_->lists_import_helper->ModelListIndex(list);
   if (model_list < 0 || model_list >= model_.Numbering().NumberingLists().Count()) return;
   if (level >= kListLevelCount) level = 0;
   piece_table.Numbering().AddNumberingListToParagraph(paragraph, model_list, level);
 }
 
 void Importer::ApplySectionProperties(const PropertyContainer* container) {
-  if (!container || !container->section_info || current_section_index_ >= model_.Sections().Count())
+  if (!container || !container->section_info ||
+      load_->current_section_index >= model_.Sections().Count())
     return;
-  Section& section = *model_.Sections().GetItem(current_section_index_);
+  Section& section = *model_.Sections().GetItem(load_->current_section_index);
   const SectionInfo& info = *container->section_info;
   section.Columns().CopyFrom(info.section_columns);
   MarginsInfo margins = info.section_margins;
-  if (content_builder_->GetDocumentProperties().gutter_position == DocumentProperties::kGutterAtTop)
+  if (load_->content_builder->GetDocumentProperties().gutter_position ==
+      DocumentProperties::kGutterAtTop)
     margins.gutter_alignment = SectionGutterAlignment::Top;
   section.Margins().CopyFrom(margins);
   PageInfo page = info.section_page;
@@ -526,10 +520,10 @@ void Importer::ProcessTableRowEnd(DocObject& object, qw::PieceTable&, InputPosit
   if (!container->table_info) container->table_info = TableInfo::CreateDefault(model_);
   TableInfo& info = *container->table_info;
   if (!info.is_model_style_index) {
-    info.table_style_index =
-        info.table_style_index < 0
-            ? -1
-            : styles_import_helper_->GetStyleIndex(info.table_style_index, StyleType::TableStyle);
+    info.table_style_index = info.table_style_index < 0
+                                 ? -1
+                                 : load_->styles_import_helper->GetStyleIndex(
+                                       info.table_style_index, StyleType::TableStyle);
     info.is_model_style_index = true;
   }
   CurrentPieceTableInfo().tables_importer.RowEndReached(*container);
@@ -545,7 +539,7 @@ void Importer::InsertSection(DocObject& object, qw::PieceTable& piece_table,
   const int32_t paragraph_index = position.ParagraphIndex();
   if (const CharacterInfo* info = CharacterInfoOf(object)) {
     position.CharacterFormatting().ReplaceInfo(
-        styles_import_helper_->GetCharacterFormattingInfo(info->formatting_info),
+        load_->styles_import_helper->GetCharacterFormattingInfo(info->formatting_info),
         info->formatting_options);
   }
   CurrentPieceTableInfo().tables_importer.BeforeSectionAdded();
@@ -554,7 +548,7 @@ void Importer::InsertSection(DocObject& object, qw::PieceTable& piece_table,
   if (container && container->paragraph_info)
     ApplyParagraphProperties(piece_table, paragraph_index, container, true);
   ApplySectionProperties(container);
-  ++current_section_index_;
+  ++load_->current_section_index;
 }
 
 void Importer::InsertNote(DocObject& object, qw::PieceTable& piece_table, InputPosition& position,
@@ -580,7 +574,7 @@ void Importer::InsertNote(DocObject& object, qw::PieceTable& piece_table, InputP
     RegisterDelayedFormatting(info, run);
     note->SetReferenceRun(run);
   }
-  const DocNotesIterator& notes = content_builder_->Iterator().NotesIterator();
+  const DocNotesIterator& notes = load_->content_builder->Iterator().NotesIterator();
   ImportDocObjects(qw::DocumentModel::PieceTableOf(*note),
                    endnote ? notes.GetEndNoteObjects(object.Position())
                            : notes.GetFootNoteObjects(object.Position()));
@@ -687,8 +681,8 @@ void Importer::InsertFloatingObject(DocObject& object, qw::PieceTable& piece_tab
     const bool header = !main && piece_table.ContentType()->IsHeaderFooter();
     if (!main && !header) return;
     const DocObjectCollection& objects =
-        main ? content_builder_->Iterator().GetMainTextBoxObjects(floating.ShapeId())
-             : content_builder_->Iterator().GetHeaderTextBoxObjects(floating.ShapeId());
+        main ? load_->content_builder->Iterator().GetMainTextBoxObjects(floating.ShapeId())
+             : load_->content_builder->Iterator().GetHeaderTextBoxObjects(floating.ShapeId());
     if (!model_.DocumentCapabilities().FloatingObjectsAllowed()) return;
     text_box = TextBoxContentType::Create(model_);
     ImportDocObjects(qw::DocumentModel::PieceTableOf(*text_box), objects);

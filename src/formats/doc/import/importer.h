@@ -71,7 +71,7 @@ class Importer final : public DocumentModelImporter, public IDocTablesImporterOw
   void ProcessDocObject(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
   void CloseOpenFields(DocImportPieceTableInfo& info, qw::PieceTable& piece_table);
   void EndPieceTableImport(qw::PieceTable& piece_table);
-  DocImportPieceTableInfo& CurrentPieceTableInfo() { return *import_info_stack_.back(); }
+  DocImportPieceTableInfo& CurrentPieceTableInfo() { return *load_->import_info_stack.back(); }
 
   // The dispatcher's callbacks.
   void InsertTextRun(DocObject& object, qw::PieceTable& piece_table, InputPosition& position);
@@ -116,17 +116,31 @@ class Importer final : public DocumentModelImporter, public IDocTablesImporterOw
   bool ignore_deleted_text_ = true;
   bool keep_bookmarks_for_removed_ranges_ = true;
   bool keep_permissions_for_removed_ranges_ = true;
-  std::unique_ptr<DocContentBuilder> content_builder_;
-  std::unique_ptr<DocListsImportHelper> lists_import_helper_;
-  std::unique_ptr<DocStylesImportHelper> styles_import_helper_;
-  std::vector<std::unique_ptr<DocImportPieceTableInfo>> import_info_stack_;
   std::array<InsertDocObjectDelegate, kDocObjectTypeCount> doc_object_dispatcher_{};
-  std::map<TextRunBase*, const CharacterInfo*> delayed_formatting_;
-  // The merges of the table definitions, by row, in the order read.
-  DocTableCellsHorizontalMerging cells_horizontal_merging_;
-  int32_t current_section_index_ = 0;
-  // Set once a paragraph got frame properties: frames inside tables are mended per story.
-  bool is_contains_paragraph_frame_ = false;
+
+  // What one load reads and builds: a local value of ImportCore that the importer reaches while
+  // the load runs and that dies with it, whether the load ends or fails.
+  struct LoadState {
+    explicit LoadState(LoadState*& slot);
+    ~LoadState();
+    LoadState(const LoadState&) = delete;
+    LoadState& operator=(const LoadState&) = delete;
+
+    std::unique_ptr<DocContentBuilder> content_builder;
+    std::unique_ptr<DocListsImportHelper> lists_import_helper;
+    std::unique_ptr<DocStylesImportHelper> styles_import_helper;
+    std::vector<std::unique_ptr<DocImportPieceTableInfo>> import_info_stack;
+    std::map<TextRunBase*, const CharacterInfo*> delayed_formatting;
+    // The merges of the table definitions, by row, in the order read.
+    DocTableCellsHorizontalMerging cells_horizontal_merging;
+    int32_t current_section_index = 0;
+    // Set once a paragraph got frame properties: frames inside tables are mended per story.
+    bool is_contains_paragraph_frame = false;
+
+   private:
+    LoadState*& slot_;
+  };
+  LoadState* load_ = nullptr;
 };
 
 }  // namespace qw::doc

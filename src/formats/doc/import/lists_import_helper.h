@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "formats/doc/structures/commands.h"
 #include "formats/doc/structures/list_tables.h"
+#include "formats/doc/structures/property_container.h"
 
 namespace qw {
 class DocumentNumbering;

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "formats/doc/structures/commands.h"
+#include "formats/doc/structures/property_container.h"
 #include "model/formatting/character_formatting_info.h"
 #include "model/formatting/style_base.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "formats/doc/structures/commands.h"
+#include "formats/doc/structures/property_container.h"
 #include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
 #include "model/document/piece_table.h"

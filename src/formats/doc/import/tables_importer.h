@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "formats/doc/structures/property_operands.h"
+#include "formats/import/table_limits.h"
 
 namespace qw {
 class PieceTable;
@@ -26,7 +27,7 @@ namespace qw::doc {
 class PropertyContainer;
 
 // Tables nested deeper than this are read as cells of the deepest table allowed.
-inline constexpr int32_t kMaxTableDepth = 64;
+inline constexpr int32_t kMaxTableDepth = kMaxImportedTableNesting;
 
 // What the tables importer needs of the document's importer.
 class IDocTablesImporterOwner {

@@ -32,11 +32,6 @@ AlphaColor OpaqueColor(uint8_t red, uint8_t green, uint8_t blue) {
   return 0xFF000000u | uint32_t{red} << 16 | uint32_t{green} << 8 | blue;
 }
 
-// A byte of `bytes` at `index`, 0 past the end.
-uint8_t ByteAt(std::span<const uint8_t> bytes, size_t index) {
-  return index < bytes.size() ? bytes[index] : 0;
-}
-
 // The colour of an index byte; the indexes past the table leave `fallback`.
 AlphaColor IndexedColor(size_t index, AlphaColor fallback) {
   return index < kDocColorCount ? DocColors()[index] : fallback;
@@ -539,6 +534,7 @@ BorderDescriptor97 BorderDescriptor97::FromStream(ByteReader& reader) {
 }
 
 std::array<uint8_t, 4> BorderDescriptor97::GetBytes() const {
+  if (not_use_border) return {0, 0, 0, 0};
   if (style == 0 && width == 0) return {0xFF, 0xFF, 0xFF, 0xFF};
   const int32_t index = FindDocColorIndex(border_color);
   return {width, style, static_cast<uint8_t>(index < 0 ? 0xFF : index),

@@ -37,6 +37,17 @@ namespace qw::doc {
 
 using AlphaColor = uint32_t;
 
+// A byte of `bytes` at `index` and the little-endian words there: bytes past the end read as 0.
+[[nodiscard]] inline uint8_t ByteAt(std::span<const uint8_t> bytes, size_t index) {
+  return index < bytes.size() ? bytes[index] : 0;
+}
+[[nodiscard]] inline uint16_t WordAt(std::span<const uint8_t> bytes, size_t index) {
+  return static_cast<uint16_t>(ByteAt(bytes, index) | ByteAt(bytes, index + 1) << 8);
+}
+[[nodiscard]] inline int16_t ShortAt(std::span<const uint8_t> bytes, size_t index) {
+  return static_cast<int16_t>(WordAt(bytes, index));
+}
+
 inline constexpr size_t kDocColorCount = 17;
 // The colours of the colour index: 0 is automatic.
 const std::array<AlphaColor, kDocColorCount>& DocColors();
@@ -119,7 +130,7 @@ class TableBorderColorReference {
 };
 using TableBorderColorReferenceList = std::vector<TableBorderColorReference>;
 
-// What the shading commands hold, of either record size.
+// What the shading modifiers hold, of either record size.
 class IShadingDescriptor {
  public:
   virtual ~IShadingDescriptor() = default;
@@ -127,7 +138,7 @@ class IShadingDescriptor {
   virtual void SetForeColor(AlphaColor value) = 0;
   virtual AlphaColor BackgroundColor() const = 0;
   virtual void SetBackgroundColor(AlphaColor value) = 0;
-  // The raw shading pattern code; the commands convert it.
+  // The raw shading pattern code; the modifiers convert it.
   virtual int16_t ShadingPattern() const = 0;
   virtual void SetShadingPattern(int16_t value) = 0;
 };

@@ -70,7 +70,7 @@ DocumentStreams ReadDocumentStreams(std::span<const uint8_t> file) {
   return streams;
 }
 
-PieceTable ReadPieceTable(const DocumentStreams& streams) {
+PieceDescriptorTable ReadPieceTable(const DocumentStreams& streams) {
   const FileInformationBlock& fib = streams.fib;
   // Story lengths below 0 place no text anywhere.
   for (const int32_t length :
@@ -85,7 +85,7 @@ PieceTable ReadPieceTable(const DocumentStreams& streams) {
     const ComplexFileInformation clx = ComplexFileInformation::FromStream(
         table, fib.complex_file_information.offset, fib.complex_file_information.size);
     if (clx.PieceTableBytes().empty()) ThrowUnreadableText();
-    PieceTable pieces = PieceTable::FromByteArray(clx.PieceTableBytes());
+    PieceDescriptorTable pieces = PieceDescriptorTable::FromByteArray(clx.PieceTableBytes());
     if (pieces.PcdCount() == 0) ThrowUnreadableText();
     pieces.SetModifierGroups(clx.ModifierGroups());
     const std::vector<int32_t>& positions = pieces.CharacterPositions();
@@ -103,14 +103,15 @@ PieceTable ReadPieceTable(const DocumentStreams& streams) {
   const int64_t last =
       int64_t{fib.main_document_length} + fib.foot_notes_length + fib.headers_footers_length;
   const bool wide = fib.flags.Contains(FileInformationFlag::ExtendedCharset);
-  return PieceTable::CreateDefault(
+  return PieceDescriptorTable::CreateDefault(
       fib.first_character_file_offset,
       static_cast<int32_t>(std::clamp<int64_t>(last, 0, INT32_MAX)),
       wide ? PieceEncoding::Utf16LittleEndian : PieceEncoding::CodePage1252);
 }
 
-std::u16string ReadPieceTableText(const PieceTable& table, std::span<const uint8_t> word_document,
-                                  int32_t first, int32_t count) {
+std::u16string ReadPieceTableText(const PieceDescriptorTable& table,
+                                  std::span<const uint8_t> word_document, int32_t first,
+                                  int32_t count) {
   std::u16string text;
   const int64_t end = int64_t{first} + count;
   const std::vector<int32_t>& positions = table.CharacterPositions();

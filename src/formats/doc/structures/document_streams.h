@@ -30,11 +30,11 @@ struct DocumentStreams {
 // The piece table of the document: the CLX's when it has one, otherwise one piece over the text of
 // the main story, footnotes and headers from the block's first text byte (UTF-16 when the file
 // says its text has extended characters, 8-bit text otherwise).
-[[nodiscard]] PieceTable ReadPieceTable(const DocumentStreams& streams);
+[[nodiscard]] PieceDescriptorTable ReadPieceTable(const DocumentStreams& streams);
 
 // The characters of positions [first, first + count) through the piece table; the bytes of a piece
 // that the stream does not hold are missing from the result.
-[[nodiscard]] std::u16string ReadPieceTableText(const PieceTable& table,
+[[nodiscard]] std::u16string ReadPieceTableText(const PieceDescriptorTable& table,
                                                 std::span<const uint8_t> word_document,
                                                 int32_t first, int32_t count);
 

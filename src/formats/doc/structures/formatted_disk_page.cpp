@@ -4,7 +4,7 @@
 
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
-#include "formats/doc/structures/commands.h"
+#include "formats/doc/structures/property_container.h"
 #include "formats/doc/structures/property_modifiers.h"
 
 namespace qw::doc {
@@ -281,7 +281,7 @@ const PAPXFormattedDiskPage& FormattedDiskPageHelper::ParagraphPage(int32_t page
 }
 
 PropertyContainer& FormattedDiskPageHelper::UpdateCharacterProperties(
-    int32_t fc, const CommandFactoryBase& factory) {
+    int32_t fc, const PropertyContainerFactoryBase& factory) {
   std::span<const uint8_t> group;
   if (const std::optional<int32_t> page_offset = characters_bin_table_.GetFKPOffset(fc)) {
     const uint8_t inner = CharacterPage(*page_offset).GetInnerOffset(fc);

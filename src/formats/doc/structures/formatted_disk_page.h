@@ -19,7 +19,7 @@ class ByteWriter;
 
 namespace qw::doc {
 
-class CommandFactoryBase;
+class PropertyContainerFactoryBase;
 class PropertyContainer;
 
 inline constexpr size_t kFormattedDiskPageSize = 512;
@@ -136,7 +136,8 @@ class FormattedDiskPageHelper {
 
   // A new container with the character properties at the position (none for a position no page
   // holds or a run without properties).
-  PropertyContainer& UpdateCharacterProperties(int32_t fc, const CommandFactoryBase& factory);
+  PropertyContainer& UpdateCharacterProperties(int32_t fc,
+                                               const PropertyContainerFactoryBase& factory);
   // Adds the paragraph properties at the position to the container.
   void UpdateParagraphProperties(int32_t fc, PropertyContainer& container);
   // Every run and paragraph border in ascending order, each position once with all its reasons.

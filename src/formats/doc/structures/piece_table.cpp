@@ -53,8 +53,8 @@ int32_t PieceDescriptor::GetOffset() const {
   return IsCompressed() ? (fc_ & ~kCompressedFlag) / 2 : fc_;
 }
 
-PieceTable PieceTable::FromByteArray(std::span<const uint8_t> bytes) {
-  PieceTable table;
+PieceDescriptorTable PieceDescriptorTable::FromByteArray(std::span<const uint8_t> bytes) {
+  PieceDescriptorTable table;
   if (bytes.size() < 4) return table;
   // Each piece takes a position and a descriptor; one more position ends the last piece.
   const size_t count = (bytes.size() - 4) / 12;
@@ -70,9 +70,9 @@ PieceTable PieceTable::FromByteArray(std::span<const uint8_t> bytes) {
   return table;
 }
 
-PieceTable PieceTable::CreateDefault(int32_t text_start, int32_t last_position,
-                                     PieceEncoding encoding) {
-  PieceTable table;
+PieceDescriptorTable PieceDescriptorTable::CreateDefault(int32_t text_start, int32_t last_position,
+                                                         PieceEncoding encoding) {
+  PieceDescriptorTable table;
   table.is_default_ = true;
   table.default_encoding_ = encoding;
   table.AddEntry(0, PieceDescriptor::FromFileOffset(text_start));
@@ -80,7 +80,7 @@ PieceTable PieceTable::CreateDefault(int32_t text_start, int32_t last_position,
   return table;
 }
 
-std::vector<uint8_t> PieceTable::ToByteArray() const {
+std::vector<uint8_t> PieceDescriptorTable::ToByteArray() const {
   std::vector<uint8_t> bytes;
   bytes.reserve(4 * character_positions_.size() + PieceDescriptor::kSize * descriptors_.size());
   for (int32_t position : character_positions_) AppendInt32(bytes, position);
@@ -91,23 +91,23 @@ std::vector<uint8_t> PieceTable::ToByteArray() const {
   return bytes;
 }
 
-PieceEncoding PieceTable::GetEncoding(int32_t index) const {
+PieceEncoding PieceDescriptorTable::GetEncoding(int32_t index) const {
   if (is_default_) return default_encoding_;
   return descriptors_.at(static_cast<size_t>(index)).GetEncoding();
 }
 
-int32_t PieceTable::GetOffset(int32_t index) const {
+int32_t PieceDescriptorTable::GetOffset(int32_t index) const {
   return descriptors_.at(static_cast<size_t>(index)).GetOffset();
 }
 
-int64_t PieceTable::GetLength(int32_t index) const {
+int64_t PieceDescriptorTable::GetLength(int32_t index) const {
   const auto i = static_cast<size_t>(index);
   const int64_t characters =
       int64_t{character_positions_.at(i + 1)} - int64_t{character_positions_.at(i)};
   return GetEncoding(index) == PieceEncoding::CodePage1252 ? characters : 2 * characters;
 }
 
-std::span<const uint8_t> PieceTable::GetModifiers(int32_t index) const {
+std::span<const uint8_t> PieceDescriptorTable::GetModifiers(int32_t index) const {
   if (index < 0 || static_cast<size_t>(index) >= descriptors_.size()) return {};
   const auto prm = static_cast<uint16_t>(descriptors_[static_cast<size_t>(index)].DescriptorEnd());
   if ((prm & 1) == 0) return {};
@@ -116,12 +116,14 @@ std::span<const uint8_t> PieceTable::GetModifiers(int32_t index) const {
   return modifier_groups_[group];
 }
 
-void PieceTable::AddEntry(int32_t position, const PieceDescriptor& descriptor) {
+void PieceDescriptorTable::AddEntry(int32_t position, const PieceDescriptor& descriptor) {
   character_positions_.push_back(position);
   descriptors_.push_back(descriptor);
 }
 
-void PieceTable::AddLastPosition(int32_t position) { character_positions_.push_back(position); }
+void PieceDescriptorTable::AddLastPosition(int32_t position) {
+  character_positions_.push_back(position);
+}
 
 std::vector<uint8_t> ExtractPieceTable(std::span<const uint8_t> clx) {
   // Property modifier entries (Prc) come first, each a type byte, a 16-bit size and its bytes; the

@@ -1,6 +1,7 @@
-// The piece table of a Word 97-2003 document: which bytes of "WordDocument" hold the text of each
-// range of character positions, and whether they are 8-bit text (code page 1252) or UTF-16. The
-// table lives in the complex file information (CLX) of the table stream.
+// The piece descriptor table of a Word 97-2003 document (not the model's story, qw::PieceTable):
+// which bytes of "WordDocument" hold the text of each range of character positions, and whether
+// they are 8-bit text (code page 1252) or UTF-16. The table lives in the complex file information
+// (CLX) of the table stream.
 #pragma once
 
 #include <cstdint>
@@ -43,15 +44,16 @@ class PieceDescriptor {
   int16_t descriptor_end_ = 0;
 };
 
-class PieceTable {
+class PieceDescriptorTable {
  public:
   // A table parsed from PlcPcd bytes; the bytes past the counted entries are ignored.
-  static PieceTable FromByteArray(std::span<const uint8_t> bytes);
+  static PieceDescriptorTable FromByteArray(std::span<const uint8_t> bytes);
   // One piece from character position 0 to `last_position` whose text starts at `text_start`.
   // A file without a piece table reads its text as 8-bit characters unless it says its text has
   // extended characters (then UTF-16); the writer always writes UTF-16.
-  static PieceTable CreateDefault(int32_t text_start, int32_t last_position,
-                                  PieceEncoding encoding = PieceEncoding::Utf16LittleEndian);
+  static PieceDescriptorTable CreateDefault(
+      int32_t text_start, int32_t last_position,
+      PieceEncoding encoding = PieceEncoding::Utf16LittleEndian);
 
   std::vector<uint8_t> ToByteArray() const;
   bool IsDefault() const { return is_default_; }

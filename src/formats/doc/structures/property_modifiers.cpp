@@ -48,28 +48,32 @@ std::optional<Operand> FindOperand(std::span<const uint8_t> grpprl, uint16_t opc
   return Operand{pos + 1, cb};
 }
 
-void ExecuteAll(const std::vector<std::unique_ptr<ICommand>>& commands,
-                PropertyContainer& container, ByteReader* data_stream) {
-  for (const auto& command : commands) command->Execute(container, data_stream);
+void ApplyAll(const std::vector<ParsedModifier>& modifiers, PropertyContainer& container,
+              ByteReader* data_stream) {
+  for (const ParsedModifier& modifier : modifiers)
+    if (modifier.entry->apply) modifier.entry->apply(container, modifier.value, data_stream);
 }
 
-// The commands of the group from `pos` on, up to and with a reference to properties kept in the
+ParsedModifier ParseModifier(uint16_t opcode, std::span<const uint8_t> operand) {
+  if (const ModifierEntry* entry = FindModifierEntry(opcode))
+    return {entry, DecodeOperand(entry->kind, operand)};
+  return {&UnknownModifierEntry(), int32_t{0}};
+}
+
+// The modifiers of the group from `pos` on, up to and with a reference to properties kept in the
 // "Data" stream; `pos` ends where the walk stopped.
-std::vector<std::unique_ptr<ICommand>> ParseFrom(std::span<const uint8_t> grpprl,
-                                                 const CommandFactoryBase& factory, size_t& pos) {
-  std::vector<std::unique_ptr<ICommand>> commands;
+std::vector<ParsedModifier> ParseFrom(std::span<const uint8_t> grpprl, size_t& pos) {
+  std::vector<ParsedModifier> modifiers;
   while (pos + 2 < grpprl.size()) {
     const auto opcode = static_cast<uint16_t>(grpprl[pos] | grpprl[pos + 1] << 8);
     pos += 2;
     const std::optional<Operand> operand = FindOperand(grpprl, opcode, pos);
     if (!operand || operand->size > grpprl.size() - operand->start) break;
-    std::unique_ptr<ICommand> command = factory.CreateCommand(opcode);
-    command->Read(grpprl.subspan(operand->start, operand->size));
-    commands.push_back(std::move(command));
+    modifiers.push_back(ParseModifier(opcode, grpprl.subspan(operand->start, operand->size)));
     pos = operand->start + operand->size;
     if (opcode == kTablePropertiesInDataOpcode) break;
   }
-  return commands;
+  return modifiers;
 }
 
 // True when the reference to properties in the "Data" stream that ends at `pos` finds a group
@@ -86,28 +90,26 @@ bool NamesDataGroup(std::span<const uint8_t> grpprl, size_t pos, const ByteReade
   return (data[static_cast<size_t>(offset)] | data[static_cast<size_t>(offset) + 1] << 8) != 0;
 }
 
-// The commands to execute: the walk stops at a reference to properties kept in the "Data"
+// The modifiers to apply: the walk stops at a reference to properties kept in the "Data"
 // stream, whose group stands for what follows it; when the stream holds no such group, what
 // follows is all the properties there are, and it is read on.
-std::vector<std::unique_ptr<ICommand>> ParseForExecution(std::span<const uint8_t> grpprl,
-                                                         const CommandFactoryBase& factory,
-                                                         const ByteReader* data_stream) {
+std::vector<ParsedModifier> ParseForExecution(std::span<const uint8_t> grpprl,
+                                              const ByteReader* data_stream) {
   size_t pos = 0;
-  std::vector<std::unique_ptr<ICommand>> commands = ParseFrom(grpprl, factory, pos);
+  std::vector<ParsedModifier> modifiers = ParseFrom(grpprl, pos);
   while (pos + 2 < grpprl.size() && !NamesDataGroup(grpprl, pos, data_stream)) {
-    std::vector<std::unique_ptr<ICommand>> rest = ParseFrom(grpprl, factory, pos);
+    std::vector<ParsedModifier> rest = ParseFrom(grpprl, pos);
     if (rest.empty()) break;
-    for (auto& command : rest) commands.push_back(std::move(command));
+    for (auto& modifier : rest) modifiers.push_back(std::move(modifier));
   }
-  return commands;
+  return modifiers;
 }
 
 }  // namespace
 
-std::vector<std::unique_ptr<ICommand>> ParsePropertyModifiers(std::span<const uint8_t> grpprl,
-                                                              const CommandFactoryBase& factory) {
+std::vector<ParsedModifier> ParsePropertyModifiers(std::span<const uint8_t> grpprl) {
   size_t pos = 0;
-  return ParseFrom(grpprl, factory, pos);
+  return ParseFrom(grpprl, pos);
 }
 
 std::vector<uint8_t> FitPropertyModifiers(std::span<const uint8_t> grpprl, size_t limit) {
@@ -127,29 +129,27 @@ std::vector<uint8_t> FitPropertyModifiers(std::span<const uint8_t> grpprl, size_
   return fitted;
 }
 
-ChangeActionTypes UniteChangeActions(const std::vector<std::unique_ptr<ICommand>>& commands) {
+ChangeActionTypes UniteChangeActions(const std::vector<ParsedModifier>& modifiers) {
   ChangeActionTypes change_actions;
-  for (const auto& command : commands) change_actions.Include(command->ChangeAction());
+  for (const ParsedModifier& modifier : modifiers) change_actions.Include(modifier.entry->target);
   return change_actions;
 }
 
-std::unique_ptr<PropertyContainer> ReadPropertyContainer(std::span<const uint8_t> grpprl,
-                                                         const CommandFactoryBase& factory,
-                                                         ByteReader* data_stream) {
-  const std::vector<std::unique_ptr<ICommand>> commands =
-      ParseForExecution(grpprl, factory, data_stream);
+std::unique_ptr<PropertyContainer> ReadPropertyContainer(
+    std::span<const uint8_t> grpprl, const PropertyContainerFactoryBase& factory,
+    ByteReader* data_stream) {
+  const std::vector<ParsedModifier> modifiers = ParseForExecution(grpprl, data_stream);
   std::unique_ptr<PropertyContainer> container =
-      factory.CreatePropertyContainer(UniteChangeActions(commands));
-  ExecuteAll(commands, *container, data_stream);
+      factory.CreatePropertyContainer(UniteChangeActions(modifiers));
+  ApplyAll(modifiers, *container, data_stream);
   return container;
 }
 
 void UpdatePropertyContainerFromModifiers(std::span<const uint8_t> grpprl,
                                           PropertyContainer& container, ByteReader* data_stream) {
-  const std::vector<std::unique_ptr<ICommand>> commands =
-      ParseForExecution(grpprl, container.Factory(), data_stream);
-  container.Update(UniteChangeActions(commands));
-  ExecuteAll(commands, container, data_stream);
+  const std::vector<ParsedModifier> modifiers = ParseForExecution(grpprl, data_stream);
+  container.Update(UniteChangeActions(modifiers));
+  ApplyAll(modifiers, container, data_stream);
 }
 
 std::vector<uint8_t> BuildPropertyModifier(uint16_t opcode, std::span<const uint8_t> operand) {

@@ -1,4 +1,4 @@
-// Groups of property modifiers (grpprl): the walk that turns their bytes into commands and a
+// Groups of property modifiers (grpprl): the walk that turns their bytes into modifiers and a
 // property container, and the bytes of one modifier for the writer.
 #pragma once
 
@@ -7,23 +7,22 @@
 #include <span>
 #include <vector>
 
-#include "formats/doc/structures/commands.h"
+#include "formats/doc/structures/modifier_table.h"
 
 namespace qw::doc {
 
 // The opcode whose table properties lie in the "Data" stream: the walk ends after it.
 inline constexpr uint16_t kTablePropertiesInDataOpcode = 0x646B;
 
-// The commands of a group in the order of its bytes. A modifier that runs past the group ends the
+// The modifiers of a group in the order of its bytes. A modifier that runs past the group ends the
 // walk (the ones before it are kept), as does a table definition whose length word is 0.
-[[nodiscard]] std::vector<std::unique_ptr<ICommand>> ParsePropertyModifiers(
-    std::span<const uint8_t> grpprl, const CommandFactoryBase& factory);
-// The change actions of the commands together.
-[[nodiscard]] ChangeActionTypes UniteChangeActions(
-    const std::vector<std::unique_ptr<ICommand>>& commands);
-// A new container with every command of the group executed on it in order.
+[[nodiscard]] std::vector<ParsedModifier> ParsePropertyModifiers(std::span<const uint8_t> grpprl);
+// The change actions of the modifiers together.
+[[nodiscard]] ChangeActionTypes UniteChangeActions(const std::vector<ParsedModifier>& modifiers);
+// A new container with every modifier of the group applied to it in order.
 [[nodiscard]] std::unique_ptr<PropertyContainer> ReadPropertyContainer(
-    std::span<const uint8_t> grpprl, const CommandFactoryBase& factory, ByteReader* data_stream);
+    std::span<const uint8_t> grpprl, const PropertyContainerFactoryBase& factory,
+    ByteReader* data_stream);
 // The group executed on an existing container (records it needs are added).
 void UpdatePropertyContainerFromModifiers(std::span<const uint8_t> grpprl,
                                           PropertyContainer& container, ByteReader* data_stream);

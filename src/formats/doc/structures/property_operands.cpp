@@ -14,18 +14,6 @@
 namespace qw::doc {
 namespace {
 
-uint8_t ByteAt(std::span<const uint8_t> bytes, size_t index) {
-  return index < bytes.size() ? bytes[index] : 0;
-}
-
-int16_t ShortAt(std::span<const uint8_t> bytes, size_t index) {
-  return static_cast<int16_t>(ByteAt(bytes, index) | ByteAt(bytes, index + 1) << 8);
-}
-
-uint16_t WordAt(std::span<const uint8_t> bytes, size_t index) {
-  return static_cast<uint16_t>(ShortAt(bytes, index));
-}
-
 int16_t LimitTwips(int32_t twips) { return static_cast<int16_t>(std::clamp(twips, -31680, 31680)); }
 
 constexpr std::array<const char16_t*, 40> kTableLookStyleNames = {
@@ -419,6 +407,26 @@ void SetBorder(BorderBase& border, const BorderInfo& info) {
   border.EndUpdate();
 }
 
+void TableBordersOperand80::Write(ByteWriter& writer) const {
+  for (const BorderDescriptor97& border : borders) border.Write(writer);
+}
+
+namespace {
+
+uint8_t HorizontalMergingToDoc(MergingState value) {
+  if (value == MergingState::Restart) return 1;
+  if (value == MergingState::Continue) return 2;
+  return 0;
+}
+
+uint8_t TextDirectionToDoc(TextDirection value) {
+  if (value == TextDirection::TopToBottomRightToLeftRotated) return 1;
+  if (value == TextDirection::LeftToRightTopToBottomRotated) return 3;
+  return 0;
+}
+
+}  // namespace
+
 TableCellDescriptor TableCellDescriptor::FromByteArray(std::span<const uint8_t> bytes,
                                                        size_t start) {
   TableCellDescriptor cell;
@@ -437,6 +445,19 @@ TableCellDescriptor TableCellDescriptor::FromByteArray(std::span<const uint8_t> 
   cell.bottom_border = BorderDescriptor97::FromByteArray(bytes, start + 12);
   cell.right_border = BorderDescriptor97::FromByteArray(bytes, start + 16);
   return cell;
+}
+
+void TableCellDescriptor::Write(ByteWriter& writer) const {
+  const auto flags = static_cast<uint16_t>(
+      HorizontalMergingToDoc(horizontal_merging) | TextDirectionToDoc(text_direction) << 2 |
+      VerticalMergingToDoc(vertical_merging) << 5 |
+      CellVerticalAlignmentToDoc(vertical_alignment) << 7 | WidthUnitTypeToDoc(type) << 9 |
+      (fit_text ? 0x1000 : 0) | (no_wrap ? 0x2000 : 0) | (hide_cell_mark ? 0x4000 : 0));
+  writer.WriteUInt16Le(flags);
+  writer.WriteUInt16Le(static_cast<uint16_t>(preferred_width));
+  for (const BorderDescriptor97* border :
+       {&top_border, &left_border, &bottom_border, &right_border})
+    border->Write(writer);
 }
 
 TableDefinitionOperand TableDefinitionOperand::FromByteArray(std::span<const uint8_t> bytes) {
@@ -477,6 +498,14 @@ void TLP::ApplyProperties(TableProperties& properties, DocumentModel& model) con
   TableStyle* style = GetTableStyle(model);
   if (!style || (grfatl & 1) == 0) return;
   properties.Borders().CopyFrom(style->TableProperties().Borders());
+}
+
+void TableDefinitionOperand::Write(ByteWriter& writer) const {
+  const size_t length = 1 + 2 * positions.size() + TableCellDescriptor::kSize * cells.size();
+  writer.WriteUInt16Le(static_cast<uint16_t>(length + 1));
+  writer.WriteUInt8(columns_count);
+  for (const int16_t position : positions) writer.WriteUInt16Le(static_cast<uint16_t>(position));
+  for (const TableCellDescriptor& cell : cells) cell.Write(writer);
 }
 
 }  // namespace qw::doc

@@ -204,6 +204,7 @@ class TableBordersOperand80 {
  public:
   static constexpr size_t kSize = 24;
   static TableBordersOperand80 FromByteArray(std::span<const uint8_t> bytes);
+  void Write(ByteWriter& writer) const;
   void ApplyProperties(TableBorders& borders, const IDocumentModelUnitConverter& converter) const;
 
   std::array<BorderDescriptor97, 6> borders;
@@ -230,6 +231,7 @@ class TableCellDescriptor {
  public:
   static constexpr size_t kSize = 20;
   static TableCellDescriptor FromByteArray(std::span<const uint8_t> bytes, size_t start);
+  void Write(ByteWriter& writer) const;
 
   MergingState horizontal_merging = MergingState::None;
   TextDirection text_direction = TextDirection::LeftToRightTopToBottom;
@@ -251,6 +253,8 @@ class TableCellDescriptor {
 class TableDefinitionOperand {
  public:
   static TableDefinitionOperand FromByteArray(std::span<const uint8_t> bytes);
+  // The size word (the operand's length plus one), the cell count, the boundaries and the cells.
+  void Write(ByteWriter& writer) const;
 
   uint8_t columns_count = 0;
   std::vector<int16_t> positions;

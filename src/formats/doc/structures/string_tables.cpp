@@ -20,16 +20,6 @@ void WriteUtf16(ByteWriter& writer, std::u16string_view text) {
   for (char16_t c : text) writer.WriteUInt16Le(c);
 }
 
-std::u16string ValueText(const Value& value) {
-  if (const auto* text = std::get_if<std::u16string>(&value)) return *text;
-  std::string ascii;
-  if (const auto* b = std::get_if<bool>(&value)) ascii = *b ? "True" : "False";
-  if (const auto* i = std::get_if<int32_t>(&value)) ascii = std::to_string(*i);
-  if (const auto* l = std::get_if<int64_t>(&value)) ascii = std::to_string(*l);
-  if (const auto* c = std::get_if<char16_t>(&value)) return std::u16string(1, *c);
-  return std::u16string(ascii.begin(), ascii.end());
-}
-
 }  // namespace
 
 bool IsKeptStringCharacter(char16_t c) {
@@ -175,7 +165,7 @@ DocumentVariables DocumentVariables::FromVariablesCollection(DocumentVariableCol
   for (const std::u16string& name : variables.GetVariableNames()) {
     result.names.push_back(name);
     // An empty value stays empty: read back it is what the user wrote.
-    result.values.push_back(ValueText(variables.GetItem(name)));
+    result.values.push_back(DocumentVariableText(variables.GetItem(name)));
   }
   if (settings.UpdateDocVariablesBeforePrint() != UpdateDocVariablesBeforePrint::Auto) {
     result.names.emplace_back(kUpdateDocVariableName);

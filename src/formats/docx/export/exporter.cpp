@@ -83,16 +83,6 @@ std::u16string UniqueShortening(std::u16string_view name, size_t limit,
   return candidate;
 }
 
-std::u16string VariableText(const Value& value) {
-  if (const auto* text = std::get_if<std::u16string>(&value)) return *text;
-  std::string ascii;
-  if (const auto* b = std::get_if<bool>(&value)) ascii = *b ? "True" : "False";
-  if (const auto* i = std::get_if<int32_t>(&value)) ascii = std::to_string(*i);
-  if (const auto* l = std::get_if<int64_t>(&value)) ascii = std::to_string(*l);
-  if (const auto* c = std::get_if<char16_t>(&value)) return std::u16string(1, *c);
-  return std::u16string(ascii.begin(), ascii.end());
-}
-
 bool IsHexDigit(char16_t c) {
   return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
 }
@@ -656,7 +646,8 @@ void Exporter::ExportDocumentVariablesSettings() {
   for (const std::u16string& name : variables.GetVariableNames()) {
     WriteWpStartElement("docVar");
     WriteWpStringAttribute("name", name);
-    WriteWpStringAttribute("val", EscapeVariableValue(VariableText(variables.GetItem(name))));
+    WriteWpStringAttribute("val",
+                           EscapeVariableValue(DocumentVariableText(variables.GetItem(name))));
     WriteWpEndElement();
   }
   WriteWpEndElement();

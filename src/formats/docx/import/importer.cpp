@@ -53,6 +53,7 @@
 #include "model/story/input_position.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "model/tables/piece_table_tables.h"
 #include "model/tables/table_styles.h"
 #include "platform/cfb/compound_file.h"
 #include "platform/xml/xml_reader.h"
@@ -696,8 +697,10 @@ void Importer::FinishStory() {
     }
     ApplyParagraphExtras(last, *extras);
   }
-  if (pending_numbering_id_ == kNoNumbering) return;
-  ApplyParagraphNumbering(last);
+  if (pending_numbering_id_ != kNoNumbering) ApplyParagraphNumbering(last);
+  // The story's tables get the repairs every reader's get: merges that continue from nothing,
+  // rows of unequal length, spans beyond the grid.
+  FixTables(*piece_table_);
 }
 
 void Importer::SetParagraphSectionSettings(SectionSettings settings) {

@@ -708,11 +708,22 @@ std::unique_ptr<HtmlAnchor> ContentExporter::CreateHyperlinkAnchor(
     anchor->SetHRef(PathToFileUri(info.anchor.empty() ? info.navigate_uri
                                                       : info.navigate_uri + u"#" + info.anchor));
   } else if (!info.anchor.empty()) {
-    anchor->SetHRef(u"#" + info.anchor);
+    // A page's fragments match ids with case; the model's links find their bookmark without.
+    anchor->SetHRef(u"#" + LinkedBookmarkName(info.anchor));
   }
   if (!info.target.empty()) anchor->SetTarget(info.target);
   if (!info.tool_tip.empty()) anchor->SetTitle(info.tool_tip);
   return anchor;
+}
+
+std::u16string ContentExporter::LinkedBookmarkName(const std::u16string& anchor) const {
+  if (!bookmark_names_) {
+    bookmark_names_.emplace();
+    for (const Bookmark* bookmark : AllBookmarks())
+      bookmark_names_->try_emplace(CaseFolded(bookmark->Name()), bookmark->Name());
+  }
+  const auto found = bookmark_names_->find(CaseFolded(anchor));
+  return found == bookmark_names_->end() ? anchor : found->second;
 }
 
 void ContentExporter::StartHyperlink(const HyperlinkInfo& info,

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "formats/html/export/html_export_helper.h"
@@ -58,6 +59,8 @@ class ContentExporter : public DocumentModelExporter {
   // model).
   const qw::DocumentSettings& DocumentSettings() const;
   DocumentNumbering& Numbering() const;
+  // The bookmarks of every story, hidden ones too, in the order following a link looks at them.
+  std::vector<const Bookmark*> AllBookmarks() const;
 
   void ExportDocument() override;
   void ExportFirstPageHeader(SectionHeader&, bool) override {}
@@ -154,6 +157,10 @@ class ContentExporter : public DocumentModelExporter {
   // From the run to its paragraph's mark there are field marks only: nothing is written.
   bool OnlyFieldMarksToParagraphEnd(int32_t run_index);
   std::unique_ptr<HtmlAnchor> CreateHyperlinkAnchor(const HyperlinkInfo& info) const;
+  // The name of the bookmark a link to the anchor leads to: the first whose name equals the
+  // anchor without regard to case, as following the link finds it; the anchor itself when none
+  // does.
+  std::u16string LinkedBookmarkName(const std::u16string& anchor) const;
   // The innermost hyperlink field the run lies in, code or result (also inside another field
   // there), else null.
   const Field* HyperlinkFieldAt(int32_t run_index);
@@ -216,6 +223,8 @@ class ContentExporter : public DocumentModelExporter {
   std::optional<ExporterTextProperties> hyperlink_code_start_properties_;
   bool is_hyperlink_content_exporting_ = false;
   std::optional<HyperlinkInfo> current_hyperlink_info_;
+  // Bookmark names by their case-folded form, the first of each; made at the first local link.
+  mutable std::optional<std::unordered_map<std::u16string, std::u16string>> bookmark_names_;
   std::map<std::pair<const qw::PieceTable*, int32_t>, std::optional<HyperlinkInfo>>
       parsed_hyperlinks_;
   // The open list elements, each with the left indent of the paragraph that was current when it

@@ -16,6 +16,7 @@
 #include "model/core/unit_converters.h"
 #include "model/core/web_settings.h"
 #include "model/document/document_model.h"
+#include "model/document/document_stories.h"
 #include "model/fields/uri_provider_service.h"
 #include "model/formatting/document_settings.h"
 
@@ -126,6 +127,10 @@ const qw::DocumentSettings& ContentExporter::DocumentSettings() const {
   return DocumentModel().DocumentSettings();
 }
 DocumentNumbering& ContentExporter::Numbering() const { return DocumentModel().Numbering(); }
+std::vector<const Bookmark*> ContentExporter::AllBookmarks() const {
+  const BookmarkList bookmarks = DocumentModel().Stories().GetBookmarks(true);
+  return {bookmarks.begin(), bookmarks.end()};
+}
 
 HtmlExporter::HtmlExporter(qw::DocumentModel& document_model,
                            std::shared_ptr<IExporterOptions> options)

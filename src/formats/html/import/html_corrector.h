@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "formats/html/import/html_element.h"
+#include "formats/import/table_limits.h"
 
 namespace qw::html {
 
@@ -19,7 +20,7 @@ class HtmlCorrector {
  public:
   // Tables nested deeper than this are read as if their table tags were not there, so that the
   // reader's structures (and its stack) stay bounded whatever the markup.
-  static constexpr int32_t kMaxTableNesting = 64;
+  static constexpr int32_t kMaxTableNesting = kMaxImportedTableNesting;
 
   HtmlCorrector();
   ~HtmlCorrector();

@@ -57,6 +57,19 @@ void HtmlTablesImportHelper::InitializeLastCell(qw::Table& table, int32_t paragr
   }
 }
 
+void HtmlTablesImportHelper::PadShortRows(qw::Table& table) {
+  // A row with fewer columns than the table ends where its cells end, as a browser lays it out:
+  // the columns it lacks stay empty after it. Widening its last cell to the next column another
+  // row starts (what the base does) merged a column that only this row's end marks off, so a
+  // nested table's colspan=6 came back as 5.
+  const int64_t columns = table.FindTotalColumnsCountInTable();
+  table.Rows().ForEach([&](TableRow& row) {
+    const int64_t total = qw::Table::GetTotalCellsInRowConsiderGrid(row);
+    if (total < columns && row.CellCount() > 0)
+      row.SetGridAfter(static_cast<int32_t>(row.GridAfter() + (columns - total)));
+  });
+}
+
 void HtmlTablesImportHelper::FixBrokenCells(qw::Table& table) {
   qw::PieceTable& piece_table = *PieceTable();
   auto end_of_story = [&] {
@@ -64,6 +77,7 @@ void HtmlTablesImportHelper::FixBrokenCells(qw::Table& table) {
   };
   const int32_t end_before = end_of_story();
   const int32_t count_before = piece_table.Paragraphs().Count();
+  PadShortRows(table);
   TablesImportHelper::FixBrokenCells(table);
   table.NormalizeRows();
   table.NormalizeCellColumnSpans();

@@ -50,6 +50,8 @@ class HtmlTablesImportHelper final : public TablesImportHelper {
   void FixBrokenCells(qw::Table& table) override;
 
  private:
+  static void PadShortRows(qw::Table& table);
+
   HtmlImporter* importer_;  // not owned
 };
 

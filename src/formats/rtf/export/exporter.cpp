@@ -25,16 +25,6 @@ std::shared_ptr<RtfDocumentExporterOptions> AsRtfOptions(
   return converted;
 }
 
-std::u16string VariableText(const Value& value) {
-  if (const auto* text = std::get_if<std::u16string>(&value)) return *text;
-  std::string ascii;
-  if (const auto* b = std::get_if<bool>(&value)) ascii = *b ? "True" : "False";
-  if (const auto* i = std::get_if<int32_t>(&value)) ascii = std::to_string(*i);
-  if (const auto* l = std::get_if<int64_t>(&value)) ascii = std::to_string(*l);
-  if (const auto* c = std::get_if<char16_t>(&value)) return std::u16string(1, *c);
-  return std::u16string(ascii.begin(), ascii.end());
-}
-
 bool SurvivesCodePage(int32_t code_page, std::u16string_view text) {
   if (!IsCodePageSupported(code_page)) return false;
   const EncodedBytes encoded = EncodeCodePage(code_page, text);
@@ -236,7 +226,7 @@ void Exporter::WriteDocumentVariables() {
     builder_->CloseGroup();
   };
   for (const std::u16string& name : variables.GetVariableNames())
-    write(name, VariableText(variables.GetItem(name)));
+    write(name, DocumentVariableText(variables.GetItem(name)));
   if (update == UpdateDocVariablesBeforePrint::Always)
     write(u"__dx_updateDocVarBeforePrint", u"always");
   if (update == UpdateDocVariablesBeforePrint::Never)

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/import/table_limits.h"
 #include "model/formatting/table_cell_properties.h"
 #include "model/formatting/table_infos.h"
 #include "model/formatting/table_properties.h"
@@ -307,7 +308,7 @@ class TableManagerTableReaderState : public TableReaderStateBase {
 class TableReader {
  public:
   // \itap levels deeper than this stay at it: nesting from a file is bounded.
-  static constexpr int32_t kMaxNestingLevel = 64;
+  static constexpr int32_t kMaxNestingLevel = kMaxImportedTableNesting;
 
   TableReader(rtf::Importer& importer, qw::PieceTable& piece_table);
   ~TableReader();

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "base/utf.h"
-#include "control/window/control_dialogs.h"
+#include "control/dialogs/qt/qt_dialog_forms.h"
 #include "control/window/rich_edit_control.h"
 #include "control/window/screen/screen_support.h"
 #include "formats/startup/document_engine_startup.h"

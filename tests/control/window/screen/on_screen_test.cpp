@@ -23,7 +23,7 @@ namespace {
     ::testing::AddGlobalTestEnvironment(new testing::QtApplicationEnvironment);
 
 // The control's paint: the backdrop, then the view's pages and decorations.
-class ViewWidget final : public VCLControl {
+class ViewWidget final : public ControlWidget {
  public:
   ViewWidget(RichEditView& view, RichEditViewPainter& painter,
              RichEditViewBackgroundPainter& background)

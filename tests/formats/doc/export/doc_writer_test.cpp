@@ -30,7 +30,6 @@
 #include "formats/doc/export/property_actions.h"
 #include "formats/doc/export/styles_exporter.h"
 #include "formats/doc/import/doc_format.h"
-#include "formats/doc/structures/command_factory.h"
 #include "formats/doc/structures/file_information_block.h"
 #include "formats/doc/structures/formatted_disk_page.h"
 #include "formats/doc/structures/list_tables.h"
@@ -122,7 +121,6 @@ WrittenFile Write(DocumentModel& model) {
 }
 
 WrittenFile WriteRtf(std::string_view rtf) {
-  RegisterDocCommands();
   const auto model = ReadRtfDocument(rtf);
   return Write(*model);
 }
@@ -237,7 +235,6 @@ TEST(DocWriter, FieldEndsSayWhereTheyLie) {
 }
 
 TEST(DocWriter, CharacterModifiers) {
-  RegisterDocCommands();
   auto model = DocumentModel::Create();
   using O = UsedCharacterFormattingOption;
   struct Case {
@@ -306,7 +303,6 @@ TEST(DocWriter, CharacterModifiers) {
 }
 
 TEST(DocWriter, ParagraphModifiers) {
-  RegisterDocCommands();
   auto model = DocumentModel::Create();
   using O = UsedParagraphFormattingOption;
   struct Case {
@@ -379,7 +375,6 @@ TEST(DocWriter, ParagraphModifiers) {
 
 // The opcodes of a group, in order.
 std::vector<uint16_t> Opcodes(const Bytes& grpprl) {
-  RegisterDocCommands();
   std::vector<uint16_t> opcodes;
   size_t at = 0;
   while (at + 2 <= grpprl.size()) {
@@ -548,7 +543,6 @@ TEST(DocWriter, ProtectionReadsBackAndOnlyAFourByteHashIsWritten) {
   const Case cases[] = {{{0x12, 0x34, 0x56, 0x78}, {0x12, 0x34, 0x56, 0x78}},
                         {{1, 2, 3, 4, 5}, {}}};
   for (const Case& c : cases) {
-    RegisterDocCommands();
     auto model = ReadRtfDocument("{\\rtf1 a\\par}");
     DocumentProtectionProperties& protection = model->Protection().ProtectionProperties();
     protection.SetEnforceProtection(true);
@@ -576,7 +570,6 @@ std::string HexPng(int32_t width, int32_t height) {
 // A floating picture read where the document takes no floating objects stands in the line with
 // the formatting of its character, as an inline picture does.
 TEST(DocWriter, AFloatingPictureReadIntoTheLineKeepsItsFormatting) {
-  RegisterDocCommands();
   const auto source = ReadRtfDocument(
       "{\\rtf1 A{\\shp{\\*\\shpinst\\shpleft1440\\shptop720\\shpright4320\\shpbottom2160"
       "\\shpwr3{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " +
@@ -604,7 +597,6 @@ TEST(DocWriter, AFloatingPictureReadIntoTheLineKeepsItsFormatting) {
 
 // A field's marks keep their own formatting through a save and a read, not their neighbours'.
 TEST(DocWriter, FieldMarksKeepTheirOwnFormatting) {
-  RegisterDocCommands();
   const auto source = ReadRtfDocument("{\\rtf1 A{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}B\\par}");
   PieceTable& story = *source->MainPieceTable();
   ASSERT_EQ(story.Fields().Count(), 1);
@@ -962,7 +954,6 @@ TEST(DocWriter, ATextBoxInANoteIsLeftOutAndTheNoteKeepsItsText) {
 
 TEST(DocWriter, ThePageColourGoesToTheBackgroundShapeAndComesBack) {
   for (const AlphaColor colour : {AlphaColor{0}, AlphaColor{0xFF336699}}) {
-    RegisterDocCommands();
     auto model = ReadRtfDocument("{\\rtf1 Text\\par}");
     model->DocumentSettings().SetPageBackColor(colour);
     const auto again = ReadBack(Write(*model));
@@ -1112,7 +1103,6 @@ TEST(DocWriter, NestedCellsEndWithAParagraphMarkAndOuterCellsWithACellMark) {
 }
 
 TEST(DocWriter, TableStylesAreInTheStyleSheetAndNamedByTheirRows) {
-  RegisterDocCommands();
   auto model = ReadRtfDocument(
       "{\\rtf1 \\trowd\\cellx2000\\cellx4000\\intbl a\\cell b\\cell\\row after\\par}");
   TableStyleCollection& styles = TableStylesOf(*model);
@@ -1169,7 +1159,6 @@ TEST(DocWriter, TableStylesAreInTheStyleSheetAndNamedByTheirRows) {
 }
 
 TEST(DocWriter, ListsGoInIdOrderWithTheirRestartLimits) {
-  RegisterDocCommands();
   auto model = DocumentModel::Create();
   DocumentNumbering& numbering = model->Numbering();
   for (const int32_t id : {7, 3}) {
@@ -1227,7 +1216,6 @@ TEST(DocWriter, ListsGoInIdOrderWithTheirRestartLimits) {
 }
 
 TEST(DocWriter, ListLevelCharactersAlwaysCarryThePictureBulletModifiers) {
-  RegisterDocCommands();
   auto model = DocumentModel::Create();
   ::qw::CharacterFormattingInfo bold;
   bold.font_bold = true;
@@ -1265,7 +1253,6 @@ TEST(DocWriter, NotesFollowTheCapabilitiesAndTheirReferences) {
                         {"unreferenced", true, false, 1, true},
                         {"forbidden", false, true, -1, false}};
   for (const Case& c : cases) {
-    RegisterDocCommands();
     auto model = ReadRtfDocument("{\\rtf1 a{\\super\\chftn{\\footnote\\chftn b}} c\\par}");
     ASSERT_EQ(model->Stories().FootNotes().Count(), 1);
     if (!c.referenced) model->Stories().FootNotes().GetItem(0)->SetReferenceRun(nullptr);
@@ -1317,7 +1304,6 @@ TEST(DocWriter, ASectionSharingTheHeaderBeforeWritesAnEmptyStoryAndOneWithoutAnE
       {"none", nullptr, true, u"\r\r", false, u""},
   };
   for (const Case& c : cases) {
-    RegisterDocCommands();
     auto model = ReadRtfDocument(std::string("{\\rtf1{\\header First\\par}a\\sect\\sectd ") +
                                  (c.second_header ? c.second_header : "") + "b\\par}");
     ASSERT_EQ(model->Sections().Count(), 2) << c.name;
@@ -1342,7 +1328,6 @@ TEST(DocWriter, ASectionSharingTheHeaderBeforeWritesAnEmptyStoryAndOneWithoutAnE
 }
 
 TEST(DocWriter, NotesWithoutAReferenceInTheMainTextLeaveNoStory) {
-  RegisterDocCommands();
   // Notes in the collections that no run references, as a file's separators are kept.
   auto model = ReadRtfDocument("{\\rtf1 a\\par}");
   model->Stories().CreateFootNote();
@@ -1395,7 +1380,6 @@ TEST(DocWriter, ADropCapFrameSaysItsKindAndLines) {
                         {DropCapLocation::Drop, 3, 1 | 3 << 3},
                         {DropCapLocation::Margin, 2, 2 | 2 << 3}};
   for (const Case& c : cases) {
-    RegisterDocCommands();
     auto model = ReadRtfDocument("{\\rtf1 D\\par rop cap.\\par}");
     PieceTable& main = *model->MainPieceTable();
     FrameProperties& frame = main.Paragraphs()[0]->CreateFrameProperties();
@@ -1454,7 +1438,6 @@ TEST(DocWriter, ADocumentWithoutNormalWritesItsDefaultStyleFirst) {
 }
 
 TEST(DocWriter, NamesFromOtherDocumentsAreCleanedAndTheSaveSucceeds) {
-  RegisterDocCommands();
   auto model = ReadRtfDocument("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 a\\par}");
   std::u16string bad = u"Odd";
   bad += u'\x01';

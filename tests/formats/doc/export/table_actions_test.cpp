@@ -13,7 +13,6 @@
 #include "formats/doc/export/exporter.h"
 #include "formats/doc/export/table_actions.h"
 #include "formats/doc/import/doc_format.h"
-#include "formats/doc/structures/command_factory.h"
 #include "model/document/document_model.h"
 #include "model/formatting/table_cell_properties.h"
 #include "model/formatting/table_properties.h"
@@ -95,7 +94,6 @@ Bytes RowModifiers(Table& table, int32_t row) {
 
 class DocTableActions : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterDocCommands(); }
 };
 
 // A definition's cell count and boundaries (from the row's left edge).

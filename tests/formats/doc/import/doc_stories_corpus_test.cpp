@@ -15,7 +15,6 @@
 #include "formats/core/document_content.h"
 #include "formats/doc/import/content_builder.h"
 #include "formats/doc/import/doc_format.h"
-#include "formats/doc/structures/command_factory.h"
 #include "formats/docx/import/open_xml_format.h"
 #include "formats/import/table_uri_streams.h"
 #include "model/document/document_model.h"
@@ -232,7 +231,6 @@ TEST_F(DocStoriesCorpus, ScriptsGiveTheReferenceCharacters) {
 
 // The comment, endnote and text-box stories begin where the block's story lengths put them.
 TEST_F(DocStoriesCorpus, LaterStoriesBeginWhereTheBlockSays) {
-  doc::RegisterDocCommands();
   auto model = DocumentModel::Create();
   doc::DocContentBuilder builder(*model, model->TableDefaults(), true);
   builder.BuildDocumentContent(ReadBytes(kCorpus / "doc/tika-testWORD_2006ml.doc"));

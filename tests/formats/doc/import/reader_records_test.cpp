@@ -7,10 +7,10 @@
 
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
-#include "formats/doc/structures/command_factory.h"
 #include "formats/doc/structures/document_properties.h"
+#include "formats/doc/structures/property_container_factory.h"
 #include "formats/doc/structures/property_modifiers.h"
-#include "formats/doc/structures/section_commands.h"
+#include "formats/doc/structures/section_modifiers.h"
 #include "formats/doc/structures/section_properties_helper.h"
 #include "model/document/document_model.h"
 
@@ -125,9 +125,8 @@ TEST(DocSectionTable, WrittenTablesReadBack) {
 
 class DocSectionNotes : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterDocCommands(); }
   std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
-  CommandFactory factory_{*model_, model_->TableDefaults()};
+  PropertyContainerFactory factory_{*model_, model_->TableDefaults()};
 };
 
 TEST_F(DocSectionNotes, ModifiersOverrideTheDocumentsNoteSettings) {
@@ -143,18 +142,17 @@ TEST_F(DocSectionNotes, ModifiersOverrideTheDocumentsNoteSettings) {
   EXPECT_EQ(container->section_info->end_note.starting_number, 7);
 }
 
-// Written twice, the command writes the same value twice: it keeps its own.
+// The file stores the starting line less one, every time it is written, and reads it back whole.
 TEST(DocSectionLineNumbers, StartingLineOneIsWrittenAsZeroEveryTime) {
   for (const auto& [start, written] : {std::pair{1, 0}, std::pair{5, 4}}) {
-    CommandStartLineNumber command;
-    command.SetValue(start);
     for (int time = 0; time < 2; ++time) {
       ByteWriter writer;
-      command.Write(writer);
+      WriteModifier(writer, section_opcodes::kStartLineNumber, int32_t{start});
       ASSERT_EQ(writer.Size(), 4u);
       EXPECT_EQ(ByteReader(writer.Data()).U16At(2), written) << start << " time " << time;
+      EXPECT_EQ(IntValue(DecodeOperand(OperandKind::LessOne, std::span(writer.Data()).subspan(2))),
+                start);
     }
-    EXPECT_EQ(command.Value(), start);
   }
 }
 

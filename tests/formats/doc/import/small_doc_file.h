@@ -148,7 +148,7 @@ struct SmallDocFile {
     };
 
     // One piece over the whole text.
-    PieceTable pieces;
+    PieceDescriptorTable pieces;
     pieces.AddEntry(0, PieceDescriptor::FromFileOffset(text_start));
     pieces.AddLastPosition(length);
     fib.complex_file_information = place([&] {

@@ -12,7 +12,6 @@
 #include "base/utf.h"
 #include "formats/doc/import/content_builder.h"
 #include "formats/doc/import/doc_objects.h"
-#include "formats/doc/structures/command_factory.h"
 #include "model/document/document_model.h"
 #include "small_doc_file.h"
 
@@ -33,7 +32,6 @@ struct Read {
 };
 
 std::unique_ptr<Read> BuildContent(const SmallDocFile& file) {
-  RegisterDocCommands();
   auto read = std::make_unique<Read>();
   read->builder =
       std::make_unique<DocContentBuilder>(*read->model, read->model->TableDefaults(), true);

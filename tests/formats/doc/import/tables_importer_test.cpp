@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/exception.h"
-#include "formats/doc/structures/command_factory.h"
 #include "formats/doc/structures/doc_errors.h"
+#include "formats/doc/structures/property_container_factory.h"
 #include "formats/doc/structures/property_modifiers.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
@@ -66,7 +66,6 @@ class Owner : public IDocTablesImporterOwner {
 class DocTablesImport : public ::testing::Test {
  protected:
   DocTablesImport() {
-    RegisterDocCommands();
     model_->BeginUpdate();
     for (int32_t i = 0; i < 30; ++i) Story().InsertParagraphCore(0, 0, false);
     model_->EndUpdate();
@@ -112,7 +111,7 @@ class DocTablesImport : public ::testing::Test {
   }
 
   std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
-  CommandFactory factory_{*model_, model_->TableDefaults()};
+  PropertyContainerFactory factory_{*model_, model_->TableDefaults()};
   Owner owner_;
   DocTablesImporter importer_{owner_, Story()};
   std::vector<std::unique_ptr<PropertyContainer>> containers_;

@@ -77,7 +77,7 @@ TEST(CorpusStructures, FileInformationBlocksGiveTheTextLengthsOfTheManifest) {
     EXPECT_EQ(fib.main_document_length, length) << name;
     EXPECT_TRUE(fib.version == 193 || fib.version == 194 || fib.version == 257) << name;
     // The stories fit the text the piece table holds.
-    const PieceTable pieces = ReadPieceTable(streams);
+    const PieceDescriptorTable pieces = ReadPieceTable(streams);
     EXPECT_LE(int64_t{fib.HeaderTextBoxesStart()} + fib.header_text_boxes_length,
               int64_t{pieces.CharacterPositions().back()})
         << name;
@@ -162,7 +162,7 @@ TEST(CorpusStructures, ParagraphBordersAreTheLinesOfTheText) {
     const FileInformationBlock& fib = streams.fib;
     const BinTable paragraphs = BinTable::FromStream(
         table, fib.paragraph_table.offset, fib.paragraph_table.size, streams.word_document.size());
-    const PieceTable pieces = ReadPieceTable(streams);
+    const PieceDescriptorTable pieces = ReadPieceTable(streams);
     // The file positions of the main text.
     int64_t text_start = INT64_MAX;
     int64_t text_end = 0;

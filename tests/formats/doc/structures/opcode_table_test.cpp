@@ -1,241 +1,111 @@
-// The opcode table of the property modifiers, whole: every opcode gives a command of its class,
-// every class gives its opcode back, and the change action of each class is the one its group of
-// the table names (the walk over a group relies on it to make the records before any command
-// runs).
+// The opcode table of the property modifiers, whole: every opcode the reader knows has an entry,
+// and its target is the kind of formatting its group names (the walk over a group relies on it to
+// make the records before any modifier applies).
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <set>
-#include <typeindex>
-#include <typeinfo>
 
-#include "formats/doc/structures/character_commands.h"
-#include "formats/doc/structures/command_factory.h"
-#include "formats/doc/structures/frame_commands.h"
-#include "formats/doc/structures/paragraph_commands.h"
-#include "formats/doc/structures/section_commands.h"
-#include "formats/doc/structures/table_commands.h"
-#include "model/document/document_model.h"
+#include "formats/doc/structures/modifier_table.h"
 
 namespace qw::doc {
 namespace {
 
-struct OpcodeEntry {
-  uint16_t opcode;
-  const std::type_info& type;
-  ChangeActionType change_action;
-};
-
 using Action = ChangeActionType;
 
-const OpcodeEntry kOpcodeTable[] = {
-    {0x0000, typeid(CommandEmpty), Action::None},
-    {0x4A50, typeid(CommandEastAsianFontName), Action::None},
-    {0x4A51, typeid(CommandNonASCIIFontName), Action::None},
-    {0x0800, typeid(CommandDeleted), Action::None},
-    {0x646B, typeid(CommandReadTableProperties), Action::None},
-    {0x6645, typeid(CommandReadExtendedPropertyModifiers), Action::None},
-    {0x6646, typeid(CommandReadExtendedPropertyModifiersNew), Action::None},
-    {0x6467, typeid(CommandParagraphFormattingRsid), Action::None},
-    {0x6815, typeid(CommandCharacterFormattingRsid), Action::None},
-    {0x6816, typeid(CommandInsertTextRsid), Action::None},
-    {0x083B, typeid(CommandAllCaps), Action::Character},
-    {0xCA71, typeid(CommandBackColor), Action::Character},
-    {0x2A0C, typeid(CommandBackColorIco), Action::Character},
-    {0x0835, typeid(CommandBold), Action::Character},
-    {0x0836, typeid(CommandItalic), Action::Character},
-    {0x4A4F, typeid(CommandFontName), Action::Character},
-    {0x4A43, typeid(CommandFontSize), Action::Character},
-    {0xCA49, typeid(CommandFontSizeNew), Action::Character},
-    {0x0837, typeid(CommandStrike), Action::Character},
-    {0x2A53, typeid(CommandDoubleStrike), Action::Character},
-    {0x2A3E, typeid(CommandUnderline), Action::Character},
-    {0x6870, typeid(CommandForeColor), Action::Character},
-    {0x2A42, typeid(CommandForeColorIco), Action::Character},
-    {0x083C, typeid(CommandHidden), Action::Character},
-    {0x2A48, typeid(CommandScript), Action::Character},
-    {0x6877, typeid(CommandUnderlineColor), Action::Character},
-    {0x4A30, typeid(CommandChangeCharacterStyle), Action::Character},
-    {0x6A03, typeid(CommandPictureOffset), Action::Character},
-    {0x6887, typeid(CommandPictureBulletCharacterPosition), Action::Character},
-    {0x4888, typeid(CommandPictureBulletProperties), Action::Character},
-    {0x6A09, typeid(CommandSymbol), Action::Character},
-    {0x0855, typeid(CommandSpecial), Action::Character},
-    {0x0856, typeid(CommandEmbeddedObject), Action::Character},
-    {0x0806, typeid(CommandBinaryData), Action::Character},
-    {0x080A, typeid(CommandOle2Object), Action::Character},
-    {0x2403, typeid(CommandAlignment), Action::Paragraph},
-    {0x2461, typeid(CommandAlignmentNew), Action::Paragraph},
-    {0x8411, typeid(CommandFirstLineIndent), Action::Paragraph},
-    {0x8460, typeid(CommandFirstLineIndentNew), Action::Paragraph},
-    {0x845E, typeid(CommandLogicalLeftIndent), Action::Paragraph},
-    {0x840F, typeid(CommandPhysicalLeftIndent), Action::Paragraph},
-    {0x6412, typeid(CommandLineSpacing), Action::Paragraph},
-    {0x845D, typeid(CommandLogicalRightIndent), Action::Paragraph},
-    {0x840E, typeid(CommandPhysicalRightIndent), Action::Paragraph},
-    {0xA414, typeid(CommandSpacingAfter), Action::Paragraph},
-    {0xA413, typeid(CommandSpacingBefore), Action::Paragraph},
-    {0x242A, typeid(CommandSuppressHyphenation), Action::Paragraph},
-    {0x240C, typeid(CommandSuppressLineNumbers), Action::Paragraph},
-    {0x246D, typeid(CommandContextualSpacing), Action::Paragraph},
-    {0x2407, typeid(CommandPageBreakBefore), Action::Paragraph},
-    {0x245B, typeid(CommandBeforeAutoSpacing), Action::Paragraph},
-    {0x245C, typeid(CommandAfterAutoSpacing), Action::Paragraph},
-    {0x2406, typeid(CommandKeepWithNext), Action::Paragraph},
-    {0x2405, typeid(CommandKeepLinesTogether), Action::Paragraph},
-    {0x2431, typeid(CommandWidowOrphanControl), Action::Paragraph},
-    {0x2441, typeid(CommandRightToLeft), Action::Paragraph},
-    {0x2640, typeid(CommandOutlineLevel), Action::Paragraph},
-    {0xC64D, typeid(CommandParagraphShading), Action::Paragraph},
-    {0x442D, typeid(CommandParagraphShading2), Action::Paragraph},
-    {0x6424, typeid(CommandParagraphTopBorder), Action::Paragraph},
-    {0x6425, typeid(CommandParagraphLeftBorder), Action::Paragraph},
-    {0x6426, typeid(CommandParagraphBottomBorder), Action::Paragraph},
-    {0x6427, typeid(CommandParagraphRightBorder), Action::Paragraph},
-    {0xC64E, typeid(CommandParagraphTopBorderNew), Action::Paragraph},
-    {0xC64F, typeid(CommandParagraphLeftBorderNew), Action::Paragraph},
-    {0xC650, typeid(CommandParagraphBottomBorderNew), Action::Paragraph},
-    {0xC651, typeid(CommandParagraphRightBorderNew), Action::Paragraph},
-    {0x4600, typeid(CommandChangeParagraphStyle), Action::Paragraph},
-    {0xC60D, typeid(CommandChangeParagraphTabs), Action::Paragraph},
-    {0xC615, typeid(CommandChangeParagraphTabsClose), Action::Paragraph},
-    {0x460B, typeid(CommandListInfoIndex), Action::Paragraph},
-    {0x260A, typeid(CommandListLevel), Action::Paragraph},
-    {0x2416, typeid(CommandInTable), Action::Paragraph},
-    {0x2417, typeid(CommandTableTrailer), Action::Paragraph},
-    {0x6649, typeid(CommandTableDepth), Action::Paragraph},
-    {0x664A, typeid(CommandTableDepthIncrement), Action::Paragraph},
-    {0x244B, typeid(CommandInnerTableCell), Action::Paragraph},
-    {0x244C, typeid(CommandInnerTableTrailer), Action::Paragraph},
-    {0xB021, typeid(CommandLeftMargin), Action::Section},
-    {0xB022, typeid(CommandRightMargin), Action::Section},
-    {0x9023, typeid(CommandTopMargin), Action::Section},
-    {0x9024, typeid(CommandBottomMargin), Action::Section},
-    {0xB025, typeid(CommandGutter), Action::Section},
-    {0xB017, typeid(CommandHeaderOffset), Action::Section},
-    {0xB018, typeid(CommandFooterOffset), Action::Section},
-    {0x322A, typeid(CommandRTLGutter), Action::Section},
-    {0x500B, typeid(CommandColumnCount), Action::Section},
-    {0xF203, typeid(CommandColumnWidth), Action::Section},
-    {0xF204, typeid(CommandNotEvenlyColumnsSpace), Action::Section},
-    {0x3019, typeid(CommandDrawVerticalSeparator), Action::Section},
-    {0x3005, typeid(CommandEqualWidthColumns), Action::Section},
-    {0x900C, typeid(CommandColumnSpace), Action::Section},
-    {0xB020, typeid(CommandPageHeight), Action::Section},
-    {0x301D, typeid(CommandPageOrientation), Action::Section},
-    {0xB01F, typeid(CommandPageWidth), Action::Section},
-    {0x300A, typeid(CommandDifferentFirstPage), Action::Section},
-    {0x5007, typeid(CommandFirstPagePaperSource), Action::Section},
-    {0x3006, typeid(CommandOnlyAllowEditingOfFormFields), Action::Section},
-    {0x5008, typeid(CommandOtherPagePaperSource), Action::Section},
-    {0x3009, typeid(CommandStartType), Action::Section},
-    {0x3228, typeid(CommandTextDirection), Action::Section},
-    {0x301A, typeid(CommandVerticalTextAlignment), Action::Section},
-    {0x9016, typeid(CommandLineNumberingDistance), Action::Section},
-    {0x3013, typeid(CommandNumberingRestartType), Action::Section},
-    {0x501B, typeid(CommandStartLineNumber), Action::Section},
-    {0x5015, typeid(CommandStep), Action::Section},
-    {0x3001, typeid(CommandChapterHeaderStyle), Action::Section},
-    {0x3000, typeid(CommandChapterSeparator), Action::Section},
-    {0x300E, typeid(CommandNumberingFormat), Action::Section},
-    {0x3011, typeid(CommandUseStartingPageNumber), Action::Section},
-    {0x501C, typeid(CommandStartingPageNumber), Action::Section},
-    {0x7044, typeid(CommandStartingPageNumberNew), Action::Section},
-    {0x303B, typeid(CommandFootNotePosition), Action::Section},
-    {0x303C, typeid(CommandFootNoteNumberingRestartType), Action::Section},
-    {0x503F, typeid(CommandFootNoteStartingNumber), Action::Section},
-    {0x5040, typeid(CommandFootNoteNumberingFormat), Action::Section},
-    {0x303D, typeid(CommandEndNotePosition), Action::Section},
-    {0x303E, typeid(CommandEndNoteNumberingRestartType), Action::Section},
-    {0x5041, typeid(CommandEndNoteStartingNumber), Action::Section},
-    {0x5042, typeid(CommandEndNoteNumberingFormat), Action::Section},
-    {0x563A, typeid(CommandChangeTableStyle), Action::Table},
-    {0xF614, typeid(CommandPreferredTableWidth), Action::Table},
-    {0x3615, typeid(CommandTableAutoFit), Action::Table},
-    {0xD605, typeid(CommandTableBorders80), Action::Table},
-    {0xD613, typeid(CommandTableBorders), Action::Table},
-    {0xF661, typeid(CommandWidthIndent), Action::Table},
-    {0x548A, typeid(CommandTableAlignment), Action::Table},
-    {0xD633, typeid(CommandCellSpacing), Action::Table},
-    {0xD634, typeid(CommandCellMarginDefault), Action::Table},
-    {0xD660, typeid(CommandTableBackgroundColor), Action::Table},
-    {0x3465, typeid(CommandTableOverlap), Action::Table},
-    {0x940E, typeid(CommandTableHorizontalPosition), Action::Table},
-    {0x940F, typeid(CommandTableVerticalPosition), Action::Table},
-    {0x941F, typeid(CommandBottomFromText), Action::Table},
-    {0x9410, typeid(CommandLeftFromText), Action::Table},
-    {0x941E, typeid(CommandRightFromText), Action::Table},
-    {0x9411, typeid(CommandTopFromText), Action::Table},
-    {0x261B, typeid(CommandFramePosition), Action::Table},
-    {0x360D, typeid(CommandTablePosition), Action::Table},
-    {0x3488, typeid(CommandTableStyleRowBandSize), Action::Table},
-    {0x3489, typeid(CommandTableStyleColBandSize), Action::Table},
-    {0xD608, typeid(CommandTableDefinition), Action::Table},
-    {0x9407, typeid(CommandTableRowHeight), Action::TableRow},
-    {0xD635, typeid(CommandPreferredTableCellWidth), Action::TableRow},
-    {0x5624, typeid(CommandMergeTableCells), Action::TableRow},
-    {0x5625, typeid(CommandSplitTableCells), Action::TableRow},
-    {0xD62B, typeid(CommandVerticalMergeTableCells), Action::TableRow},
-    {0x7621, typeid(CommandInsertTableCell), Action::TableRow},
-    {0x7623, typeid(CommandTableCellWidth), Action::TableRow},
-    {0x9601, typeid(CommandTableDxaLeft), Action::TableRow},
-    {0x9602, typeid(CommandTableDxaGapHalf), Action::TableRow},
-    {0xF617, typeid(CommandWidthBefore), Action::TableRow},
-    {0xF618, typeid(CommandWidthAfter), Action::TableRow},
-    {0xD632, typeid(CommandCellMargin), Action::TableRow},
-    {0xD62F, typeid(CommandOverrideCellBorders), Action::TableRow},
-    {0xD62C, typeid(CommandCellRangeVerticalAlignment), Action::TableRow},
-    {0xD642, typeid(CommandHideCellMark), Action::TableRow},
-    {0xD61A, typeid(CommandTopBorderColors), Action::TableRow},
-    {0xD61B, typeid(CommandLeftBorderColors), Action::TableRow},
-    {0xD61C, typeid(CommandBottomBorderColors), Action::TableRow},
-    {0xD61D, typeid(CommandRightBorderColors), Action::TableRow},
-    {0xD612, typeid(CommandTableShading), Action::TableRow},
-    {0xD616, typeid(CommandTableShading2), Action::TableRow},
-    {0xD60C, typeid(CommandTableShading3), Action::TableRow},
-    {0xD609, typeid(CommandDefTableShd80), Action::TableRow},
-    {0x740A, typeid(CommandTablePropertiesException), Action::TableRow},
-    {0xD670, typeid(CommandDefineTableShadings), Action::TableCell},
-    {0xD671, typeid(CommandDefineTableShadings2nd), Action::TableCell},
-    {0xD672, typeid(CommandDefineTableShadings3rd), Action::TableCell},
-    {0x2423, typeid(CommandFrameWrapType), Action::Frame},
-    {0x442B, typeid(CommandFrameHeight), Action::Frame},
-    {0x841A, typeid(CommandFrameWidth), Action::Frame},
-    {0x8418, typeid(CommandFrameHorizontalPosition), Action::Frame},
-    {0x8419, typeid(CommandFrameVerticalPosition), Action::Frame},
+struct TargetEntry {
+  uint16_t opcode;
+  ChangeActionType target;
 };
 
-TEST(DocOpcodeTable, EveryOpcodeGivesItsClassAndTheClassItsOpcode) {
-  RegisterDocCommands();
-  auto model = DocumentModel::Create();
-  const CommandFactory factory(*model, model->TableDefaults());
-  ASSERT_EQ(std::size(kOpcodeTable), 174u);
+const TargetEntry kModifierTargets[] = {
+    {0x4A50, Action::None},      {0x4A51, Action::None},      {0x0800, Action::None},
+    {0x6815, Action::None},      {0x6816, Action::None},      {0x083B, Action::Character},
+    {0xCA71, Action::Character}, {0x2A0C, Action::Character}, {0x0835, Action::Character},
+    {0x0836, Action::Character}, {0x4A4F, Action::Character}, {0x4A43, Action::Character},
+    {0xCA49, Action::Character}, {0x0837, Action::Character}, {0x2A53, Action::Character},
+    {0x2A3E, Action::Character}, {0x6870, Action::Character}, {0x2A42, Action::Character},
+    {0x083C, Action::Character}, {0x2A48, Action::Character}, {0x6877, Action::Character},
+    {0x4A30, Action::Character}, {0x6A03, Action::Character}, {0x6887, Action::Character},
+    {0x4888, Action::Character}, {0x6A09, Action::Character}, {0x0855, Action::Character},
+    {0x0856, Action::Character}, {0x0806, Action::Character}, {0x080A, Action::Character},
+    {0x646B, Action::None},      {0x6645, Action::None},      {0x6646, Action::None},
+    {0x6467, Action::None},      {0x2403, Action::Paragraph}, {0x2461, Action::Paragraph},
+    {0x8411, Action::Paragraph}, {0x8460, Action::Paragraph}, {0x845E, Action::Paragraph},
+    {0x840F, Action::Paragraph}, {0x6412, Action::Paragraph}, {0x845D, Action::Paragraph},
+    {0x840E, Action::Paragraph}, {0xA414, Action::Paragraph}, {0xA413, Action::Paragraph},
+    {0x242A, Action::Paragraph}, {0x240C, Action::Paragraph}, {0x246D, Action::Paragraph},
+    {0x2407, Action::Paragraph}, {0x245B, Action::Paragraph}, {0x245C, Action::Paragraph},
+    {0x2406, Action::Paragraph}, {0x2405, Action::Paragraph}, {0x2431, Action::Paragraph},
+    {0x2441, Action::Paragraph}, {0x2640, Action::Paragraph}, {0xC64D, Action::Paragraph},
+    {0x442D, Action::Paragraph}, {0x6424, Action::Paragraph}, {0x6425, Action::Paragraph},
+    {0x6426, Action::Paragraph}, {0x6427, Action::Paragraph}, {0xC64E, Action::Paragraph},
+    {0xC64F, Action::Paragraph}, {0xC650, Action::Paragraph}, {0xC651, Action::Paragraph},
+    {0x4600, Action::Paragraph}, {0xC60D, Action::Paragraph}, {0xC615, Action::Paragraph},
+    {0x460B, Action::Paragraph}, {0x260A, Action::Paragraph}, {0x2416, Action::Paragraph},
+    {0x2417, Action::Paragraph}, {0x6649, Action::Paragraph}, {0x664A, Action::Paragraph},
+    {0x244B, Action::Paragraph}, {0x244C, Action::Paragraph}, {0x261B, Action::Table},
+    {0x360D, Action::Table},     {0x2423, Action::Frame},     {0x442B, Action::Frame},
+    {0x841A, Action::Frame},     {0x8418, Action::Frame},     {0x8419, Action::Frame},
+    {0xB021, Action::Section},   {0xB022, Action::Section},   {0x9023, Action::Section},
+    {0x9024, Action::Section},   {0xB025, Action::Section},   {0xB017, Action::Section},
+    {0xB018, Action::Section},   {0x322A, Action::Section},   {0x500B, Action::Section},
+    {0xF203, Action::Section},   {0xF204, Action::Section},   {0x3019, Action::Section},
+    {0x3005, Action::Section},   {0x900C, Action::Section},   {0xB020, Action::Section},
+    {0x301D, Action::Section},   {0xB01F, Action::Section},   {0x300A, Action::Section},
+    {0x5007, Action::Section},   {0x3006, Action::Section},   {0x5008, Action::Section},
+    {0x3009, Action::Section},   {0x3228, Action::Section},   {0x301A, Action::Section},
+    {0x9016, Action::Section},   {0x3013, Action::Section},   {0x501B, Action::Section},
+    {0x5015, Action::Section},   {0x3001, Action::Section},   {0x3000, Action::Section},
+    {0x300E, Action::Section},   {0x3011, Action::Section},   {0x501C, Action::Section},
+    {0x7044, Action::Section},   {0x303B, Action::Section},   {0x303C, Action::Section},
+    {0x503F, Action::Section},   {0x5040, Action::Section},   {0x303D, Action::Section},
+    {0x303E, Action::Section},   {0x5041, Action::Section},   {0x5042, Action::Section},
+    {0x563A, Action::Table},     {0xF614, Action::Table},     {0x3615, Action::Table},
+    {0xD605, Action::Table},     {0xD613, Action::Table},     {0xF661, Action::Table},
+    {0x548A, Action::Table},     {0xD633, Action::Table},     {0xD634, Action::Table},
+    {0xD660, Action::Table},     {0x3465, Action::Table},     {0x940E, Action::Table},
+    {0x940F, Action::Table},     {0x941F, Action::Table},     {0x9410, Action::Table},
+    {0x941E, Action::Table},     {0x9411, Action::Table},     {0x3488, Action::Table},
+    {0x3489, Action::Table},     {0xD608, Action::Table},     {0x9407, Action::TableRow},
+    {0xD635, Action::TableRow},  {0x5624, Action::TableRow},  {0x5625, Action::TableRow},
+    {0xD62B, Action::TableRow},  {0x7621, Action::TableRow},  {0x7623, Action::TableRow},
+    {0x9601, Action::TableRow},  {0x9602, Action::TableRow},  {0xF617, Action::TableRow},
+    {0xF618, Action::TableRow},  {0xD632, Action::TableRow},  {0xD62F, Action::TableRow},
+    {0xD62C, Action::TableRow},  {0xD642, Action::TableRow},  {0xD61A, Action::TableRow},
+    {0xD61B, Action::TableRow},  {0xD61C, Action::TableRow},  {0xD61D, Action::TableRow},
+    {0xD612, Action::TableRow},  {0xD616, Action::TableRow},  {0xD60C, Action::TableRow},
+    {0xD609, Action::TableRow},  {0x740A, Action::TableRow},  {0xD670, Action::TableCell},
+    {0xD671, Action::TableCell}, {0xD672, Action::TableCell},
+};
+
+TEST(DocOpcodeTable, EveryOpcodeHasItsEntryAndTarget) {
+  ASSERT_EQ(std::size(kModifierTargets), 173u);
   std::set<uint16_t> opcodes;
-  std::set<std::type_index> classes;
-  for (const OpcodeEntry& entry : kOpcodeTable) {
+  for (const TargetEntry& entry : kModifierTargets) {
     opcodes.insert(entry.opcode);
-    classes.insert(std::type_index(entry.type));
-    const std::unique_ptr<ICommand> command = factory.CreateCommand(entry.opcode);
-    const ICommand& made = *command;
-    EXPECT_EQ(std::type_index(typeid(made)), std::type_index(entry.type))
-        << std::hex << entry.opcode;
-    EXPECT_EQ(made.ChangeAction(), entry.change_action) << std::hex << entry.opcode;
-    EXPECT_EQ(CommandFactory::GetOpcodeByType(entry.type), entry.opcode)
-        << std::hex << entry.opcode;
+    const ModifierEntry* found = FindModifierEntry(entry.opcode);
+    ASSERT_NE(found, nullptr) << std::hex << entry.opcode;
+    EXPECT_EQ(found->opcode, entry.opcode);
+    EXPECT_EQ(found->target, entry.target) << std::hex << entry.opcode;
+    EXPECT_NE(found->kind, OperandKind::None) << std::hex << entry.opcode;
   }
-  // One-to-one both ways.
-  EXPECT_EQ(opcodes.size(), 174u);
-  EXPECT_EQ(classes.size(), 174u);
+  EXPECT_EQ(opcodes.size(), 173u);
+  // The families' parts hold each opcode once, and no opcode beside these.
+  std::set<uint16_t> in_families;
+  size_t entries = 0;
+  for (const auto family :
+       {CharacterModifierEntries(), ParagraphModifierEntries(), FrameModifierEntries(),
+        SectionModifierEntries(), TableModifierEntries()})
+    for (const ModifierEntry& entry : family) {
+      in_families.insert(entry.opcode);
+      ++entries;
+    }
+  EXPECT_EQ(entries, 173u);
+  EXPECT_EQ(in_families, opcodes);
   // Opcodes the table lacks are no error: they change nothing.
-  for (const uint16_t missing : {uint16_t{0xD606}, uint16_t{0xFFFF}, uint16_t{0x0001}}) {
-    const std::unique_ptr<ICommand> command = factory.CreateCommand(missing);
-    const ICommand& made = *command;
-    EXPECT_EQ(std::type_index(typeid(made)), std::type_index(typeid(CommandEmpty)))
-        << std::hex << missing;
-  }
-  // A base class is no entry.
-  EXPECT_EQ(CommandFactory::GetOpcodeByType(typeid(CommandShortPropertyValueBase)), 0);
+  for (const uint16_t missing : {uint16_t{0}, uint16_t{0xD606}, uint16_t{0xFFFF}, uint16_t{0x0001}})
+    EXPECT_EQ(FindModifierEntry(missing), nullptr) << std::hex << missing;
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
-#include "formats/doc/structures/command_factory.h"
 #include "formats/doc/structures/document_properties.h"
 #include "formats/doc/structures/font_family_name.h"
+#include "formats/doc/structures/property_container_factory.h"
 #include "formats/doc/structures/property_modifiers.h"
-#include "formats/doc/structures/section_commands.h"
+#include "formats/doc/structures/section_modifiers.h"
 #include "formats/doc/structures/section_properties_helper.h"
 #include "model/document/document_model.h"
 
@@ -129,9 +129,8 @@ TEST(DocDocumentProperties, DateTimes) {
 
 class SectionModifiers : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterDocCommands(); }
   std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
-  CommandFactory factory_{*model_, model_->TableDefaults()};
+  PropertyContainerFactory factory_{*model_, model_->TableDefaults()};
   DocumentProperties dop_;
 
   std::unique_ptr<PropertyContainer> Read(const std::vector<std::vector<uint8_t>>& modifiers) {
@@ -178,15 +177,7 @@ TEST_F(SectionModifiers, WriteClampsColumnValues) {
   };
   for (const Case c : {Case{true, 100, 720}, Case{false, -5, 0}, Case{false, 40000, 31680}}) {
     ByteWriter writer;
-    if (c.width) {
-      CommandColumnWidth command;
-      command.SetColumnWidth(c.value);
-      command.Write(writer);
-    } else {
-      CommandNotEvenlyColumnsSpace command;
-      command.SetColumnSpace(c.value);
-      command.Write(writer);
-    }
+    WriteModifier(writer, c.width ? 0xF203 : 0xF204, ColumnValueOperand{0, c.value});
     ASSERT_EQ(writer.Size(), 5u);
     EXPECT_EQ(static_cast<int16_t>(ByteReader(writer.Data()).U16At(3)), c.written);
   }

@@ -1,5 +1,5 @@
 // The structures of the Word 97-2003 format case by case: file information block, piece table,
-// bin tables and pages, modifier groups, the command framework and the value conversions.
+// bin tables and pages, modifier groups, the property containers and the value conversions.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,11 +8,12 @@
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
 #include "base/exception.h"
-#include "formats/doc/structures/command_factory.h"
 #include "formats/doc/structures/document_properties.h"
 #include "formats/doc/structures/file_information_block.h"
 #include "formats/doc/structures/formatted_disk_page.h"
+#include "formats/doc/structures/modifier_table.h"
 #include "formats/doc/structures/piece_table.h"
+#include "formats/doc/structures/property_container_factory.h"
 #include "formats/doc/structures/property_modifiers.h"
 #include "model/core/border_line_style.h"
 #include "model/document/document_model.h"
@@ -184,8 +185,8 @@ TEST(FileInformationBlock, ShortStreamIsAnInvalidFile) {
 // ---------------------------------------------------------------------------------------------
 // Piece table
 
-TEST(PieceTable, DescriptorsSayWhereAndHowTheTextIsStored) {
-  PieceTable table;
+TEST(PieceDescriptorTable, DescriptorsSayWhereAndHowTheTextIsStored) {
+  PieceDescriptorTable table;
   table.AddEntry(0, PieceDescriptor::FromFileOffset(0x800 | PieceDescriptor::kCompressedFlag));
   table.AddEntry(10, PieceDescriptor::FromFileOffset(0x800));
   table.AddLastPosition(20);
@@ -196,24 +197,25 @@ TEST(PieceTable, DescriptorsSayWhereAndHowTheTextIsStored) {
   EXPECT_EQ(table.GetEncoding(1), PieceEncoding::Utf16LittleEndian);
   EXPECT_EQ(table.GetLength(1), 20);
 
-  const PieceTable parsed = PieceTable::FromByteArray(table.ToByteArray());
+  const PieceDescriptorTable parsed = PieceDescriptorTable::FromByteArray(table.ToByteArray());
   EXPECT_EQ(parsed.CharacterPositions(), table.CharacterPositions());
   EXPECT_EQ(parsed.PieceDescriptors()[0].FC(), table.PieceDescriptors()[0].FC());
 }
 
-TEST(PieceTable, DefaultTableBytes) {
-  const PieceTable table = PieceTable::CreateDefault(2048, 5);
+TEST(PieceDescriptorTable, DefaultTableBytes) {
+  const PieceDescriptorTable table = PieceDescriptorTable::CreateDefault(2048, 5);
   EXPECT_TRUE(table.IsDefault());
   EXPECT_EQ(table.ToByteArray(), (Bytes{0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0}));
   // Without a piece table the 8-bit reading counts one byte a character.
-  const PieceTable narrow = PieceTable::CreateDefault(1024, 5, PieceEncoding::CodePage1252);
+  const PieceDescriptorTable narrow =
+      PieceDescriptorTable::CreateDefault(1024, 5, PieceEncoding::CodePage1252);
   EXPECT_EQ(narrow.GetEncoding(0), PieceEncoding::CodePage1252);
   EXPECT_EQ(narrow.GetLength(0), 5);
   EXPECT_EQ(table.GetLength(0), 10);
 }
 
-TEST(PieceTable, ComplexFileInformationWalk) {
-  const Bytes plc = PieceTable::CreateDefault(2048, 5).ToByteArray();
+TEST(PieceDescriptorTable, ComplexFileInformationWalk) {
+  const Bytes plc = PieceDescriptorTable::CreateDefault(2048, 5).ToByteArray();
   Bytes clx = {1, 6, 0, 9, 9, 9, 9, 9, 9, 2, 16, 0, 0, 0};
   clx.insert(clx.end(), plc.begin(), plc.end());
   EXPECT_EQ(ExtractPieceTable(clx), plc);  // the Pcdt at byte 9
@@ -243,66 +245,25 @@ TEST(PieceTable, ComplexFileInformationWalk) {
   ComplexFileInformation::FromPieceTable(plc).Write(writer);
   EXPECT_EQ(ExtractPieceTable(writer.Data()), plc);
   // A PlcPcd shorter than a piece has none.
-  EXPECT_EQ(PieceTable::FromByteArray(Bytes(15, 0)).PcdCount(), 0);
+  EXPECT_EQ(PieceDescriptorTable::FromByteArray(Bytes(15, 0)).PcdCount(), 0);
 }
 
 // ---------------------------------------------------------------------------------------------
-// Commands: test classes stand in for the families, under opcodes no family uses.
+// Modifier groups and the records of their containers.
 
-struct CommandsTest : ::testing::Test {
+struct DocModifierGroups : ::testing::Test {
   std::unique_ptr<DocumentModel> model = DocumentModel::Create();
-  CommandFactory factory{*model, model->TableDefaults()};
+  PropertyContainerFactory factory{*model, model->TableDefaults()};
 };
 
-template <ChangeActionType A>
-class ActionCommand final : public Command {
- public:
-  ChangeActionType ChangeAction() const override { return A; }
-  void Read(std::span<const uint8_t> operand) override { size = operand.size(); }
-  void Execute(PropertyContainer& container, ByteReader*) override {
-    if (A == ChangeActionType::Paragraph) container.paragraph_info->list_level = 7;
-  }
-  void Write(ByteWriter& writer) override { WriteModifier(writer, {}); }
-  size_t size = 0;
-};
-
-class ShortCommand final : public CommandShortPropertyValueBase {
- public:
-  ChangeActionType ChangeAction() const override { return ChangeActionType::Section; }
-  void Execute(PropertyContainer&, ByteReader*) override {}
-};
-class XasCommand final : public CommandXASPropertyValueBase {
- public:
-  ChangeActionType ChangeAction() const override { return ChangeActionType::Section; }
-  void Execute(PropertyContainer&, ByteReader*) override {}
-};
-class UnregisteredCommand final : public CommandIntPropertyValueBase {
- public:
-  ChangeActionType ChangeAction() const override { return ChangeActionType::None; }
-  void Execute(PropertyContainer&, ByteReader*) override {}
-};
-
-constexpr uint16_t kCharacterTest = 0x0801;  // spra 0
-constexpr uint16_t kParagraphTest = 0x2401;  // spra 1
-constexpr uint16_t kNoneTest = 0x4801;       // spra 2
-constexpr uint16_t kShortTest = 0x5001;      // spra 2
-constexpr uint16_t kXasTest = 0x9001;        // spra 4
-constexpr uint16_t kTableTest = 0x3401;      // spra 1
-constexpr uint16_t kVariableTest = 0xC801;   // spra 6
-
-void RegisterTestCommands() {
-  using A = ChangeActionType;
-  static const CommandClass kClasses[] = {
-      CommandClassOf<ActionCommand<A::Character>>(kCharacterTest),
-      CommandClassOf<ActionCommand<A::Paragraph>>(kParagraphTest),
-      CommandClassOf<ActionCommand<A::None>>(kNoneTest),
-      CommandClassOf<ActionCommand<A::Table>>(kTableTest),
-      CommandClassOf<ActionCommand<A::Frame>>(kVariableTest),
-      CommandClassOf<ShortCommand>(kShortTest),
-      CommandClassOf<XasCommand>(kXasTest),
-  };
-  CommandFactory::RegisterCommandClasses(kClasses);
-}
+constexpr uint16_t kCharacterTest = 0x0835;     // spra 0: bold
+constexpr uint16_t kParagraphTest = 0x260A;     // spra 1: list level
+constexpr uint16_t kNoneTest = 0x4A50;          // spra 2: a font the model does not keep
+constexpr uint16_t kShortTest = 0x5007;         // spra 2: the first page's paper source
+constexpr uint16_t kSectionTwipsTest = 0x900C;  // spra 4: the space between columns
+constexpr uint16_t kXasTest = 0x9601;           // spra 4: a row's left edge, at most 22 inches
+constexpr uint16_t kTableTest = 0x3615;         // spra 1: table autofit
+constexpr uint16_t kVariableTest = 0xD670;      // spra 6: cell shadings
 
 Bytes Modifier(uint16_t opcode, Bytes operand) { return BuildPropertyModifier(opcode, operand); }
 Bytes Join(std::initializer_list<Bytes> parts) {
@@ -311,18 +272,25 @@ Bytes Join(std::initializer_list<Bytes> parts) {
   return all;
 }
 
-TEST_F(CommandsTest, FactoryMapsOpcodesAndClassesBothWays) {
-  RegisterTestCommands();
-  for (uint16_t opcode : {uint16_t{0}, uint16_t{0xD606}})
-    EXPECT_NE(dynamic_cast<CommandEmpty*>(factory.CreateCommand(opcode).get()), nullptr) << opcode;
-  EXPECT_EQ(CommandFactory::GetOpcodeByType(typeid(ShortCommand)), kShortTest);
-  EXPECT_EQ(CommandFactory::GetOpcodeByType(typeid(UnregisteredCommand)), 0);
-  EXPECT_EQ(CommandFactory::GetOpcodeByType(typeid(CommandShortPropertyValueBase)), 0);
-  EXPECT_EQ(factory.CreateCommand(kShortTest)->ChangeAction(), ChangeActionType::Section);
+TEST_F(DocModifierGroups, OpcodesTheTableLacksChangeNothing) {
+  for (uint16_t opcode : {uint16_t{0}, uint16_t{0xD606}}) {
+    EXPECT_EQ(FindModifierEntry(opcode), nullptr) << opcode;
+    const std::vector<ParsedModifier> parsed = ParsePropertyModifiers(Modifier(opcode, {0}));
+    ASSERT_EQ(parsed.size(), 1u) << opcode;
+    EXPECT_EQ(parsed[0].entry->target, ChangeActionType::None) << opcode;
+    EXPECT_EQ(parsed[0].entry->apply, nullptr) << opcode;
+    ByteWriter writer;
+    WriteModifier(writer, parsed[0]);
+    EXPECT_EQ(writer.Size(), 0u) << opcode;
+    EXPECT_THROW(WriteModifier(writer, opcode, int32_t{0}), Exception) << opcode;
+  }
+  EXPECT_EQ(FindModifierEntry(kShortTest)->target, ChangeActionType::Section);
+  // A value of another kind than the opcode's is refused.
+  ByteWriter writer;
+  EXPECT_THROW(WriteModifier(writer, kShortTest, ColorReference(0)), Exception);
 }
 
-TEST_F(CommandsTest, ContainersGetTheRecordsTheirGroupsTouch) {
-  RegisterTestCommands();
+TEST_F(DocModifierGroups, ContainersGetTheRecordsTheirGroupsTouch) {
   const auto none = ReadPropertyContainer(
       Join({Modifier(kNoneTest, {1, 2}), Modifier(0, {0}), Modifier(0xD606, {})}), factory,
       nullptr);
@@ -331,7 +299,7 @@ TEST_F(CommandsTest, ContainersGetTheRecordsTheirGroupsTouch) {
                none->table_cell_info);
 
   const auto both = ReadPropertyContainer(
-      Join({Modifier(kCharacterTest, {1}), Modifier(kParagraphTest, {1})}), factory, nullptr);
+      Join({Modifier(kCharacterTest, {1}), Modifier(kParagraphTest, {7})}), factory, nullptr);
   EXPECT_TRUE(both->character_info && both->paragraph_info);
   EXPECT_FALSE(both->section_info || both->table_info || both->frame_info);
   EXPECT_EQ(both->paragraph_info->list_level, 7);
@@ -343,12 +311,12 @@ TEST_F(CommandsTest, ContainersGetTheRecordsTheirGroupsTouch) {
 
   // A later group keeps the records there are and adds the ones it needs.
   CharacterInfo* kept = both->character_info.get();
-  UpdatePropertyContainerFromModifiers(Modifier(kXasTest, {1, 0}), *both, nullptr);
+  UpdatePropertyContainerFromModifiers(Modifier(kSectionTwipsTest, {1, 0}), *both, nullptr);
   EXPECT_EQ(both->character_info.get(), kept);
   EXPECT_TRUE(both->section_info);
 }
 
-TEST_F(CommandsTest, NewSectionsStartWithTheDocumentsNoteSettings) {
+TEST_F(DocModifierGroups, NewSectionsStartWithTheDocumentsNoteSettings) {
   DocumentProperties properties;
   properties.footnote_initial_number = 5;
   properties.foot_note_position = FootNotePosition::BelowText;
@@ -365,30 +333,24 @@ TEST_F(CommandsTest, NewSectionsStartWithTheDocumentsNoteSettings) {
             VerticalAlignment::Top);
 }
 
-TEST_F(CommandsTest, ValueBasesReadAndWriteTheirOperands) {
-  RegisterTestCommands();
-  ShortCommand minus_one;
-  minus_one.Read(Bytes{0xFF, 0xFF});
-  EXPECT_EQ(minus_one.Value(), -1);
+TEST_F(DocModifierGroups, ValueKindsReadAndWriteTheirOperands) {
+  const ModifierValue minus_one = DecodeOperand(OperandKind::Short, Bytes{0xFF, 0xFF});
+  EXPECT_EQ(IntValue(minus_one), -1);
   ByteWriter short_bytes;
-  minus_one.Write(short_bytes);
-  EXPECT_EQ(short_bytes.Data(), (Bytes{0x01, 0x50, 0xFF, 0xFF}));
+  WriteModifier(short_bytes, kShortTest, minus_one);
+  EXPECT_EQ(short_bytes.Data(), (Bytes{0x07, 0x50, 0xFF, 0xFF}));
 
-  XasCommand wide;
-  wide.SetValue(40000);
   ByteWriter xas_bytes;
-  wide.Write(xas_bytes);
-  EXPECT_EQ(wide.Value(), 31680);
-  EXPECT_EQ(xas_bytes.Data(), (Bytes{0x01, 0x90, 0xC0, 0x7B}));
+  WriteModifier(xas_bytes, kXasTest, int32_t{40000});
+  EXPECT_EQ(xas_bytes.Data(), (Bytes{0x01, 0x96, 0xC0, 0x7B}));
 
   // A variable-size opcode writes its size byte.
-  ActionCommand<ChangeActionType::Frame> frame;
-  ByteWriter frame_bytes;
-  frame.Write(frame_bytes);
-  EXPECT_EQ(frame_bytes.Data(), (Bytes{0x01, 0xC8, 0}));
+  ByteWriter variable_bytes;
+  WriteModifier(variable_bytes, kVariableTest, std::vector<AlphaColor>{});
+  EXPECT_EQ(variable_bytes.Data(), (Bytes{0x70, 0xD6, 0}));
 }
 
-TEST_F(CommandsTest, TableDepthIsAtLeastOneInATable) {
+TEST_F(DocModifierGroups, TableDepthIsAtLeastOneInATable) {
   ParagraphInfo info;
   EXPECT_EQ(info.TableDepth(), 0);
   info.in_table = true;
@@ -428,35 +390,33 @@ TEST(CharacterFormattingInfo, TogglesAndMerge) {
 // ---------------------------------------------------------------------------------------------
 // Modifier groups
 
-TEST_F(CommandsTest, GroupWalkCases) {
-  RegisterTestCommands();
-  EXPECT_TRUE(ParsePropertyModifiers(Bytes{0x01, 0x08}, factory).empty());
-  EXPECT_EQ(ParsePropertyModifiers(Bytes{0x01, 0x08, 1}, factory).size(), 1u);
+TEST_F(DocModifierGroups, GroupWalkCases) {
+  EXPECT_TRUE(ParsePropertyModifiers(Bytes{0x01, 0x08}).empty());
+  EXPECT_EQ(ParsePropertyModifiers(Bytes{0x01, 0x08, 1}).size(), 1u);
 
   // Tabs with close tolerances, size byte 255: 2 deleted, 1 added tab give 4n + 3m + 2 bytes.
   Bytes tabs = {0x15, 0xC6, 255, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
   tabs.resize(3 + 13);
-  const auto tab_commands = ParsePropertyModifiers(tabs, factory);
-  EXPECT_EQ(tab_commands.size(), 1u);
+  const auto tab_modifiers = ParsePropertyModifiers(tabs);
+  EXPECT_EQ(tab_modifiers.size(), 1u);
   tabs.pop_back();
-  EXPECT_TRUE(ParsePropertyModifiers(tabs, factory).empty());
+  EXPECT_TRUE(ParsePropertyModifiers(tabs).empty());
 
   // The walk ends after the table properties kept in the data stream.
   const Bytes data_table = Join({Modifier(kCharacterTest, {1}), Modifier(0x646B, {0, 0, 0, 0}),
                                  Modifier(kCharacterTest, {1})});
-  EXPECT_EQ(ParsePropertyModifiers(data_table, factory).size(), 2u);
+  EXPECT_EQ(ParsePropertyModifiers(data_table).size(), 2u);
 
   // A table definition with a length word of 0 ends the walk; the modifiers before it stay.
   const Bytes zero_length =
       Join({Modifier(kCharacterTest, {1}), Bytes{0x08, 0xD6, 0, 0}, Modifier(kCharacterTest, {1})});
-  EXPECT_EQ(ParsePropertyModifiers(zero_length, factory).size(), 1u);
+  EXPECT_EQ(ParsePropertyModifiers(zero_length).size(), 1u);
   // A length word counts itself minus one byte.
-  const auto definition = ParsePropertyModifiers(Bytes{0x06, 0xD6, 3, 0, 9, 9}, factory);
+  const auto definition = ParsePropertyModifiers(Bytes{0x06, 0xD6, 3, 0, 9, 9});
   EXPECT_EQ(definition.size(), 1u);
   // A modifier running past the group is dropped.
   EXPECT_EQ(
-      ParsePropertyModifiers(Join({Modifier(kCharacterTest, {1}), Bytes{0x01, 0x50, 1}}), factory)
-          .size(),
+      ParsePropertyModifiers(Join({Modifier(kCharacterTest, {1}), Bytes{0x01, 0x50, 1}})).size(),
       1u);
   EXPECT_EQ(BuildPropertyModifier(0xC601, Bytes{1, 2}), (Bytes{0x01, 0xC6, 2, 1, 2}));
 }
@@ -540,8 +500,7 @@ TEST(FormattedDiskPage, CrunIsClampedToWhatAPageHolds) {
   EXPECT_LE(PAPXFormattedDiskPage::FromStream(reader, 0).InnerOffsets().size(), 29u);
 }
 
-TEST_F(CommandsTest, LookupByFilePosition) {
-  RegisterTestCommands();
+TEST_F(DocModifierGroups, LookupByFilePosition) {
   // Page 1 of the main stream: paragraphs at 0x400 and 0x410; page 2: characters.
   Bytes main_stream(3 * kFormattedDiskPageSize, 0);
   PutLong(main_stream, 512, 0x400);

@@ -1854,6 +1854,46 @@ TEST_F(DocxStructures, TablesEnterTheModelWithSpansMergesAndNesting) {
   EXPECT_EQ(story.Paragraphs().Count(), 9);
 }
 
+// The repairs every reader's tables get once a story is read.
+TEST_F(DocxStructures, BrokenTablesAreRepairedAsEveryReadersAre) {
+  struct Case {
+    const char* name;
+    std::string rows;
+    MergingState first_cell_merge;
+    std::vector<int32_t> row_ends;  // each row's grid before + spans + grid after
+  };
+  const std::string x = Paragraph("", "x");
+  const Case cases[] = {
+      {"a merge continuing from nothing",
+       "<w:tr>" + Cell("<w:vMerge/>", x) + Cell("", x) + "</w:tr><w:tr>" + Cell("", x) +
+           Cell("", x) + "</w:tr>",
+       MergingState::None,
+       {2, 2}},
+      {"rows of unequal length",
+       "<w:tr>" + Cell("", x) + Cell("", x) + Cell("", x) + "</w:tr><w:tr>" + Cell("", x) +
+           "</w:tr>",
+       MergingState::None,
+       {3, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocumentModel& model = Load({.body = "<w:tbl>" + c.rows + "</w:tbl>" + Paragraph("", "end")});
+    PieceTable& story = *model.MainPieceTable();
+    story.CheckInvariants();
+    ASSERT_EQ(TablesOf(story).Count(), 1);
+    const Table& table = *TablesOf(story).GetTable(0);
+    EXPECT_EQ(table.Rows().GetItem(0)->GetCell(0)->VerticalMerging(), c.first_cell_merge);
+    std::vector<int32_t> ends;
+    for (int32_t r = 0; r < table.Rows().Count(); ++r) {
+      const TableRow& row = *table.Rows().GetItem(r);
+      int32_t end = row.GridBefore() + row.GridAfter();
+      for (int32_t i = 0; i < row.CellCount(); ++i) end += row.GetCell(i)->ColumnSpan();
+      ends.push_back(end);
+    }
+    EXPECT_EQ(ends, c.row_ends);
+  }
+}
+
 TEST_F(DocxStructures, TableRowAndCellPropertiesAsTable) {
   struct Case {
     const char* name;

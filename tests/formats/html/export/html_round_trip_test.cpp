@@ -70,6 +70,30 @@ TEST(HtmlRoundTrip, FontsSurviveColoursTextAndHyperlinks) {
   EXPECT_EQ(WritePage(*second.model), written);
 }
 
+// A font is written by its name alone: with a generic family after it, a reader without the font
+// takes the family's stand-in (serif gives Times New Roman), so a font not installed where the
+// page is read would come back changed.
+TEST(HtmlRoundTrip, AFontNameComesBackWithoutAGenericFamily) {
+  const std::u16string_view names[] = {u"Zzyzx Not Installed", u"Font 2", u"Times New Roman",
+                                       u"a;b"};
+  std::string body;
+  for (size_t i = 0; i < std::size(names); ++i)
+    body += "<span style=\"font-family:'" + Utf16ToUtf8(names[i]) + "'\">" +
+            std::string(1, static_cast<char>('a' + i)) + "</span>";
+  const HtmlRead first = ReadHtml("<html><body><p>" + body + "</p></body></html>");
+  const std::string written = WritePage(*first.model);
+  const HtmlRead second = ReadHtml(written);
+  for (size_t i = 0; i < std::size(names); ++i) {
+    const std::u16string text(1, static_cast<char16_t>(u'a' + i));
+    EXPECT_EQ(Utf16ToUtf8(RunFormatting(second, text).font_name), Utf16ToUtf8(names[i])) << written;
+  }
+  for (size_t at = written.find("font-family:"); at != std::string::npos;
+       at = written.find("font-family:", at + 1)) {
+    const std::string value = written.substr(at, written.find_first_of(";\"}", at) - at);
+    EXPECT_EQ(value.find(','), std::string::npos) << value;
+  }
+}
+
 // A link's span has the formatting around the anchor: at a paragraph's start it once took the
 // paragraph mark's, so a smaller link came back in a span of the default size; a superscripted
 // link (written outside its sup element) once made the second page differ from the first, and so
@@ -162,6 +186,30 @@ TEST(HtmlRoundTrip, ABookmarkAroundALinkEndsWhereTheLinkStarts) {
   EXPECT_EQ(second.text, first.text);
   EXPECT_EQ(second.model->MainPieceTable()->Fields().Count(), 1);
   EXPECT_EQ(WritePage(*second.model), written);
+}
+
+// A page's fragment matches an id with case, while a link of the document finds its bookmark
+// without: a link to #intro of a bookmark named Intro was written as it stood, and led nowhere
+// in a browser. A link into another page keeps its fragment.
+TEST(HtmlRoundTrip, ALinkNamesItsBookmarkAsTheBookmarkIsNamed) {
+  const struct {
+    std::string_view body;
+    std::string_view href;
+  } cases[] = {
+      {"<p><a href='#intro'>go</a></p><p><a name='Intro'>x</a></p>", "#Intro"},
+      {"<p><a name='Top'>x</a><a name='TOP2'>y</a></p><p><a href='#top2'>go</a></p>", "#TOP2"},
+      {"<p><a href='#Nowhere'>go</a></p><p><a name='intro'>x</a></p>", "#Nowhere"},
+      {"<p><a href='http://example.com/p#intro'>go</a></p><p><a name='Intro'>x</a></p>",
+       "http://example.com/p#intro"},
+  };
+  for (const auto& c : cases) {
+    const HtmlRead first = ReadHtml("<html><body>" + std::string(c.body) + "</body></html>");
+    const std::string written = WritePage(*first.model);
+    EXPECT_NE(written.find("href=\"" + std::string(c.href) + "\""), std::string::npos)
+        << c.body << "\n"
+        << written;
+    EXPECT_EQ(WritePage(*ReadHtml(written).model), written) << c.body;
+  }
 }
 
 // The cell that holds a run's paragraph; null outside tables.
@@ -314,6 +362,37 @@ TEST(HtmlRoundTrip, WhiteSpaceStartingAListItemIsDropped) {
     const std::string page = "<html><body>" + std::string(c.body) + "</body></html>";
     EXPECT_EQ(Utf16ToUtf8(ReadHtml(page).text), c.text) << c.body;
   }
+}
+
+// The column spans and grid after of every row of every table, in story order.
+std::vector<std::string> RowGrids(const DocumentModel& model) {
+  std::vector<std::string> rows;
+  auto& tables = TablesOf(*model.MainPieceTable());
+  for (int32_t t = 0; t < tables.Count(); ++t) {
+    tables.GetTable(t)->Rows().ForEach([&](TableRow& row) {
+      std::string grid;
+      row.ForEachCell([&](TableCell& cell) { grid += std::to_string(cell.ColumnSpan()) + " "; });
+      rows.push_back(grid + ">" + std::to_string(row.GridAfter()));
+    });
+  }
+  return rows;
+}
+
+// A nested table whose wide first row spans six columns over a shorter row of five cells: the
+// short row's end marks off the sixth column, and the span came back as 5 with that column gone.
+TEST(HtmlRoundTrip, AShortRowKeepsTheColumnsItMarksOff) {
+  const std::string page =
+      "<html><body><table><tr><td>outer<table><tr><td colspan=6>wide</td><td>a</td></tr>"
+      "<tr><td>1</td><td>2</td><td>3</td><td>4</td><td>5</td></tr></table></td></tr></table>"
+      "</body></html>";
+  const HtmlRead first = ReadHtml(page);
+  const std::vector<std::string> expected = {"1 >0", "6 1 >0", "1 1 1 1 1 >2"};
+  EXPECT_EQ(RowGrids(*first.model), expected);
+  const std::string written = WritePage(*first.model);
+  EXPECT_NE(written.find("colspan=\"6\""), std::string::npos) << written;
+  const HtmlRead second = ReadHtml(written);
+  EXPECT_EQ(RowGrids(*second.model), expected) << written;
+  EXPECT_EQ(second.text, first.text);
 }
 
 // Pages of the corpus read, written, read and written again give the same page the second time,

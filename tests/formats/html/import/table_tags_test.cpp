@@ -90,6 +90,17 @@ TEST(HtmlTableTags, BuildTablesWithSpansAndMerges) {
        "<tr><td>f</td><td>g</td><td>h</td></tr></table>",
        {"a,b,c;d,e>1;f,g,h"},
        "a|b|c|d|e|f|g|h|"},
+      // A short row ends where its cells end: its last cell once widened to the next column
+      // another row starts, which merged a column only this row's end marks off (colspan=6
+      // came back as 5), in a nested table too.
+      {"<table><tr><td colspan=6>w</td><td>a</td></tr><tr><td>1</td><td>2</td><td>3</td>"
+       "<td>4</td><td>5</td></tr></table>",
+       {"w^6,a;1,2,3,4,5>2"},
+       "w|a|1|2|3|4|5|"},
+      {"<table><tr><td>o<table><tr><td colspan=3>w</td></tr><tr><td>1</td><td>2</td></tr>"
+       "</table></td></tr></table>",
+       {"o/w/1/2/", "w^3;1,2>1"},
+       "o|w|1|2||"},
       // Paragraphs inside a cell, an empty cell, text after the table.
       {"<table><tr><td><p>a</p><p>b</p></td><td></td></tr></table>after", {"a/b,"}, "a|b||after"},
       // A nested table: the outer cell ends with a paragraph after it.
