@@ -26,12 +26,14 @@ option(QW_FUZZ_ADDRESS "Build the libFuzzer targets with AddressSanitizer" ON)
 if(QW_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # The standard library's containers and strings are left without coverage (the list says why).
   # ccache does not read the list: its copy is named by its content, so that a changed list
-  # compiles anew.
+  # compiles anew. The copy is named relative to the build tree's root, where Ninja compiles: an
+  # absolute name is not rewritten by the compiler cache's base folder, and no two clones would
+  # share a compiled file.
   set(_qw_cov_list "${CMAKE_SOURCE_DIR}/cmake/fuzz_coverage_ignorelist.txt")
   file(MD5 "${_qw_cov_list}" _qw_cov_hash)
-  set(_qw_cov_copy "${CMAKE_BINARY_DIR}/fuzz_coverage_ignorelist-${_qw_cov_hash}.txt")
-  configure_file("${_qw_cov_list}" "${_qw_cov_copy}" COPYONLY)
-  add_compile_options(-fsanitize-coverage-ignorelist=${_qw_cov_copy})
+  set(_qw_cov_name "fuzz_coverage_ignorelist-${_qw_cov_hash}.txt")
+  configure_file("${_qw_cov_list}" "${CMAKE_BINARY_DIR}/${_qw_cov_name}" COPYONLY)
+  add_compile_options(-fsanitize-coverage-ignorelist=${_qw_cov_name})
   # Without -use_value_profile (scripts/fuzz.sh leaves it off) libFuzzer reads nothing of what an
   # indirect call reports, and every virtual call of the engine reported it.
   add_compile_options(-fno-sanitize-coverage=indirect-calls)

@@ -47,6 +47,23 @@ function(qw_register_test_suites exe prefix)
     "${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake")
 endfunction()
 
+# qw_use_test_paths(<target>): QW_SOURCE_DIR, QW_CORPUS_DIR and QW_BINARY_DIR for the target's
+#   files (tests/support/test_paths.h, given to each file ahead of its own text). The folders are
+#   compiled into qw_test_paths alone: were they definitions on every test file's command line, no
+#   two clones would share a compiled test file in the compiler cache. The header is named relative
+#   to the include path, so the command holds no folder of the checkout either.
+function(qw_use_test_paths target)
+  if(NOT TARGET qw_test_paths)
+    configure_file("${PROJECT_SOURCE_DIR}/cmake/test_paths.cpp.in"
+      "${CMAKE_BINARY_DIR}/generated/test_paths.cpp" @ONLY)
+    add_library(qw_test_paths STATIC "${CMAKE_BINARY_DIR}/generated/test_paths.cpp")
+    target_include_directories(qw_test_paths PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  endif()
+  target_link_libraries(${target} PRIVATE qw_test_paths)
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  target_compile_options(${target} PRIVATE "SHELL:-include support/test_paths.h")
+endfunction()
+
 # qw_add_test(<library> SOURCES ... [LIBS ...] [SHARDS <Suite>=<N> ...])
 #   One GoogleTest executable per library, registered with CTest one test per suite as
 #   "<library>.<Suite>" (<library> is the target name without "qw_", folders joined by "_"); a
@@ -65,10 +82,7 @@ function(qw_add_test library)
   # visible, not fatal, where the tests are built optimised.
   target_compile_options(${exe} PRIVATE
     $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-error=array-bounds;-Wno-error=maybe-uninitialized>)
-  target_compile_definitions(${exe} PRIVATE
-    QW_CORPUS_DIR="${CMAKE_SOURCE_DIR}/tests/corpus"
-    QW_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    QW_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  qw_use_test_paths(${exe})
   qw_register_test_suites(${exe} "${library}." ${ARG_SHARDS})
 endfunction()
 

@@ -50,7 +50,26 @@ if ! "$root/scripts/check-layers.py" --readme "$root"; then
   exit 1
 fi
 # clang-tidy's verdicts are cached per file (scripts/tidy-cached.py): only what changed is parsed.
-if ! "$root/scripts/tidy-cached.py" --jobs "$jobs" "$dir" "$tidy_files"; then
+# Where the cache is cold, only the files changed since a commit that passed are checked. That
+# commit is QW_STYLE_BASE, else the newest commit on the first-parent line of HEAD made at least
+# six hours before it: a session's own commits (those CI has not passed yet) are all younger, as a
+# session lasts three hours. The files changed since then include everything a submission adds.
+changed_list=$(mktemp)
+trap 'rm -f "$changed_list"' EXIT
+changed=()
+if [ -z "${QW_STYLE_SINCE:-}" ]; then
+  style_base=${QW_STYLE_BASE:-}
+  if [ -z "$style_base" ] && head_time=$(git log -1 --format=%ct HEAD 2>/dev/null); then
+    style_base=$(git rev-list --first-parent -1 --before="$(( head_time - 6 * 3600 ))" HEAD)
+  fi
+  if [ -n "$style_base" ]; then
+    { git diff --name-only "$style_base" -- src tests bench fuzz
+      git ls-files --others --exclude-standard -- src tests bench fuzz; } | sort -u >"$changed_list"
+    changed=(--changed "$changed_list")
+    echo "check-style: a cold naming cache checks only files changed since $(git log -1 --format='%h (%cd)' --date=short "$style_base")"
+  fi
+fi
+if ! "$root/scripts/tidy-cached.py" --jobs "$jobs" "${changed[@]}" "$dir" "$tidy_files"; then
   echo "check-style: names in the wrong case (see .clang-tidy)" >&2
   exit 1
 fi

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds every libFuzzer target with clang (build folder build/fuzz) and runs each for SECONDS
+# Builds every libFuzzer target in the Sanitized tree (build/sanitized) and runs each for SECONDS
 # (default 60), starting from its saved inputs in fuzz/corpus/<target>/.
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
 #
@@ -11,7 +11,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-dir=${QW_FUZZ_BUILD_DIR:-$root/build/fuzz}
+dir=${QW_FUZZ_BUILD_DIR:-$root/build/sanitized}
 scratch=${QW_FUZZ_SCRATCH:-$dir/findings}
 jobs=${QW_JOBS:-$(nproc)}
 
@@ -23,14 +23,10 @@ else
 fi
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz: no targets found" >&2; exit 1; }
 
-# Source paths relative to the build folder, so that work trees of one repository share the cache.
-export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
-# Optimised for speed, with assertions and both sanitizers kept: a fault must stop the run. At -O2
-# the RTF reader's target ran 7 % faster than at -O1 (inlining the engine's small accessors).
-CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
-  -DQW_BUILD_FUZZ=ON -DQW_SANITIZE=ON -DQW_BUILD_TESTS=ON -DQW_BUILD_BENCH=OFF >/dev/null
-cmake --build "$dir" -j "$jobs" --target "${targets[@]/#/fuzz_}"
+# The Sanitized tree (scripts/build.sh): clang at -O2, assertions and both sanitizers kept, so a
+# fault stops the run; the tests are built in the same tree. At -O2 the RTF reader's target ran 7 %
+# faster than at -O1 (inlining the engine's small accessors).
+"$root/scripts/build.sh" Sanitized "$dir" "${targets[@]/#/fuzz_}"
 
 # By default every allocation and free records its call stack, and unwinding and storing those
 # stacks took a sixth of an RTF input's time even at ten frames. The fuzzer runs without them: a
@@ -54,13 +50,12 @@ report_with_stacks() {
     done
 }
 
-failed=()
-for target in "${targets[@]}"; do
-  found="$scratch/$target"
+# fuzz_one TARGET: runs it for the seconds asked; on a finding prints the log's end and the
+# finding's stacks, and exits 1.
+fuzz_one() {
+  local target=$1 found="$scratch/$1" saved=()
   mkdir -p "$found/inputs"
-  saved=()
   [ -d "$root/fuzz/corpus/$target" ] && saved=("$root/fuzz/corpus/$target")
-  echo "fuzz: $target for ${seconds}s"
   # New inputs go to the first folder (the scratch one); the saved folder is only read.
   # The targets link the whole instrumented engine, some 30,000 edges and 80,000 features: the
   # entropic schedule's frequency upkeep then takes three quarters of the time (the RTF reader ran
@@ -71,10 +66,26 @@ for target in "${targets[@]}"; do
   if ! "$dir/fuzz/$target/fuzz_$target" -entropic=0 -max_total_time="$seconds" -timeout=60 \
     -rss_limit_mb=2048 -print_final_stats=0 -artifact_prefix="$found/" \
     "$found/inputs" "${saved[@]}" >"$found/log" 2>&1; then
-    failed+=("$target")
-    tail -n 40 "$found/log" >&2
-    report_with_stacks "$target" "$found"
+    { echo "fuzz: $target found a fault"; tail -n 40 "$found/log"; report_with_stacks "$target" "$found"; } >&2
+    return 1
   fi
+  echo "fuzz: $target ran ${seconds}s"
+}
+
+# The targets run side by side, QW_JOBS at a time (each is one process).
+failed=()
+declare -A running=()
+for target in "${targets[@]}"; do
+  while [ ${#running[@]} -ge "$jobs" ]; do
+    wait -n -p done_pid || failed+=("${running[$done_pid]}")
+    unset "running[$done_pid]"
+  done
+  fuzz_one "$target" &
+  running[$!]=$target
+done
+while [ ${#running[@]} -gt 0 ]; do
+  wait -n -p done_pid || failed+=("${running[$done_pid]}")
+  unset "running[$done_pid]"
 done
 
 if [ ${#failed[@]} -gt 0 ]; then

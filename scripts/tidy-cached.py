@@ -7,8 +7,15 @@ the checkout's own path taken out, so that work trees share verdicts), the sourc
 of the checkout it includes (from Ninja's dependency log, which the build just wrote). Verdicts live
 beside the compiler cache, so a CI run on a machine that has built before checks only what changed.
 
-Usage: tidy-cached.py BUILD_DIR REGEX [--jobs N]
+Usage: tidy-cached.py BUILD_DIR REGEX [--jobs N] [--changed LIST]
 Prints the diagnostics of the files that fail and exits 1 when any does.
+
+A cold cache (a new machine, or a new compiler or .clang-tidy) would have every file checked, some
+1,700 of them, the longest stage of a CI run. With --changed, a file naming the checkout's files
+that changed since a commit that passed (scripts/check-style.sh finds one), and more than half of
+the verdicts unknown, only the changed source files and one file including each changed header are
+checked: the rest passed with that commit, and the check says the same of a header's names from
+any file that includes it.
 """
 import argparse
 import concurrent.futures
@@ -74,6 +81,7 @@ def main():
     parser.add_argument("build_dir")
     parser.add_argument("regex")
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
+    parser.add_argument("--changed", help="file listing the paths changed since a passing commit")
     args = parser.parse_args()
 
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -109,10 +117,54 @@ def main():
         return h.hexdigest()
 
     todo = []
+    skipped = 0
     for entry in entries:
         k = key(entry)
         if k is None or not os.path.exists(os.path.join(store, k)):
             todo.append((entry, k))
+
+    if args.changed and len(todo) * 2 > len(entries):
+        with open(args.changed) as f:
+            changed = {os.path.normpath(os.path.join(root, line.strip())) for line in f if line.strip()}
+
+        def inputs_of(entry):
+            obj = object_of(entry["command"])
+            inputs = deps.get(obj) if obj else None
+            if inputs is None:
+                return None
+            return {os.path.normpath(os.path.join(entry["directory"], dep)) for dep in inputs}
+
+        # Every changed source file, and for each changed header one file that includes it (the
+        # source beside it where there is one): the naming check says the same of a header's
+        # names from any file that includes it. A file not built yet is checked, its headers
+        # being unknown.
+        unknown = len(todo)
+        chosen, rest, covered = [], [], set()
+        for item in todo:
+            inputs = inputs_of(item[0])
+            if inputs is None or os.path.normpath(item[0]["file"]) in changed:
+                chosen.append(item)
+                covered |= (inputs or set()) & changed
+            else:
+                rest.append((item, inputs))
+        headers = sorted(path for path in changed - covered if path.endswith(".h"))
+        for header in headers:
+            if header in covered:
+                continue
+            includers = [(item, inputs) for item, inputs in rest if header in inputs]
+            if not includers:
+                continue  # included by no file of this tree (or only by files known clean)
+            stem = os.path.splitext(header)[0]
+            item, inputs = next(((i, d) for i, d in includers
+                                 if os.path.splitext(i[0]["file"])[0] == stem), includers[0])
+            chosen.append(item)
+            covered |= inputs & changed
+            rest.remove((item, inputs))
+        todo = chosen
+        print(f"tidy: {unknown} of {len(entries)} verdicts unknown (a cold cache): checking the "
+              f"{len(todo)} files that changed, and one file including each changed header",
+              file=sys.stderr)
+        skipped = unknown - len(todo)
 
     def check(item):
         entry, k = item
@@ -129,8 +181,9 @@ def main():
         for name, failed, text in pool.map(check, todo):
             if failed:
                 failures.append((name, text))
-    print(f"tidy: {len(entries)} files, {len(entries) - len(todo)} known clean, "
-          f"{len(todo)} checked, {len(failures)} failed", file=sys.stderr)
+    print(f"tidy: {len(entries)} files, {len(entries) - len(todo) - skipped} known clean, "
+          f"{skipped} unchanged since a passing commit, {len(todo)} checked, "
+          f"{len(failures)} failed", file=sys.stderr)
     if failures:
         lines = set()
         for _, text in failures:

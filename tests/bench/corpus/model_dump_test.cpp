@@ -47,7 +47,8 @@ TEST(ModelDump, ShowsEachNoteStoryOnce) {
   RegisterRtfImportFileFormat();
   auto model = DocumentModel::Create();
   AddDocumentFormatServices(*model);
-  LoadDocument(*model, QW_CORPUS_DIR "/rtf/lo-poi-Bug54849.rtf", RichEditDocumentFormat::Rtf);
+  LoadDocument(*model, std::string(QW_CORPUS_DIR) + "/rtf/lo-poi-Bug54849.rtf",
+               RichEditDocumentFormat::Rtf);
   const std::vector<std::string> lines = ModelDumpLines(*model);
   const auto notes = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
     return line.rfind("story note ", 0) == 0;

@@ -526,8 +526,10 @@ void ChangeHandlingTest::OpenBesideFreshTwin(const std::u16string& text,
        {&Inner(), static_cast<InnerRichEditControl*>(twin_->inner.get())}) {
     inner->SetText(text);
     DocumentModel& model = inner->GetDocumentModel();
-    if (prepare) prepare(model);
+    // Prepared inside the model's update, as every edit: the layout worker keeps off the story
+    // (and off the table styles a new table makes) meanwhile.
     UpdateScope update(model);
+    if (prepare) prepare(model);
     model.Sections().GetItem(0)->Page().SetHeight(3000);
     model.ApplyChangesCore(*model.MainPieceTable(), {Action::ResetAllPrimaryLayout}, 0, 0);
   }

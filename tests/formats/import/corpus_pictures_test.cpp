@@ -23,9 +23,9 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
 }
 
 std::string RunOracle(const std::filesystem::path& package) {
-  const std::string command = "/usr/bin/python3 '" QW_SOURCE_DIR
-                              "/tests/formats/import/pil_picture_sizes.py' '" +
-                              package.string() + "' 2>/dev/null";
+  const std::string command = "/usr/bin/python3 '" + std::string(QW_SOURCE_DIR) +
+                              "/tests/formats/import/pil_picture_sizes.py' '" + package.string() +
+                              "' 2>/dev/null";
   std::string output;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];

@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "base/finally.h"
 #include "base/utf.h"
 #include "formats/core/document_content.h"
-#include "formats/startup/document_engine_startup.h"
+#include "formats/core/plain_text_format.h"
+#include "formats/docx/import/open_xml_format.h"
+#include "formats/html/import/html_format.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/text_runs.h"
@@ -74,7 +77,17 @@ const std::map<std::string, int> kKnownDifferences = {
 };
 
 TEST(HtmlDocxTwins, RunsLookAsInTheDocumentLibreOfficeExported) {
-  InitializeDocumentEngine();
+  // The readers this test uses, for this test alone: the engine's start-up registers every format
+  // for the rest of the process, where the other tests of this executable register and unregister
+  // their own (one found the HTML reader still there, another found no HTML reader at all).
+  RegisterPlainTextFileFormats();
+  RegisterOpenXmlImportFormat();
+  RegisterHtmlImportFileFormat();
+  const Finally unregister([] {
+    UnregisterHtmlImportFileFormat();
+    UnregisterOpenXmlImportFormat();
+    UnregisterPlainTextFileFormats();
+  });
   const fs::path corpus = QW_CORPUS_DIR;
   const char* const twins[] = {"pandoc-nested_anchors_in_header",
                                "poi-Bug54849",

@@ -70,8 +70,9 @@ TEST(BoxList, ReplacingBoxesWithTheLastOnesKeepsTheOrderAndFreesWhatIsLetGo) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last) + " +" +
                  std::to_string(c.added));
-    BoxCollection boxes;
+    // Before the collection, which frees the boxes it still holds (and they write here) as it goes.
     std::array<bool, 6> freed{};
+    BoxCollection boxes;
     for (int32_t i = 0; i < 6; ++i) {
       bool& box_freed = freed[static_cast<size_t>(i)];
       auto box = MakeRef<WatchedBox>(box_freed);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -21,6 +22,12 @@ using Script = CharacterFormattingScript;
 class FontCacheTest : public ::testing::Test {
  protected:
   FontCache& Pixels() { return FontCacheManager::GetFontCache(DocumentLayoutUnit::Pixel, 96); }
+  // A cache of the test's own, as the manager makes them: a test that counts the fonts a lookup
+  // adds must not find them added by an earlier test (or an earlier repetition) of the process.
+  static std::unique_ptr<FontCache> OwnCache(float dpi) {
+    return std::make_unique<FontCache>(DocumentLayoutUnit::Pixel, dpi, true,
+                                       FontKnowledge::Shared());
+  }
 };
 
 TEST(FontIndexKey, HashesTheNameAboveSizeStyleAndScript) {
@@ -104,7 +111,8 @@ TEST_F(FontCacheTest, DerivedScriptsRestOnTheirNormalFont) {
 }
 
 TEST_F(FontCacheTest, CharsetComesFromTheFontOfTheName) {
-  FontCache& cache = Pixels();
+  const std::unique_ptr<FontCache> own = OwnCache(96);
+  FontCache& cache = *own;
   const int32_t before = cache.Count();
   EXPECT_EQ(cache.GetCharsetByFontName(u"Liberation Mono"), 0);
   EXPECT_EQ(cache.Count(), before + 1);
@@ -163,7 +171,8 @@ TEST_F(FontCacheTest, ReadersLookUpWhileAWriterAddsFonts) {
 // The fonts are read without a lock from blocks of 64, 128, 256 ... entries: every index, on
 // either side of a block's edge, reads the font added under it while more are added.
 TEST_F(FontCacheTest, ItemsReadWithoutALockAcrossBlocksWhileFontsAreAdded) {
-  FontCache& cache = FontCacheManager::GetFontCache(DocumentLayoutUnit::Pixel, 101);
+  const std::unique_ptr<FontCache> own = OwnCache(101);
+  FontCache& cache = *own;
   const int32_t base = cache.Count();
   constexpr int32_t kAdded = 200;
   std::atomic<bool> writing{true};

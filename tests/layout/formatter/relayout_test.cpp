@@ -1707,8 +1707,12 @@ std::array<std::unique_ptr<DocumentModel>, 2> ModelsWithALongParagraph(uint32_t 
   std::mt19937 random(seed);
   static const char16_t* const kGaps[] = {u"-", u"\t", u" - "};
   std::u16string text = Words(random, 30) + u"\r";
-  for (int32_t w = 0; w < words; ++w)
-    text += Words(random, 1) + (random() % 9 == 0 ? kGaps[random() % 3] : u" ");
+  for (int32_t w = 0; w < words; ++w) {
+    // The gap is drawn before the word: the walks' seeds were chosen on the documents this order
+    // makes (the operands of + have no set order, and compilers take them in different ones).
+    const char16_t* const gap = random() % 9 == 0 ? kGaps[random() % 3] : u" ";
+    text += Words(random, 1) + gap;
+  }
   for (int32_t p = 0; p < 12; ++p) text += u"\r" + Words(random, 40);
   std::array<std::unique_ptr<DocumentModel>, 2> models{MakeLayoutModel(), MakeLayoutModel()};
   for (const std::unique_ptr<DocumentModel>& model : models) {

@@ -61,18 +61,26 @@ TEST(ClipboardFormats, NamesNumbersKindsAndMimeTypes) {
 }
 
 TEST(ClipboardFormats, RegisteringAddsANameOrChangesItsKind) {
-  const uint16_t number = RegisterNamedClipboardFormat(u"Quobrant Test Format");
+  // The registry lives as long as the process: a name no earlier test or repetition registered.
+  int32_t first_free = 1;
+  while (ClipboardFormatNumber(u"Quobrant Test Format " +
+                               AsciiToUtf16(std::to_string(first_free))) != 0)
+    ++first_free;
+  const std::string suffix = std::to_string(first_free);
+  const std::u16string name = u"Quobrant Test Format " + AsciiToUtf16(suffix);
+  std::u16string upper = name;
+  std::transform(upper.begin(), upper.end(), upper.begin(), AsciiUpper);
+  const uint16_t number = RegisterNamedClipboardFormat(name);
   EXPECT_GE(number, kFirstRegisteredClipboardFormat);
-  EXPECT_EQ(ClipboardFormatNumber(u"Quobrant Test Format"), number);
-  EXPECT_EQ(ClipboardFormatName(number), u"Quobrant Test Format");
-  EXPECT_EQ(ClipboardFormatItemKind(u"Quobrant Test Format"), DataObjectItemKind::Unicode);
+  EXPECT_EQ(ClipboardFormatNumber(name), number);
+  EXPECT_EQ(ClipboardFormatName(number), name);
+  EXPECT_EQ(ClipboardFormatItemKind(name), DataObjectItemKind::Unicode);
   // The desktop's registry knows names without regard to case.
-  EXPECT_EQ(RegisterNamedClipboardFormat(u"QUOBRANT TEST FORMAT", DataObjectItemKind::Ansi),
+  EXPECT_EQ(RegisterNamedClipboardFormat(upper, DataObjectItemKind::Ansi), number);
+  EXPECT_EQ(RegisterNamedClipboardFormat(name, DataObjectItemKind::Ansi), number);
+  EXPECT_EQ(ClipboardFormatItemKind(name), DataObjectItemKind::Ansi);
+  EXPECT_EQ(ClipboardFormatOfMimeType("application/x-quobrant-quobrant-test-format-" + suffix),
             number);
-  EXPECT_EQ(RegisterNamedClipboardFormat(u"Quobrant Test Format", DataObjectItemKind::Ansi),
-            number);
-  EXPECT_EQ(ClipboardFormatItemKind(u"Quobrant Test Format"), DataObjectItemKind::Ansi);
-  EXPECT_EQ(ClipboardFormatOfMimeType("application/x-quobrant-quobrant-test-format"), number);
   EXPECT_EQ(RegisterNamedClipboardFormat(u""), 0);
 }
 

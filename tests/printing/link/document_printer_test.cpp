@@ -855,7 +855,10 @@ TEST(RichEditControlReportLink, PageByPageMakesTheWholeReportsPagesWithTablesNot
 
 // A footer's SECTIONPAGES prints each page's section's count, in the whole report and page by
 // page, where the second pass has not laid out the section's later pages when a page is printed.
-TEST(RichEditControlReportLink, FooterSectionPagesPrintsTheCountOfEachPagesSection) {
+// The printed copy's footers are copied as the program copies them, fields and all (the engine
+// started), so only the fields' results print.
+TEST(RichEditControlReportLink, FooterSectionPagesPrintsOnlyTheCountOfEachPagesSection) {
+  InitializeDocumentEngine();
   const std::string footer =
       "{\\footer \\pard Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 9}} of "
       "{\\field{\\*\\fldinst SECTIONPAGES}{\\fldrslt 9}}\\par}";
@@ -880,10 +883,10 @@ TEST(RichEditControlReportLink, FooterSectionPagesPrintsTheCountOfEachPagesSecti
     }
     return words;
   };
-  // The footer's bricks come first, its field codes among them.
+  // The footer's bricks come first.
   const auto expected = [](int32_t page, int32_t section_pages, const std::string& word) {
-    return "Page|{|PAGE|}|" + std::to_string(page) + "|of|{|SECTIONPAGES|}|" +
-           std::to_string(section_pages) + "|" + word + "|";
+    return "Page|" + std::to_string(page) + "|of|" + std::to_string(section_pages) + "|" + word +
+           "|";
   };
   const int32_t section_pages[] = {3, 3, 3, 2, 2};
   const char* words[] = {"one", "two", "three", "four", "five"};

@@ -257,11 +257,14 @@ TEST(BackgroundFormatter, WaitsForSecondaryLayoutOnTheCallingThreadWhenTheWorker
 }
 
 // With the worker running, the rows a paint waits for are laid out by the painting thread itself
-// (with the token held) rather than by the worker while the painting thread waits.
+// (with the token held) rather than by the worker while the painting thread waits. The worker is
+// held in its third row until the paint asks for the token, so the paint finds the rest to do
+// however busy the machine is.
 TEST(BackgroundFormatter, ThePaintsLayoutRunsOnThePaintingThreadWhileTheWorkerRuns) {
   class ThreadRecordingFormatter final : public BackgroundFormatter {
    public:
-    using BackgroundFormatter::BackgroundFormatter;
+    explicit ThreadRecordingFormatter(ScriptedLayoutEngine& engine)
+        : BackgroundFormatter(engine), engine_(engine) {}
     ~ThreadRecordingFormatter() override { DestroyEventsAndThread(); }
     std::atomic<int32_t> rows_here{0};
     std::thread::id here = std::this_thread::get_id();
@@ -271,13 +274,23 @@ TEST(BackgroundFormatter, ThePaintsLayoutRunsOnThePaintingThreadWhileTheWorkerRu
       if (std::this_thread::get_id() == here) ++rows_here;
       BackgroundFormatter::PerformPrimaryLayout();
     }
+    // This thread asks for the token: the held worker may finish its row now.
+    void SetCommand(Command command) override {
+      BackgroundFormatter::SetCommand(command);
+      if (command == Command::None && std::this_thread::get_id() == here) engine_.Release();
+    }
+
+   private:
+    ScriptedLayoutEngine& engine_;
   };
   ScriptedLayoutEngine engine(4000, 40);
   ThreadRecordingFormatter formatter(engine);
+  engine.BlockAtRow(2);
   formatter.Start();
+  ASSERT_TRUE(engine.WaitUntilBlocked());
   RenderAll(formatter);
   EXPECT_TRUE(formatter.PrimaryLayoutComplete());
-  // The worker may lay out a row or two before the paint has the token; the paint does the rest.
+  // The worker lays out the row it was held in; the paint does the rest.
   EXPECT_GT(formatter.rows_here.load(), 3000);
 }
 

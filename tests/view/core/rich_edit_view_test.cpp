@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "base/finally.h"
 #include "layout/boxes/row.h"
+#include "model/document/document_events.h"
 #include "model/document/floating_object_layout_modifier.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
@@ -353,6 +355,19 @@ TEST_F(ViewTest, RandomWalkOverZoomScrollEditAndHitTests) {
   formatter_->Start();
   view_->Activate({0, 0, 800, 600});
   PieceTable& story = *Model().MainPieceTable();
+  // Each update of the model suspends the view's formatting, as the document server has it do:
+  // the zoom works the scroll position out inside one, from widths the worker writes.
+  DocumentEvents& events = Model().Events();
+  const EventToken begin_update = events.BeginDocumentUpdate().Add(
+      [this](DocumentModel*, const EventArgs&) { view_->OnBeginDocumentUpdate(); });
+  const EventToken end_update = events.EndDocumentUpdate().Add(
+      [this](DocumentModel*, const DocumentUpdateCompleteEventArgs&) {
+        view_->OnEndDocumentUpdate();
+      });
+  const Finally unsubscribe([&] {
+    events.BeginDocumentUpdate().Remove(begin_update);
+    events.EndDocumentUpdate().Remove(end_update);
+  });
   auto walk = [&](uint32_t seed, uint32_t steps) {
     uint32_t state = seed;
     auto next = [&state](uint32_t bound) {

@@ -40,7 +40,7 @@ TEST(HtmlCharacterReferences, DecodeOnceAndLeaveTheRest) {
 
 // The oracle lists "name code-point" lines as python3's html.entities.name2codepoint gives them.
 TEST(HtmlCharacterReferences, EveryNameDecodesAsHtml401Says) {
-  std::ifstream file(QW_SOURCE_DIR "/tests/formats/html/import/entity_oracle.txt");
+  std::ifstream file(std::string(QW_SOURCE_DIR) + "/tests/formats/html/import/entity_oracle.txt");
   ASSERT_TRUE(file);
   std::string name;
   uint32_t code = 0;
