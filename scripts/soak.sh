@@ -7,7 +7,8 @@
 # the run goes on with the next batch. Exit status 1 when any batch failed. Batches run QW_JOBS at a
 # time (default 3); QW_SOAK_ROUNDS=N stops after N batches of each walk, as CI does with N=1 and a
 # first seed taken from the commit. A run resumes where another stopped by giving it the next seed.
-# QW_SOAK_WALKS="name ..." runs only the named walks; QW_SOAK_SEEDS sets seeds per batch (default 5).
+# QW_SOAK_WALKS="name ..." runs only the named walks; QW_SOAK_SEEDS sets seeds per batch (default 5);
+# QW_SOAK_MAX_STEPS caps the steps a seed of every walk (CI's slice).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 minutes=${1:-10}
@@ -86,6 +87,10 @@ while [ $SECONDS -lt $deadline ] && { [ "$rounds" = 0 ] || [ $round -lt "$rounds
   round=$(( round + 1 ))
   for entry in "${walks[@]}"; do
     IFS='|' read -r name binary filter steps <<< "$entry"
+    # CI's slice: no walk longer than QW_SOAK_MAX_STEPS steps a seed.
+    if [ -n "${QW_SOAK_MAX_STEPS:-}" ] && [ "$steps" -gt "$QW_SOAK_MAX_STEPS" ]; then
+      steps=$QW_SOAK_MAX_STEPS
+    fi
     if [ -n "${QW_SOAK_WALKS:-}" ] && [[ " $QW_SOAK_WALKS " != *" $name "* ]]; then continue; fi
     [ $SECONDS -lt $deadline ] || break
     if [ ! -x "$dir/$binary" ]; then

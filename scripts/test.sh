@@ -5,7 +5,8 @@
 #            UndefinedBehaviorSanitizer, the tests, benchmarks and libFuzzer targets in one tree
 #   style    formatting, unique type names and clang-tidy's naming check (scripts/check-style.sh)
 #   tests    every CTest test of that tree
-#   walks    each seeded walk for one batch of 5 seeds taken from the commit (scripts/soak.sh), so
+#   walks    each seeded walk for one batch of 5 seeds taken from the commit, at most 100 steps a
+#            seed (scripts/soak.sh), so
 #            that every commit walks new ground; a failing batch prints its seeds and replay command
 #   tsan     the tests of code shared by the window's thread and the layout worker, built with
 #            ThreadSanitizer (scripts/tsan.sh, build/tsan)
@@ -57,8 +58,10 @@ walk_seed() {
   echo $(( 16#$hash % 1000000 ))
 }
 walks() {
+  # A hundred steps a seed at most: pasting into a document of many links slows as the links
+  # multiply (a seed of 300 steps can take a quarter of an hour), and the soak walks the full sizes.
   QW_SOAK_ROUNDS=1 QW_SOAK_SEEDS=${QW_WALK_SEEDS:-5} QW_SOAK_FIRST_SEED=${QW_WALK_FIRST_SEED:-$(walk_seed)} \
-    "$root/scripts/soak.sh" 30 "$dir"
+    QW_SOAK_MAX_STEPS=${QW_WALK_MAX_STEPS:-100} "$root/scripts/soak.sh" 30 "$dir"
 }
 
 [ -n "${QW_SKIP_DEPS:-}" ] || stage deps "$root/scripts/install-deps.sh"
