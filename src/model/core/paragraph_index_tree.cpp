@@ -629,6 +629,7 @@ std::unique_ptr<CustomParagraph> IndexedTree::RemoveAt(int32_t index) {
   }
   removed->tree_ = nullptr;
   removed->leaf_ = -1;
+  removed->OnLeftTree();
   return removed;
 }
 

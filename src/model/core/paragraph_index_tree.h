@@ -62,6 +62,9 @@ class CustomParagraph : public ParagraphBase {
   void AfterUndoRemove();
 
  protected:
+  // The tree let the paragraph go (kept for undo, or on its way to be freed): what was made
+  // only to show it in the tree can go. A paragraph back in a tree is laid out again whole.
+  virtual void OnLeftTree() {}
   int32_t GetFirstRunIndex() const override;
   int32_t GetEndLogPosition() const override { return LogPosition() + Length() - 1; }
   int32_t GetIndex() const override;

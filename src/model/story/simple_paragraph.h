@@ -222,6 +222,9 @@ class SimpleParagraph : public CustomParagraph, public ParagraphValueGetters<Sim
  protected:
   // Null when the style index names no style.
   const ParagraphStyle* Style() const;
+  // A paragraph out of the tree keeps no boxes: those of a long paragraph kept for undo would
+  // hold memory with every edit that joins it to another.
+  void OnLeftTree() override { box_collection_.reset(); }
 
  private:
   const TabFormattingInfo& OwnTabsInfo() const;

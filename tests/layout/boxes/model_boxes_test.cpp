@@ -12,6 +12,7 @@
 #include "layout/boxes/row.h"
 #include "layout/fonts/font_cache.h"
 #include "layout/fonts/font_info.h"
+#include "model/core/history.h"
 #include "model/core/text_colors.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
@@ -198,6 +199,31 @@ TEST_F(ModelBoxesTest, AParagraphKeepsItsBoxesInTheLayoutsCache) {
   boxes->SetParagraphStartRunIndex(0);
   boxes->Add(MakeRef<LayoutDependentTextBox>().Get());
   EXPECT_FALSE(boxes->IsValid());
+}
+
+// A paragraph that leaves the story (its mark joined to the one before, kept for undo) keeps no
+// boxes: a long paragraph joined and split again would otherwise hold its boxes in the history
+// with every Backspace.
+TEST_F(ModelBoxesTest, AParagraphTheStoryLetsGoKeepsNoBoxes) {
+  RegisterParagraphBoxCollections();
+  Main().InsertText(0, u"abcd");
+  Main().InsertParagraphs(2, 1);
+  ASSERT_EQ(Main().Paragraphs().Count(), 2);
+  Paragraph* second = Main().Paragraphs()[1];
+  SimpleParagraphBoxCollection* boxes = BoxCollectionOf(*second);
+  boxes->SetParagraphStartRunIndex(second->FirstRunIndex());
+  boxes->Add(MakeRef<TextBox>().Get());
+  ASSERT_EQ(BoxCollectionOf(*second)->Count(), 1);
+
+  Main().DeleteContent(2, 1);
+  ASSERT_EQ(Main().Paragraphs().Count(), 1);
+  ASSERT_NE(Main().Paragraphs()[0], second);  // the second paragraph is out, kept for undo
+  EXPECT_EQ(BoxCollectionOf(*second)->Count(), 0);
+  EXPECT_FALSE(BoxCollectionOf(*second)->IsValid());
+
+  model_->History().Undo();
+  ASSERT_EQ(Main().Paragraphs().Count(), 2);
+  EXPECT_EQ(Main().Paragraphs()[1], second);
 }
 
 // A detail row splits a text box at the measured character bounds, one box per character and
