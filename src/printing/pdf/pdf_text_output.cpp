@@ -9,6 +9,7 @@
 #include "base/code_page.h"
 #include "base/finally.h"
 #include "base/utf.h"
+#include "platform/fonts/font_face.h"
 #include "printing/pdf/custom_font.h"
 #include "printing/pdf/pdf_cid_font.h"
 #include "printing/pdf/pdf_fallback_fonts.h"
@@ -240,6 +241,17 @@ void DrawText(PageContent& content, std::u16string_view text, PointF offset, dou
   TextOut(content, text, 0, 0, chars_spacing, word_spacing);
 }
 
+double CellAscent(const CustomFont& font) {
+  constexpr double kWithoutFace = 0.92;
+  const FontFace* face = font.EmbeddedFace();
+  if (face == nullptr) return kWithoutFace;
+  const qw::FontMetrics& m = face->Metrics();
+  // A face that gives no cell height (or an absurd one) keeps the usual proportion.
+  if (m.units_per_em <= 0 || m.cell_ascent <= 0 || m.cell_ascent > 8 * m.units_per_em)
+    return kWithoutFace;
+  return static_cast<double>(m.cell_ascent) / m.units_per_em;
+}
+
 void DrawGlyphRun(PageContent& content, const GlyphRun& run, PointF offset, double angle) {
   auto* font = dynamic_cast<CIDFont*>(content.Font());
   if (font == nullptr) throw Exception("Font not selected");
@@ -253,8 +265,10 @@ void DrawGlyphRun(PageContent& content, const GlyphRun& run, PointF offset, doub
   content.SelectFont(*font);
   content.SelectTextColor(content.FontColor());
   content.WriteCommand("BT");
-  // The baseline lies 0.92 of the font size below the top of the text, as for TextOut.
-  content.WriteTextOffset(0, content.PageHeight() - 0.92 * size);
+  // The baseline lies the cell ascent below the top, where the layout put it: a face whose cell
+  // reaches far above its letters (a math face) would otherwise print a line or more too high.
+  const double ascent = run.ascent >= 0 ? run.ascent : CellAscent(*font);
+  content.WriteTextOffset(0, content.PageHeight() - ascent * size);
   bool exact = true;
   const std::string array = GlyphArray(*font, run, size, exact);
   if (!exact) content.WriteCommand("/Span <</ActualText <FEFF" + Utf16Hex(run.text) + ">>> BDC");

@@ -39,7 +39,13 @@ struct GlyphRun {
   std::vector<std::u16string> texts;
   // The whole run's text, for ActualText when the ToUnicode map cannot give it back.
   std::u16string text;
+  // From the top to the baseline, in ems; below 0 the current font's CellAscent. The pieces of
+  // one text in fallback fonts take their own font's, so that they share its baseline.
+  double ascent = -1;
 };
+// From the top of a text's cell to its baseline, in ems: the face's cell ascent (the height the
+// layout places a box's baseline below its cell top by), 0.92 for a font without a face.
+double CellAscent(const CustomFont& font);
 // Writes the glyphs of the current font (a CIDFont) with their top-left at `offset`, rotated by
 // `angle` degrees, each glyph placed at its advance by TJ adjustments. Throws "Font not selected"
 // without a current composite font.

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "base/exception.h"
 #include "platform/fonts/symbol_font_characters.h"
@@ -82,6 +84,39 @@ QString DisplayText(const QFont& font, std::u16string_view family, std::u16strin
   const bool own_layout = KeepsSymbolLayout([&](char32_t c) { return has(c) ? 1 : 0; });
   for (QChar& c : shown) c = QChar(SymbolFontDisplayCharacter(encoding, c.unicode(), own_layout));
   return shown;
+}
+
+// From the top of a text's cell to its baseline, in the font's pixels: the face's Windows ascent,
+// as the layout places a box's baseline below its cell top and as the PDF export draws it. Qt's
+// own ascent is the typographic one, which for a face whose cell reaches far above its letters
+// (DejaVu Math TeX Gyre) is less than half of it: its text printed a line and more too high.
+double CellAscent(const QFont& font) {
+  const double own = QFontMetricsF(font).ascent();
+  const QRawFont face = QRawFont::fromFont(font);
+  if (!face.isValid()) return own;
+  const QByteArray os2 = face.fontTable("OS/2");
+  const QByteArray head = face.fontTable("head");
+  if (os2.size() < 78 || head.size() < 20) return own;
+  const auto word = [](const QByteArray& table, int at) {
+    return (static_cast<uint8_t>(table[at]) << 8) | static_cast<uint8_t>(table[at + 1]);
+  };
+  const int units_per_em = word(head, 18);
+  const int win_ascent = word(os2, 74);
+  const int win_descent = word(os2, 76);
+  // A face without a Windows cell (or an absurd one) keeps Qt's ascent, as the layout keeps the
+  // face's own ascender then.
+  if (units_per_em <= 0 || win_ascent + win_descent <= 0 || win_ascent > 8 * units_per_em)
+    return own;
+  return font.pixelSize() * static_cast<double>(win_ascent) / units_per_em;
+}
+
+// The same, kept per face and style: every word of a page asks it.
+double CachedCellAscent(const QFont& font) {
+  thread_local std::map<std::tuple<QString, bool, bool, int>, double> cache;
+  const auto key = std::make_tuple(font.family(), font.bold(), font.italic(), font.pixelSize());
+  if (const auto it = cache.find(key); it != cache.end()) return it->second;
+  if (cache.size() >= 256) cache.clear();
+  return cache[key] = CellAscent(font);
 }
 
 }  // namespace
@@ -449,7 +484,7 @@ void QtRenderCanvas::DrawTextLine(std::u16string_view text, painting::PointF off
     painter_.scale(em * sx, em);
     painter_.setFont(f);
     painter_.setPen(ToQColor(color));
-    painter_.drawText(QPointF(0, QFontMetricsF(f).ascent()), s_text);
+    painter_.drawText(QPointF(0, CachedCellAscent(f)), s_text);
   }
   if (!no_clip) RestoreClipRgn();
 }

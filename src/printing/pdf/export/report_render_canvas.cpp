@@ -579,9 +579,12 @@ bool ReportRenderCanvas::DrawShapedText(const Rect& bounds, std::u16string_view 
     for (double a : piece.shaped.advances) total += a * size / 1000;
   }
   const double fit = total > bounds.Width() && bounds.Width() > 0 ? bounds.Width() / total : 1.0;
+  // Every piece sits on the baseline of the text's own font.
+  const double ascent = pdf::CellAscent(*font);
   for (size_t p = 0; p < pieces.size(); ++p) {
     const pdf::CIDFont::ShapedRun& shaped = pieces[p].shaped;
     pdf::GlyphRun& run = runs[p];
+    run.ascent = ascent;
     run.glyphs = shaped.glyphs;
     run.text = std::u16string(pieces[p].text);
     run.texts = ClusterTexts(pieces[p].text, shaped.clusters);

@@ -6,6 +6,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <string>
 
@@ -133,6 +134,47 @@ TEST(QtPrintJob, SymbolFontBulletsPrintAsTheCharactersTheyStandFor) {
   EXPECT_TRUE(rows[1].trimmed().startsWith(QChar(0x25AA))) << rows[1].toStdString();
   EXPECT_TRUE(rows[2].trimmed().startsWith(QChar(0x2022))) << rows[2].toStdString();
   for (const QChar c : text) EXPECT_FALSE(c.unicode() >= 0xF000 && c.unicode() <= 0xF0FF);
+}
+
+// A text brick's top is its cell's top: the baseline lies the face's Windows ascent below it, as
+// the layout placed it. Liberation Serif's is 0.891 em, DejaVu Math TeX Gyre's 2.408 em (against
+// a typographic ascent of 0.792, which Qt answers): with both tops at one height, the math word's
+// baseline is 1.517 em lower; with Qt's ascent it printed a line and a half above its line.
+class TwoFaces : public IPrintablePages {
+ public:
+  int32_t PageCount() const override { return 1; }
+  PageSetup GetPageSetup(int32_t) const override { return {}; }
+  painting::Size PageSize(int32_t) const override { return {4961, 7016}; }
+  void RenderPage(painting::RenderCanvas& canvas, int32_t) override {
+    const auto word = [&](const char16_t* family, const char16_t* text, int32_t left) {
+      painting::CanvasFont font;
+      font.family = family;
+      font.em_height = 100;  // 12 points at 600 units an inch
+      canvas.DrawMeasuredText({left, 1200, left + 800, 1500}, font, text, {}, {});
+    };
+    word(u"Liberation Serif", u"Serif", 600);
+    word(u"DejaVu Math TeX Gyre", u"Math", 1600);
+  }
+};
+
+TEST(QtPrintJob, TextSitsTheFacesCellAscentBelowItsTop) {
+  App();
+  QTemporaryDir dir;
+  const QString file = dir.filePath("faces.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(file);
+  TwoFaces pages;
+  ASSERT_TRUE(PrintPages(printer, pages));
+  const QString boxes = QString::fromStdString(Tool("pdftotext", {"-bbox", file, "-"}));
+  // The bottom of each word's box: its baseline and its face's descent (0.21 em in both).
+  const auto bottom = [&](const QString& text) {
+    const QRegularExpression word(R"re(yMax="([0-9.]+)">)re" + text + "</word>");
+    const QRegularExpressionMatch match = word.match(boxes);
+    EXPECT_TRUE(match.hasMatch()) << boxes.toStdString();
+    return match.captured(1).toDouble();
+  };
+  EXPECT_NEAR(bottom("Math") - bottom("Serif"), 1.517 * 12, 2.0) << boxes.toStdString();
 }
 
 }  // namespace
