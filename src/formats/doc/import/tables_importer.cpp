@@ -23,6 +23,18 @@ namespace {
 constexpr int32_t kSecondShadingStart = 22;
 constexpr int32_t kThirdShadingStart = 44;
 
+// A positioned table's paragraphs repeat its position as paragraph frame modifiers, for readers
+// that know no floating tables. The table floats with the text round it; framed paragraphs would
+// put each cell in a frame of its own over the text.
+void DropFramesOfFloatingTable(qw::PieceTable& piece_table, const qw::Table& table) {
+  if (table.TableProperties().FloatingPosition().TextWrapping() != TextWrapping::Around) return;
+  const ParagraphCollection& paragraphs = piece_table.Paragraphs();
+  const int32_t end = std::min(table.EndParagraphIndex(), paragraphs.Count() - 1);
+  for (int32_t p = std::max(table.StartParagraphIndex(), 0); p <= end; ++p)
+    if (paragraphs.GetItem(p)->HasFrameProperties())
+      paragraphs.GetItem(p)->SetFrameProperties(nullptr);
+}
+
 // The cells of an inclusive range that the row has; the file's range may reach past them.
 template <typename Action>
 void ForCellsInRange(TableRow& row, int32_t start, int32_t end, Action action) {
@@ -627,6 +639,7 @@ void DocTablesImporter::FinishTable(qw::Table& table) {
   if (table.Rows().Count() > 0 && table.FirstRow()->CellCount() > 0) {
     table_layout_updater_.UpdateLayout(table);
     table.NormalizeTableGrid();
+    DropFramesOfFloatingTable(piece_table_, table);
     if (TableCell* parent = table.ParentCell()) referenced_tables_.insert(parent->Table());
     return;
   }
