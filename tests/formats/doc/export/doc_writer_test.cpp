@@ -34,6 +34,7 @@
 #include "formats/doc/structures/formatted_disk_page.h"
 #include "formats/doc/structures/list_tables.h"
 #include "formats/doc/structures/office_art.h"
+#include "formats/doc/structures/property_modifiers.h"
 #include "formats/doc/structures/section_properties_helper.h"
 #include "formats/doc/structures/style_sheet.h"
 #include "model/core/document_capabilities_options.h"
@@ -209,11 +210,60 @@ TEST(DocWriter, OneFootnoteWritesItsStoryAndTheHeaderStory) {
   EXPECT_EQ(model->Stories().FootNotes().Count(), 1);
 }
 
-TEST(DocWriter, TablesGoThroughData) {
-  const WrittenFile written =
-      WriteRtf("{\\rtf1 \\trowd\\cellx2000\\cellx4000\\intbl a\\cell b\\cell\\row after\\par}");
-  EXPECT_TRUE(written.has_data);
-  EXPECT_EQ(written.Text().substr(0, 5), u"a\ab\a\a");
+// The opcodes of every paragraph group of the paragraph pages, page by page, in file order: a
+// page of 512 bytes ends with its run count; each run's byte after the positions gives, in words,
+// where its group lies (a size byte in words, or 0 and then the size byte; the style index first).
+std::vector<std::vector<uint16_t>> ParagraphOpcodes(const WrittenFile& written) {
+  const std::vector<int32_t> bins = written.Plc(written.fib.paragraph_table, 4);
+  ByteReader table(
+      std::span<const uint8_t>(written.table)
+          .subspan(static_cast<size_t>(written.fib.paragraph_table.offset) + 4 * bins.size()));
+  std::vector<std::vector<uint16_t>> groups;
+  for (size_t i = 0; i + 1 < bins.size(); ++i) {
+    const auto page =
+        std::span<const uint8_t>(written.main).subspan(static_cast<size_t>(table.I32()) * 512, 512);
+    const size_t runs = page[511];
+    for (size_t run = 0; run < runs; ++run) {
+      const size_t at = 2 * size_t{page[4 * (runs + 1) + 13 * run]};
+      if (at == 0) continue;
+      size_t size = 2 * size_t{page[at]} - 1;
+      size_t start = at + 1;
+      if (page[at] == 0) {
+        size = 2 * size_t{page[at + 1]};
+        start = at + 2;
+      }
+      std::vector<uint16_t> opcodes;
+      for (const ParsedModifier& modifier :
+           ParsePropertyModifiers(page.subspan(start + 2, size - 2)))
+        if (modifier.entry) opcodes.push_back(modifier.entry->opcode);
+      groups.push_back(opcodes);
+    }
+  }
+  return groups;
+}
+
+// A row's modifiers stand in its row mark's paragraph group, as Word writes them, so that every
+// reader finds the cells' boundaries there, at each level of nesting; none stays only in "Data".
+TEST(DocWriter, RowMarksHoldTheirRowsModifiersAtEveryLevel) {
+  const WrittenFile written = WriteRtf(
+      "{\\rtf1\\trowd\\cellx6000\\pard\\intbl a\\par"
+      "\\pard\\intbl\\itap2 b\\par"
+      "\\pard\\intbl\\itap3 c\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}"
+      "{\\nonesttables\\par}\\pard\\intbl\\itap2\\nestcell"
+      "{\\*\\nesttableprops\\trowd\\cellx3000\\nestrow}{\\nonesttables\\par}"
+      "\\pard\\intbl\\itap1 d\\cell\\row\\pard after\\par}");
+  int rows = 0;
+  for (const std::vector<uint16_t>& opcodes : ParagraphOpcodes(written)) {
+    EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), uint16_t{0x646B}), 0);
+    rows += static_cast<int>(std::count(opcodes.begin(), opcodes.end(), uint16_t{0xD608}));
+  }
+  EXPECT_EQ(rows, 3);
+  const auto model = ReadBack(written);
+  const TableCollection& tables = TablesOf(*model->MainPieceTable());
+  ASSERT_EQ(tables.Count(), 3);
+  int levels = 0;
+  for (int32_t i = 0; i < tables.Count(); ++i) levels += tables.GetTable(i)->NestedLevel();
+  EXPECT_EQ(levels, 0 + 1 + 2);
 }
 
 TEST(DocWriter, FieldEndsSayWhereTheyLie) {
