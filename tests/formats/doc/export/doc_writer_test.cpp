@@ -37,6 +37,7 @@
 #include "formats/doc/structures/property_modifiers.h"
 #include "formats/doc/structures/section_properties_helper.h"
 #include "formats/doc/structures/style_sheet.h"
+#include "formats/docx/import/open_xml_format.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/document/document_model.h"
 #include "model/document/document_stories.h"
@@ -561,6 +562,56 @@ TEST(DocWriter, TextAndFormattingReadBack) {
   EXPECT_EQ(centred.alignment, ParagraphAlignment::Center);
   EXPECT_EQ(centred.left_indent, 720);
   EXPECT_TRUE(model->Sections().GetItem(1)->Page().Info().landscape);
+}
+
+// Each cell's four borders as "table/row/cell side: style width colour" lines, of every table of
+// the main story.
+std::vector<std::string> CellBorders(DocumentModel& model) {
+  std::vector<std::string> lines;
+  const TableCollection& tables = TablesOf(*model.MainPieceTable());
+  for (int32_t t = 0; t < tables.Count(); ++t) {
+    const Table& table = *tables.GetTable(t);
+    for (int32_t r = 0; r < table.Rows().Count(); ++r) {
+      const TableRow& row = *table.Rows().GetItem(r);
+      for (int32_t c = 0; c < row.CellCount(); ++c) {
+        const TableCell& cell = *row.GetCell(c);
+        // Nil and none draw nothing alike.
+        const auto side = [&](const char* name, const BorderBase& border) {
+          const bool drawn =
+              border.Style() != BorderLineStyle::Nil && border.Style() != BorderLineStyle::None;
+          lines.push_back(std::to_string(t) + "/" + std::to_string(r) + "/" + std::to_string(c) +
+                          " " + name + ": " +
+                          (drawn ? std::to_string(static_cast<int>(border.Style())) + " " +
+                                       std::to_string(border.Width()) + " " +
+                                       std::to_string(border.Color())
+                                 : std::string("none")));
+        };
+        side("top", cell.GetActualTopCellBorder());
+        side("left", cell.GetActualLeftCellBorder());
+        side("bottom", cell.GetActualBottomCellBorder());
+        side("right", cell.GetActualRightCellBorder());
+      }
+    }
+  }
+  return lines;
+}
+
+// The borders every cell shows come back from the DOC written from a DOCX form of bordered rows
+// of merged and split cells.
+TEST(DocWriter, CellBordersOfADocxFormComeBack) {
+  RegisterOpenXmlImportFormat();
+  auto source = DocumentModel::Create();
+  AddDocumentFormatServices(*source);
+  LoadDocument(*source, std::filesystem::path(QW_CORPUS_DIR) / "docx/poi-form_footnotes.docx",
+               RichEditDocumentFormat::OpenXml);
+  const auto model = ReadBack(Write(*source));
+  const std::vector<std::string> before = CellBorders(*source);
+  const std::vector<std::string> after = CellBorders(*model);
+  ASSERT_EQ(before.size(), after.size());
+  std::vector<std::string> lost;
+  for (size_t i = 0; i < before.size(); ++i)
+    if (before[i] != after[i]) lost.push_back(before[i] + " -> " + after[i]);
+  EXPECT_TRUE(lost.empty()) << ::testing::PrintToString(lost);
 }
 
 TEST(DocWriter, TwoSavesGiveTheSameBytes) {
