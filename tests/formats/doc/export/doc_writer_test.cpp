@@ -185,6 +185,10 @@ TEST(DocWriter, PlainTextOfTenCharacters) {
   // A section always has modifiers.
   const std::vector<int32_t> sections = written.Plc(fib.section_table, 12);
   EXPECT_EQ(sections, (std::vector<int32_t>{0, 10}));
+  // Its descriptor names no revision modifiers: their place is -1, as Word writes it.
+  ByteReader descriptor(std::span<const uint8_t>(written.table)
+                            .subspan(static_cast<size_t>(fib.section_table.offset) + 8 + 8, 4));
+  EXPECT_EQ(descriptor.I32(), -1);
 }
 
 TEST(DocWriter, OneFootnoteWritesItsStoryAndTheHeaderStory) {
