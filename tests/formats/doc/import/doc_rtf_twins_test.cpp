@@ -134,10 +134,6 @@ const char* const kNoteMark =
     "a note's own reference mark: the DOC file gives it superscript 10 pt; the RTF file writes "
     "\\chftn before the note's \\pard\\plain, inheriting the enclosing group's \\super, but the "
     "RTF reader starts the note story with the default character formatting (12 pt, no script)";
-const char* const kNoteFont =
-    "the notes' text: the RTF file's Footnote and Endnote styles are based on Normal, whose font "
-    "is Calibri, which the RTF reader gives the text; the DOC reader gives Times New Roman, not "
-    "traced to the DOC file's records yet";
 const char* const kAutoSpacing =
     "automatic spacing before and after: the RTF file has \\sbauto1\\saauto1, the DOC file only "
     "the 14 pt LibreOffice computed for them (0x0118 in 0xA413 and 0xA414, no 0x245B or 0x245C)";
@@ -207,8 +203,7 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
        {Property("^(section 0 (header|footer) 1|note 0): p style=(Header|Footer|Footnote|Endnote) ",
                  "SuppressHyphenation", kHyphenationOfStyles),
         {"^(main|section 0 footer 1):   t \"\\x0b?\\x13 FORMTEXT ", "\\x0b\\r\\n\"", "\r\n\"",
-         kFormTextMark},
-        Property("^note 0:   t \" ", "FontName", kNoteFont)},
+         kFormTextMark}},
        {{"^- (story )?section 0 (header|footer) 0", kFirstAndEvenStories},
         {"^- main:   t \"\\x13 FORMDROPDOWN \\x15(Watermelon|Dirt)\\r\\n\"", kDropDown},
         {"^\\+ main:   t \"(Watermelon|Dirt)\\r\\n\"", kDropDown},
