@@ -228,7 +228,7 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
       {"lo-poi-form_footnotes.doc",
        {Property("^note 0: p style=Footnote ", "WidowOrphanControl",
                  "the note paragraph's widow control: the RTF file has \\widctlpar on it, the DOC "
-                 "reader gives 0; not traced to the file's records yet"),
+                 "file turns it off on that paragraph (0x2431 0), as the DOC reader reads"),
         Property("^main: p style=Heading [1-9] ", "OutlineLevel", kHeadingOutlineLevels),
         {"^((main|note 0): p|list) ", "\xEF\x82", "\xC2", kSymbolText},
         {"^main:   t \"", "\xEF\x82", "\xC2", kSymbolText},
