@@ -38,6 +38,7 @@
 #include "formats/doc/structures/section_properties_helper.h"
 #include "formats/doc/structures/style_sheet.h"
 #include "formats/docx/import/open_xml_format.h"
+#include "formats/rtf/import/rtf_format.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/document/document_model.h"
 #include "model/document/document_stories.h"
@@ -616,6 +617,43 @@ TEST(DocWriter, CellBordersOfADocxFormComeBack) {
   for (size_t i = 0; i < before.size(); ++i)
     if (before[i] != after[i]) lost.push_back(before[i] + " -> " + after[i]);
   EXPECT_TRUE(lost.empty()) << ::testing::PrintToString(lost);
+}
+
+// Metafile pictures come back at their size and scale: the blip records the metafile's own size,
+// not its pixels at 96 per inch (which read back as another natural size and so another scale),
+// and the scale is kept unrounded, within what the per-mille factor holds.
+TEST(DocWriter, MetafilePicturesComeBackAtTheirSizeAndScale) {
+  RegisterOpenXmlImportFormat();
+  RegisterRtfImportFileFormat();
+  struct Case {
+    const char* file;
+    RichEditDocumentFormat format;
+  };
+  const Case cases[] = {{"docx/poi-tika-3388.docx", RichEditDocumentFormat::OpenXml},
+                        {"rtf/tika-testRTFEmbeddedLink.rtf", RichEditDocumentFormat::Rtf}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto source = DocumentModel::Create();
+    AddDocumentFormatServices(*source);
+    LoadDocument(*source, std::filesystem::path(QW_CORPUS_DIR) / c.file, c.format);
+    const auto model = ReadBack(Write(*source));
+    const auto pictures = [](DocumentModel& document) {
+      std::vector<const InlinePictureRun*> found;
+      const PieceTable& main = *document.MainPieceTable();
+      for (int32_t i = 0; i < main.Runs().Count(); ++i)
+        if (auto* run = dynamic_cast<const InlinePictureRun*>(main.Runs()[i])) found.push_back(run);
+      return found;
+    };
+    const std::vector<const InlinePictureRun*> before = pictures(*source);
+    const std::vector<const InlinePictureRun*> after = pictures(*model);
+    ASSERT_EQ(before.size(), after.size());
+    ASSERT_FALSE(before.empty());
+    for (size_t i = 0; i < before.size(); ++i) {
+      EXPECT_EQ(after[i]->Image().Image().SizeInTwips(), before[i]->Image().Image().SizeInTwips());
+      EXPECT_NEAR(after[i]->ScaleX(), before[i]->ScaleX(), 0.1);
+      EXPECT_NEAR(after[i]->ScaleY(), before[i]->ScaleY(), 0.1);
+    }
+  }
 }
 
 TEST(DocWriter, TwoSavesGiveTheSameBytes) {
