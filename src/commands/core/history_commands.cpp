@@ -22,7 +22,8 @@ void HistoryCommandBase::ExecuteCore() {
   SimpleDocumentModel& model = GetSimpleDocumentModel();
   DocumentModelUpdateScope update(model);
   PerformHistoryOperation(model.History());
-  model.InvalidateDocumentLayout();
+  // The rich-text history tells layout the range each step changed; another lays out everything.
+  if (!model.History().TellsLayoutOfUndo()) model.InvalidateDocumentLayout();
   RichEditControl().EnsureCaretVisible(false);
 }
 

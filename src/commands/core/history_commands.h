@@ -1,6 +1,6 @@
 // Undo, redo and clearing the undo history, as commands the keys, the ribbon and the API reach
-// through the command table. Each runs inside a model update of its own, lays the active story out
-// again and scrolls to the caret.
+// through the command table. Each runs inside a model update of its own, lays out again what the
+// step changed and scrolls to the caret.
 #pragma once
 
 #include "commands/core/command_texts.h"

@@ -1,5 +1,8 @@
 // The history of the rich-text document models: typing folds into the run it extends, so that a
-// typed word is one undo step, and undo never leaves a story active that no longer exists.
+// typed word is one undo step, and undo never leaves a story active that no longer exists. Each
+// undo and redo tells layout what it changed, as the edit did: from the paragraph of the first run
+// it changed, to the last one's paragraph or, where paragraphs came or went, to the story's end;
+// a step whose items cannot tell their range lays the whole document out again.
 #pragma once
 
 #include <memory>
@@ -16,6 +19,7 @@ class RichEditDocumentHistory : public DocumentHistory {
   // Inside a transaction the item joins it (and is dropped when it stays alone there, see
   // CommitSingleItem); outside one it only changes the run and the document becomes modified.
   void AddRangeTextAppendedHistoryItem(std::unique_ptr<HistoryItem> item) override;
+  bool TellsLayoutOfUndo() const override { return true; }
 
  protected:
   void UndoCore() override;
@@ -29,6 +33,9 @@ class RichEditDocumentHistory : public DocumentHistory {
 
  private:
   void SuppressSyntaxHighlight();
+  // Records for layout what undoing or redoing `item` changed; called inside the model's update
+  // once the item is undone or redone, while the structure notifications it told are collected.
+  void TellLayout(const HistoryItem& item);
   // The cells a table selection held may have left the story with the step undone or redone
   // (a table taken out, or put back as new cells): such a selection's cells are found again from
   // its start, as a click there finds them; cells the story still holds stay selected.
