@@ -153,8 +153,8 @@ class DocumentHistory {
 
   // False for a history that frees its items with the batch instead of keeping them for undo.
   virtual bool KeepsItems() const { return true; }
-  // True for a history whose undo and redo tell layout what they changed themselves; the caller
-  // of any other lays the whole document out again.
+  // True for a history whose undo and redo tell layout the range of every step that can say it;
+  // the caller lays the whole document out for the others, and for any step of another history.
   virtual bool TellsLayoutOfUndo() const { return false; }
 
   IHistoryDocumentModel* DocumentModel() const { return document_model_; }

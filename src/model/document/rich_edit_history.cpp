@@ -39,33 +39,35 @@ void RichEditDocumentHistory::UndoCore() {
   SuppressSyntaxHighlight();
   const HistoryItem& item = *Item(CurrentIndex());
   DocumentHistory::UndoCore();
-  TellLayout(item);
-  FindSelectedCellsAgain();
+  if (TellLayout(item) == HistoryLayoutChange::WholeDocument) FindSelectedCellsAgain();
 }
 
 void RichEditDocumentHistory::RedoCore() {
   SuppressSyntaxHighlight();
   DocumentHistory::RedoCore();
-  TellLayout(*Item(CurrentIndex()));
-  FindSelectedCellsAgain();
+  if (TellLayout(*Item(CurrentIndex())) == HistoryLayoutChange::WholeDocument)
+    FindSelectedCellsAgain();
 }
 
-void RichEditDocumentHistory::TellLayout(const HistoryItem& item) {
+HistoryLayoutChange StepLayoutChange(const HistoryItem& step, const CustomPieceTable& main_story) {
+  const HistoryLayoutChange change = step.LayoutChange();
+  if (change != HistoryLayoutChange::Nothing && step.PieceTable() != &main_story)
+    return HistoryLayoutChange::WholeDocument;
+  return change;
+}
+
+HistoryLayoutChange RichEditDocumentHistory::TellLayout(const HistoryItem& item) {
   PieceTable& story = *rich_edit_model_->MainPieceTable();
-  HistoryLayoutChange change = item.LayoutChange();
-  if (change != HistoryLayoutChange::Nothing && item.PieceTable() != &story)
-    change = HistoryLayoutChange::WholeDocument;
+  const HistoryLayoutChange change = StepLayoutChange(item, story);
   DocumentModelDeferredChanges* changes = rich_edit_model_->DeferredChanges();
-  if (change == HistoryLayoutChange::Nothing) return;
-  if (change == HistoryLayoutChange::WholeDocument || changes == nullptr) {
-    rich_edit_model_->InvalidateDocumentLayout();
-    return;
-  }
+  if (change == HistoryLayoutChange::Nothing || change == HistoryLayoutChange::WholeDocument ||
+      changes == nullptr)
+    return change;
   // The runs the structure notifications of the step told (and any change the items recorded
   // with its own range), as the deferred changes followed them.
   const int32_t first_run = changes->EditedFirstRunIndex();
   const int32_t last_run = std::min(changes->EditedLastRunIndex(), story.Runs().Count() - 1);
-  if (first_run < 0 || last_run < first_run) return;
+  if (first_run < 0 || last_run < first_run) return change;
   const ParagraphCollection& paragraphs = story.Paragraphs();
   int32_t first = story.Runs()[first_run]->Paragraph()->Index();
   const int32_t last = story.Runs()[last_run]->Paragraph()->Index();
@@ -79,6 +81,7 @@ void RichEditDocumentHistory::TellLayout(const HistoryItem& item) {
   story.ApplyChanges(DocumentModelChangeType::DeleteContent, paragraphs[first]->FirstRunIndex(),
                      change == HistoryLayoutChange::ToStoryEnd ? kWholeStoryEndRunIndex
                                                                : paragraphs[last]->LastRunIndex());
+  return change;
 }
 
 void RichEditDocumentHistory::FindSelectedCellsAgain() {

@@ -798,12 +798,9 @@ TEST_F(ChangeHandlingTest, TypingDeletingAndUndoingLayOutAsAFreshLayout) {
       command->Execute();
     };
   };
-  // The history's own undo and redo, which tell the layout what they changed.
+  // The control's undo and redo.
   const auto history = [](bool undo) {
-    return [undo](InnerRichEditControl& inner) {
-      DocumentHistory& history = inner.GetDocumentModel().History();
-      undo ? history.Undo() : history.Redo();
-    };
+    return [undo](InnerRichEditControl& inner) { undo ? inner.Undo() : inner.Redo(); };
   };
   const auto undo = history(true);
   const auto redo = history(false);
