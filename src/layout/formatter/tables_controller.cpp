@@ -4,13 +4,18 @@
 
 #include "layout/boxes/document_layout.h"
 #include "layout/formatter/column_controller.h"
+#include "layout/formatter/paragraph_content_boxes.h"
 #include "layout/formatter/rows_controller.h"
 #include "layout/formatter/table_state.h"
 #include "layout/formatter/table_view_info_manager.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/story/story_tables_base.h"
+#include "model/story/visible_text_filter.h"
 #include "model/tables/table.h"
+#include "model/tables/table_grid.h"
+#include "model/tables/table_grid_calculator.h"
+#include "model/tables/table_widths_calculator.h"
 
 namespace qw {
 
@@ -222,6 +227,30 @@ TableSetup& TablesController::KeepTableSetup(std::unique_ptr<TableSetup> setup) 
 
 void TablesController::ForgetTableSetups() { table_setups_.clear(); }
 
+bool TablesController::GridStays(Table& table, const std::shared_ptr<const TableGrid>& grid) {
+  TableLayoutInfo* info = table.CachedTableLayoutInfo();
+  if (!info || !info->table_grid) return false;
+  if (info->content_changed) {
+    // Made again for the parameters it was made for: the cells measured before keep their
+    // widths, those the edit reached are measured anew.
+    const int32_t max_width = info->max_table_width;
+    const int32_t percent_base = info->percent_base_width;
+    PieceTable& piece_table = *table.PieceTable();
+    const DocumentModelUnitToLayoutUnitConverter& converter =
+        piece_table.CustomPieceTable::DocumentModel()->ToDocumentLayoutUnitConverter();
+    BoxMeasurer* measurer = rows_controller_.ColumnController().Measurer();
+    const VisibleTextFilter filter(piece_table);
+    std::unique_ptr<ParagraphContentBoxes> boxes;
+    if (measurer) boxes = std::make_unique<ParagraphContentBoxes>(piece_table, *measurer, filter);
+    TableWidthsCalculator widths(converter, max_width, boxes.get());
+    rows_controller_.CreateTableGridCalculator(widths, max_width)
+        ->CalculateTableGrid(table, percent_base);
+    info = table.CachedTableLayoutInfo();
+    if (!info) return false;
+  }
+  return info->table_grid == grid;
+}
+
 void TablesController::CheckTableSetups(const PieceTable& story, int32_t first, int32_t last) {
   if (table_setups_.empty()) return;
   const StoryTablesBase* tables = story.StoryTables();
@@ -262,6 +291,9 @@ void TablesController::CheckTableSetups(const PieceTable& story, int32_t first, 
     auto it = std::find_if(reached.begin(), reached.end(),
                            [&](const Reached& r) { return r.table == setup->table; });
     if (it == reached.end()) return false;
+    // The content of a cell changed: where that changed the table's grid, the rows laid out
+    // before take the new column widths too, and the table is laid out from its first row.
+    if (!GridStays(*const_cast<Table*>(it->table), setup->columns)) return true;
     // A row taken out before the first row reached leaves no paragraph of its own: the row
     // before is checked too.
     if (!setup->grid->RowsUnchanged(it->first_row - 1, it->last_row)) return true;

@@ -253,6 +253,35 @@ WidthsContentInfo TableWidthsCalculatorBase::CalculateParagraphWidths(int32_t pa
           ClampToInt32(std::max(max_floating, max_line))};
 }
 
+WidthsContentInfo TableWidthsCalculator::CalculateCellContentWidths(TableCell& cell,
+                                                                    int32_t percent_base,
+                                                                    bool simple_view) {
+  Table* table = cell.Table();
+  if (!table || !Boxes())
+    return TableWidthsCalculatorBase::CalculateCellContentWidths(cell, percent_base, simple_view);
+  if (const TableLayoutInfo* info = table->CachedTableLayoutInfo();
+      info && info->content_simple_view == simple_view) {
+    auto it = info->cell_content_widths.find(&cell);
+    if (it != info->cell_content_widths.end()) return it->second;
+  }
+  // The content does not depend on the percent base: a nested table is measured without one.
+  const WidthsContentInfo widths =
+      TableWidthsCalculatorBase::CalculateCellContentWidths(cell, percent_base, simple_view);
+  TableLayoutInfo* info = table->CachedTableLayoutInfo();
+  if (!info) {
+    auto made = std::make_unique<TableLayoutInfo>();
+    made->content_simple_view = simple_view;
+    info = made.get();
+    table->SetCachedTableLayoutInfo(std::move(made));
+  }
+  if (info->content_simple_view != simple_view) {
+    info->cell_content_widths.clear();
+    info->content_simple_view = simple_view;
+  }
+  info->cell_content_widths[&cell] = widths;
+  return widths;
+}
+
 WidthsContentInfo TableWidthsCalculator::CalculateParagraphWidths(int32_t paragraph_index) {
   if (!Boxes()) return WidthsContentInfo::Empty();
   if (!Boxes()->IsValid(paragraph_index)) Boxes()->Format(paragraph_index);

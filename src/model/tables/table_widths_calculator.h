@@ -130,10 +130,14 @@ class TableWidthsCalculatorBase {
   std::unordered_map<const Table*, std::unique_ptr<VerticalMergeHeads>> merge_heads_;
 };
 
-// Layout's calculator: formats paragraphs whose boxes are not valid; its grids are cached.
+// Layout's calculator: formats paragraphs whose boxes are not valid; its grids are cached, and
+// so are the content widths of the cells it measured (in the table's record, until an edit
+// forgets them).
 class TableWidthsCalculator : public TableWidthsCalculatorBase {
  public:
   using TableWidthsCalculatorBase::TableWidthsCalculatorBase;
+  WidthsContentInfo CalculateCellContentWidths(TableCell& cell, int32_t percent_base,
+                                               bool simple_view) override;
   WidthsContentInfo CalculateParagraphWidths(int32_t paragraph_index) override;
   bool CanUseCachedTableLayoutInfo(const TableLayoutInfo&) const override { return true; }
   std::unique_ptr<TableLayoutInfo> CreateTableLayoutInfo(std::shared_ptr<const TableGrid> grid,
