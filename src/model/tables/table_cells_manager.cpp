@@ -722,9 +722,9 @@ void TableCellsManager::ResetCachedTableLayoutInfo(int32_t from, int32_t to) {
       Table& table = *cell->Table();
       if (TableLayoutInfo* info = table.CachedTableLayoutInfo()) {
         if (changed)
-          info->ForgetCellContent(*cell);
+          info->ForgetCellContent(*cell, cell->RowIndex(), cell->IndexInRow());
         else
-          info->content_changed = true;
+          info->ForgetGrid();
       }
       cell = table.ParentCell();
     }

@@ -105,6 +105,21 @@ struct TableLayoutInfo {
   // The cells are not owned and are never read through: a cell freed and another made at its
   // address is reached by the edit that made it, which forgets its entry.
   std::unordered_map<const TableCell*, WidthsContentInfo> cell_content_widths;
+  // The cells whose content changed since the grid was made: where each stood (its row and its
+  // index in the row, -1 when not known) and the content widths it had then, if it was measured.
+  // A cell is read through only once the table is found to hold it at that place.
+  struct ChangedCell {
+    int32_t row = -1;
+    int32_t index = -1;
+    std::optional<WidthsContentInfo> before;
+  };
+  std::unordered_map<const TableCell*, ChangedCell> changed_cells;
+  // Something beside the cells' content changed (rows taken out at the table's end): the grid
+  // is made again whole.
+  bool grid_outdated = false;
+  // The table's rows and cells when the grid was made.
+  int64_t row_count = -1;
+  int64_t cell_count = -1;
 
   // The grid was made for these parameters (whether or not content changed since).
   bool MadeFor(int32_t max_width, bool allow_into_margins, bool simple,
@@ -117,9 +132,25 @@ struct TableLayoutInfo {
                        int32_t percent_base) const {
     return !content_changed && MadeFor(max_width, allow_into_margins, simple, percent_base);
   }
-  // The cell's content changed: it is measured again, and the grid made again.
-  void ForgetCellContent(const TableCell& cell) {
-    cell_content_widths.erase(&cell);
+  // The cell's content changed: it is measured again, and the grid made again (from the cells'
+  // widths, or found to stay where the cell's widths cannot have moved its column). `row` and
+  // `index` say where the cell stands.
+  void ForgetCellContent(const TableCell& cell, int32_t row = -1, int32_t index = -1) {
+    ChangedCell changed{row, index, std::nullopt};
+    if (auto it = cell_content_widths.find(&cell); it != cell_content_widths.end()) {
+      changed.before = it->second;
+      cell_content_widths.erase(it);
+    }
+    // A cell changed twice keeps the widths it had when the grid was made.
+    if (auto [it, inserted] = changed_cells.try_emplace(&cell, changed); !inserted) {
+      it->second.row = row;
+      it->second.index = index;
+    }
+    content_changed = true;
+  }
+  // Something beside the content of the cells changed.
+  void ForgetGrid() {
+    grid_outdated = true;
     content_changed = true;
   }
 };

@@ -632,10 +632,16 @@ void TableGridCalculatorCompressHelper::RaiseColumnsToTheirMargins() {
 
 namespace {
 
-// Entries of cells the table no longer holds are dropped once they outnumber its cells.
-void PruneCellContentWidths(const Table& table, TableLayoutInfo& info) {
+// The grid is made for the table as it is now: entries of cells the table no longer holds are
+// dropped once they outnumber its cells.
+void KeepCellContentWidths(const Table& table, TableLayoutInfo& info) {
+  info.content_changed = false;
+  info.grid_outdated = false;
+  info.changed_cells.clear();
   int64_t cells = 0;
   table.ForEachRow([&](TableRow& row) { cells += row.CellCount(); });
+  info.row_count = table.Rows().Count();
+  info.cell_count = cells;
   if (static_cast<int64_t>(info.cell_content_widths.size()) <= 2 * cells + 64) return;
   std::unordered_map<const TableCell*, WidthsContentInfo> kept;
   kept.reserve(static_cast<size_t>(cells));
@@ -676,8 +682,7 @@ std::shared_ptr<const TableGrid> TableGridCalculator::CalculateTableGrid(
   TableLayoutInfo* kept = cache ? table.CachedTableLayoutInfo() : nullptr;
   if (same_parameters && kept == cached && kept->table_grid->columns == grid.columns) {
     // Content changed, the columns did not: the grid stays, and what was set up from it.
-    kept->content_changed = false;
-    PruneCellContentWidths(table, *kept);
+    KeepCellContentWidths(table, *kept);
     return kept->table_grid;
   }
   auto result = std::make_shared<const TableGrid>(std::move(grid));
@@ -687,8 +692,8 @@ std::shared_ptr<const TableGrid> TableGridCalculator::CalculateTableGrid(
     if (kept) {
       info->content_simple_view = kept->content_simple_view;
       info->cell_content_widths = std::move(kept->cell_content_widths);
-      PruneCellContentWidths(table, *info);
     }
+    KeepCellContentWidths(table, *info);
     table.SetCachedTableLayoutInfo(std::move(info));
   }
   return result;

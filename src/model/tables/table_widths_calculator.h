@@ -98,6 +98,9 @@ class TableWidthsCalculatorBase {
       bool simple_view, int32_t percent_base) const = 0;
 
   WidthsInfo CalculateCellWidths(TableCell& cell, int32_t percent_base, bool simple_view);
+  // What CalculateCellWidths answers for a cell of a table of automatic layout (or any table in
+  // the simple view) with that content, written on the cell as it writes it.
+  WidthsInfo CellWidthsOfContent(TableCell& cell, WidthsContentInfo content, int32_t percent_base);
   // While a scope lives, the heads of vertical merges are looked up in an index built once per
   // table (the tables must not change meanwhile); else each is found by a walk up the rows.
   class MergeHeadsScope {
@@ -118,6 +121,15 @@ class TableWidthsCalculatorBase {
   IParagraphContentBoxes* Boxes() const { return boxes_; }
 
  private:
+  // A cell's preferred width (layout units), and its margins, vertical borders and spacing
+  // (model units).
+  struct CellEdges {
+    int32_t preferred = 0;
+    int64_t margins = 0;
+    int64_t borders = 0;
+    int64_t spacing = 0;
+  };
+  CellEdges EdgesOf(const TableCell& cell, int32_t percent_base) const;
   WidthsContentInfo CalculateNestedTableWidths(Table& table, int32_t percent_base,
                                                bool simple_view);
   TableCell* FirstCellOfMerge(TableCell& cell);
