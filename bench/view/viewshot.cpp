@@ -1,5 +1,6 @@
-// viewshot FILE [--view print|draft|simple] [--zoom Z] [--scroll Y | --page N]
-//          [--select FROM TO] [--caret POS] [--marks] [--update-fields] --png OUT
+// viewshot FILE (RTF, DOCX, HTML, text) [--view print|draft|simple] [--zoom Z]
+//          [--scroll Y | --page N] [--select FROM TO] [--caret POS] [--marks]
+//          [--update-fields] --png OUT
 //
 // Opens a document, lays it out in a view on the background formatter's worker, scrolls to the
 // height Y (layout units hidden above the window) or to the top of page N (from 1), and draws the
@@ -21,6 +22,7 @@
 #include "formats/core/document_content.h"
 #include "formats/core/plain_text_format.h"
 #include "formats/docx/import/open_xml_format.h"
+#include "formats/html/import/html_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "layout/boxes/box.h"
 #include "layout/boxes/row.h"
@@ -118,6 +120,7 @@ int main(int argc, char** argv) {
   qw::RegisterPlainTextFileFormats();
   qw::RegisterOpenXmlImportFormat();
   qw::RegisterRtfImportFileFormat();
+  qw::RegisterHtmlImportFileFormat();
   qw::RegisterTextBoxContentPrinter();
   try {
     auto model = qw::DocumentModel::Create();

@@ -4,13 +4,18 @@
 
 #include "layout/boxes/document_layout.h"
 #include "layout/formatter/column_controller.h"
+#include "layout/formatter/paragraph_content_boxes.h"
 #include "layout/formatter/rows_controller.h"
 #include "layout/formatter/table_state.h"
 #include "layout/formatter/table_view_info_manager.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/story/story_tables_base.h"
+#include "model/story/visible_text_filter.h"
 #include "model/tables/table.h"
+#include "model/tables/table_grid.h"
+#include "model/tables/table_grid_calculator.h"
+#include "model/tables/table_widths_calculator.h"
 
 namespace qw {
 
@@ -222,6 +227,88 @@ TableSetup& TablesController::KeepTableSetup(std::unique_ptr<TableSetup> setup) 
 
 void TablesController::ForgetTableSetups() { table_setups_.clear(); }
 
+namespace {
+
+// Whether the cells whose content changed since the table's grid was made (measured anew here)
+// leave every column as wide as it was, without making the grid again: in a table of automatic
+// layout without spanning or merged cells or widths in percent, a cell without a preferred width
+// adds its widths to its column's only as the larger of the two, so a cell that was narrower than
+// its column in both and stays no wider leaves the column as it is. The table's rows and cells are
+// the grid's, and each cell is read through only once found at its place.
+bool ChangedCellsLeaveTheColumns(Table& table, TableLayoutInfo& info,
+                                 TableWidthsCalculator& widths) {
+  if (info.grid_outdated || info.changed_cells.empty() || info.simple_view ||
+      table.TableLayout() != RichEditTableLayoutType::Autofit || !info.table_grid)
+    return false;
+  const std::vector<TableGridColumn>& columns = info.table_grid->columns;
+  const auto percent = [](const WidthUnitInfo& width) {
+    return width.type == WidthUnitType::FiftiethsOfPercent;
+  };
+  int64_t cells = 0;
+  bool plain = true;
+  table.ForEachRow([&](TableRow& row) {
+    cells += row.CellCount();
+    plain = plain && !percent(row.WidthBefore().Info()) && !percent(row.WidthAfter().Info());
+    row.ForEachCell([&](TableCell& cell) {
+      plain = plain && cell.ColumnSpan() == 1 && cell.VerticalMerging() == MergingState::None &&
+              !percent(cell.PreferredWidth().Info());
+    });
+  });
+  if (!plain || table.Rows().Count() != info.row_count || cells != info.cell_count) return false;
+  for (const auto& [key, changed] : info.changed_cells) {
+    if (!changed.before || changed.row < 0 || changed.row >= table.Rows().Count()) return false;
+    TableRow& row = *table.Rows().GetItem(changed.row);
+    if (changed.index < 0 || changed.index >= row.CellCount() || row.GetCell(changed.index) != key)
+      return false;
+    TableCell& cell = *row.GetCell(changed.index);
+    const WidthUnitType type = cell.PreferredWidth().Type();
+    if (cell.NoWrap() || type == WidthUnitType::ModelUnits ||
+        type == WidthUnitType::FiftiethsOfPercent)
+      return false;
+    const int64_t column = int64_t{row.GridBefore()} + changed.index;
+    if (column < 0 || column >= static_cast<int64_t>(columns.size())) return false;
+    const TableGridColumn& limits = columns[static_cast<size_t>(column)];
+    const WidthsInfo before =
+        widths.CellWidthsOfContent(cell, *changed.before, info.percent_base_width);
+    const WidthsInfo now = widths.CalculateCellWidths(cell, info.percent_base_width, false);
+    if (!(before.min_width < limits.min_width && before.max_width < limits.max_width &&
+          now.min_width <= limits.min_width && now.max_width <= limits.max_width))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TablesController::GridStays(Table& table, const std::shared_ptr<const TableGrid>& grid) {
+  TableLayoutInfo* info = table.CachedTableLayoutInfo();
+  if (!info || !info->table_grid) return false;
+  if (info->content_changed) {
+    // Made again for the parameters it was made for: the cells measured before keep their
+    // widths, those the edit reached are measured anew.
+    const int32_t max_width = info->max_table_width;
+    const int32_t percent_base = info->percent_base_width;
+    PieceTable& piece_table = *table.PieceTable();
+    const DocumentModelUnitToLayoutUnitConverter& converter =
+        piece_table.CustomPieceTable::DocumentModel()->ToDocumentLayoutUnitConverter();
+    BoxMeasurer* measurer = rows_controller_.ColumnController().Measurer();
+    const VisibleTextFilter filter(piece_table);
+    std::unique_ptr<ParagraphContentBoxes> boxes;
+    if (measurer) boxes = std::make_unique<ParagraphContentBoxes>(piece_table, *measurer, filter);
+    TableWidthsCalculator widths(converter, max_width, boxes.get());
+    if (boxes && ChangedCellsLeaveTheColumns(table, *info, widths)) {
+      info->content_changed = false;
+      info->changed_cells.clear();
+    } else {
+      rows_controller_.CreateTableGridCalculator(widths, max_width)
+          ->CalculateTableGrid(table, percent_base);
+      info = table.CachedTableLayoutInfo();
+      if (!info) return false;
+    }
+  }
+  return info->table_grid == grid;
+}
+
 void TablesController::CheckTableSetups(const PieceTable& story, int32_t first, int32_t last) {
   if (table_setups_.empty()) return;
   const StoryTablesBase* tables = story.StoryTables();
@@ -262,6 +349,9 @@ void TablesController::CheckTableSetups(const PieceTable& story, int32_t first, 
     auto it = std::find_if(reached.begin(), reached.end(),
                            [&](const Reached& r) { return r.table == setup->table; });
     if (it == reached.end()) return false;
+    // The content of a cell changed: where that changed the table's grid, the rows laid out
+    // before take the new column widths too, and the table is laid out from its first row.
+    if (!GridStays(*const_cast<Table*>(it->table), setup->columns)) return true;
     // A row taken out before the first row reached leaves no paragraph of its own: the row
     // before is checked too.
     if (!setup->grid->RowsUnchanged(it->first_row - 1, it->last_row)) return true;

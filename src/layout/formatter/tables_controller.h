@@ -24,6 +24,7 @@ class Table;
 
 class TablesController;
 class TableCell;
+struct TableGrid;
 class TableLayoutGrid;
 class TableViewInfo;
 class TableViewInfoManager;
@@ -194,6 +195,9 @@ class TablesController {
   }
 
  private:
+  // Whether the model's grid of the table is still `grid`, made again first where a cell's
+  // content changed since it was made.
+  bool GridStays(Table& table, const std::shared_ptr<const TableGrid>& grid);
   // The state (by index) and row of its table where layout goes back to for text at the
   // paragraph; false when no open table holds it.
   bool FindRestartRow(int32_t paragraph_index, int32_t& state_index, int32_t& row_index) const;

@@ -706,16 +706,42 @@ void DocumentModel::ResetParagraphsOnLastEndUpdate() {
   using A = DocumentModelChangeAction;
   DocumentModelDeferredChanges& deferred = *DeferredChanges();
   DocumentModelChangeActions actions = deferred.ChangeActions();
+  // The tables' cells measure their content again where it may have changed: every cell of a
+  // story reset whole, else the cells holding the paragraphs the edits changed. The runs the
+  // edits changed name those (the range recorded for layout may reach far past them: an Enter
+  // resets layout to the story's end); they are followed also where the update resets no layout,
+  // as an undo or redo does, which leaves layout to its command.
+  const auto reset_tables = [](CustomPieceTable* story, int32_t from, int32_t to) {
+    PieceTable* piece_table = AsPieceTable(story);
+    if (StoryTablesBase* tables = piece_table ? piece_table->StoryTables() : nullptr)
+      tables->ResetCachedTableLayoutInfo(from, to);
+  };
   if (actions.Contains(A::ResetAllPrimaryLayout)) {
-    for (CustomPieceTable* pt : GetPieceTables(true)) pt->ResetParagraphs();
+    for (CustomPieceTable* pt : GetPieceTables(true)) {
+      pt->ResetParagraphs();
+      reset_tables(pt, 0, INT32_MAX);
+    }
     return;
   }
+  PieceTable& main = *MainPieceTable();
+  const int32_t first_run = deferred.EditedFirstRunIndex();
+  const int32_t last_run = std::min(deferred.EditedLastRunIndex(), main.Runs().Count() - 1);
+  const bool edited = first_run >= 0 && last_run >= first_run;
+  if (edited)
+    reset_tables(&main, main.RunStartPosition(first_run).ParagraphIndex(),
+                 main.RunEndPosition(last_run).ParagraphIndex());
   if (!actions.ContainsAny({A::ResetPrimaryLayout, A::ResetSecondaryLayout})) return;
-  MainPieceTable()->ResetEditedParagraphs(deferred.ChangeStart().ParagraphIndex(),
-                                          deferred.ChangeEnd().ParagraphIndex());
+  main.ResetEditedParagraphs(deferred.ChangeStart().ParagraphIndex(),
+                             deferred.ChangeEnd().ParagraphIndex());
+  if (!edited)
+    reset_tables(&main, deferred.ChangeStart().ParagraphIndex(),
+                 deferred.ChangeEnd().ParagraphIndex());
   StandingStories standing(*this);
-  for (CustomPieceTable* pt : deferred.AdditionalChangedPieceTables())
-    if (standing.Contains(pt)) pt->ResetParagraphs(0, kWholeStoryEndRunIndex);
+  for (CustomPieceTable* pt : deferred.AdditionalChangedPieceTables()) {
+    if (!standing.Contains(pt)) continue;
+    pt->ResetParagraphs(0, kWholeStoryEndRunIndex);
+    reset_tables(pt, 0, INT32_MAX);
+  }
 }
 
 void DocumentModel::OnHistoryOperationCompleted() {

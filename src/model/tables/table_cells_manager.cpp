@@ -5,6 +5,7 @@
 
 #include "model/document/piece_table.h"
 #include "model/tables/table.h"
+#include "model/tables/table_grid.h"
 
 namespace qw {
 
@@ -706,11 +707,40 @@ std::vector<std::unique_ptr<TableCell>> TableCellsManager::RevertParagraphsFromT
 }
 
 void TableCellsManager::ResetCachedTableLayoutInfo(int32_t from, int32_t to) {
-  if (from <= 0 && to >= piece_table_->Paragraphs().Count() - 1) {
+  const int32_t count = piece_table_->Paragraphs().Count();
+  if (from <= 0 && to >= count - 1) {
     tables_->ForEach([](Table& table) { table.ResetCachedLayoutInfo(); });
     return;
   }
-  cell_tree_.ResetCachedTableLayoutInfo(from, to);
+  // The cells holding a paragraph of the range, at every depth, are measured again; the others
+  // keep what they measured. The tables of the paragraphs just outside the range make their grids
+  // again too: rows taken out at a table's end leave the change after it.
+  const auto reach = [this](int32_t paragraph, bool changed) {
+    TableCell* cell = GetCell(paragraph);
+    // Each step climbs one level of nesting.
+    for (int32_t guard = 0; cell && cell->Table() && guard < (1 << 20); ++guard) {
+      Table& table = *cell->Table();
+      if (TableLayoutInfo* info = table.CachedTableLayoutInfo()) {
+        if (changed)
+          info->ForgetCellContent(*cell, cell->RowIndex(), cell->IndexInRow());
+        else
+          info->ForgetGrid();
+      }
+      cell = table.ParentCell();
+    }
+  };
+  const int32_t first = std::max(from, 0);
+  const int32_t last = std::min(to, count - 1);
+  if (first > last) return;
+  const TableCell* previous = nullptr;
+  for (int32_t p = first; p <= last; ++p) {
+    const TableCell* cell = GetCell(p);
+    if (!cell || cell == previous) continue;
+    previous = cell;
+    reach(p, true);
+  }
+  if (first > 0) reach(first - 1, false);
+  if (last + 1 < count) reach(last + 1, false);
 }
 
 std::optional<const TableCell*> TableCellsManager::CellAt(const TableCellAddress& address) const {

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "model/core/utils_types.h"
+#include "model/core/widths_info.h"
 #include "model/formatting/border_info.h"
 
 namespace qw {
@@ -66,6 +68,8 @@ struct TableGridColumn {
   int32_t preferred_width = 0;
   int32_t total_horizontal_margins = 0;
   bool percent_based = false;
+
+  friend bool operator==(const TableGridColumn&, const TableGridColumn&) = default;
 };
 
 struct TableGrid {
@@ -78,23 +82,78 @@ struct TableGrid {
   static TableGrid FromIntervals(const TableGridIntervalList& intervals);
 };
 
+class TableCell;
+
 // The grid the layout computed last, and what it was computed for.
+//
+// The content widths of the cells are kept with it, each as the layout measured it: an edit
+// forgets those of the cells it changed (and of the cells holding them) and marks the grid as
+// made for content that changed. The grid is then made again from the widths kept and those of
+// the cells measured anew, so that a key typed into a long table measures its own cell only;
+// where the columns come out as they were, the grid kept stays (and what layout set up from it).
 struct TableLayoutInfo {
-  std::shared_ptr<const TableGrid> table_grid;
+  std::shared_ptr<const TableGrid> table_grid;  // null while only content widths are kept
   int32_t max_table_width = 0;
   bool allow_tables_to_extend_into_margins = false;
   bool simple_view = false;
   int32_t percent_base_width = 0;
+  // A cell's content changed since the grid was made.
+  bool content_changed = false;
+  // What the kept content widths were measured for (a nested table of fixed layout measures
+  // differently in the simple view).
+  bool content_simple_view = false;
+  // The cells are not owned and are never read through: a cell freed and another made at its
+  // address is reached by the edit that made it, which forgets its entry.
+  std::unordered_map<const TableCell*, WidthsContentInfo> cell_content_widths;
+  // The cells whose content changed since the grid was made: where each stood (its row and its
+  // index in the row, -1 when not known) and the content widths it had then, if it was measured.
+  // A cell is read through only once the table is found to hold it at that place.
+  struct ChangedCell {
+    int32_t row = -1;
+    int32_t index = -1;
+    std::optional<WidthsContentInfo> before;
+  };
+  std::unordered_map<const TableCell*, ChangedCell> changed_cells;
+  // Something beside the cells' content changed (rows taken out at the table's end): the grid
+  // is made again whole.
+  bool grid_outdated = false;
+  // The table's rows and cells when the grid was made.
+  int64_t row_count = -1;
+  int64_t cell_count = -1;
 
-  bool CanUseTableGrid(int32_t max_width, bool allow_into_margins, bool simple,
-                       int32_t percent_base) const {
-    return max_table_width == max_width &&
+  // The grid was made for these parameters (whether or not content changed since).
+  bool MadeFor(int32_t max_width, bool allow_into_margins, bool simple,
+               int32_t percent_base) const {
+    return table_grid && max_table_width == max_width &&
            allow_tables_to_extend_into_margins == allow_into_margins && simple_view == simple &&
            percent_base_width == percent_base;
   }
+  bool CanUseTableGrid(int32_t max_width, bool allow_into_margins, bool simple,
+                       int32_t percent_base) const {
+    return !content_changed && MadeFor(max_width, allow_into_margins, simple, percent_base);
+  }
+  // The cell's content changed: it is measured again, and the grid made again (from the cells'
+  // widths, or found to stay where the cell's widths cannot have moved its column). `row` and
+  // `index` say where the cell stands.
+  void ForgetCellContent(const TableCell& cell, int32_t row = -1, int32_t index = -1) {
+    ChangedCell changed{row, index, std::nullopt};
+    if (auto it = cell_content_widths.find(&cell); it != cell_content_widths.end()) {
+      changed.before = it->second;
+      cell_content_widths.erase(it);
+    }
+    // A cell changed twice keeps the widths it had when the grid was made.
+    if (auto [it, inserted] = changed_cells.try_emplace(&cell, changed); !inserted) {
+      it->second.row = row;
+      it->second.index = index;
+    }
+    content_changed = true;
+  }
+  // Something beside the content of the cells changed.
+  void ForgetGrid() {
+    grid_outdated = true;
+    content_changed = true;
+  }
 };
-
-class TableCell;
 
 // The border layout draws between a cell and the cell below it, over a run of grid columns.
 class HorizontalCellBordersInfo {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "model/tables/table.h"
@@ -629,13 +630,39 @@ void TableGridCalculatorCompressHelper::RaiseColumnsToTheirMargins() {
   }
 }
 
+namespace {
+
+// The grid is made for the table as it is now: entries of cells the table no longer holds are
+// dropped once they outnumber its cells.
+void KeepCellContentWidths(const Table& table, TableLayoutInfo& info) {
+  info.content_changed = false;
+  info.grid_outdated = false;
+  info.changed_cells.clear();
+  int64_t cells = 0;
+  table.ForEachRow([&](TableRow& row) { cells += row.CellCount(); });
+  info.row_count = table.Rows().Count();
+  info.cell_count = cells;
+  if (static_cast<int64_t>(info.cell_content_widths.size()) <= 2 * cells + 64) return;
+  std::unordered_map<const TableCell*, WidthsContentInfo> kept;
+  kept.reserve(static_cast<size_t>(cells));
+  table.ForEachCell([&](TableCell& cell) {
+    auto it = info.cell_content_widths.find(&cell);
+    if (it != info.cell_content_widths.end()) kept.emplace(it->first, it->second);
+  });
+  info.cell_content_widths = std::move(kept);
+}
+
+}  // namespace
+
 std::shared_ptr<const TableGrid> TableGridCalculator::CalculateTableGrid(
     Table& table, int32_t percent_base_width) {
   const TableLayoutInfo* cached = table.CachedTableLayoutInfo();
-  if (cached && table_widths_calculator_->CanUseCachedTableLayoutInfo(*cached) &&
-      cached->CanUseTableGrid(max_table_width_, options_.allow_tables_to_extend_into_margins,
-                              options_.simple_view, percent_base_width))
-    return cached->table_grid;
+  const bool cache = !cached || table_widths_calculator_->CanUseCachedTableLayoutInfo(*cached);
+  const bool same_parameters =
+      cache && cached &&
+      cached->MadeFor(max_table_width_, options_.allow_tables_to_extend_into_margins,
+                      options_.simple_view, percent_base_width);
+  if (same_parameters && !cached->content_changed) return cached->table_grid;
   const TableWidthsCalculatorBase::MergeHeadsScope merge_heads(*table_widths_calculator_);
   TableGridIntervalList intervals = CalculateGridIntervals(table, percent_base_width);
   int32_t percent_base = percent_base_width;
@@ -650,11 +677,25 @@ std::shared_ptr<const TableGrid> TableGridCalculator::CalculateTableGrid(
       table.TableLayout() == RichEditTableLayoutType::Fixed)
     CompressToFixedWidth(grid, converter_->ToLayoutUnits(preferred.value));
   TableGridCalculatorCompressHelper(table, grid).Work();
+  // Measuring keeps the cells' content widths in the table's record, making one where it had
+  // none; the record met first is the same one when it had a grid.
+  TableLayoutInfo* kept = cache ? table.CachedTableLayoutInfo() : nullptr;
+  if (same_parameters && kept == cached && kept->table_grid->columns == grid.columns) {
+    // Content changed, the columns did not: the grid stays, and what was set up from it.
+    KeepCellContentWidths(table, *kept);
+    return kept->table_grid;
+  }
   auto result = std::make_shared<const TableGrid>(std::move(grid));
   if (auto info = table_widths_calculator_->CreateTableLayoutInfo(
           result, max_table_width_, options_.allow_tables_to_extend_into_margins,
-          options_.simple_view, percent_base_width))
+          options_.simple_view, percent_base_width)) {
+    if (kept) {
+      info->content_simple_view = kept->content_simple_view;
+      info->cell_content_widths = std::move(kept->cell_content_widths);
+    }
+    KeepCellContentWidths(table, *info);
     table.SetCachedTableLayoutInfo(std::move(info));
+  }
   return result;
 }
 

@@ -144,24 +144,43 @@ WidthsInfo TableWidthsCalculatorBase::CalculateCellWidths(TableCell& measured_ce
                                                           int32_t percent_base, bool simple_view) {
   TableCell* first = FirstCellOfMerge(measured_cell);
   TableCell& cell = first ? *first : measured_cell;
-  const int32_t preferred = ToLayoutWidth(cell.PreferredWidth().Info(), percent_base);
-  const int64_t margins = int64_t{cell.GetActualMargin(CellMarginSide::Left).Value()} +
-                          cell.GetActualMargin(CellMarginSide::Right).Value();
-  const int64_t borders = VerticalBordersWidth(cell);
+  if (cell.Table()->TableLayout() == RichEditTableLayoutType::Fixed && !simple_view) {
+    const CellEdges edges = EdgesOf(cell, percent_base);
+    const int32_t width =
+        std::max(ToLayoutUnits(edges.borders + edges.spacing + edges.margins), edges.preferred);
+    cell.SetContainerWidthsInfo(WidthsContentInfo::Empty());
+    return {width, width, ToLayoutUnits(edges.margins)};
+  }
+  return CellWidthsOfContent(cell, CalculateCellContentWidths(cell, percent_base, simple_view),
+                             percent_base);
+}
+
+TableWidthsCalculatorBase::CellEdges TableWidthsCalculatorBase::EdgesOf(
+    const TableCell& cell, int32_t percent_base) const {
+  CellEdges edges;
+  edges.preferred = ToLayoutWidth(cell.PreferredWidth().Info(), percent_base);
+  edges.margins = int64_t{cell.GetActualMargin(CellMarginSide::Left).Value()} +
+                  cell.GetActualMargin(CellMarginSide::Right).Value();
+  edges.borders = VerticalBordersWidth(cell);
   const TableRow& row = *cell.Row();
-  int64_t spacing = row.CellSpacing().Value();
-  if (spacing > 0) {
+  edges.spacing = row.CellSpacing().Value();
+  if (edges.spacing > 0) {
     const bool outer = (cell.IsFirstCellInRow() && row.GridBefore() == 0) ||
                        (cell.IsLastCellInRow() && row.GridAfter() == 0);
-    spacing *= outer ? 3 : 2;
+    edges.spacing *= outer ? 3 : 2;
   }
+  return edges;
+}
+
+WidthsInfo TableWidthsCalculatorBase::CellWidthsOfContent(TableCell& cell,
+                                                          WidthsContentInfo content,
+                                                          int32_t percent_base) {
+  const CellEdges edges = EdgesOf(cell, percent_base);
+  const int32_t preferred = edges.preferred;
+  const int64_t margins = edges.margins;
+  const int64_t borders = edges.borders;
+  const int64_t spacing = edges.spacing;
   const int32_t layout_margins = ToLayoutUnits(margins);
-  if (cell.Table()->TableLayout() == RichEditTableLayoutType::Fixed && !simple_view) {
-    const int32_t width = std::max(ToLayoutUnits(borders + spacing + margins), preferred);
-    cell.SetContainerWidthsInfo(WidthsContentInfo::Empty());
-    return {width, width, layout_margins};
-  }
-  WidthsContentInfo content = CalculateCellContentWidths(cell, percent_base, simple_view);
   if (cell.NoWrap()) {
     const int32_t widest = std::max(content.min_width, content.max_width);
     content = {widest, widest};
@@ -251,6 +270,35 @@ WidthsContentInfo TableWidthsCalculatorBase::CalculateParagraphWidths(int32_t pa
   max_word = std::max(max_word, word);
   return {ClampToInt32(std::max(max_floating, max_word)),
           ClampToInt32(std::max(max_floating, max_line))};
+}
+
+WidthsContentInfo TableWidthsCalculator::CalculateCellContentWidths(TableCell& cell,
+                                                                    int32_t percent_base,
+                                                                    bool simple_view) {
+  Table* table = cell.Table();
+  if (!table || !Boxes())
+    return TableWidthsCalculatorBase::CalculateCellContentWidths(cell, percent_base, simple_view);
+  if (const TableLayoutInfo* info = table->CachedTableLayoutInfo();
+      info && info->content_simple_view == simple_view) {
+    auto it = info->cell_content_widths.find(&cell);
+    if (it != info->cell_content_widths.end()) return it->second;
+  }
+  // The content does not depend on the percent base: a nested table is measured without one.
+  const WidthsContentInfo widths =
+      TableWidthsCalculatorBase::CalculateCellContentWidths(cell, percent_base, simple_view);
+  TableLayoutInfo* info = table->CachedTableLayoutInfo();
+  if (!info) {
+    auto made = std::make_unique<TableLayoutInfo>();
+    made->content_simple_view = simple_view;
+    info = made.get();
+    table->SetCachedTableLayoutInfo(std::move(made));
+  }
+  if (info->content_simple_view != simple_view) {
+    info->cell_content_widths.clear();
+    info->content_simple_view = simple_view;
+  }
+  info->cell_content_widths[&cell] = widths;
+  return widths;
 }
 
 WidthsContentInfo TableWidthsCalculator::CalculateParagraphWidths(int32_t paragraph_index) {

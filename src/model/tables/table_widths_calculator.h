@@ -98,6 +98,9 @@ class TableWidthsCalculatorBase {
       bool simple_view, int32_t percent_base) const = 0;
 
   WidthsInfo CalculateCellWidths(TableCell& cell, int32_t percent_base, bool simple_view);
+  // What CalculateCellWidths answers for a cell of a table of automatic layout (or any table in
+  // the simple view) with that content, written on the cell as it writes it.
+  WidthsInfo CellWidthsOfContent(TableCell& cell, WidthsContentInfo content, int32_t percent_base);
   // While a scope lives, the heads of vertical merges are looked up in an index built once per
   // table (the tables must not change meanwhile); else each is found by a walk up the rows.
   class MergeHeadsScope {
@@ -118,6 +121,15 @@ class TableWidthsCalculatorBase {
   IParagraphContentBoxes* Boxes() const { return boxes_; }
 
  private:
+  // A cell's preferred width (layout units), and its margins, vertical borders and spacing
+  // (model units).
+  struct CellEdges {
+    int32_t preferred = 0;
+    int64_t margins = 0;
+    int64_t borders = 0;
+    int64_t spacing = 0;
+  };
+  CellEdges EdgesOf(const TableCell& cell, int32_t percent_base) const;
   WidthsContentInfo CalculateNestedTableWidths(Table& table, int32_t percent_base,
                                                bool simple_view);
   TableCell* FirstCellOfMerge(TableCell& cell);
@@ -130,10 +142,14 @@ class TableWidthsCalculatorBase {
   std::unordered_map<const Table*, std::unique_ptr<VerticalMergeHeads>> merge_heads_;
 };
 
-// Layout's calculator: formats paragraphs whose boxes are not valid; its grids are cached.
+// Layout's calculator: formats paragraphs whose boxes are not valid; its grids are cached, and
+// so are the content widths of the cells it measured (in the table's record, until an edit
+// forgets them).
 class TableWidthsCalculator : public TableWidthsCalculatorBase {
  public:
   using TableWidthsCalculatorBase::TableWidthsCalculatorBase;
+  WidthsContentInfo CalculateCellContentWidths(TableCell& cell, int32_t percent_base,
+                                               bool simple_view) override;
   WidthsContentInfo CalculateParagraphWidths(int32_t paragraph_index) override;
   bool CanUseCachedTableLayoutInfo(const TableLayoutInfo&) const override { return true; }
   std::unique_ptr<TableLayoutInfo> CreateTableLayoutInfo(std::shared_ptr<const TableGrid> grid,

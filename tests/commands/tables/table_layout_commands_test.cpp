@@ -193,7 +193,9 @@ TEST_F(TableLayoutCommandsTest, BorderDroppedBetweenGridLinesAddsAGridColumn) {
   EXPECT_EQ(CheckTableInvariants(TheTable()), std::nullopt);
 }
 
-TEST_F(TableLayoutCommandsTest, DragKeepsAnAutomaticTableWidthAndSumsAFixedOne) {
+// A fixed table width is laid out as it is, and the drag leaves it within the command's tolerance
+// (two layout units) of the first row's sum, or sets it to that sum.
+TEST_F(TableLayoutCommandsTest, DragKeepsAnAutomaticTableWidthAndAFixedOneNearTheFirstRowsSum) {
   struct Case {
     const char* name;
     WidthUnitType type;
@@ -224,7 +226,8 @@ TEST_F(TableLayoutCommandsTest, DragKeepsAnAutomaticTableWidthAndSumsAFixedOne) 
     if (c.type == WidthUnitType::ModelUnits) {
       const int32_t sum = CellAt(0, 0).Properties().PreferredWidth().Value() +
                           CellAt(0, 1).Properties().PreferredWidth().Value();
-      EXPECT_EQ(width.value, sum);
+      const int32_t tolerance = fixture_->Model().ToDocumentLayoutUnitConverter().ToModelUnits(2);
+      EXPECT_NEAR(width.value, sum, tolerance);
     }
   }
 }

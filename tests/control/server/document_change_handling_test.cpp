@@ -682,6 +682,7 @@ TEST_F(ChangeHandlingTest, KeysInTheMiddleRowsOfALongTableResumeItAtTheirPage) {
 // redo: every layout equals a fresh one of the same model. A key typed at the start of a run adds
 // a run of its own and the Backspace after it takes that run out again, so that the runs after
 // move by one; the edits after an undo lay out incrementally again over the layout the undo left.
+// A word longer than any other typed into a cell widens its column.
 TEST_F(ChangeHandlingTest, EditsInCellsAndParagraphsWithTheControlsUndoAndRedoLayOutAsAFreshOne) {
   std::mt19937 random(7373);
   static const char16_t* const kWords[] = {u"alpha", u"be", u"gamma", u"delta", u"eta"};
@@ -723,6 +724,10 @@ TEST_F(ChangeHandlingTest, EditsInCellsAndParagraphsWithTheControlsUndoAndRedoLa
     const int32_t at =
         paragraph.LogPosition() + 1 + static_cast<int32_t>(random() % (paragraph.Length() - 3));
     SCOPED_TRACE(at);
+    // A word longer than any other in a cell widens its column in every row of the table: the
+    // table is laid out again from its first row.
+    if (edit == 5)
+      step(command(Id::InsertText, at, u"Pneumonoultramicroscopicsilicovolcanoconiosis"));
     switch (random() % 3) {
       case 0:
         step(command(Id::InsertText, at, u"x"));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/document/document_model.h"
@@ -277,28 +278,54 @@ TEST_F(TableCellsManagerTest, AReinsertedTableTakesTheNestedCellsBelowIt) {
   EXPECT_EQ(Ranges(), "1-3/0 4-4/0 5-5/0 6-6/0 | 1-1/1 2-2/1 | ");
 }
 
-TEST_F(TableCellsManagerTest, ResettingGridsClearsTheTablesOfTheRange) {
+// A reset of a range forgets the content widths of the cells holding its paragraphs, at every
+// depth, and marks their tables' grids (and those of the paragraphs just outside it) to be made
+// again; the other cells keep theirs. A whole-story reset drops the tables' records.
+TEST_F(TableCellsManagerTest, ResettingARangeForgetsTheContentOfItsCellsAndMarksTheirGrids) {
+  const std::vector<std::pair<const char*, TableCell*>> cells = {
+      {"A", Cell(outer_, 0, 0)}, {"B", Cell(outer_, 0, 1)}, {"C", Cell(outer_, 1, 0)},
+      {"D", Cell(outer_, 1, 1)}, {"E", Cell(inner_, 0, 0)}, {"F", Cell(inner_, 0, 1)}};
   auto cache_both = [&] {
-    for (Table* table : {outer_, inner_})
-      table->SetCachedTableLayoutInfo(std::make_unique<TableLayoutInfo>());
+    for (Table* table : {outer_, inner_}) {
+      auto info = std::make_unique<TableLayoutInfo>();
+      info->table_grid = std::make_shared<const TableGrid>();
+      table->SetCachedTableLayoutInfo(std::move(info));
+    }
+    for (const auto& [name, cell] : cells)
+      cell->Table()->CachedTableLayoutInfo()->cell_content_widths[cell] = {1, 2};
+  };
+  // The cells that kept their widths, then "|" and each table's grid marked changed (o, i).
+  auto state = [&] {
+    std::string out;
+    for (const auto& [name, cell] : cells)
+      if (cell->Table()->CachedTableLayoutInfo()->cell_content_widths.contains(cell)) out += name;
+    out += "|";
+    if (outer_->CachedTableLayoutInfo()->content_changed) out += "o";
+    if (inner_->CachedTableLayoutInfo()->content_changed) out += "i";
+    return out;
   };
   struct Case {
     int32_t from, to;
-    bool outer_cleared, inner_cleared;
+    const char* expected;
   };
   const Case cases[] = {
-      {0, 9, true, true},    // the whole story, also tables no node covers
-      {4, 6, true, false},   // the outer table's later cells
-      {2, 2, true, true},    // in the nested table
-      {8, 9, false, false},  // after the tables
+      {4, 4, "ACDEF|o"},   // B; the paragraphs beside it are A's and C's
+      {2, 2, "BCDE|oi"},   // F in the nested table and A holding it; E beside it
+      {3, 3, "BCDEF|oi"},  // A outside its nested table; F beside it
+      {7, 7, "ABCDEF|o"},  // after the tables: D's paragraph is beside it
+      {8, 9, "ABCDEF|"},   // far after them
+      {4, 6, "AEF|o"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.from);
+    SCOPED_TRACE(::testing::Message() << c.from << "-" << c.to);
     cache_both();
     Manager().ResetCachedTableLayoutInfo(c.from, c.to);
-    EXPECT_EQ(outer_->CachedTableLayoutInfo() == nullptr, c.outer_cleared);
-    EXPECT_EQ(inner_->CachedTableLayoutInfo() == nullptr, c.inner_cleared);
+    EXPECT_EQ(state(), c.expected);
   }
+  cache_both();
+  Manager().ResetCachedTableLayoutInfo(0, 9);
+  EXPECT_EQ(outer_->CachedTableLayoutInfo(), nullptr);
+  EXPECT_EQ(inner_->CachedTableLayoutInfo(), nullptr);
   // A table that no cell node covers any more is still cleared by a whole-story reset.
   cache_both();
   Manager().Clear();

@@ -25,6 +25,7 @@ class HandBoxes : public IParagraphContentBoxes {
   std::map<int32_t, std::vector<ParagraphContentBox>> boxes;
   std::map<int32_t, const TableCell*> cells;
   int32_t formatted = 0;
+  mutable int32_t read = 0;  // paragraphs whose boxes were read
 
   void SetWord(int32_t paragraph, int32_t width) {
     boxes[paragraph] = {{.width = width, .is_not_white_space = true}, {.is_line_break = true}};
@@ -35,6 +36,7 @@ class HandBoxes : public IParagraphContentBoxes {
     SetWord(paragraph, 0);
   }
   std::span<const ParagraphContentBox> Boxes(int32_t paragraph) const override {
+    ++read;
     auto it = boxes.find(paragraph);
     return it == boxes.end() ? std::span<const ParagraphContentBox>() : it->second;
   }
@@ -173,6 +175,52 @@ TEST_F(GridTest, LayoutGridsAreCachedPerParametersAndWriterGridsNever) {
   auto joined = join_grid.CalculateTableGrid(*table, 10000);
   EXPECT_NE(join_grid.CalculateTableGrid(*table, 10000), joined);
   EXPECT_EQ(table->CachedTableLayoutInfo(), nullptr);
+}
+
+// An edit forgets the content widths of the cells it reached: the grid made again measures those
+// alone and takes the other cells' widths as kept, and comes out as a grid made from nothing.
+// Where its columns stay as they were, the grid kept stays (what layout set up from it too).
+TEST_F(GridTest, AGridMadeAgainAfterAnEditMeasuresOnlyTheCellsItReached) {
+  auto table = MakeTable({{1, 1}, {1, 1}});  // paragraphs 0 and 1, then 2 and 3
+  HandBoxes boxes;
+  for (int32_t p = 0; p < 4; ++p) boxes.SetWord(p, 300);
+  TableWidthsCalculator layout(Converter(), 10000, &boxes);
+  TableGridCalculator calculator(&layout, 20000, {});
+  std::shared_ptr<const TableGrid> grid = calculator.CalculateTableGrid(*table, 10000);
+  EXPECT_EQ(boxes.read, 4);
+  struct Case {
+    const char* what;
+    int32_t paragraph, width;
+    bool changes;
+  };
+  const Case cases[] = {
+      {"a word as wide as before", 0, 300, false},
+      {"a wider word in the first column", 0, 900, true},
+      {"a narrower word below the widest", 2, 200, false},
+      {"the widest word narrower", 0, 100, true},
+      {"a wider word in the second column", 3, 700, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.SetWord(c.paragraph, c.width);
+    TableRow& row = *table->Rows().GetItem(c.paragraph / 2);
+    table->CachedTableLayoutInfo()->ForgetCellContent(*row.GetCell(c.paragraph % 2));
+    boxes.read = 0;
+    const std::shared_ptr<const TableGrid> made = calculator.CalculateTableGrid(*table, 10000);
+    EXPECT_EQ(boxes.read, 1);
+    EXPECT_EQ(made != grid, c.changes);
+    EXPECT_EQ(calculator.CalculateTableGrid(*table, 10000), made);
+    // A grid made from nothing, the record kept aside.
+    TableLayoutInfo kept = *table->CachedTableLayoutInfo();
+    table->ResetCachedLayoutInfo();
+    EXPECT_EQ(calculator.CalculateTableGrid(*table, 10000)->columns, made->columns);
+    table->SetCachedTableLayoutInfo(std::make_unique<TableLayoutInfo>(std::move(kept)));
+    grid = made;
+  }
+  // A record made for other parameters keeps the cells' widths: nothing is measured again.
+  boxes.read = 0;
+  calculator.CalculateTableGrid(*table, 9000);
+  EXPECT_EQ(boxes.read, 0);
 }
 
 TEST_F(GridTest, ContentWidthsComeFromBoxesAndInvalidParagraphsAreFormatted) {
