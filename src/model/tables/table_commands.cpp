@@ -104,7 +104,7 @@ void PieceTableTableBaseCommand::ExecuteCore() {
   } depth;
   PerformChange();
   if (!KeepsVerticalMergesValid()) vertical_merges_touched = true;
-  if (command_depth > 1 || !vertical_merges_touched) return;
+  if (command_depth > 1 || !vertical_merges_touched || EditKeepsVerticalMergesValid()) return;
   TablesOf(*PieceTable()).ForEach([](Table& table) {
     if (table.Rows().Count() > 0) table.RemoveInvalidVerticalSpans(true);
   });
@@ -507,8 +507,9 @@ void PieceTablePieceTableInsertColumnBase::PerformChange() {
     TableRow& row = *table.Rows().GetItem(i);
     InsertCellInRow(row, FindCell(column, row));
   }
-  table.NormalizeTableGrid();
-  table.NormalizeCellColumnSpans();
+  // The other tables are untouched: a table without merges leaves every merge as valid as the
+  // edit found it.
+  edit_keeps_vertical_merges_valid_ = !table.NormalizeTableGridAndCellColumnSpans();
   NormalizeTablePercentWidths(table);
 }
 
@@ -561,11 +562,25 @@ int32_t PieceTableInsertColumnToTheRight::GetColumnIndex() {
 }
 
 TableCell* PieceTableInsertColumnToTheRight::FindCell(int32_t column_index, TableRow& row) {
-  if (row.CellCount() == 0) return nullptr;
-  const int32_t index = Table::GetAbsoluteCellIndexInRow(row, column_index, false);
-  if (index >= row.CellCount()) return nullptr;
+  const int32_t count = row.CellCount();
+  if (count == 0) return nullptr;
+  // The walk of Table::GetAbsoluteCellIndexInRow, keeping where the cell found starts.
+  int64_t start = row.GridBefore();
+  int64_t remainder = int64_t{column_index} - start;
+  int32_t index = 0;
+  while (remainder > 0 && index < count) {
+    const int32_t span = row.GetCell(index)->ColumnSpan();
+    remainder -= span;
+    if (remainder >= 0) {
+      ++index;
+      start += span;
+    }
+  }
+  if (index >= count) return nullptr;
   TableCell* covering = row.GetCell(index);
-  if (covering->GetEndColumnIndexConsiderRowGrid() == column_index) return covering;
+  const auto covering_start =
+      static_cast<int32_t>(std::clamp<int64_t>(start, INT32_MIN, INT32_MAX));
+  if (covering->GetEndColumnIndexConsiderRowGrid(covering_start) == column_index) return covering;
   return index > 0 ? row.GetCell(index - 1) : nullptr;
 }
 

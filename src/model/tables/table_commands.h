@@ -79,6 +79,10 @@ class PieceTableTableBaseCommand : public PieceTableCommand {
   // it found it, so that the outermost command need not look at them all again. A command that
   // cannot tell answers false.
   virtual bool KeepsVerticalMergesValid() const { return false; }
+  // True when the whole edit, the commands it ran included, is known to have left every
+  // vertical merge of the story's tables as valid as it found it; asked of the outermost
+  // command only.
+  virtual bool EditKeepsVerticalMergesValid() const { return false; }
 
  private:
   // The outermost command of an edit leaves no vertical merge without its head or its
@@ -232,9 +236,11 @@ class PieceTablePieceTableInsertColumnBase : public PieceTableTableBaseCommand {
   virtual void InsertCellInRow(TableRow& row, TableCell* found_cell) = 0;
   // A new cell takes the pattern cell's width, one column and no vertical merge.
   void ApplyPatternWidth(TableCell& new_cell) const;
+  bool EditKeepsVerticalMergesValid() const override { return edit_keeps_vertical_merges_valid_; }
 
   bool force_visible_;
   TableCell* pattern_cell_;
+  bool edit_keeps_vertical_merges_valid_ = false;
 };
 
 class PieceTableInsertColumnToTheLeft : public PieceTablePieceTableInsertColumnBase {
