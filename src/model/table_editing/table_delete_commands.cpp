@@ -60,9 +60,11 @@ bool HasUniformRows(const Table& table) {
     if (row.GridBefore() != 0 || row.GridAfter() != 0 || row.CellCount() != first->CellCount())
       return false;
     for (int32_t i = 0; i < row.CellCount(); ++i) {
-      const TableCell& cell = *row.GetCell(i);
-      if (cell.ColumnSpan() != first->GetCell(i)->ColumnSpan() ||
-          cell.VerticalMerging() != MergingState::None)
+      // The span and the merge from one read of the cell's settings.
+      const TableCellGeneralSettingsInfo& cell =
+          row.GetCell(i)->Properties().GeneralSettings().Info();
+      if (cell.column_span != first->GetCell(i)->ColumnSpan() ||
+          cell.vertical_merging != MergingState::None)
         return false;
     }
   }
@@ -257,14 +259,17 @@ void PieceTableDeleteTableColumnsCommand::PerformChange() {
       every_row_has_cells = true;
     }
   }
-  // The grid is laid again from the widths the remaining cells had.
   if (one_column_cells) {
-    table.NormalizeTableGridAndCellColumnSpans();
-  } else {
-    const std::vector<TableGridColumn> columns =
-        TableColumnKnownWidthCalculator(table, widths).GetTableGridColumns();
-    TableGridMerger({&table}).MergeGrids({columns}, {table.Rows().Count()});
+    // Equal rows of one-column cells, none of them merged, all ending at the table's edge: the
+    // grid, the spans and the merges need no repair, and the story's other tables were not
+    // touched.
+    edit_keeps_vertical_merges_valid_ = true;
+    return;
   }
+  // The grid is laid again from the widths the remaining cells had.
+  const std::vector<TableGridColumn> columns =
+      TableColumnKnownWidthCalculator(table, widths).GetTableGridColumns();
+  TableGridMerger({&table}).MergeGrids({columns}, {table.Rows().Count()});
   NormalizeVerticalMergingAfterDelete(table);
   table.NormalizeCellColumnSpans();
 }
