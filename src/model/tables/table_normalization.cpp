@@ -245,7 +245,33 @@ void Table::NormalizeTableGrid() {
   }
 }
 
+Table::GridShape Table::ReadGridShape() const {
+  GridShape shape;
+  shape.rows.resize(static_cast<size_t>(rows_.Count()));
+  for (int32_t r = 0; r < rows_.Count(); ++r) {
+    const TableRow& row = *rows_.GetItem(r);
+    GridShape::Row& entry = shape.rows[static_cast<size_t>(r)];
+    entry.before = row.GridBefore();
+    entry.after = row.GridAfter();
+    entry.spans.reserve(static_cast<size_t>(row.CellCount()));
+    for (int32_t i = 0; i < row.CellCount(); ++i) {
+      // The span and the merge from one read of the cell's settings.
+      const TableCellGeneralSettingsInfo& settings =
+          row.GetCell(i)->Properties().GeneralSettings().Info();
+      entry.spans.push_back(settings.column_span);
+      shape.merges = shape.merges || settings.vertical_merging != MergingState::None;
+    }
+  }
+  return shape;
+}
+
 bool Table::NormalizeTableGridAndCellColumnSpans(bool can_normalize_width_before_and_after) {
+  return NormalizeTableGridAndCellColumnSpans(ReadGridShape(),
+                                              can_normalize_width_before_and_after);
+}
+
+bool Table::NormalizeTableGridAndCellColumnSpans(const GridShape& shape,
+                                                 bool can_normalize_width_before_and_after) {
   // Grids wider than this are left to the separate passes.
   constexpr int64_t kMostColumns = int64_t{1} << 16;
   struct RowEnds {
@@ -253,35 +279,27 @@ bool Table::NormalizeTableGridAndCellColumnSpans(bool can_normalize_width_before
     int32_t after;
   };
   std::vector<RowEnds> ends;
-  ends.reserve(static_cast<size_t>(rows_.Count()));
+  ends.reserve(shape.rows.size());
   std::vector<bool> edges;  // edges[k]: a cell or a grid before of some row ends at column k
   auto mark = [&edges](int64_t column) {
     if (column >= static_cast<int64_t>(edges.size())) edges.resize(static_cast<size_t>(column) + 1);
     edges[static_cast<size_t>(column)] = true;
   };
-  bool usual = true;
-  bool merges = false;
+  bool usual = static_cast<int32_t>(shape.rows.size()) == rows_.Count();
   bool starts_at_edge = false;
-  for (int32_t r = 0; r < rows_.Count() && usual; ++r) {
-    const TableRow& row = *rows_.GetItem(r);
-    const int32_t before = row.GridBefore();
-    const int32_t after = row.GridAfter();
-    usual = before >= 0 && after >= 0 && int64_t{before} + after <= kMostColumns;
-    starts_at_edge = starts_at_edge || before == 0;
-    int64_t column = before;
-    for (int32_t i = 0; i < row.CellCount() && usual; ++i) {
-      // The span and the merge from one read of the cell's settings.
-      const TableCellGeneralSettingsInfo& settings =
-          row.GetCell(i)->Properties().GeneralSettings().Info();
-      const int32_t span = settings.column_span;
-      merges = merges || settings.vertical_merging != MergingState::None;
+  for (size_t r = 0; r < shape.rows.size() && usual; ++r) {
+    const GridShape::Row& row = shape.rows[r];
+    usual = row.before >= 0 && row.after >= 0 && int64_t{row.before} + row.after <= kMostColumns;
+    starts_at_edge = starts_at_edge || row.before == 0;
+    int64_t column = row.before;
+    for (size_t i = 0; i < row.spans.size() && usual; ++i) {
       if (column > 0) mark(column);
-      column += span;
-      usual = span >= 1 && column + after <= kMostColumns;
+      column += row.spans[i];
+      usual = row.spans[i] >= 1 && column + row.after <= kMostColumns;
     }
     if (!usual) break;
     if (column > 0) mark(column);
-    ends.push_back({column, after});
+    ends.push_back({column, row.after});
   }
   if (!usual) {
     NormalizeTableGrid();
@@ -306,7 +324,7 @@ bool Table::NormalizeTableGridAndCellColumnSpans(bool can_normalize_width_before
   bool normal = starts_at_edge && ends_at_edge;
   for (int64_t k = 1; k <= widest && normal; ++k) normal = edges[static_cast<size_t>(k)];
   if (!normal) NormalizeCellColumnSpans(can_normalize_width_before_and_after);
-  return merges;
+  return shape.merges;
 }
 
 void Table::NormalizeRowsGridBefore(bool can_normalize_width_before_and_after) {
