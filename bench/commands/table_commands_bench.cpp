@@ -1,5 +1,6 @@
 // The table commands on large tables: inserting and deleting 100 rows and columns, merging and
-// splitting, in a 2,000-row table of 10 columns (table_ops); the UI state of the ten border
+// splitting, in a 2,000-row table of 10 columns (table_ops); one row or column inserted or
+// deleted in tables of 100 to 2,000 rows (row_column); the UI state of the ten border
 // toggles with a whole 500 x 10 table selected, which the ribbon asks at every idle turn
 // (cell_borders_state); a column border dragged over a laid-out 500-row table whose automatic
 // widths the drag first turns into real ones (table_drag).
@@ -88,6 +89,54 @@ void BM_TableOpsDelete(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TableOpsDelete)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One row or column inserted or deleted in the middle of a table of `rows` x 10 cells, what a
+// user waits for after one click; undone outside the timing, and the redo step dropped there
+// too, so each one meets the same table and a history with nothing to cut off.
+enum class RowColumnEdit { InsertRow, DeleteRow, InsertColumn, DeleteColumn };
+
+void RunRowColumnEdit(benchmark::State& state, RowColumnEdit edit) {
+  const auto rows = static_cast<int32_t>(state.range(0));
+  const auto control = TableOf(rows, 10);
+  for (auto _ : state) {
+    SelectCells(*control, rows / 2, 5, rows / 2, 5);
+    switch (edit) {
+      case RowColumnEdit::InsertRow:
+        InsertTableRowBelowCommand(*control).Execute();
+        break;
+      case RowColumnEdit::DeleteRow:
+        DeleteTableRowsCommand(*control).Execute();
+        break;
+      case RowColumnEdit::InsertColumn:
+        InsertTableColumnToTheRightCommand(*control).Execute();
+        break;
+      case RowColumnEdit::DeleteColumn:
+        DeleteTableColumnsCommand(*control).Execute();
+        break;
+    }
+    state.PauseTiming();
+    control->GetDocumentModel().History().Undo();
+    control->GetDocumentModel().History().Clear();
+    state.ResumeTiming();
+  }
+}
+
+void BM_TableRowInsert(benchmark::State& state) {
+  RunRowColumnEdit(state, RowColumnEdit::InsertRow);
+}
+void BM_TableRowDelete(benchmark::State& state) {
+  RunRowColumnEdit(state, RowColumnEdit::DeleteRow);
+}
+void BM_TableColumnInsert(benchmark::State& state) {
+  RunRowColumnEdit(state, RowColumnEdit::InsertColumn);
+}
+void BM_TableColumnDelete(benchmark::State& state) {
+  RunRowColumnEdit(state, RowColumnEdit::DeleteColumn);
+}
+BENCHMARK(BM_TableRowInsert)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000)->Arg(2000);
+BENCHMARK(BM_TableRowDelete)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000)->Arg(2000);
+BENCHMARK(BM_TableColumnInsert)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000)->Arg(2000);
+BENCHMARK(BM_TableColumnDelete)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000)->Arg(2000);
 
 // A 10 x 10 block merged, then the merged cell split back into 10 x 10.
 void BM_TableOpsMergeSplit(benchmark::State& state) {

@@ -35,8 +35,7 @@ void PieceTableInsertTableCellsBase::PerformChange() {
   // Lining the rows up on the smallest end relies on the helper having widened the other rows;
   // without widths to go by (cells fitted to their content) it cannot, and the row with the new
   // cell would stick out: the rows are padded to the widest end.
-  table.NormalizeTableGrid();
-  table.NormalizeCellColumnSpans();
+  table.NormalizeTableGridAndCellColumnSpans();
   helper->NormalizeWidthsAfter(table);
 }
 
@@ -104,8 +103,7 @@ void PieceTableInsertTableCellWithShiftToTheDownCommand::PerformChange() {
     shift.Execute();
   }
   ClearPatternCell();
-  table.NormalizeTableGrid();
-  table.NormalizeCellColumnSpans();
+  table.NormalizeTableGridAndCellColumnSpans();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -152,8 +150,7 @@ void PieceTableSplitTableCellsHorizontally::PerformChange() {
   helper->NormalizeGrid();
   // Spans from a file need not line up with the grid the helper split: the rows are made to end
   // together again.
-  table.NormalizeTableGrid();
-  table.NormalizeCellColumnSpans();
+  table.NormalizeTableGridAndCellColumnSpans();
 }
 
 }  // namespace qw

@@ -14,6 +14,11 @@ namespace qw {
 TableWidthsContainer MeasureWidths(const Table& table,
                                    const std::vector<TableGridColumn>& columns) {
   TableWidthsContainer result;
+  size_t cells = 0;
+  for (int32_t r = 0; r < table.Rows().Count(); ++r)
+    cells += static_cast<size_t>(table.Rows().GetItem(r)->CellCount());
+  result.cell_widths.reserve(cells);
+  result.grid_before_widths.reserve(static_cast<size_t>(table.Rows().Count()));
   table.ForEachRow([&](TableRow& row) {
     int64_t column = std::max(row.GridBefore(), 0);
     result.grid_before_widths[&row] = TableColumnWidthCalculator::GetColumnsWidth(
@@ -55,9 +60,11 @@ bool HasUniformRows(const Table& table) {
     if (row.GridBefore() != 0 || row.GridAfter() != 0 || row.CellCount() != first->CellCount())
       return false;
     for (int32_t i = 0; i < row.CellCount(); ++i) {
-      const TableCell& cell = *row.GetCell(i);
-      if (cell.ColumnSpan() != first->GetCell(i)->ColumnSpan() ||
-          cell.VerticalMerging() != MergingState::None)
+      // The span and the merge from one read of the cell's settings.
+      const TableCellGeneralSettingsInfo& cell =
+          row.GetCell(i)->Properties().GeneralSettings().Info();
+      if (cell.column_span != first->GetCell(i)->ColumnSpan() ||
+          cell.vertical_merging != MergingState::None)
         return false;
     }
   }
@@ -138,8 +145,7 @@ void PieceTableDeleteTableCellWithContentCommand::PerformChange() {
     NormalizeRowsWithContent(table);
   }
   if (!normalize_grid) return;
-  table.NormalizeTableGrid();
-  table.NormalizeCellColumnSpans(false);
+  table.NormalizeTableGridAndCellColumnSpans(false);
   helper->NormalizeWidthsAfter(table);
 }
 
@@ -204,12 +210,21 @@ void PieceTableDeleteTableColumnsCommand::PerformChange() {
     DeleteTableWithContent(table);
     return;
   }
-  const TableWidthsContainer widths = MeasureWidths(
-      table, CreateTableColumnWidthCalculator(table, DocumentServer())->GetTableGridColumns());
   // In a table whose rows all have the same cells, laying the grid after each cell gives what
   // laying it once from the measured widths at the end gives; skipping it keeps the cost of a
   // column linear in the table's size.
   const bool uniform = HasUniformRows(table);
+  // When each of those cells takes one grid column, so do the cells left, and laying the grid
+  // again from their widths gives each of them one column again: nothing needs the widths.
+  bool one_column_cells = uniform;
+  for (int32_t i = 0; one_column_cells && i < table.FirstRow()->CellCount(); ++i)
+    one_column_cells = table.FirstRow()->GetCell(i)->ColumnSpan() == 1;
+  const TableWidthsContainer widths =
+      one_column_cells
+          ? TableWidthsContainer{}
+          : MeasureWidths(
+                table,
+                CreateTableColumnWidthCalculator(table, DocumentServer())->GetTableGridColumns());
   // Once a cell has gone, any row without cells has gone with it.
   bool every_row_has_cells = true;
   for (int32_t r = 0; r < table.Rows().Count(); ++r)
@@ -243,6 +258,13 @@ void PieceTableDeleteTableColumnsCommand::PerformChange() {
       command.Execute();
       every_row_has_cells = true;
     }
+  }
+  if (one_column_cells) {
+    // Equal rows of one-column cells, none of them merged, all ending at the table's edge: the
+    // grid, the spans and the merges need no repair, and the story's other tables were not
+    // touched.
+    edit_keeps_vertical_merges_valid_ = true;
+    return;
   }
   // The grid is laid again from the widths the remaining cells had.
   const std::vector<TableGridColumn> columns =

@@ -109,9 +109,11 @@ class PieceTableDeleteTableColumnsCommand : public PieceTableTableDocumentServer
   virtual void NormalizeVerticalMergingAfterDelete(Table& table);
   // True when the row held only continuations (or nothing) and went with its content.
   virtual bool DeleteRowOfContinuedCells(TableRow& row);
+  bool EditKeepsVerticalMergesValid() const override { return edit_keeps_vertical_merges_valid_; }
 
  private:
   const SelectedCellsCollection* selected_cells_;  // not owned
+  bool edit_keeps_vertical_merges_valid_ = false;
   int32_t end_column_index_ = -1;
   int32_t start_column_index_ = -1;
 };

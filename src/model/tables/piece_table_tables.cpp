@@ -365,8 +365,7 @@ void FixTables(PieceTable& piece_table) {
     table.ForEachRow(CapRowToColumnLimit);
     table.Normalize();
     table.NormalizeRows();
-    table.NormalizeTableGrid();
-    table.NormalizeCellColumnSpans();
+    table.NormalizeTableGridAndCellColumnSpans();
   }
 }
 

@@ -680,6 +680,32 @@ class Table : public CustomTable {
   void NormalizeTableGrid();
   // Takes the grid columns no row needs out of the spans, grid before and grid after.
   void NormalizeCellColumnSpans(bool can_normalize_width_before_and_after = true);
+  // True when NormalizeCellColumnSpans has nothing to take: some row starts and some row ends
+  // on the table's edges, every span is at least 1, and every grid column edge inside the
+  // widest row is an edge of some row. One quick pass over the spans; false whenever unsure.
+  bool HasNormalCellColumnSpans() const;
+  // True when a cell of the table takes part in a vertical merge.
+  bool HasVerticalMerges() const;
+  // NormalizeTableGrid, then NormalizeCellColumnSpans, reading the rows once where the spans
+  // turn out to need no change. Answers whether a cell takes part in a vertical merge, read in
+  // the same pass.
+  bool NormalizeTableGridAndCellColumnSpans(bool can_normalize_width_before_and_after = true);
+  // The rows' grid before, spans and grid after as that pass reads them, and whether a cell
+  // takes part in a vertical merge: an edit that knows how it changed them updates this instead
+  // of having the table read again.
+  struct GridShape {
+    struct Row {
+      int32_t before = 0;
+      int32_t after = 0;
+      std::vector<int32_t> spans;
+    };
+    std::vector<Row> rows;
+    bool merges = false;
+  };
+  GridShape ReadGridShape() const;
+  // The same pass over a shape that is the table's as it is now.
+  bool NormalizeTableGridAndCellColumnSpans(const GridShape& shape,
+                                            bool can_normalize_width_before_and_after = true);
   void NormalizeRowsGridBefore(bool can_normalize_width_before_and_after);
   // Takes the grid columns every row skips off one row; a grid left at 0 loses its width.
   static void NormalizeRowGridBefore(TableRow& row, int32_t min_grid_before, int32_t min_grid_after,

@@ -104,7 +104,7 @@ void PieceTableTableBaseCommand::ExecuteCore() {
   } depth;
   PerformChange();
   if (!KeepsVerticalMergesValid()) vertical_merges_touched = true;
-  if (command_depth > 1 || !vertical_merges_touched) return;
+  if (command_depth > 1 || !vertical_merges_touched || EditKeepsVerticalMergesValid()) return;
   TablesOf(*PieceTable()).ForEach([](Table& table) {
     if (table.Rows().Count() > 0) table.RemoveInvalidVerticalSpans(true);
   });
@@ -503,12 +503,20 @@ void EqualizeGridAfter(Table& table) {
 void PieceTablePieceTableInsertColumnBase::PerformChange() {
   Table& table = *pattern_cell_->Table();
   const int32_t column = GetColumnIndex();
+  // The rows are read once: a cell inserted into one row changes no other row, and the new cell
+  // takes one column and no merge.
+  Table::GridShape shape = table.ReadGridShape();
   for (int32_t i = 0; i < table.Rows().Count(); ++i) {
     TableRow& row = *table.Rows().GetItem(i);
-    InsertCellInRow(row, FindCell(column, row));
+    Table::GridShape::Row& row_shape = shape.rows[static_cast<size_t>(i)];
+    const int32_t found = FindCellIndex(column, row_shape);
+    TableCell* added = InsertCellInRow(row, found >= 0 ? row.GetCell(found) : nullptr);
+    if (added)
+      row_shape.spans.insert(row_shape.spans.begin() + added->IndexInRow(), added->ColumnSpan());
   }
-  table.NormalizeTableGrid();
-  table.NormalizeCellColumnSpans();
+  // The other tables are untouched: a table without merges leaves every merge as valid as the
+  // edit found it.
+  edit_keeps_vertical_merges_valid_ = !table.NormalizeTableGridAndCellColumnSpans(shape);
   NormalizeTablePercentWidths(table);
 }
 
@@ -545,36 +553,62 @@ int32_t PieceTableInsertColumnToTheLeft::GetColumnIndex() {
   return pattern_cell_->GetStartColumnIndexConsiderRowGrid();
 }
 
-TableCell* PieceTableInsertColumnToTheLeft::FindCell(int32_t column_index, TableRow& row) {
-  if (row.CellCount() == 0) return nullptr;
-  const int32_t index = Table::GetAbsoluteCellIndexInRow(row, column_index, false);
-  return index < row.CellCount() ? row.GetCell(index) : nullptr;
+namespace {
+
+// As Table::GetAbsoluteCellIndexInRow over a row's shape; also where the cell found starts.
+int32_t CellIndexAtColumn(const Table::GridShape::Row& row, int32_t column_index,
+                          int64_t* start_column) {
+  const auto count = static_cast<int32_t>(row.spans.size());
+  int64_t start = row.before;
+  int64_t remainder = int64_t{column_index} - start;
+  int32_t index = 0;
+  while (remainder > 0 && index < count) {
+    const int32_t span = row.spans[static_cast<size_t>(index)];
+    remainder -= span;
+    if (remainder >= 0) {
+      ++index;
+      start += span;
+    }
+  }
+  if (start_column) *start_column = start;
+  return index;
 }
 
-void PieceTableInsertColumnToTheLeft::InsertCellInRow(TableRow& row, TableCell* found_cell) {
+}  // namespace
+
+int32_t PieceTableInsertColumnToTheLeft::FindCellIndex(int32_t column_index,
+                                                       const Table::GridShape::Row& row) const {
+  if (row.spans.empty()) return -1;
+  const int32_t index = CellIndexAtColumn(row, column_index, nullptr);
+  return index < static_cast<int32_t>(row.spans.size()) ? index : -1;
+}
+
+TableCell* PieceTableInsertColumnToTheLeft::InsertCellInRow(TableRow& row, TableCell* found_cell) {
   TableCell* cell = found_cell ? found_cell : row.LastCell();
-  if (cell) InsertCellBefore(row, *cell);
+  return cell ? InsertCellBefore(row, *cell) : nullptr;
 }
 
 int32_t PieceTableInsertColumnToTheRight::GetColumnIndex() {
   return pattern_cell_->GetEndColumnIndexConsiderRowGrid();
 }
 
-TableCell* PieceTableInsertColumnToTheRight::FindCell(int32_t column_index, TableRow& row) {
-  if (row.CellCount() == 0) return nullptr;
-  const int32_t index = Table::GetAbsoluteCellIndexInRow(row, column_index, false);
-  if (index >= row.CellCount()) return nullptr;
-  TableCell* covering = row.GetCell(index);
-  if (covering->GetEndColumnIndexConsiderRowGrid() == column_index) return covering;
-  return index > 0 ? row.GetCell(index - 1) : nullptr;
+int32_t PieceTableInsertColumnToTheRight::FindCellIndex(int32_t column_index,
+                                                        const Table::GridShape::Row& row) const {
+  if (row.spans.empty()) return -1;
+  int64_t start = 0;
+  const int32_t index = CellIndexAtColumn(row, column_index, &start);
+  if (index >= static_cast<int32_t>(row.spans.size())) return -1;
+  // As TableCell::GetEndColumnIndexConsiderRowGrid of the cell covering the column.
+  const int64_t first = std::clamp<int64_t>(start, INT32_MIN, INT32_MAX);
+  const int64_t end =
+      std::clamp<int64_t>(first + row.spans[static_cast<size_t>(index)] - 1, INT32_MIN, INT32_MAX);
+  if (end == column_index) return index;
+  return index > 0 ? index - 1 : -1;
 }
 
-void PieceTableInsertColumnToTheRight::InsertCellInRow(TableRow& row, TableCell* found_cell) {
-  if (found_cell) {
-    InsertCellAfter(row, *found_cell);
-  } else if (row.FirstCell()) {
-    InsertCellBefore(row, *row.FirstCell());
-  }
+TableCell* PieceTableInsertColumnToTheRight::InsertCellInRow(TableRow& row, TableCell* found_cell) {
+  if (found_cell) return InsertCellAfter(row, *found_cell);
+  return row.FirstCell() ? InsertCellBefore(row, *row.FirstCell()) : nullptr;
 }
 
 TableRow* CreateTableRowCore(PieceTable& piece_table, Table& table, int32_t row_index) {

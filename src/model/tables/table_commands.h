@@ -79,6 +79,10 @@ class PieceTableTableBaseCommand : public PieceTableCommand {
   // it found it, so that the outermost command need not look at them all again. A command that
   // cannot tell answers false.
   virtual bool KeepsVerticalMergesValid() const { return false; }
+  // True when the whole edit, the commands it ran included, is known to have left every
+  // vertical merge of the story's tables as valid as it found it; asked of the outermost
+  // command only.
+  virtual bool EditKeepsVerticalMergesValid() const { return false; }
 
  private:
   // The outermost command of an edit leaves no vertical merge without its head or its
@@ -228,13 +232,18 @@ class PieceTablePieceTableInsertColumnBase : public PieceTableTableBaseCommand {
   virtual TableCell* CreateCell(TableRow& row, int32_t index, int32_t start_paragraph_index,
                                 int32_t end_paragraph_index);
   virtual int32_t GetColumnIndex() = 0;
-  virtual TableCell* FindCell(int32_t column_index, TableRow& row) = 0;
-  virtual void InsertCellInRow(TableRow& row, TableCell* found_cell) = 0;
+  // The index of the row's cell the new one goes beside, from the row's grid before and spans;
+  // -1 for none.
+  virtual int32_t FindCellIndex(int32_t column_index, const Table::GridShape::Row& row) const = 0;
+  // Answers the new cell, null when the row has no cells.
+  virtual TableCell* InsertCellInRow(TableRow& row, TableCell* found_cell) = 0;
   // A new cell takes the pattern cell's width, one column and no vertical merge.
   void ApplyPatternWidth(TableCell& new_cell) const;
+  bool EditKeepsVerticalMergesValid() const override { return edit_keeps_vertical_merges_valid_; }
 
   bool force_visible_;
   TableCell* pattern_cell_;
+  bool edit_keeps_vertical_merges_valid_ = false;
 };
 
 class PieceTableInsertColumnToTheLeft : public PieceTablePieceTableInsertColumnBase {
@@ -243,8 +252,8 @@ class PieceTableInsertColumnToTheLeft : public PieceTablePieceTableInsertColumnB
 
  protected:
   int32_t GetColumnIndex() override;
-  TableCell* FindCell(int32_t column_index, TableRow& row) override;
-  void InsertCellInRow(TableRow& row, TableCell* found_cell) override;
+  int32_t FindCellIndex(int32_t column_index, const Table::GridShape::Row& row) const override;
+  TableCell* InsertCellInRow(TableRow& row, TableCell* found_cell) override;
 };
 
 class PieceTableInsertColumnToTheRight : public PieceTablePieceTableInsertColumnBase {
@@ -253,8 +262,8 @@ class PieceTableInsertColumnToTheRight : public PieceTablePieceTableInsertColumn
 
  protected:
   int32_t GetColumnIndex() override;
-  TableCell* FindCell(int32_t column_index, TableRow& row) override;
-  void InsertCellInRow(TableRow& row, TableCell* found_cell) override;
+  int32_t FindCellIndex(int32_t column_index, const Table::GridShape::Row& row) const override;
+  TableCell* InsertCellInRow(TableRow& row, TableCell* found_cell) override;
 };
 
 // The base command's steps of these names call these: each runs its command as one undo step

@@ -627,15 +627,17 @@ void TableGridMerger::MergeGrids(const std::vector<std::vector<TableGridColumn>>
       if (before != 0) row.SetGridBefore(count(0, before));
       for (int32_t i = 0; i < row.CellCount(); ++i) {
         TableCell& cell = *row.GetCell(i);
-        const int64_t end = edge + cell.ColumnSpan();
-        cell.SetColumnSpan(std::max(count(edge, end), 1));
+        const int32_t span = cell.ColumnSpan();
+        const int64_t end = edge + span;
+        // A span has no use flag: an equal one needs no change.
+        const int32_t new_span = std::max(count(edge, end), 1);
+        if (new_span != span) cell.SetColumnSpan(new_span);
         edge = end;
       }
       if (after != 0) row.SetGridAfter(count(edge, std::min<int64_t>(edge + after, last_edge)));
     }
   }
-  target.NormalizeTableGrid();
-  target.NormalizeCellColumnSpans();
+  target.NormalizeTableGridAndCellColumnSpans();
 }
 
 void JoinTables(PieceTable& piece_table, Table& top_table, Table& bottom_table) {

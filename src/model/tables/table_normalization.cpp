@@ -97,7 +97,18 @@ void Table::Normalize(bool fix_last_row) {
   RemoveVerticalSpanFromLastRowCells();
 }
 
+bool Table::HasVerticalMerges() const {
+  for (int32_t r = 0; r < rows_.Count(); ++r) {
+    const TableRow& row = *rows_.GetItem(r);
+    for (int32_t i = 0; i < row.CellCount(); ++i)
+      if (row.GetCell(i)->VerticalMerging() != MergingState::None) return true;
+  }
+  return false;
+}
+
 void Table::RemoveInvalidVerticalSpans(bool fix_last_row) {
+  // Only cells that take part in a merge ever change.
+  if (!HasVerticalMerges()) return;
   if (rows_.Count() == 1) {
     // The only row is the last one too: with it repaired, a first cell has nothing below.
     FirstRow()->ForEachCell([fix_last_row](TableCell& cell) {
@@ -234,6 +245,88 @@ void Table::NormalizeTableGrid() {
   }
 }
 
+Table::GridShape Table::ReadGridShape() const {
+  GridShape shape;
+  shape.rows.resize(static_cast<size_t>(rows_.Count()));
+  for (int32_t r = 0; r < rows_.Count(); ++r) {
+    const TableRow& row = *rows_.GetItem(r);
+    GridShape::Row& entry = shape.rows[static_cast<size_t>(r)];
+    entry.before = row.GridBefore();
+    entry.after = row.GridAfter();
+    entry.spans.reserve(static_cast<size_t>(row.CellCount()));
+    for (int32_t i = 0; i < row.CellCount(); ++i) {
+      // The span and the merge from one read of the cell's settings.
+      const TableCellGeneralSettingsInfo& settings =
+          row.GetCell(i)->Properties().GeneralSettings().Info();
+      entry.spans.push_back(settings.column_span);
+      shape.merges = shape.merges || settings.vertical_merging != MergingState::None;
+    }
+  }
+  return shape;
+}
+
+bool Table::NormalizeTableGridAndCellColumnSpans(bool can_normalize_width_before_and_after) {
+  return NormalizeTableGridAndCellColumnSpans(ReadGridShape(),
+                                              can_normalize_width_before_and_after);
+}
+
+bool Table::NormalizeTableGridAndCellColumnSpans(const GridShape& shape,
+                                                 bool can_normalize_width_before_and_after) {
+  // Grids wider than this are left to the separate passes.
+  constexpr int64_t kMostColumns = int64_t{1} << 16;
+  struct RowEnds {
+    int64_t cells_end;  // the column after the last cell
+    int32_t after;
+  };
+  std::vector<RowEnds> ends;
+  ends.reserve(shape.rows.size());
+  std::vector<bool> edges;  // edges[k]: a cell or a grid before of some row ends at column k
+  auto mark = [&edges](int64_t column) {
+    if (column >= static_cast<int64_t>(edges.size())) edges.resize(static_cast<size_t>(column) + 1);
+    edges[static_cast<size_t>(column)] = true;
+  };
+  bool usual = static_cast<int32_t>(shape.rows.size()) == rows_.Count();
+  bool starts_at_edge = false;
+  for (size_t r = 0; r < shape.rows.size() && usual; ++r) {
+    const GridShape::Row& row = shape.rows[r];
+    usual = row.before >= 0 && row.after >= 0 && int64_t{row.before} + row.after <= kMostColumns;
+    starts_at_edge = starts_at_edge || row.before == 0;
+    int64_t column = row.before;
+    for (size_t i = 0; i < row.spans.size() && usual; ++i) {
+      if (column > 0) mark(column);
+      column += row.spans[i];
+      usual = row.spans[i] >= 1 && column + row.after <= kMostColumns;
+    }
+    if (!usual) break;
+    if (column > 0) mark(column);
+    ends.push_back({column, row.after});
+  }
+  if (!usual) {
+    NormalizeTableGrid();
+    NormalizeCellColumnSpans(can_normalize_width_before_and_after);
+    return HasVerticalMerges();
+  }
+  // As NormalizeTableGrid: every row padded to the widest end.
+  int64_t widest = -1;
+  for (const RowEnds& row : ends) widest = std::max(widest, row.cells_end - 1 + row.after);
+  bool ends_at_edge = false;
+  for (int32_t r = 0; r < rows_.Count(); ++r) {
+    RowEnds& row = ends[static_cast<size_t>(r)];
+    const int64_t end = row.cells_end - 1 + row.after;
+    if (end != widest) {
+      row.after = ClampToInt32(row.after + widest - end);
+      rows_.GetItem(r)->SetGridAfter(row.after);
+    }
+    ends_at_edge = ends_at_edge || row.after == 0;
+    mark(row.cells_end + row.after);
+  }
+  // As HasNormalCellColumnSpans on the padded rows.
+  bool normal = starts_at_edge && ends_at_edge;
+  for (int64_t k = 1; k <= widest && normal; ++k) normal = edges[static_cast<size_t>(k)];
+  if (!normal) NormalizeCellColumnSpans(can_normalize_width_before_and_after);
+  return shape.merges;
+}
+
 void Table::NormalizeRowsGridBefore(bool can_normalize_width_before_and_after) {
   int32_t min_before = std::numeric_limits<int32_t>::max();
   int32_t min_after = std::numeric_limits<int32_t>::max();
@@ -293,8 +386,49 @@ void Table::NormalizeTableRow(TableRow& row, const TableGridIntervalList& interv
   if (grid_after != row.GridAfter()) row.SetGridAfter(grid_after);
 }
 
+bool Table::HasNormalCellColumnSpans() const {
+  // Grids wider than this are left to the full pass.
+  constexpr int64_t kMostColumns = int64_t{1} << 16;
+  std::vector<bool> edges;  // edges[k]: some row has an edge at grid column k
+  auto mark = [&edges](int64_t column) {
+    if (column >= static_cast<int64_t>(edges.size())) edges.resize(static_cast<size_t>(column) + 1);
+    edges[static_cast<size_t>(column)] = true;
+  };
+  bool starts_at_edge = false;
+  bool ends_at_edge = false;
+  int64_t widest = 0;
+  for (int32_t r = 0; r < rows_.Count(); ++r) {
+    const TableRow& row = *rows_.GetItem(r);
+    const int32_t before = row.GridBefore();
+    const int32_t after = row.GridAfter();
+    if (before < 0 || after < 0 || int64_t{before} + after > kMostColumns) return false;
+    starts_at_edge = starts_at_edge || before == 0;
+    ends_at_edge = ends_at_edge || after == 0;
+    int64_t column = before;
+    for (int32_t i = 0; i < row.CellCount(); ++i) {
+      const int32_t span = row.GetCell(i)->ColumnSpan();
+      if (span < 1) return false;
+      if (column > 0) mark(column);
+      column += span;
+      if (column > kMostColumns) return false;
+    }
+    if (column > 0) mark(column);
+    column += after;
+    if (column > kMostColumns) return false;
+    mark(column);
+    widest = std::max(widest, column);
+  }
+  if (!starts_at_edge || !ends_at_edge) return false;
+  for (int64_t k = 1; k < widest; ++k)
+    if (!edges[static_cast<size_t>(k)]) return false;
+  return true;
+}
+
 void Table::NormalizeCellColumnSpans(bool can_normalize_width_before_and_after) {
   if (rows_.Count() == 0) return;
+  // The grid merged from every row's spans is then one interval per grid column, which maps
+  // each span onto itself: the full pass would change nothing.
+  if (HasNormalCellColumnSpans()) return;
   NormalizeRowsGridBefore(can_normalize_width_before_and_after);
   const TableGridIntervalList intervals = GetGridIntervals();
   for (int32_t r = rows_.Count() - 1; r >= 0; --r) NormalizeTableRow(*rows_.GetItem(r), intervals);

@@ -130,6 +130,87 @@ TEST_F(NormalizationTest, SpansShrinkToTheColumnsSomeRowNeeds) {
   EXPECT_EQ(table->Rows().GetItem(1)->GetCell(1)->ColumnSpan(), 1);
 }
 
+// Random rows of small spans, some with a grid before or after and some merges, told the quick
+// way and the full way. Where the spans are said to need nothing, the grid merged from all rows
+// is one interval per grid column, which maps every span onto itself; the combined pass leaves
+// the rows as NormalizeTableGrid and NormalizeCellColumnSpans leave them and tells the merges.
+TEST_F(NormalizationTest, QuickSpanAnswersAgreeWithTheFullPasses) {
+  struct RowShape {
+    int32_t before = 0, after = 0;
+    std::vector<int32_t> spans;
+    std::vector<M> merges;
+    bool operator==(const RowShape&) const = default;
+  };
+  const auto build = [&](const std::vector<RowShape>& shape) {
+    std::vector<std::vector<int32_t>> spans;
+    for (const RowShape& row : shape) spans.push_back(row.spans);
+    auto table = MakeTable(spans);
+    for (size_t r = 0; r < shape.size(); ++r) {
+      TableRow& row = *table->Rows().GetItem(static_cast<int32_t>(r));
+      row.SetGridBefore(shape[r].before);
+      row.SetGridAfter(shape[r].after);
+      for (size_t c = 0; c < shape[r].merges.size(); ++c)
+        Cell(*table, r, c).SetVerticalMerging(shape[r].merges[c]);
+    }
+    return table;
+  };
+  const auto shape_of = [](const Table& table) {
+    std::vector<RowShape> result;
+    table.ForEachRow([&](TableRow& row) {
+      result.push_back({row.GridBefore(), row.GridAfter(), {}, {}});
+      row.ForEachCell([&](TableCell& cell) {
+        result.back().spans.push_back(cell.ColumnSpan());
+        result.back().merges.push_back(cell.VerticalMerging());
+      });
+    });
+    return result;
+  };
+  int32_t normal = 0;
+  int32_t not_normal = 0;
+  for (uint32_t seed = 1; seed <= 400; ++seed) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    const auto pick = [&random](std::initializer_list<int32_t> values) {
+      return *(values.begin() + random() % values.size());
+    };
+    std::vector<RowShape> shape(static_cast<size_t>(pick({1, 2, 3, 4})));
+    int64_t widest = 0;
+    for (RowShape& row : shape) {
+      row.before = pick({0, 0, 0, 0, 1, 2});
+      row.after = pick({0, 0, 0, 0, 1});
+      const int32_t cells = pick({0, 1, 2, 3, 3, 4});
+      int64_t end = int64_t{row.before} + row.after;
+      for (int32_t i = 0; i < cells; ++i) {
+        row.spans.push_back(pick({1, 1, 1, 1, 2, 3}));
+        row.merges.push_back(pick({0, 0, 0, 0, 1, 2}) == 0 ? M::None
+                             : random() % 2 == 0           ? M::Restart
+                                                           : M::Continue);
+        end += row.spans.back();
+      }
+      widest = std::max(widest, end);
+    }
+    const auto table = build(shape);
+    if (table->HasNormalCellColumnSpans()) {
+      ++normal;
+      const TableGridIntervalList intervals = table->GetGridIntervals();
+      EXPECT_EQ(static_cast<int64_t>(intervals.size()), widest);
+      for (const TableGridInterval& interval : intervals) EXPECT_EQ(interval.col_span, 1);
+    } else {
+      ++not_normal;
+    }
+    const auto separate = build(shape);
+    separate->NormalizeTableGrid();
+    separate->NormalizeCellColumnSpans();
+    const auto combined = build(shape);
+    const bool merges = combined->NormalizeTableGridAndCellColumnSpans();
+    EXPECT_EQ(shape_of(*combined), shape_of(*separate));
+    EXPECT_EQ(merges, combined->HasVerticalMerges());
+  }
+  // Both answers come up often enough to mean something.
+  EXPECT_GT(normal, 60);
+  EXPECT_GT(not_normal, 60);
+}
+
 TEST_F(NormalizationTest, HundredPercentIsSharedWithTheRemainderOnTheLastCell) {
   auto table = MakeTable({{1, 1, 1}});
   table->DistributeHundredPercentToAllColumns();
