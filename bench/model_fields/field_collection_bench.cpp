@@ -21,6 +21,7 @@
 #include "model/fields/numeric_field_formatter.h"
 #include "model/formatting/styles.h"
 #include "model/story/field.h"
+#include "model/story/simple_paragraph.h"
 
 namespace {
 
