@@ -100,6 +100,8 @@ void EndSetContent(DocumentModel& document_model, DocumentModelChangeType change
   document_model.EndUpdate();
 }
 
+void PieceTable::OnBeginSetContent() { marks_->SetShouldForceUpdateIntervals(); }
+
 void PieceTable::OnEndSetContent() {
   // Paragraphs set in bulk told no one: numbers counted before are stale.
   numbering_->ResetNumberingListCounters();
