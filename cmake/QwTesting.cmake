@@ -19,11 +19,37 @@ function(qw_add_library name)
   endif()
 endfunction()
 
-# qw_add_folder_library(<name> [DEPS ...]): qw_add_library over every .cpp in the calling folder.
-# Folders that several people fill at once use it, so that adding a file never touches this list.
+# qw_add_folder_library(<name> [EXCEPT <stem>...] [DEPS ...]): qw_add_library over every .cpp in
+# the calling folder but those of the stems named. Folders that several people fill at once use it,
+# so that adding a file never touches this list.
 function(qw_add_folder_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "EXCEPT;DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(stem IN LISTS ARG_EXCEPT)
+    list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${stem}.cpp")
+  endforeach()
+  qw_add_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
+endfunction()
+
+# qw_add_folder_part(<name> FILES <stem>... [DEPS ...]): one of the libraries of a folder split
+#   along its dependencies, each part on the ones below it: the .cpp and .h of each stem named (a
+#   header without a .cpp is named too, so that its lines count in its part). The folder's top
+#   library is qw_add_folder_library(... EXCEPT <the parts' stems>), and a new file joins it.
+function(qw_add_folder_part name)
+  cmake_parse_arguments(ARG "" "" "FILES;DEPS" ${ARGN})
+  set(sources)
+  foreach(stem IN LISTS ARG_FILES)
+    set(found FALSE)
+    foreach(ext IN ITEMS cpp h)
+      if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${stem}.${ext}")
+        list(APPEND sources "${CMAKE_CURRENT_SOURCE_DIR}/${stem}.${ext}")
+        set(found TRUE)
+      endif()
+    endforeach()
+    if(NOT found)
+      message(FATAL_ERROR "qw_add_folder_part(${name}): no ${stem}.cpp or ${stem}.h here")
+    endif()
+  endforeach()
   qw_add_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
 endfunction()
 

@@ -3,6 +3,8 @@
 #   deps     the Debian packages (scripts/install-deps.sh)
 #   build    the Sanitized tree (build/sanitized): clang at -O2 with AddressSanitizer and
 #            UndefinedBehaviorSanitizer, the tests, benchmarks and libFuzzer targets in one tree
+#   sizes    the five largest libraries of src/ (none may pass 12,000 lines) and the project headers
+#            that model/document/piece_table.h pulls in (at most 30): scripts/code-sizes.py
 #   style    formatting, unique type names and clang-tidy's naming check (scripts/check-style.sh)
 #   tests    every CTest test of that tree
 #   tsan     the tests of code shared by the window's thread and the layout worker, built with
@@ -67,6 +69,7 @@ walks() {
 
 [ -n "${QW_SKIP_DEPS:-}" ] || stage deps "$root/scripts/install-deps.sh"
 stage build "$root/scripts/build.sh" Sanitized "$dir"
+stage sizes "$root/scripts/code-sizes.py" "$dir"
 stage style "$root/scripts/check-style.sh" "$dir"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

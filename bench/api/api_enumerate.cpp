@@ -12,6 +12,7 @@
 #include "api_test_support.h"
 #include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/piece_table_tables.h"
 #include "platform/images/picture.h"
 

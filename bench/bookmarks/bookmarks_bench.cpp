@@ -11,6 +11,8 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/spell_check_state.h"
+#include "model/formatting/range_permission_properties.h"
+#include "model/marks/piece_table_marks.h"
 #include "platform/crypto/password_hash_code_calculator.h"
 
 namespace {

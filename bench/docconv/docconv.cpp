@@ -54,6 +54,7 @@
 #include "formats/startup/document_engine_startup.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/story/simple_paragraph.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/styles.h"
 #include "model/images/office_image.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/inline_picture_run.h"
 #include "peak_rss.h"
 #include "platform/images/picture.h"

@@ -22,6 +22,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/inline_picture_run.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/story_tables.h"
 #include "platform/images/picture.h"
 

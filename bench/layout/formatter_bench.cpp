@@ -9,6 +9,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/document_settings.h"
+#include "model/story/simple_paragraph.h"
 
 namespace qw {
 namespace {

@@ -18,6 +18,7 @@
 #include "formatter_support.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"
 #include "plain_controllers.h"

@@ -39,6 +39,7 @@
 #include "model/document/section_collection.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"
 #include "peak_rss.h"

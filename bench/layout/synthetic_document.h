@@ -9,6 +9,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"
 

@@ -9,6 +9,9 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/marks/piece_table_marks.h"
+#include "model/story/field.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/piece_table_tables.h"
 
 namespace qw {

@@ -17,6 +17,7 @@
 #include "model/document/document_model.h"
 #include "model/document/document_stories.h"
 #include "model/document/piece_table.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/story/simple_paragraph.h"
 #include "story_text.h"
 
 namespace qw {

@@ -11,6 +11,7 @@
 #include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/export/document_model_exporter.h"
+#include "model/marks/piece_table_marks.h"
 
 namespace qw {
 namespace {

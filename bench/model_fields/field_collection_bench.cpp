@@ -28,6 +28,7 @@
 #include "model/formatting/styles.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"
+#include "model/story/simple_paragraph.h"
 
 namespace {
 

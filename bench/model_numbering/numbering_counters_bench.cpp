@@ -13,6 +13,8 @@
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_counters.h"
 #include "model/numbering/numbering_list.h"
+#include "model/numbering/piece_table_numbering.h"
+#include "model/story/simple_paragraph.h"
 
 namespace {
 

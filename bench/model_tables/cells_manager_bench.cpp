@@ -9,6 +9,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/story_tables.h"
 
 namespace qw {

@@ -18,6 +18,7 @@
 #include "model/core/story_pool_object.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/story/simple_paragraph.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/story/selection.h"
+#include "model/story/simple_paragraph.h"
 #include "story_text.h"
 
 namespace qw {

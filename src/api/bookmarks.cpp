@@ -9,6 +9,7 @@
 #include "model/document/piece_table.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/piece_table_marks.h"
+#include "model/story/simple_document_model.h"
 
 namespace qw {
 namespace {

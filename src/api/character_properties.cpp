@@ -10,6 +10,7 @@
 #include "model/core/history.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/styles.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/text_runs.h"
 #include "model/story_formatting/piece_table_formatting.h"
 #include "model/story_formatting/run_character_style_modifiers.h"

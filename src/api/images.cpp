@@ -14,6 +14,7 @@
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/text_run_collection.h"
 
 namespace qw {

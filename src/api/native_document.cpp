@@ -57,19 +57,11 @@ struct DocumentLife {
 
 }  // namespace
 
-NativeDocument::NativeDocument(IRichEditDocumentServer& server, IRichEditControl* control)
-    : NativeSubDocument(*server.GetDocumentModel().MainPieceTable(), server, nullptr),
+NativeDocument::NativeDocument(IRichEditDocumentServer& server, IRichEditControl* control,
+                               StoryObjectsMaker make_objects)
+    : NativeSubDocument(*server.GetDocumentModel().MainPieceTable(), server, nullptr, make_objects),
       control_(control) {
   SetMainDocument(this);
-}
-
-std::shared_ptr<NativeDocument> NativeDocument::Create(IRichEditDocumentServer& server,
-                                                       IRichEditControl* control) {
-  std::shared_ptr<NativeDocument> document(new NativeDocument(server, control));
-  document->UpdateUnitConverters();
-  document->CreateObjects();
-  document->Initialize();
-  return document;
 }
 
 NativeDocument::~NativeDocument() {
@@ -250,7 +242,8 @@ std::shared_ptr<IRichEditAbstractNumberingListCollection> NativeDocument::Abstra
 std::shared_ptr<NativeSubDocument> NativeDocument::OpenSubDocument(qw::PieceTable& story) {
   CheckValid();
   std::erase_if(opened_, [](const auto& opened) { return opened.expired(); });
-  std::shared_ptr<NativeSubDocument> document = NativeSubDocument::Create(story, Server(), this);
+  std::shared_ptr<NativeSubDocument> document =
+      NativeSubDocument::Create(story, Server(), this, ObjectsMaker());
   opened_.push_back(document);
   return document;
 }

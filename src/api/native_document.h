@@ -31,7 +31,8 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
  public:
   // Over the server's document model. The server finalizes it before it lets the model go. The
   // editing control that owns the server, if any, runs the clipboard and story commands and
-  // offers mail-merge options; a server without one has neither.
+  // offers mail-merge options; a server without one has neither. Defined with the story objects
+  // (story_objects.cpp), which it gives every story it opens.
   static std::shared_ptr<NativeDocument> Create(IRichEditDocumentServer& server,
                                                 IRichEditControl* control = nullptr);
   ~NativeDocument() override;
@@ -107,7 +108,8 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   void UnsubscribeInternalAPIEventsCore() override;
 
  private:
-  NativeDocument(IRichEditDocumentServer& server, IRichEditControl* control);
+  NativeDocument(IRichEditDocumentServer& server, IRichEditControl* control,
+                 StoryObjectsMaker make_objects);
   // The given options, or the defaults for the forms without them.
   const IRichEditMailMergeOptions& MergeOptions(
       const std::shared_ptr<IRichEditMailMergeOptions>& options,

@@ -4,19 +4,13 @@
 #include <cstdlib>
 
 #include "api/api_errors.h"
-#include "api/bookmarks.h"
 #include "api/character_properties.h"
 #include "api/content_inserters.h"
-#include "api/fields.h"
-#include "api/hyperlinks.h"
-#include "api/images.h"
 #include "api/native_document.h"
 #include "api/paragraph_properties.h"
 #include "api/paragraphs.h"
 #include "api/range_permissions.h"
 #include "api/search_results.h"
-#include "api/shapes.h"
-#include "api/tables.h"
 #include "base/exception.h"
 #include "base/finally.h"
 #include "base/rounding.h"
@@ -111,17 +105,20 @@ int32_t RangeComparer::Compare(const IRichEditDocumentRange& left,
 // --- life cycle ---
 
 NativeSubDocument::NativeSubDocument(qw::PieceTable& piece_table, IRichEditDocumentServer& server,
-                                     NativeDocument* main_document)
+                                     NativeDocument* main_document, StoryObjectsMaker make_objects)
     : piece_table_(&piece_table),
       document_model_(piece_table.DocumentModel()),
       server_(&server),
-      main_document_(main_document) {}
+      main_document_(main_document),
+      make_objects_(make_objects),
+      objects_(make_objects(*this)) {}
 
 std::shared_ptr<NativeSubDocument> NativeSubDocument::Create(qw::PieceTable& piece_table,
                                                              IRichEditDocumentServer& server,
-                                                             NativeDocument* main_document) {
+                                                             NativeDocument* main_document,
+                                                             StoryObjectsMaker make_objects) {
   std::shared_ptr<NativeSubDocument> document(
-      new NativeSubDocument(piece_table, server, main_document));
+      new NativeSubDocument(piece_table, server, main_document, make_objects));
   document->UpdateUnitConverters();
   document->CreateObjects();
   document->Initialize();
@@ -133,10 +130,7 @@ NativeSubDocument::~NativeSubDocument() {
   // A valid one still has its model: its objects let go of the model's events.
   if (is_valid_) {
     if (paragraphs_) paragraphs_->Detach();
-    if (bookmarks_) bookmarks_->Detach();
-    if (hyperlinks_) hyperlinks_->Detach();
-    if (fields_) fields_->Detach();
-    if (tables_) tables_->Detach();
+    objects_->Detach(false);
   }
   is_valid_ = false;
 }
@@ -144,48 +138,37 @@ NativeSubDocument::~NativeSubDocument() {
 void NativeSubDocument::DestroyObjects() {
   if (paragraphs_) paragraphs_->Detach();
   paragraphs_.reset();
-  if (bookmarks_) bookmarks_->Detach();
-  bookmarks_.reset();
-  if (hyperlinks_) hyperlinks_->Detach();
-  hyperlinks_.reset();
-  if (fields_) fields_->Detach();
-  fields_.reset();
-  if (tables_) tables_->Detach();
-  tables_.reset();
+  objects_->Detach(true);
 }
 
 std::shared_ptr<IRichEditFieldCollection> NativeSubDocument::Fields() {
   CheckValid();
-  if (!fields_) fields_ = std::make_shared<NativeFieldCollection>(*this);
-  return fields_;
+  return objects_->Fields();
 }
 
 std::shared_ptr<IRichEditDocumentImageCollection> NativeSubDocument::Images() {
   CheckValid();
-  return std::make_shared<NativeDocumentImageCollection>(shared_from_this());
+  return objects_->Images();
 }
 
 std::shared_ptr<IRichEditShapeCollection> NativeSubDocument::Shapes() {
   CheckValid();
-  return std::make_shared<NativeShapeCollection>(shared_from_this());
+  return objects_->Shapes();
 }
 
 std::shared_ptr<IRichEditTableCollection> NativeSubDocument::Tables() {
   CheckValid();
-  if (!tables_) tables_ = std::make_shared<NativeTableCollection>(*this);
-  return tables_;
+  return objects_->Tables();
 }
 
 std::shared_ptr<IRichEditHyperlinkCollection> NativeSubDocument::Hyperlinks() {
   CheckValid();
-  if (!hyperlinks_) hyperlinks_ = std::make_shared<NativeHyperlinkCollection>(*this);
-  return hyperlinks_;
+  return objects_->Hyperlinks();
 }
 
 std::shared_ptr<IRichEditBookmarkCollection> NativeSubDocument::Bookmarks() {
   CheckValid();
-  if (!bookmarks_) bookmarks_ = std::make_shared<NativeBookmarkCollection>(*this);
-  return bookmarks_;
+  return objects_->Bookmarks();
 }
 
 std::shared_ptr<IRichEditParagraphCollection> NativeSubDocument::Paragraphs() {

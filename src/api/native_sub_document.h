@@ -35,16 +35,32 @@ class InternalAPI;
 class IRichEditDocumentServer;
 class NativeDocument;
 class NativeParagraphCollection;
-class NativeBookmarkCollection;
-class NativeHyperlinkCollection;
-class NativeFieldCollection;
-class NativeTableCollection;
 class PieceTable;
 class SelectionRangeCollection;
 class SimpleDocumentModel;
 
 class NativeSubDocument;
 class TextRunBase;
+
+// The collections over a story's bookmarks, hyperlinks, fields, tables, pictures and shapes. Their
+// classes sit in the library above the sub-document's (api/story_objects.cpp), which gives every
+// sub-document its own set when it is made; the sub-document hands them out and lets them go.
+class StoryObjectsBase {
+ public:
+  virtual ~StoryObjectsBase() = default;
+  // Those kept are made on first request.
+  virtual std::shared_ptr<IRichEditBookmarkCollection> Bookmarks() = 0;
+  virtual std::shared_ptr<IRichEditHyperlinkCollection> Hyperlinks() = 0;
+  virtual std::shared_ptr<IRichEditFieldCollection> Fields() = 0;
+  virtual std::shared_ptr<IRichEditDocumentImageCollection> Images() = 0;
+  virtual std::shared_ptr<IRichEditShapeCollection> Shapes() = 0;
+  virtual std::shared_ptr<IRichEditTableCollection> Tables() = 0;
+  // The collections kept let go of the model's events (their objects become invalid); with
+  // `forget`, they are dropped too, and the next request makes new ones.
+  virtual void Detach(bool forget) = 0;
+};
+// Makes the set of a sub-document, which it keeps as a reference.
+using StoryObjectsMaker = std::unique_ptr<StoryObjectsBase> (*)(NativeSubDocument& document);
 
 class NativeDocumentPosition final : public IRichEditDocumentPosition {
  public:
@@ -121,13 +137,15 @@ class FormattingBracket {
 };
 
 // The sub-document of one story. Made through Create, which runs the life cycle's first steps
-// once the object is owned by a shared pointer (positions hold it that way).
+// once the object is owned by a shared pointer (positions hold it that way); `make_objects` makes
+// its story objects.
 class NativeSubDocument : public virtual IRichEditSubDocument,
                           public std::enable_shared_from_this<NativeSubDocument> {
  public:
   static std::shared_ptr<NativeSubDocument> Create(PieceTable& piece_table,
                                                    IRichEditDocumentServer& server,
-                                                   NativeDocument* main_document);
+                                                   NativeDocument* main_document,
+                                                   StoryObjectsMaker make_objects);
   ~NativeSubDocument() override;
   NativeSubDocument(const NativeSubDocument&) = delete;
   NativeSubDocument& operator=(const NativeSubDocument&) = delete;
@@ -296,7 +314,9 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
 
  protected:
   NativeSubDocument(qw::PieceTable& piece_table, IRichEditDocumentServer& server,
-                    NativeDocument* main_document);
+                    NativeDocument* main_document, StoryObjectsMaker make_objects);
+  // What made this sub-document's story objects, for the sub-documents it opens.
+  StoryObjectsMaker ObjectsMaker() const { return make_objects_; }
   void SetMainDocument(NativeDocument* document) { main_document_ = document; }
   void SetPieceTable(qw::PieceTable& piece_table) { piece_table_ = &piece_table; }
   // The life cycle's hooks.
@@ -331,10 +351,8 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
   // them off the model, which may be gone by the time their positions are destroyed.
   std::unordered_set<DocumentModelPositionAnchor*> anchors_;
   std::shared_ptr<NativeParagraphCollection> paragraphs_;  // made on first request
-  std::shared_ptr<NativeBookmarkCollection> bookmarks_;    // made on first request
-  std::shared_ptr<NativeHyperlinkCollection> hyperlinks_;  // made on first request
-  std::shared_ptr<NativeFieldCollection> fields_;          // made on first request
-  std::shared_ptr<NativeTableCollection> tables_;          // made on first request
+  StoryObjectsMaker make_objects_;
+  std::unique_ptr<StoryObjectsBase> objects_;
   bool is_valid_ = false;
   bool story_freed_ = false;
   uint32_t generation_ = 0;

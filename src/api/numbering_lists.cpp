@@ -17,6 +17,8 @@
 #include "model/numbering/numbering_document.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
+#include "model/numbering/piece_table_numbering.h"
+#include "model/story/simple_document_model.h"
 
 namespace qw {
 namespace {

@@ -17,6 +17,7 @@
 #include "model/numbering/numbering_document.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/piece_table_numbering.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 
 namespace qw {

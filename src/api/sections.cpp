@@ -7,11 +7,13 @@
 #include "base/exception.h"
 #include "base/finally.h"
 #include "formats/core/internal_api.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/paper_size_calculator.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
+#include "model/story/simple_document_model.h"
 
 namespace qw {
 namespace {

@@ -11,6 +11,8 @@
 #include "model/core/document_model_position.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
+#include "model/story/simple_document_model.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/table.h"
 
 namespace qw {

@@ -16,6 +16,7 @@
 #include "model/formatting/shape_properties.h"
 #include "model/formatting/text_box_properties.h"
 #include "model/images/office_image.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/text_run_collection.h"
 
 namespace qw {

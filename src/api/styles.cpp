@@ -16,6 +16,8 @@
 #include "model/formatting/styles.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_document.h"
+#include "model/numbering/piece_table_numbering.h"
+#include "model/story/simple_document_model.h"
 #include "model/tables/table_styles.h"
 
 namespace qw {

@@ -19,6 +19,7 @@
 #include "model/formatting/table_properties.h"
 #include "model/formatting/table_row_properties.h"
 #include "model/formatting/unit_properties.h"
+#include "model/story/simple_document_model.h"
 #include "model/table_editing/table_command_operations.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/selected_table_cells.h"

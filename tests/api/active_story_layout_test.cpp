@@ -15,6 +15,7 @@
 #include "formats/startup/document_engine_startup.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/story/simple_paragraph.h"
 #include "view_fixture.h"
 
 namespace qw {

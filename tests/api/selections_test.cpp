@@ -18,6 +18,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "support/message_of.h"

@@ -13,6 +13,7 @@
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/marks/bookmark.h"
+#include "model/story/field.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"

@@ -21,6 +21,7 @@
 #include "layout/synthetic_document.h"
 #include "model/core/service_manager.h"
 #include "model/document/piece_table.h"
+#include "model/story/simple_paragraph.h"
 
 namespace {
 

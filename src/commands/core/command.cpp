@@ -10,6 +10,7 @@
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/selection.h"
 #include "model/tables/table.h"
 #include "view/core/rich_edit_control.h"

@@ -7,6 +7,7 @@
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
+#include "model/story/simple_document_model.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"

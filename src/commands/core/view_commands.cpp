@@ -4,6 +4,7 @@
 
 #include "base/rounding.h"
 #include "model/core/batch_update_helper.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/core/rich_edit_options.h"
@@ -13,6 +14,7 @@
 #include "model/document/piece_table.h"
 #include "model/formatting/document_settings.h"
 #include "model/story/selection.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/visible_text_filter.h"
 #include "view/core/rich_edit_control.h"

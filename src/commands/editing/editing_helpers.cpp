@@ -5,6 +5,7 @@
 #include "base/utf.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/tab_formatting_info.h"
+#include "model/numbering/piece_table_numbering.h"
 #include "model/story/input_position.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"

@@ -10,11 +10,14 @@
 #include "base/format.h"
 #include "base/messages.h"
 #include "base/utf.h"
+#include "model/core/custom_document_model.h"
 #include "model/document/piece_table.h"
 #include "model/marks/bookmark.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/selection.h"
+#include "model/story/simple_document_model.h"
 #include "view/options/user_prompts.h"
 
 extern char** environ;

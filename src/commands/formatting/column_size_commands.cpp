@@ -1,12 +1,14 @@
 #include "commands/formatting/column_size_commands.h"
 
 #include "base/finally.h"
+#include "model/core/custom_document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/formatting/document_settings.h"
 #include "model/story/selection.h"
+#include "model/story/simple_document_model.h"
 #include "view/core/rich_edit_control.h"
 
 namespace qw {

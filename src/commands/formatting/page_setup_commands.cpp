@@ -12,6 +12,7 @@
 #include "model/document/section_collection.h"
 #include "model/editing/section_property_modifiers.h"
 #include "model/story/selection.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 #include "view/core/rich_edit_control.h"
 #include "view/options/dialog_requests.h"

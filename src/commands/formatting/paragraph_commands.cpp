@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "commands/core/command_captions.h"
+#include "model/core/custom_document_model.h"
 #include "model/document/piece_table.h"
 #include "model/editing/paragraph_property_modifiers.h"
 #include "model/story/selection.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/story_formatting/piece_table_formatting.h"

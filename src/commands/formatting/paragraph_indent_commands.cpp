@@ -13,6 +13,7 @@
 #include "model/formatting/document_settings.h"
 #include "model/formatting/tab_formatting_info.h"
 #include "model/story/selection.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 #include "view/core/caret_position.h"
 #include "view/core/rich_edit_view.h"

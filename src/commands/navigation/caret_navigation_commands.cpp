@@ -15,6 +15,7 @@
 #include "model/document/piece_table.h"
 #include "model/story/piece_table_iterators.h"
 #include "model/story/selection.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/story/visible_text_filter.h"

@@ -1,5 +1,6 @@
 #include "commands/navigation/select_commands.h"
 
+#include "model/core/custom_document_model.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/run_base.h"
 #include "model/document/document_selections.h"
@@ -10,6 +11,7 @@
 #include "model/story/field.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/selection.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/text_runs.h"
 #include "model/story/visible_text_filter.h"
 #include "model/tables/table_selection.h"

@@ -6,11 +6,15 @@
 #include "base/finally.h"
 #include "commands/search/regex_replacement.h"
 #include "commands/search/search_complete_handler.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/history.h"
 #include "model/core/history_rollback.h"
 #include "model/document/piece_table.h"
 #include "model/marks/document_protection.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/selection.h"
+#include "model/story/simple_document_model.h"
+#include "model/story/simple_paragraph.h"
 #include "view/core/rich_edit_control.h"
 
 namespace qw {

@@ -1,11 +1,13 @@
 #include "commands/spelling/spelling_commands.h"
 
 #include "commands/core/view_commands.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/document_model_position.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/document/spell_check_state.h"
 #include "model/story/selection.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/visible_text_filter.h"
 #include "spelling/core/spell_checked_editor_service.h"
 #include "spelling/core/spell_checker_auto_correct_options.h"

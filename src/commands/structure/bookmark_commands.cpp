@@ -14,6 +14,7 @@
 #include "model/marks/bookmark.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/story/selection.h"
+#include "model/story/simple_document_model.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/core/rich_edit_control.h"
 #include "view/options/user_prompts.h"

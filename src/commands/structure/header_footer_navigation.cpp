@@ -6,6 +6,7 @@
 #include "commands/core/command_captions.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/position/document_layout_position.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
@@ -14,6 +15,7 @@
 #include "model/document/section_headers_footers.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/section_properties.h"
+#include "model/story/simple_document_model.h"
 #include "view/core/caret_position.h"
 #include "view/core/rich_edit_view.h"
 

@@ -15,6 +15,7 @@
 #include "model/story/field.h"
 #include "model/story/piece_table_iterators.h"
 #include "model/story/selection.h"
+#include "model/story/simple_document_model.h"
 #include "model/table_editing/table_command_operations.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"

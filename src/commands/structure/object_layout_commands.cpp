@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/core/custom_document_model.h"
 #include "model/core/history.h"
 #include "model/core/run_base.h"
 #include "model/core/unit_converters.h"
@@ -12,6 +13,7 @@
 #include "model/formatting/floating_object_properties.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/selection.h"
+#include "model/story/simple_document_model.h"
 
 namespace qw {
 

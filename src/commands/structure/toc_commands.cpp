@@ -11,6 +11,7 @@
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/styles.h"
 #include "model/story/field.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 
 namespace qw {

@@ -8,9 +8,11 @@
 #include "commands/tables/table_command_helpers.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/tables/table_view_infos.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/table_row_properties.h"
+#include "model/story/simple_document_model.h"
 #include "model/tables/table.h"
 #include "model/tables/table_grid.h"
 

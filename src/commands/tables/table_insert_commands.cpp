@@ -14,6 +14,7 @@
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
+#include "model/story/simple_document_model.h"
 #include "model/table_editing/table_command_operations.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/selected_table_cells.h"

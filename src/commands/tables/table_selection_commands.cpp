@@ -7,6 +7,7 @@
 #include "commands/tables/table_command_helpers.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/table.h"
 #include "model/tables/table_selection.h"

@@ -11,6 +11,7 @@
 #include "layout/boxes/row.h"
 #include "layout/boxes/selection_layout_items.h"
 #include "layout/hittest/box_hit_test_calculator.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/document_model_position.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/core/unit_converters.h"

@@ -11,6 +11,7 @@
 #include "layout/hittest/box_hit_test_calculator.h"
 #include "layout/tables/table_cell_vertical_anchor.h"
 #include "layout/tables/table_view_infos.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
 #include "model/document/piece_table.h"
 #include "view/core/page_view_info_generator.h"

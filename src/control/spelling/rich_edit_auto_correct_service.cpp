@@ -20,6 +20,7 @@
 #include "model/editing/field_hyperlink_operations.h"
 #include "model/story/piece_table_iterators.h"
 #include "model/story/selection.h"
+#include "model/story/simple_document_model.h"
 #include "spelling/core/spell_checker_auto_correct_options.h"
 #include "spelling/core/spell_checker_registries.h"
 #include "view/core/rich_edit_control.h"

@@ -11,6 +11,7 @@
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/story/piece_table_iterators.h"
+#include "model/story/simple_document_model.h"
 #include "spelling/core/spell_checker_options.h"
 #include "spelling/core/spell_checker_registries.h"
 

@@ -11,6 +11,7 @@
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/story_tables_base.h"
 #include "spelling/core/spell_checker_registries.h"
 #include "view/core/background_formatter.h"

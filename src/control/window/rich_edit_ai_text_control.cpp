@@ -10,6 +10,7 @@
 #include "model/document/piece_table.h"
 #include "model/marks/piece_table_marks.h"
 #include "model/story/selection.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/visible_text_filter.h"
 
 namespace qw {

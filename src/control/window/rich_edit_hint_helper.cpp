@@ -9,6 +9,7 @@
 #include "model/document/piece_table.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink.h"
+#include "model/story/simple_document_model.h"
 #include "view/options/rich_edit_control_options_base.h"
 
 namespace qw {

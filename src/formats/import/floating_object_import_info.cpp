@@ -5,6 +5,7 @@
 #include "model/formatting/index_based_object.h"
 #include "model/images/office_image.h"
 #include "model/story/input_position.h"
+#include "model/story/simple_document_model.h"
 
 namespace qw {
 

@@ -7,6 +7,7 @@
 #include "model/document/property_modifiers.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
+#include "model/story/simple_document_model.h"
 #include "model/tables/table.h"
 #include "model/tables/table_grid_calculator.h"
 #include "model/tables/table_widths_calculator.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "model/document/piece_table.h"
+#include "model/story/simple_document_model.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "model/tables/table_cells_manager.h"

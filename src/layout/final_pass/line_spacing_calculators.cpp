@@ -10,6 +10,7 @@
 #include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
 #include "model/document/piece_table.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 
 namespace qw {

@@ -27,6 +27,7 @@
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/document_protection_properties.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/field.h"
 #include "model/story/text_runs.h"
 #include "platform/fonts/bidi_levels.h"

@@ -12,6 +12,7 @@
 #include "layout/boxes/layout_coordinates.h"
 #include "layout/boxes/row.h"
 #include "layout/fonts/transformed_bounds.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"

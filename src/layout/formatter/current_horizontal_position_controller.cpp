@@ -7,6 +7,7 @@
 #include "layout/boxes/row.h"
 #include "layout/floating/floating_objects_layout.h"
 #include "layout/formatter/rows_controller.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
 #include "model/document/piece_table.h"
 

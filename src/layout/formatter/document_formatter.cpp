@@ -8,9 +8,11 @@
 #include "layout/formatter/document_formatting_controller.h"
 #include "layout/formatter/paragraph_box_formatter.h"
 #include "layout/formatter/paragraph_character_formatter.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/service_manager.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/frame_properties.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/visible_text_filter.h"
 
 namespace qw {

@@ -15,6 +15,7 @@
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/story/inline_picture_run.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/story/visible_text_filter.h"
 #include "platform/fonts/bidi_levels.h"

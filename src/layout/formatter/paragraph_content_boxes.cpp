@@ -5,6 +5,7 @@
 #include "layout/boxes/row.h"
 #include "layout/formatter/paragraph_character_formatter.h"
 #include "model/document/piece_table.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/table.h"
 
 namespace qw {

@@ -4,6 +4,7 @@
 #include "layout/formatter/rows_controller.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
+#include "model/story/simple_paragraph.h"
 
 namespace qw {
 

@@ -9,6 +9,7 @@
 #include "layout/formatter/rows_controller.h"
 #include "layout/formatter/tabs_controller.h"
 #include "layout/tables/bottom_text_indent_calculators.h"
+#include "model/core/custom_document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/visible_text_filter.h"
 #include "model/tables/table.h"

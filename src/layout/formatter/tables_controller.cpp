@@ -10,6 +10,7 @@
 #include "layout/formatter/table_view_info_manager.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/story_tables_base.h"
 #include "model/story/visible_text_filter.h"
 #include "model/tables/table.h"

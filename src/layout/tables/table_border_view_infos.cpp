@@ -2,6 +2,7 @@
 
 #include "layout/boxes/layout_visitors.h"
 #include "layout/tables/table_view_infos.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/border_properties.h"

@@ -7,6 +7,7 @@
 #include "layout/boxes/layout_visitors.h"
 #include "layout/tables/table_border_view_infos.h"
 #include "layout/tables/table_layout_grid.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"

@@ -20,6 +20,7 @@
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/styles.h"
 #include "model/numbering/document_numbering.h"
+#include "model/numbering/piece_table_numbering.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_history_items.h"
 #include "model/tables/table_merge_commands.h"

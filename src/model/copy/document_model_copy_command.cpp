@@ -8,6 +8,7 @@
 #include "model/document/model_tiers.h"
 #include "model/editing/copy_fields_operation.h"
 #include "model/marks/bookmark.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/numbering/document_numbering.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_styles.h"

@@ -2,9 +2,12 @@
 
 #include <memory>
 
+#include "model/core/custom_document_model.h"
 #include "model/core/history.h"
 #include "model/document/model_tiers.h"
 #include "model/document/section.h"
+#include "model/story/run_history_items.h"
+#include "model/story/simple_document_model.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_history_items.h"
 #include "model/tables/table_styles.h"

@@ -11,7 +11,9 @@
 #include "model/document/piece_table.h"
 #include "model/intervals/document_intervals.h"
 #include "model/marks/bookmark.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/field.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 
 namespace qw {

@@ -16,6 +16,7 @@
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
+#include "model/numbering/piece_table_numbering.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
 #include "model/story/story_tables_base.h"

@@ -11,6 +11,7 @@
 #include "model/document/document_model_flags.h"
 #include "model/document/document_options.h"
 #include "model/document/model_tiers.h"
+#include "model/formatting/styles.h"
 #include "model/story/text_runs.h"
 
 namespace qw {

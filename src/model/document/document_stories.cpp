@@ -9,8 +9,10 @@
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story_fields/field_calculator_service_interface.h"
+#include "model/story_fields/piece_table_fields.h"
 
 namespace qw {
 namespace {

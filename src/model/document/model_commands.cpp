@@ -13,6 +13,7 @@
 #include "model/document/section_collection.h"
 #include "model/document/spell_check_state.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/numbering/piece_table_numbering.h"
 #include "model/story/simple_paragraph.h"
 
 namespace qw {

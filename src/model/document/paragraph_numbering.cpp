@@ -13,6 +13,7 @@
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_counters.h"
 #include "model/numbering/numbering_list.h"
+#include "model/numbering/piece_table_numbering.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 

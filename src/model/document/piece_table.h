@@ -17,24 +17,27 @@
 #include <vector>
 
 #include "model/core/debug_visualizer.h"
-#include "model/core/z_order_manager.h"
-#include "model/document/property_modifiers.h"
-#include "model/formatting/styles.h"
-#include "model/images/office_image.h"
-#include "model/marks/piece_table_marks.h"
-#include "model/numbering/piece_table_numbering.h"
-#include "model/story/delete_content_operation.h"
-#include "model/story/simple_document_model.h"
-#include "model/story/simple_paragraph.h"
+#include "model/formatting/style_reference_owner.h"
 #include "model/story/simple_piece_table.h"
-#include "model/story/story_tables_base.h"
-#include "model/story_fields/piece_table_fields.h"
-#include "model/story_formatting/piece_table_formatting.h"
 
 namespace qw {
 
+class CustomDeleteContentOperation;
 class DocumentModel;
 class ISpellCheckerAutoCorrectCustomRule;
+class IZOrderedObject;
+class LastInsertedFloatingObjectAnchorRunInfo;
+class OfficeImageReference;
+class Paragraph;
+class ParagraphCollection;
+class PieceTableFields;
+class PieceTableFormatting;
+class PieceTableMarks;
+class PieceTableNumbering;
+class SimpleDocumentModel;
+class SimpleParagraph;
+class SimpleTextRunsDeletedHistoryItem;
+class StoryTablesBase;
 struct FieldUpdateOnLoadOptions;
 class Selection;
 class NumberingListCountersCalculator;
@@ -71,9 +74,7 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   // The same model at the simple tier (its history, update bracket, selection and options), for
   // code that does not include the whole document root.
   SimpleDocumentModel& SimpleModel() const { return *SimplePieceTable::DocumentModel(); }
-  ParagraphCollection& Paragraphs() const {
-    return static_cast<ParagraphCollection&>(SimplePieceTable::Paragraphs());
-  }
+  ParagraphCollection& Paragraphs() const;
   std::unique_ptr<SimpleParagraph> CreateParagraph() override;
   std::unique_ptr<SimpleTextRunsDeletedHistoryItem> CreateTextRunsDeletedHistoryItem(
       int32_t paragraph_index, int32_t run_index, int32_t count) override;
@@ -106,8 +107,8 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   // The document's record of the anchor run inserted last, bound to this story.
   LastInsertedFloatingObjectAnchorRunInfo& GetLastInsertedFloatingObjectAnchorRunInfo();
   // The objects anchored in the story, in run order, then sorted back to front (a stable sort:
-  // equal z-orders stay in run order).
-  virtual ZOrderedObjectList GetFloatingObjectList() const;
+  // equal z-orders stay in run order). A ZOrderedObjectList (model/core/z_order_manager.h).
+  virtual std::vector<IZOrderedObject*> GetFloatingObjectList() const;
 
   // The caret's filter: as the visible-text filter, and never stopping on a floating object's
   // anchor. Made again whenever hidden text is shown or hidden.
@@ -134,7 +135,7 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   // Content set in bulk moves no bookmark or permission and asks for no run to be split by
   // character set: once the whole content is there every run is checked, the intervals find
   // their runs and the whole story is to be spell-checked.
-  void OnBeginSetContent() { marks_->SetShouldForceUpdateIntervals(); }
+  void OnBeginSetContent();
   virtual void OnEndSetContent();
 
   // The story's listeners (custom marks, bookmarks, range permissions, spell-check state) as
@@ -171,7 +172,7 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
 
   // Style indexes of paragraphs and runs, for style deletion and its undo items.
   IStyleReferenceOwner* StyleReferenceOwner() override { return this; }
-  int32_t StyleParagraphCount() const override { return Paragraphs().Count(); }
+  int32_t StyleParagraphCount() const override;
   int32_t GetParagraphStyleIndex(int32_t paragraph_index) const override;
   void SetParagraphStyleIndexCore(int32_t paragraph_index, int32_t style_index) override;
   int32_t StyleRunCount() const override { return Runs().Count(); }

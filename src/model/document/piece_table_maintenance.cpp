@@ -12,15 +12,26 @@
 #include "base/utf.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/chunked_string_builder_writer.h"
+#include "model/core/z_order_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/model_tiers.h"
 #include "model/document/section.h"
 #include "model/document/spell_check_state.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/marks/piece_table_marks.h"
+#include "model/numbering/piece_table_numbering.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/story_tables_base.h"
 #include "model/story/text_runs.h"
 #include "model/story/text_runs_deleted_history_item.h"
 
 namespace qw {
+
+ParagraphCollection& PieceTable::Paragraphs() const {
+  return static_cast<ParagraphCollection&>(SimplePieceTable::Paragraphs());
+}
+
+int32_t PieceTable::StyleParagraphCount() const { return Paragraphs().Count(); }
 
 ZOrderedObjectList PieceTable::GetFloatingObjectList() const {
   ZOrderedObjectList result;

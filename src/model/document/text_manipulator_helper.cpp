@@ -17,6 +17,8 @@
 #include "model/document/spell_check_state.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_formatting_info.h"
+#include "model/marks/piece_table_marks.h"
+#include "model/numbering/piece_table_numbering.h"
 #include "model/story/input_position.h"
 #include "model/story/simple_piece_table.h"
 #include "model/story/text_runs.h"
@@ -97,6 +99,8 @@ void EndSetContent(DocumentModel& document_model, DocumentModelChangeType change
   document_model.DeferredChanges()->SetIsSetContentMode(false);
   document_model.EndUpdate();
 }
+
+void PieceTable::OnBeginSetContent() { marks_->SetShouldForceUpdateIntervals(); }
 
 void PieceTable::OnEndSetContent() {
   // Paragraphs set in bulk told no one: numbers counted before are stale.

@@ -4,7 +4,9 @@
 
 #include "model/document/piece_table.h"
 #include "model/story/field_hyperlink_info.h"
+#include "model/story/simple_document_model.h"
 #include "model/story_fields/field_calculator_service_interface.h"
+#include "model/story_fields/piece_table_fields.h"
 
 namespace qw {
 

@@ -10,6 +10,7 @@
 #include "model/story/field_hyperlink.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/text_runs.h"
+#include "model/story_fields/piece_table_fields.h"
 #include "model/story_formatting/run_character_style_modifiers.h"
 
 namespace qw {

@@ -7,6 +7,7 @@
 #include "model/document/piece_table.h"
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_piece_table.h"
+#include "model/story_formatting/piece_table_formatting.h"
 
 namespace qw {
 

@@ -6,6 +6,7 @@
 #include "model/fields/field_updater.h"
 #include "model/fields/simple_calculated_fields.h"
 #include "model/marks/bookmark.h"
+#include "model/marks/piece_table_marks.h"
 
 namespace qw {
 

@@ -3,6 +3,7 @@
 #include "model/document/piece_table.h"
 #include "model/fields/document_field_iterator.h"
 #include "model/fields/field_scanner.h"
+#include "model/story/simple_document_model.h"
 #include "model/story_fields/piece_table_fields.h"
 
 namespace qw {

@@ -25,6 +25,7 @@
 #include "model/fields/simple_calculated_fields.h"
 #include "model/formatting/styles.h"
 #include "model/marks/bookmark.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"

@@ -17,6 +17,7 @@
 #include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "model/story_fields/piece_table_fields.h"
 
 namespace qw {
 

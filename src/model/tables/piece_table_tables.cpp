@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/history_rollback.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_cells_manager.h"

@@ -5,6 +5,7 @@
 
 #include "base/exception.h"
 #include "model/document/piece_table.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 

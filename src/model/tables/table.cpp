@@ -4,7 +4,9 @@
 #include <array>
 
 #include "base/exception.h"
+#include "model/core/custom_document_model.h"
 #include "model/document/piece_table.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_cells_manager.h"

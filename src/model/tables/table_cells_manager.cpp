@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "model/document/piece_table.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/table.h"
 #include "model/tables/table_grid.h"
 

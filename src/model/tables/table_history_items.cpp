@@ -5,6 +5,7 @@
 #include "base/exception.h"
 #include "model/document/piece_table.h"
 #include "model/story/selection.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"

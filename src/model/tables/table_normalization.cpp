@@ -9,6 +9,7 @@
 #include "model/core/unit_converters.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/frame_properties.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/story_tables.h"

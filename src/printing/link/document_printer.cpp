@@ -17,6 +17,7 @@
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/story/field.h"
+#include "model/story/simple_paragraph.h"
 #include "view/core/print_layout.h"
 
 namespace qw {

@@ -19,8 +19,10 @@
 #include "model/document/piece_table.h"
 #include "model/editing/copy_fields_operation.h"
 #include "model/images/office_image.h"
+#include "model/numbering/piece_table_numbering.h"
 #include "model/story/field.h"
 #include "model/story/inline_picture_run.h"
+#include "model/story/simple_paragraph.h"
 #include "platform/input/data_object.h"
 #include "view/options/rich_edit_document_server.h"
 

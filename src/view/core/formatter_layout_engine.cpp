@@ -9,6 +9,7 @@
 #include "layout/formatter/rows_controller.h"
 #include "layout/formatter/tables_controller.h"
 #include "model/document/piece_table.h"
+#include "model/story/simple_paragraph.h"
 
 namespace qw {
 

@@ -11,6 +11,7 @@
 #include "layout/floating/text_areas.h"
 #include "layout/formatter/document_formatter.h"
 #include "layout/formatter/paragraph_box_formatter.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/display_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_options.h"

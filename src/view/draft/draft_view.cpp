@@ -11,6 +11,7 @@
 #include "layout/floating/floating_objects_layout.h"
 #include "layout/formatter/rows_controller.h"
 #include "layout/tables/table_view_infos.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/display_options.h"
 #include "model/core/text_colors.h"
 #include "model/core/unit_converters.h"

@@ -8,6 +8,7 @@
 #include "base/format.h"
 #include "base/messages.h"
 #include "layout/boxes/document_layout.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/display_options.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/core/text_colors.h"

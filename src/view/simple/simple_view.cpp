@@ -11,6 +11,7 @@
 #include "layout/boxes/row.h"
 #include "layout/floating/floating_objects_layout.h"
 #include "layout/formatter/rows_controller.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/display_options.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/document/document_options.h"

@@ -13,6 +13,7 @@
 #include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/editing/run_property_modifiers.h"
+#include "model/story_formatting/piece_table_formatting.h"
 
 namespace qw::corpus {
 namespace {

@@ -25,6 +25,7 @@
 #include "model/document/document_model.h"
 #include "model/formatting/range_permission_properties.h"
 #include "model/marks/document_protection.h"
+#include "model/marks/piece_table_marks.h"
 #include "model_dump.h"
 #include "support/walk_environment.h"
 

@@ -15,6 +15,7 @@
 #include "model/formatting/range_permission_properties.h"
 #include "model/images/office_image.h"
 #include "model/marks/document_protection.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/inline_picture_run.h"
 #include "platform/images/picture.h"
 #include "platform/input/drag_data_objects.h"

@@ -15,6 +15,7 @@
 #include "model/document/document_stories.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/range_permission_properties.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/selection.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"

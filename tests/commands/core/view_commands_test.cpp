@@ -17,8 +17,10 @@
 #include "model/formatting/document_settings.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
+#include "model/numbering/piece_table_numbering.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
+#include "model/story_formatting/piece_table_formatting.h"
 #include "view_fixture.h"
 
 namespace qw {

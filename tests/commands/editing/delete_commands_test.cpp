@@ -14,10 +14,12 @@
 #include "model/editing/paragraph_property_modifiers.h"
 #include "model/formatting/styles.h"
 #include "model/formatting/tab_properties.h"
+#include "model/numbering/piece_table_numbering.h"
 #include "model/story/field.h"
 #include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "model/story_formatting/piece_table_formatting.h"
 #include "model/tables/piece_table_tables.h"
 
 namespace qw {

@@ -18,6 +18,7 @@
 #include "model/story/input_position.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "model/story_formatting/piece_table_formatting.h"
 #include "view/core/background_formatter.h"
 #include "view/core/caret_position.h"
 #include "view/core/page_view_info_generator.h"

@@ -13,6 +13,7 @@
 #include "model/core/unit_converters.h"
 #include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
+#include "model/story/simple_paragraph.h"
 #include "platform/images/picture.h"
 #include "view/core/caret_position.h"
 

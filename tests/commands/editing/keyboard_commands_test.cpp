@@ -17,6 +17,8 @@
 #include "model/editing/field_hyperlink_operations.h"
 #include "model/formatting/range_permission_properties.h"
 #include "model/marks/bookmark.h"
+#include "model/marks/piece_table_marks.h"
+#include "model/numbering/piece_table_numbering.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/simple_paragraph.h"

@@ -19,6 +19,7 @@
 #include "editing_fixture.h"
 #include "model/editing/field_hyperlink_operations.h"
 #include "model/images/office_image.h"
+#include "model/numbering/piece_table_numbering.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/inline_picture_run.h"

@@ -12,7 +12,9 @@
 #include "formatting_fixture.h"
 #include "model/editing/run_property_modifiers.h"
 #include "model/formatting/range_permission_properties.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/selection.h"
+#include "model/story_formatting/piece_table_formatting.h"
 
 namespace qw {
 namespace {

@@ -12,6 +12,7 @@
 #include "model/formatting/document_settings.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/range_permission_properties.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list_level.h"
 #include "model/story/selection.h"

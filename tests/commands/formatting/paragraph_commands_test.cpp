@@ -9,6 +9,7 @@
 #include "base/utf.h"
 #include "formatting_fixture.h"
 #include "model/formatting/range_permission_properties.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"
 

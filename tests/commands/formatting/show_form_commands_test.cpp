@@ -23,6 +23,7 @@
 #include "model/formatting/range_permission_properties.h"
 #include "model/formatting/tab_formatting_info.h"
 #include "model/marks/document_protection.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/selection.h"
 #include "model/story_formatting/piece_table_formatting.h"
 #include "recording_dialog_requests.h"

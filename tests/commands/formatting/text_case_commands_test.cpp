@@ -8,6 +8,8 @@
 #include "base/utf.h"
 #include "formatting_fixture.h"
 #include "model/editing/run_property_modifiers.h"
+#include "model/story/field.h"
+#include "model/story_formatting/piece_table_formatting.h"
 
 namespace qw {
 namespace {

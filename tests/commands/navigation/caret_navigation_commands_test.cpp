@@ -20,6 +20,7 @@
 #include "model/document/section_headers_footers.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
+#include "model/story_formatting/piece_table_formatting.h"
 #include "support/walk_environment.h"
 
 namespace qw {

@@ -15,6 +15,7 @@
 #include "model/core/unit_converters.h"
 #include "model/document/document_selections.h"
 #include "model/story/selection.h"
+#include "model/story/simple_paragraph.h"
 #include "view/core/background_formatter.h"
 #include "view/core/caret_position.h"
 #include "view/core/fake_scroll_bar.h"

@@ -13,6 +13,7 @@
 #include "layout/boxes/row.h"
 #include "model/document/document_selections.h"
 #include "model/story/selection.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/story_tables.h"

@@ -23,6 +23,7 @@
 #include "layout/boxes/row.h"
 #include "model/document/document_selections.h"
 #include "model/story/selection.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"
 #include "view/core/caret_position.h"

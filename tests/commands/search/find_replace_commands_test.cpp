@@ -13,6 +13,7 @@
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/marks/piece_table_marks.h"
 #include "search_test_control.h"
 #include "support/rtf_document.h"
 

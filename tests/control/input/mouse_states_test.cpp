@@ -21,6 +21,7 @@
 #include "layout/boxes/row.h"
 #include "model/document/document_selections.h"
 #include "model/story/selection.h"
+#include "model/story/simple_paragraph.h"
 #include "mouse_fixture_owner.h"
 #include "platform/input/drag_data_objects.h"
 #include "view/core/caret_position.h"

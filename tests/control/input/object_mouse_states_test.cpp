@@ -29,6 +29,7 @@
 #include "model/formatting/shape_properties.h"
 #include "model/formatting/text_box_properties.h"
 #include "model/story/selection.h"
+#include "model/story/simple_paragraph.h"
 #include "mouse_fixture_owner.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/core/rich_edit_view.h"

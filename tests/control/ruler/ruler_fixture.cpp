@@ -5,6 +5,7 @@
 #include "model/document/section.h"
 #include "model/document/section_bounds_calculators.h"
 #include "model/story/selection.h"
+#include "model/story/simple_paragraph.h"
 #include "view/core/caret_position.h"
 #include "view/core/page_view_info_generator.h"
 

@@ -20,6 +20,7 @@
 #include "model/formatting/section_properties.h"
 #include "model/formatting/table_row_properties.h"
 #include "model/story/selection.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"

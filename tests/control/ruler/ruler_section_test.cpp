@@ -13,6 +13,7 @@
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/section_properties.h"
 #include "model/story/selection.h"
+#include "model/story/simple_paragraph.h"
 #include "ruler_fixture.h"
 
 namespace qw::testing {

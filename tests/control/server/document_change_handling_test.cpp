@@ -36,6 +36,7 @@
 #include "model/document/section_collection.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/character_properties.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/table_editing/table_command_operations.h"
 #include "model/tables/piece_table_tables.h"

@@ -34,6 +34,7 @@
 #include "model/fields/field_updater.h"
 #include "model/fields/mail_merge_data_service.h"
 #include "model/fields/outside_tool.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/field.h"
 #include "support/run_tool.h"
 #include "view/core/background_formatter.h"

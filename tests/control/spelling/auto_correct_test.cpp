@@ -22,6 +22,7 @@
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/selection.h"
+#include "model/story/simple_paragraph.h"
 #include "spelling/core/spell_checker_auto_correct_options.h"
 #include "spelling/editors/spell_checker.h"
 #include "spelling_fixture.h"

@@ -9,6 +9,7 @@
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/images/office_image.h"
 #include "model/marks/bookmark.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/field.h"
 #include "platform/images/picture.h"
 

@@ -23,6 +23,7 @@
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "support/message_of.h"
 

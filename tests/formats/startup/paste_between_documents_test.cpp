@@ -21,6 +21,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/editing/copy_fields_operation.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"

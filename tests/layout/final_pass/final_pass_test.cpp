@@ -16,8 +16,11 @@
 #include "model/document/piece_table.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_protection_properties.h"
+#include "model/formatting/paragraph_formatting_info.h"
 #include "model/formatting/range_permission_properties.h"
 #include "model/marks/bookmark.h"
+#include "model/marks/piece_table_marks.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "plain_controllers.h"
 

@@ -16,6 +16,7 @@
 #include "model/document/piece_table.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "plain_controllers.h"
 

@@ -16,6 +16,7 @@
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/floating_object_properties.h"
 #include "model/formatting/table_row_properties.h"
+#include "model/story/simple_paragraph.h"
 #include "model/table_editing/table_command_operations.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/story_tables.h"

@@ -13,6 +13,7 @@
 #include "model/document/section.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_settings.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "plain_controllers.h"
 

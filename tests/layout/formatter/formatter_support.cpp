@@ -6,6 +6,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/visible_text_filter.h"
 
 namespace qw {

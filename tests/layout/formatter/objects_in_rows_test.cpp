@@ -20,6 +20,7 @@
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/text_box_properties.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/piece_table_tables.h"
 #include "plain_controllers.h"
 

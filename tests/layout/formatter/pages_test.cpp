@@ -20,6 +20,8 @@
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
+#include "model/numbering/piece_table_numbering.h"
+#include "model/story/simple_paragraph.h"
 #include "plain_controllers.h"
 
 namespace qw {

@@ -16,7 +16,9 @@
 #include "model/formatting/list_level_properties.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "model/story_formatting/piece_table_formatting.h"
 #include "model/tables/piece_table_tables.h"
 
 namespace qw {

@@ -4,6 +4,7 @@
 #include "layout/formatter/paragraph_character_formatter.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/story/simple_paragraph.h"
 
 namespace qw {
 

@@ -31,6 +31,7 @@
 #include "model/editing/run_property_modifiers.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/story_formatting/piece_table_formatting.h"
 #include "model/table_editing/table_command_operations.h"

@@ -18,6 +18,7 @@
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/section_properties.h"
 #include "model/formatting/table_row_properties.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/story/visible_text_filter.h"
 #include "model/tables/piece_table_tables.h"

@@ -11,6 +11,7 @@
 #include "layout/tables/table_cell_vertical_anchor.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"
 

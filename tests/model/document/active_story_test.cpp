@@ -18,10 +18,14 @@
 #include "model/document/section_collection.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/numbering/numbering_counters.h"
 #include "model/story/selection.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/story_fields/field_calculator_service_interface.h"
+#include "model/story_fields/piece_table_fields.h"
+#include "model/story_formatting/piece_table_formatting.h"
 #include "numbering_test_support.h"
 
 namespace qw {

@@ -11,6 +11,7 @@
 #include "model/formatting/styles.h"
 #include "model/story/copy_manager.h"
 #include "model/story/delete_content_operation.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
 #include "model/story/text_runs.h"
 

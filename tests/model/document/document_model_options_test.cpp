@@ -19,6 +19,7 @@
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/styles.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 
 namespace qw {

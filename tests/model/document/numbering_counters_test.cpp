@@ -8,6 +8,7 @@
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/styles.h"
 #include "model/numbering/numbering_counters.h"
+#include "model/numbering/piece_table_numbering.h"
 #include "model/story/simple_paragraph.h"
 #include "numbering_test_support.h"
 

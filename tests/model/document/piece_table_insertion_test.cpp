@@ -10,6 +10,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/story/field.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/text_runs.h"
 #include "model_dump.h"

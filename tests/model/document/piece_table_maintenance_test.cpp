@@ -16,7 +16,9 @@
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/section_properties.h"
 #include "model/marks/custom_mark.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/text_runs.h"
+#include "model/story_fields/piece_table_fields.h"
 #include "model_dump.h"
 
 namespace qw {

@@ -11,6 +11,7 @@
 #include "model/document/document_model_deferred_changes.h"
 #include "model/document/document_stories.h"
 #include "model/document/piece_table.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
 #include "model/story/text_runs.h"
 

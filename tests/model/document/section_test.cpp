@@ -17,6 +17,7 @@
 #include "model/document/section_collection.h"
 #include "model/drawing/foot_notes.h"
 #include "model/formatting/document_settings.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
 #include "model/story/text_runs.h"
 

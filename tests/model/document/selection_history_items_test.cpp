@@ -7,6 +7,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/formatting/index_based_object.h"
 
 namespace qw {
 namespace {

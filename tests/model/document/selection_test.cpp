@@ -14,6 +14,7 @@
 #include "model/document/document_stories.h"
 #include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/story/simple_paragraph.h"
 
 namespace qw {
 namespace {

@@ -16,6 +16,8 @@
 #include "model/document/section_collection.h"
 #include "model/formatting/range_permission_properties.h"
 #include "model/marks/bookmark.h"
+#include "model/marks/piece_table_marks.h"
+#include "model/numbering/piece_table_numbering.h"
 #include "model/story/field.h"
 #include "model/story/text_runs.h"
 

@@ -22,6 +22,7 @@
 #include "model/images/office_image.h"
 #include "model/story/copy_manager.h"
 #include "model/story/field.h"
+#include "model/story/simple_paragraph.h"
 #include "platform/images/picture.h"
 #include "support/message_of.h"
 

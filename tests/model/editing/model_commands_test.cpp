@@ -13,6 +13,7 @@
 #include "model/document/numbering_test_support.h"
 #include "model/document/section_collection.h"
 #include "model/document/spell_check_state.h"
+#include "model/numbering/piece_table_numbering.h"
 
 namespace qw {
 namespace {

@@ -21,6 +21,7 @@
 #include "model/fields/field_calculator_service.h"
 #include "model/formatting/styles.h"
 #include "model/marks/custom_mark.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "platform/images/picture.h"

@@ -10,6 +10,7 @@
 #include "model/editing/field_hyperlink_operations.h"
 #include "model/fields/field_updater.h"
 #include "model/formatting/range_permission_properties.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"
 #include "random_editing_impl.h"

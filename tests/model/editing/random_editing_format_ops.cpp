@@ -14,6 +14,7 @@
 #include "model/formatting/styles.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "model/story_formatting/piece_table_formatting.h"
 #include "model/story_formatting/run_character_style_modifiers.h"
 #include "random_editing_impl.h"
 

@@ -8,6 +8,7 @@
 #include "model/document/piece_table.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
+#include "model/numbering/piece_table_numbering.h"
 #include "model/story/simple_paragraph.h"
 #include "random_editing_impl.h"
 

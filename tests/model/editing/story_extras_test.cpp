@@ -12,8 +12,10 @@
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/foot_notes.h"
 #include "model/images/office_image.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/visible_text_filter.h"
+#include "model/story_formatting/piece_table_formatting.h"
 #include "platform/images/picture.h"
 
 namespace qw {

@@ -31,8 +31,12 @@
 #include "model/fields/update_field_operation.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_settings.h"
+#include "model/formatting/paragraph_formatting_info.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/field_hyperlink_info.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "model/story_fields/piece_table_fields.h"
 
 namespace qw {
 namespace {

@@ -19,6 +19,7 @@
 #include "model/fields/toc_field.h"
 #include "model/formatting/styles.h"
 #include "model/marks/bookmark.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"

@@ -11,6 +11,7 @@
 #include "model/core/unit_converters.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
+#include "model/story/field.h"
 #include "model/story/text_runs.h"
 #include "model/table_editing/table_cell_commands.h"
 #include "model/table_editing/table_command_operations.h"

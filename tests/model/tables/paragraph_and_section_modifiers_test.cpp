@@ -12,6 +12,7 @@
 #include "model/editing/section_property_modifiers.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/styles.h"
+#include "model/story_formatting/piece_table_formatting.h"
 
 namespace qw {
 namespace {

@@ -12,6 +12,7 @@
 #include "model/fields/field_story.h"
 #include "model/formatting/styles.h"
 #include "model/story/simple_paragraph.h"
+#include "model/story_formatting/piece_table_formatting.h"
 
 namespace qw {
 namespace {

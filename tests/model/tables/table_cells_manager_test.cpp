@@ -14,6 +14,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_grid.h"

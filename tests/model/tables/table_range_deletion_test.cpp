@@ -11,6 +11,7 @@
 #include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_invariants.h"

@@ -18,6 +18,7 @@
 #include "model/document/document_options.h"
 #include "model/document/piece_table.h"
 #include "model/marks/bookmark.h"
+#include "model/marks/piece_table_marks.h"
 #include "platform/painting/recording_canvas.h"
 #include "printing/link/document_printer.h"
 #include "support/rtf_document.h"

@@ -16,6 +16,7 @@
 #include "model/formatting/character_properties.h"
 #include "model/story/field.h"
 #include "model/story/input_position.h"
+#include "model/story_formatting/piece_table_formatting.h"
 #include "view/core/caret.h"
 #include "view_test_support.h"
 

@@ -15,6 +15,7 @@
 #include "model/document/run_inserters.h"
 #include "model/drawing/foot_notes.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
 #include "plain_controllers.h"
 #include "view/core/print_layout.h"

@@ -9,6 +9,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/story/simple_paragraph.h"
 #include "plain_controllers.h"
 #include "view/core/background_formatter.h"
 #include "view/core/formatter_layout_engine.h"

@@ -17,6 +17,7 @@
 #include "model/document/section_headers_footers.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
 #include "plain_controllers.h"
 

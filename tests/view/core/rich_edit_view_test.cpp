@@ -15,6 +15,8 @@
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/character_properties.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story_formatting/piece_table_formatting.h"
 #include "support/walk_environment.h"
 #include "view_test_support.h"
 

@@ -23,6 +23,7 @@
 #include "model/document/section_headers_footers.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/formatting/document_settings.h"
+#include "model/story/simple_paragraph.h"
 #include "print_layout_fixture.h"
 
 namespace qw {

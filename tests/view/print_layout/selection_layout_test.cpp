@@ -11,6 +11,7 @@
 #include "base/exception.h"
 #include "layout/boxes/row.h"
 #include "model/story/inline_picture_run.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"
 #include "platform/images/picture.h"

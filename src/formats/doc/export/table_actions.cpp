@@ -18,6 +18,7 @@
 #include "model/formatting/table_row_properties.h"
 #include "model/formatting/table_units.h"
 #include "model/formatting/unit_properties.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/table.h"
 #include "model/tables/table_grid.h"
 #include "model/tables/table_grid_calculator.h"

@@ -28,6 +28,7 @@
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/styles.h"
 #include "model/marks/bookmark.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list_styles.h"
 #include "model/tables/table_styles.h"

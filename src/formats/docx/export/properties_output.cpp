@@ -18,6 +18,7 @@
 #include "model/formatting/section_info_caches.h"
 #include "model/formatting/section_properties.h"
 #include "model/formatting/tab_formatting_info.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 
 namespace qw::docx {

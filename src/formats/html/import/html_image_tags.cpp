@@ -26,6 +26,7 @@
 #include "model/images/office_image.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/simple_document_model.h"
+#include "model/story/simple_paragraph.h"
 
 namespace qw::html {
 

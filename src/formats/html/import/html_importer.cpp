@@ -34,6 +34,7 @@
 #include "model/marks/piece_table_marks.h"
 #include "model/numbering/piece_table_numbering.h"
 #include "model/story/field_hyperlink_info.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"

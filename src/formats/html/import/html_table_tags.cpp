@@ -20,6 +20,7 @@
 #include "model/formatting/table_properties.h"
 #include "model/numbering/piece_table_numbering.h"
 #include "model/story/simple_document_model.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"

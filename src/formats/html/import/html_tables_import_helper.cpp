@@ -2,6 +2,7 @@
 
 #include "formats/html/import/html_importer.h"
 #include "model/document/piece_table.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "model/tables/table_cells_manager.h"

@@ -25,9 +25,11 @@
 #include "model/numbering/numbering_default_lists.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
+#include "model/numbering/piece_table_numbering.h"
 #include "model/story/field_hyperlink.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/simple_document_model.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 
 namespace qw::html {

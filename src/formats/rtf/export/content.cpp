@@ -34,6 +34,7 @@
 #include "model/formatting/styles.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/document_protection.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_styles.h"

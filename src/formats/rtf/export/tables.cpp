@@ -15,6 +15,7 @@
 #include "model/formatting/table_row_properties.h"
 #include "model/formatting/table_units.h"
 #include "model/formatting/unit_properties.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "model/tables/table_grid.h"

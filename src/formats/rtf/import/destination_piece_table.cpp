@@ -22,6 +22,7 @@
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/inline_picture_run.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 #include "model/tables/piece_table_tables.h"
 

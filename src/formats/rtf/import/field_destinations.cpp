@@ -9,6 +9,7 @@
 #include "model/document/piece_table.h"
 #include "model/story/field.h"
 #include "model/story/field_history_items.h"
+#include "model/story/simple_document_model.h"
 #include "model/story/text_runs.h"
 
 namespace qw::rtf {

@@ -27,6 +27,7 @@
 #include "model/formatting/paragraph_properties.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
+#include "model/numbering/piece_table_numbering.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 

@@ -17,6 +17,7 @@
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/styles.h"
 #include "model/formatting/table_merged_properties.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"

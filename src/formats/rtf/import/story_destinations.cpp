@@ -11,6 +11,7 @@
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/story/simple_document_model.h"
 
 namespace qw::rtf {
 

@@ -41,6 +41,7 @@
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/tab_formatting_info.h"
 #include "model/marks/bookmark.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/simple_paragraph.h"

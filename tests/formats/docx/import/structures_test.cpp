@@ -50,6 +50,7 @@
 #include "model/formatting/table_properties.h"
 #include "model/formatting/table_row_properties.h"
 #include "model/formatting/text_box_properties.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"

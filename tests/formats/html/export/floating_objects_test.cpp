@@ -19,6 +19,7 @@
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/fields/outside_tool.h"
 #include "model/formatting/floating_object_properties.h"
+#include "model/story/simple_paragraph.h"
 
 namespace qw::html {
 namespace {

@@ -19,6 +19,7 @@
 #include "html_page_support.h"
 #include "model/document/document_model.h"
 #include "model/marks/bookmark.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/simple_paragraph.h"
 #include "model/tables/story_tables.h"
 

@@ -29,6 +29,7 @@
 #include "model/editing/field_hyperlink_operations.h"
 #include "model/fields/outside_tool.h"
 #include "model/marks/bookmark.h"
+#include "model/marks/piece_table_marks.h"
 #include "model/story/field_hyperlink_info.h"
 
 namespace qw::html {

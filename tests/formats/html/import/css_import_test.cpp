@@ -6,6 +6,7 @@
 #include "formats/html/import/html_read.h"
 #include "model/core/web_settings.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/story/simple_paragraph.h"
 
 namespace qw::html {
 namespace {

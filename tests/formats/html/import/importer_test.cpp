@@ -14,6 +14,7 @@
 #include "model/marks/piece_table_marks.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 
 namespace qw::html {

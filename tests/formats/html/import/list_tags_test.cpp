@@ -9,6 +9,7 @@
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
+#include "model/story/simple_paragraph.h"
 
 namespace qw::html {
 namespace {

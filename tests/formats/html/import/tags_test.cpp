@@ -12,6 +12,7 @@
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/tab_formatting_info.h"
 #include "model/marks/piece_table_marks.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 

@@ -9,6 +9,7 @@
 #include "model/document/document_model_flags.h"
 #include "model/document/piece_table.h"
 #include "model/marks/bookmark.h"
+#include "model/marks/piece_table_marks.h"
 #include "rtf_test_support.h"
 
 namespace qw::rtf {

@@ -13,6 +13,7 @@
 #include "model/document/piece_table.h"
 #include "model/formatting/border_properties.h"
 #include "model/formatting/table_borders.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "model/tables/table_cells_manager.h"
