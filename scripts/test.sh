@@ -5,12 +5,13 @@
 #            UndefinedBehaviorSanitizer, the tests, benchmarks and libFuzzer targets in one tree
 #   style    formatting, unique type names and clang-tidy's naming check (scripts/check-style.sh)
 #   tests    every CTest test of that tree
-#   walks    each seeded walk for one batch of 5 seeds taken from the commit, at most 100 steps a
-#            seed (scripts/soak.sh), so
-#            that every commit walks new ground; a failing batch prints its seeds and replay command
 #   tsan     the tests of code shared by the window's thread and the layout worker, built with
 #            ThreadSanitizer (scripts/tsan.sh, build/tsan)
 #   release  the program as users run it: GCC at -O3 (build/release, its own target only)
+#   walks    each seeded walk for one batch of 5 seeds taken from the commit, at most 100 steps a
+#            seed (scripts/soak.sh), so that every commit walks new ground; a failing batch prints
+#            its seeds and replay command. They run beside the tsan and release stages, and this
+#            stage waits for them.
 #   fuzz     each libFuzzer target briefly (QW_FUZZ_SECONDS, default 3; 0 skips it)
 # QW_STAGES="build tests ..." runs only the named stages (deps always runs unless QW_SKIP_DEPS=1).
 # Prints each stage's time and CPU minutes at the end, however the run ends. Exits non-zero on any
@@ -70,9 +71,24 @@ stage style "$root/scripts/check-style.sh" "$dir"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 stage tests ctest --test-dir "$dir" --no-tests=error --output-on-failure -j "$jobs" "$@"
-stage walks walks
+# The walks keep about one core busy for minutes: they run beside the ThreadSanitizer and Release
+# builds, and their stage is the wait for them after those (its CPU minutes are all of theirs).
+walks_log=$(mktemp)
+walks_pid=
+if [ -z "${QW_STAGES:-}" ] || [[ " $QW_STAGES " == *" walks "* ]]; then
+  walks >"$walks_log" 2>&1 &
+  walks_pid=$!
+fi
+wait_walks() {
+  local rc=0
+  wait "$walks_pid" || rc=$?
+  cat "$walks_log"
+  rm -f "$walks_log"
+  return $rc
+}
 stage tsan "$root/scripts/tsan.sh"
 stage release "$root/scripts/build.sh" Release "$root/build/release" quobrant-writer
+[ -z "$walks_pid" ] || stage walks wait_walks
 fuzz_seconds=${QW_FUZZ_SECONDS:-3}
 export QW_FUZZ_BUILD_DIR=${QW_FUZZ_BUILD_DIR:-$dir}
 [ "$fuzz_seconds" = 0 ] || stage fuzz "$root/scripts/fuzz.sh" "$fuzz_seconds"

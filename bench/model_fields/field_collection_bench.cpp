@@ -1,17 +1,23 @@
 // Adding fields to a story, one after another and each around the one before; scanning field
-// codes; formatting numbers and dates with pictures; calculating formulas; updating fields. Adding
-// must stay linear in the number of fields: where a field goes and which fields it takes in are
-// found by binary search, not by walking the collection.
+// codes; formatting numbers and dates with pictures; calculating formulas; updating fields;
+// pasting links into a story of links, with undo and redo. Adding must stay linear in the number
+// of fields: where a field goes and which fields it takes in are found by binary search, not by
+// walking the collection.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "base/culture.h"
+#include "base/utf.h"
+#include "model/copy/document_model_copy_command.h"
+#include "model/copy/insert_converted_content.h"
 #include "model/document/document_model.h"
 #include "model/document/field_document_variables.h"
 #include "model/document/piece_table.h"
+#include "model/editing/copy_fields_operation.h"
 #include "model/fields/date_time_field_formatter.h"
 #include "model/fields/document_field_iterator.h"
 #include "model/fields/field_calculator_service.h"
@@ -21,6 +27,7 @@
 #include "model/fields/numeric_field_formatter.h"
 #include "model/formatting/styles.h"
 #include "model/story/field.h"
+#include "model/story/field_hyperlink_info.h"
 
 namespace {
 
@@ -362,6 +369,91 @@ BENCHMARK(BM_UpdateTableOfContents)
     ->Arg(2000)
     ->Arg(4000)
     ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+// A story of `count` hyperlinks in paragraphs of four, each "see " before it, its code and its text
+// "link i" as result; the model keeps its history from here on.
+std::unique_ptr<qw::DocumentModel> StoryWithLinks(int32_t count) {
+  auto model = StoryWithText(0);
+  qw::AddFieldServices(*model);
+  qw::PieceTable& story = *model->MainPieceTable();
+  struct Link {
+    int32_t start;
+    int32_t code;
+    int32_t result;
+  };
+  std::vector<Link> links;
+  for (int32_t i = 0; i < count; ++i) {
+    const std::u16string number = qw::Utf8ToUtf16(std::to_string(i));
+    const std::u16string code = u"HYPERLINK \"http://example.com/" + number + u"\"";
+    const std::u16string result = u"link " + number;
+    story.InsertText(story.DocumentEndLogPosition(), u"see ");
+    links.push_back({story.DocumentEndLogPosition(), static_cast<int32_t>(code.size()),
+                     static_cast<int32_t>(result.size())});
+    story.InsertText(story.DocumentEndLogPosition(), code + result + u" ");
+    if (i % 4 == 3) story.InsertParagraph(story.DocumentEndLogPosition());
+  }
+  // From the end back, so that the marks of one field do not move the text of the next.
+  for (auto link = links.rbegin(); link != links.rend(); ++link)
+    story.CreateFieldWithResult(link->start, link->start + link->code, link->result);
+  for (int32_t i = 0; i < count; ++i) {
+    qw::HyperlinkInfo info;
+    info.navigate_uri = u"http://example.com/" + qw::Utf8ToUtf16(std::to_string(i));
+    story.InsertHyperlinkInfo(i, info);
+  }
+  model->SwitchToNormalHistory(true);
+  return model;
+}
+
+// `count` links pasted into the middle of a story of `count` links, the paste undone and done
+// again: each inserted run costs the same whatever the sizes (flat "ns_per_run" counters), as
+// the fields it moves take their shifts lazily and each copied field finds its place by search.
+void BM_PasteLinksIntoLinks(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const auto count = static_cast<int32_t>(state.range(0));
+  double paste = 0;
+  double undo = 0;
+  double redo = 0;
+  double runs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<qw::DocumentModel> target = StoryWithLinks(count);
+    qw::PieceTable& story = *target->MainPieceTable();
+    auto clip = qw::DocumentModel::Create();
+    qw::DocumentModelCopyOptions options(0, story.DocumentEndLogPosition());
+    qw::DocumentModelCopyCommand copy(story, *clip, options);
+    copy.SetSuppressFieldsUpdate(true);
+    copy.Execute();
+    // Just before the middle link's "see ".
+    const int32_t middle = story.GetRunLogPosition(story.Fields()[count / 2]->FirstRunIndex()) - 4;
+    const int32_t runs_before = story.Runs().Count();
+    state.ResumeTiming();
+    const Clock::time_point start = Clock::now();
+    qw::PieceTableInsertContentConvertedToDocumentModelCommand command(
+        story, *clip, middle, qw::RichEditInsertOptions::KeepSourceFormatting, false);
+    command.Execute();
+    const Clock::time_point pasted = Clock::now();
+    target->History().Undo();
+    const Clock::time_point undone = Clock::now();
+    target->History().Redo();
+    const Clock::time_point redone = Clock::now();
+    runs += story.Runs().Count() - runs_before;
+    paste += std::chrono::duration<double, std::nano>(pasted - start).count();
+    undo += std::chrono::duration<double, std::nano>(undone - pasted).count();
+    redo += std::chrono::duration<double, std::nano>(redone - undone).count();
+    if (story.Fields().Count() != 2 * count) state.SkipWithError("the links were not pasted");
+  }
+  state.counters["runs_pasted"] = runs / static_cast<double>(state.iterations());
+  state.counters["paste_ns_per_run"] = paste / runs;
+  state.counters["undo_ns_per_run"] = undo / runs;
+  state.counters["redo_ns_per_run"] = redo / runs;
+}
+BENCHMARK(BM_PasteLinksIntoLinks)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

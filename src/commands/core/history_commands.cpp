@@ -1,7 +1,9 @@
 #include "commands/core/history_commands.h"
 
 #include "model/core/history.h"
+#include "model/document/rich_edit_history.h"
 #include "model/story/simple_document_model.h"
+#include "model/story/simple_piece_table.h"
 #include "view/core/rich_edit_control.h"
 #include "view/options/rich_edit_control_options_base.h"
 
@@ -21,8 +23,14 @@ void HistoryCommandBase::ExecuteCore() {
   CheckExecutedAtUIThread();
   SimpleDocumentModel& model = GetSimpleDocumentModel();
   DocumentModelUpdateScope update(model);
-  PerformHistoryOperation(model.History());
-  model.InvalidateDocumentLayout();
+  DocumentHistory& history = model.History();
+  // The rich-text history tells layout the range of a step whose items tell theirs; for any other
+  // step the whole document is laid out again.
+  const HistoryItem* step = history.TellsLayoutOfUndo() ? StepToPerform(history) : nullptr;
+  const bool whole = step == nullptr || StepLayoutChange(*step, *model.MainPieceTable()) ==
+                                            HistoryLayoutChange::WholeDocument;
+  PerformHistoryOperation(history);
+  if (whole) model.InvalidateDocumentLayout();
   RichEditControl().EnsureCaretVisible(false);
 }
 
@@ -42,6 +50,9 @@ void HistoryCommandBase::ApplyUndoCapability(ICommandUIState& state,
 bool UndoCommand::CanPerformHistoryOperation(const DocumentHistory& history) const {
   return history.CanUndo();
 }
+const HistoryItem* UndoCommand::StepToPerform(const DocumentHistory& history) const {
+  return history.CanUndo() ? history.Item(history.CurrentIndex()) : nullptr;
+}
 void UndoCommand::PerformHistoryOperation(DocumentHistory& history) { history.Undo(); }
 void UndoCommand::UpdateUIStateCore(ICommandUIState& state) {
   ApplyUndoCapability(state, UndoCapabilityOf(GetSimpleDocumentModel().DocumentCapabilities()));
@@ -49,6 +60,9 @@ void UndoCommand::UpdateUIStateCore(ICommandUIState& state) {
 
 bool RedoCommand::CanPerformHistoryOperation(const DocumentHistory& history) const {
   return history.CanRedo();
+}
+const HistoryItem* RedoCommand::StepToPerform(const DocumentHistory& history) const {
+  return history.CanRedo() ? history.Item(history.CurrentIndex() + 1) : nullptr;
 }
 void RedoCommand::PerformHistoryOperation(DocumentHistory& history) { history.Redo(); }
 void RedoCommand::UpdateUIStateCore(ICommandUIState& state) {

@@ -1,6 +1,6 @@
 // Undo, redo and clearing the undo history, as commands the keys, the ribbon and the API reach
-// through the command table. Each runs inside a model update of its own, lays the active story out
-// again and scrolls to the caret.
+// through the command table. Each runs inside a model update of its own, lays out again what the
+// step changed and scrolls to the caret.
 #pragma once
 
 #include "commands/core/command_texts.h"
@@ -9,6 +9,7 @@
 namespace qw {
 
 class DocumentHistory;
+class HistoryItem;
 
 class HistoryCommandBase : public RichEditMenuItemSimpleCommand {
  public:
@@ -17,6 +18,8 @@ class HistoryCommandBase : public RichEditMenuItemSimpleCommand {
  protected:
   virtual bool CanPerformHistoryOperation(const DocumentHistory& history) const = 0;
   virtual void PerformHistoryOperation(DocumentHistory& history) = 0;
+  // The step the operation undoes or redoes, or null for an operation that is no such step.
+  virtual const HistoryItem* StepToPerform(const DocumentHistory&) const { return nullptr; }
   void ExecuteCore() override;
   // Enabled when the control is editable and there is something to do.
   void UpdateUIStateCore(ICommandUIState& state) override;
@@ -36,6 +39,7 @@ class UndoCommand final
  protected:
   bool CanPerformHistoryOperation(const DocumentHistory& history) const override;
   void PerformHistoryOperation(DocumentHistory& history) override;
+  const HistoryItem* StepToPerform(const DocumentHistory& history) const override;
   void UpdateUIStateCore(ICommandUIState& state) override;
 };
 
@@ -50,6 +54,7 @@ class RedoCommand final
  protected:
   bool CanPerformHistoryOperation(const DocumentHistory& history) const override;
   void PerformHistoryOperation(DocumentHistory& history) override;
+  const HistoryItem* StepToPerform(const DocumentHistory& history) const override;
   void UpdateUIStateCore(ICommandUIState& state) override;
 };
 

@@ -124,6 +124,7 @@ Size CustomBoxMeasurer::MeasureText(std::u16string_view text, const FontInfo& fo
 
 const TextViewInfo& CustomBoxMeasurer::GetTextViewInfo(std::u16string_view text,
                                                        const FontInfo& font_info) {
+  if (text.size() > kLongestCachedText) return GetProbeTextViewInfo(text, font_info);
   if (const TextViewInfo* cached = text_view_info_cache_.TryGetTextViewInfo(text, font_info))
     return *cached;
   return text_view_info_cache_.AddTextViewInfo(text, font_info,

@@ -173,9 +173,15 @@ class CustomBoxMeasurer {
 
   TextViewInfoCache& GetTextViewInfoCache() { return text_view_info_cache_; }
 
+  // The longest text the cache keeps. A longer one is measured in the probe's place: a word
+  // typed letter by letter is measured again at each length, and its every length kept would
+  // fill the cache with texts never asked for again (a 10,000-letter word, 64 MB).
+  static constexpr size_t kLongestCachedText = 256;
+
   // The size of the text, measured once per (text, font info).
   Size MeasureText(std::u16string_view text, const FontInfo& font_info);
-  // The measured glyphs of the text, from the cache when it was measured before.
+  // The measured glyphs of the text, from the cache when it was measured before; a text longer
+  // than kLongestCachedText as GetProbeTextViewInfo measures it, valid until the next probe.
   const TextViewInfo& GetTextViewInfo(std::u16string_view text, const FontInfo& font_info);
   // The measured glyphs of a text a fit search probes: kept outside the cache, and only until
   // another text is probed. The pieces of a long word probed row after row are seldom drawn, but

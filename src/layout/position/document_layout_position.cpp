@@ -98,7 +98,9 @@ void DocumentLayoutPosition::SetTableRow(TableRowViewInfoBase* value) {
 }
 
 void DocumentLayoutPosition::SetTableCell(TableCellViewInfo* value) {
+  if (value == table_cell_.Get()) return;
   table_cell_ = Ref<TableCellViewInfo>(value);
+  table_cell_table_ = value ? Ref<RefCounted>(&value->GetTableViewInfo()) : Ref<RefCounted>();
 }
 
 bool DocumentLayoutPosition::Update(PageCollection& pages, Level level, bool use_last_available) {
@@ -128,7 +130,7 @@ void DocumentLayoutPosition::CopyFrom(const DocumentLayoutPosition& source) {
   box_ = source.box_;
   character_ = source.character_;
   SetTableRow(source.table_row_.Get());
-  table_cell_ = source.table_cell_;
+  SetTableCell(source.table_cell_.Get());
   left_offset_ = source.left_offset_;
   right_offset_ = source.right_offset_;
 }
@@ -138,7 +140,7 @@ void DocumentLayoutPosition::CopyFrom(const DocumentLayoutPosition& source, Leve
   if (level >= Level::Page) page_ = source.page_;
   if (level >= Level::PageArea) page_area_ = source.page_area_;
   if (level >= Level::Column) column_ = source.column_;
-  if (level >= Level::TableCell) table_cell_ = source.table_cell_;
+  if (level >= Level::TableCell) SetTableCell(source.table_cell_.Get());
   if (level >= Level::Row) row_ = source.row_;
   if (level >= Level::Box) box_ = source.box_;
   if (level >= Level::Character) character_ = source.character_;

@@ -70,6 +70,8 @@ class DocumentLayoutPosition {
   // Keeps the row's whole table piece alive with it.
   void SetTableRow(TableRowViewInfoBase* value);
   TableCellViewInfo* TableCell() const { return table_cell_.Get(); }
+  // Keeps the cell's table piece alive with it: a caret position still valid when the worker
+  // lays its page out again reads the table through the cell.
   void SetTableCell(TableCellViewInfo* value);
   int32_t LeftOffset() const { return left_offset_; }
   void SetLeftOffset(int32_t value) { left_offset_ = value; }
@@ -157,6 +159,7 @@ class DocumentLayoutPosition {
   Ref<TableRowViewInfoBase> table_row_;
   Ref<RefCounted> table_row_table_;  // the table piece of table_row_
   Ref<TableCellViewInfo> table_cell_;
+  Ref<RefCounted> table_cell_table_;  // the table piece of table_cell_
   int32_t left_offset_ = 0;
   int32_t right_offset_ = 0;
   bool suppress_suspend_formatting_ = false;

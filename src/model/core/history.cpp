@@ -28,6 +28,17 @@ bool CompositeHistoryItem::ChangeModified() const {
   return false;
 }
 
+HistoryLayoutChange CompositeHistoryItem::LayoutChange() const {
+  HistoryLayoutChange widest = HistoryLayoutChange::Nothing;
+  for (const auto& item : items_) {
+    HistoryLayoutChange change = item->LayoutChange();
+    if (change != HistoryLayoutChange::Nothing && item->PieceTable() != PieceTable())
+      change = HistoryLayoutChange::WholeDocument;
+    widest = std::max(widest, change);
+  }
+  return widest;
+}
+
 void CompositeHistoryItem::UndoCore() {
   size_t i = items_.size();
   try {

@@ -44,6 +44,20 @@ class IHistoryDocumentModel {
   ~IHistoryDocumentModel() = default;
 };
 
+// What layout has to lay out again once an item is undone or redone, widest last.
+enum class HistoryLayoutChange : uint8_t {
+  // Nothing that is laid out (the selection, for example).
+  Nothing,
+  // Runs inside paragraphs of the item's story, each put in, taken out or changed with the
+  // structure notification that the edit itself told, so that layout starts at their paragraph.
+  InParagraphs,
+  // Paragraphs put in or taken out, each told as well: everything after them moves.
+  ToStoryEnd,
+  // Whatever is not told run by run (styles, numbering, sections, page setup, a table's
+  // structure, fields, notes): the whole document is laid out again.
+  WholeDocument,
+};
+
 class HistoryItem {
  public:
   explicit HistoryItem(CustomPieceTable* piece_table) : piece_table_(piece_table) {}
@@ -63,6 +77,9 @@ class HistoryItem {
   // recorded for undo, for example).
   virtual bool ChangeModified() const { return true; }
   virtual bool NeedStoreSelection() const { return true; }
+  // What the item's undo and redo change in layout; only kinds of item that say otherwise tell
+  // less than the whole document.
+  virtual HistoryLayoutChange LayoutChange() const { return HistoryLayoutChange::WholeDocument; }
 
  protected:
   // Undo and Redo are what callers call; UndoCore and RedoCore are the steps each item changes.
@@ -94,6 +111,9 @@ class CompositeHistoryItem : public HistoryItem {
 
   // True when any child changes the modified state (false without children).
   bool ChangeModified() const override;
+  // The widest change of its children; a child of another story than the composite's changes
+  // the whole document. Nothing without children.
+  HistoryLayoutChange LayoutChange() const override;
 
  protected:
   void UndoCore() override;
@@ -133,6 +153,9 @@ class DocumentHistory {
 
   // False for a history that frees its items with the batch instead of keeping them for undo.
   virtual bool KeepsItems() const { return true; }
+  // True for a history whose undo and redo tell layout the range of every step that can say it;
+  // the caller lays the whole document out for the others, and for any step of another history.
+  virtual bool TellsLayoutOfUndo() const { return false; }
 
   IHistoryDocumentModel* DocumentModel() const { return document_model_; }
 

@@ -29,6 +29,7 @@ class MergeParagraphsHistoryItem : public ParagraphBaseHistoryItem {
   SimpleParagraph* StartParagraph() const { return start_paragraph_; }
   SimpleParagraph* EndParagraph() const { return end_paragraph_; }
   bool UseFirstParagraphStyle() const { return use_first_paragraph_style_; }
+  HistoryLayoutChange LayoutChange() const override { return HistoryLayoutChange::ToStoryEnd; }
 
  protected:
   void RedoCore() override;

@@ -240,6 +240,8 @@ using FootNoteRunBaseList = std::vector<FootNoteRunBase*>;
 class FieldSymbolResultInsertedHistoryItem : public TextRunInsertedHistoryItem {
  public:
   using TextRunInsertedHistoryItem::TextRunInsertedHistoryItem;
+  // A field's result: the field is told by nothing run by run.
+  HistoryLayoutChange LayoutChange() const override { return HistoryLayoutChange::WholeDocument; }
 
  protected:
   std::unique_ptr<TextRunBase> CreateRun(SimpleParagraph* paragraph) const override {
@@ -250,6 +252,8 @@ class FieldSymbolResultInsertedHistoryItem : public TextRunInsertedHistoryItem {
 class LayoutDependentTextRunInsertedHistoryItem : public TextRunInsertedHistoryItem {
  public:
   using TextRunInsertedHistoryItem::TextRunInsertedHistoryItem;
+  // Its text follows from the layout (a page number, a note's number).
+  HistoryLayoutChange LayoutChange() const override { return HistoryLayoutChange::WholeDocument; }
   // Keeps a clone of `value`.
   void SetFieldResultFormatting(const qw::FieldResultFormatting* value) {
     field_result_formatting_ = value ? value->Clone() : nullptr;

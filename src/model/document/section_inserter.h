@@ -19,11 +19,14 @@ class PieceTable;
 class ParagraphRunInsertedHistoryItem : public MarkRunInsertedHistoryItem<ParagraphRun> {
  public:
   using MarkRunInsertedHistoryItem<ParagraphRun>::MarkRunInsertedHistoryItem;
+  HistoryLayoutChange LayoutChange() const override { return HistoryLayoutChange::ToStoryEnd; }
 };
 
+// A section mark changes the sections, which no structure notification tells.
 class SectionRunInsertedHistoryItem : public ParagraphRunInsertedHistoryItem {
  public:
   using ParagraphRunInsertedHistoryItem::ParagraphRunInsertedHistoryItem;
+  HistoryLayoutChange LayoutChange() const override { return HistoryLayoutChange::WholeDocument; }
 
  protected:
   std::unique_ptr<TextRunBase> CreateRun(SimpleParagraph* paragraph) const override;

@@ -1,5 +1,7 @@
 #include "model/editing/copy_fields_operation.h"
 
+#include <unordered_map>
+
 #include "model/document/piece_table.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story_fields/field_calculator_service_interface.h"
@@ -97,16 +99,14 @@ void CopyFieldsOperation::Execute(const RunInfo& run_info, int32_t target_run_in
   Field* enclosing_field = enclosing >= 0 ? target_fields[enclosing] : nullptr;
   auto parameters = std::make_unique<UpdateFieldsParameters>();
   parameters->parent = enclosing_field;
+  // A nested field comes before its parent in collection order, so a parent among the copies
+  // may be cloned before or after its child.
+  std::unordered_map<const Field*, Field*> clone_of;
+  clone_of.reserve(source_fields.size());
+  for (size_t i = 0; i < clones.size(); ++i) clone_of.emplace(source_fields[i], clones[i].get());
   for (size_t i = 0; i < clones.size(); ++i) {
-    const Field* source_parent = source_fields[i]->Parent();
-    Field* parent = enclosing_field;
-    for (size_t j = 0; j < i; ++j)
-      if (source_fields[j] == source_parent) parent = clones[j].get();
-    // A nested field comes before its parent in collection order, so a parent among the copies
-    // is cloned later; look ahead as well.
-    for (size_t j = i + 1; j < clones.size(); ++j)
-      if (source_fields[j] == source_parent) parent = clones[j].get();
-    clones[i]->SetParent(parent);
+    const auto parent = clone_of.find(source_fields[i]->Parent());
+    clones[i]->SetParent(parent == clone_of.end() ? enclosing_field : parent->second);
   }
   // The copies go in before every target field that encloses the paste point.
   int32_t index = enclosing < 0 ? ~enclosing : enclosing;

@@ -22,8 +22,8 @@ HyperlinkInfo& HyperlinkInfoCollection::GetItem(int32_t field_index) const {
 }
 
 HyperlinkInfo* HyperlinkInfoCollection::TryGetHyperlinkInfo(int32_t field_index) const {
-  auto it = indexes_.find(field_index);
-  return it == indexes_.end() ? nullptr : infos_[it->second].get();
+  const std::optional<size_t> position = indexes_.Find(field_index);
+  return position ? infos_[*position].get() : nullptr;
 }
 
 HyperlinkInfo& HyperlinkInfoCollection::Add(int32_t field_index,
@@ -34,46 +34,38 @@ HyperlinkInfo& HyperlinkInfoCollection::Add(int32_t field_index,
 
 HyperlinkInfo& HyperlinkInfoCollection::SetItem(int32_t field_index,
                                                 std::unique_ptr<HyperlinkInfo> info) {
-  infos_.push_back(std::move(info));
-  indexes_[field_index] = infos_.size() - 1;
+  indexes_.Set(field_index, Own(std::move(info)));
   return *infos_.back();
 }
 
-void HyperlinkInfoCollection::SetItem(int32_t field_index, const HyperlinkInfo& info) {
-  indexes_[field_index] = PositionOf(info);
-}
-
-size_t HyperlinkInfoCollection::PositionOf(const HyperlinkInfo& info) {
-  for (size_t i = 0; i < infos_.size(); ++i) {
-    if (infos_[i].get() == &info) return i;
-  }
-  infos_.push_back(info.Clone());
+size_t HyperlinkInfoCollection::Own(std::unique_ptr<HyperlinkInfo> info) {
+  positions_.emplace(info.get(), infos_.size());
+  infos_.push_back(std::move(info));
   return infos_.size() - 1;
 }
 
+void HyperlinkInfoCollection::SetItem(int32_t field_index, const HyperlinkInfo& info) {
+  indexes_.Set(field_index, PositionOf(info));
+}
+
+size_t HyperlinkInfoCollection::PositionOf(const HyperlinkInfo& info) {
+  // Undo and redo put back the infos the collection kept: found by address, not by a walk.
+  const auto owned = positions_.find(&info);
+  return owned != positions_.end() ? owned->second : Own(info.Clone());
+}
+
 void HyperlinkInfoCollection::Clear() {
-  indexes_.clear();
+  indexes_.Clear();
+  positions_.clear();
   infos_.clear();
 }
 
 void HyperlinkInfoCollection::RecalcKeys(int32_t from, int32_t delta_index) {
-  if (delta_index == 0) return;
   // Only the keys from `from` on move, so that fields added at the end cost no walk over the
   // others. A moved key that meets a key below `from` gives way to it.
-  std::vector<decltype(indexes_)::node_type> moved;
-  for (auto it = indexes_.lower_bound(from); it != indexes_.end();)
-    moved.push_back(indexes_.extract(it++));
-  for (auto& node : moved) {
-    node.key() += delta_index;
-    indexes_.insert(indexes_.end(), std::move(node));
-  }
+  indexes_.Shift(from, delta_index);
 }
 
-std::vector<int32_t> HyperlinkInfoCollection::Keys() const {
-  std::vector<int32_t> keys;
-  keys.reserve(indexes_.size());
-  for (const auto& entry : indexes_) keys.push_back(entry.first);
-  return keys;
-}
+std::vector<int32_t> HyperlinkInfoCollection::Keys() const { return indexes_.Keys(); }
 
 }  // namespace qw

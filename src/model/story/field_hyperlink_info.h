@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "model/story/field_index_map.h"
 
 namespace qw {
 
@@ -41,8 +43,8 @@ class HyperlinkInfoCollection {
   void SetItem(int32_t field_index, const HyperlinkInfo& info);
   HyperlinkInfo& SetItem(int32_t field_index, std::unique_ptr<HyperlinkInfo> info);
   // Forgets the key; the info stays owned.
-  void RemoveKey(int32_t field_index) { indexes_.erase(field_index); }
-  bool IsHyperlink(int32_t field_index) const { return indexes_.contains(field_index); }
+  void RemoveKey(int32_t field_index) { indexes_.Erase(field_index); }
+  bool IsHyperlink(int32_t field_index) const { return indexes_.Contains(field_index); }
   HyperlinkInfo* TryGetHyperlinkInfo(int32_t field_index) const;
   void Clear();
   // Keys at or above `from` move by `delta_index`; the infos they refer to stay.
@@ -53,8 +55,12 @@ class HyperlinkInfoCollection {
  private:
   size_t PositionOf(const HyperlinkInfo& info);
 
+  // Takes the info in at the end of `infos_`.
+  size_t Own(std::unique_ptr<HyperlinkInfo> info);
+
   std::vector<std::unique_ptr<HyperlinkInfo>> infos_;
-  std::map<int32_t, size_t> indexes_;  // field index -> position in infos_
+  std::unordered_map<const HyperlinkInfo*, size_t> positions_;  // info -> position in infos_
+  FieldIndexMap indexes_;                                       // field index -> position
 };
 
 }  // namespace qw

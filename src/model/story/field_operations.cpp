@@ -120,8 +120,14 @@ int32_t SimplePieceTable::FindFieldIndexByRunIndex(int32_t run_index) const {
 }
 
 Field* SimplePieceTable::FindFieldByRunIndex(int32_t run_index) const {
-  const int32_t index = FindFieldIndexByRunIndex(run_index);
-  return index < 0 ? nullptr : fields_->GetItem(index);
+  // The field itself, not its index: asking a field for its index numbers the fields after a
+  // change, which would make each of a run of field inserts (a paste's redo) walk the rest.
+  const int32_t core = FindFieldIndexByRunIndexCore(run_index);
+  if (core < 0) return nullptr;
+  for (Field* field = fields_->GetItem(core); field; field = field->Parent()) {
+    if (field->FirstRunIndex() <= run_index) return field;
+  }
+  return nullptr;
 }
 
 std::vector<int32_t> SimplePieceTable::GetChildFieldIndexes(const Field& field) const {

@@ -6,119 +6,105 @@ namespace qw {
 
 namespace {
 
-// Past this many entries, or this many steps (or one per field when there are more fields),
-// every field takes its shifts at once: rare enough to cost nothing per edit, and it keeps a
-// read cheap.
-constexpr size_t kMaxEntries = 16;
+// Past this many steps, or one per field when there are more fields (up to the most kept),
+// every field takes its shifts at once: rare enough to cost less per step than a read, and it
+// bounds what the steps hold.
 constexpr size_t kMinPendingSteps = 4096;
-
-int32_t LastDelta(const std::vector<int32_t>& totals) {
-  const size_t steps = totals.size();
-  return totals.back() - (steps > 1 ? totals[steps - 2] : 0);
-}
+constexpr size_t kMaxPendingSteps = size_t{1} << 15;
 
 }  // namespace
 
 bool FieldRunShifts::ShouldSettleAll(size_t field_count) const {
-  return entries_.size() >= kMaxEntries ||
-         pending_count_ >= std::max(kMinPendingSteps, field_count);
-}
-
-int64_t FieldRunShifts::Total(const Entry& entry, size_t steps) {
-  return steps > 0 ? int64_t{entry.totals[steps - 1]} : 0;
+  return StepCount() >= std::max(kMinPendingSteps, std::min(field_count, kMaxPendingSteps));
 }
 
 void FieldRunShifts::Record(int32_t run_index, int32_t delta) {
   if (delta == 0) return;
   // An index that takes the step lies at or past the run, so past run + delta after it.
   lowest_run_ = std::min(lowest_run_, run_index + std::min(delta, 0));
-  ++pending_count_;
-  const uint64_t step = sequence_++;
-  const int64_t run = run_index;
-  const int64_t moved_run = run + delta;
-  if (!entries_.empty()) {
-    Entry& last = entries_.back();
-    const int64_t last_run = last.runs.back();
-    const int32_t last_delta = LastDelta(last.totals);
-    const int64_t before = last.totals.back();
-    const bool takes_back = run == last_run && last_delta > 0 && delta == -last_delta;
-    const bool forward = run >= std::max(last_run, last_run + last_delta);
-    // The step stays in the last group, or starts the next one.
-    const bool in_group = (takes_back || forward) &&
-                          (last.groups.size() == 1 ||
-                           run <= last.previous_floor + before - Total(last, last.groups.back()));
-    const bool new_group = !in_group && run <= last.floor;
-    if (in_group || new_group) {
-      if (new_group) {
-        last.groups.push_back(last.runs.size());
-        last.previous_floor = last.floor;
-        last.floor = run;
-      }
-      last.keys.push_back(takes_back && in_group ? last.keys.back() : run - before);
-      last.runs.push_back(run_index);
-      last.totals.push_back(static_cast<int32_t>(before + delta));
-      last.floor = std::min(last.floor, moved_run);
-      return;
+  if (StepCount() == 0) first_ = sequence_;
+  ++sequence_;
+  if (levels_.empty()) levels_.emplace_back();
+  Level& leaves = levels_.front();
+  leaves.breaks.push_back({.from = run_index, .offset = delta});
+  leaves.ends.push_back(leaves.breaks.size());
+  // A node gets its last step when the count of steps is a multiple of its size.
+  const size_t count = leaves.ends.size();
+  for (size_t height = 1; count % (size_t{1} << height) == 0; ++height) Join(height);
+}
+
+void FieldRunShifts::Join(size_t height) {
+  if (levels_.size() <= height) levels_.emplace_back();
+  const Level& below = levels_[height - 1];
+  const size_t second = 2 * levels_[height].ends.size() + 1;
+  const auto begin_of = [&below](size_t node) { return node == 0 ? 0 : below.ends[node - 1]; };
+  const Break* breaks = below.breaks.data();
+  const size_t first_begin = begin_of(second - 1);
+  const size_t first_end = below.ends[second - 1];
+  const Break* second_begin = breaks + first_end;
+  const Break* second_end = breaks + below.ends[second];
+  std::vector<Break>& out = levels_[height].breaks;
+  const auto emit = [&out, start = out.size()](int64_t from, int64_t offset) {
+    const int64_t last = out.size() > start ? out.back().offset : 0;
+    if (offset != last) out.push_back({.from = from, .offset = offset});
+  };
+  const auto in_force = [second_begin, second_end](int64_t value) {
+    return std::upper_bound(second_begin, second_end, value,
+                            [](int64_t v, const Break& b) { return v < b.from; });
+  };
+  // Below the first map's first break nothing moves, so the second map's breaks there stand as
+  // they are. Each interval of the first map after it goes, moved by its offset, over the breaks
+  // of the second that fall inside it.
+  const Break* next = second_begin;
+  for (size_t piece = first_begin;; ++piece) {
+    const bool last_piece = piece == first_end;
+    const int64_t offset = piece == first_begin ? 0 : breaks[piece - 1].offset;
+    if (piece > first_begin) {
+      const int64_t from = breaks[piece - 1].from;
+      next = in_force(from + offset);
+      emit(from, offset + (next == second_begin ? 0 : (next - 1)->offset));
     }
+    for (; next != second_end && (last_piece || next->from < breaks[piece].from + offset); ++next)
+      emit(next->from - offset, offset + next->offset);
+    if (last_piece) break;
   }
-  entries_.push_back({.first = step,
-                      .runs = {run_index},
-                      .totals = {delta},
-                      .keys = {run},
-                      .groups = {0},
-                      .floor = std::min(run, moved_run)});
+  levels_[height].ends.push_back(out.size());
 }
 
-size_t FieldRunShifts::PrefixEnd(const Entry& entry, size_t from, size_t end, int32_t value,
-                                 int32_t bias) {
-  // The first step is weighed by its own run: an index read between a step and the one taking
-  // it back may take the second alone. Step k is taken while
-  // value + total(k) - total(from) >= runs[k] + bias.
-  if (int64_t{value} < int64_t{entry.runs[from]} + bias) return from;
-  const int64_t key = int64_t{value} - Total(entry, from) - bias;
-  const auto keys = entry.keys.begin();
-  return static_cast<size_t>(
-      std::partition_point(keys + static_cast<ptrdiff_t>(from) + 1,
-                           keys + static_cast<ptrdiff_t>(end),
-                           [key](int64_t step_key) { return step_key <= key; }) -
-      keys);
-}
-
-int32_t FieldRunShifts::Owed(const Entry& entry, size_t done, int32_t value, int32_t bias) {
-  const std::vector<size_t>& groups = entry.groups;
-  // Most indexes lie before every step: no run lies before the first run of the last group.
-  if (int64_t{value} < int64_t{entry.runs[groups.back()]} + bias) return 0;
-  const size_t count = entry.totals.size();
-  auto group = std::upper_bound(groups.begin(), groups.end(), done) - 1;
-  auto group_end = [&] { return group + 1 == groups.end() ? count : *(group + 1); };
-  size_t from = done;
-  size_t to = PrefixEnd(entry, from, group_end(), value, bias);
-  if (to == from) {
-    // Taking nothing more of its group, the index keeps its value up to the first later group
-    // whose first run it reaches.
-    group = std::partition_point(group + 1, groups.end(), [&](size_t first) {
-      return int64_t{entry.runs[first]} + bias > value;
-    });
-    if (group == groups.end()) return 0;
-    from = *group;
-    to = PrefixEnd(entry, from, group_end(), value, bias);
-  }
-  return static_cast<int32_t>(Total(entry, to) - Total(entry, from) + Total(entry, count) -
-                              Total(entry, group_end()));
+int64_t FieldRunShifts::Apply(size_t height, size_t node, int64_t value) const {
+  const Level& level = levels_[height];
+  const auto begin =
+      level.breaks.begin() + static_cast<ptrdiff_t>(node == 0 ? 0 : level.ends[node - 1]);
+  const auto end = level.breaks.begin() + static_cast<ptrdiff_t>(level.ends[node]);
+  const auto next =
+      std::upper_bound(begin, end, value, [](int64_t v, const Break& b) { return v < b.from; });
+  return next == begin ? value : value + (next - 1)->offset;
 }
 
 int32_t FieldRunShifts::Settle(int32_t value, uint64_t synced, int32_t bias) const {
-  for (const Entry& entry : entries_) {
-    if (synced >= entry.first + entry.totals.size()) continue;
-    const size_t done = synced > entry.first ? static_cast<size_t>(synced - entry.first) : 0;
-    value += Owed(entry, done, value, bias);
+  const size_t count = StepCount();
+  if (count == 0 || synced >= first_ + count) return value;
+  // An index with a bias of 1 takes a step where the index one before it would take it without.
+  int64_t moved = int64_t{value} - bias;
+  size_t step = synced > first_ ? static_cast<size_t>(synced - first_) : 0;
+  while (step < count) {
+    // The highest node that starts at this step and whose steps are all recorded.
+    size_t height = 0;
+    while (height + 1 < levels_.size() && step % (size_t{2} << height) == 0 &&
+           step + (size_t{2} << height) <= count)
+      ++height;
+    moved = Apply(height, step >> height, moved);
+    step += size_t{1} << height;
   }
-  return value;
+  return static_cast<int32_t>(moved + bias);
 }
 
 void FieldRunShifts::Clear() {
-  entries_.clear();
-  pending_count_ = 0;
+  // The levels keep their memory for the steps to come.
+  for (Level& level : levels_) {
+    level.breaks.clear();
+    level.ends.clear();
+  }
   lowest_run_ = std::numeric_limits<int32_t>::max();
 }
 

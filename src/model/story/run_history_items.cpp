@@ -270,11 +270,13 @@ void SimpleTextRunsDeletedHistoryItem::RedoCore() {
   BeforeRunsDeleted();
   deleted_runs_.clear();
   deleted_length_ = 0;
+  plain_text_ = true;
   if (notification_ids_.empty())
     for (int32_t i = 0; i < deleted_run_count_; ++i)
       notification_ids_.push_back(NextNotificationId());
   for (int32_t i = RunIndex() + deleted_run_count_ - 1; i >= RunIndex(); --i) {
     int32_t length = pt.Run(i)->Length();
+    plain_text_ = plain_text_ && pt.Run(i)->Kind() == RunKind::Text;
     pt.Run(i)->BeforeRunRemoved();
     std::unique_ptr<RunBase> run = pt.Runs().Extract(i);
     // A simple story holds only text runs.

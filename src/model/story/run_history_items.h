@@ -103,6 +103,8 @@ class TextRunInsertedHistoryItem : public TextRunInsertedBaseHistoryItem {
   int32_t NewLength() const { return new_length_; }
   // Typing appended to the run this item inserted grows it (and shrinks it on undo).
   void SetNewLength(int32_t value) { new_length_ = value; }
+  // Plain text in its paragraph; kinds of run that reach further say so.
+  HistoryLayoutChange LayoutChange() const override { return HistoryLayoutChange::InParagraphs; }
 
  protected:
   // The run made over the inserted characters on every redo; kinds of text run override it.
@@ -124,6 +126,7 @@ class TextRunAppendTextHistoryItem : public TextRunBaseHistoryItem {
       : TextRunBaseHistoryItem(piece_table, paragraph_index, run_index),
         text_length_(text_length),
         log_position_(log_position) {}
+  HistoryLayoutChange LayoutChange() const override { return HistoryLayoutChange::InParagraphs; }
 
  protected:
   void RedoCore() override;
@@ -178,6 +181,7 @@ class TextRunSplitHistoryItem : public TextRunBaseHistoryItem {
       : TextRunBaseHistoryItem(piece_table, paragraph_index, run_index),
         split_offset_(split_offset) {}
   int32_t SplitOffset() const { return split_offset_; }
+  HistoryLayoutChange LayoutChange() const override { return HistoryLayoutChange::InParagraphs; }
 
  protected:
   void RedoCore() override;
@@ -192,6 +196,7 @@ class TextRunsJoinedHistoryItem : public TextRunBaseHistoryItem {
   using TextRunBaseHistoryItem::TextRunBaseHistoryItem;
   // The first run's length before the join; -1 until the first redo.
   int32_t SplitOffset() const { return split_offset_; }
+  HistoryLayoutChange LayoutChange() const override { return HistoryLayoutChange::InParagraphs; }
 
  protected:
   void RedoCore() override;
@@ -208,6 +213,10 @@ class SimpleTextRunsDeletedHistoryItem : public TextRunBaseHistoryItem {
   SimpleTextRunsDeletedHistoryItem(SimplePieceTable* piece_table, int32_t paragraph_index,
                                    int32_t run_index, int32_t deleted_run_count);
   ~SimpleTextRunsDeletedHistoryItem() override;
+  // Plain text runs change their paragraph only; marks, objects and notes reach further.
+  HistoryLayoutChange LayoutChange() const override {
+    return plain_text_ ? HistoryLayoutChange::InParagraphs : HistoryLayoutChange::WholeDocument;
+  }
 
  protected:
   virtual void BeforeRunsDeleted() {}
@@ -220,6 +229,7 @@ class SimpleTextRunsDeletedHistoryItem : public TextRunBaseHistoryItem {
   int32_t deleted_length_ = 0;
   std::vector<std::unique_ptr<TextRunBase>> deleted_runs_;  // last deleted first
   std::vector<int32_t> notification_ids_;
+  bool plain_text_ = false;  // every deleted run is plain text; known from the first redo on
 };
 
 // A paragraph mark inserted at LogPosition (its mark run at ParagraphMarkRunIndex) cuts the
@@ -230,6 +240,7 @@ class ParagraphInsertedBaseHistoryItem : public ParagraphBaseHistoryItem {
                                    int32_t log_position, int32_t paragraph_mark_run_index);
   ~ParagraphInsertedBaseHistoryItem() override;
   void Execute() override;
+  HistoryLayoutChange LayoutChange() const override { return HistoryLayoutChange::ToStoryEnd; }
 
  protected:
   void RedoCore() override;

@@ -17,6 +17,8 @@ class RichEditSelectionHistoryItem : public RichEditHistoryItem {
   using RichEditHistoryItem::RichEditHistoryItem;
   ~RichEditSelectionHistoryItem() override;
   bool ChangeModified() const override { return false; }
+  // The selection it restores tells its own change.
+  HistoryLayoutChange LayoutChange() const override { return HistoryLayoutChange::Nothing; }
 
  protected:
   void UndoCore() override;

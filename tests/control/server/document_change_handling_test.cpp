@@ -620,8 +620,7 @@ TEST_F(ChangeHandlingTest, KeysInALongParagraphRestartAtTheirRowAndLayOutAsAFres
       }
       ++at;
     }
-    // (Undoing a word typed at the paragraph's end leaves the layout with the removed run.)
-    if (place % 2 == 1 && place % 3 != 2) {
+    if (place % 2 == 1) {
       step(undo);
       step(redo);
     }
@@ -738,8 +737,6 @@ TEST_F(ChangeHandlingTest, KeysInTheMiddleRowsOfALongTableResumeItAtTheirPage) {
 // redo: every layout equals a fresh one of the same model. A key typed at the start of a run adds
 // a run of its own and the Backspace after it takes that run out again, so that the runs after
 // move by one; the edits after an undo lay out incrementally again over the layout the undo left.
-// (Undo and redo go through the control: the history's undo alone tells the layout nothing of a
-// run it takes out or puts back, and the control's commands lay out the whole document again.)
 TEST_F(ChangeHandlingTest, EditsInCellsAndParagraphsWithTheControlsUndoAndRedoLayOutAsAFreshOne) {
   std::mt19937 random(7373);
   static const char16_t* const kWords[] = {u"alpha", u"be", u"gamma", u"delta", u"eta"};
@@ -856,14 +853,9 @@ TEST_F(ChangeHandlingTest, TypingDeletingAndUndoingLayOutAsAFreshLayout) {
       command->Execute();
     };
   };
-  // As the undo and redo commands do: the history item alone leaves the layout as it was.
+  // The control's undo and redo.
   const auto history = [](bool undo) {
-    return [undo](InnerRichEditControl& inner) {
-      DocumentModel& model = inner.GetDocumentModel();
-      DocumentModelUpdateScope update(model);
-      undo ? model.History().Undo() : model.History().Redo();
-      model.InvalidateDocumentLayout();
-    };
+    return [undo](InnerRichEditControl& inner) { undo ? inner.Undo() : inner.Redo(); };
   };
   const auto undo = history(true);
   const auto redo = history(false);
@@ -1151,9 +1143,8 @@ void ChangeHandlingTest::WalkSeedBesideFreshTwin(uint32_t seed,
     EXPECT_LE(*std::ranges::max_element(*counts), most_pages_a_key);
 }
 
-// Undoing the words typed at the very end of a long paragraph, before its mark, as the undo and
-// redo commands do (the history item alone leaves the layout with the removed run: the commands
-// invalidate the whole layout).
+// Undoing the words typed at the very end of a long paragraph, before its mark, and doing them
+// again: the history tells the layout the run it takes out and puts back.
 TEST_F(ChangeHandlingTest, UndoAndRedoOfWordsTypedAtAParagraphsEndLayOutWhatTheyChanged) {
   std::u16string text = u"title\n";
   for (int32_t i = 0; i < 400; ++i) text += u"word ";
@@ -1172,13 +1163,78 @@ TEST_F(ChangeHandlingTest, UndoAndRedoOfWordsTypedAtAParagraphsEndLayOutWhatThey
   ASSERT_EQ(LaidOutText(), ModelText());
   DocumentModel& model = Inner().GetDocumentModel();
   for (const bool undo : {true, false}) {
-    {
-      DocumentModelUpdateScope update(model);
-      undo ? model.History().Undo() : model.History().Redo();
-      model.InvalidateDocumentLayout();
-    }
+    undo ? model.History().Undo() : model.History().Redo();
     Settle();
     EXPECT_EQ(LaidOutText(), ModelText()) << undo;
+  }
+}
+
+// A key undone and done again, near the start of a long document and in a middle row of a long
+// table, through the control's commands: each lays out the pages from the key's row to where the
+// pages come out as before, as the key did, and not the document from its start; the layout
+// equals a fresh one. So does the undo of an Enter, and of a paragraph's formatting, which lays
+// the document out again whole.
+TEST_F(ChangeHandlingTest, UndoAndRedoOfAKeyLayOutOnlyThePagesAroundIt) {
+  constexpr int32_t kRows = 90;
+  std::u16string text = u"title";
+  for (int32_t i = 0; i < 200; ++i) text += u"\nline of text";
+  for (int32_t i = 0; i < kRows * 2; ++i) text += u"\ncell text";
+  text += u"\nlast line";
+  OpenBesideFreshTwin(text, [&](DocumentModel& model) {
+    ConvertParagraphsToTable(*model.MainPieceTable(), 201, kRows, 2);
+    model.History().Clear();
+  });
+  ASSERT_GE(View().DocumentLayout().Pages().Count(), 20);
+  const auto at = [](int32_t paragraph) {
+    return [paragraph](InnerRichEditControl& inner) {
+      const int32_t position =
+          inner.GetDocumentModel().MainPieceTable()->Paragraphs()[paragraph]->LogPosition() + 2;
+      inner.GetDocumentModel().Selection().SetStart(position);
+      inner.GetDocumentModel().Selection().SetEnd(position);
+    };
+  };
+  const auto key = [](Id id) {
+    return [id](InnerRichEditControl& inner) {
+      if (id == Id::EnterKey) {
+        EnterKeyCommand(inner.RichEditControl()).Execute();
+        return;
+      }
+      std::unique_ptr<RichEditCommand> command = inner.CreateCommand(id);
+      if (auto* insert = dynamic_cast<InsertTextCommand*>(command.get())) insert->SetText(u"x");
+      command->Execute();
+    };
+  };
+  const size_t pages = static_cast<size_t>(View().DocumentLayout().Pages().Count());
+  PagesBegun started(View());
+  struct Case {
+    int32_t paragraph;
+    Id id;
+    bool as_the_key;  // the undo and the redo lay out about the pages the key did
+  };
+  const Case cases[] = {
+      {3, Id::InsertText, true},
+      {201 + kRows, Id::InsertText, true},
+      {201 + kRows, Id::BackSpaceKey, true},
+      {5, Id::EnterKey, false},
+      {201 + kRows + 1, Id::EnterKey, false},
+      {7, Id::IncreaseIndent, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.paragraph) + " " + std::to_string(static_cast<int>(c.id)));
+    started.Clear();
+    ASSERT_NO_FATAL_FAILURE(StepBesideFreshTwin([&](InnerRichEditControl& inner) {
+      at(c.paragraph)(inner);
+      key(c.id)(inner);
+    }));
+    const size_t key_pages = started.Count();
+    for (const bool undo : {true, false}) {
+      SCOPED_TRACE(undo);
+      started.Clear();
+      ASSERT_NO_FATAL_FAILURE(StepBesideFreshTwin(
+          [undo](InnerRichEditControl& inner) { undo ? inner.Undo() : inner.Redo(); }));
+      // (Restarting at the changed run's start, an undo may take one page more than the key.)
+      if (c.as_the_key) EXPECT_LE(started.Count(), key_pages + 1) << key_pages << " of " << pages;
+    }
   }
 }
 

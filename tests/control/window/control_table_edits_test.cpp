@@ -612,7 +612,11 @@ void ControlTableEditsTest::Walk(uint32_t seed, uint32_t steps, bool trace) {
     for (int32_t i = 0; i < 1000 && Model().History().CanUndo(); ++i) control_.Undo();
   }));
   EXPECT_EQ(control_.Text(), opening) << "after undoing every step";
-  EXPECT_GT(changes, 0);
+  // A short walk may be only undos, redos and pastes of nothing (a soak's slice of 3 steps was);
+  // a longer one that changes nothing walks nowhere.
+  if (steps >= 10) {
+    EXPECT_GT(changes, 0);
+  }
 }
 
 }  // namespace

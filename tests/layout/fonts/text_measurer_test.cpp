@@ -89,6 +89,22 @@ TEST(TextMeasurer, TextIsMeasuredOncePerFontInfo) {
   EXPECT_EQ(measurer.GetTextViewInfoCache().Count(), 0);
 }
 
+// A word typed letter by letter is measured at every length: the long lengths are not kept, so
+// the cache does not fill with them, and the last one is still measured once.
+TEST(TextMeasurer, TextsLongerThanTheCachedOnesAreMeasuredOutsideTheCache) {
+  CountingMeasurer measurer;
+  const FontInfo& carlito = DocumentFont(u"Carlito");
+  const std::u16string longest(CustomBoxMeasurer::kLongestCachedText, u'w');
+  measurer.MeasureText(longest, carlito);
+  EXPECT_EQ(measurer.GetTextViewInfoCache().Count(), 1);
+  const std::u16string longer = longest + u'w';
+  const Size size = measurer.MeasureText(longer, carlito);
+  EXPECT_EQ(measurer.MeasureText(longer, carlito), size);
+  EXPECT_EQ(measurer.shaped, 2);
+  EXPECT_EQ(measurer.GetTextViewInfoCache().Count(), 1);
+  EXPECT_EQ(size, measurer.CreateTextViewInfo(longer, carlito)->GetSize());
+}
+
 TEST(TextMeasurer, LigatureCharactersShareTheGlyphRectangle) {
   CustomBoxMeasurer measurer;
   const struct {

@@ -791,8 +791,9 @@ TEST(Relayout, AfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayo
 }
 
 // Long paragraphs of words, dashes and tabs, with a bold run: typing, deleting, bold, upper case,
-// hidden text and run splits in the middle of one, undone and redone now and then, each laid out
-// from the row before the change. After each step the layout equals a fresh layout of a second
+// hidden text and run splits in the middle of one, undone and redone now and then (each undo and
+// redo reporting for layout a range that holds its place), each laid out from the row before the
+// change. After each step the layout equals a fresh layout of a second
 // model edited alike, and most steps keep the boxes of the text on both sides of the change. Runs
 // added and removed before a paragraph whose boxes stay move them with their source.
 TEST(Relayout, EditsInsideLongParagraphsWithUndoAndRedoKeepTheBoxesAwayFromTheChange) {
@@ -827,6 +828,16 @@ TEST(Relayout, EditsInsideLongParagraphsWithUndoAndRedoKeepTheBoxesAwayFromTheCh
   int32_t kept_both_sides = 0;
   int32_t plain_steps = 0;
   bool hidden = false;
+  // Undone or done again on both models: the range each reports for layout holds its place.
+  const auto undo_or_redo = [&models](bool undo, int32_t at) {
+    for (const std::unique_ptr<DocumentModel>& model : models) {
+      DocumentModelUpdateScope update(*model);
+      undo ? model->Undo() : model->Redo();
+      const DocumentModelDeferredChanges& changes = *model->DeferredChanges();
+      EXPECT_LE(changes.ChangeStart().LogPosition(), at) << undo;
+      EXPECT_GE(changes.ChangeEnd().LogPosition(), at) << undo;
+    }
+  };
   for (int32_t step = 0; step < 60; ++step) {
     SCOPED_TRACE(step);
     int32_t paragraph = 1 + 2 * static_cast<int32_t>(random() % 2);
@@ -841,12 +852,12 @@ TEST(Relayout, EditsInsideLongParagraphsWithUndoAndRedoKeepTheBoxesAwayFromTheCh
       at = done.back();
       done.pop_back();
       undone.push_back(at);
-      for (const std::unique_ptr<DocumentModel>& model : models) model->Undo();
+      undo_or_redo(true, at);
     } else if (kind == 9 && !undone.empty()) {
       at = undone.back();
       undone.pop_back();
       done.push_back(at);
-      for (const std::unique_ptr<DocumentModel>& model : models) model->Redo();
+      undo_or_redo(false, at);
     } else {
       static const char16_t* const kTyped[] = {u"x",  u"-", u"--", u" ", u"\t", u"typed words ",
                                                u"a-b"};

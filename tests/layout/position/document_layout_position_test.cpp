@@ -177,5 +177,28 @@ TEST(PositionTableCell, APositionFindsItsCellPieceOrNone) {
   EXPECT_EQ(position.BinarySearchTableCell(*InnerTables(*column)), nullptr);
 }
 
+// The ruler reads the caret's table through its cell, from a position the worker's new layout
+// of the page has not reached yet: the cell keeps its table piece alive, as a table row does.
+TEST(PositionTableCell, APositionKeepsItsCellsTableWhenTheLayoutDropsIt) {
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  SetStoryText(*model, u"before");
+  PieceTable& story = *model->MainPieceTable();
+  Table& table = *InsertTable(story, 0, 1, 1);
+  DocumentLayoutPosition position(nullptr, &story, 0);
+  {
+    Ref<Column> column = MakeRef<Column>();
+    std::vector<int32_t> positions{0, 100};
+    auto piece = MakeRef<TableViewInfo>(
+        table, *column, *column, VerticalBorderPositions(positions, positions), 0, nullptr, false);
+    auto cell = MakeRef<TableCellViewInfo>(*piece, *table.Rows().GetItem(0)->GetCell(0),
+                                           TableCellViewInfo::Geometry{}, 0, 1, 0, 1);
+    piece->Cells().Add(cell.Get());
+    position.SetTableCell(cell.Get());
+  }  // the layout let go of the piece, its cells and its column
+  ASSERT_NE(position.TableCell(), nullptr);
+  EXPECT_EQ(&position.TableCell()->GetTableViewInfo().GetTable(), &table);
+  position.SetTableCell(nullptr);
+}
+
 }  // namespace
 }  // namespace qw

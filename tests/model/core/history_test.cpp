@@ -4,8 +4,10 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace qw {
 namespace {
@@ -304,6 +306,46 @@ TEST_F(History, FailedRedoLeavesTheItemInTheRedoTail) {
   EXPECT_EQ(history_.CurrentIndex(), -1);
   EXPECT_TRUE(history_.CanRedo());
   EXPECT_FALSE(history_.CanUndo());
+}
+
+// An item whose undo and redo change `change` of the layout; nullopt keeps the default.
+class LayoutItem : public HistoryItem {
+ public:
+  explicit LayoutItem(std::optional<HistoryLayoutChange> change)
+      : HistoryItem(nullptr), change_(change) {}
+  HistoryLayoutChange LayoutChange() const override {
+    return change_ ? *change_ : HistoryItem::LayoutChange();
+  }
+
+ protected:
+  void UndoCore() override {}
+  void RedoCore() override {}
+
+ private:
+  std::optional<HistoryLayoutChange> change_;
+};
+
+// A step tells layout the widest change of its items; an item that says nothing of its range
+// makes it the whole document.
+TEST(CompositeHistoryItem, TellsTheWidestLayoutChangeOfItsItems) {
+  using C = HistoryLayoutChange;
+  struct Case {
+    std::vector<std::optional<C>> items;
+    C want;
+  };
+  const Case cases[] = {
+      {{}, C::Nothing},
+      {{C::Nothing, C::Nothing}, C::Nothing},
+      {{C::Nothing, C::InParagraphs, C::InParagraphs}, C::InParagraphs},
+      {{C::InParagraphs, C::ToStoryEnd, C::Nothing}, C::ToStoryEnd},
+      {{C::ToStoryEnd, C::WholeDocument, C::InParagraphs}, C::WholeDocument},
+      {{C::InParagraphs, std::nullopt}, C::WholeDocument},
+  };
+  for (const Case& c : cases) {
+    CompositeHistoryItem step(nullptr);
+    for (const std::optional<C>& item : c.items) step.AddItem(std::make_unique<LayoutItem>(item));
+    EXPECT_EQ(step.LayoutChange(), c.want) << c.items.size();
+  }
 }
 
 TEST(NotificationIdGenerator, SkipsZeroAndWraps) {

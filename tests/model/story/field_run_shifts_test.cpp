@@ -83,7 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
         ShiftCase{"WalkingBackInGroupsThatTakeBack",
                   {{20, 1}, {21, 1}, {21, -1}, {18, 2}, {18, -2}, {20, 1}, {17, 1}}},
         ShiftCase{"WalkingBackInGroupsThatRemove",
-                  {{19, 2}, {12, -1}, {12, -1}, {9, 1}, {9, 1}, {10, 1}, {12, 1}, {5, 1}}}),
+                  {{19, 2}, {12, -1}, {12, -1}, {9, 1}, {9, 1}, {10, 1}, {12, 1}, {5, 1}}},
+        // A paste puts each field's code start in before the run it has just inserted.
+        ShiftCase{"PastingFieldsThatEachReachBackARun",
+                  {{10, 1}, {11, 1}, {12, 1}, {11, 1}, {13, 1}, {14, 1}, {13, 1}, {15, 1}}},
+        ShiftCase{"DeletingBackwardsSometimesTwiceAtOneRun",
+                  {{20, -1}, {19, -1}, {19, -1}, {17, -1}, {16, -1}, {16, -1}, {12, -2}}}),
     [](const ::testing::TestParamInfo<ShiftCase>& info) { return info.param.name; });
 
 // Fields read at random moments while `edit` makes the steps of each round, and fields made
@@ -147,6 +152,15 @@ TEST(FieldRunShifts, RandomEditsAgreeWithMovingEveryIndexAtOnce) {
     // The run split off is removed again.
     if (delta > 0 && random() % 3 == 0) steps.push_back({at, -delta});
     return steps;
+  });
+}
+
+// Steps anywhere, of any of the deltas a run split or removal makes and of two runs at once.
+TEST(FieldRunShifts, RandomStepsAnywhereAgreeWithMovingEveryIndexAtOnce) {
+  std::mt19937 random(26);
+  ExpectRandomEditsAgreeWithMovingEveryIndexAtOnce(random, 20000, [&] {
+    constexpr int32_t kDeltas[] = {-2, -1, 1, 2};
+    return std::vector<Step>{{static_cast<int32_t>(random() % 330), kDeltas[random() % 4]}};
   });
 }
 

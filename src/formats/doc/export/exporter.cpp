@@ -61,7 +61,6 @@ constexpr uint8_t kFieldEnd = 0x15;
 constexpr int32_t kSectorSize = 512;
 // Streams below this size go to the compound file's mini stream.
 constexpr size_t kMinimumMainStreamSize = 4096;
-constexpr uint16_t kTablePropertiesOpcode = 0x646B;
 constexpr uint16_t kHugePapxOpcode = 0x6645;
 
 // What ends a cell or a row: the cell mark in a table of the main level, a paragraph mark in a
@@ -142,10 +141,7 @@ void FkpWriter::AddParagraph(int32_t fc, int32_t style_index, std::span<const ui
 
 void FkpWriter::WriteTableProperties(int32_t cp, int32_t style_index,
                                      std::span<const uint8_t> grpprl) {
-  const std::vector<uint8_t> place =
-      WithDataOffset(kTablePropertiesOpcode, data_stream_.Position());
-  WriteLengthPrefixed(data_stream_, grpprl);
-  AddParagraph(FileOffset(cp), style_index, place);
+  AddParagraph(FileOffset(cp), style_index, grpprl);
 }
 
 void FkpWriter::CloseCharacterPage(int32_t last_fc) {

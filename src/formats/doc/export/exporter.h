@@ -41,7 +41,8 @@ class FkpWriter {
   explicit FkpWriter(ByteWriter& data_stream);
   void WriteTextRun(int32_t cp, std::span<const uint8_t> grpprl);
   void WriteParagraph(int32_t cp, int32_t style_index, std::span<const uint8_t> grpprl);
-  // A row end: the row's modifiers go to "Data", the page holds their place.
+  // A row end: the row's modifiers stand in the page, as in a paragraph's, where readers look for
+  // them; only a group too large for a page goes to "Data" (as any paragraph's would).
   void WriteTableProperties(int32_t cp, int32_t style_index, std::span<const uint8_t> grpprl);
   // Closes both pages; the bin tables end at the file offset after the last character.
   void Finish(int32_t last_cp);

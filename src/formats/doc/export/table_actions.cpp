@@ -103,10 +103,15 @@ int32_t GetParentSectionWidthInModelUnits(const Table& table) {
   return section.Page().Width() - section.Margins().Left() - section.Margins().Right();
 }
 
+// A row's exception names only what differs from its table; the rest is the table's, which the
+// row's modifiers repeat: one border modifier gives all six sides, and a side the exception leaves
+// to the table would otherwise be written as none.
 MergedTableProperties PropertiesOf(const TableRow& row) {
   const TableProperties& exception = row.TablePropertiesException();
-  if (exception.UseValue() != 0) return MergedTableProperties(exception);
-  return row.Table()->GetMergedWithStyleTableProperties();
+  if (exception.UseValue() == 0) return row.Table()->GetMergedWithStyleTableProperties();
+  MergedTableProperties merged(exception);
+  merged.Merge(row.Table()->GetMergedWithStyleTableProperties());
+  return merged;
 }
 
 }  // namespace

@@ -72,12 +72,17 @@ void DocFontManager::SetFontName(PropertyContainer* container) {
   const bool own_font =
       info && info->formatting_options.GetValue(UsedCharacterFormattingOption::UseFontName);
   if (!own_font) {
-    if (!should_reset_font_) return;
+    if (!should_reset_font_) {
+      if (!info || !info->special) previous_font_.reset();
+      return;
+    }
+    should_reset_font_ = false;
+    // After text of its style's font the run keeps its style's font.
+    if (!previous_font_) return;
     container->Update({ChangeActionType::Character});
-    container->character_info->formatting_info.font_name = previous_font_;
+    container->character_info->formatting_info.font_name = *previous_font_;
     container->character_info->formatting_options.SetValue(
         UsedCharacterFormattingOption::UseFontName, true);
-    should_reset_font_ = false;
     return;
   }
   info->formatting_info.font_name =

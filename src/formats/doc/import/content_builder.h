@@ -40,7 +40,7 @@ inline constexpr const char16_t* kDefaultDocFontName = u"Times New Roman";
 
 // Gives every object's run its font name. A run of a symbol font lends its font to no later run:
 // the run right after it, when it has no font of its own, gets the font in force before the
-// symbol; a run that names its font ends that.
+// symbol (its style's when the text before named none); a run that names its font ends that.
 class DocFontManager {
  public:
   explicit DocFontManager(std::vector<DocFontFamilyName> fonts) : fonts_(std::move(fonts)) {}
@@ -51,7 +51,9 @@ class DocFontManager {
 
  private:
   std::vector<DocFontFamilyName> fonts_;
-  std::u16string previous_font_ = kDefaultDocFontName;
+  // The font named by the last run before a symbol; none when that run named no font of its own
+  // (it had its style's).
+  std::optional<std::u16string> previous_font_;
   bool should_reset_font_ = false;
 };
 

@@ -187,20 +187,20 @@ class UnsupportedObject final : public DocObject {
 class DocImage final : public DocObject {
  public:
   DocImage(const DocObjectInfo& info, PropertyContainer* container,
-           std::shared_ptr<OfficeImage> image, int32_t scale_x, int32_t scale_y)
+           std::shared_ptr<OfficeImage> image, float scale_x, float scale_y)
       : DocObject(info, container),
         image_(std::move(image)),
         scale_x_(scale_x),
         scale_y_(scale_y) {}
   DocObjectType GetDocObjectType() const override { return DocObjectType::InlineImage; }
   const std::shared_ptr<OfficeImage>& Image() const { return image_; }
-  int32_t ScaleX() const { return scale_x_; }
-  int32_t ScaleY() const { return scale_y_; }
+  float ScaleX() const { return scale_x_; }
+  float ScaleY() const { return scale_y_; }
 
  private:
   std::shared_ptr<OfficeImage> image_;
-  int32_t scale_x_;
-  int32_t scale_y_;
+  float scale_x_;
+  float scale_y_;
 };
 
 // The placement and look of a floating picture or text box, in model units, gathered from its

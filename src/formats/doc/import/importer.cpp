@@ -660,9 +660,9 @@ void Importer::InsertInlineImage(DocObject& object, qw::PieceTable& piece_table,
   const CharacterInfo* info = CharacterInfoOf(object);
   ApplyCharacterFormatting(info, position);
   const std::unique_ptr<OfficeImageReference> reference = model_.CreateImage(image.Image());
-  const int32_t run_index = InsertInlineImageCore(
-      piece_table, position.ParagraphIndex(), position.LogPosition(), *reference,
-      static_cast<float>(image.ScaleX()), static_cast<float>(image.ScaleY()), false);
+  const int32_t run_index =
+      InsertInlineImageCore(piece_table, position.ParagraphIndex(), position.LogPosition(),
+                            *reference, image.ScaleX(), image.ScaleY(), false);
   // The picture's character carries the formatting of its run, as a text character does.
   auto* run = static_cast<TextRunBase*>(piece_table.Runs()[run_index]);
   run->ApplyFormatting(position, false);

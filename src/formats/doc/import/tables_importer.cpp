@@ -23,6 +23,18 @@ namespace {
 constexpr int32_t kSecondShadingStart = 22;
 constexpr int32_t kThirdShadingStart = 44;
 
+// A positioned table's paragraphs repeat its position as paragraph frame modifiers, for readers
+// that know no floating tables. The table floats with the text round it; framed paragraphs would
+// put each cell in a frame of its own over the text.
+void DropFramesOfFloatingTable(qw::PieceTable& piece_table, const qw::Table& table) {
+  if (table.TableProperties().FloatingPosition().TextWrapping() != TextWrapping::Around) return;
+  const ParagraphCollection& paragraphs = piece_table.Paragraphs();
+  const int32_t end = std::min(table.EndParagraphIndex(), paragraphs.Count() - 1);
+  for (int32_t p = std::max(table.StartParagraphIndex(), 0); p <= end; ++p)
+    if (paragraphs.GetItem(p)->HasFrameProperties())
+      paragraphs.GetItem(p)->SetFrameProperties(nullptr);
+}
+
 // The cells of an inclusive range that the row has; the file's range may reach past them.
 template <typename Action>
 void ForCellsInRange(TableRow& row, int32_t start, int32_t end, Action action) {
@@ -287,41 +299,39 @@ void DocTableLayoutUpdater::ApplyCellShading(TableRow& row, const PropertyContai
   if (const TableCellInfo* cells = container.table_cell_info.get()) apply(cells->cell_colors, 0);
 }
 
+// The cell descriptors of the definition give each cell its borders; the colour lists then give
+// their colours in full, and the border modifiers of cell ranges, which come after the definition,
+// change the sides they name.
 void DocTableLayoutUpdater::ApplyCellBorders(TableRow& row, const PropertyContainer& container) {
-  const TableRowInfo* info = container.table_row_info.get();
-  if (info && !info->override_cell_borders_actions.empty()) {
-    for (const TableBordersOverrideOperand& operand : info->override_cell_borders_actions) {
-      ForCellsInRange(
-          row, operand.range.start_index, operand.range.end_index, [&](TableCell& cell) {
-            operand.ApplyProperties(cell.Properties().Borders(), container.UnitConverter());
-          });
-    }
-    return;
-  }
-  if (info) {
-    auto colors = [&](const TableBorderColorReferenceList& list, auto side) {
-      const size_t count = std::min(list.size(), static_cast<size_t>(row.CellCount()));
-      for (size_t k = 0; k < count; ++k)
-        SetBorderColor(side(row.GetCell(static_cast<int32_t>(k))->Properties().Borders()),
-                       list[k].Color());
-    };
-    colors(info->top_borders, [](TableCellBorders& b) -> BorderBase& { return b.TopBorder(); });
-    colors(info->left_borders, [](TableCellBorders& b) -> BorderBase& { return b.LeftBorder(); });
-    colors(info->right_borders, [](TableCellBorders& b) -> BorderBase& { return b.RightBorder(); });
-    colors(info->bottom_borders,
-           [](TableCellBorders& b) -> BorderBase& { return b.BottomBorder(); });
-  }
-  const TableInfo* table_info = container.table_info.get();
-  if (!table_info || !table_info->table_definition) return;
-  const std::vector<TableCellDescriptor>& cells = table_info->table_definition->cells;
-  const size_t count = std::min(cells.size(), static_cast<size_t>(row.CellCount()));
   const IDocumentModelUnitConverter& converter = container.UnitConverter();
-  for (size_t k = 0; k < count; ++k) {
-    TableCellBorders& borders = row.GetCell(static_cast<int32_t>(k))->Properties().Borders();
-    ApplyDefinitionBorder(borders.TopBorder(), cells[k].top_border, converter);
-    ApplyDefinitionBorder(borders.LeftBorder(), cells[k].left_border, converter);
-    ApplyDefinitionBorder(borders.RightBorder(), cells[k].right_border, converter);
-    ApplyDefinitionBorder(borders.BottomBorder(), cells[k].bottom_border, converter);
+  const TableInfo* table_info = container.table_info.get();
+  if (table_info && table_info->table_definition) {
+    const std::vector<TableCellDescriptor>& cells = table_info->table_definition->cells;
+    const size_t count = std::min(cells.size(), static_cast<size_t>(row.CellCount()));
+    for (size_t k = 0; k < count; ++k) {
+      TableCellBorders& borders = row.GetCell(static_cast<int32_t>(k))->Properties().Borders();
+      ApplyDefinitionBorder(borders.TopBorder(), cells[k].top_border, converter);
+      ApplyDefinitionBorder(borders.LeftBorder(), cells[k].left_border, converter);
+      ApplyDefinitionBorder(borders.RightBorder(), cells[k].right_border, converter);
+      ApplyDefinitionBorder(borders.BottomBorder(), cells[k].bottom_border, converter);
+    }
+  }
+  const TableRowInfo* info = container.table_row_info.get();
+  if (!info) return;
+  auto colors = [&](const TableBorderColorReferenceList& list, auto side) {
+    const size_t count = std::min(list.size(), static_cast<size_t>(row.CellCount()));
+    for (size_t k = 0; k < count; ++k)
+      SetBorderColor(side(row.GetCell(static_cast<int32_t>(k))->Properties().Borders()),
+                     list[k].Color());
+  };
+  colors(info->top_borders, [](TableCellBorders& b) -> BorderBase& { return b.TopBorder(); });
+  colors(info->left_borders, [](TableCellBorders& b) -> BorderBase& { return b.LeftBorder(); });
+  colors(info->right_borders, [](TableCellBorders& b) -> BorderBase& { return b.RightBorder(); });
+  colors(info->bottom_borders, [](TableCellBorders& b) -> BorderBase& { return b.BottomBorder(); });
+  for (const TableBordersOverrideOperand& operand : info->override_cell_borders_actions) {
+    ForCellsInRange(row, operand.range.start_index, operand.range.end_index, [&](TableCell& cell) {
+      operand.ApplyProperties(cell.Properties().Borders(), converter);
+    });
   }
 }
 
@@ -627,6 +637,7 @@ void DocTablesImporter::FinishTable(qw::Table& table) {
   if (table.Rows().Count() > 0 && table.FirstRow()->CellCount() > 0) {
     table_layout_updater_.UpdateLayout(table);
     table.NormalizeTableGrid();
+    DropFramesOfFloatingTable(piece_table_, table);
     if (TableCell* parent = table.ParentCell()) referenced_tables_.insert(parent->Table());
     return;
   }

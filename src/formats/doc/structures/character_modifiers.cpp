@@ -154,7 +154,7 @@ void ApplyColor(PropertyContainer& container, const ModifierValue& value, ByteRe
 
 void ApplyBackShading(PropertyContainer& container, const ModifierValue& value, ByteReader*) {
   CharacterInfo& info = Info(container);
-  info.formatting_info.back_color = std::get<ShadingDescriptor>(value).BackgroundColor();
+  info.formatting_info.back_color = std::get<ShadingDescriptor>(value).FillColor();
   MarkUsed(info, UsedCharacterFormattingOption::UseBackColor);
 }
 

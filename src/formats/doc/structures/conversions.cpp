@@ -1,6 +1,7 @@
 #include "formats/doc/structures/conversions.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
@@ -476,6 +477,42 @@ TableBorderColorReference TableBorderColorReference::FromByteArray(std::span<con
   return reference;
 }
 
+namespace {
+
+// The foreground's share of a pattern code in thousandths: 0 clear, 1 solid, 2-13 the first
+// percentages, 35-61 the finer ones; -1 for the hatches (14-25) and the codes not known.
+int32_t PatternShade(int32_t code) {
+  static constexpr int16_t kFirst[] = {0,   1000, 50,  100, 200, 250, 300,
+                                       400, 500,  600, 700, 750, 800, 900};
+  static constexpr int16_t kFine[] = {25,  75,  125, 150, 175, 225, 275, 325, 350,
+                                      375, 425, 450, 475, 525, 550, 575, 625, 650,
+                                      675, 725, 775, 825, 850, 875, 925, 950, 975};
+  if (code >= 0 && code < static_cast<int32_t>(std::size(kFirst))) return kFirst[code];
+  constexpr int32_t kFineStart = 35;
+  if (code >= kFineStart && code < kFineStart + static_cast<int32_t>(std::size(kFine)))
+    return kFine[code - kFineStart];
+  return -1;
+}
+
+}  // namespace
+
+AlphaColor ShadingDescriptorBase::FillColor() const {
+  constexpr int16_t kNil = -1;
+  if (shading_pattern_ == kNil) return 0;
+  const int32_t shade = PatternShade(shading_pattern_);
+  if (shade <= 0) return IsAutomatic(background_color_) ? 0 : background_color_;
+  const AlphaColor fore = IsAutomatic(fore_color_) ? 0xFF000000u : fore_color_;
+  const AlphaColor back = IsAutomatic(background_color_) ? 0xFFFFFFFFu : background_color_;
+  auto channel = [&](int shift) {
+    const uint32_t f = (fore >> shift) & 0xFF;
+    const uint32_t b = (back >> shift) & 0xFF;
+    const auto share = static_cast<uint32_t>(shade);
+    return (f * share + b * (1000 - share) + 500) / 1000;
+  };
+  return OpaqueColor(static_cast<uint8_t>(channel(16)), static_cast<uint8_t>(channel(8)),
+                     static_cast<uint8_t>(channel(0)));
+}
+
 ShadingDescriptor ShadingDescriptor::FromByteArray(std::span<const uint8_t> bytes, size_t start) {
   ShadingDescriptor descriptor;
   descriptor.SetForeColor(ColorReference::FromByteArray(bytes, start).Color());
@@ -495,6 +532,11 @@ ShadingDescriptor80 ShadingDescriptor80::FromByteArray(std::span<const uint8_t> 
                                                        size_t start) {
   const auto word = static_cast<uint16_t>(ByteAt(bytes, start) | ByteAt(bytes, start + 1) << 8);
   ShadingDescriptor80 descriptor;
+  // All bits set: no shading at all.
+  if (word == 0xFFFF) {
+    descriptor.SetShadingPattern(-1);
+    return descriptor;
+  }
   descriptor.SetForeColor(IndexedColor(word & 0x1F, 0));
   descriptor.SetBackgroundColor(IndexedColor((word >> 5) & 0x1F, 0));
   descriptor.SetShadingPattern(static_cast<int16_t>(word >> 10));
@@ -502,6 +544,7 @@ ShadingDescriptor80 ShadingDescriptor80::FromByteArray(std::span<const uint8_t> 
 }
 
 uint16_t ShadingDescriptor80::ToWord() const {
+  if (ShadingPattern() == -1) return 0xFFFF;
   const auto index = [](AlphaColor color) {
     const int32_t found = FindDocColorIndex(color);
     return static_cast<uint32_t>(found < 0 ? 0 : found);

@@ -151,6 +151,10 @@ class ShadingDescriptorBase : public IShadingDescriptor {
   void SetBackgroundColor(AlphaColor value) override { background_color_ = value; }
   int16_t ShadingPattern() const override { return shading_pattern_; }
   void SetShadingPattern(int16_t value) override { shading_pattern_ = value; }
+  // The colour the shading paints: the pattern's share of the foreground over the background, an
+  // automatic foreground black and an automatic background white. Clear gives the background
+  // (none when it is automatic), a hatch its background, nil nothing.
+  [[nodiscard]] AlphaColor FillColor() const;
 
  private:
   AlphaColor fore_color_ = 0;

@@ -206,6 +206,8 @@ ModifierValue DecodeOperand(OperandKind kind, std::span<const uint8_t> operand) 
       return InsertOperand::FromByteArray(operand);
     case OperandKind::BorderOverride:
       return TableBordersOverrideOperand::FromByteArray(operand);
+    case OperandKind::BorderOverride80:
+      return TableBordersOverrideOperand::FromByteArray80(operand);
     case OperandKind::CellAlignment:
       return CellRangeVerticalAlignmentOperand::FromByteArray(operand);
     case OperandKind::HideCellMark:
@@ -214,10 +216,10 @@ ModifierValue DecodeOperand(OperandKind kind, std::span<const uint8_t> operand) 
       return ReadList<TableBorderColorReference>(operand, 4,
                                                  TableBorderColorReference::FromByteArray);
     case OperandKind::ShadingList:
-      return ReadList<AlphaColor>(
-          operand, ShadingDescriptor::kSize, [](std::span<const uint8_t> bytes, size_t at) {
-            return ShadingDescriptor::FromByteArray(bytes, at).BackgroundColor();
-          });
+      return ReadList<AlphaColor>(operand, ShadingDescriptor::kSize,
+                                  [](std::span<const uint8_t> bytes, size_t at) {
+                                    return ShadingDescriptor::FromByteArray(bytes, at).FillColor();
+                                  });
     case OperandKind::Shading80List:
       return ReadList<ShadingDescriptor80>(operand, ShadingDescriptor80::kSize,
                                            [](std::span<const uint8_t> bytes, size_t at) {
@@ -323,6 +325,7 @@ std::vector<uint8_t> EncodeOperand(OperandKind kind, const ModifierValue& value)
     case OperandKind::InsertCells:
       return OperandBytes<InsertOperand>(value);
     case OperandKind::BorderOverride:
+    case OperandKind::BorderOverride80:
       return OperandBytes<TableBordersOverrideOperand>(value);
     case OperandKind::CellAlignment:
       return OperandBytes<CellRangeVerticalAlignmentOperand>(value);

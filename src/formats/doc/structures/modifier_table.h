@@ -21,45 +21,46 @@ class ByteWriter;
 namespace qw::doc {
 
 enum class OperandKind : uint8_t {
-  None,             // no operand is kept (an opcode the table lacks)
-  Toggle,           // one byte: off, on, the style's value (0x80) or its opposite (0x81)
-  Bool,             // one byte, true only for 1
-  Byte,             // one byte
-  Short,            // a signed 16-bit word
-  UShort,           // an unsigned 16-bit word, written within 0..0xFFFF
-  Twips,            // a signed 16-bit length, written no larger than 22 inches
-  ShortInLong,      // a 4-byte operand of which the first two bytes count, written whole
-  Int,              // a signed 32-bit value
-  ColorRef,         // COLORREF
-  ColorIndex,       // an index into the 17 colours; a colour not among them is written as 0
-  Shading,          // SHD, with its size byte
-  Shading80,        // SHD80
-  Symbol,           // a font index and a character
-  Spacing,          // an unsigned 16-bit length kept within 0..22 inches
-  LineSpacing,      // LSPD: the line height and whether it counts lines
-  Tabs,             // deleted and added tab stops
-  TabsClose,        // the same, each deleted stop followed by its close tolerance
-  Border80,         // BRC80 (4 bytes)
-  Border,           // BRC (8 bytes), with its size byte
-  LessOne,          // a signed 16-bit word that holds the value less one
-  ColumnWidth,      // a column's index and width, written no narrower than half an inch
-  ColumnGap,        // a column's index and the space after it, written within 0..22 inches
-  TableDefinition,  // cell boundaries and descriptors, with a size word instead of a size byte
-  WidthUnit,        // a width with its unit
-  TableBorders,     // six BRC
-  TableBorders80,   // six BRC80
-  CellSpacing,      // a margin or spacing of some sides of a range of cells
-  CellPair,         // two bytes: first and last cell, or a cell and its merge code
-  CellWidth,        // a preferred width of a range of cells
-  CellRangeWidth,   // one width in twips of a range of cells
-  InsertCells,      // cells to insert, each of one width
-  BorderOverride,   // one border for some sides of a range of cells
-  CellAlignment,    // the vertical alignment of a range of cells
-  HideCellMark,     // whether a range of cells hides its end mark
-  BorderColors,     // one colour reference per cell
-  ShadingList,      // SHD per cell, of which the background colours count; 22 at most
-  Shading80List,    // SHD80 per cell; 22 at most
-  TableLook,        // TLP
+  None,              // no operand is kept (an opcode the table lacks)
+  Toggle,            // one byte: off, on, the style's value (0x80) or its opposite (0x81)
+  Bool,              // one byte, true only for 1
+  Byte,              // one byte
+  Short,             // a signed 16-bit word
+  UShort,            // an unsigned 16-bit word, written within 0..0xFFFF
+  Twips,             // a signed 16-bit length, written no larger than 22 inches
+  ShortInLong,       // a 4-byte operand of which the first two bytes count, written whole
+  Int,               // a signed 32-bit value
+  ColorRef,          // COLORREF
+  ColorIndex,        // an index into the 17 colours; a colour not among them is written as 0
+  Shading,           // SHD, with its size byte
+  Shading80,         // SHD80
+  Symbol,            // a font index and a character
+  Spacing,           // an unsigned 16-bit length kept within 0..22 inches
+  LineSpacing,       // LSPD: the line height and whether it counts lines
+  Tabs,              // deleted and added tab stops
+  TabsClose,         // the same, each deleted stop followed by its close tolerance
+  Border80,          // BRC80 (4 bytes)
+  Border,            // BRC (8 bytes), with its size byte
+  LessOne,           // a signed 16-bit word that holds the value less one
+  ColumnWidth,       // a column's index and width, written no narrower than half an inch
+  ColumnGap,         // a column's index and the space after it, written within 0..22 inches
+  TableDefinition,   // cell boundaries and descriptors, with a size word instead of a size byte
+  WidthUnit,         // a width with its unit
+  TableBorders,      // six BRC
+  TableBorders80,    // six BRC80
+  CellSpacing,       // a margin or spacing of some sides of a range of cells
+  CellPair,          // two bytes: first and last cell, or a cell and its merge code
+  CellWidth,         // a preferred width of a range of cells
+  CellRangeWidth,    // one width in twips of a range of cells
+  InsertCells,       // cells to insert, each of one width
+  BorderOverride,    // one border for some sides of a range of cells
+  BorderOverride80,  // the same with a BRC80
+  CellAlignment,     // the vertical alignment of a range of cells
+  HideCellMark,      // whether a range of cells hides its end mark
+  BorderColors,      // one colour reference per cell
+  ShadingList,       // SHD per cell, of which the background colours count; 22 at most
+  Shading80List,     // SHD80 per cell; 22 at most
+  TableLook,         // TLP
 };
 
 // The symbol modifier's operand: private-use symbol codes (U+F020 to U+F0FF) read as their 8-bit

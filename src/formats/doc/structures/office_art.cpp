@@ -374,10 +374,17 @@ BlipWriter::BlipWriter(std::shared_ptr<OfficeImage> image) : image_(std::move(im
     const Size pixels = image_->SizeInPixels();
     header.right = pixels.cx;
     header.bottom = pixels.cy;
-    header.width_in_emus = static_cast<int32_t>(
-        std::clamp<int64_t>(int64_t{pixels.cx} * 9525, 0, std::numeric_limits<int32_t>::max()));
-    header.height_in_emus = static_cast<int32_t>(
-        std::clamp<int64_t>(int64_t{pixels.cy} * 9525, 0, std::numeric_limits<int32_t>::max()));
+    // The size the metafile has (the reader takes the picture's size from it), 360 EMU to the
+    // hundredth of a millimetre; the pixels at 96 per inch when it has none.
+    const Size physical = image_->SizeInHundredthsOfMillimeter();
+    const auto emus = [](int32_t hundredths, int32_t pixel_count) {
+      const int64_t value =
+          hundredths > 0 ? int64_t{hundredths} * 360 : int64_t{pixel_count} * 9525;
+      return static_cast<int32_t>(
+          std::clamp<int64_t>(value, 0, std::numeric_limits<int32_t>::max()));
+    };
+    header.width_in_emus = emus(physical.cx, pixels.cx);
+    header.height_in_emus = emus(physical.cy, pixels.cy);
     // Metafiles are stored compressed whatever their size: the files of other programs always
     // have them so, and LibreOffice shows no picture for a metafile stored as it is. Only a failed
     // compression leaves the bytes as they are.

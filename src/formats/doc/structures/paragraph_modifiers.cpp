@@ -134,7 +134,7 @@ void ApplyOutlineLevel(PropertyContainer& container, const ModifierValue& value,
 
 void ApplyShading(PropertyContainer& container, const ModifierValue& value, ByteReader*) {
   ParagraphInfo& info = ParagraphInfoOf(container);
-  info.formatting_info.back_color = std::get<ShadingDescriptor>(value).BackgroundColor();
+  info.formatting_info.back_color = std::get<ShadingDescriptor>(value).FillColor();
   MarkUsed(info, P::UseBackColor);
 }
 
@@ -143,11 +143,7 @@ void ApplyShading80(PropertyContainer& container, const ModifierValue& value, By
   const ShadingDescriptor80& shading = std::get<ShadingDescriptor80>(value);
   ParagraphInfo& info = ParagraphInfoOf(container);
   if (info.formatting_options.GetValue(P::UseBackColor)) return;
-  const AlphaColor background = shading.BackgroundColor();
-  if (background != 0)
-    info.formatting_info.back_color = background;
-  else
-    info.formatting_info.back_color = shading.ShadingPattern() != 0 ? 0xFF000000 : 0;
+  info.formatting_info.back_color = shading.FillColor();
   MarkUsed(info, P::UseBackColor);
 }
 

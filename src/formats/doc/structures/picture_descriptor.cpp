@@ -46,11 +46,10 @@ PictureDescriptor PictureDescriptor::FromStream(ByteReader& reader, int64_t offs
   return descriptor;
 }
 
-int32_t PictureScale(int32_t goal, int32_t factor, int32_t image_size) {
+float PictureScale(int32_t goal, int32_t factor, int32_t image_size) {
   if (image_size <= 0) return 100;
   const double scale = static_cast<double>(goal) * factor / (static_cast<double>(image_size) * 10);
-  const double rounded = std::nearbyint(scale);
-  return static_cast<int32_t>(std::clamp(rounded, 1.0, 1.0e9));
+  return static_cast<float>(std::clamp(scale, 1.0, 1.0e9));
 }
 
 namespace {

@@ -54,7 +54,8 @@ class PictureDescriptor {
 };
 
 // A picture's scale in per cent from its goal size (twips), scale factor (per mille) and the image
-// size (twips): at least 1; 100 when the image has no size.
-[[nodiscard]] int32_t PictureScale(int32_t goal, int32_t factor, int32_t image_size);
+// size (twips), unrounded (a written picture comes back at the scale it had): at least 1; 100 when
+// the image has no size.
+[[nodiscard]] float PictureScale(int32_t goal, int32_t factor, int32_t image_size);
 
 }  // namespace qw::doc

@@ -327,12 +327,24 @@ TableBordersOverrideOperand TableBordersOverrideOperand::FromByteArray(
   return operand;
 }
 
+TableBordersOverrideOperand TableBordersOverrideOperand::FromByteArray80(
+    std::span<const uint8_t> bytes) {
+  TableBordersOverrideOperand operand;
+  operand.range = CellRange::FromByteArray(bytes);
+  operand.cell_borders = ByteAt(bytes, 2);
+  operand.border80 = BorderDescriptor97::FromByteArray(bytes, 3);
+  return operand;
+}
+
 void TableBordersOverrideOperand::ApplyProperties(
     TableCellBorders& borders, const IDocumentModelUnitConverter& converter) const {
   auto apply = [&](DocTableCellBorder side, BorderBase& target) {
     if ((cell_borders & static_cast<uint8_t>(side)) == 0) return;
     BorderInfo info = target.Info();
-    border.ApplyProperties(info, converter);
+    if (border80)
+      border80->ApplyProperties(info, converter);
+    else
+      border.ApplyProperties(info, converter);
     SetBorder(target, info);
   };
   apply(DocTableCellBorder::Bottom, borders.BottomBorder());
@@ -345,7 +357,10 @@ void TableBordersOverrideOperand::Write(ByteWriter& writer) const {
   writer.WriteUInt8(range.start_index);
   writer.WriteUInt8(static_cast<uint8_t>(range.end_index + 1));
   writer.WriteUInt8(cell_borders);
-  border.Write(writer);
+  if (border80)
+    border80->Write(writer);
+  else
+    border.Write(writer);
 }
 
 namespace {

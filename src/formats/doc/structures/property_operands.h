@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -175,10 +176,11 @@ class CellRangeVerticalAlignmentOperand {
   VerticalAlignment vertical_alignment = VerticalAlignment::Top;
 };
 
-// One border for some sides of a range of cells.
+// One border for some sides of a range of cells: a BRC, or in the older form a BRC80.
 class TableBordersOverrideOperand {
  public:
   static TableBordersOverrideOperand FromByteArray(std::span<const uint8_t> bytes);
+  static TableBordersOverrideOperand FromByteArray80(std::span<const uint8_t> bytes);
   void ApplyProperties(TableCellBorders& borders,
                        const IDocumentModelUnitConverter& converter) const;
   void Write(ByteWriter& writer) const;
@@ -186,6 +188,7 @@ class TableBordersOverrideOperand {
   CellRange range;
   uint8_t cell_borders = 0;
   BorderDescriptor border;
+  std::optional<BorderDescriptor97> border80;
 };
 
 // The six borders of a table: top, left, bottom, right, inside horizontal, inside vertical.

@@ -74,14 +74,14 @@ void SectionPropertiesHelper::Write(ByteWriter& writer) const {
   const auto empty = [&](size_t i) { return i + 1 < starts.size() && starts[i] == starts[i + 1]; };
   for (size_t i = 0; i < starts.size(); ++i)
     if (!empty(i) || i + 1 == starts.size()) writer.WriteUInt32Le(static_cast<uint32_t>(starts[i]));
-  // The descriptor's other fields are written as zeros: skipping them would leave the last
-  // descriptor short when nothing follows the table.
+  // The descriptor's other fields are written too (skipping them would leave the last descriptor
+  // short when nothing follows the table): no revision modifiers, their place -1 as Word writes.
   for (size_t i = 0; i < offsets.size(); ++i) {
     if (empty(i)) continue;
     writer.WriteUInt16Le(0);
     writer.WriteUInt32Le(static_cast<uint32_t>(offsets[i]));
     writer.WriteUInt16Le(0);
-    writer.WriteUInt32Le(0);
+    writer.WriteUInt32Le(0xFFFFFFFFu);
   }
 }
 

@@ -104,8 +104,7 @@ void ApplyCellMarginDefault(PropertyContainer& container, const ModifierValue& v
 }
 
 void ApplyBackgroundColor(PropertyContainer& container, const ModifierValue& value, ByteReader*) {
-  TablePropertiesOf(container).SetBackgroundColor(
-      std::get<ShadingDescriptor>(value).BackgroundColor());
+  TablePropertiesOf(container).SetBackgroundColor(std::get<ShadingDescriptor>(value).FillColor());
 }
 
 // The file says the table may not overlap others.
@@ -238,13 +237,12 @@ void ApplyRowShadings(PropertyContainer& container, const ModifierValue& value, 
   target.insert(target.end(), colors.begin(), colors.end());
 }
 
-// 2-byte shading descriptors: the foreground colour of a patterned one, else the background.
+// 2-byte shading descriptors: the colour each paints.
 void ApplyDefaultShadings80(PropertyContainer& container, const ModifierValue& value, ByteReader*) {
   if (container.Factory().Version() > kLastVersionWithRowShadings) return;
   std::vector<AlphaColor>& target = RowInfoOf(container).default_cells_shading;
   for (const ShadingDescriptor80& descriptor : std::get<std::vector<ShadingDescriptor80>>(value))
-    target.push_back(descriptor.ShadingPattern() != 0 ? descriptor.ForeColor()
-                                                      : descriptor.BackgroundColor());
+    target.push_back(descriptor.FillColor());
 }
 
 // The colours of cells from a first index on (0, 22 or 44: one modifier holds 22 cells). A
@@ -310,6 +308,8 @@ constexpr ModifierEntry kTableModifiers[] = {
     {op::kCellMargin, K::CellSpacing, kRow,
      KeepForCells<CellSpacingOperand, &R::cell_margins_actions>},
     {op::kCellBorders, K::BorderOverride, kRow,
+     KeepForCells<TableBordersOverrideOperand, &R::override_cell_borders_actions>},
+    {op::kCellBorders80, K::BorderOverride80, kRow,
      KeepForCells<TableBordersOverrideOperand, &R::override_cell_borders_actions>},
     {op::kCellVerticalAlignment, K::CellAlignment, kRow,
      KeepForCells<CellRangeVerticalAlignmentOperand, &R::cell_range_vertical_alignment_actions>},

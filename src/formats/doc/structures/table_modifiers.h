@@ -43,6 +43,7 @@ inline constexpr uint16_t kBottomBorderColors = 0xD61C;
 inline constexpr uint16_t kRightBorderColors = 0xD61D;
 inline constexpr uint16_t kVerticalMerge = 0xD62B;
 inline constexpr uint16_t kCellVerticalAlignment = 0xD62C;
+inline constexpr uint16_t kCellBorders80 = 0xD620;
 inline constexpr uint16_t kCellBorders = 0xD62F;
 inline constexpr uint16_t kCellMargin = 0xD632;
 inline constexpr uint16_t kCellSpacing = 0xD633;

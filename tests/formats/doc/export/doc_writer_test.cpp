@@ -34,8 +34,11 @@
 #include "formats/doc/structures/formatted_disk_page.h"
 #include "formats/doc/structures/list_tables.h"
 #include "formats/doc/structures/office_art.h"
+#include "formats/doc/structures/property_modifiers.h"
 #include "formats/doc/structures/section_properties_helper.h"
 #include "formats/doc/structures/style_sheet.h"
+#include "formats/docx/import/open_xml_format.h"
+#include "formats/rtf/import/rtf_format.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/document/document_model.h"
 #include "model/document/document_stories.h"
@@ -183,6 +186,10 @@ TEST(DocWriter, PlainTextOfTenCharacters) {
   // A section always has modifiers.
   const std::vector<int32_t> sections = written.Plc(fib.section_table, 12);
   EXPECT_EQ(sections, (std::vector<int32_t>{0, 10}));
+  // Its descriptor names no revision modifiers: their place is -1, as Word writes it.
+  ByteReader descriptor(std::span<const uint8_t>(written.table)
+                            .subspan(static_cast<size_t>(fib.section_table.offset) + 8 + 8, 4));
+  EXPECT_EQ(descriptor.I32(), -1);
 }
 
 TEST(DocWriter, OneFootnoteWritesItsStoryAndTheHeaderStory) {
@@ -209,11 +216,60 @@ TEST(DocWriter, OneFootnoteWritesItsStoryAndTheHeaderStory) {
   EXPECT_EQ(model->Stories().FootNotes().Count(), 1);
 }
 
-TEST(DocWriter, TablesGoThroughData) {
-  const WrittenFile written =
-      WriteRtf("{\\rtf1 \\trowd\\cellx2000\\cellx4000\\intbl a\\cell b\\cell\\row after\\par}");
-  EXPECT_TRUE(written.has_data);
-  EXPECT_EQ(written.Text().substr(0, 5), u"a\ab\a\a");
+// The opcodes of every paragraph group of the paragraph pages, page by page, in file order: a
+// page of 512 bytes ends with its run count; each run's byte after the positions gives, in words,
+// where its group lies (a size byte in words, or 0 and then the size byte; the style index first).
+std::vector<std::vector<uint16_t>> ParagraphOpcodes(const WrittenFile& written) {
+  const std::vector<int32_t> bins = written.Plc(written.fib.paragraph_table, 4);
+  ByteReader table(
+      std::span<const uint8_t>(written.table)
+          .subspan(static_cast<size_t>(written.fib.paragraph_table.offset) + 4 * bins.size()));
+  std::vector<std::vector<uint16_t>> groups;
+  for (size_t i = 0; i + 1 < bins.size(); ++i) {
+    const auto page =
+        std::span<const uint8_t>(written.main).subspan(static_cast<size_t>(table.I32()) * 512, 512);
+    const size_t runs = page[511];
+    for (size_t run = 0; run < runs; ++run) {
+      const size_t at = 2 * size_t{page[4 * (runs + 1) + 13 * run]};
+      if (at == 0) continue;
+      size_t size = 2 * size_t{page[at]} - 1;
+      size_t start = at + 1;
+      if (page[at] == 0) {
+        size = 2 * size_t{page[at + 1]};
+        start = at + 2;
+      }
+      std::vector<uint16_t> opcodes;
+      for (const ParsedModifier& modifier :
+           ParsePropertyModifiers(page.subspan(start + 2, size - 2)))
+        if (modifier.entry) opcodes.push_back(modifier.entry->opcode);
+      groups.push_back(opcodes);
+    }
+  }
+  return groups;
+}
+
+// A row's modifiers stand in its row mark's paragraph group, as Word writes them, so that every
+// reader finds the cells' boundaries there, at each level of nesting; none stays only in "Data".
+TEST(DocWriter, RowMarksHoldTheirRowsModifiersAtEveryLevel) {
+  const WrittenFile written = WriteRtf(
+      "{\\rtf1\\trowd\\cellx6000\\pard\\intbl a\\par"
+      "\\pard\\intbl\\itap2 b\\par"
+      "\\pard\\intbl\\itap3 c\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}"
+      "{\\nonesttables\\par}\\pard\\intbl\\itap2\\nestcell"
+      "{\\*\\nesttableprops\\trowd\\cellx3000\\nestrow}{\\nonesttables\\par}"
+      "\\pard\\intbl\\itap1 d\\cell\\row\\pard after\\par}");
+  int rows = 0;
+  for (const std::vector<uint16_t>& opcodes : ParagraphOpcodes(written)) {
+    EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), uint16_t{0x646B}), 0);
+    rows += static_cast<int>(std::count(opcodes.begin(), opcodes.end(), uint16_t{0xD608}));
+  }
+  EXPECT_EQ(rows, 3);
+  const auto model = ReadBack(written);
+  const TableCollection& tables = TablesOf(*model->MainPieceTable());
+  ASSERT_EQ(tables.Count(), 3);
+  int levels = 0;
+  for (int32_t i = 0; i < tables.Count(); ++i) levels += tables.GetTable(i)->NestedLevel();
+  EXPECT_EQ(levels, 0 + 1 + 2);
 }
 
 TEST(DocWriter, FieldEndsSayWhereTheyLie) {
@@ -511,6 +567,93 @@ TEST(DocWriter, TextAndFormattingReadBack) {
   EXPECT_EQ(centred.alignment, ParagraphAlignment::Center);
   EXPECT_EQ(centred.left_indent, 720);
   EXPECT_TRUE(model->Sections().GetItem(1)->Page().Info().landscape);
+}
+
+// Each cell's four borders as "table/row/cell side: style width colour" lines, of every table of
+// the main story.
+std::vector<std::string> CellBorders(DocumentModel& model) {
+  std::vector<std::string> lines;
+  const TableCollection& tables = TablesOf(*model.MainPieceTable());
+  for (int32_t t = 0; t < tables.Count(); ++t) {
+    const Table& table = *tables.GetTable(t);
+    for (int32_t r = 0; r < table.Rows().Count(); ++r) {
+      const TableRow& row = *table.Rows().GetItem(r);
+      for (int32_t c = 0; c < row.CellCount(); ++c) {
+        const TableCell& cell = *row.GetCell(c);
+        // Nil and none draw nothing alike.
+        const auto side = [&](const char* name, const BorderBase& border) {
+          const bool drawn =
+              border.Style() != BorderLineStyle::Nil && border.Style() != BorderLineStyle::None;
+          lines.push_back(std::to_string(t) + "/" + std::to_string(r) + "/" + std::to_string(c) +
+                          " " + name + ": " +
+                          (drawn ? std::to_string(static_cast<int>(border.Style())) + " " +
+                                       std::to_string(border.Width()) + " " +
+                                       std::to_string(border.Color())
+                                 : std::string("none")));
+        };
+        side("top", cell.GetActualTopCellBorder());
+        side("left", cell.GetActualLeftCellBorder());
+        side("bottom", cell.GetActualBottomCellBorder());
+        side("right", cell.GetActualRightCellBorder());
+      }
+    }
+  }
+  return lines;
+}
+
+// The borders every cell shows come back from the DOC written from a DOCX form of bordered rows
+// of merged and split cells.
+TEST(DocWriter, CellBordersOfADocxFormComeBack) {
+  RegisterOpenXmlImportFormat();
+  auto source = DocumentModel::Create();
+  AddDocumentFormatServices(*source);
+  LoadDocument(*source, std::filesystem::path(QW_CORPUS_DIR) / "docx/poi-form_footnotes.docx",
+               RichEditDocumentFormat::OpenXml);
+  const auto model = ReadBack(Write(*source));
+  const std::vector<std::string> before = CellBorders(*source);
+  const std::vector<std::string> after = CellBorders(*model);
+  ASSERT_EQ(before.size(), after.size());
+  std::vector<std::string> lost;
+  for (size_t i = 0; i < before.size(); ++i)
+    if (before[i] != after[i]) lost.push_back(before[i] + " -> " + after[i]);
+  EXPECT_TRUE(lost.empty()) << ::testing::PrintToString(lost);
+}
+
+// Metafile pictures come back at their size and scale: the blip records the metafile's own size,
+// not its pixels at 96 per inch (which read back as another natural size and so another scale),
+// and the scale is kept unrounded, within what the per-mille factor holds.
+TEST(DocWriter, MetafilePicturesComeBackAtTheirSizeAndScale) {
+  RegisterOpenXmlImportFormat();
+  RegisterRtfImportFileFormat();
+  struct Case {
+    const char* file;
+    RichEditDocumentFormat format;
+  };
+  const Case cases[] = {{"docx/poi-tika-3388.docx", RichEditDocumentFormat::OpenXml},
+                        {"rtf/tika-testRTFEmbeddedLink.rtf", RichEditDocumentFormat::Rtf}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto source = DocumentModel::Create();
+    AddDocumentFormatServices(*source);
+    LoadDocument(*source, std::filesystem::path(QW_CORPUS_DIR) / c.file, c.format);
+    const auto model = ReadBack(Write(*source));
+    const auto pictures = [](DocumentModel& document) {
+      std::vector<const InlinePictureRun*> found;
+      const PieceTable& main = *document.MainPieceTable();
+      for (int32_t i = 0; i < main.Runs().Count(); ++i)
+        if (auto* run = dynamic_cast<const InlinePictureRun*>(main.Runs()[i])) found.push_back(run);
+      return found;
+    };
+    const std::vector<const InlinePictureRun*> before = pictures(*source);
+    const std::vector<const InlinePictureRun*> after = pictures(*model);
+    ASSERT_EQ(before.size(), after.size());
+    ASSERT_FALSE(before.empty());
+    for (size_t i = 0; i < before.size(); ++i) {
+      EXPECT_EQ(after[i]->Image().Image().SizeInTwips(), before[i]->Image().Image().SizeInTwips());
+      EXPECT_NEAR(after[i]->ScaleX(), before[i]->ScaleX(), 0.1);
+      EXPECT_NEAR(after[i]->ScaleY(), before[i]->ScaleY(), 0.1);
+    }
+  }
 }
 
 TEST(DocWriter, TwoSavesGiveTheSameBytes) {

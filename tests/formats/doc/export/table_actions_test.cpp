@@ -186,13 +186,18 @@ TEST_F(DocTableActions, CellShadingsGoInGroupsOf22) {
   }
 }
 
-TEST_F(DocTableActions, AnExceptionWithOnlyAPreferredWidthWritesOnlyThatAndTheAutofit) {
+// What a row's exception leaves to its table the row's modifiers repeat from the table (here its
+// cell margins and indent), as a reader takes the row's modifiers whole.
+TEST_F(DocTableActions, AnExceptionWritesItsOwnWidthAndTheTablesOtherProperties) {
   const auto model = ReadRtfDocument("{\\rtf1 \\trowd" + Cells(2, 2000) + "\\row\\par}");
   TableRow& row = *FirstTable(*model).Rows().GetItem(0);
+  const Bytes table_only = TableActions(row).CreateTablePropertyModifiers();
   row.TablePropertiesException().PreferredWidth().SetType(WidthUnitType::ModelUnits);
   row.TablePropertiesException().PreferredWidth().SetValue(5000);
   const Bytes grpprl = TableActions(row).CreateTablePropertyModifiers();
-  EXPECT_EQ(Opcodes(grpprl), (std::vector<uint16_t>{0xF614, 0x3615}));
+  std::vector<uint16_t> expected = Opcodes(table_only);
+  if (expected.empty() || expected[0] != 0xF614) expected.insert(expected.begin(), 0xF614);
+  EXPECT_EQ(Opcodes(grpprl), expected);
   EXPECT_EQ(Split(grpprl)[0].operand, (Bytes{3, 0x88, 0x13}));
 }
 

@@ -302,11 +302,12 @@ TEST_F(DocCorpusPictures, APictureInAShapeFieldShowsOnceInLine) {
     for (const StoryPicture& picture : Pictures(*model)) {
       ++(picture.inline_run ? inline_pictures : floating_pictures);
       // The headers' and footers' pictures are all SHAPE fields: the stand-in's goal size is the
-      // drawn shape's, so each keeps the size it was drawn at.
+      // drawn shape's, so each keeps the size it was drawn at (within the twip the goal size is
+      // rounded to).
       const ContentTypeBase& kind = *picture.story->ContentType();
       if (picture.inline_run && (kind.IsHeader() || kind.IsFooter())) {
-        EXPECT_EQ(picture.inline_run->ScaleX(), 100) << row.file;
-        EXPECT_EQ(picture.inline_run->ScaleY(), 100) << row.file;
+        EXPECT_NEAR(picture.inline_run->ScaleX(), 100, 0.1) << row.file;
+        EXPECT_NEAR(picture.inline_run->ScaleY(), 100, 0.1) << row.file;
       }
     }
     EXPECT_EQ(inline_pictures, row.inline_pictures) << row.file;

@@ -23,6 +23,8 @@
 #include "formats/core/internal_api.h"
 #include "formats/core/plain_text_format.h"
 #include "formats/doc/import/doc_format.h"
+#include "formats/docx/export/open_xml_export_format.h"
+#include "formats/docx/import/open_xml_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_encryption_password.h"
 #include "model/document/document_model.h"
@@ -32,6 +34,8 @@
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/formatting/table_general_settings.h"
+#include "model/formatting/table_properties.h"
 #include "model/images/office_image.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/piece_table_marks.h"
@@ -209,6 +213,64 @@ TEST_F(DocCorpus, TablesAsLibreOfficeCountsThem) {
   ASSERT_EQ(tables.Count(), 1);
   ASSERT_EQ(tables.First()->Rows().Count(), 1);
   EXPECT_EQ(tables.First()->FirstRow()->CellCount(), 7);
+}
+
+// Each floating table of the document, story by story, as "story:table position", and whether
+// any paragraph of a floating table sits in a frame of its own.
+struct FloatingTables {
+  std::vector<std::string> positions;
+  bool framed_paragraph = false;
+};
+
+FloatingTables FloatingTablesOf(DocumentModel& model) {
+  FloatingTables found;
+  int story_index = 0;
+  for (PieceTable* story : StoriesWithTextBoxes(model)) {
+    TablesOf(*story).ForEach([&](Table& table) {
+      const TableFloatingPosition& position = table.TableProperties().FloatingPosition();
+      if (position.TextWrapping() != TextWrapping::Around) return;
+      found.positions.push_back(std::to_string(story_index) + ": h" +
+                                std::to_string(static_cast<int>(position.HorizontalAnchor())) +
+                                "/" + std::to_string(static_cast<int>(position.HorizontalAlign())) +
+                                "/" + std::to_string(position.TableHorizontalPosition()) + " v" +
+                                std::to_string(static_cast<int>(position.VerticalAnchor())) + "/" +
+                                std::to_string(static_cast<int>(position.VerticalAlign())) + "/" +
+                                std::to_string(position.TableVerticalPosition()));
+      for (int32_t p = table.StartParagraphIndex(); p <= table.EndParagraphIndex(); ++p)
+        found.framed_paragraph |= story->Paragraphs()[p]->HasMergedFrameProperties();
+    });
+    ++story_index;
+  }
+  return found;
+}
+
+// A positioned table is a floating table with the text flowing round it. Its paragraphs repeat the
+// position as paragraph frame modifiers for older readers; taken as frames, each table would lie
+// over the paragraphs after it. A DOCX saved from the document keeps the tables floating where
+// they were.
+TEST_F(DocCorpus, PositionedTablesFloatAndADocxSavedFromThemKeepsThem) {
+  RegisterOpenXmlImportFormat();
+  RegisterOpenXmlExportFormat();
+  const std::vector<std::pair<std::string, size_t>> cases = {
+      {"poi-PageSpecificHeadFoot.doc", 1},  // a header's, anchored to the paragraph
+      {"poi-hpsf-TestBug52372.doc", 2},     // centred, at the top
+  };
+  for (const auto& [name, count] : cases) {
+    std::unique_ptr<DocumentModel> model = Load(kCorpus / "doc" / name);
+    const FloatingTables read = FloatingTablesOf(*model);
+    EXPECT_EQ(read.positions.size(), count)
+        << name << " " << testing::PrintToString(read.positions);
+    EXPECT_FALSE(read.framed_paragraph) << name;
+    MemoryStream docx;
+    SaveDocument(*model, docx, RichEditDocumentFormat::OpenXml, u"");
+    auto again = DocumentModel::Create();
+    AddDocumentFormatServices(*again);
+    MemoryStream in(docx.TakeData());
+    LoadDocument(*again, in, RichEditDocumentFormat::OpenXml, u"");
+    const FloatingTables saved = FloatingTablesOf(*again);
+    EXPECT_EQ(saved.positions, read.positions) << name;
+    EXPECT_FALSE(saved.framed_paragraph) << name;
+  }
 }
 
 // The distinct pictures of the file (equal pictures share one image, as LibreOffice saves one

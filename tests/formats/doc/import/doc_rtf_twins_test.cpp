@@ -134,10 +134,6 @@ const char* const kNoteMark =
     "a note's own reference mark: the DOC file gives it superscript 10 pt; the RTF file writes "
     "\\chftn before the note's \\pard\\plain, inheriting the enclosing group's \\super, but the "
     "RTF reader starts the note story with the default character formatting (12 pt, no script)";
-const char* const kNoteFont =
-    "the notes' text: the RTF file's Footnote and Endnote styles are based on Normal, whose font "
-    "is Calibri, which the RTF reader gives the text; the DOC reader gives Times New Roman, not "
-    "traced to the DOC file's records yet";
 const char* const kAutoSpacing =
     "automatic spacing before and after: the RTF file has \\sbauto1\\saauto1, the DOC file only "
     "the 14 pt LibreOffice computed for them (0x0118 in 0xA413 and 0xA414, no 0x245B or 0x245C)";
@@ -207,8 +203,7 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
        {Property("^(section 0 (header|footer) 1|note 0): p style=(Header|Footer|Footnote|Endnote) ",
                  "SuppressHyphenation", kHyphenationOfStyles),
         {"^(main|section 0 footer 1):   t \"\\x0b?\\x13 FORMTEXT ", "\\x0b\\r\\n\"", "\r\n\"",
-         kFormTextMark},
-        Property("^note 0:   t \" ", "FontName", kNoteFont)},
+         kFormTextMark}},
        {{"^- (story )?section 0 (header|footer) 0", kFirstAndEvenStories},
         {"^- main:   t \"\\x13 FORMDROPDOWN \\x15(Watermelon|Dirt)\\r\\n\"", kDropDown},
         {"^\\+ main:   t \"(Watermelon|Dirt)\\r\\n\"", kDropDown},
@@ -233,7 +228,7 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
       {"lo-poi-form_footnotes.doc",
        {Property("^note 0: p style=Footnote ", "WidowOrphanControl",
                  "the note paragraph's widow control: the RTF file has \\widctlpar on it, the DOC "
-                 "reader gives 0; not traced to the file's records yet"),
+                 "file turns it off on that paragraph (0x2431 0), as the DOC reader reads"),
         Property("^main: p style=Heading [1-9] ", "OutlineLevel", kHeadingOutlineLevels),
         {"^((main|note 0): p|list) ", "\xEF\x82", "\xC2", kSymbolText},
         {"^main:   t \"", "\xEF\x82", "\xC2", kSymbolText},

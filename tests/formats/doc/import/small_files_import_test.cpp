@@ -196,6 +196,31 @@ TEST_F(DocSmallFilesImport, ARunNamingItsFontEndsTheSymbolFallBack) {
   EXPECT_EQ(main.Run(second.FirstRunIndex())->FontName(), u"Times New Roman");
 }
 
+// The fall-back after a symbol is the font in force right before it: after text that names no
+// font of its own (its style's), the text after the symbol has its style's font too, not a font
+// named further back.
+TEST_F(DocSmallFilesImport, TheSymbolFallBackIsTheFontRightBeforeTheSymbol) {
+  SmallDocFile file;
+  file.text =
+      u"ab\r"
+      u"cd\x28"
+      u"ef\r";
+  file.fonts = {u"Times New Roman", u"Arial", u"Symbol"};
+  file.runs = {{0, Modifier(0x4A4F, {1, 0})},
+               {3, {}},
+               {5, Join({kSpecial, Modifier(0x6A09, {2, 0, 0xB7, 0xF0})})},
+               {6, {}}};
+  auto model = Load(file);
+  const PieceTable& main = *model->MainPieceTable();
+  ASSERT_EQ(StoryText(main), u"ab|cd\u00B7ef|");
+  std::vector<std::u16string> fonts;
+  for (int32_t i = main.Paragraphs()[1]->FirstRunIndex(); i <= main.Paragraphs()[1]->LastRunIndex();
+       ++i)
+    fonts.push_back(main.Run(i)->FontName());
+  EXPECT_EQ(fonts, (std::vector<std::u16string>{u"Times New Roman", u"Symbol", u"Times New Roman",
+                                                u"Times New Roman"}));
+}
+
 // A toggle (0x81: the opposite of the style) is resolved against its paragraph's style, and the
 // run it gave is not merged with the next one.
 // Without a font table every font index names the default font; an empty main text leaves the

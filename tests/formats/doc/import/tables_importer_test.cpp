@@ -286,6 +286,99 @@ TEST_F(DocTablesImport, EndOfStoryInANestedTableClosesEveryLevel) {
   Story().CheckInvariants();
 }
 
+// One SHD: foreground and background colour references (a fourth byte 0xFF is automatic) and the
+// pattern code.
+Bytes Shading(uint32_t fore, uint32_t back, uint16_t pattern) {
+  Bytes bytes;
+  for (const uint32_t color : {fore, back})
+    for (int shift : {0, 8, 16, 24}) bytes.push_back(static_cast<uint8_t>(color >> shift));
+  Append(bytes, Word(pattern));
+  return bytes;
+}
+
+// The colour of a cell shaded by a SHD of each form: automatic colours paint nothing on a clear
+// pattern, a patterned automatic foreground is black laid over white in the pattern's share, and
+// a nil SHD (every bit set) paints nothing.
+TEST_F(DocTablesImport, CellShadingsPaintThePatternsShareOfTheForegroundAndNilNothing) {
+  constexpr uint32_t kAuto = 0xFF000000;
+  struct Case {
+    const char* what;
+    Bytes shading;
+    AlphaColor color;
+  };
+  const std::vector<Case> cases = {
+      {"clear on auto", Shading(kAuto, kAuto, 0), 0},
+      {"nil", Bytes(10, 0xFF), 0},
+      {"clear on red", Shading(kAuto, 0x0000FF, 0), 0xFFFF0000},
+      {"solid auto", Shading(kAuto, kAuto, 1), 0xFF000000},
+      {"solid blue on white", Shading(0xFF0000, 0xFFFFFF, 1), 0xFF0000FF},
+      {"20 % auto", Shading(kAuto, kAuto, 4), 0xFFCCCCCC},
+      {"35 % auto on white", Shading(kAuto, 0xFFFFFF, 0x2B), 0xFFA6A6A6},
+      {"50 % red on blue", Shading(0x0000FF, 0xFF0000, 8), 0xFF800080},
+      {"hatched on green", Shading(kAuto, 0x00FF00, 14), 0xFF00FF00},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    Bytes shadings = {static_cast<uint8_t>(cases[i].shading.size())};
+    Append(shadings, cases[i].shading);
+    Bytes more = {0x70, 0xD6};
+    Append(more, shadings);
+    Row(1, {0, 100}, more);
+    Paragraph(0);
+    const TableCell& cell = *Tables().GetTable(static_cast<int32_t>(i))->FirstRow()->GetCell(0);
+    EXPECT_EQ(cell.Properties().BackgroundColor(), cases[i].color) << cases[i].what;
+  }
+}
+
+// A definition whose cells all have single borders of 1 point on every side.
+Bytes BorderedDefinition(const std::vector<int32_t>& positions) {
+  Bytes modifier = Definition(positions);
+  const size_t cells = positions.size() - 1;
+  const size_t first = modifier.size() - cells * TableCellDescriptor::kSize;
+  for (size_t c = 0; c < cells; ++c)
+    for (size_t side = 0; side < 4; ++side) {
+      modifier[first + c * TableCellDescriptor::kSize + 4 + side * 4] = 8;
+      modifier[first + c * TableCellDescriptor::kSize + 5 + side * 4] = 1;
+    }
+  return modifier;
+}
+
+// The borders of a range of cells change only the sides they name, over the borders of the
+// definition, in either form; the colour lists colour the definition's borders all the same.
+TEST_F(DocTablesImport, RangeBordersChangeTheirSidesOverTheDefinitionsBorders) {
+  struct Case {
+    const char* what;
+    Bytes range_border;
+  };
+  // Cell 0's top: 2 points (16 eighths) in the 8-byte form (a red colour reference) and the 4-byte
+  // one (colour index 6, red).
+  const std::vector<Case> cases = {
+      {"BRC", Modifier(0xD62F, {0, 1, 0x01, 0xFF, 0, 0, 0, 16, 1, 0, 0})},
+      {"BRC80", Modifier(0xD620, {0, 1, 0x01, 16, 1, 6, 0})},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    for (int cell = 0; cell < 2; ++cell) Cell(1);
+    Bytes modifiers = BorderedDefinition({0, 100, 200});
+    // Bottom colours: green, blue.
+    Append(modifiers, Modifier(0xD61C, {0, 0xFF, 0, 0, 0, 0, 0xFF, 0}));
+    Append(modifiers, cases[i].range_border);
+    RowEnd(modifiers);
+    Paragraph(0);
+    const TableRow& row = *Tables().GetTable(static_cast<int32_t>(i))->FirstRow();
+    const TableCellBorders& first = row.GetCell(0)->Properties().Borders();
+    const TableCellBorders& second = row.GetCell(1)->Properties().Borders();
+    EXPECT_EQ(first.TopBorder().Width(), 40) << cases[i].what;
+    EXPECT_EQ(first.TopBorder().Color(), 0xFFFF0000) << cases[i].what;
+    for (const TableCellBorders* borders : {&first, &second}) {
+      EXPECT_EQ(borders->LeftBorder().Width(), 20) << cases[i].what;
+      EXPECT_EQ(borders->RightBorder().Width(), 20) << cases[i].what;
+      EXPECT_EQ(borders->BottomBorder().Width(), 20) << cases[i].what;
+    }
+    EXPECT_EQ(second.TopBorder().Width(), 20) << cases[i].what;
+    EXPECT_EQ(first.BottomBorder().Color(), 0xFF00FF00) << cases[i].what;
+    EXPECT_EQ(second.BottomBorder().Color(), 0xFF0000FF) << cases[i].what;
+  }
+}
+
 TEST_F(DocTablesImport, MergesAndRangesStayInsideTheRow) {
   Bytes more = Modifier(0xD62B, {5, 1});
   Append(more, Modifier(0xD62B, {1, 3}));

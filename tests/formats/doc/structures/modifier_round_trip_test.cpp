@@ -217,6 +217,7 @@ TEST(DocModifierRoundTrip, EveryModifierWritesWhatItRead) {
       {0x7623, {0, 1, 0xE8, 0x03}},
       {0x7621, {1, 2, 0xE8, 0x03}},
       {0xD62F, {0, 1, 0x0F, 0x10, 0x20, 0x30, 0, 8, 1, 4, 0}},
+      {0xD620, {0, 2, 0x0F, 8, 1, 6, 0}},
       {0xD62C, {0, 2, 1}},
       {0xD642, {0, 2, 1}},
       {0xD61A, {1, 2, 3, 0}},

@@ -246,6 +246,11 @@ TEST_F(DocModifiers, TableDepthAndShading) {
   EXPECT_EQ(Read(Modifier(0x442D, Word(0x0400)))->paragraph_info->formatting_info.back_color,
             0xFF000000u);
   EXPECT_EQ(Read(Modifier(0x442D, Word(0)))->paragraph_info->formatting_info.back_color, 0u);
+  // A percentage of an automatic foreground is grey, not black (20 %: pattern 4); every bit set is
+  // no shading.
+  EXPECT_EQ(Read(Modifier(0x442D, Word(0x1000)))->paragraph_info->formatting_info.back_color,
+            0xFFCCCCCCu);
+  EXPECT_EQ(Read(Modifier(0x442D, Word(0xFFFF)))->paragraph_info->formatting_info.back_color, 0u);
   // A full SHD given first wins over the SHD80.
   Bytes shd(10, 0);
   shd[4] = 0x11;

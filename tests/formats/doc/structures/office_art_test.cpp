@@ -873,12 +873,12 @@ TEST(PictureDescriptors, AScaleBeyondTheLargestFactorIsCarriedByTheGoalSize) {
     int32_t actual;
     uint16_t goal;
     uint16_t factor;
-    int32_t scale;  // as read back
+    float scale;  // as read back, unrounded
   };
   const Case kCases[] = {
-      {491, 15, 32733, 3273},         // the factor still fits: the goal stays the image's size
-      {10350, 10350, 1000, 69000},    // the goal is the shown size
-      {100000, 31680, 3156, 666547},  // beyond the largest goal the factor takes the rest
+      {491, 15, 32733, 3273.3f},         // the factor still fits: the goal stays the image's size
+      {10350, 10350, 1000, 69000},       // the goal is the shown size
+      {100000, 31680, 3156, 666547.2f},  // beyond the largest goal the factor takes the rest
   };
   for (const Case& row : kCases) {
     SCOPED_TRACE(row.actual);
@@ -892,7 +892,7 @@ TEST(PictureDescriptors, AScaleBeyondTheLargestFactorIsCarriedByTheGoalSize) {
     descriptor.Write(writer);
     ByteReader reader(writer.Data());
     const PictureDescriptor read = PictureDescriptor::FromStream(reader, 0);
-    EXPECT_EQ(PictureScale(read.width, read.horizontal_scale_factor, 15), row.scale);
+    EXPECT_FLOAT_EQ(PictureScale(read.width, read.horizontal_scale_factor, 15), row.scale);
   }
 }
 

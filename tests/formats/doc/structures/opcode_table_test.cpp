@@ -72,15 +72,15 @@ const TargetEntry kModifierTargets[] = {
     {0xD62B, Action::TableRow},  {0x7621, Action::TableRow},  {0x7623, Action::TableRow},
     {0x9601, Action::TableRow},  {0x9602, Action::TableRow},  {0xF617, Action::TableRow},
     {0xF618, Action::TableRow},  {0xD632, Action::TableRow},  {0xD62F, Action::TableRow},
-    {0xD62C, Action::TableRow},  {0xD642, Action::TableRow},  {0xD61A, Action::TableRow},
-    {0xD61B, Action::TableRow},  {0xD61C, Action::TableRow},  {0xD61D, Action::TableRow},
-    {0xD612, Action::TableRow},  {0xD616, Action::TableRow},  {0xD60C, Action::TableRow},
-    {0xD609, Action::TableRow},  {0x740A, Action::TableRow},  {0xD670, Action::TableCell},
-    {0xD671, Action::TableCell}, {0xD672, Action::TableCell},
+    {0xD620, Action::TableRow},  {0xD62C, Action::TableRow},  {0xD642, Action::TableRow},
+    {0xD61A, Action::TableRow},  {0xD61B, Action::TableRow},  {0xD61C, Action::TableRow},
+    {0xD61D, Action::TableRow},  {0xD612, Action::TableRow},  {0xD616, Action::TableRow},
+    {0xD60C, Action::TableRow},  {0xD609, Action::TableRow},  {0x740A, Action::TableRow},
+    {0xD670, Action::TableCell}, {0xD671, Action::TableCell}, {0xD672, Action::TableCell},
 };
 
 TEST(DocOpcodeTable, EveryOpcodeHasItsEntryAndTarget) {
-  ASSERT_EQ(std::size(kModifierTargets), 173u);
+  ASSERT_EQ(std::size(kModifierTargets), 174u);
   std::set<uint16_t> opcodes;
   for (const TargetEntry& entry : kModifierTargets) {
     opcodes.insert(entry.opcode);
@@ -90,7 +90,7 @@ TEST(DocOpcodeTable, EveryOpcodeHasItsEntryAndTarget) {
     EXPECT_EQ(found->target, entry.target) << std::hex << entry.opcode;
     EXPECT_NE(found->kind, OperandKind::None) << std::hex << entry.opcode;
   }
-  EXPECT_EQ(opcodes.size(), 173u);
+  EXPECT_EQ(opcodes.size(), 174u);
   // The families' parts hold each opcode once, and no opcode beside these.
   std::set<uint16_t> in_families;
   size_t entries = 0;
@@ -101,7 +101,7 @@ TEST(DocOpcodeTable, EveryOpcodeHasItsEntryAndTarget) {
       in_families.insert(entry.opcode);
       ++entries;
     }
-  EXPECT_EQ(entries, 173u);
+  EXPECT_EQ(entries, 174u);
   EXPECT_EQ(in_families, opcodes);
   // Opcodes the table lacks are no error: they change nothing.
   for (const uint16_t missing : {uint16_t{0}, uint16_t{0xD606}, uint16_t{0xFFFF}, uint16_t{0x0001}})
