@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/exception.h"
 #include "layout/boxes/box.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
@@ -15,6 +16,16 @@
 #include "view/core/rich_edit_view.h"
 
 namespace qw::testing {
+
+// The index of the paragraph a row names, or "none" for a paragraph out of the story.
+inline std::string ParagraphOf(const Row& row) {
+  if (!row.Paragraph()) return "none";
+  try {
+    return std::to_string(row.Paragraph()->Index());
+  } catch (const Exception&) {
+    return "none";
+  }
+}
 
 // Pages, columns and rows of a view with their bounds and the boxes' ranges and places in the
 // row (the secondary pass, which sets the boxes' tops, may still be running).
@@ -73,7 +84,7 @@ inline std::vector<std::string> DumpPages(RichEditView& view) {
         RowCollection& rows = columns.GetItem(c)->Rows();
         for (int32_t r = 0; r < rows.Count(); ++r) {
           Row& row = *rows.GetItem(r);
-          std::string line = " row " + describe(row.Bounds());
+          std::string line = " row " + describe(row.Bounds()) + " of " + ParagraphOf(row);
           for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
             const Box& box = *row.Boxes().GetItem(b);
             line += " [" + std::to_string(box.StartPos().run_index) + ":" +

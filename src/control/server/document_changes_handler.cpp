@@ -38,7 +38,11 @@ std::optional<DocumentFormattingController::RowRestart> ResetFromTheRowBeforeCha
   const bool in_cell = piece_table && paragraph >= 0 &&
                        paragraph < piece_table->Paragraphs().Count() &&
                        piece_table->Paragraphs()[paragraph]->IsInCell();
-  if (!in_cell && to.ParagraphIndex() != paragraph) return std::nullopt;
+  // An Enter or a join records its runs from the start of the run it split or ended on to the
+  // story's end: the controller finds where the paragraph's text first differs itself.
+  const bool split_or_join =
+      piece_table && piece_table->Paragraphs().Count() != controller.LaidOutParagraphCount();
+  if (!in_cell && !split_or_join && to.ParagraphIndex() != paragraph) return std::nullopt;
   if (in_cell) {
     const auto table_start = [piece_table](int32_t index) {
       return EnsureTopLevelParagraph(DocumentModelPosition::FromParagraphStart(piece_table, index))
@@ -51,7 +55,7 @@ std::optional<DocumentFormattingController::RowRestart> ResetFromTheRowBeforeCha
                                table_start(last) != table_start(paragraph))))
       return std::nullopt;
   } else if (from.ParagraphIndex() != paragraph ||
-             change_start.LogPosition() <= from.LogPosition()) {
+             (!split_or_join && change_start.LogPosition() <= from.LogPosition())) {
     return std::nullopt;
   }
   return controller.ResetFromTheRowBeforeChange(change_start, to, false);

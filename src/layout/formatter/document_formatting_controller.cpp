@@ -1,9 +1,13 @@
 #include "layout/formatter/document_formatting_controller.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "base/exception.h"
+#include "layout/boxes/row.h"
 #include "layout/formatter/line_number_boxes.h"
 #include "layout/formatter/table_state.h"
 #include "layout/formatter/table_view_info_manager.h"
@@ -51,6 +55,17 @@ const Row* RestartableFirstRow(const Page& page) {
   const PageArea& area = *page.Areas().First();
   if (area.Columns().Count() != 1 || area.Columns().First()->Rows().IsEmpty()) return nullptr;
   return area.Columns().First()->Rows().First();
+}
+
+// Whether two paragraphs have the same style, formatting and list: the paragraph an Enter made
+// has what the one it was split from had, unless the command changed it (as an Enter in an
+// empty list item takes the item out of its list).
+bool SameParagraphFormatting(const Paragraph& a, const Paragraph& b) {
+  return a.ParagraphStyleIndex() == b.ParagraphStyleIndex() &&
+         a.ParagraphPropertiesIndex() == b.ParagraphPropertiesIndex() &&
+         a.GetNumberingListIndex() == b.GetNumberingListIndex() &&
+         a.GetListLevelIndex() == b.GetListLevelIndex() && !a.HasFrameProperties() &&
+         !b.HasFrameProperties();
 }
 
 }  // namespace
@@ -290,10 +305,30 @@ DocumentFormattingController::ResetFromTheRowBeforeChange(const DocumentModelPos
   if (paragraph.IsInCell())
     return ResetFromTheTableRowBeforeChange(paragraph, change_start, change_end,
                                             keep_floating_objects);
-  if (paragraphs.Count() != laid_out_paragraph_count_) return std::nullopt;
+  // One paragraph more: an Enter split the paragraph; one fewer: the next paragraph was joined
+  // to it. The change then begins where the paragraph's text or runs first differ from those its
+  // rows were laid out from, found from the boxes' source the rows' paragraph keeps.
+  const int32_t added = paragraphs.Count() - laid_out_paragraph_count_;
+  if (added < -1 || added > 1) return std::nullopt;
   if (paragraph.KeepLinesTogether()) return std::nullopt;
+  // The rows before the change were laid out in the paragraph the text before it was in: after
+  // a split, the one after the new paragraph, which takes the story's paragraph object on.
+  const Paragraph* laid_out_as = &paragraph;
+  DocumentModelPosition change = change_start;
+  if (added != 0) {
+    if (added == 1) {
+      if (paragraph_index + 1 >= paragraphs.Count()) return std::nullopt;
+      laid_out_as = paragraphs[paragraph_index + 1];
+      if (!SameParagraphFormatting(paragraph, *laid_out_as)) return std::nullopt;
+    }
+    const int32_t unchanged = UnchangedTextLength(paragraph, *laid_out_as);
+    if (unchanged <= 0) return std::nullopt;
+    change = DocumentModelPosition::FromLogPosition(
+        &piece_table_, std::max(change_start.LogPosition(), paragraph.LogPosition() + unchanged));
+    if (change.ParagraphIndex() != paragraph_index) return std::nullopt;
+  }
   const int32_t page_index =
-      FindRowRestartPage(paragraph, FormatterPosition::FromModelPosition(change_start));
+      FindRowRestartPage(paragraph, FormatterPosition::FromModelPosition(change));
   if (page_index < 0) return std::nullopt;
   const Row& row = *page_controller_->Pages()
                         .GetItem(page_index)
@@ -303,10 +338,12 @@ DocumentFormattingController::ResetFromTheRowBeforeChange(const DocumentModelPos
                         .First()
                         ->Rows()
                         .First();
+  if (row.Paragraph() != static_cast<const CustomParagraph*>(laid_out_as)) return std::nullopt;
   RowRestart restart{RowStart(row.GetFirstFormatterPosition()), {}};
   if (restart.from.ParagraphIndex() != paragraph_index) return std::nullopt;
-  CheckTableSetups(change_start, change_end);
-  KeepPagesAfterChange(change_start, change_end);
+  if (added == 1) TakeOverRowsBeforeSplit(page_index, paragraph, *laid_out_as);
+  CheckTableSetups(change, change_end);
+  KeepPagesAfterChange(change, change_end);
   restart.secondary = ResetFromCore(restart.from, keep_floating_objects, true);
   if (page_controller_->KeptPageCount() == 0) page_controller_->DropKeptPages();
   return restart;
@@ -618,6 +655,102 @@ std::optional<DocumentModelPosition> DocumentFormattingController::ResumeParagra
     return std::nullopt;
   ResetFromCore(from, false, true);
   return from;
+}
+
+int32_t DocumentFormattingController::UnchangedTextLength(const Paragraph& paragraph,
+                                                          const Paragraph& laid_out_as) {
+  const auto* simple = dynamic_cast<const SimpleParagraph*>(&laid_out_as);
+  SimpleParagraphBoxCollection* cache = simple ? BoxCollectionOf(*simple) : nullptr;
+  if (!cache) return 0;
+  // Taken to be read, and given back as it was.
+  std::unique_ptr<ParagraphBoxSource> source = cache->TakeSource();
+  if (!source) return 0;
+  const ParagraphBoxSource& kept = *source;
+  // The runs as the character pass reads them; the mark is not compared.
+  int32_t length = paragraph.Length() - 1;
+  int32_t run_start = 0;
+  const int32_t last = paragraph.LastRunIndex();
+  // Bounded by the paragraph's runs.
+  for (int32_t i = paragraph.FirstRunIndex(), k = 0; i < last && run_start < length; ++i, ++k) {
+    RunBase& run = *piece_table_.Runs()[i];
+    if (typeid(run) != typeid(TextRun) || !VisibleTextFilter().IsRunVisible(i) ||
+        static_cast<size_t>(k) >= kept.runs.size()) {
+      length = std::min(length, run_start);
+      break;
+    }
+    auto& text_run = static_cast<TextRunBase&>(run);
+    (void)text_run.MergedCharacterFormatting();
+    const ParagraphBoxSource::Run& old_run = kept.runs[static_cast<size_t>(k)];
+    if (old_run.formatting != text_run.MergedCharacterFormattingCacheIndex() ||
+        old_run.font != run.FontCacheIndex()) {
+      length = std::min(length, run_start);
+      break;
+    }
+    if (old_run.length != run.Length()) {
+      length = std::min(length, run_start + std::min(old_run.length, run.Length()));
+      break;
+    }
+    run_start += run.Length();
+  }
+  // The characters both share from the start, up to the first that differs.
+  length = std::min(length, static_cast<int32_t>(kept.text.size()) - 1);
+  int32_t same = 0;
+  if (length > 0) {
+    const std::u16string now = piece_table_.GetPlainText(paragraph.LogPosition(), length);
+    const auto count = std::min(now.size(), kept.text.size());
+    while (static_cast<size_t>(same) < count &&
+           now[static_cast<size_t>(same)] == kept.text[static_cast<size_t>(same)])
+      ++same;
+  }
+  cache->SetSource(std::move(source));
+  return same;
+}
+
+void DocumentFormattingController::TakeOverRowsBeforeSplit(int32_t page_index,
+                                                           const Paragraph& first_part,
+                                                           const Paragraph& second_part) {
+  // The rows kept before the restart page show the first part: they name it, as rows laid out
+  // anew would. Bounded by the pages the paragraph began on or went on over before the change;
+  // a page layout has left keeps only its columns' first and last rows.
+  auto* first = const_cast<CustomParagraph*>(static_cast<const CustomParagraph*>(&first_part));
+  const auto* second = static_cast<const CustomParagraph*>(&second_part);
+  PageCollection& pages = page_controller_->Pages();
+  const FormatterPosition start(first_part.FirstRunIndex(), 0, 0);
+  for (int32_t index = page_index - 1; index >= 0; --index) {
+    Page& page = *pages.GetItem(index);
+    // The page goes on with the paragraph from the page before where its first row shows it
+    // and begins after its start.
+    bool goes_on = false;
+    bool first_row = true;
+    for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+      ColumnCollection& columns = page.Areas().GetItem(a)->Columns();
+      for (int32_t c = 0; c < columns.Count(); ++c) {
+        RowCollection& rows = columns.GetItem(c)->Rows();
+        for (int32_t r = 0; r < rows.Count(); ++r) {
+          Row& row = *rows.GetItem(r);
+          if (first_row)
+            goes_on = row.Paragraph() == second && start < row.GetFirstFormatterPosition();
+          first_row = false;
+          if (row.Paragraph() == second) row.SetParagraph(first);
+        }
+      }
+    }
+    if (!goes_on) break;
+  }
+  // The second part keeps the boxes of the whole paragraph, to make again only those of the
+  // text before it: its character pass finds no text before the split that it shares with the
+  // text it begins with now. Left, a word that both parts begin with would keep its box, which
+  // the rows of the first part kept above hold, and move it into the second part.
+  const auto* simple = dynamic_cast<const SimpleParagraph*>(&second_part);
+  SimpleParagraphBoxCollection* cache = simple ? BoxCollectionOf(*simple) : nullptr;
+  if (!cache) return;
+  std::unique_ptr<ParagraphBoxSource> source = cache->TakeSource();
+  if (source && !source->text.empty()) {
+    const std::u16string begins = piece_table_.GetPlainText(second_part.LogPosition(), 1);
+    const char16_t now = begins.empty() ? u'\0' : begins.front();
+    source->text.front() = now == u'\uFFFF' ? u'\uFFFE' : u'\uFFFF';
+  }
+  cache->SetSource(std::move(source));
 }
 
 DocumentModelPosition DocumentFormattingController::RowStart(const FormatterPosition& first) const {

@@ -18,6 +18,7 @@
 namespace qw {
 
 class DocumentModel;
+class Paragraph;
 class PieceTable;
 class RichEditLayoutOptions;
 class Table;
@@ -109,10 +110,14 @@ class DocumentFormattingController {
   // The same for a change inside a paragraph that began on an earlier page: the pages before the
   // change stay and layout restarts at the first row of the page that holds the row before the
   // change (typed text can move the start of a word up to that row). Pages after the change are
-  // kept as ResetFrom keeps them. Nothing is cleared, and the answer is empty, where only a
-  // restart at the paragraph's start is sound: the paragraph is in a table or a frame, keeps its
-  // lines together, the paragraph count changed, the page holds more than one column of text, or
-  // lines are numbered.
+  // kept as ResetFrom keeps them. After an Enter that split the paragraph, or a change that
+  // joined the next one to it, the change begins where the paragraph's text first differs from
+  // the text its rows were laid out from (the cached boxes' source), whatever `change_start`
+  // says; the rows kept after a split name the new paragraph, which shows them. Nothing is
+  // cleared, and the answer is empty, where only a restart at the paragraph's start is sound: the
+  // paragraph is in a table or a frame, keeps its lines together, more than one paragraph came or
+  // went, a split paragraph's parts differ in formatting, no source of the text laid out is kept,
+  // the page holds more than one column of text, or lines are numbered.
   std::optional<RowRestart> ResetFromTheRowBeforeChange(const DocumentModelPosition& change_start,
                                                         const DocumentModelPosition& change_end,
                                                         bool keep_floating_objects);
@@ -201,6 +206,15 @@ class DocumentFormattingController {
   // The page whose first row is laid out again for a change at `change` in the paragraph; -1
   // when the paragraph must be laid out from its start.
   int32_t FindRowRestartPage(const Paragraph& paragraph, const FormatterPosition& change) const;
+  // After a split or a join, how many characters `paragraph` begins with as the rows of
+  // `laid_out_as` were laid out from (its kept boxes' source): the same characters in runs of
+  // the same formatting. 0 where no source is kept.
+  int32_t UnchangedTextLength(const Paragraph& paragraph, const Paragraph& laid_out_as);
+  // After a split, before layout restarts at page `page_index`: the rows kept before it that
+  // show the first part name it in place of the second part, whose paragraph they were laid out
+  // in, and the second part's cached boxes are kept from going to it.
+  void TakeOverRowsBeforeSplit(int32_t page_index, const Paragraph& first_part,
+                               const Paragraph& second_part);
   // The model position a row laid out from `first` begins at.
   DocumentModelPosition RowStart(const FormatterPosition& first) const;
   void KeepPagesAfterChange(const DocumentModelPosition& from,

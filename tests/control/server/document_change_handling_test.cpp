@@ -629,6 +629,61 @@ TEST_F(ChangeHandlingTest, KeysInALongParagraphRestartAtTheirRowAndLayOutAsAFres
   EXPECT_GE(late_keys, 8);
 }
 
+// An Enter at seeded places in a paragraph of many pages, and the Backspace after it that joins
+// the two parts again, each through the control's own commands and change handling: every layout
+// equals a fresh one of the same model, and neither key lays out the pages before the one before
+// its own again (from the paragraph's start it would lay out every page up to its own).
+TEST_F(ChangeHandlingTest, AnEnterAndTheBackspaceJoiningItInALongParagraphRestartAtTheirRow) {
+  std::mt19937 random(172);
+  static const char16_t* const kWords[] = {u"alpha", u"be",  u"gamma", u"delta", u"epsilon",
+                                           u"zeta",  u"eta", u"theta", u"iota"};
+  std::u16string text = u"title\n";
+  for (int32_t i = 0; i < 800; ++i) text += std::u16string(kWords[random() % 9]) + u" ";
+  text += u"end\nlast line";
+  OpenBesideFreshTwin(text);
+  ASSERT_GE(View().DocumentLayout().Pages().Count(), 10);
+
+  PagesBegun started(View());
+  int32_t late_keys = 0;
+  for (int32_t place = 0; place < 6; ++place) {
+    SCOPED_TRACE(place);
+    const Paragraph& paragraph = *Story().Paragraphs()[1];
+    // In the paragraph's second half: a first part shorter than a page or so keeps no source
+    // of its boxes, and the Backspace lays it out from its start (a page or two).
+    const int32_t at = paragraph.LogPosition() + paragraph.Length() / 2 +
+                       static_cast<int32_t>(random() % (paragraph.Length() / 2 - 2));
+    SCOPED_TRACE(at);
+    for (const bool enter : {true, false}) {
+      SCOPED_TRACE(enter ? "Enter" : "Backspace");
+      // The Backspace stands after the mark the Enter put in.
+      const int32_t caret = enter ? at : at + 1;
+      const auto [key_page, before] = PagesBeforeKey(at);
+      started.Clear();
+      StepBesideFreshTwin([caret, enter](InnerRichEditControl& inner) {
+        inner.GetDocumentModel().Selection().SetStart(caret);
+        inner.GetDocumentModel().Selection().SetEnd(caret);
+        if (enter) {
+          EnterKeyCommand(inner.RichEditControl()).Execute();
+        } else {
+          inner.CreateCommand(Id::BackSpaceKey)->Execute();
+        }
+      });
+      if (HasFatalFailure()) return;
+      ASSERT_EQ(LaidOutText(), ModelText());
+      ASSERT_EQ(Story().Paragraphs().Count(), enter ? 4 : 3);
+      if (key_page < 3) continue;
+      PageCollection& pages = View().DocumentLayout().Pages();
+      for (size_t p = 0; p < before.size(); ++p) {
+        EXPECT_EQ(pages.GetItem(static_cast<int32_t>(p)), before[p]) << "page " << p;
+        EXPECT_FALSE(started.Began(before[p]))
+            << "page " << p << " laid out again for a key on page " << key_page;
+      }
+      ++late_keys;
+    }
+  }
+  EXPECT_GE(late_keys, 4);
+}
+
 // Keys typed in cells of the middle rows of a long table through the control's own change
 // handling: every layout equals a fresh one of the same model. A key
 // in a row a few pages into the table lays out from the first row of its page (or of the page

@@ -55,8 +55,18 @@ std::string Describe(const FormatterPosition& p) {
   return std::to_string(p.run_index) + ":" + std::to_string(p.offset);
 }
 
-// Pages, areas, columns and rows with their bounds and box ranges, and the line each row outside
-// tables counts (a table row's count is never shown).
+// The index of the paragraph a row names, or "none" for a paragraph out of the story.
+std::string ParagraphOf(const Row& row) {
+  if (!row.Paragraph()) return "none";
+  try {
+    return std::to_string(row.Paragraph()->Index());
+  } catch (const Exception&) {
+    return "none";
+  }
+}
+
+// Pages, areas, columns and rows with their bounds, paragraphs and box ranges, and the line each
+// row outside tables counts (a table row's count is never shown).
 std::vector<std::string> Dump(PageCollection& pages) {
   std::vector<std::string> lines;
   for (int32_t p = 0; p < pages.Count(); ++p) {
@@ -70,7 +80,7 @@ std::vector<std::string> Dump(PageCollection& pages) {
         lines.push_back("  column " + Describe(column.Bounds()));
         for (int32_t r = 0; r < column.Rows().Count(); ++r) {
           Row& row = *column.Rows().GetItem(r);
-          std::string line = "   row " + Describe(row.Bounds());
+          std::string line = "   row " + Describe(row.Bounds()) + " of " + ParagraphOf(row);
           if (!row.IsTableCellRow()) line += " line " + std::to_string(row.LineNumber());
           for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
             const Box& box = *row.Boxes().GetItem(b);
@@ -722,8 +732,8 @@ TEST(Relayout, AfterRandomEditsPagesStartingInsideParagraphsSettleAndEqualAFresh
 
 // Paragraphs of many pages: an edit inside one restarts at the first row of the page that holds
 // the row before the change, keeps the pages before, and lays out what a fresh layout does. Edits
-// go anywhere, at the start of a page's first row too (a word may move up to the page before);
-// Enter, a run split at a row's start and a paragraph kept on one page go back to the
+// go anywhere, at the start of a page's first row too (a word may move up to the page before),
+// an Enter too; a run split at a row's start and a paragraph kept on one page go back to the
 // paragraph's start.
 void WalkAfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayout(uint32_t seed,
                                                                              uint32_t steps) {
@@ -1885,6 +1895,84 @@ TEST(Relayout, KeysAtACaretInTheMiddleOfALongParagraphLayOutAFewPagesAndEqualAFr
       EXPECT_EQ(layout.Pages().GetItem(page_count - 2), kept);
     }
   }
+}
+
+// An Enter in a paragraph of many pages, and the Backspace that joins the two parts again, laid
+// out as the editing control resets them: from the first row of the page that holds the row
+// before the change (the page before where the change is in a page's first row), not from the
+// paragraph's start. The pages before stay, their rows name the part they show, and the layout
+// equals a fresh one. Places: the paragraph's middle, near its start and end, a page's first
+// row's start and a character into it, and the first part's end one word on.
+TEST(Relayout, AnEnterAndTheBackspaceJoiningItInALongParagraphRestartAtTheRowBefore) {
+  std::array<std::unique_ptr<DocumentModel>, 2> models = ModelsWithALongParagraph(3072, 9000);
+  PieceTable& story = *models[0]->MainPieceTable();
+  PlainLayout layout(*models[0]);
+  layout.FormatToEnd();
+  ASSERT_GE(layout.Pages().Count(), 12);
+  // The last page that begins at or before the position.
+  const auto page_of = [&](int32_t log_position) {
+    int32_t page = 0;
+    while (page + 1 < layout.Pages().Count() &&
+           layout.Pages().GetItem(page + 1)->GetFirstPosition(story).LogPosition() <= log_position)
+      ++page;
+    return page;
+  };
+  const auto page_start = [&](int32_t page) {
+    return layout.Pages().GetItem(page)->GetFirstPosition(story).LogPosition();
+  };
+  struct Place {
+    const char* name;
+    std::function<int32_t()> at;
+  };
+  // The long paragraph as it is now (an Enter gives its first part a paragraph of its own).
+  const auto percent = [&](int32_t value) {
+    const Paragraph& long_one = *story.Paragraphs()[1];
+    return long_one.LogPosition() + long_one.Length() * value / 100;
+  };
+  const std::vector<Place> places{
+      {"middle", [&] { return percent(50); }},
+      {"near the start", [&] { return percent(12); }},
+      {"near the end", [&] { return percent(93); }},
+      {"a page's first row's start", [&] { return page_start(page_of(percent(30))); }},
+      {"a character into a page", [&] { return page_start(page_of(percent(75))) + 1; }},
+      {"a word after the last", [&] { return percent(50) + 6; }},
+  };
+  int32_t row_restarts = 0;
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    const int32_t at = place.at();
+    for (const bool enter : {true, false}) {
+      SCOPED_TRACE(enter ? "Enter" : "Backspace");
+      const int32_t key_page = page_of(at);
+      std::vector<const Page*> before;
+      for (int32_t p = 0; p + 1 < key_page; ++p) before.push_back(layout.Pages().GetItem(p));
+      for (const std::unique_ptr<DocumentModel>& model : models) {
+        if (enter)
+          model->MainPieceTable()->InsertParagraph(at);
+        else
+          model->MainPieceTable()->DeleteContent(at, 1);
+      }
+      ASSERT_EQ(story.Paragraphs().Count(), enter ? 15 : 14);
+      // As the change handler tells it: from the mark put in or taken out to the first run of
+      // the second part, or the end of the paragraph joined.
+      for (int32_t i = 1; i <= 2; ++i) layout.InvalidateParagraph(i);
+      layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
+                             enter ? DocumentModelPosition::FromLogPosition(&story, at + 1)
+                                   : DocumentModelPosition::FromParagraphEnd(&story, 1));
+      const bool row_restart = !layout.Pages().IsEmpty() && !layout.Pages().Last()->IsEmpty() &&
+                               layout.Pages().Last()->GetLastPosition(story).LogPosition() >
+                                   story.Paragraphs()[1]->LogPosition();
+      if (row_restart) ++row_restarts;
+      EXPECT_TRUE(row_restart || key_page < 2);
+      for (size_t p = 0; p < before.size(); ++p)
+        ASSERT_EQ(layout.Pages().GetItem(static_cast<int32_t>(p)), before[p]) << p;
+      layout.FormatToEnd();
+      ASSERT_TRUE(layout.Finished());
+      ExpectLayoutOfAFreshOne(layout, *models[1]);
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+  EXPECT_GE(row_restarts, 10);
 }
 
 // Keys at a caret in the middle of a paragraph of many pages add runs before the boxes after the
