@@ -8,6 +8,7 @@
 #include "layout/formatter/rows_controller.h"
 #include "layout/formatter/table_state.h"
 #include "layout/formatter/table_view_info_manager.h"
+#include "model/core/custom_document_model.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/story/simple_paragraph.h"
