@@ -98,6 +98,10 @@ class RichEditKeyboardDefaultHandler : public RichEditKeyboardCustomHandler {
  public:
   explicit RichEditKeyboardDefaultHandler(RichEditKeyboardController& controller);
 
+  // Typed characters that come sooner than this after the last flush wait in the buffer; the
+  // control's flush timer runs at the same interval. Milliseconds.
+  static constexpr int32_t kFlushInterval = 100;
+
   void BeginProcessMultipleKeyPress() { ++begin_process_multiple_key_press_count_; }
   void EndProcessMultipleKeyPress();
   // Inserts what was typed and not yet inserted.

@@ -94,6 +94,8 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   bool SaveDocumentAs() override;
   using InnerRichEditDocumentServer::LoadDocument;
   using InnerRichEditDocumentServer::SaveDocument;
+  // A new options object with the merge defaults.
+  std::shared_ptr<IRichEditMailMergeOptions> CreateMailMergeOptions() override;
 
   // ---- Views
   RichEditCustomViewRepository* Views() const { return views_.get(); }
@@ -251,8 +253,6 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   void DispatchDeferredEvents(DocumentModelChangeActions change_actions) override;
   void ApplyFontAndForeColorCore(CharacterProperties& properties) override;
   void RecreateMeasurementAndDrawingStrategy() override;
-  // A new options object with the merge defaults.
-  std::shared_ptr<IRichEditMailMergeOptions> CreateMailMergeOptions() override;
   void OnOptionsChanged(RichEditOptionsActions actions) override;
   // After the option reactions: the owner lays out again.
   virtual void NotifyOwnerOptionsChanged(RichEditOptionsActions actions);

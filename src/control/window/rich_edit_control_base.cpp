@@ -97,7 +97,19 @@ SimpleDocumentModel* SimpleModelOf(const InnerRichEditControl* inner) {
   return &inner->GetSimpleDocumentModel();
 }
 
-constexpr int32_t kFlushInterval = 100;  // milliseconds
+// The inner control's options; null without one (while the control is made or destroyed).
+RichEditControlOptionsBase* OptionsOf(const InnerRichEditControl* inner) {
+  return inner != nullptr ? &inner->Options() : nullptr;
+}
+
+// The resolution the control measures in: the inner control's, else the models' default.
+float DpiXOf(const InnerRichEditControl* inner) {
+  return inner != nullptr ? inner->DpiX() : CustomDocumentModel::DefaultDpiX();
+}
+float DpiYOf(const InnerRichEditControl* inner) {
+  return inner != nullptr ? inner->DpiY() : CustomDocumentModel::DefaultDpiY();
+}
+
 constexpr int32_t kVerticalScrollBarUpdateInterval = 3000;
 constexpr int32_t kSteadyCaretCheckInterval = 1000;
 constexpr int32_t kMaxLayoutPasses = 3;
@@ -175,12 +187,9 @@ class RichEditControlBase::KeyboardOwner final : public IKeyboardControllerOwner
     inner_.RegisterCommand(ShortCutCommandClass(id));
   }
   std::unique_ptr<Command> CreateTypedTextCommand(std::u16string text, bool overtype) override {
-    std::unique_ptr<RichEditCommand> command = inner_.CreateCommand(
-        overtype ? RichEditCommandId::OvertypeText : RichEditCommandId::InsertText);
-    auto* insert = dynamic_cast<InsertTextCommand*>(command.get());
-    if (insert == nullptr) return nullptr;
-    insert->SetText(std::move(text));
-    return command;
+    if (overtype)
+      return std::make_unique<OvertypeTextCommand>(inner_.RichEditControl(), std::move(text));
+    return std::make_unique<InsertTextCommand>(inner_.RichEditControl(), std::move(text));
   }
   void DoShortCut(RichEditShortCutEventArgs& args) override { control_.DoShortCut(args); }
   bool Overtype() const override { return inner_.Overtype(); }
@@ -220,8 +229,8 @@ class RichEditControlBase::MouseOwner final : public IMouseControllerOwner,
     return control_.inner_control_ != nullptr ? &inner_.GetDocumentModel() : nullptr;
   }
   Rect ViewBounds() const override { return control_.ViewBounds(); }
-  float DpiX() const override { return control_.DpiX(); }
-  float DpiY() const override { return control_.DpiY(); }
+  float DpiX() const override { return control_.DocumentServer().DpiX(); }
+  float DpiY() const override { return control_.DocumentServer().DpiY(); }
   std::unique_ptr<IMouseTimer> CreateTimer(int32_t interval,
                                            std::function<void()> on_tick) override {
     return std::make_unique<MouseControlTimer>(interval, std::move(on_tick));
@@ -590,42 +599,6 @@ void RichEditControlBase::WaitForCaretLayout() {
 
 // ---- Facade
 
-std::shared_ptr<IRichEditMailMergeOptions> RichEditControlBase::CreateMailMergeOptions() const {
-  // The inner control's choice, made public by the server it derives from.
-  if (inner_control_)
-    return static_cast<InnerRichEditDocumentServer&>(*inner_control_).CreateMailMergeOptions();
-  return std::make_shared<NativeMailMergeOptions>();
-}
-
-void RichEditControlBase::MailMerge(const std::shared_ptr<IRichEditDocument>& target) {
-  if (inner_control_) inner_control_->MailMerge(target);
-}
-
-void RichEditControlBase::MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
-                                    const std::shared_ptr<IRichEditDocument>& target) {
-  if (inner_control_) inner_control_->MailMerge(options, target);
-}
-
-void RichEditControlBase::MailMerge(const std::u16string& file_name,
-                                    RichEditDocumentFormat format) {
-  if (inner_control_) inner_control_->MailMerge(file_name, format);
-}
-
-void RichEditControlBase::MailMerge(Stream& stream, RichEditDocumentFormat format) {
-  if (inner_control_) inner_control_->MailMerge(stream, format);
-}
-
-void RichEditControlBase::MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
-                                    const std::u16string& file_name,
-                                    RichEditDocumentFormat format) {
-  if (inner_control_) inner_control_->MailMerge(options, file_name, format);
-}
-
-void RichEditControlBase::MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
-                                    Stream& stream, RichEditDocumentFormat format) {
-  if (inner_control_) inner_control_->MailMerge(options, stream, format);
-}
-
 std::shared_ptr<IRichEditDocumentServer> RichEditControlBase::CreateDocumentServer() {
   return CreateInternalDocumentServer();
 }
@@ -635,153 +608,17 @@ RichEditControlBase::CreateInternalDocumentServer() {
   return InternalRichEditDocumentServer::Create();
 }
 
-DocumentModel* RichEditControlBase::GetDocumentModelOrNull() const {
-  return inner_control_ ? inner_control_->GetDocumentModelOrNull() : nullptr;
-}
-
-RichEditControlOptionsBase* RichEditControlBase::GetOptions() const {
-  return inner_control_ ? &inner_control_->Options() : nullptr;
-}
-
-RichEditCustomViewRepository* RichEditControlBase::Views() const {
-  return inner_control_ ? inner_control_->Views() : nullptr;
-}
-
-RichEditViewType RichEditControlBase::GetActiveViewType() const {
-  return inner_control_ ? inner_control_->ActiveViewType() : RichEditViewType::PrintLayout;
-}
-
-void RichEditControlBase::SetActiveViewTypeValue(RichEditViewType value) {
-  if (inner_control_) inner_control_->SetActiveViewType(value);
-}
-
 bool RichEditControlBase::ShouldStoreActiveViewType() const {
-  const RichEditCustomViewRepository* views = Views();
+  if (inner_control_ == nullptr) return false;
+  const RichEditCustomViewRepository* views = inner_control_->Views();
   if (views == nullptr || views->ViewCount() == 0) return false;
-  return GetActiveViewType() != views->Views(0)->Type();
+  return ActiveViewType() != views->Views(0)->Type();
 }
 
-void RichEditControlBase::SetReadOnly(bool value) {
-  if (inner_control_) inner_control_->SetReadOnly(value);
-}
-
-bool RichEditControlBase::DocumentModelModified() const {
-  return inner_control_ && inner_control_->Modified();
-}
-
-void RichEditControlBase::SetDocumentModelModified(bool value) {
-  if (inner_control_) inner_control_->SetModified(value);
-}
-
-DocumentLayoutUnit RichEditControlBase::LayoutUnit() const {
-  return inner_control_ ? inner_control_->LayoutUnit() : DocumentLayoutUnit::Pixel;
-}
-
-void RichEditControlBase::SetLayoutUnit(DocumentLayoutUnit value) {
-  if (inner_control_) inner_control_->SetLayoutUnit(value);
-}
-
-RichEditDocumentUnit RichEditControlBase::MeasurementUnit() const {
-  return inner_control_ ? inner_control_->MeasurementUnit() : RichEditDocumentUnit::Document;
-}
-
-void RichEditControlBase::SetMeasurementUnit(RichEditDocumentUnit value) {
-  if (inner_control_) inner_control_->SetMeasurementUnit(value);
-}
-
-float RichEditControlBase::DpiX() const {
-  return inner_control_ ? inner_control_->DpiX() : CustomDocumentModel::DefaultDpiX();
-}
-
-float RichEditControlBase::DpiY() const {
-  return inner_control_ ? inner_control_->DpiY() : CustomDocumentModel::DefaultDpiY();
-}
-
-std::u16string RichEditControlBase::Text() const {
-  return inner_control_ ? inner_control_->Text() : std::u16string();
-}
-
-void RichEditControlBase::SetText(std::u16string_view value) {
-  if (inner_control_) inner_control_->SetText(value);
-}
-
-bool RichEditControlBase::CreateNewDocument(bool raise_document_closing) {
-  return inner_control_ == nullptr || inner_control_->CreateNewDocument(raise_document_closing);
-}
-
-void RichEditControlBase::LoadDocument(const std::u16string& file_name,
-                                       RichEditDocumentFormat format) {
-  if (inner_control_) inner_control_->LoadDocument(file_name, format);
-}
-
-void RichEditControlBase::LoadDocument(Stream& stream, RichEditDocumentFormat format) {
-  if (inner_control_) inner_control_->LoadDocument(stream, format);
-}
-
-void RichEditControlBase::LoadDocumentTemplate(const std::u16string& file_name,
-                                               RichEditDocumentFormat format) {
-  if (inner_control_) inner_control_->LoadDocumentTemplate(file_name, format);
-}
-
-bool RichEditControlBase::SaveDocument() {
-  return inner_control_ != nullptr && inner_control_->SaveDocument();
-}
-
-void RichEditControlBase::SaveDocument(const std::u16string& file_name) {
-  if (inner_control_ == nullptr) return;
-  const std::filesystem::path path(Utf16ToUtf8(file_name));
-  const std::u16string extension = Utf8ToUtf16(path.extension().string());
-  std::u16string target = file_name;
-  RichEditDocumentFormat format;
-  if (extension.size() < 2) {
-    format = inner_control_->Options().DocumentSaveOptions()->DefaultFormat();
-    const std::u16string default_extension = ExportFileFormats::GetFileExtension(format);
-    if (!default_extension.empty()) target += u"." + default_extension;
-  } else {
-    format = ExportFormatFromFileName(inner_control_->GetDocumentModel(), path);
-  }
-  // An extension no format claims: refused before anything is written or the options change.
-  if (format == RichEditDocumentFormat::Undefined) {
-    throw Exception(Str(StringId::RichEditExceptionUnsupportedFormatException));
-  }
-  inner_control_->SaveDocument(target, format);
-}
-
-void RichEditControlBase::SaveDocument(const std::u16string& file_name,
-                                       RichEditDocumentFormat format) {
-  if (inner_control_) inner_control_->SaveDocument(file_name, format);
-}
-
-void RichEditControlBase::SaveDocument(Stream& stream, RichEditDocumentFormat format) {
-  if (inner_control_) inner_control_->SaveDocument(stream, format);
-}
-
-bool RichEditControlBase::CanUndo() const { return inner_control_ && inner_control_->CanUndo(); }
-void RichEditControlBase::Undo() {
-  if (inner_control_) inner_control_->Undo();
-}
-bool RichEditControlBase::CanRedo() const { return inner_control_ && inner_control_->CanRedo(); }
-void RichEditControlBase::Redo() {
-  if (inner_control_) inner_control_->Redo();
-}
-void RichEditControlBase::ClearUndo() {
-  if (inner_control_) inner_control_->ClearUndo();
-}
-void RichEditControlBase::Cut() {
-  if (inner_control_) inner_control_->Cut();
-}
-void RichEditControlBase::Copy() {
-  if (inner_control_) inner_control_->Copy();
-}
-void RichEditControlBase::Paste() {
-  if (inner_control_) inner_control_->Paste();
-}
-void RichEditControlBase::SelectAll() {
-  if (inner_control_) inner_control_->SelectAll();
-}
 bool RichEditControlBase::IsSelectionInTable() const {
-  const Selection* selection =
-      GetDocumentModelOrNull() != nullptr ? inner_control_->Selections().Full() : nullptr;
+  const Selection* selection = inner_control_ && inner_control_->GetDocumentModelOrNull()
+                                   ? inner_control_->Selections().Full()
+                                   : nullptr;
   return selection != nullptr && IsWholeSelectionInOneTable(*selection);
 }
 
@@ -813,10 +650,6 @@ bool RichEditControlBase::IsSelectionInHeaderOrFooter() const {
 bool RichEditControlBase::IsSelectionInTextBox() const {
   const ContentTypeBase* kind = SelectionStoryKind(SimpleModelOf(inner_control_.get()));
   return kind != nullptr && kind->IsTextBox();
-}
-
-void RichEditControlBase::DeselectAll() {
-  if (inner_control_) inner_control_->DeselectAll();
 }
 
 void RichEditControlBase::SetAutoSizeMode(RichEditAutoSizeMode value) {
@@ -895,6 +728,14 @@ uint32_t RichEditControlBase::SystemWindowColor() const {
 IUiDispatcher* RichEditControlBase::BackgroundThreadUIUpdater() const { return dispatcher_.get(); }
 
 // ---- IRichEditViewHost
+
+RichEditViewType RichEditControlBase::ActiveViewType() const {
+  return inner_control_ ? inner_control_->ActiveViewType() : RichEditViewType::PrintLayout;
+}
+
+void RichEditControlBase::SetActiveViewType(RichEditViewType value) {
+  if (inner_control_) inner_control_->SetActiveViewType(value);
+}
 
 RichEditView* RichEditControlBase::ActiveView() const {
   return inner_control_ ? inner_control_->ActiveView() : nullptr;
@@ -1163,11 +1004,13 @@ void RichEditControlBase::PaintEditedBand() {
   }
   const Rect window{changed->left + view_bounds_.left, changed->top + view_bounds_.top,
                     changed->right + view_bounds_.left, changed->bottom + view_bounds_.top};
-  const Rect pixels = model->LayoutUnitConverter().LayoutUnitsToPixels(window, DpiX(), DpiY());
+  const Rect pixels = model->LayoutUnitConverter().LayoutUnitsToPixels(
+      window, DpiXOf(inner_control_.get()), DpiYOf(inner_control_.get()));
   // Whole lines of the window, a sixth of an inch more than the rows, as the painter draws what
   // lies that close to its clip: the rounding to pixels, and a row's glyphs and borders that reach
   // past its bounds (a large font on exact line spacing).
-  const int32_t margin = std::max(4, static_cast<int32_t>(std::lround(DpiY() / 6)));
+  const int32_t margin =
+      std::max(4, static_cast<int32_t>(std::lround(DpiYOf(inner_control_.get()) / 6)));
   const int32_t top = std::max(client_bounds_.top, pixels.top - margin);
   const int32_t bottom = std::min(client_bounds_.bottom, pixels.bottom + margin);
   if (bottom <= top) return;
@@ -1197,13 +1040,13 @@ void RichEditControlBase::OnResize() {
 }
 
 bool RichEditControlBase::IsForeColorFromControl() const {
-  const RichEditControlOptionsBase* options = GetOptions();
+  const RichEditControlOptionsBase* options = OptionsOf(inner_control_.get());
   return options != nullptr && options->Behavior() != nullptr &&
          options->Behavior()->ForeColorSource() == RichEditBaseValueSource::Control;
 }
 
 bool RichEditControlBase::IsFontFromControl() const {
-  const RichEditControlOptionsBase* options = GetOptions();
+  const RichEditControlOptionsBase* options = OptionsOf(inner_control_.get());
   return options != nullptr && options->Behavior() != nullptr &&
          options->Behavior()->FontSource() == RichEditBaseValueSource::Control;
 }
@@ -1227,7 +1070,7 @@ ControlFont RichEditControlBase::GetFont() const {
 }
 
 void RichEditControlBase::ApplyFont(CharacterProperties& target, const ControlFont& font) {
-  const RichEditControlOptionsBase* options = GetOptions();
+  const RichEditControlOptionsBase* options = OptionsOf(inner_control_.get());
   if (options == nullptr || options->Behavior() == nullptr) return;
   switch (options->Behavior()->FontSource()) {
     case RichEditBaseValueSource::Auto:
@@ -1253,7 +1096,8 @@ Rect RichEditControlBase::GetViewBoundsInLayoutUnits() {
   }
   SimpleDocumentModel* model = SimpleModelOf(inner_control_.get());
   if (model == nullptr) return pixels;
-  return model->LayoutUnitConverter().PixelsToLayoutUnits(pixels, DpiX(), DpiY());
+  return model->LayoutUnitConverter().PixelsToLayoutUnits(pixels, DpiXOf(inner_control_.get()),
+                                                          DpiYOf(inner_control_.get()));
 }
 
 Rect RichEditControlBase::GetPixelPhysicalBounds(const PageViewInfo* page,
@@ -1264,7 +1108,8 @@ Rect RichEditControlBase::GetPixelPhysicalBounds(const PageViewInfo* page,
   Rect physical = view->CreatePhysicalRectangle(*page, logical);
   physical = {physical.left + view_bounds_.left, physical.top + view_bounds_.top,
               physical.right + view_bounds_.left, physical.bottom + view_bounds_.top};
-  return model->LayoutUnitConverter().LayoutUnitsToPixels(physical, DpiX(), DpiY());
+  return model->LayoutUnitConverter().LayoutUnitsToPixels(physical, DpiXOf(inner_control_.get()),
+                                                          DpiYOf(inner_control_.get()));
 }
 
 Point RichEditControlBase::ViewPixelOrigin() const {
@@ -1280,13 +1125,13 @@ int32_t RichEditControlBase::ScrollBarExtent() const {
 }
 
 bool RichEditControlBase::IsVerticalScrollBarVisible() const {
-  const RichEditControlCustomOptions* options = ControlOptions(GetOptions());
+  const RichEditControlCustomOptions* options = ControlOptions(OptionsOf(inner_control_.get()));
   return options == nullptr ||
          options->VerticalScrollbar().Visibility() != RichEditScrollbarVisibility::Hidden;
 }
 
 bool RichEditControlBase::IsHorizontalScrollBarVisible() const {
-  const RichEditControlCustomOptions* options = ControlOptions(GetOptions());
+  const RichEditControlCustomOptions* options = ControlOptions(OptionsOf(inner_control_.get()));
   const RichEditScrollbarVisibility visibility = options != nullptr
                                                      ? options->HorizontalScrollbar().Visibility()
                                                      : RichEditScrollbarVisibility::Auto;
@@ -1375,8 +1220,8 @@ void RichEditControlBase::UpdateViewBounds(bool ensure_caret_visible_on_resize,
   RichEditView* view = ActiveView();
   SimpleDocumentModel* model = SimpleModelOf(inner_control_.get());
   if (view == nullptr || model == nullptr) return;
-  view_bounds_ =
-      model->LayoutUnitConverter().PixelsToLayoutUnits(GetViewPixelBounds(), DpiX(), DpiY());
+  view_bounds_ = model->LayoutUnitConverter().PixelsToLayoutUnits(
+      GetViewPixelBounds(), DpiXOf(inner_control_.get()), DpiYOf(inner_control_.get()));
   view->OnResize({0, 0, view_bounds_.Width(), view_bounds_.Height()},
                  ensure_caret_visible_on_resize, ensure_optimal_horizontal);
 }
@@ -1517,7 +1362,7 @@ void RichEditControlBase::ReplayUIUpdates(const std::vector<OwnedProcedure>& upd
 
 void RichEditControlBase::CreateFlushPendingTextInputTimer() {
   flush_timer_ = std::make_unique<ControlTimer>([this] { OnFlushPendingTextInputTimer(); });
-  flush_timer_->SetInterval(kFlushInterval);
+  flush_timer_->SetInterval(RichEditKeyboardDefaultHandler::kFlushInterval);
 }
 
 void RichEditControlBase::DestroyFlushPendingTextInputTimer() { flush_timer_.reset(); }
@@ -1920,7 +1765,7 @@ void RichEditControlBase::dropEvent(QDropEvent* event) {
 
 void RichEditControlBase::ZoomBy(int32_t delta) {
   RichEditView* view = ActiveView();
-  const RichEditControlOptionsBase* options = GetOptions();
+  const RichEditControlOptionsBase* options = OptionsOf(inner_control_.get());
   if (view == nullptr || options == nullptr || options->Behavior() == nullptr) return;
   const RichEditBehaviorOptions& behavior = *options->Behavior();
   const float zoom = view->ZoomFactor() + static_cast<float>(delta) / kZoomDeltaPerUnit;
@@ -1968,8 +1813,10 @@ void RichEditControlBase::ShowContextMenuAtCaret() { ShowContextMenuAt(std::null
 
 void RichEditControlBase::ShowContextMenuAt(std::optional<QPoint> local) {
   if (inner_control_ == nullptr) return;
-  const bool allowed = GetOptions() == nullptr || GetOptions()->Behavior() == nullptr ||
-                       IsCapabilityAllowed(GetOptions()->Behavior()->ShowPopupMenu());
+  const bool allowed =
+      OptionsOf(inner_control_.get()) == nullptr ||
+      OptionsOf(inner_control_.get())->Behavior() == nullptr ||
+      IsCapabilityAllowed(OptionsOf(inner_control_.get())->Behavior()->ShowPopupMenu());
   if (!allowed && popup_menu_ == nullptr) return;
   // The menu key asks at no point: the mouse states see (-1, -1), the menu opens at the caret.
   MouseEventArgs args;

@@ -2,9 +2,9 @@
 // the views, the command table and the keyboard and mouse controllers) and around it the painter,
 // the caret, the two scroll bars, the timers (caret blink, typed-text flush, scroll-bar refresh)
 // and the tool tips. It is every role the inner control, the views and the commands reach the
-// window through, and it offers the application its facade: load and save, undo and the
-// clipboard, the document's state and the inner control's events (raised with this control as
-// sender).
+// window through. The application reaches the document server (load and save, mail merge, undo
+// and the clipboard, the text, units, options and views) through DocumentServer(), and the inner
+// control's events as the control's own (raised with this control as sender).
 //
 // The concrete classes (inner control, options, view repository, rulers) come from virtual
 // factories, so a derived control's constructor calls Initialize() once it is complete.
@@ -99,68 +99,18 @@ class RichEditControlBase : public ControlWidget,
   explicit RichEditControlBase(QWidget* parent = nullptr);
   ~RichEditControlBase() override;
 
-  // ---- Facade (each answers its default while there is no inner control)
+  // ---- The document server: load and save, mail merge, undo and the clipboard, the text, the
+  // units, the options and the views are the inner control's, handed out here by reference
+  // (`control.DocumentServer().LoadDocument(name)`; its Document() is the document API's
+  // object). There is one from Initialize on.
+  InnerRichEditControl& DocumentServer() const { return *inner_control_; }
   InnerRichEditControl* GetInnerControl() const { return inner_control_.get(); }
-  DocumentModel* GetDocumentModelOrNull() const;
-  RichEditControlOptionsBase* GetOptions() const;
-  RichEditCustomViewRepository* Views() const;
-  RichEditViewType GetActiveViewType() const;
-  void SetActiveViewTypeValue(RichEditViewType value);
   // Whether a form would store ActiveViewType: only when it differs from the first view's type.
   bool ShouldStoreActiveViewType() const;
   bool IsReadOnly() const { return IRichEditControl::ReadOnly(); }
-  void SetReadOnly(bool value);
-  bool DocumentModelModified() const;
-  void SetDocumentModelModified(bool value);
-  DocumentLayoutUnit LayoutUnit() const;
-  void SetLayoutUnit(DocumentLayoutUnit value);
-  RichEditDocumentUnit MeasurementUnit() const;
-  void SetMeasurementUnit(RichEditDocumentUnit value);
-  float DpiX() const;
-  float DpiY() const;
-  std::u16string Text() const;
-  void SetText(std::u16string_view value);
-
-  // True without inner control; false when the closing was refused.
-  bool CreateNewDocument(bool raise_document_closing = true);
-  void LoadDocument(const std::u16string& file_name,
-                    RichEditDocumentFormat format = RichEditDocumentFormat::Undefined);
-  void LoadDocument(Stream& stream, RichEditDocumentFormat format);
-  void LoadDocumentTemplate(const std::u16string& file_name,
-                            RichEditDocumentFormat format = RichEditDocumentFormat::Undefined);
-  // The current file in the current format, else the save dialog; false when cancelled.
-  bool SaveDocument();
-  // The format from the extension; without one the default save format, whose extension is
-  // appended. An extension no format claims is refused before anything is written.
-  void SaveDocument(const std::u16string& file_name);
-  void SaveDocument(const std::u16string& file_name, RichEditDocumentFormat format);
-  void SaveDocument(Stream& stream, RichEditDocumentFormat format);
-
-  // ---- Mail merge of this document into a new one; the forms without options take
-  // CreateMailMergeOptions. Nothing happens without an inner control.
-  std::shared_ptr<IRichEditMailMergeOptions> CreateMailMergeOptions() const;
-  void MailMerge(const std::shared_ptr<IRichEditDocument>& target);
-  void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
-                 const std::shared_ptr<IRichEditDocument>& target);
-  void MailMerge(const std::u16string& file_name, RichEditDocumentFormat format);
-  void MailMerge(Stream& stream, RichEditDocumentFormat format);
-  void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
-                 const std::u16string& file_name, RichEditDocumentFormat format);
-  void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options, Stream& stream,
-                 RichEditDocumentFormat format);
   // A new document server without a window, of this control's kind (CreateInternalDocumentServer).
   std::shared_ptr<IRichEditDocumentServer> CreateDocumentServer();
 
-  bool CanUndo() const;
-  void Undo();
-  bool CanRedo() const;
-  void Redo();
-  void ClearUndo();
-  void Cut();
-  void Copy();
-  void Paste();
-  void SelectAll();
-  void DeselectAll();
   // Where the selection is: in one table; in the story of a header, a footer or a text box.
   bool IsSelectionInTable() const;
   bool IsSelectionInHeader() const;
@@ -379,8 +329,9 @@ class RichEditControlBase : public ControlWidget,
 
   // ---- IRichEditViewHost and IFloatingObjectDropHost
   RichEditView* ActiveView() const override;
-  RichEditViewType ActiveViewType() const override { return GetActiveViewType(); }
-  void SetActiveViewType(RichEditViewType value) override { SetActiveViewTypeValue(value); }
+  // Without an inner control: print layout, and nothing to switch.
+  RichEditViewType ActiveViewType() const override;
+  void SetActiveViewType(RichEditViewType value) override;
   BackgroundFormatter* Formatter() const override;
   std::shared_ptr<IBoxMeasurerProvider> MeasurerProvider() const override;
   void BeginDocumentRendering() override;
