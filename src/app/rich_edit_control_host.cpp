@@ -174,7 +174,7 @@ void RichEditControlHost::SubscribeEvents() {
   }
   inner->SelectionChanged().Add(
       [this, forward](IRichEditControl*, const EventArgs&) { forward(on_selection_changed); });
-  control_->SetOnKeyDown([this](uint16_t&, ShiftState) {
+  control_->Handlers().SetOnKeyDown([this](uint16_t&, ShiftState) {
     if (on_key_down) on_key_down();
   });
 }

@@ -326,6 +326,7 @@ class RichEditControlBase::MouseOwner final : public IMouseControllerOwner,
 
 RichEditControlBase::RichEditControlBase(QWidget* parent)
     : ControlWidget(parent),
+      menus_(std::make_unique<ControlMenus>(*this)),
       dispatcher_(std::make_unique<QtUiDispatcher>()),
       sync_service_(std::make_unique<UIThreadSyncService>(*dispatcher_)),
       caret_(std::make_unique<Caret>()) {
@@ -350,59 +351,9 @@ RichEditControlBase::RichEditControlBase(QWidget* parent)
   horizontal_bar_widget_->setFocusPolicy(Qt::NoFocus);
 }
 
-// The context menu's view of the control: its commands, its spell checker and AI layer, and
-// the application's own popup menu.
-class RichEditControlBase::PopupMenuOwner final : public IRichEditPopupMenuOwner {
- public:
-  explicit PopupMenuOwner(RichEditControlBase& control) : control_(control) {}
-
-  IRichEditControl& Control() override { return control_; }
-  DocumentSelections& Selections() override { return control_.GetInnerControl()->Selections(); }
-  std::unique_ptr<RichEditCommand> CreateCommand(RichEditCommandId id) override {
-    InnerRichEditControl* inner = control_.GetInnerControl();
-    return inner != nullptr ? inner->CreateCommand(id) : nullptr;
-  }
-  Point ClientToScreen(Point client) const override {
-    const QPoint p = control_.mapToGlobal(QPoint(client.x, client.y));
-    return {p.x(), p.y()};
-  }
-  bool HasOwnPopupMenu() const override { return control_.popup_menu_ != nullptr; }
-  void CopyOwnPopupMenu(PopupMenuAdapter& adapter) override {
-    QMenu* menu = control_.popup_menu_;
-    if (menu == nullptr) return;
-    // A copied item runs the original's click; a line in the original starts a group.
-    for (QAction* action : menu->actions()) {
-      if (action->isSeparator()) {
-        adapter.AddSeparator();
-        continue;
-      }
-      if (!action->isVisible()) continue;
-      QPointer<QAction> source(action);
-      PopupMenuItemInfo info{action->text().toStdU16String(), -1, -1, action->isEnabled(),
-                             [source] {
-                               if (source != nullptr) source->trigger();
-                             }};
-      if (action->isCheckable())
-        adapter.AddCheckItem(std::move(info), action->isChecked());
-      else
-        adapter.Add(std::move(info));
-    }
-  }
-  ISpellChecker3* SpellChecker() override {
-    InnerRichEditControl* inner = control_.GetInnerControl();
-    ServiceManager* services = inner != nullptr ? inner->Services() : nullptr;
-    return services != nullptr ? services->GetService<ISpellChecker3>().get() : nullptr;
-  }
-  IAIAssistant* AIAssistant() override { return control_.ai_assistant_.get(); }
-  IAITextControl* AITextControl() override { return control_.ai_text_control_.get(); }
-
- private:
-  RichEditControlBase& control_;
-};
-
 RichEditControlBase::~RichEditControlBase() {
   destroying_ = true;
-  built_in_popup_menu_.reset();
+  if (menus_) menus_->Stop();
   caret_timer_.reset();
   DestroyFlushPendingTextInputTimer();
   DestroyVerticalScrollBarUpdateTimer();
@@ -422,33 +373,11 @@ void RichEditControlBase::Initialize() {
   if (ServiceManager* services = inner_control_->Services();
       services != nullptr && !services->GetService<IFileDialogs>())
     services->AddService<IFileDialogs>(std::make_shared<QtFileDialogs>(this));
-  popup_menu_owner_ = std::make_unique<PopupMenuOwner>(*this);
-  ai_text_control_ = std::make_shared<RichEditAITextControl>(*inner_control_);
-  SetOnGetAICommands(std::move(on_get_ai_commands_));
-  // The AI menu commands find the control's AI text interface among its services.
-  if (ServiceManager* services = inner_control_->Services(); services != nullptr)
-    services->AddService<IAITextControl>(ai_text_control_);
+  menus_->Start(*inner_control_);
   // The hint over hyperlinks asks the tool-tip service, which asks this control.
   hint_helper_ = std::make_unique<RichEditHintHelper>(*this);
   if (ServiceManager* services = inner_control_->Services(); services != nullptr)
     services->AddService<IToolTipService>(std::make_shared<ToolTipService>(*hint_helper_));
-}
-
-void RichEditControlBase::SetOnGetAICommands(GetAICommandsHandler value) {
-  on_get_ai_commands_ = std::move(value);
-  if (ai_text_control_ == nullptr) return;
-  if (!on_get_ai_commands_) {
-    ai_text_control_->SetOnGetAICommands(nullptr);
-    return;
-  }
-  ai_text_control_->SetOnGetAICommands(
-      [this](AICommandList& commands) { on_get_ai_commands_(*this, commands); });
-}
-
-void RichEditControlBase::SetPopupMenuAdapterFactory(PopupMenuAdapterFactory value) {
-  popup_menu_adapter_factory_ = std::move(value);
-  // The next request makes the menu again with the new adapter.
-  built_in_popup_menu_.reset();
 }
 
 void RichEditControlBase::DestroyInnerControl() {
@@ -469,13 +398,10 @@ void RichEditControlBase::DestroyInnerControl() {
   drag_caret_.reset();
   view_painter_.reset();
   background_painter_.reset();
-  built_in_popup_menu_.reset();
-  if (ServiceManager* services = inner_control_->Services(); services != nullptr) {
-    services->RemoveService(ServiceTypeOf<IAITextControl>());
+  menus_->Stop();
+  if (ServiceManager* services = inner_control_->Services(); services != nullptr)
     services->RemoveService(ServiceTypeOf<IToolTipService>());
-  }
   if (hint_helper_ != nullptr) hint_helper_->CancelHint();
-  ai_text_control_.reset();
   inner_control_.reset();
   keyboard_owner_.reset();
   mouse_owner_.reset();
@@ -498,65 +424,59 @@ void RichEditControlBase::UnsubscribeInnerControlEvents() {
   inner_event_removers_.clear();
 }
 
-void RichEditControlBase::RaiseDocumentClosing(bool& can_close) {
-  if (on_document_closing_) on_document_closing_(*this, can_close);
-}
-
-void RichEditControlBase::RaiseHyperlinkClick(RichEditHyperlinkClickEventArgs& args) {
-  if (on_hyperlink_click_) on_hyperlink_click_(*this, args);
-}
-
 void RichEditControlBase::SubscribeInnerControlEvents() {
   // The application's events, raised with this control as the sender.
   InnerRichEditControl& inner = *inner_control_;
-  const auto notify = [this](void (RichEditControlBase::*raise)()) {
-    return [this, raise](IRichEditControl*, const EventArgs&) { (this->*raise)(); };
+  using Handlers = RichEditControlEvents;
+  const auto notify = [this](const Handlers::NotifyHandler& (Handlers::*handler)() const) {
+    return [this, handler](IRichEditControl*, const EventArgs&) {
+      if (const Handlers::NotifyHandler& raise = (handlers_.*handler)()) raise(*this);
+    };
   };
-  Subscribe(inner.AfterExport(), notify(&RichEditControlBase::RaiseAfterExport));
-  Subscribe(inner.PlainTextChanged(), notify(&RichEditControlBase::RaisePlainTextChanged));
-  Subscribe(inner.DocumentClosing(),
-            [this](IRichEditControl*, bool& can_close) { RaiseDocumentClosing(can_close); });
-  Subscribe(inner.ContentChanged(), notify(&RichEditControlBase::RaiseContentChanged));
-  Subscribe(inner.ModifiedChanged(), notify(&RichEditControlBase::RaiseModifiedChanged));
+  Subscribe(inner.AfterExport(), notify(&Handlers::OnAfterExport));
+  Subscribe(inner.PlainTextChanged(), notify(&Handlers::OnPlainTextChanged));
+  Subscribe(inner.DocumentClosing(), [this](IRichEditControl*, bool& can_close) {
+    if (handlers_.OnDocumentClosing()) handlers_.OnDocumentClosing()(*this, can_close);
+  });
+  Subscribe(inner.ContentChanged(), notify(&Handlers::OnContentChanged));
+  Subscribe(inner.ModifiedChanged(), notify(&Handlers::OnModifiedChanged));
   Subscribe(inner.HyperlinkClick(),
             [this](IRichEditControl*, RichEditHyperlinkClickEventArgs& args) {
-              RaiseHyperlinkClick(args);
+              if (handlers_.OnHyperlinkClick()) handlers_.OnHyperlinkClick()(*this, args);
             });
   Subscribe(inner.ReadOnlyChanged(), [this](IRichEditControl*) {
-    RaiseReadOnlyChanged();
+    if (handlers_.OnReadOnlyChanged()) handlers_.OnReadOnlyChanged()(*this);
     UpdateCaret();
   });
-  Subscribe(inner.ActiveViewChanged(), notify(&RichEditControlBase::RaiseActiveViewChanged));
-  Subscribe(inner.PageBackgroundChanged(),
-            notify(&RichEditControlBase::RaisePageBackgroundChanged));
-  Subscribe(inner.EmptyDocumentCreated(), notify(&RichEditControlBase::RaiseEmptyDocumentCreated));
-  Subscribe(inner.DocumentLoaded(), notify(&RichEditControlBase::RaiseDocumentLoaded));
-  Subscribe(inner.DocumentProtectionChanged(),
-            notify(&RichEditControlBase::RaiseDocumentProtectionChanged));
-  Subscribe(inner.SelectionChanged(), notify(&RichEditControlBase::RaiseSelectionChanged));
-  Subscribe(inner.ZoomChanged(), [this](IRichEditControl*) { RaiseZoomChanged(); });
+  Subscribe(inner.ActiveViewChanged(), notify(&Handlers::OnActiveViewChanged));
+  Subscribe(inner.PageBackgroundChanged(), notify(&Handlers::OnPageBackgroundChanged));
+  Subscribe(inner.EmptyDocumentCreated(), notify(&Handlers::OnEmptyDocumentCreated));
+  Subscribe(inner.DocumentLoaded(), notify(&Handlers::OnDocumentLoaded));
+  Subscribe(inner.DocumentProtectionChanged(), notify(&Handlers::OnDocumentProtectionChanged));
+  Subscribe(inner.SelectionChanged(), notify(&Handlers::OnSelectionChanged));
+  Subscribe(inner.ZoomChanged(), [this](IRichEditControl*) {
+    if (handlers_.OnZoomChanged()) handlers_.OnZoomChanged()(*this);
+  });
   inner_control_->BeforeExport().Add([this](IRichEditControl*, const BeforeExportEventArgs& args) {
     std::u16string target = args.Options().TargetUri();
     RaiseBeforeExport(args.Format(), target);
     if (target != args.Options().TargetUri()) args.Options().SetTargetUri(std::move(target));
   });
   // The merge's steps and the document variables, as the model raises them.
-  const auto forward = [this]<class Args>(ControlArgsHandler<Args> RichEditControlBase::*handler) {
+  const auto forward = [this]<class Args>(const Handlers::ArgsHandler<Args>& (Handlers::*handler)()
+                                              const) {
     return [this, handler](DocumentModel*, Args& args) {
-      if (this->*handler) (this->*handler)(*this, args);
+      if (const Handlers::ArgsHandler<Args>& raise = (handlers_.*handler)()) raise(*this, args);
     };
   };
   DocumentMailMerge& merge = inner.DocumentMailMerge();
-  Subscribe(merge.MailMergeStarted(), forward(&RichEditControlBase::on_mail_merge_started_));
-  Subscribe(merge.MailMergeRecordStarted(),
-            forward(&RichEditControlBase::on_mail_merge_record_started_));
-  Subscribe(merge.MailMergeRecordFinished(),
-            forward(&RichEditControlBase::on_mail_merge_record_finished_));
-  Subscribe(merge.MailMergeFinished(), forward(&RichEditControlBase::on_mail_merge_finished_));
-  Subscribe(merge.MailMergeGetTargetDocument(),
-            forward(&RichEditControlBase::on_mail_merge_get_target_document_));
+  Subscribe(merge.MailMergeStarted(), forward(&Handlers::OnMailMergeStarted));
+  Subscribe(merge.MailMergeRecordStarted(), forward(&Handlers::OnMailMergeRecordStarted));
+  Subscribe(merge.MailMergeRecordFinished(), forward(&Handlers::OnMailMergeRecordFinished));
+  Subscribe(merge.MailMergeFinished(), forward(&Handlers::OnMailMergeFinished));
+  Subscribe(merge.MailMergeGetTargetDocument(), forward(&Handlers::OnMailMergeGetTargetDocument));
   Subscribe(inner.Events().CalculateDocumentVariable(),
-            forward(&RichEditControlBase::on_calculate_document_variable_));
+            forward(&Handlers::OnCalculateDocumentVariable));
   // Each model update holds the active view's formatting until the inner control has reset the
   // layout from what changed, so that the worker never lays out from rows of the text before it.
   DocumentEvents& events = inner_control_->Events();
@@ -1533,10 +1453,8 @@ void RichEditControlBase::OnVerticalScrollBarUpdateTimer() {
 
 // ---- Keys
 
-void RichEditControlBase::DoShortCut(RichEditShortCutEventArgs& args) { RaiseShortCut(args); }
-
-void RichEditControlBase::RaiseShortCut(RichEditShortCutEventArgs& args) {
-  if (!short_cut_.IsEmpty()) short_cut_.Invoke(this, args);
+void RichEditControlBase::DoShortCut(RichEditShortCutEventArgs& args) {
+  if (!handlers_.OnShortCut().IsEmpty()) handlers_.OnShortCut().Invoke(this, args);
 }
 
 bool RichEditControlBase::event(QEvent* event) {
@@ -1553,7 +1471,8 @@ bool RichEditControlBase::GuardedEvent(QEvent* event) {
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
       // The application still sees the key; the focus moves on.
       uint16_t code = kVkTab;
-      if (on_key_down_) on_key_down_(code, qt::ShiftStateFromQt(key->modifiers()));
+      if (handlers_.OnKeyDown())
+        handlers_.OnKeyDown()(code, qt::ShiftStateFromQt(key->modifiers()));
     }
   }
   // The pointer left the control: no hint stays behind it.
@@ -1570,7 +1489,7 @@ void RichEditControlBase::keyPressEvent(QKeyEvent* event) {
   if (inner_control_ == nullptr) return;
   uint16_t key = qt::VirtualKeyFromQt(event->key(), event->modifiers());
   const ShiftState shift = qt::ShiftStateFromQt(event->modifiers());
-  if (on_key_down_) on_key_down_(key, shift);
+  if (handlers_.OnKeyDown()) handlers_.OnKeyDown()(key, shift);
   // Escape cancels a drag of the mouse before it reaches the keyboard's commands.
   if (event->key() == Qt::Key_Escape) {
     auto* mouse = dynamic_cast<RichEditMouseController*>(&inner_control_->MouseController());
@@ -1582,7 +1501,7 @@ void RichEditControlBase::keyPressEvent(QKeyEvent* event) {
                        (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Return ||
                         event->key() == Qt::Key_Enter);
   if (event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier) {
-    ShowContextMenuAtCaret();
+    menus_->ShowAt(std::nullopt);
     return;
   }
   alt_gr_down_ = qt::IsAltGr(*event);
@@ -1600,7 +1519,7 @@ void RichEditControlBase::keyReleaseEvent(QKeyEvent* event) {
   if (inner_control_ == nullptr) return;
   uint16_t key = qt::VirtualKeyFromQt(event->key(), event->modifiers());
   const ShiftState shift = qt::ShiftStateFromQt(event->modifiers());
-  if (on_key_up_) on_key_up_(key, shift);
+  if (handlers_.OnKeyUp()) handlers_.OnKeyUp()(key, shift);
   inner_control_->KeyboardController().KeyUp(key, shift);
 }
 
@@ -1797,7 +1716,7 @@ bool RichEditControlBase::IsPointOverChildControls(Point point) const {
 }
 
 void RichEditControlBase::ShowContextMenu(const QPoint& global) {
-  ShowContextMenuAt(mapFromGlobal(global));
+  menus_->ShowAt(mapFromGlobal(global));
 }
 
 void RichEditControlBase::contextMenuEvent(QContextMenuEvent* event) {
@@ -1806,36 +1725,7 @@ void RichEditControlBase::contextMenuEvent(QContextMenuEvent* event) {
     return;
   }
   event->accept();
-  ShowContextMenuAtCaret();
-}
-
-void RichEditControlBase::ShowContextMenuAtCaret() { ShowContextMenuAt(std::nullopt); }
-
-void RichEditControlBase::ShowContextMenuAt(std::optional<QPoint> local) {
-  if (inner_control_ == nullptr) return;
-  const bool allowed =
-      OptionsOf(inner_control_.get()) == nullptr ||
-      OptionsOf(inner_control_.get())->Behavior() == nullptr ||
-      IsCapabilityAllowed(OptionsOf(inner_control_.get())->Behavior()->ShowPopupMenu());
-  if (!allowed && popup_menu_ == nullptr) return;
-  // The menu key asks at no point: the mouse states see (-1, -1), the menu opens at the caret.
-  MouseEventArgs args;
-  args.buttons.Include(MouseButton::Right);
-  args.mouse_pos = local ? Point{local->x(), local->y()} : Point{-1, -1};
-  if (!inner_control_->MouseController().DoContextPopup(args)) return;
-  const Rect caret = caret_->Bounds();
-  ShowBuiltInMenu(local ? Point{local->x(), local->y()} : Point{caret.left, caret.top});
-}
-
-void RichEditControlBase::ShowBuiltInMenu(Point client) {
-  if (built_in_popup_menu_ == nullptr) {
-    std::unique_ptr<PopupMenuAdapter> adapter = popup_menu_adapter_factory_
-                                                    ? popup_menu_adapter_factory_(this)
-                                                    : std::make_unique<QtPopupMenuAdapter>(this);
-    built_in_popup_menu_ =
-        std::make_unique<RichEditContentPopupMenu>(*popup_menu_owner_, std::move(adapter));
-  }
-  built_in_popup_menu_->Popup(client);
+  menus_->ShowAt(std::nullopt);
 }
 
 }  // namespace qw

@@ -257,7 +257,7 @@ class ContextMenuTest : public ::testing::Test {
 
   void SetUp() override {
     Runs().clear();
-    control_.SetPopupMenuAdapterFactory([this](QWidget*) {
+    control_.Menus().SetPopupMenuAdapterFactory([this](QWidget*) {
       auto adapter = std::make_unique<RecordingPopupMenuAdapter>();
       adapter_ = adapter.get();
       return adapter;
@@ -301,13 +301,13 @@ class ContextMenuTest : public ::testing::Test {
 
   // The menu key's popup; the rows it shows.
   std::vector<Row> Popup() {
-    control_.ShowContextMenuAtCaret();
+    control_.Menus().ShowAt(std::nullopt);
     EXPECT_NE(adapter_, nullptr);
     return adapter_ != nullptr ? Rows() : std::vector<Row>{};
   }
   std::vector<Row> Rows() const {
     std::vector<Row> rows;
-    const auto& commands = control_.BuiltInPopupMenu()->Commands();
+    const auto& commands = control_.Menus().BuiltInPopupMenu()->Commands();
     const auto& items = adapter_->Items();
     for (const PopupMenuItem& item : items) {
       int depth = 0;
@@ -688,7 +688,7 @@ TEST_F(ContextMenuTest, OwnPopupMenuFollowsTheSpellingItemsAndNothingElse) {
   QObject::connect(own.addAction("Own first"), &QAction::triggered, [&clicked] { ++clicked; });
   own.addSeparator();
   own.addAction("Own second");
-  control_.SetPopupMenu(&own);
+  control_.Menus().SetPopupMenu(&own);
   const std::vector<Row> rows = Popup();
   const std::vector<Row> expected = {Item(0, u"Ignore", Id::IgnoreMisspelling),
                                      After(Item(0, u"Own first", Id::None)),
@@ -725,7 +725,7 @@ TEST_F(ContextMenuTest, AnInvisibleSubmenuLeavesOutItsChildren) {
 
 TEST_F(ContextMenuTest, TheQtMenuShowsTheItemsAndRunsTheChosenOne) {
   // The control's own adapter: a QMenu, shown modally until an item is chosen.
-  control_.SetPopupMenuAdapterFactory(nullptr);
+  control_.Menus().SetPopupMenuAdapterFactory(nullptr);
   control_.DocumentServer().SetText(u"Hello world");
   Show();
   QStringList shown;
@@ -749,7 +749,7 @@ TEST_F(ContextMenuTest, TheQtMenuShowsTheItemsAndRunsTheChosenOne) {
     ASSERT_NE(bookmark, nullptr);
     bookmark->trigger();
   });
-  control_.ShowContextMenuAtCaret();
+  control_.Menus().ShowAt(std::nullopt);
   EXPECT_EQ(shown, (QStringList{"Cu&t", "&Copy", "&Paste", "Increase Indent", "Decrease Indent",
                                 "&Font...", "P&aragraph...", "&Bullets and Numbering...",
                                 "Bookmark...", "Hyperlink..."}));
@@ -849,7 +849,7 @@ class ContextMenuAITest : public ContextMenuTest {
         std::make_unique<AICommand>(u"TRANSLATE.FRENCH", u"French", u"Translate"));
     assistant->commands.push_back(std::make_unique<AICommand>(u"UNLISTED", u"Not offered"));
     assistant_ = assistant.get();
-    control_.SetAIAssistant(assistant);
+    control_.Menus().SetAIAssistant(assistant);
   }
   std::vector<Row> AIRows() {
     std::vector<Row> rows = Popup();
@@ -863,7 +863,7 @@ class ContextMenuAITest : public ContextMenuTest {
 
 TEST_F(ContextMenuAITest, TheControlOffersItsCommandsAndTheHandlerHasTheLastWord) {
   SetUpAI();
-  IAITextControl& ai = *control_.AITextControl();
+  IAITextControl& ai = *control_.Menus().AITextControl();
   std::vector<std::u16string> ids;
   for (const AICommandListEntry& entry : ai.GetAICommands()) {
     ids.push_back(entry.id);
@@ -871,7 +871,7 @@ TEST_F(ContextMenuAITest, TheControlOffersItsCommandsAndTheHandlerHasTheLastWord
   }
   EXPECT_EQ(ids, ControlAICommands());
   std::vector<size_t> seen;
-  control_.SetOnGetAICommands([&seen](RichEditControlBase&, AICommandList& list) {
+  control_.Menus().SetOnGetAICommands([&seen](RichEditControlBase&, AICommandList& list) {
     seen.push_back(list.size());
     list.clear();
   });
@@ -883,7 +883,7 @@ TEST_F(ContextMenuAITest, TheControlOffersItsCommandsAndTheHandlerHasTheLastWord
 
 TEST_F(ContextMenuAITest, TheAssistantSubmenuGroupsTheKnownCommandsByCategory) {
   SetUpAI();
-  control_.SetOnGetAICommands([](RichEditControlBase&, AICommandList& list) {
+  control_.Menus().SetOnGetAICommands([](RichEditControlBase&, AICommandList& list) {
     for (AICommandListEntry& entry : list)
       if (entry.id == u"TRANSLATE.FRENCH") entry.available = false;
   });
@@ -905,7 +905,7 @@ TEST_F(ContextMenuAITest, TheAssistantSubmenuGroupsTheKnownCommandsByCategory) {
     if (!c.commands) assistant_->commands.clear();
     EXPECT_TRUE(AIRows().empty());
   }
-  control_.SetAIAssistant(nullptr);
+  control_.Menus().SetAIAssistant(nullptr);
   EXPECT_TRUE(AIRows().empty());
 }
 
@@ -926,7 +926,7 @@ TEST_F(ContextMenuAITest, TheAnswerGoesBeforeAfterOrInPlaceOfTheSelection) {
     SCOPED_TRACE(static_cast<int>(c.placement));
     control_.DocumentServer().SetText(u"Hello world again");
     Select(6, 11);
-    IAITextControl& ai = *control_.AITextControl();
+    IAITextControl& ai = *control_.Menus().AITextControl();
     EXPECT_EQ(ai.GetSelectedText(), u"world");
     ai.ApplyAIResult(u"Welt ", c.placement);
     EXPECT_EQ(control_.DocumentServer().Text(), c.text);
@@ -942,7 +942,7 @@ TEST_F(ContextMenuAITest, TheAnswerGoesBeforeAfterOrInPlaceOfTheSelection) {
 
 TEST_F(ContextMenuAITest, NeitherAReadOnlyControlNorAProtectedRangeTakesAnAnswer) {
   SetUpAI();
-  IAITextControl& ai = *control_.AITextControl();
+  IAITextControl& ai = *control_.Menus().AITextControl();
   EXPECT_TRUE(ai.CanEditText());
   control_.DocumentServer().SetReadOnly(true);
   EXPECT_FALSE(ai.CanEditText());

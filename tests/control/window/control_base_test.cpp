@@ -86,58 +86,58 @@ TEST(ControlEventsTest, EachEventReachesItsHandlerOnceWithTheControlAsSender) {
     std::function<void(RichEditControl&)> act;
   };
   const std::filesystem::path saved = Temp("events.rtf");
-  const auto notify = [](void (Control::*set)(Control::ControlNotifyHandler)) {
+  const auto notify = [](void (RichEditControlEvents::*set)(Control::ControlNotifyHandler)) {
     return [set](Control& control, std::function<void(Control&)> seen) {
-      (control.*set)([seen](Control& sender) { seen(sender); });
+      (control.Handlers().*set)([seen](Control& sender) { seen(sender); });
     };
   };
   const std::vector<Case> cases = {
-      {"AfterExport", notify(&Control::SetOnAfterExport),
+      {"AfterExport", notify(&RichEditControlEvents::SetOnAfterExport),
        [&saved](RichEditControl& c) {
          c.DocumentServer().SaveDocument(Utf8ToUtf16(saved.string()));
        }},
-      {"ActiveViewChanged", notify(&Control::SetOnActiveViewChanged),
+      {"ActiveViewChanged", notify(&RichEditControlEvents::SetOnActiveViewChanged),
        [](RichEditControl& c) { c.SetActiveViewType(RichEditViewType::Draft); }},
       {"DocumentClosing",
        [](Control& control, std::function<void(Control&)> seen) {
-         control.SetOnDocumentClosing([seen](Control& sender, bool&) { seen(sender); });
+         control.Handlers().SetOnDocumentClosing([seen](Control& sender, bool&) { seen(sender); });
        },
        [](RichEditControl& c) {
          c.DocumentServer().SetModified(true);  // only a changed document asks
          c.DocumentServer().CreateNewDocument(true);
        }},
-      {"ContentChanged", notify(&Control::SetOnContentChanged),
+      {"ContentChanged", notify(&RichEditControlEvents::SetOnContentChanged),
        [](RichEditControl& c) { QTest::keyClick(&c, Qt::Key_X); }},
-      {"DocumentLoaded", notify(&Control::SetOnDocumentLoaded),
+      {"DocumentLoaded", notify(&RichEditControlEvents::SetOnDocumentLoaded),
        [](RichEditControl& c) {
          c.DocumentServer().LoadDocument(
              Utf8ToUtf16((kCorpus / "docx" / "pandoc-golden-tables.docx").string()));
        }},
-      {"DocumentProtectionChanged", notify(&Control::SetOnDocumentProtectionChanged),
+      {"DocumentProtectionChanged", notify(&RichEditControlEvents::SetOnDocumentProtectionChanged),
        [](RichEditControl& c) {
          DocumentModel& model = *c.DocumentServer().GetDocumentModelOrNull();
          model.BeginUpdate();
          model.Protection().ProtectionProperties().SetEnforceProtection(true);
          model.EndUpdate();
        }},
-      {"EmptyDocumentCreated", notify(&Control::SetOnEmptyDocumentCreated),
+      {"EmptyDocumentCreated", notify(&RichEditControlEvents::SetOnEmptyDocumentCreated),
        [](RichEditControl& c) { c.DocumentServer().CreateNewDocument(false); }},
-      {"ModifiedChanged", notify(&Control::SetOnModifiedChanged),
+      {"ModifiedChanged", notify(&RichEditControlEvents::SetOnModifiedChanged),
        [](RichEditControl& c) { QTest::keyClick(&c, Qt::Key_X); }},
-      {"PageBackgroundChanged", notify(&Control::SetOnPageBackgroundChanged),
+      {"PageBackgroundChanged", notify(&RichEditControlEvents::SetOnPageBackgroundChanged),
        [](RichEditControl& c) {
          DocumentModel& model = *c.DocumentServer().GetDocumentModelOrNull();
          model.BeginUpdate();
          model.DocumentSettings().SetPageBackColor(0xFFFFEE00U);
          model.EndUpdate();
        }},
-      {"PlainTextChanged", notify(&Control::SetOnPlainTextChanged),
+      {"PlainTextChanged", notify(&RichEditControlEvents::SetOnPlainTextChanged),
        [](RichEditControl& c) { QTest::keyClick(&c, Qt::Key_X); }},
-      {"ReadOnlyChanged", notify(&Control::SetOnReadOnlyChanged),
+      {"ReadOnlyChanged", notify(&RichEditControlEvents::SetOnReadOnlyChanged),
        [](RichEditControl& c) { c.DocumentServer().SetReadOnly(true); }},
-      {"SelectionChanged", notify(&Control::SetOnSelectionChanged),
+      {"SelectionChanged", notify(&RichEditControlEvents::SetOnSelectionChanged),
        [](RichEditControl& c) { MoveCaretTo(c, 3); }},
-      {"ZoomChanged", notify(&Control::SetOnZoomChanged),
+      {"ZoomChanged", notify(&RichEditControlEvents::SetOnZoomChanged),
        [](RichEditControl& c) { c.ActiveView()->SetZoomFactor(1.5F); }},
   };
   for (const Case& c : cases) {
@@ -163,10 +163,11 @@ TEST(ControlEventsTest, ARefusedClosingKeepsTheDocument) {
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
   control.DocumentServer().SetModified(true);
   const std::u16string text = control.DocumentServer().Text();
-  control.SetOnDocumentClosing([](RichEditControlBase&, bool& can_close) { can_close = false; });
+  control.Handlers().SetOnDocumentClosing(
+      [](RichEditControlBase&, bool& can_close) { can_close = false; });
   EXPECT_FALSE(control.DocumentServer().CreateNewDocument(true));
   EXPECT_EQ(control.DocumentServer().Text(), text);
-  control.SetOnDocumentClosing(nullptr);
+  control.Handlers().SetOnDocumentClosing(nullptr);
   EXPECT_TRUE(control.DocumentServer().CreateNewDocument(true));
   EXPECT_EQ(control.DocumentServer().Text(), u"");
 }
@@ -183,7 +184,7 @@ TEST(ControlEventsTest, AHandledHyperlinkClickIsNotFollowed) {
     if (story.IsHyperlinkField(*story.Fields()[i])) link = story.Fields()[i];
   ASSERT_NE(link, nullptr);
   std::vector<RichEditControlBase*> senders;
-  control.SetOnHyperlinkClick(
+  control.Handlers().SetOnHyperlinkClick(
       [&senders](RichEditControlBase& sender, RichEditHyperlinkClickEventArgs& args) {
         senders.push_back(&sender);
         args.SetHandled(true);
@@ -288,7 +289,7 @@ TEST(ControlBaseTest, DeferredEventsOfALoadRepaintAtOnceAndRaiseTheRestLater) {
   uint32_t now = 5000;
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
   int loaded = 0;
-  control.SetOnDocumentLoaded([&loaded](RichEditControlBase&) { ++loaded; });
+  control.Handlers().SetOnDocumentLoaded([&loaded](RichEditControlBase&) { ++loaded; });
   const int32_t paints = control.PaintCount();
   control.RaiseDeferredEvents({DocumentModelChangeAction::RaiseDocumentLoaded});
   EXPECT_EQ(control.PaintCount(), paints + 1) << "painted before returning";

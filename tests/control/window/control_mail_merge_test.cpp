@@ -64,10 +64,10 @@ TEST_F(ControlMailMergeTest, AMergeIntoANewDocumentRunsOnTheControlsServerAndRai
       steps.emplace_back(name);
     };
   };
-  control.SetOnMailMergeStarted(step("started"));
-  control.SetOnMailMergeRecordStarted(step("record started"));
-  control.SetOnMailMergeRecordFinished(step("record finished"));
-  control.SetOnMailMergeFinished(step("finished"));
+  control.Handlers().SetOnMailMergeStarted(step("started"));
+  control.Handlers().SetOnMailMergeRecordStarted(step("record started"));
+  control.Handlers().SetOnMailMergeRecordFinished(step("record finished"));
+  control.Handlers().SetOnMailMergeFinished(step("finished"));
 
   const auto records =
       InMemoryMailMergeDataSource::FromCsv(u"Name,City\nAnn,Oslo\nBob,Rome\nCid,Lima\n");

@@ -184,7 +184,7 @@ TEST_F(PublishedControlTest, TheTenExtraShortcutsNameTheirCommandsAndMayBeStoppe
       {Qt::Key_H, Qt::ControlModifier, Id::Replace},
   };
   std::vector<Id> seen;
-  control_.OnShortCut().Add([&seen](IRichEditControl*, RichEditShortCutEventArgs& args) {
+  control_.Handlers().OnShortCut().Add([&seen](IRichEditControl*, RichEditShortCutEventArgs& args) {
     seen.push_back(args.Command());
     args.SetAllow(false);  // nothing runs: no dialog, no new document
   });

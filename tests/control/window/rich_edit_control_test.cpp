@@ -299,7 +299,7 @@ TEST_F(RichEditControlTest, WithoutWantTabsTheKeyMovesTheFocusOn) {
   control_.setFocus();
   Pump();
   int tabs_seen = 0;
-  control_.SetOnKeyDown([&tabs_seen](uint16_t& key, ShiftState) {
+  control_.Handlers().SetOnKeyDown([&tabs_seen](uint16_t& key, ShiftState) {
     if (key == kVkTab) ++tabs_seen;
   });
   const std::u16string before = Text();

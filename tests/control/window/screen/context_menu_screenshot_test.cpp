@@ -74,7 +74,7 @@ TEST(ContextMenuOnScreen, OpensInATableCellWithItsSubmenu) {
     QApplication::activePopupWidget()->close();
     if (QApplication::activePopupWidget() != nullptr) QApplication::activePopupWidget()->close();
   });
-  control.ShowContextMenuAtCaret();
+  control.Menus().ShowAt(std::nullopt);
   EXPECT_EQ(alignments, 9);
 }
 
