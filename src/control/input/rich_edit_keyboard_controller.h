@@ -20,7 +20,7 @@
 
 #include "commands/core/command.h"
 #include "commands/core/rich_edit_command_id.h"
-#include "model/controllers/keyboard_controller.h"
+#include "control/controllers/keyboard_controller.h"
 #include "model/core/control_event_args.h"
 #include "platform/input/keys.h"
 

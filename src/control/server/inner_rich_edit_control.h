@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "base/multicast_event.h"
+#include "control/controllers/background_thread_ui_updater.h"
 #include "control/server/command_table.h"
 #include "control/server/inner_rich_edit_control_owner.h"
 #include "control/server/inner_rich_edit_document_server.h"
 #include "control/server/spell_checker_hookup.h"
-#include "model/controllers/background_thread_ui_updater.h"
 #include "model/core/control_event_args.h"
 #include "model/core/control_options.h"
 #include "platform/input/keys.h"
