@@ -3,8 +3,9 @@
 # union or enumeration is defined in two files under one qualified name (scripts/check-unique-types.py,
 # always over the whole tree: a second definition can come from a file this branch did not touch),
 # when an include goes up a layer or the README's layer list differs from scripts/layers.json
-# (scripts/check-layers.py), or when clang-tidy's naming check (the repository's .clang-tidy) finds
-# a name in the wrong case.
+# (scripts/check-layers.py), when an operation of the editing control is declared in two of its
+# tiers (scripts/check-control-tiers.py), or when clang-tidy's naming check (the repository's
+# .clang-tidy) finds a name in the wrong case.
 # Usage: scripts/check-style.sh BUILD_DIR   (a configured build with compile_commands.json)
 #        scripts/check-style.sh --fix BUILD_DIR   formats every file and applies the naming fixes
 # With QW_STYLE_SINCE=REV only the files this branch changed since it left REV are checked (and, for
@@ -47,6 +48,10 @@ if ! "$root/scripts/check-unique-types.py" "$root"; then
 fi
 if ! "$root/scripts/check-layers.py" --readme "$root"; then
   echo "check-style: an include goes up a layer, or the README's layer list is stale" >&2
+  exit 1
+fi
+if ! "$root/scripts/check-control-tiers.py" "$root"; then
+  echo "check-style: an operation of the editing control is declared in two of its tiers" >&2
   exit 1
 fi
 # clang-tidy's verdicts are cached per file (scripts/tidy-cached.py): only what changed is parsed.

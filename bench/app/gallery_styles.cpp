@@ -24,7 +24,7 @@ struct Setup {
   Setup() {
     qw::InitializeDocumentEngine();
     host.Widget()->resize(900, 700);
-    qw::DocumentModel& model = *host.Control().GetDocumentModelOrNull();
+    qw::DocumentModel& model = *host.Control().DocumentServer().GetDocumentModelOrNull();
     for (int i = 0; i < 500; ++i) {
       auto style = std::make_unique<qw::ParagraphStyle>(
           &model, nullptr, u"Bench style " + qw::Utf8ToUtf16(std::to_string(i)));
@@ -55,7 +55,7 @@ BENCHMARK(BM_QuickStylesIdleCheckWith500Styles)->Unit(benchmark::kMicrosecond);
 
 void BM_QuickStylesRebuildAfterAStyleWasAdded(benchmark::State& state) {
   Setup& setup = Shared();
-  qw::DocumentModel& model = *setup.host.Control().GetDocumentModelOrNull();
+  qw::DocumentModel& model = *setup.host.Control().DocumentServer().GetDocumentModelOrNull();
   int added = 0;
   for (auto _ : state) {
     state.PauseTiming();

@@ -343,7 +343,7 @@ void RichEditControlPageMarginsGallery::UpdateItemCaptions() {
 
 DocumentModel* RichEditControlCustomStylesGalleryAction::Model() const {
   RichEditControl* control = BoundControl();
-  return control != nullptr ? control->GetDocumentModelOrNull() : nullptr;
+  return control != nullptr ? control->DocumentServer().GetDocumentModelOrNull() : nullptr;
 }
 
 RichEditControl* RichEditControlCustomStylesGalleryAction::BoundControl() const {

@@ -174,7 +174,7 @@ void RichEditControlHost::SubscribeEvents() {
   }
   inner->SelectionChanged().Add(
       [this, forward](IRichEditControl*, const EventArgs&) { forward(on_selection_changed); });
-  control_->SetOnKeyDown([this](uint16_t&, ShiftState) {
+  control_->Handlers().SetOnKeyDown([this](uint16_t&, ShiftState) {
     if (on_key_down) on_key_down();
   });
 }
@@ -191,7 +191,9 @@ std::u16string RichEditControlHost::CommandImageName(std::string_view command_cl
   return command ? command->GetImageName() : std::u16string();
 }
 
-bool RichEditControlHost::CanPrint() const { return control_->GetDocumentModelOrNull() != nullptr; }
+bool RichEditControlHost::CanPrint() const {
+  return control_->DocumentServer().GetDocumentModelOrNull() != nullptr;
+}
 
 DocumentCapability RichEditControlHost::PrintingCapability() const {
   return DocumentCapability::Default;
@@ -238,7 +240,7 @@ double RichEditControlHost::PointsToModelUnits(double points) const {
 int32_t RichEditControlHost::SectionCount() const { return Model().Sections().Count(); }
 
 void RichEditControlHost::SetMeasurementUnit(RichEditDocumentUnit unit) {
-  control_->SetMeasurementUnit(unit);
+  control_->DocumentServer().SetMeasurementUnit(unit);
 }
 
 void RichEditControlHost::SetPaperKind(RichEditPaperKind kind) {
@@ -256,7 +258,7 @@ void RichEditControlHost::SetPaperKind(RichEditPaperKind kind) {
 void RichEditControlHost::SetMargins(double left, double right, double top, double bottom) {
   SectionCollection& sections = AsSectionCollection(Model().Sections());
   if (sections.Count() == 0) return;
-  const double points = PointsPerUnit(control_->MeasurementUnit());
+  const double points = PointsPerUnit(control_->DocumentServer().MeasurementUnit());
   const auto units = [&](double value) {
     return static_cast<int32_t>(PointsToModelUnits(std::max(0.0, value) * points));
   };
@@ -306,7 +308,7 @@ void RichEditControlHost::SetParagraphStyle(std::u16string_view name,
   character.SetFontBold(bold);
 }
 
-void RichEditControlHost::SetModified(bool value) { control_->SetDocumentModelModified(value); }
+void RichEditControlHost::SetModified(bool value) { control_->DocumentServer().SetModified(value); }
 
 void RichEditControlHost::ClearUndo() { Model().History().Clear(); }
 
@@ -316,7 +318,7 @@ QWidget* RichEditControlHost::Widget() { return control_.get(); }
 
 void RichEditControlHost::LoadDocument(const std::u16string& file_name,
                                        RichEditDocumentFormat format) {
-  control_->LoadDocument(file_name, format);
+  control_->DocumentServer().LoadDocument(file_name, format);
 }
 
 std::u16string RichEditControlHost::CurrentFileName() const {
@@ -326,7 +328,7 @@ std::u16string RichEditControlHost::CurrentFileName() const {
 }
 
 bool RichEditControlHost::DocumentModelModified() const {
-  return control_->DocumentModelModified();
+  return control_->DocumentServer().Modified();
 }
 
 UnkeptContent RichEditControlHost::DocumentUnkeptContent() const {
@@ -336,7 +338,7 @@ UnkeptContent RichEditControlHost::DocumentUnkeptContent() const {
 }
 
 RichEditDocumentUnit RichEditControlHost::MeasurementUnit() const {
-  return control_->MeasurementUnit();
+  return control_->DocumentServer().MeasurementUnit();
 }
 
 bool RichEditControlHost::IsSelectionInTable() const {
@@ -506,8 +508,8 @@ std::optional<std::pair<double, double>> RichEditControlHost::FirstPagePixelSize
   const DocumentModelUnitConverter& units = model.UnitConverter();
   const double width_twips = units.ModelUnitsToTwips(page.Width());
   const double height_twips = units.ModelUnitsToTwips(page.Height());
-  return std::pair{width_twips * control_->DpiX() / 1440.0,
-                   height_twips * control_->DpiY() / 1440.0};
+  return std::pair{width_twips * control_->DocumentServer().DpiX() / 1440.0,
+                   height_twips * control_->DocumentServer().DpiY() / 1440.0};
 }
 
 int32_t RichEditControlHost::ControlWidth() const { return control_->width(); }
@@ -537,7 +539,7 @@ void RichEditControlHost::SetPrintLayoutZoom(float zoom, std::optional<int32_t> 
 
 std::string RichEditControlHost::SaveDocumentToBytes(RichEditDocumentFormat format) {
   MemoryStream stream;
-  control_->SaveDocument(stream, format);
+  control_->DocumentServer().SaveDocument(stream, format);
   const std::vector<uint8_t>& data = stream.Data();
   return {data.begin(), data.end()};
 }

@@ -49,7 +49,7 @@ class GalleryActionsTest : public ::testing::Test {
   static void Pump() {
     for (int i = 0; i < 10; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
   }
-  DocumentModel& Model() { return *host_.Control().GetDocumentModelOrNull(); }
+  DocumentModel& Model() { return *host_.Control().DocumentServer().GetDocumentModelOrNull(); }
   PieceTable& Story() { return *static_cast<PieceTable*>(Model().ActivePieceTable()); }
   void Select(int32_t start, int32_t end) {
     Model().Selections().Full()->SetStart(start);
@@ -247,7 +247,7 @@ TEST_F(GalleryActionsTest, AQuickStyleAppliesAsOneUndoStepAndTheParagraphStyleWi
   EXPECT_EQ(second.ParagraphStyleIndex(), paragraph);
   EXPECT_NE(Story().Run(first.FirstRunIndex())->CharacterStyleIndex(), character);
   // One undo takes both paragraphs back.
-  host_.Control().Undo();
+  host_.Control().DocumentServer().Undo();
   Pump();
   EXPECT_EQ(first.ParagraphStyleIndex(), before_first);
   EXPECT_EQ(second.ParagraphStyleIndex(), before_second);
@@ -260,7 +260,7 @@ TEST_F(GalleryActionsTest, AQuickStyleAppliesAsOneUndoStepAndTheParagraphStyleWi
   Pump();
   EXPECT_EQ(Story().Run(run)->CharacterStyleIndex(), quote);
   EXPECT_EQ(Story().Run(second.FirstRunIndex())->CharacterStyleIndex(), quote);
-  host_.Control().Undo();
+  host_.Control().DocumentServer().Undo();
   Pump();
   EXPECT_EQ(Story().Run(run)->CharacterStyleIndex(), before_run);
 
@@ -363,7 +363,7 @@ TEST_F(GalleryActionsTest, TheTableStyleOfTheTablesTheSelectionTouches) {
   Pump();
   EXPECT_EQ(first.StyleIndex(), grid_a);
   EXPECT_EQ(second.StyleIndex(), grid_a);
-  host_.Control().Undo();
+  host_.Control().DocumentServer().Undo();
   Pump();
   EXPECT_EQ(first.StyleIndex(), 0);
   EXPECT_EQ(second.StyleIndex(), grid_b);

@@ -99,7 +99,7 @@ TEST_F(GalleryWindowTest, AQuickStyleClickRestylesTheCaretsParagraphAndSelectsIt
   RichEditControlHost* host = owner.get();
   window_->InstallEditingControl(std::move(owner));
   host->LoadDocument(Utf8ToUtf16(kTables.string()), RichEditDocumentFormat::Undefined);
-  DocumentModel& model = *host->Control().GetDocumentModelOrNull();
+  DocumentModel& model = *host->Control().DocumentServer().GetDocumentModelOrNull();
   auto style = std::make_unique<ParagraphStyle>(&model, nullptr, u"Gallery Title");
   style->SetPrimary(true);
   style->CharacterProperties().SetFontBold(true);

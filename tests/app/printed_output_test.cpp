@@ -32,7 +32,7 @@ class PrintedOutputTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitializeDocumentEngine(); }
   void SetUp() override {
-    host_.Control().CreateNewDocument(false);
+    host_.Control().DocumentServer().CreateNewDocument(false);
     host_.Widget()->resize(900, 700);
     host_.Widget()->show();
     Pump();

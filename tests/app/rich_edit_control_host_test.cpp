@@ -46,7 +46,7 @@ class RichEditControlHostTest : public ::testing::Test {
   static void Pump() {
     for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
   }
-  DocumentModel& Model() { return *host_.Control().GetDocumentModelOrNull(); }
+  DocumentModel& Model() { return *host_.Control().DocumentServer().GetDocumentModelOrNull(); }
   void Select(int32_t start, int32_t end) {
     Model().Selections().Full()->SetStart(start);
     Model().Selections().Full()->SetEnd(end);
@@ -75,7 +75,7 @@ TEST_F(RichEditControlHostTest, TypingAndFormattingReachTheSelection) {
   Select(0, 0);
   host_.InsertTextAtCaret(u"Hello ");
   Pump();
-  EXPECT_EQ(host_.Control().Text().substr(0, 6), u"Hello ");
+  EXPECT_EQ(host_.Control().DocumentServer().Text().substr(0, 6), u"Hello ");
   EXPECT_TRUE(host_.DocumentModelModified());
 
   Select(0, 5);
@@ -100,7 +100,7 @@ TEST_F(RichEditControlHostTest, TheProgramsControlCutsAndPastesThroughTheDesktop
   const std::unique_ptr<EditingControlHost> made = CreateEditingControlHost();
   auto& host = static_cast<RichEditControlHost&>(*made);
   host.LoadDocument(Utf8ToUtf16(kTables.string()), RichEditDocumentFormat::Undefined);
-  DocumentModel& model = *host.Control().GetDocumentModelOrNull();
+  DocumentModel& model = *host.Control().DocumentServer().GetDocumentModelOrNull();
   const auto select = [&model](int32_t start, int32_t end) {
     model.Selections().Full()->SetStart(start);
     model.Selections().Full()->SetEnd(end);
@@ -111,7 +111,7 @@ TEST_F(RichEditControlHostTest, TheProgramsControlCutsAndPastesThroughTheDesktop
   PainterCharacterProperties bold = host.SelectionCharacterProperties();
   bold.bold = true;
   host.ApplyCharacterProperties(bold);
-  const std::u16string before = host.Control().Text();
+  const std::u16string before = host.Control().DocumentServer().Text();
 
   QGuiApplication::clipboard()->clear();
   const std::unique_ptr<Command> paste = host.CreateCommand("PasteSelectionCommand");
@@ -119,7 +119,7 @@ TEST_F(RichEditControlHostTest, TheProgramsControlCutsAndPastesThroughTheDesktop
   const std::unique_ptr<Command> cut = host.CreateCommand("CutSelectionCommand");
   ASSERT_TRUE(Enabled(*cut));
   cut->Execute();
-  EXPECT_EQ(host.Control().Text(), before.substr(4));
+  EXPECT_EQ(host.Control().DocumentServer().Text(), before.substr(4));
   const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
   ASSERT_NE(offered, nullptr);
   EXPECT_EQ(offered->text(), QStringLiteral("Bold"));
@@ -127,7 +127,7 @@ TEST_F(RichEditControlHostTest, TheProgramsControlCutsAndPastesThroughTheDesktop
 
   ASSERT_TRUE(Enabled(*paste));
   paste->Execute();
-  EXPECT_EQ(host.Control().Text(), before);
+  EXPECT_EQ(host.Control().DocumentServer().Text(), before);
   select(0, 4);
   EXPECT_EQ(host.SelectionCharacterProperties().bold, true);
 
@@ -135,11 +135,11 @@ TEST_F(RichEditControlHostTest, TheProgramsControlCutsAndPastesThroughTheDesktop
   select(0, 4);
   ASSERT_TRUE(Enabled(*paste));
   paste->Execute();
-  EXPECT_EQ(host.Control().Text(), u"theirs" + before.substr(4));
+  EXPECT_EQ(host.Control().DocumentServer().Text(), u"theirs" + before.substr(4));
 }
 
 TEST_F(RichEditControlHostTest, TypingPicturesAndDeletionUndoOneStepEach) {
-  const std::u16string before = host_.Control().Text();
+  const std::u16string before = host_.Control().DocumentServer().Text();
   Select(0, 0);
   host_.InsertTextAtCaret(u"Hello ");
   Pump();
@@ -153,9 +153,9 @@ TEST_F(RichEditControlHostTest, TypingPicturesAndDeletionUndoOneStepEach) {
   // Back, one step at a time: delete, picture, typing.
   for (int i = 0; i < 3; ++i) {
     Pump();
-    host_.Control().Undo();
+    host_.Control().DocumentServer().Undo();
   }
-  EXPECT_EQ(host_.Control().Text(), before);
+  EXPECT_EQ(host_.Control().DocumentServer().Text(), before);
 }
 
 // The undo of a character-formatting change splits runs again: the caret is scrolled to once the
@@ -166,7 +166,7 @@ TEST_F(RichEditControlHostTest, UndoOfAFormattingChangePlacesTheCaretOnTheNewLay
   bold.bold = !bold.bold.value_or(false);
   host_.ApplyCharacterProperties(bold);
   Pump();
-  EXPECT_NO_THROW(host_.Control().Undo());
+  EXPECT_NO_THROW(host_.Control().DocumentServer().Undo());
 }
 
 TEST_F(RichEditControlHostTest, NewDocumentPageSetupReachesTheFirstSection) {
@@ -189,11 +189,11 @@ TEST_F(RichEditControlHostTest, NewDocumentPageSetupReachesTheFirstSection) {
 // The defaults are how a new document starts: nothing to undo, and an undo cannot take the
 // page margins back.
 TEST_F(RichEditControlHostTest, ANewDocumentsDefaultsLeaveNothingToUndo) {
-  host_.Control().CreateNewDocument();
+  host_.Control().DocumentServer().CreateNewDocument();
   NastavitVychoziRozlozeniNovehoDokumentu(host_, "CZ");
   const int32_t left = Model().Sections().GetItem(0)->Margins().Left();
-  EXPECT_FALSE(host_.Control().CanUndo());
-  host_.Control().Undo();
+  EXPECT_FALSE(host_.Control().DocumentServer().CanUndo());
+  host_.Control().DocumentServer().Undo();
   EXPECT_EQ(Model().Sections().GetItem(0)->Margins().Left(), left);
   EXPECT_FALSE(host_.DocumentModelModified());
 }
@@ -229,7 +229,7 @@ TEST_F(RichEditControlHostTest, SaveAsOffersDocxForANewDocument) {
     }
     return filter.substr(start, filter.find(u'|', start) - start);
   };
-  host_.Control().CreateNewDocument();
+  host_.Control().DocumentServer().CreateNewDocument();
   EXPECT_NE(offered().find(u"*.docx"), std::u16string::npos);
   const std::filesystem::path rtf =
       std::filesystem::path(QW_CORPUS_DIR) / "rtf" / "pandoc-unicode.rtf";
@@ -256,7 +256,7 @@ TEST_F(RichEditControlHostTest, TheExportedPdfIsTitledAfterTheDocument) {
       std::filesystem::temp_directory_path() / ("qw_titled_" + std::to_string(::getpid()) + ".pdf");
   host_.ExportToPdf(pdf);
   EXPECT_EQ(title(pdf), "pandoc-golden-tables");
-  host_.Control().CreateNewDocument();
+  host_.Control().DocumentServer().CreateNewDocument();
   host_.ExportToPdf(pdf);
   EXPECT_EQ(title(pdf), "qw_titled_" + std::to_string(::getpid()));
   std::filesystem::remove(pdf);
@@ -272,8 +272,9 @@ TEST_F(RichEditControlHostTest, AnotherDocumentOpensInTheShowingControl) {
         << name;
     Pump();
     RichEditControl fresh;
-    fresh.LoadDocument(Utf8ToUtf16(file.string()), RichEditDocumentFormat::Undefined);
-    EXPECT_EQ(host_.Control().Text(), fresh.Text()) << name;
+    fresh.DocumentServer().LoadDocument(Utf8ToUtf16(file.string()),
+                                        RichEditDocumentFormat::Undefined);
+    EXPECT_EQ(host_.Control().DocumentServer().Text(), fresh.DocumentServer().Text()) << name;
   }
 }
 

@@ -133,7 +133,7 @@ TEST_P(UserWalkTest, EditsUndoRedoSavesAndExportsWithoutLosingText) {
   host_.Widget()->resize(900, 700);
   host_.Widget()->show();
   Pump();
-  const std::u16string original = Control().Text();
+  const std::u16string original = Control().DocumentServer().Text();
   const std::u16string original_story = StoryText(Control());
 
   Key(Qt::Key_Home, Qt::ControlModifier);
@@ -141,8 +141,8 @@ TEST_P(UserWalkTest, EditsUndoRedoSavesAndExportsWithoutLosingText) {
   // A document protected as read-only takes no typing (two of the corpus are).
   if (Control().GetInnerControl()->GetDocumentModel().IsDocumentProtectionEnabled()) {
     Key(Qt::Key_Return);
-    EXPECT_EQ(Control().Text(), original);
-    EXPECT_FALSE(Control().CanUndo());
+    EXPECT_EQ(Control().DocumentServer().Text(), original);
+    EXPECT_FALSE(Control().DocumentServer().CanUndo());
     return;
   }
   Key(Qt::Key_End, Qt::ControlModifier);
@@ -156,7 +156,7 @@ TEST_P(UserWalkTest, EditsUndoRedoSavesAndExportsWithoutLosingText) {
   Key(Qt::Key_Backspace);
   Key(Qt::Key_Backspace);
   Key(Qt::Key_Delete);
-  const std::u16string edited = Control().Text();
+  const std::u16string edited = Control().DocumentServer().Text();
   const std::u16string story = StoryText(Control());
   ASSERT_TRUE(Contains(story, u"walked")) << Utf16ToUtf8(story.substr(0, 300));
   ASSERT_FALSE(Contains(story, u"walked!")) << Utf16ToUtf8(story.substr(0, 300));
@@ -165,25 +165,25 @@ TEST_P(UserWalkTest, EditsUndoRedoSavesAndExportsWithoutLosingText) {
   const bool walked_shown = Contains(edited, u"walked");
 
   int steps = 0;
-  for (; Control().CanUndo() && steps < 100; ++steps) {
-    Control().Undo();
+  for (; Control().DocumentServer().CanUndo() && steps < 100; ++steps) {
+    Control().DocumentServer().Undo();
     Pump();
   }
   EXPECT_GT(steps, 0);
-  EXPECT_EQ(Control().Text(), original);
+  EXPECT_EQ(Control().DocumentServer().Text(), original);
   EXPECT_EQ(StoryText(Control()), original_story);
-  while (Control().CanRedo() && steps-- > 0) {
-    Control().Redo();
+  while (Control().DocumentServer().CanRedo() && steps-- > 0) {
+    Control().DocumentServer().Redo();
     Pump();
   }
-  EXPECT_EQ(Control().Text(), edited);
+  EXPECT_EQ(Control().DocumentServer().Text(), edited);
   EXPECT_EQ(StoryText(Control()), story);
 
   for (const Saved& saved : kSaved) {
     const fs::path target = Temp(saved.extension);
-    Control().SaveDocument(Utf8ToUtf16(target.string()), saved.format);
+    Control().DocumentServer().SaveDocument(Utf8ToUtf16(target.string()), saved.format);
     RichEditControl reader;
-    reader.LoadDocument(Utf8ToUtf16(target.string()), saved.format);
+    reader.DocumentServer().LoadDocument(Utf8ToUtf16(target.string()), saved.format);
     if (saved.keeps_hidden_text || walked_shown) {
       EXPECT_TRUE(Contains(StoryText(reader), u"walked")) << saved.extension;
     }

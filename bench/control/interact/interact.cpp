@@ -267,7 +267,8 @@ class StateLog {
     RichEditView& view = *control.ActiveView();
     PumpUntil([&] { return LayoutComplete(view); }, 600000);
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    const Selection& selection = *control.GetDocumentModelOrNull()->Selections().Full();
+    const Selection& selection =
+        *control.DocumentServer().GetDocumentModelOrNull()->Selections().Full();
     const Rect& caret = control.GetCaret().Bounds();
     const QScrollBar& vertical = control.VerticalScrollBarWidget();
     const QScrollBar& horizontal = control.HorizontalScrollBarWidget();
@@ -343,7 +344,7 @@ CaretPlace FindCaretPlace(PieceTable& story, const Page& page, Place place, int3
 
 // The caret at `place`, scrolled into view.
 void PlaceCaret(RichEditControl& control, const CaretPlace& place) {
-  DocumentModel& model = *control.GetDocumentModelOrNull();
+  DocumentModel& model = *control.DocumentServer().GetDocumentModelOrNull();
   RichEditView& view = *control.ActiveView();
   Selection& selection = *model.Selections().Full();
   selection.BeginUpdate();
@@ -358,7 +359,7 @@ void PlaceCaret(RichEditControl& control, const CaretPlace& place) {
 // The caret `offset` characters after the start of the page (of the main story), scrolled into
 // view.
 void PlaceCaretOnPage(RichEditControl& control, int32_t page_index, int32_t offset) {
-  PieceTable& story = *control.GetDocumentModelOrNull()->MainPieceTable();
+  PieceTable& story = *control.DocumentServer().GetDocumentModelOrNull()->MainPieceTable();
   const Page& page = *control.ActiveView()->DocumentLayout().Pages().GetItem(page_index);
   PlaceCaret(control, FindCaretPlace(story, page, Place::Offset, offset));
 }
@@ -388,7 +389,7 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t table_rows, in
   control.resize(1000, 800);
   Session session(control, page_counter, settle);
   const Clock::time_point load_start = Clock::now();
-  control.LoadDocument(Utf8ToUtf16(path.string()));
+  control.DocumentServer().LoadDocument(Utf8ToUtf16(path.string()));
   control.show();
   control.activateWindow();
   control.setFocus();
@@ -415,7 +416,7 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t table_rows, in
   if (page <= 0) page = (pages + 1) / 2;
   page = std::min(page, pages);
   const CaretPlace caret =
-      FindCaretPlace(*control.GetDocumentModelOrNull()->MainPieceTable(),
+      FindCaretPlace(*control.DocumentServer().GetDocumentModelOrNull()->MainPieceTable(),
                      *control.ActiveView()->DocumentLayout().Pages().GetItem(page - 1), place, 40);
   PlaceCaret(control, caret);
   page_counter.Attach(*control.ActiveView());

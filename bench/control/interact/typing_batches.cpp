@@ -34,13 +34,13 @@ Figures Type(int32_t characters, uint32_t apart_ms) {
   control.show();
   control.setFocus();
   QApplication::processEvents();
-  DocumentModel& model = *control.GetDocumentModelOrNull();
+  DocumentModel& model = *control.DocumentServer().GetDocumentModelOrNull();
   // An insertion is an update after which the text is longer.
   int32_t updates = 0;
-  size_t length = control.Text().size();
+  size_t length = control.DocumentServer().Text().size();
   model.Events().EndDocumentUpdate().Add(
       [&](DocumentModel*, const DocumentUpdateCompleteEventArgs&) {
-        const size_t now_length = control.Text().size();
+        const size_t now_length = control.DocumentServer().Text().size();
         if (now_length != length) ++updates;
         length = now_length;
       });
@@ -65,9 +65,9 @@ Figures Type(int32_t characters, uint32_t apart_ms) {
   control.FlushPendingTextInputTimer()->Tick();
   QApplication::processEvents();
   const double per = 1000.0 / characters;
-  if (control.Text().size() != static_cast<size_t>(characters))
-    std::fprintf(stderr, "typing_batches: %zu characters arrived of %d\n", control.Text().size(),
-                 characters);
+  if (control.DocumentServer().Text().size() != static_cast<size_t>(characters))
+    std::fprintf(stderr, "typing_batches: %zu characters arrived of %d\n",
+                 control.DocumentServer().Text().size(), characters);
   return {updates * per, (model.History().Count() - undo_before) * per};
 }
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/controllers/mouse_controller.h"
+#include "control/controllers/mouse_controller.h"
 #include "model/core/geometry.h"
 
 namespace qw {

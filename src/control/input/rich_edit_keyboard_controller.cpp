@@ -14,8 +14,6 @@ namespace qw {
 
 namespace {
 
-constexpr uint32_t kFlushInterval = 100;  // milliseconds
-
 using Id = RichEditCommandId;
 
 ShiftState Shift() { return ShiftState{ShiftStateItem::Shift}; }
@@ -482,7 +480,8 @@ void RichEditKeyboardDefaultHandler::EndProcessMultipleKeyPress() {
 void RichEditKeyboardDefaultHandler::FlushPendingTextInputIfDue() {
   // Unsigned difference: right also when the tick count wrapped since the last flush.
   const uint32_t elapsed = Controller().Owner().TickCount() - last_flush_time_;
-  if (elapsed > kFlushInterval && begin_process_multiple_key_press_count_ == 0) {
+  if (elapsed > static_cast<uint32_t>(kFlushInterval) &&
+      begin_process_multiple_key_press_count_ == 0) {
     FlushPendingTextInput();
   }
 }

@@ -20,7 +20,7 @@
 
 #include "commands/core/command.h"
 #include "commands/core/rich_edit_command_id.h"
-#include "model/controllers/keyboard_controller.h"
+#include "control/controllers/keyboard_controller.h"
 #include "model/core/control_event_args.h"
 #include "platform/input/keys.h"
 
@@ -97,6 +97,10 @@ class RichEditKeyboardCustomHandler : public IKeyboardHandlerService {
 class RichEditKeyboardDefaultHandler : public RichEditKeyboardCustomHandler {
  public:
   explicit RichEditKeyboardDefaultHandler(RichEditKeyboardController& controller);
+
+  // Typed characters that come sooner than this after the last flush wait in the buffer; the
+  // control's flush timer runs at the same interval. Milliseconds.
+  static constexpr int32_t kFlushInterval = 100;
 
   void BeginProcessMultipleKeyPress() { ++begin_process_multiple_key_press_count_; }
   void EndProcessMultipleKeyPress();

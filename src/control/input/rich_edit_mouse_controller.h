@@ -12,8 +12,8 @@
 #include <functional>
 #include <memory>
 
+#include "control/controllers/mouse_controller.h"
 #include "control/input/auto_scroller.h"
-#include "model/controllers/mouse_controller.h"
 #include "model/core/geometry.h"
 #include "model/core/size.h"
 

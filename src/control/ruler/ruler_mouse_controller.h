@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "base/ref_counted.h"
+#include "control/controllers/keyboard_controller.h"
 #include "control/input/rich_edit_mouse_controller.h"
-#include "model/controllers/keyboard_controller.h"
 #include "model/core/geometry.h"
 
 namespace qw {

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "base/multicast_event.h"
+#include "control/controllers/background_thread_ui_updater.h"
 #include "control/server/command_table.h"
 #include "control/server/inner_rich_edit_control_owner.h"
 #include "control/server/inner_rich_edit_document_server.h"
 #include "control/server/spell_checker_hookup.h"
-#include "model/controllers/background_thread_ui_updater.h"
 #include "model/core/control_event_args.h"
 #include "model/core/control_options.h"
 #include "platform/input/keys.h"
@@ -94,6 +94,8 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   bool SaveDocumentAs() override;
   using InnerRichEditDocumentServer::LoadDocument;
   using InnerRichEditDocumentServer::SaveDocument;
+  // A new options object with the merge defaults.
+  std::shared_ptr<IRichEditMailMergeOptions> CreateMailMergeOptions() override;
 
   // ---- Views
   RichEditCustomViewRepository* Views() const { return views_.get(); }
@@ -251,8 +253,6 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   void DispatchDeferredEvents(DocumentModelChangeActions change_actions) override;
   void ApplyFontAndForeColorCore(CharacterProperties& properties) override;
   void RecreateMeasurementAndDrawingStrategy() override;
-  // A new options object with the merge defaults.
-  std::shared_ptr<IRichEditMailMergeOptions> CreateMailMergeOptions() override;
   void OnOptionsChanged(RichEditOptionsActions actions) override;
   // After the option reactions: the owner lays out again.
   virtual void NotifyOwnerOptionsChanged(RichEditOptionsActions actions);

@@ -20,6 +20,7 @@
 #include "control/server/document_server_layout_service.h"
 #include "control/server/measurement_and_drawing_strategy.h"
 #include "formats/core/document_content.h"
+#include "formats/core/file_formats.h"
 #include "formats/core/import_export_helpers.h"
 #include "formats/core/internal_api.h"
 #include "layout/boxes/box_lists.h"
@@ -867,6 +868,25 @@ void InnerRichEditDocumentServer::SaveDocumentToStream(Stream& stream,
 void InnerRichEditDocumentServer::SaveDocument(const std::u16string& file_name,
                                                RichEditDocumentFormat format) {
   SaveDocumentCore(file_name, format, document_model_->Options().DocumentSaveOptions());
+}
+
+void InnerRichEditDocumentServer::SaveDocument(const std::u16string& file_name) {
+  const std::filesystem::path path(Utf16ToUtf8(file_name));
+  const std::u16string extension = Utf8ToUtf16(path.extension().string());
+  std::u16string target = file_name;
+  RichEditDocumentFormat format;
+  if (extension.size() < 2) {
+    format = Options().DocumentSaveOptions()->DefaultFormat();
+    const std::u16string default_extension = ExportFileFormats::GetFileExtension(format);
+    if (!default_extension.empty()) target += u"." + default_extension;
+  } else {
+    format = ExportFormatFromFileName(*document_model_, path);
+  }
+  // An extension no format claims: refused before anything is written or the options change.
+  if (format == RichEditDocumentFormat::Undefined) {
+    throw Exception(Str(StringId::RichEditExceptionUnsupportedFormatException));
+  }
+  SaveDocument(target, format);
 }
 
 void InnerRichEditDocumentServer::SaveDocumentCore(const std::u16string& file_name,

@@ -225,6 +225,9 @@ class InnerRichEditDocumentServer : public IRichEditDocumentServer,
   // Writes a temporary file beside the target and renames it over the target; the options take
   // the name and format only after the rename.
   void SaveDocument(const std::u16string& file_name, RichEditDocumentFormat format);
+  // The format from the extension; without one the default save format, whose extension is
+  // appended. An extension no format claims is refused before anything is written.
+  void SaveDocument(const std::u16string& file_name);
   void SaveDocumentCore(const std::u16string& file_name, RichEditDocumentFormat format,
                         DocumentSaveOptions& options);
 

@@ -5,7 +5,8 @@
 // application handler to ask first).
 //
 //   std::shared_ptr<IRichEditDocumentServer> server = control.CreateDocumentServer();
-//   control.MailMerge(static_cast<RichEditInternalDocumentServer&>(*server).Document());
+//   control.DocumentServer().MailMerge(
+//       static_cast<RichEditInternalDocumentServer&>(*server).Document());
 #pragma once
 
 #include <functional>

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "model/controllers/mouse_controller.h"
+#include "control/controllers/mouse_controller.h"
 #include "platform/input/drag_data_objects.h"
 #include "platform/qt/clipboard_data_object.h"
 #include "platform/qt/input_events.h"

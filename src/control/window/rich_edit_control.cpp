@@ -54,7 +54,7 @@ RichEditControl::RichEditControl(QWidget* parent)
       dialog_requests_(std::make_unique<RichEditDialogRequests>(*this, *dialog_forms_)) {
   Initialize();
   // Page Setup shows its lengths in the unit the control measures in.
-  dialog_forms_->length_unit = [this] { return MeasurementUnit(); };
+  dialog_forms_->length_unit = [this] { return DocumentServer().MeasurementUnit(); };
   // The rulers follow the caret: a new page, column or paragraph rebuilds them.
   if (InnerRichEditControl* inner = GetInnerControl()) {
     update_ui_token_ =
@@ -68,11 +68,13 @@ RichEditControl::~RichEditControl() {
 }
 
 RichEditControlOptions* RichEditControl::Options() const {
-  return static_cast<RichEditControlOptions*>(GetOptions());
+  InnerRichEditControl* inner = GetInnerControl();
+  return inner != nullptr ? static_cast<RichEditControlOptions*>(&inner->Options()) : nullptr;
 }
 
 RichEditViewRepository* RichEditControl::ViewRepository() const {
-  return static_cast<RichEditViewRepository*>(Views());
+  InnerRichEditControl* inner = GetInnerControl();
+  return inner != nullptr ? static_cast<RichEditViewRepository*>(inner->Views()) : nullptr;
 }
 
 const std::vector<RichEditCommandClass>& RichEditControl::ControlCommandClasses() {

@@ -3,8 +3,8 @@
 // three views), the page gaps of the print layout, and the control's extra commands.
 //
 //   RichEditControl control(parent);
-//   control.LoadDocument(u"letter.docx");
-//   control.SaveDocument(u"letter.rtf");
+//   control.DocumentServer().LoadDocument(u"letter.docx");
+//   control.DocumentServer().SaveDocument(u"letter.rtf");
 #pragma once
 
 #include <functional>

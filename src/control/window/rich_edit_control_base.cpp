@@ -34,6 +34,8 @@
 #include "commands/core/view_commands.h"
 #include "commands/editing/insert_commands.h"
 #include "commands/navigation/caret_visibility_commands.h"
+#include "control/controllers/mouse_controller.h"
+#include "control/controllers/ui_thread_sync_service.h"
 #include "control/input/rich_edit_mouse_controller.h"
 #include "control/input/rich_edit_popup_menu.h"
 #include "control/server/internal_rich_edit_document_server.h"
@@ -57,8 +59,6 @@
 #include "layout/fonts/font_cache.h"
 #include "layout/formatter/document_formatting_controller.h"
 #include "layout/formatter/page_controllers.h"
-#include "model/controllers/mouse_controller.h"
-#include "model/controllers/ui_thread_sync_service.h"
 #include "model/core/display_options.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_events.h"
@@ -97,7 +97,19 @@ SimpleDocumentModel* SimpleModelOf(const InnerRichEditControl* inner) {
   return &inner->GetSimpleDocumentModel();
 }
 
-constexpr int32_t kFlushInterval = 100;  // milliseconds
+// The inner control's options; null without one (while the control is made or destroyed).
+RichEditControlOptionsBase* OptionsOf(const InnerRichEditControl* inner) {
+  return inner != nullptr ? &inner->Options() : nullptr;
+}
+
+// The resolution the control measures in: the inner control's, else the models' default.
+float DpiXOf(const InnerRichEditControl* inner) {
+  return inner != nullptr ? inner->DpiX() : CustomDocumentModel::DefaultDpiX();
+}
+float DpiYOf(const InnerRichEditControl* inner) {
+  return inner != nullptr ? inner->DpiY() : CustomDocumentModel::DefaultDpiY();
+}
+
 constexpr int32_t kVerticalScrollBarUpdateInterval = 3000;
 constexpr int32_t kSteadyCaretCheckInterval = 1000;
 constexpr int32_t kMaxLayoutPasses = 3;
@@ -175,12 +187,9 @@ class RichEditControlBase::KeyboardOwner final : public IKeyboardControllerOwner
     inner_.RegisterCommand(ShortCutCommandClass(id));
   }
   std::unique_ptr<Command> CreateTypedTextCommand(std::u16string text, bool overtype) override {
-    std::unique_ptr<RichEditCommand> command = inner_.CreateCommand(
-        overtype ? RichEditCommandId::OvertypeText : RichEditCommandId::InsertText);
-    auto* insert = dynamic_cast<InsertTextCommand*>(command.get());
-    if (insert == nullptr) return nullptr;
-    insert->SetText(std::move(text));
-    return command;
+    if (overtype)
+      return std::make_unique<OvertypeTextCommand>(inner_.RichEditControl(), std::move(text));
+    return std::make_unique<InsertTextCommand>(inner_.RichEditControl(), std::move(text));
   }
   void DoShortCut(RichEditShortCutEventArgs& args) override { control_.DoShortCut(args); }
   bool Overtype() const override { return inner_.Overtype(); }
@@ -220,8 +229,8 @@ class RichEditControlBase::MouseOwner final : public IMouseControllerOwner,
     return control_.inner_control_ != nullptr ? &inner_.GetDocumentModel() : nullptr;
   }
   Rect ViewBounds() const override { return control_.ViewBounds(); }
-  float DpiX() const override { return control_.DpiX(); }
-  float DpiY() const override { return control_.DpiY(); }
+  float DpiX() const override { return control_.DocumentServer().DpiX(); }
+  float DpiY() const override { return control_.DocumentServer().DpiY(); }
   std::unique_ptr<IMouseTimer> CreateTimer(int32_t interval,
                                            std::function<void()> on_tick) override {
     return std::make_unique<MouseControlTimer>(interval, std::move(on_tick));
@@ -317,6 +326,7 @@ class RichEditControlBase::MouseOwner final : public IMouseControllerOwner,
 
 RichEditControlBase::RichEditControlBase(QWidget* parent)
     : ControlWidget(parent),
+      menus_(std::make_unique<ControlMenus>(*this)),
       dispatcher_(std::make_unique<QtUiDispatcher>()),
       sync_service_(std::make_unique<UIThreadSyncService>(*dispatcher_)),
       caret_(std::make_unique<Caret>()) {
@@ -341,59 +351,9 @@ RichEditControlBase::RichEditControlBase(QWidget* parent)
   horizontal_bar_widget_->setFocusPolicy(Qt::NoFocus);
 }
 
-// The context menu's view of the control: its commands, its spell checker and AI layer, and
-// the application's own popup menu.
-class RichEditControlBase::PopupMenuOwner final : public IRichEditPopupMenuOwner {
- public:
-  explicit PopupMenuOwner(RichEditControlBase& control) : control_(control) {}
-
-  IRichEditControl& Control() override { return control_; }
-  DocumentSelections& Selections() override { return control_.GetInnerControl()->Selections(); }
-  std::unique_ptr<RichEditCommand> CreateCommand(RichEditCommandId id) override {
-    InnerRichEditControl* inner = control_.GetInnerControl();
-    return inner != nullptr ? inner->CreateCommand(id) : nullptr;
-  }
-  Point ClientToScreen(Point client) const override {
-    const QPoint p = control_.mapToGlobal(QPoint(client.x, client.y));
-    return {p.x(), p.y()};
-  }
-  bool HasOwnPopupMenu() const override { return control_.popup_menu_ != nullptr; }
-  void CopyOwnPopupMenu(PopupMenuAdapter& adapter) override {
-    QMenu* menu = control_.popup_menu_;
-    if (menu == nullptr) return;
-    // A copied item runs the original's click; a line in the original starts a group.
-    for (QAction* action : menu->actions()) {
-      if (action->isSeparator()) {
-        adapter.AddSeparator();
-        continue;
-      }
-      if (!action->isVisible()) continue;
-      QPointer<QAction> source(action);
-      PopupMenuItemInfo info{action->text().toStdU16String(), -1, -1, action->isEnabled(),
-                             [source] {
-                               if (source != nullptr) source->trigger();
-                             }};
-      if (action->isCheckable())
-        adapter.AddCheckItem(std::move(info), action->isChecked());
-      else
-        adapter.Add(std::move(info));
-    }
-  }
-  ISpellChecker3* SpellChecker() override {
-    InnerRichEditControl* inner = control_.GetInnerControl();
-    ServiceManager* services = inner != nullptr ? inner->Services() : nullptr;
-    return services != nullptr ? services->GetService<ISpellChecker3>().get() : nullptr;
-  }
-  IAIAssistant* AIAssistant() override { return control_.ai_assistant_.get(); }
-  IAITextControl* AITextControl() override { return control_.ai_text_control_.get(); }
-
- private:
-  RichEditControlBase& control_;
-};
-
 RichEditControlBase::~RichEditControlBase() {
   destroying_ = true;
-  built_in_popup_menu_.reset();
+  if (menus_) menus_->Stop();
   caret_timer_.reset();
   DestroyFlushPendingTextInputTimer();
   DestroyVerticalScrollBarUpdateTimer();
@@ -413,33 +373,11 @@ void RichEditControlBase::Initialize() {
   if (ServiceManager* services = inner_control_->Services();
       services != nullptr && !services->GetService<IFileDialogs>())
     services->AddService<IFileDialogs>(std::make_shared<QtFileDialogs>(this));
-  popup_menu_owner_ = std::make_unique<PopupMenuOwner>(*this);
-  ai_text_control_ = std::make_shared<RichEditAITextControl>(*inner_control_);
-  SetOnGetAICommands(std::move(on_get_ai_commands_));
-  // The AI menu commands find the control's AI text interface among its services.
-  if (ServiceManager* services = inner_control_->Services(); services != nullptr)
-    services->AddService<IAITextControl>(ai_text_control_);
+  menus_->Start(*inner_control_);
   // The hint over hyperlinks asks the tool-tip service, which asks this control.
   hint_helper_ = std::make_unique<RichEditHintHelper>(*this);
   if (ServiceManager* services = inner_control_->Services(); services != nullptr)
     services->AddService<IToolTipService>(std::make_shared<ToolTipService>(*hint_helper_));
-}
-
-void RichEditControlBase::SetOnGetAICommands(GetAICommandsHandler value) {
-  on_get_ai_commands_ = std::move(value);
-  if (ai_text_control_ == nullptr) return;
-  if (!on_get_ai_commands_) {
-    ai_text_control_->SetOnGetAICommands(nullptr);
-    return;
-  }
-  ai_text_control_->SetOnGetAICommands(
-      [this](AICommandList& commands) { on_get_ai_commands_(*this, commands); });
-}
-
-void RichEditControlBase::SetPopupMenuAdapterFactory(PopupMenuAdapterFactory value) {
-  popup_menu_adapter_factory_ = std::move(value);
-  // The next request makes the menu again with the new adapter.
-  built_in_popup_menu_.reset();
 }
 
 void RichEditControlBase::DestroyInnerControl() {
@@ -460,13 +398,10 @@ void RichEditControlBase::DestroyInnerControl() {
   drag_caret_.reset();
   view_painter_.reset();
   background_painter_.reset();
-  built_in_popup_menu_.reset();
-  if (ServiceManager* services = inner_control_->Services(); services != nullptr) {
-    services->RemoveService(ServiceTypeOf<IAITextControl>());
+  menus_->Stop();
+  if (ServiceManager* services = inner_control_->Services(); services != nullptr)
     services->RemoveService(ServiceTypeOf<IToolTipService>());
-  }
   if (hint_helper_ != nullptr) hint_helper_->CancelHint();
-  ai_text_control_.reset();
   inner_control_.reset();
   keyboard_owner_.reset();
   mouse_owner_.reset();
@@ -489,65 +424,59 @@ void RichEditControlBase::UnsubscribeInnerControlEvents() {
   inner_event_removers_.clear();
 }
 
-void RichEditControlBase::RaiseDocumentClosing(bool& can_close) {
-  if (on_document_closing_) on_document_closing_(*this, can_close);
-}
-
-void RichEditControlBase::RaiseHyperlinkClick(RichEditHyperlinkClickEventArgs& args) {
-  if (on_hyperlink_click_) on_hyperlink_click_(*this, args);
-}
-
 void RichEditControlBase::SubscribeInnerControlEvents() {
   // The application's events, raised with this control as the sender.
   InnerRichEditControl& inner = *inner_control_;
-  const auto notify = [this](void (RichEditControlBase::*raise)()) {
-    return [this, raise](IRichEditControl*, const EventArgs&) { (this->*raise)(); };
+  using Handlers = RichEditControlEvents;
+  const auto notify = [this](const Handlers::NotifyHandler& (Handlers::*handler)() const) {
+    return [this, handler](IRichEditControl*, const EventArgs&) {
+      if (const Handlers::NotifyHandler& raise = (handlers_.*handler)()) raise(*this);
+    };
   };
-  Subscribe(inner.AfterExport(), notify(&RichEditControlBase::RaiseAfterExport));
-  Subscribe(inner.PlainTextChanged(), notify(&RichEditControlBase::RaisePlainTextChanged));
-  Subscribe(inner.DocumentClosing(),
-            [this](IRichEditControl*, bool& can_close) { RaiseDocumentClosing(can_close); });
-  Subscribe(inner.ContentChanged(), notify(&RichEditControlBase::RaiseContentChanged));
-  Subscribe(inner.ModifiedChanged(), notify(&RichEditControlBase::RaiseModifiedChanged));
+  Subscribe(inner.AfterExport(), notify(&Handlers::OnAfterExport));
+  Subscribe(inner.PlainTextChanged(), notify(&Handlers::OnPlainTextChanged));
+  Subscribe(inner.DocumentClosing(), [this](IRichEditControl*, bool& can_close) {
+    if (handlers_.OnDocumentClosing()) handlers_.OnDocumentClosing()(*this, can_close);
+  });
+  Subscribe(inner.ContentChanged(), notify(&Handlers::OnContentChanged));
+  Subscribe(inner.ModifiedChanged(), notify(&Handlers::OnModifiedChanged));
   Subscribe(inner.HyperlinkClick(),
             [this](IRichEditControl*, RichEditHyperlinkClickEventArgs& args) {
-              RaiseHyperlinkClick(args);
+              if (handlers_.OnHyperlinkClick()) handlers_.OnHyperlinkClick()(*this, args);
             });
   Subscribe(inner.ReadOnlyChanged(), [this](IRichEditControl*) {
-    RaiseReadOnlyChanged();
+    if (handlers_.OnReadOnlyChanged()) handlers_.OnReadOnlyChanged()(*this);
     UpdateCaret();
   });
-  Subscribe(inner.ActiveViewChanged(), notify(&RichEditControlBase::RaiseActiveViewChanged));
-  Subscribe(inner.PageBackgroundChanged(),
-            notify(&RichEditControlBase::RaisePageBackgroundChanged));
-  Subscribe(inner.EmptyDocumentCreated(), notify(&RichEditControlBase::RaiseEmptyDocumentCreated));
-  Subscribe(inner.DocumentLoaded(), notify(&RichEditControlBase::RaiseDocumentLoaded));
-  Subscribe(inner.DocumentProtectionChanged(),
-            notify(&RichEditControlBase::RaiseDocumentProtectionChanged));
-  Subscribe(inner.SelectionChanged(), notify(&RichEditControlBase::RaiseSelectionChanged));
-  Subscribe(inner.ZoomChanged(), [this](IRichEditControl*) { RaiseZoomChanged(); });
+  Subscribe(inner.ActiveViewChanged(), notify(&Handlers::OnActiveViewChanged));
+  Subscribe(inner.PageBackgroundChanged(), notify(&Handlers::OnPageBackgroundChanged));
+  Subscribe(inner.EmptyDocumentCreated(), notify(&Handlers::OnEmptyDocumentCreated));
+  Subscribe(inner.DocumentLoaded(), notify(&Handlers::OnDocumentLoaded));
+  Subscribe(inner.DocumentProtectionChanged(), notify(&Handlers::OnDocumentProtectionChanged));
+  Subscribe(inner.SelectionChanged(), notify(&Handlers::OnSelectionChanged));
+  Subscribe(inner.ZoomChanged(), [this](IRichEditControl*) {
+    if (handlers_.OnZoomChanged()) handlers_.OnZoomChanged()(*this);
+  });
   inner_control_->BeforeExport().Add([this](IRichEditControl*, const BeforeExportEventArgs& args) {
     std::u16string target = args.Options().TargetUri();
     RaiseBeforeExport(args.Format(), target);
     if (target != args.Options().TargetUri()) args.Options().SetTargetUri(std::move(target));
   });
   // The merge's steps and the document variables, as the model raises them.
-  const auto forward = [this]<class Args>(ControlArgsHandler<Args> RichEditControlBase::*handler) {
+  const auto forward = [this]<class Args>(const Handlers::ArgsHandler<Args>& (Handlers::*handler)()
+                                              const) {
     return [this, handler](DocumentModel*, Args& args) {
-      if (this->*handler) (this->*handler)(*this, args);
+      if (const Handlers::ArgsHandler<Args>& raise = (handlers_.*handler)()) raise(*this, args);
     };
   };
   DocumentMailMerge& merge = inner.DocumentMailMerge();
-  Subscribe(merge.MailMergeStarted(), forward(&RichEditControlBase::on_mail_merge_started_));
-  Subscribe(merge.MailMergeRecordStarted(),
-            forward(&RichEditControlBase::on_mail_merge_record_started_));
-  Subscribe(merge.MailMergeRecordFinished(),
-            forward(&RichEditControlBase::on_mail_merge_record_finished_));
-  Subscribe(merge.MailMergeFinished(), forward(&RichEditControlBase::on_mail_merge_finished_));
-  Subscribe(merge.MailMergeGetTargetDocument(),
-            forward(&RichEditControlBase::on_mail_merge_get_target_document_));
+  Subscribe(merge.MailMergeStarted(), forward(&Handlers::OnMailMergeStarted));
+  Subscribe(merge.MailMergeRecordStarted(), forward(&Handlers::OnMailMergeRecordStarted));
+  Subscribe(merge.MailMergeRecordFinished(), forward(&Handlers::OnMailMergeRecordFinished));
+  Subscribe(merge.MailMergeFinished(), forward(&Handlers::OnMailMergeFinished));
+  Subscribe(merge.MailMergeGetTargetDocument(), forward(&Handlers::OnMailMergeGetTargetDocument));
   Subscribe(inner.Events().CalculateDocumentVariable(),
-            forward(&RichEditControlBase::on_calculate_document_variable_));
+            forward(&Handlers::OnCalculateDocumentVariable));
   // Each model update holds the active view's formatting until the inner control has reset the
   // layout from what changed, so that the worker never lays out from rows of the text before it.
   DocumentEvents& events = inner_control_->Events();
@@ -590,42 +519,6 @@ void RichEditControlBase::WaitForCaretLayout() {
 
 // ---- Facade
 
-std::shared_ptr<IRichEditMailMergeOptions> RichEditControlBase::CreateMailMergeOptions() const {
-  // The inner control's choice, made public by the server it derives from.
-  if (inner_control_)
-    return static_cast<InnerRichEditDocumentServer&>(*inner_control_).CreateMailMergeOptions();
-  return std::make_shared<NativeMailMergeOptions>();
-}
-
-void RichEditControlBase::MailMerge(const std::shared_ptr<IRichEditDocument>& target) {
-  if (inner_control_) inner_control_->MailMerge(target);
-}
-
-void RichEditControlBase::MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
-                                    const std::shared_ptr<IRichEditDocument>& target) {
-  if (inner_control_) inner_control_->MailMerge(options, target);
-}
-
-void RichEditControlBase::MailMerge(const std::u16string& file_name,
-                                    RichEditDocumentFormat format) {
-  if (inner_control_) inner_control_->MailMerge(file_name, format);
-}
-
-void RichEditControlBase::MailMerge(Stream& stream, RichEditDocumentFormat format) {
-  if (inner_control_) inner_control_->MailMerge(stream, format);
-}
-
-void RichEditControlBase::MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
-                                    const std::u16string& file_name,
-                                    RichEditDocumentFormat format) {
-  if (inner_control_) inner_control_->MailMerge(options, file_name, format);
-}
-
-void RichEditControlBase::MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
-                                    Stream& stream, RichEditDocumentFormat format) {
-  if (inner_control_) inner_control_->MailMerge(options, stream, format);
-}
-
 std::shared_ptr<IRichEditDocumentServer> RichEditControlBase::CreateDocumentServer() {
   return CreateInternalDocumentServer();
 }
@@ -635,153 +528,17 @@ RichEditControlBase::CreateInternalDocumentServer() {
   return InternalRichEditDocumentServer::Create();
 }
 
-DocumentModel* RichEditControlBase::GetDocumentModelOrNull() const {
-  return inner_control_ ? inner_control_->GetDocumentModelOrNull() : nullptr;
-}
-
-RichEditControlOptionsBase* RichEditControlBase::GetOptions() const {
-  return inner_control_ ? &inner_control_->Options() : nullptr;
-}
-
-RichEditCustomViewRepository* RichEditControlBase::Views() const {
-  return inner_control_ ? inner_control_->Views() : nullptr;
-}
-
-RichEditViewType RichEditControlBase::GetActiveViewType() const {
-  return inner_control_ ? inner_control_->ActiveViewType() : RichEditViewType::PrintLayout;
-}
-
-void RichEditControlBase::SetActiveViewTypeValue(RichEditViewType value) {
-  if (inner_control_) inner_control_->SetActiveViewType(value);
-}
-
 bool RichEditControlBase::ShouldStoreActiveViewType() const {
-  const RichEditCustomViewRepository* views = Views();
+  if (inner_control_ == nullptr) return false;
+  const RichEditCustomViewRepository* views = inner_control_->Views();
   if (views == nullptr || views->ViewCount() == 0) return false;
-  return GetActiveViewType() != views->Views(0)->Type();
+  return ActiveViewType() != views->Views(0)->Type();
 }
 
-void RichEditControlBase::SetReadOnly(bool value) {
-  if (inner_control_) inner_control_->SetReadOnly(value);
-}
-
-bool RichEditControlBase::DocumentModelModified() const {
-  return inner_control_ && inner_control_->Modified();
-}
-
-void RichEditControlBase::SetDocumentModelModified(bool value) {
-  if (inner_control_) inner_control_->SetModified(value);
-}
-
-DocumentLayoutUnit RichEditControlBase::LayoutUnit() const {
-  return inner_control_ ? inner_control_->LayoutUnit() : DocumentLayoutUnit::Pixel;
-}
-
-void RichEditControlBase::SetLayoutUnit(DocumentLayoutUnit value) {
-  if (inner_control_) inner_control_->SetLayoutUnit(value);
-}
-
-RichEditDocumentUnit RichEditControlBase::MeasurementUnit() const {
-  return inner_control_ ? inner_control_->MeasurementUnit() : RichEditDocumentUnit::Document;
-}
-
-void RichEditControlBase::SetMeasurementUnit(RichEditDocumentUnit value) {
-  if (inner_control_) inner_control_->SetMeasurementUnit(value);
-}
-
-float RichEditControlBase::DpiX() const {
-  return inner_control_ ? inner_control_->DpiX() : CustomDocumentModel::DefaultDpiX();
-}
-
-float RichEditControlBase::DpiY() const {
-  return inner_control_ ? inner_control_->DpiY() : CustomDocumentModel::DefaultDpiY();
-}
-
-std::u16string RichEditControlBase::Text() const {
-  return inner_control_ ? inner_control_->Text() : std::u16string();
-}
-
-void RichEditControlBase::SetText(std::u16string_view value) {
-  if (inner_control_) inner_control_->SetText(value);
-}
-
-bool RichEditControlBase::CreateNewDocument(bool raise_document_closing) {
-  return inner_control_ == nullptr || inner_control_->CreateNewDocument(raise_document_closing);
-}
-
-void RichEditControlBase::LoadDocument(const std::u16string& file_name,
-                                       RichEditDocumentFormat format) {
-  if (inner_control_) inner_control_->LoadDocument(file_name, format);
-}
-
-void RichEditControlBase::LoadDocument(Stream& stream, RichEditDocumentFormat format) {
-  if (inner_control_) inner_control_->LoadDocument(stream, format);
-}
-
-void RichEditControlBase::LoadDocumentTemplate(const std::u16string& file_name,
-                                               RichEditDocumentFormat format) {
-  if (inner_control_) inner_control_->LoadDocumentTemplate(file_name, format);
-}
-
-bool RichEditControlBase::SaveDocument() {
-  return inner_control_ != nullptr && inner_control_->SaveDocument();
-}
-
-void RichEditControlBase::SaveDocument(const std::u16string& file_name) {
-  if (inner_control_ == nullptr) return;
-  const std::filesystem::path path(Utf16ToUtf8(file_name));
-  const std::u16string extension = Utf8ToUtf16(path.extension().string());
-  std::u16string target = file_name;
-  RichEditDocumentFormat format;
-  if (extension.size() < 2) {
-    format = inner_control_->Options().DocumentSaveOptions()->DefaultFormat();
-    const std::u16string default_extension = ExportFileFormats::GetFileExtension(format);
-    if (!default_extension.empty()) target += u"." + default_extension;
-  } else {
-    format = ExportFormatFromFileName(inner_control_->GetDocumentModel(), path);
-  }
-  // An extension no format claims: refused before anything is written or the options change.
-  if (format == RichEditDocumentFormat::Undefined) {
-    throw Exception(Str(StringId::RichEditExceptionUnsupportedFormatException));
-  }
-  inner_control_->SaveDocument(target, format);
-}
-
-void RichEditControlBase::SaveDocument(const std::u16string& file_name,
-                                       RichEditDocumentFormat format) {
-  if (inner_control_) inner_control_->SaveDocument(file_name, format);
-}
-
-void RichEditControlBase::SaveDocument(Stream& stream, RichEditDocumentFormat format) {
-  if (inner_control_) inner_control_->SaveDocument(stream, format);
-}
-
-bool RichEditControlBase::CanUndo() const { return inner_control_ && inner_control_->CanUndo(); }
-void RichEditControlBase::Undo() {
-  if (inner_control_) inner_control_->Undo();
-}
-bool RichEditControlBase::CanRedo() const { return inner_control_ && inner_control_->CanRedo(); }
-void RichEditControlBase::Redo() {
-  if (inner_control_) inner_control_->Redo();
-}
-void RichEditControlBase::ClearUndo() {
-  if (inner_control_) inner_control_->ClearUndo();
-}
-void RichEditControlBase::Cut() {
-  if (inner_control_) inner_control_->Cut();
-}
-void RichEditControlBase::Copy() {
-  if (inner_control_) inner_control_->Copy();
-}
-void RichEditControlBase::Paste() {
-  if (inner_control_) inner_control_->Paste();
-}
-void RichEditControlBase::SelectAll() {
-  if (inner_control_) inner_control_->SelectAll();
-}
 bool RichEditControlBase::IsSelectionInTable() const {
-  const Selection* selection =
-      GetDocumentModelOrNull() != nullptr ? inner_control_->Selections().Full() : nullptr;
+  const Selection* selection = inner_control_ && inner_control_->GetDocumentModelOrNull()
+                                   ? inner_control_->Selections().Full()
+                                   : nullptr;
   return selection != nullptr && IsWholeSelectionInOneTable(*selection);
 }
 
@@ -813,10 +570,6 @@ bool RichEditControlBase::IsSelectionInHeaderOrFooter() const {
 bool RichEditControlBase::IsSelectionInTextBox() const {
   const ContentTypeBase* kind = SelectionStoryKind(SimpleModelOf(inner_control_.get()));
   return kind != nullptr && kind->IsTextBox();
-}
-
-void RichEditControlBase::DeselectAll() {
-  if (inner_control_) inner_control_->DeselectAll();
 }
 
 void RichEditControlBase::SetAutoSizeMode(RichEditAutoSizeMode value) {
@@ -895,6 +648,14 @@ uint32_t RichEditControlBase::SystemWindowColor() const {
 IUiDispatcher* RichEditControlBase::BackgroundThreadUIUpdater() const { return dispatcher_.get(); }
 
 // ---- IRichEditViewHost
+
+RichEditViewType RichEditControlBase::ActiveViewType() const {
+  return inner_control_ ? inner_control_->ActiveViewType() : RichEditViewType::PrintLayout;
+}
+
+void RichEditControlBase::SetActiveViewType(RichEditViewType value) {
+  if (inner_control_) inner_control_->SetActiveViewType(value);
+}
 
 RichEditView* RichEditControlBase::ActiveView() const {
   return inner_control_ ? inner_control_->ActiveView() : nullptr;
@@ -1163,11 +924,13 @@ void RichEditControlBase::PaintEditedBand() {
   }
   const Rect window{changed->left + view_bounds_.left, changed->top + view_bounds_.top,
                     changed->right + view_bounds_.left, changed->bottom + view_bounds_.top};
-  const Rect pixels = model->LayoutUnitConverter().LayoutUnitsToPixels(window, DpiX(), DpiY());
+  const Rect pixels = model->LayoutUnitConverter().LayoutUnitsToPixels(
+      window, DpiXOf(inner_control_.get()), DpiYOf(inner_control_.get()));
   // Whole lines of the window, a sixth of an inch more than the rows, as the painter draws what
   // lies that close to its clip: the rounding to pixels, and a row's glyphs and borders that reach
   // past its bounds (a large font on exact line spacing).
-  const int32_t margin = std::max(4, static_cast<int32_t>(std::lround(DpiY() / 6)));
+  const int32_t margin =
+      std::max(4, static_cast<int32_t>(std::lround(DpiYOf(inner_control_.get()) / 6)));
   const int32_t top = std::max(client_bounds_.top, pixels.top - margin);
   const int32_t bottom = std::min(client_bounds_.bottom, pixels.bottom + margin);
   if (bottom <= top) return;
@@ -1197,13 +960,13 @@ void RichEditControlBase::OnResize() {
 }
 
 bool RichEditControlBase::IsForeColorFromControl() const {
-  const RichEditControlOptionsBase* options = GetOptions();
+  const RichEditControlOptionsBase* options = OptionsOf(inner_control_.get());
   return options != nullptr && options->Behavior() != nullptr &&
          options->Behavior()->ForeColorSource() == RichEditBaseValueSource::Control;
 }
 
 bool RichEditControlBase::IsFontFromControl() const {
-  const RichEditControlOptionsBase* options = GetOptions();
+  const RichEditControlOptionsBase* options = OptionsOf(inner_control_.get());
   return options != nullptr && options->Behavior() != nullptr &&
          options->Behavior()->FontSource() == RichEditBaseValueSource::Control;
 }
@@ -1227,7 +990,7 @@ ControlFont RichEditControlBase::GetFont() const {
 }
 
 void RichEditControlBase::ApplyFont(CharacterProperties& target, const ControlFont& font) {
-  const RichEditControlOptionsBase* options = GetOptions();
+  const RichEditControlOptionsBase* options = OptionsOf(inner_control_.get());
   if (options == nullptr || options->Behavior() == nullptr) return;
   switch (options->Behavior()->FontSource()) {
     case RichEditBaseValueSource::Auto:
@@ -1253,7 +1016,8 @@ Rect RichEditControlBase::GetViewBoundsInLayoutUnits() {
   }
   SimpleDocumentModel* model = SimpleModelOf(inner_control_.get());
   if (model == nullptr) return pixels;
-  return model->LayoutUnitConverter().PixelsToLayoutUnits(pixels, DpiX(), DpiY());
+  return model->LayoutUnitConverter().PixelsToLayoutUnits(pixels, DpiXOf(inner_control_.get()),
+                                                          DpiYOf(inner_control_.get()));
 }
 
 Rect RichEditControlBase::GetPixelPhysicalBounds(const PageViewInfo* page,
@@ -1264,7 +1028,8 @@ Rect RichEditControlBase::GetPixelPhysicalBounds(const PageViewInfo* page,
   Rect physical = view->CreatePhysicalRectangle(*page, logical);
   physical = {physical.left + view_bounds_.left, physical.top + view_bounds_.top,
               physical.right + view_bounds_.left, physical.bottom + view_bounds_.top};
-  return model->LayoutUnitConverter().LayoutUnitsToPixels(physical, DpiX(), DpiY());
+  return model->LayoutUnitConverter().LayoutUnitsToPixels(physical, DpiXOf(inner_control_.get()),
+                                                          DpiYOf(inner_control_.get()));
 }
 
 Point RichEditControlBase::ViewPixelOrigin() const {
@@ -1280,13 +1045,13 @@ int32_t RichEditControlBase::ScrollBarExtent() const {
 }
 
 bool RichEditControlBase::IsVerticalScrollBarVisible() const {
-  const RichEditControlCustomOptions* options = ControlOptions(GetOptions());
+  const RichEditControlCustomOptions* options = ControlOptions(OptionsOf(inner_control_.get()));
   return options == nullptr ||
          options->VerticalScrollbar().Visibility() != RichEditScrollbarVisibility::Hidden;
 }
 
 bool RichEditControlBase::IsHorizontalScrollBarVisible() const {
-  const RichEditControlCustomOptions* options = ControlOptions(GetOptions());
+  const RichEditControlCustomOptions* options = ControlOptions(OptionsOf(inner_control_.get()));
   const RichEditScrollbarVisibility visibility = options != nullptr
                                                      ? options->HorizontalScrollbar().Visibility()
                                                      : RichEditScrollbarVisibility::Auto;
@@ -1375,8 +1140,8 @@ void RichEditControlBase::UpdateViewBounds(bool ensure_caret_visible_on_resize,
   RichEditView* view = ActiveView();
   SimpleDocumentModel* model = SimpleModelOf(inner_control_.get());
   if (view == nullptr || model == nullptr) return;
-  view_bounds_ =
-      model->LayoutUnitConverter().PixelsToLayoutUnits(GetViewPixelBounds(), DpiX(), DpiY());
+  view_bounds_ = model->LayoutUnitConverter().PixelsToLayoutUnits(
+      GetViewPixelBounds(), DpiXOf(inner_control_.get()), DpiYOf(inner_control_.get()));
   view->OnResize({0, 0, view_bounds_.Width(), view_bounds_.Height()},
                  ensure_caret_visible_on_resize, ensure_optimal_horizontal);
 }
@@ -1517,7 +1282,7 @@ void RichEditControlBase::ReplayUIUpdates(const std::vector<OwnedProcedure>& upd
 
 void RichEditControlBase::CreateFlushPendingTextInputTimer() {
   flush_timer_ = std::make_unique<ControlTimer>([this] { OnFlushPendingTextInputTimer(); });
-  flush_timer_->SetInterval(kFlushInterval);
+  flush_timer_->SetInterval(RichEditKeyboardDefaultHandler::kFlushInterval);
 }
 
 void RichEditControlBase::DestroyFlushPendingTextInputTimer() { flush_timer_.reset(); }
@@ -1688,10 +1453,8 @@ void RichEditControlBase::OnVerticalScrollBarUpdateTimer() {
 
 // ---- Keys
 
-void RichEditControlBase::DoShortCut(RichEditShortCutEventArgs& args) { RaiseShortCut(args); }
-
-void RichEditControlBase::RaiseShortCut(RichEditShortCutEventArgs& args) {
-  if (!short_cut_.IsEmpty()) short_cut_.Invoke(this, args);
+void RichEditControlBase::DoShortCut(RichEditShortCutEventArgs& args) {
+  if (!handlers_.OnShortCut().IsEmpty()) handlers_.OnShortCut().Invoke(this, args);
 }
 
 bool RichEditControlBase::event(QEvent* event) {
@@ -1708,7 +1471,8 @@ bool RichEditControlBase::GuardedEvent(QEvent* event) {
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
       // The application still sees the key; the focus moves on.
       uint16_t code = kVkTab;
-      if (on_key_down_) on_key_down_(code, qt::ShiftStateFromQt(key->modifiers()));
+      if (handlers_.OnKeyDown())
+        handlers_.OnKeyDown()(code, qt::ShiftStateFromQt(key->modifiers()));
     }
   }
   // The pointer left the control: no hint stays behind it.
@@ -1725,7 +1489,7 @@ void RichEditControlBase::keyPressEvent(QKeyEvent* event) {
   if (inner_control_ == nullptr) return;
   uint16_t key = qt::VirtualKeyFromQt(event->key(), event->modifiers());
   const ShiftState shift = qt::ShiftStateFromQt(event->modifiers());
-  if (on_key_down_) on_key_down_(key, shift);
+  if (handlers_.OnKeyDown()) handlers_.OnKeyDown()(key, shift);
   // Escape cancels a drag of the mouse before it reaches the keyboard's commands.
   if (event->key() == Qt::Key_Escape) {
     auto* mouse = dynamic_cast<RichEditMouseController*>(&inner_control_->MouseController());
@@ -1737,7 +1501,7 @@ void RichEditControlBase::keyPressEvent(QKeyEvent* event) {
                        (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Return ||
                         event->key() == Qt::Key_Enter);
   if (event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier) {
-    ShowContextMenuAtCaret();
+    menus_->ShowAt(std::nullopt);
     return;
   }
   alt_gr_down_ = qt::IsAltGr(*event);
@@ -1755,7 +1519,7 @@ void RichEditControlBase::keyReleaseEvent(QKeyEvent* event) {
   if (inner_control_ == nullptr) return;
   uint16_t key = qt::VirtualKeyFromQt(event->key(), event->modifiers());
   const ShiftState shift = qt::ShiftStateFromQt(event->modifiers());
-  if (on_key_up_) on_key_up_(key, shift);
+  if (handlers_.OnKeyUp()) handlers_.OnKeyUp()(key, shift);
   inner_control_->KeyboardController().KeyUp(key, shift);
 }
 
@@ -1920,7 +1684,7 @@ void RichEditControlBase::dropEvent(QDropEvent* event) {
 
 void RichEditControlBase::ZoomBy(int32_t delta) {
   RichEditView* view = ActiveView();
-  const RichEditControlOptionsBase* options = GetOptions();
+  const RichEditControlOptionsBase* options = OptionsOf(inner_control_.get());
   if (view == nullptr || options == nullptr || options->Behavior() == nullptr) return;
   const RichEditBehaviorOptions& behavior = *options->Behavior();
   const float zoom = view->ZoomFactor() + static_cast<float>(delta) / kZoomDeltaPerUnit;
@@ -1952,7 +1716,7 @@ bool RichEditControlBase::IsPointOverChildControls(Point point) const {
 }
 
 void RichEditControlBase::ShowContextMenu(const QPoint& global) {
-  ShowContextMenuAt(mapFromGlobal(global));
+  menus_->ShowAt(mapFromGlobal(global));
 }
 
 void RichEditControlBase::contextMenuEvent(QContextMenuEvent* event) {
@@ -1961,34 +1725,7 @@ void RichEditControlBase::contextMenuEvent(QContextMenuEvent* event) {
     return;
   }
   event->accept();
-  ShowContextMenuAtCaret();
-}
-
-void RichEditControlBase::ShowContextMenuAtCaret() { ShowContextMenuAt(std::nullopt); }
-
-void RichEditControlBase::ShowContextMenuAt(std::optional<QPoint> local) {
-  if (inner_control_ == nullptr) return;
-  const bool allowed = GetOptions() == nullptr || GetOptions()->Behavior() == nullptr ||
-                       IsCapabilityAllowed(GetOptions()->Behavior()->ShowPopupMenu());
-  if (!allowed && popup_menu_ == nullptr) return;
-  // The menu key asks at no point: the mouse states see (-1, -1), the menu opens at the caret.
-  MouseEventArgs args;
-  args.buttons.Include(MouseButton::Right);
-  args.mouse_pos = local ? Point{local->x(), local->y()} : Point{-1, -1};
-  if (!inner_control_->MouseController().DoContextPopup(args)) return;
-  const Rect caret = caret_->Bounds();
-  ShowBuiltInMenu(local ? Point{local->x(), local->y()} : Point{caret.left, caret.top});
-}
-
-void RichEditControlBase::ShowBuiltInMenu(Point client) {
-  if (built_in_popup_menu_ == nullptr) {
-    std::unique_ptr<PopupMenuAdapter> adapter = popup_menu_adapter_factory_
-                                                    ? popup_menu_adapter_factory_(this)
-                                                    : std::make_unique<QtPopupMenuAdapter>(this);
-    built_in_popup_menu_ =
-        std::make_unique<RichEditContentPopupMenu>(*popup_menu_owner_, std::move(adapter));
-  }
-  built_in_popup_menu_->Popup(client);
+  menus_->ShowAt(std::nullopt);
 }
 
 }  // namespace qw

@@ -2,9 +2,9 @@
 // the views, the command table and the keyboard and mouse controllers) and around it the painter,
 // the caret, the two scroll bars, the timers (caret blink, typed-text flush, scroll-bar refresh)
 // and the tool tips. It is every role the inner control, the views and the commands reach the
-// window through, and it offers the application its facade: load and save, undo and the
-// clipboard, the document's state and the inner control's events (raised with this control as
-// sender).
+// window through. The application reaches the document server (load and save, mail merge, undo
+// and the clipboard, the text, units, options and views) through DocumentServer(), and the inner
+// control's events as the control's own (raised with this control as sender).
 //
 // The concrete classes (inner control, options, view repository, rulers) come from virtual
 // factories, so a derived control's constructor calls Initialize() once it is complete.
@@ -25,7 +25,9 @@
 #include "commands/core/ai_text_control.h"
 #include "control/input/rich_edit_keyboard_controller.h"
 #include "control/server/inner_rich_edit_control.h"
+#include "control/window/control_menus.h"
 #include "control/window/control_timer.h"
+#include "control/window/rich_edit_control_events.h"
 #include "control/window/rich_edit_control_painter.h"
 #include "control/window/window_control.h"
 #include "model/core/control_options.h"
@@ -81,8 +83,7 @@ class RichEditControlBase : public ControlWidget,
                             public IUserPrompts,
                             public IInnerRichEditControlOwner {
  public:
-  // The key events of the application: it may clear the key (0) so the control ignores it.
-  using KeyHandler = std::function<void(uint16_t& key, ShiftState shift)>;
+  using KeyHandler = RichEditControlEvents::KeyHandler;
   using TickSource = std::function<uint32_t()>;
   // The application's answer when an encrypted document is opened: it sets the password and
   // `handled`; left unhandled, the password dialog asks the user.
@@ -90,77 +91,24 @@ class RichEditControlBase : public ControlWidget,
       std::function<void(RichEditControlBase& sender, std::u16string& password, bool& handled)>;
   // The password dialog in query mode: the password given, nothing when cancelled.
   using PasswordDialog = std::function<std::optional<std::u16string>()>;
-  // What draws the built-in context menu; tests put a recording adapter in place of the QMenu.
-  using PopupMenuAdapterFactory = std::function<std::unique_ptr<PopupMenuAdapter>(QWidget*)>;
-  // The application's say over the AI commands the control offers (see RichEditAITextControl).
-  using GetAICommandsHandler =
-      std::function<void(RichEditControlBase& sender, AICommandList& commands)>;
+  using PopupMenuAdapterFactory = ControlMenus::PopupMenuAdapterFactory;
+  using GetAICommandsHandler = ControlMenus::GetAICommandsHandler;
 
   explicit RichEditControlBase(QWidget* parent = nullptr);
   ~RichEditControlBase() override;
 
-  // ---- Facade (each answers its default while there is no inner control)
+  // ---- The document server: load and save, mail merge, undo and the clipboard, the text, the
+  // units, the options and the views are the inner control's, handed out here by reference
+  // (`control.DocumentServer().LoadDocument(name)`; its Document() is the document API's
+  // object). There is one from Initialize on.
+  InnerRichEditControl& DocumentServer() const { return *inner_control_; }
   InnerRichEditControl* GetInnerControl() const { return inner_control_.get(); }
-  DocumentModel* GetDocumentModelOrNull() const;
-  RichEditControlOptionsBase* GetOptions() const;
-  RichEditCustomViewRepository* Views() const;
-  RichEditViewType GetActiveViewType() const;
-  void SetActiveViewTypeValue(RichEditViewType value);
   // Whether a form would store ActiveViewType: only when it differs from the first view's type.
   bool ShouldStoreActiveViewType() const;
   bool IsReadOnly() const { return IRichEditControl::ReadOnly(); }
-  void SetReadOnly(bool value);
-  bool DocumentModelModified() const;
-  void SetDocumentModelModified(bool value);
-  DocumentLayoutUnit LayoutUnit() const;
-  void SetLayoutUnit(DocumentLayoutUnit value);
-  RichEditDocumentUnit MeasurementUnit() const;
-  void SetMeasurementUnit(RichEditDocumentUnit value);
-  float DpiX() const;
-  float DpiY() const;
-  std::u16string Text() const;
-  void SetText(std::u16string_view value);
-
-  // True without inner control; false when the closing was refused.
-  bool CreateNewDocument(bool raise_document_closing = true);
-  void LoadDocument(const std::u16string& file_name,
-                    RichEditDocumentFormat format = RichEditDocumentFormat::Undefined);
-  void LoadDocument(Stream& stream, RichEditDocumentFormat format);
-  void LoadDocumentTemplate(const std::u16string& file_name,
-                            RichEditDocumentFormat format = RichEditDocumentFormat::Undefined);
-  // The current file in the current format, else the save dialog; false when cancelled.
-  bool SaveDocument();
-  // The format from the extension; without one the default save format, whose extension is
-  // appended. An extension no format claims is refused before anything is written.
-  void SaveDocument(const std::u16string& file_name);
-  void SaveDocument(const std::u16string& file_name, RichEditDocumentFormat format);
-  void SaveDocument(Stream& stream, RichEditDocumentFormat format);
-
-  // ---- Mail merge of this document into a new one; the forms without options take
-  // CreateMailMergeOptions. Nothing happens without an inner control.
-  std::shared_ptr<IRichEditMailMergeOptions> CreateMailMergeOptions() const;
-  void MailMerge(const std::shared_ptr<IRichEditDocument>& target);
-  void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
-                 const std::shared_ptr<IRichEditDocument>& target);
-  void MailMerge(const std::u16string& file_name, RichEditDocumentFormat format);
-  void MailMerge(Stream& stream, RichEditDocumentFormat format);
-  void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
-                 const std::u16string& file_name, RichEditDocumentFormat format);
-  void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options, Stream& stream,
-                 RichEditDocumentFormat format);
   // A new document server without a window, of this control's kind (CreateInternalDocumentServer).
   std::shared_ptr<IRichEditDocumentServer> CreateDocumentServer();
 
-  bool CanUndo() const;
-  void Undo();
-  bool CanRedo() const;
-  void Redo();
-  void ClearUndo();
-  void Cut();
-  void Copy();
-  void Paste();
-  void SelectAll();
-  void DeselectAll();
   // Where the selection is: in one table; in the story of a header, a footer or a text box.
   bool IsSelectionInTable() const;
   bool IsSelectionInHeader() const;
@@ -196,117 +144,15 @@ class RichEditControlBase : public ControlWidget,
   // The window's pixels of a rectangle in the page's layout units; empty without a page.
   Rect GetPixelPhysicalBounds(const PageViewInfo* page, const Rect& logical) const;
 
-  // The application's key hooks, run before the keyboard controller sees the key.
-  void SetOnKeyDown(KeyHandler value) { on_key_down_ = std::move(value); }
-  void SetOnKeyUp(KeyHandler value) { on_key_up_ = std::move(value); }
-  // Raised for each shortcut the keyboard finds a command for, after the inner control's own
-  // say: a handler may refuse the command (Allow) or take it over (Handled).
-  MulticastEvent<IRichEditControl*, RichEditShortCutEventArgs&>& OnShortCut() { return short_cut_; }
-
-  // The application's events, each raised with this control as the sender when the inner
-  // control raises its event of the same name; one handler each, none by default.
-  using ControlNotifyHandler = std::function<void(RichEditControlBase& sender)>;
-  using ControlClosingHandler = std::function<void(RichEditControlBase& sender, bool& can_close)>;
-  using ControlHyperlinkClickHandler =
-      std::function<void(RichEditControlBase& sender, RichEditHyperlinkClickEventArgs& args)>;
-  const ControlNotifyHandler& OnAfterExport() const { return on_after_export_; }
-  void SetOnAfterExport(ControlNotifyHandler value) { on_after_export_ = std::move(value); }
-  const ControlNotifyHandler& OnActiveViewChanged() const { return on_active_view_changed_; }
-  void SetOnActiveViewChanged(ControlNotifyHandler value) {
-    on_active_view_changed_ = std::move(value);
-  }
-  // The handler may refuse by clearing `can_close`.
-  const ControlClosingHandler& OnDocumentClosing() const { return on_document_closing_; }
-  void SetOnDocumentClosing(ControlClosingHandler value) {
-    on_document_closing_ = std::move(value);
-  }
-  const ControlNotifyHandler& OnContentChanged() const { return on_content_changed_; }
-  void SetOnContentChanged(ControlNotifyHandler value) { on_content_changed_ = std::move(value); }
-  const ControlNotifyHandler& OnDocumentLoaded() const { return on_document_loaded_; }
-  void SetOnDocumentLoaded(ControlNotifyHandler value) { on_document_loaded_ = std::move(value); }
-  const ControlNotifyHandler& OnDocumentProtectionChanged() const {
-    return on_document_protection_changed_;
-  }
-  void SetOnDocumentProtectionChanged(ControlNotifyHandler value) {
-    on_document_protection_changed_ = std::move(value);
-  }
-  const ControlNotifyHandler& OnEmptyDocumentCreated() const { return on_empty_document_created_; }
-  void SetOnEmptyDocumentCreated(ControlNotifyHandler value) {
-    on_empty_document_created_ = std::move(value);
-  }
-  // A handler that sets `Handled` keeps the link from being followed.
-  const ControlHyperlinkClickHandler& OnHyperlinkClick() const { return on_hyperlink_click_; }
-  void SetOnHyperlinkClick(ControlHyperlinkClickHandler value) {
-    on_hyperlink_click_ = std::move(value);
-  }
-  const ControlNotifyHandler& OnModifiedChanged() const { return on_modified_changed_; }
-  void SetOnModifiedChanged(ControlNotifyHandler value) { on_modified_changed_ = std::move(value); }
-  const ControlNotifyHandler& OnPageBackgroundChanged() const {
-    return on_page_background_changed_;
-  }
-  void SetOnPageBackgroundChanged(ControlNotifyHandler value) {
-    on_page_background_changed_ = std::move(value);
-  }
-  const ControlNotifyHandler& OnPlainTextChanged() const { return on_plain_text_changed_; }
-  void SetOnPlainTextChanged(ControlNotifyHandler value) {
-    on_plain_text_changed_ = std::move(value);
-  }
-  const ControlNotifyHandler& OnReadOnlyChanged() const { return on_read_only_changed_; }
-  void SetOnReadOnlyChanged(ControlNotifyHandler value) {
-    on_read_only_changed_ = std::move(value);
-  }
-  const ControlNotifyHandler& OnSelectionChanged() const { return on_selection_changed_; }
-  void SetOnSelectionChanged(ControlNotifyHandler value) {
-    on_selection_changed_ = std::move(value);
-  }
-  const ControlNotifyHandler& OnZoomChanged() const { return on_zoom_changed_; }
-  void SetOnZoomChanged(ControlNotifyHandler value) { on_zoom_changed_ = std::move(value); }
-
-  // The mail merge's steps, with this document as the merge's template, and the values the
-  // document's variables ask for: raised with this control as the sender and the arguments as
-  // the merge gives them. One handler each, none by default.
+  // The application's handlers of the control's events, each called with this control as the
+  // sender.
+  RichEditControlEvents& Handlers() { return handlers_; }
+  const RichEditControlEvents& Handlers() const { return handlers_; }
+  using ControlNotifyHandler = RichEditControlEvents::NotifyHandler;
+  using ControlClosingHandler = RichEditControlEvents::ClosingHandler;
+  using ControlHyperlinkClickHandler = RichEditControlEvents::HyperlinkClickHandler;
   template <class Args>
-  using ControlArgsHandler = std::function<void(RichEditControlBase& sender, Args& args)>;
-  const ControlArgsHandler<MailMergeStartedEventArgs>& OnMailMergeStarted() const {
-    return on_mail_merge_started_;
-  }
-  void SetOnMailMergeStarted(ControlArgsHandler<MailMergeStartedEventArgs> value) {
-    on_mail_merge_started_ = std::move(value);
-  }
-  const ControlArgsHandler<MailMergeRecordStartedEventArgs>& OnMailMergeRecordStarted() const {
-    return on_mail_merge_record_started_;
-  }
-  void SetOnMailMergeRecordStarted(ControlArgsHandler<MailMergeRecordStartedEventArgs> value) {
-    on_mail_merge_record_started_ = std::move(value);
-  }
-  const ControlArgsHandler<MailMergeRecordFinishedEventArgs>& OnMailMergeRecordFinished() const {
-    return on_mail_merge_record_finished_;
-  }
-  void SetOnMailMergeRecordFinished(ControlArgsHandler<MailMergeRecordFinishedEventArgs> value) {
-    on_mail_merge_record_finished_ = std::move(value);
-  }
-  const ControlArgsHandler<MailMergeFinishedEventArgs>& OnMailMergeFinished() const {
-    return on_mail_merge_finished_;
-  }
-  void SetOnMailMergeFinished(ControlArgsHandler<MailMergeFinishedEventArgs> value) {
-    on_mail_merge_finished_ = std::move(value);
-  }
-  const ControlArgsHandler<MailMergeGetTargetDocumentEventArgs>& OnMailMergeGetTargetDocument()
-      const {
-    return on_mail_merge_get_target_document_;
-  }
-  void SetOnMailMergeGetTargetDocument(
-      ControlArgsHandler<MailMergeGetTargetDocumentEventArgs> value) {
-    on_mail_merge_get_target_document_ = std::move(value);
-  }
-  const ControlArgsHandler<CalculateDocumentVariableEventArgs>& OnCalculateDocumentVariable()
-      const {
-    return on_calculate_document_variable_;
-  }
-  void SetOnCalculateDocumentVariable(
-      ControlArgsHandler<CalculateDocumentVariableEventArgs> value) {
-    on_calculate_document_variable_ = std::move(value);
-  }
+  using ControlArgsHandler = RichEditControlEvents::ArgsHandler<Args>;
 
   // The keyboard controller's default handler while it is the top handler, else null.
   RichEditKeyboardDefaultHandler* ActiveDefaultKeyboardHandler() const;
@@ -321,23 +167,9 @@ class RichEditControlBase : public ControlWidget,
   // Raises OnDocumentEncryptionQueryPassword; true when the application handled it.
   virtual bool RaiseDocumentEncryptionQueryPassword(std::u16string& password);
   // ---- Context menu and AI assistant
-  // The application's own menu: with one, the context menu shows the spelling items and then
-  // its items, and nothing else. Not owned.
-  QMenu* PopupMenu() const { return popup_menu_; }
-  void SetPopupMenu(QMenu* value) { popup_menu_ = value; }
-  void SetPopupMenuAdapterFactory(PopupMenuAdapterFactory value);
-  // Made at the first context-menu request and kept; null before.
-  RichEditContentPopupMenu* BuiltInPopupMenu() const { return built_in_popup_menu_.get(); }
-  // The context menu as the menu key shows it: at the caret.
-  void ShowContextMenuAtCaret();
-  // The AI layer whose commands the context menu offers; none by default, and then the menu
-  // has no AI section.
-  void SetAIAssistant(std::shared_ptr<IAIAssistant> value) { ai_assistant_ = std::move(value); }
-  // The control's AI text interface; null without an inner control.
-  RichEditAITextControl* AITextControl() const { return ai_text_control_.get(); }
+  ControlMenus& Menus() const { return *menus_; }
   // The hint shown over hyperlinks.
   RichEditHintHelper* HintHelper() const { return hint_helper_.get(); }
-  void SetOnGetAICommands(GetAICommandsHandler value);
 
   ControlTimer* CaretTimer() const { return caret_timer_.get(); }
   ControlTimer* FlushPendingTextInputTimer() const { return flush_timer_.get(); }
@@ -379,8 +211,9 @@ class RichEditControlBase : public ControlWidget,
 
   // ---- IRichEditViewHost and IFloatingObjectDropHost
   RichEditView* ActiveView() const override;
-  RichEditViewType ActiveViewType() const override { return GetActiveViewType(); }
-  void SetActiveViewType(RichEditViewType value) override { SetActiveViewTypeValue(value); }
+  // Without an inner control: print layout, and nothing to switch.
+  RichEditViewType ActiveViewType() const override;
+  void SetActiveViewType(RichEditViewType value) override;
   BackgroundFormatter* Formatter() const override;
   std::shared_ptr<IBoxMeasurerProvider> MeasurerProvider() const override;
   void BeginDocumentRendering() override;
@@ -469,20 +302,6 @@ class RichEditControlBase : public ControlWidget,
   virtual std::unique_ptr<RichEditControlPainter> CreatePainter();
   virtual void DestroyInnerControl();
   virtual void RaiseBeforeExport(RichEditDocumentFormat /*format*/, std::u16string& /*target*/) {}
-  virtual void RaiseAfterExport() { Raise(on_after_export_); }
-  virtual void RaisePlainTextChanged() { Raise(on_plain_text_changed_); }
-  virtual void RaiseDocumentClosing(bool& can_close);
-  virtual void RaiseContentChanged() { Raise(on_content_changed_); }
-  virtual void RaiseHyperlinkClick(RichEditHyperlinkClickEventArgs& args);
-  virtual void RaiseModifiedChanged() { Raise(on_modified_changed_); }
-  virtual void RaiseReadOnlyChanged() { Raise(on_read_only_changed_); }
-  virtual void RaiseActiveViewChanged() { Raise(on_active_view_changed_); }
-  virtual void RaisePageBackgroundChanged() { Raise(on_page_background_changed_); }
-  virtual void RaiseEmptyDocumentCreated() { Raise(on_empty_document_created_); }
-  virtual void RaiseDocumentLoaded() { Raise(on_document_loaded_); }
-  virtual void RaiseDocumentProtectionChanged() { Raise(on_document_protection_changed_); }
-  virtual void RaiseSelectionChanged() { Raise(on_selection_changed_); }
-  virtual void RaiseZoomChanged() { Raise(on_zoom_changed_); }
   virtual int32_t GetVerticalRulerWidth() const { return 0; }
   virtual int32_t GetHorizontalRulerHeight() const { return 0; }
   // Places the rulers and takes their room from the client bounds.
@@ -490,9 +309,8 @@ class RichEditControlBase : public ControlWidget,
   virtual void UpdateRulersVisibility() {}
   // The client bounds the layout is placing things in; the rulers take their room from them.
   Rect& LayoutClientBounds() { return client_bounds_; }
+  // The OnShortCut handlers with the shortcut's arguments.
   virtual void DoShortCut(RichEditShortCutEventArgs& args);
-  // OnShortCut with the shortcut's arguments.
-  virtual void RaiseShortCut(RichEditShortCutEventArgs& args);
 
   void Redraw(bool after_end_update);
   // Notes the paragraphs of the main story an edit changed, when the band of the window they
@@ -544,7 +362,6 @@ class RichEditControlBase : public ControlWidget,
   Size CalculateAutoSize(int32_t width, int32_t height, bool fixed_width);
   void DrawBackground(painting::ICanvas& canvas);
   void ZoomBy(int32_t delta);
-  void ShowBuiltInMenu(Point client);
 
   // ---- ControlWidget hooks and Qt events
   void HandleCreated() override;
@@ -582,19 +399,12 @@ class RichEditControlBase : public ControlWidget,
  private:
   class KeyboardOwner;
   class MouseOwner;
-  class PopupMenuOwner;
-
-  // The context-menu request at a window point, or at the caret for the menu key.
-  void ShowContextMenuAt(std::optional<QPoint> local);
 
   void SubscribeInnerControlEvents();
   // Removes every handler SubscribeInnerControlEvents added to the inner control's events.
   void UnsubscribeInnerControlEvents();
   template <typename EventType, typename Handler>
   void Subscribe(EventType& event, Handler handler);
-  void Raise(const ControlNotifyHandler& handler) {
-    if (handler) handler(*this);
-  }
   // True when an update's changes make the view lay its story out again (the inner control has
   // reset it from the first changed paragraph by then).
   static bool LayoutFollows(DocumentModelChangeActions actions);
@@ -608,14 +418,8 @@ class RichEditControlBase : public ControlWidget,
   std::unique_ptr<InnerRichEditControl> inner_control_;
   std::unique_ptr<KeyboardOwner> keyboard_owner_;
   std::unique_ptr<MouseOwner> mouse_owner_;
-  std::unique_ptr<PopupMenuOwner> popup_menu_owner_;
-  std::unique_ptr<RichEditContentPopupMenu> built_in_popup_menu_;
-  PopupMenuAdapterFactory popup_menu_adapter_factory_;
-  QPointer<QMenu> popup_menu_;
-  std::shared_ptr<IAIAssistant> ai_assistant_;
-  std::shared_ptr<RichEditAITextControl> ai_text_control_;
+  std::unique_ptr<ControlMenus> menus_;
   std::unique_ptr<RichEditHintHelper> hint_helper_;
-  GetAICommandsHandler on_get_ai_commands_;
   std::unique_ptr<QtUiDispatcher> dispatcher_;
   std::unique_ptr<UIThreadSyncService> sync_service_;
   std::unique_ptr<Caret> caret_;
@@ -639,32 +443,10 @@ class RichEditControlBase : public ControlWidget,
   // Where the middle button went down while it scrolls, and where the pointer is now.
   std::optional<Point> middle_button_scroll_anchor_;
   Point middle_button_scroll_pointer_;
-  MulticastEvent<IRichEditControl*, RichEditShortCutEventArgs&> short_cut_;
-  KeyHandler on_key_down_;
-  KeyHandler on_key_up_;
   TickSource tick_source_;
   EncryptionPasswordHandler on_document_encryption_query_password_;
   PasswordDialog password_dialog_;
-  ControlNotifyHandler on_after_export_;
-  ControlNotifyHandler on_active_view_changed_;
-  ControlClosingHandler on_document_closing_;
-  ControlNotifyHandler on_content_changed_;
-  ControlNotifyHandler on_document_loaded_;
-  ControlNotifyHandler on_document_protection_changed_;
-  ControlNotifyHandler on_empty_document_created_;
-  ControlHyperlinkClickHandler on_hyperlink_click_;
-  ControlNotifyHandler on_modified_changed_;
-  ControlNotifyHandler on_page_background_changed_;
-  ControlNotifyHandler on_plain_text_changed_;
-  ControlNotifyHandler on_read_only_changed_;
-  ControlNotifyHandler on_selection_changed_;
-  ControlNotifyHandler on_zoom_changed_;
-  ControlArgsHandler<MailMergeStartedEventArgs> on_mail_merge_started_;
-  ControlArgsHandler<MailMergeRecordStartedEventArgs> on_mail_merge_record_started_;
-  ControlArgsHandler<MailMergeRecordFinishedEventArgs> on_mail_merge_record_finished_;
-  ControlArgsHandler<MailMergeFinishedEventArgs> on_mail_merge_finished_;
-  ControlArgsHandler<MailMergeGetTargetDocumentEventArgs> on_mail_merge_get_target_document_;
-  ControlArgsHandler<CalculateDocumentVariableEventArgs> on_calculate_document_variable_;
+  RichEditControlEvents handlers_;
   // Each removes one handler this control added to an event of the inner control.
   std::vector<std::function<void()>> inner_event_removers_;
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "model/controllers/tool_tip_service.h"
+#include "control/controllers/tool_tip_service.h"
 
 namespace qw {
 

@@ -54,7 +54,7 @@ QFont CreateTickMarkFont(float scale) {
 CustomRichEditRulerControl::CustomRichEditRulerControl(RichEditControlBase& control,
                                                        bool horizontal)
     : ControlWidget(&control),
-      RulerControlBase(*control.GetDocumentModelOrNull()),
+      RulerControlBase(*control.DocumentServer().GetDocumentModelOrNull()),
       control_(control),
       horizontal_(horizontal),
       tick_mark_font_(CreateTickMarkFont(1.0F)) {
@@ -297,9 +297,9 @@ float CustomRichEditRulerControl::ZoomFactor() const {
   return (view ? view->ZoomFactor() : 1.0F) * ScaleFactor();
 }
 
-float CustomRichEditRulerControl::DpiX() const { return control_.DpiX(); }
+float CustomRichEditRulerControl::DpiX() const { return control_.DocumentServer().DpiX(); }
 
-float CustomRichEditRulerControl::DpiY() const { return control_.DpiY(); }
+float CustomRichEditRulerControl::DpiY() const { return control_.DocumentServer().DpiY(); }
 
 Size CustomRichEditRulerControl::MeasureText(std::u16string_view text) const {
   const QFontMetricsF metrics(tick_mark_font_);
@@ -311,12 +311,12 @@ Size CustomRichEditRulerControl::MeasureText(std::u16string_view text) const {
 
 const HorizontalRulerOptions& CustomRichEditRulerControl::HorizontalRuler() const {
   static const HorizontalRulerOptions kDefaults;
-  const RichEditControlOptionsBase* options = control_.GetOptions();
-  return options ? options->HorizontalRuler() : kDefaults;
+  const InnerRichEditControl* inner = control_.GetInnerControl();
+  return inner ? inner->Options().HorizontalRuler() : kDefaults;
 }
 
 RichEditDocumentUnit CustomRichEditRulerControl::UIUnit() const {
-  return control_.MeasurementUnit();
+  return control_.DocumentServer().MeasurementUnit();
 }
 
 bool CustomRichEditRulerControl::UpdateCaretPosition(DocumentLayoutDetailsLevel level) {
@@ -329,9 +329,7 @@ PageViewInfo* CustomRichEditRulerControl::CaretPageViewInfo() const {
   return view ? view->CaretPosition().GetPageViewInfo() : nullptr;
 }
 
-RichEditViewType CustomRichEditRulerControl::ViewType() const {
-  return control_.GetActiveViewType();
-}
+RichEditViewType CustomRichEditRulerControl::ViewType() const { return control_.ActiveViewType(); }
 
 Rect CustomRichEditRulerControl::LayoutPageClientBounds(const SectionProperties& section) const {
   const PageBoundsCalculator calculator(GetCustomDocumentModel().ToDocumentLayoutUnitConverter());
@@ -495,8 +493,8 @@ std::unique_ptr<RulerPainter> VerticalRulerControl::CreatePainter() {
 
 const RulerOptions& VerticalRulerControl::Options() const {
   static const VerticalRulerOptions kDefaults;
-  const RichEditControlOptionsBase* options = RichEditControl().GetOptions();
-  return options ? static_cast<const RulerOptions&>(options->VerticalRuler()) : kDefaults;
+  const InnerRichEditControl* inner = RichEditControl().GetInnerControl();
+  return inner ? static_cast<const RulerOptions&>(inner->Options().VerticalRuler()) : kDefaults;
 }
 
 bool VerticalRulerControl::ShowByDefault(const RichEditView& view) const {

@@ -114,7 +114,7 @@ class ShownControl {
         control_(dynamic_cast<RichEditControlHost&>(*window.EditingControl()).Control()) {}
   RichEditControl& Control() const { return control_; }
   RichEditView& View() const { return *control_.ActiveView(); }
-  DocumentModel& Model() const { return *control_.GetDocumentModelOrNull(); }
+  DocumentModel& Model() const { return *control_.DocumentServer().GetDocumentModelOrNull(); }
   PieceTable& Story() const { return *Model().MainPieceTable(); }
   // The shown page of the index (from 0), or null when it is not shown.
   const PageViewInfo* ShownPage(int32_t page_index) const {
@@ -133,7 +133,7 @@ class ShownControl {
     const Rect pixels = Model().LayoutUnitConverter().LayoutUnitsToPixels(
         Rect{view.left + top_left.x, view.top + top_left.y, view.left + bottom_right.x,
              view.top + bottom_right.y},
-        control_.DpiX(), control_.DpiY());
+        control_.DocumentServer().DpiX(), control_.DocumentServer().DpiY());
     const QPoint origin = control_.mapTo(&window_, QPoint(0, 0));
     return QRect(QPoint(pixels.left, pixels.top) + origin,
                  QPoint(pixels.right - 1, pixels.bottom - 1) + origin);
@@ -145,7 +145,7 @@ class ShownControl {
     const Rect pixels = Model().LayoutUnitConverter().LayoutUnitsToPixels(
         Rect{view.left + bounds.left, view.top + bounds.top, view.left + bounds.right,
              view.top + bounds.bottom},
-        control_.DpiX(), control_.DpiY());
+        control_.DocumentServer().DpiX(), control_.DocumentServer().DpiY());
     const QPoint origin = control_.mapTo(&window_, QPoint(0, 0));
     return QRect(QPoint(pixels.left, pixels.top) + origin,
                  QPoint(pixels.right - 1, pixels.bottom - 1) + origin);

@@ -49,10 +49,13 @@ class Typist {
         control_(dynamic_cast<RichEditControlHost&>(*window.EditingControl()).Control()) {}
   MainWindow& Window() const { return window_; }
   RichEditControl& Control() const { return control_; }
-  PieceTable& Story() const { return *control_.GetDocumentModelOrNull()->MainPieceTable(); }
+  PieceTable& Story() const {
+    return *control_.DocumentServer().GetDocumentModelOrNull()->MainPieceTable();
+  }
   std::u16string Text() const { return Story().GetPlainText(0, Story().DocumentEndLogPosition()); }
   int32_t Caret() const {
-    return control_.GetDocumentModelOrNull()
+    return control_.DocumentServer()
+        .GetDocumentModelOrNull()
         ->Selections()
         .Full()
         ->Interval()

@@ -189,7 +189,7 @@ TEST_F(ClipboardPeer, ServesACopyOfBoldText) {
   if (stop_file == nullptr) GTEST_SKIP() << "run by TwoProcesses.ACopyInOnePastesInTheOther";
   const std::unique_ptr<EditingControlHost> made = CreateEditingControlHost();
   auto& host = static_cast<RichEditControlHost&>(*made);
-  DocumentModel& model = *host.Control().GetDocumentModelOrNull();
+  DocumentModel& model = *host.Control().DocumentServer().GetDocumentModelOrNull();
   host.InsertTextAtCaret(u"Peer text");
   model.Selections().Full()->SetStart(0);
   model.Selections().Full()->SetEnd(4);

@@ -80,7 +80,7 @@ int NumberedParagraphsInDocx(const fs::path& file) {
 // list marks of its paragraphs; `numbered` is the count of w:numPr in the file.
 std::u16string SavedLists(WindowTest& test, int& numbered) {
   const fs::path file = test.TempFile("lists.docx");
-  test.Control().SaveDocument(file.u16string(), RichEditDocumentFormat::OpenXml);
+  test.Control().DocumentServer().SaveDocument(file.u16string(), RichEditDocumentFormat::OpenXml);
   numbered = NumberedParagraphsInDocx(file);
   return Lists(*test.ReadBack(file)->MainPieceTable());
 }
@@ -261,7 +261,7 @@ class ShortcutKeys : public WindowTest {
  protected:
   // The lists document as opened, with "tw" selected and, when asked, made bold.
   void Reopen(bool bold) {
-    Control().LoadDocument(kLists.u16string());
+    Control().DocumentServer().LoadDocument(kLists.u16string());
     Settle(100);
     Selection& selection = *Model().Selections().Full();
     selection.BeginUpdate();

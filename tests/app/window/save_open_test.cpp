@@ -81,7 +81,7 @@ void ExpectFailedSave(WindowTest& test, const std::u16string& text, const std::u
   EXPECT_TRUE(Shown(test, test.ExpectedFailureReports()[0]));
   EXPECT_EQ(test.MainText(), text);
   EXPECT_EQ(test.Title(), title);
-  EXPECT_TRUE(test.Control().DocumentModelModified());
+  EXPECT_TRUE(test.Control().DocumentServer().Modified());
 }
 
 class SaveAndOpen : public WindowScenarioTest {};
@@ -96,7 +96,7 @@ const Scenario kSaveAndOpen[] = {
       Keys("ctrl+s")},
      [](WindowTest& test) {
        EXPECT_EQ(test.Title(), u"Quobrant Writer - (keys.docx)");
-       EXPECT_FALSE(test.Control().DocumentModelModified());
+       EXPECT_FALSE(test.Control().DocumentServer().Modified());
        EXPECT_EQ(Text(*test.ReadBack(test.TempFile("keys.docx"))).rfind(u"Saved words", 0), 0U);
      }},
     {"SaveAsOffersDocxFirstForANewDocument",
@@ -133,7 +133,7 @@ const Scenario kSaveAndOpen[] = {
       Failing(Keys("ctrl+s"))},
      [](WindowTest& test) {
        ExpectFailedSave(test, u"First more\n", u"Quobrant Writer - (kept.rtf) *");
-       EXPECT_EQ(test.Control().GetOptions()->DocumentSaveOptions()->CurrentFileName(),
+       EXPECT_EQ(test.Control().Options()->DocumentSaveOptions()->CurrentFileName(),
                  (test.TempFile("folder") / "kept.rtf").u16string());
      }},
     {"AnOpenThatFailsKeepsTheDocumentAndTheTitle",
@@ -145,7 +145,7 @@ const Scenario kSaveAndOpen[] = {
        // Typing capitalises the sentence's first letter.
        EXPECT_EQ(test.MainText().rfind(u"Edited ", 0), 0U) << Utf16ToUtf8(test.MainText());
        EXPECT_EQ(test.Title(), u"Quobrant Writer - (pandoc-unicode.rtf) *");
-       EXPECT_TRUE(test.Control().DocumentModelModified());
+       EXPECT_TRUE(test.Control().DocumentServer().Modified());
        // The save question, then the reader's message.
        ASSERT_EQ(test.Prompts().shown.size(), 2U);
        EXPECT_NE(test.Prompts().shown[1].find(u"damaged"), std::u16string::npos)
@@ -162,8 +162,8 @@ const Scenario kSaveAndOpen[] = {
      "",
      {ClickPage({400, 200}), Keys("ctrl+z")},
      [](WindowTest& test) {
-       EXPECT_FALSE(test.Control().CanUndo());
-       EXPECT_FALSE(test.Control().DocumentModelModified());
+       EXPECT_FALSE(test.Control().DocumentServer().CanUndo());
+       EXPECT_FALSE(test.Control().DocumentServer().Modified());
        EXPECT_EQ(test.Title(), u"Quobrant Writer");
      }},
     {"CommentsAndTrackedChangesAreToldWhenTheDocumentOpens",

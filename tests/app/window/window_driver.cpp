@@ -390,7 +390,7 @@ void WindowTest::Run(const Scenario& scenario) {
 RichEditControl& WindowTest::Control() {
   return dynamic_cast<RichEditControlHost&>(*Window().EditingControl()).Control();
 }
-DocumentModel& WindowTest::Model() { return *Control().GetDocumentModelOrNull(); }
+DocumentModel& WindowTest::Model() { return *Control().DocumentServer().GetDocumentModelOrNull(); }
 PieceTable& WindowTest::MainStory() { return *Model().MainPieceTable(); }
 
 std::u16string WindowTest::MainText() { return StoryText(MainStory()); }

@@ -147,7 +147,8 @@ class WindowWalk : public WindowTest {
       CheckNothingEscaped(where);
       if (HasFailure()) return;
       // The step undone and redone gives back what it made.
-      if (Control().CanUndo() && std::uniform_int_distribution<int>(0, 2)(random) == 0) {
+      if (Control().DocumentServer().CanUndo() &&
+          std::uniform_int_distribution<int>(0, 2)(random) == 0) {
         const std::string after = DocumentDump();
         PressKeys("ctrl+z");
         Settle();
@@ -158,7 +159,7 @@ class WindowWalk : public WindowTest {
         if (HasFailure()) return;
       }
     }
-    for (int undo = 0; undo < 10 * steps && Control().CanUndo(); ++undo) {
+    for (int undo = 0; undo < 10 * steps && Control().DocumentServer().CanUndo(); ++undo) {
       PressKeys("ctrl+z");
       Settle(50);
     }

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "control/controllers/keyboard_controller.h"
 #include "control/input/rich_edit_mouse_controller.h"
-#include "model/controllers/keyboard_controller.h"
 #include "model/core/layout_unit_converters.h"
 #include "view/feedback/mouse_feedback.h"
 #include "view_fixture.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "model/controllers/keyboard_controller.h"
+#include "control/controllers/keyboard_controller.h"
 
 #include "control/input/rich_edit_mouse_controller.h"
 #include "control/ruler/horizontal_ruler_view_info.h"

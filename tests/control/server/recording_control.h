@@ -11,11 +11,11 @@
 
 #include "../../view/core/fake_scroll_bar.h"
 #include "base/ui_dispatcher.h"
+#include "control/controllers/keyboard_controller.h"
+#include "control/controllers/mouse_controller.h"
 #include "control/server/inner_rich_edit_control.h"
 #include "control/server/measurement_and_drawing_strategy.h"
 #include "control/server/server_control_options.h"
-#include "model/controllers/keyboard_controller.h"
-#include "model/controllers/mouse_controller.h"
 #include "model/tables/table_column_width_calculators.h"
 #include "view/core/rich_edit_view.h"
 #include "view/draft/draft_view.h"

@@ -257,7 +257,7 @@ class ContextMenuTest : public ::testing::Test {
 
   void SetUp() override {
     Runs().clear();
-    control_.SetPopupMenuAdapterFactory([this](QWidget*) {
+    control_.Menus().SetPopupMenuAdapterFactory([this](QWidget*) {
       auto adapter = std::make_unique<RecordingPopupMenuAdapter>();
       adapter_ = adapter.get();
       return adapter;
@@ -267,7 +267,7 @@ class ContextMenuTest : public ::testing::Test {
   }
 
   InnerRichEditControl& Inner() { return *control_.GetInnerControl(); }
-  DocumentModel& Model() { return *control_.GetDocumentModelOrNull(); }
+  DocumentModel& Model() { return *control_.DocumentServer().GetDocumentModelOrNull(); }
   PieceTable& Story() { return AsPieceTable(*Model().ActivePieceTable()); }
 
   void Show() {
@@ -280,12 +280,12 @@ class ContextMenuTest : public ::testing::Test {
     Pump();
   }
   void LoadFile(const char* name) {
-    control_.LoadDocument(Utf8ToUtf16((kCorpus / name).string()));
+    control_.DocumentServer().LoadDocument(Utf8ToUtf16((kCorpus / name).string()));
     Show();
   }
   void LoadRtf(const std::string& rtf) {
     MemoryStream stream(rtf);
-    control_.LoadDocument(stream, RichEditDocumentFormat::Rtf);
+    control_.DocumentServer().LoadDocument(stream, RichEditDocumentFormat::Rtf);
     Show();
   }
   void Select(int32_t start, int32_t end) {
@@ -301,13 +301,13 @@ class ContextMenuTest : public ::testing::Test {
 
   // The menu key's popup; the rows it shows.
   std::vector<Row> Popup() {
-    control_.ShowContextMenuAtCaret();
+    control_.Menus().ShowAt(std::nullopt);
     EXPECT_NE(adapter_, nullptr);
     return adapter_ != nullptr ? Rows() : std::vector<Row>{};
   }
   std::vector<Row> Rows() const {
     std::vector<Row> rows;
-    const auto& commands = control_.BuiltInPopupMenu()->Commands();
+    const auto& commands = control_.Menus().BuiltInPopupMenu()->Commands();
     const auto& items = adapter_->Items();
     for (const PopupMenuItem& item : items) {
       int depth = 0;
@@ -328,7 +328,7 @@ class ContextMenuTest : public ::testing::Test {
 
   // A misspelt "Helo" at the start of a short text, the caret inside it.
   FakeSpellChecker& MisspellingAtStart(SpellingError error = SpellingError::Misspelling) {
-    control_.SetText(u"Helo world again");
+    control_.DocumentServer().SetText(u"Helo world again");
     Show();
     auto checker = std::make_shared<FakeSpellChecker>();
     checker->suggestions = {u"Hello", u"Help", u"Hell", u"Helot", u"Halo"};
@@ -366,7 +366,7 @@ std::vector<Row> CommonTail(bool first_after_line, bool paste_enabled) {
 }
 
 TEST_F(ContextMenuTest, PlainTextOffersClipboardIndentFormattingAndLinks) {
-  control_.SetText(u"Hello world");
+  control_.DocumentServer().SetText(u"Hello world");
   Show();
   Select(3, 3);
   const std::vector<Row> rows = Popup();
@@ -677,7 +677,7 @@ TEST_F(ContextMenuTest, TheNoSuggestionsLineIsDisabledAndReplacesNothingWhenClic
   for (size_t i = 0; i < items.size(); ++i)
     if (items[i].info.caption == u"(no spelling suggestions)")
       adapter_->Click(static_cast<int32_t>(i));
-  EXPECT_EQ(control_.Text(), u"Helo world again");
+  EXPECT_EQ(control_.DocumentServer().Text(), u"Helo world again");
 }
 
 TEST_F(ContextMenuTest, OwnPopupMenuFollowsTheSpellingItemsAndNothingElse) {
@@ -688,7 +688,7 @@ TEST_F(ContextMenuTest, OwnPopupMenuFollowsTheSpellingItemsAndNothingElse) {
   QObject::connect(own.addAction("Own first"), &QAction::triggered, [&clicked] { ++clicked; });
   own.addSeparator();
   own.addAction("Own second");
-  control_.SetPopupMenu(&own);
+  control_.Menus().SetPopupMenu(&own);
   const std::vector<Row> rows = Popup();
   const std::vector<Row> expected = {Item(0, u"Ignore", Id::IgnoreMisspelling),
                                      After(Item(0, u"Own first", Id::None)),
@@ -699,7 +699,7 @@ TEST_F(ContextMenuTest, OwnPopupMenuFollowsTheSpellingItemsAndNothingElse) {
 }
 
 TEST_F(ContextMenuTest, AClickRunsItsCommandOnceAndTheNextPopupFreesTheCommands) {
-  control_.SetText(u"Hello world");
+  control_.DocumentServer().SetText(u"Hello world");
   Show();
   Popup();
   const int alive = AliveStandIns();
@@ -714,7 +714,7 @@ TEST_F(ContextMenuTest, AClickRunsItsCommandOnceAndTheNextPopupFreesTheCommands)
 }
 
 TEST_F(ContextMenuTest, AnInvisibleSubmenuLeavesOutItsChildren) {
-  control_.SetText(u"Hello world");
+  control_.DocumentServer().SetText(u"Hello world");
   Show();
   const std::vector<Row> rows = Popup();
   for (const Row& row : rows) {
@@ -725,8 +725,8 @@ TEST_F(ContextMenuTest, AnInvisibleSubmenuLeavesOutItsChildren) {
 
 TEST_F(ContextMenuTest, TheQtMenuShowsTheItemsAndRunsTheChosenOne) {
   // The control's own adapter: a QMenu, shown modally until an item is chosen.
-  control_.SetPopupMenuAdapterFactory(nullptr);
-  control_.SetText(u"Hello world");
+  control_.Menus().SetPopupMenuAdapterFactory(nullptr);
+  control_.DocumentServer().SetText(u"Hello world");
   Show();
   QStringList shown;
   int separators = 0;
@@ -749,7 +749,7 @@ TEST_F(ContextMenuTest, TheQtMenuShowsTheItemsAndRunsTheChosenOne) {
     ASSERT_NE(bookmark, nullptr);
     bookmark->trigger();
   });
-  control_.ShowContextMenuAtCaret();
+  control_.Menus().ShowAt(std::nullopt);
   EXPECT_EQ(shown, (QStringList{"Cu&t", "&Copy", "&Paste", "Increase Indent", "Decrease Indent",
                                 "&Font...", "P&aragraph...", "&Bullets and Numbering...",
                                 "Bookmark...", "Hyperlink..."}));
@@ -759,7 +759,7 @@ TEST_F(ContextMenuTest, TheQtMenuShowsTheItemsAndRunsTheChosenOne) {
 }
 
 TEST_F(ContextMenuTest, ARightClickAndTheMenuKeyOpenTheMenu) {
-  control_.SetText(u"Hello world");
+  control_.DocumentServer().SetText(u"Hello world");
   Show();
   QContextMenuEvent mouse(QContextMenuEvent::Mouse, QPoint(60, 60),
                           control_.mapToGlobal(QPoint(60, 60)));
@@ -836,7 +836,7 @@ class ContextMenuAITest : public ContextMenuTest {
  protected:
   // Text with "world" selected and an AI layer that knows four commands, three in categories.
   void SetUpAI() {
-    control_.SetText(u"Hello world again");
+    control_.DocumentServer().SetText(u"Hello world again");
     Show();
     Select(6, 11);
     auto assistant = std::make_shared<FakeAIAssistant>();
@@ -849,7 +849,7 @@ class ContextMenuAITest : public ContextMenuTest {
         std::make_unique<AICommand>(u"TRANSLATE.FRENCH", u"French", u"Translate"));
     assistant->commands.push_back(std::make_unique<AICommand>(u"UNLISTED", u"Not offered"));
     assistant_ = assistant.get();
-    control_.SetAIAssistant(assistant);
+    control_.Menus().SetAIAssistant(assistant);
   }
   std::vector<Row> AIRows() {
     std::vector<Row> rows = Popup();
@@ -863,7 +863,7 @@ class ContextMenuAITest : public ContextMenuTest {
 
 TEST_F(ContextMenuAITest, TheControlOffersItsCommandsAndTheHandlerHasTheLastWord) {
   SetUpAI();
-  IAITextControl& ai = *control_.AITextControl();
+  IAITextControl& ai = *control_.Menus().AITextControl();
   std::vector<std::u16string> ids;
   for (const AICommandListEntry& entry : ai.GetAICommands()) {
     ids.push_back(entry.id);
@@ -871,7 +871,7 @@ TEST_F(ContextMenuAITest, TheControlOffersItsCommandsAndTheHandlerHasTheLastWord
   }
   EXPECT_EQ(ids, ControlAICommands());
   std::vector<size_t> seen;
-  control_.SetOnGetAICommands([&seen](RichEditControlBase&, AICommandList& list) {
+  control_.Menus().SetOnGetAICommands([&seen](RichEditControlBase&, AICommandList& list) {
     seen.push_back(list.size());
     list.clear();
   });
@@ -883,7 +883,7 @@ TEST_F(ContextMenuAITest, TheControlOffersItsCommandsAndTheHandlerHasTheLastWord
 
 TEST_F(ContextMenuAITest, TheAssistantSubmenuGroupsTheKnownCommandsByCategory) {
   SetUpAI();
-  control_.SetOnGetAICommands([](RichEditControlBase&, AICommandList& list) {
+  control_.Menus().SetOnGetAICommands([](RichEditControlBase&, AICommandList& list) {
     for (AICommandListEntry& entry : list)
       if (entry.id == u"TRANSLATE.FRENCH") entry.available = false;
   });
@@ -905,7 +905,7 @@ TEST_F(ContextMenuAITest, TheAssistantSubmenuGroupsTheKnownCommandsByCategory) {
     if (!c.commands) assistant_->commands.clear();
     EXPECT_TRUE(AIRows().empty());
   }
-  control_.SetAIAssistant(nullptr);
+  control_.Menus().SetAIAssistant(nullptr);
   EXPECT_TRUE(AIRows().empty());
 }
 
@@ -924,12 +924,12 @@ TEST_F(ContextMenuAITest, TheAnswerGoesBeforeAfterOrInPlaceOfTheSelection) {
   SetUpAI();
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.placement));
-    control_.SetText(u"Hello world again");
+    control_.DocumentServer().SetText(u"Hello world again");
     Select(6, 11);
-    IAITextControl& ai = *control_.AITextControl();
+    IAITextControl& ai = *control_.Menus().AITextControl();
     EXPECT_EQ(ai.GetSelectedText(), u"world");
     ai.ApplyAIResult(u"Welt ", c.placement);
-    EXPECT_EQ(control_.Text(), c.text);
+    EXPECT_EQ(control_.DocumentServer().Text(), c.text);
     const Selection& selection = *Model().Selections().Full();
     if (c.caret < 0) {
       EXPECT_EQ(selection.NormalizedEnd() - selection.NormalizedStart(), 5);
@@ -942,11 +942,11 @@ TEST_F(ContextMenuAITest, TheAnswerGoesBeforeAfterOrInPlaceOfTheSelection) {
 
 TEST_F(ContextMenuAITest, NeitherAReadOnlyControlNorAProtectedRangeTakesAnAnswer) {
   SetUpAI();
-  IAITextControl& ai = *control_.AITextControl();
+  IAITextControl& ai = *control_.Menus().AITextControl();
   EXPECT_TRUE(ai.CanEditText());
-  control_.SetReadOnly(true);
+  control_.DocumentServer().SetReadOnly(true);
   EXPECT_FALSE(ai.CanEditText());
-  control_.SetReadOnly(false);
+  control_.DocumentServer().SetReadOnly(false);
   DocumentProtectionProperties& protection = Model().Protection().ProtectionProperties();
   protection.BeginUpdate();
   protection.SetEnforceProtection(true);

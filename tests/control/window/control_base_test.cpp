@@ -62,13 +62,13 @@ void ShowLoaded(RichEditControl& control, const std::filesystem::path& file, uin
   InitializeDocumentEngine();
   control.resize(900, 700);
   control.SetTickSource([&now] { return now; });
-  control.LoadDocument(Utf8ToUtf16(file.string()));
+  control.DocumentServer().LoadDocument(Utf8ToUtf16(file.string()));
   ASSERT_TRUE(testing::ShowUntilAPageShows(control));
   Pump();
 }
 
 void MoveCaretTo(RichEditControl& control, int32_t log_position) {
-  Selection& selection = *control.GetDocumentModelOrNull()->Selections().Full();
+  Selection& selection = *control.DocumentServer().GetDocumentModelOrNull()->Selections().Full();
   selection.BeginUpdate();
   selection.SetStart(log_position);
   selection.SetEnd(log_position);
@@ -86,55 +86,58 @@ TEST(ControlEventsTest, EachEventReachesItsHandlerOnceWithTheControlAsSender) {
     std::function<void(RichEditControl&)> act;
   };
   const std::filesystem::path saved = Temp("events.rtf");
-  const auto notify = [](void (Control::*set)(Control::ControlNotifyHandler)) {
+  const auto notify = [](void (RichEditControlEvents::*set)(Control::ControlNotifyHandler)) {
     return [set](Control& control, std::function<void(Control&)> seen) {
-      (control.*set)([seen](Control& sender) { seen(sender); });
+      (control.Handlers().*set)([seen](Control& sender) { seen(sender); });
     };
   };
   const std::vector<Case> cases = {
-      {"AfterExport", notify(&Control::SetOnAfterExport),
-       [&saved](RichEditControl& c) { c.SaveDocument(Utf8ToUtf16(saved.string())); }},
-      {"ActiveViewChanged", notify(&Control::SetOnActiveViewChanged),
-       [](RichEditControl& c) { c.SetActiveViewTypeValue(RichEditViewType::Draft); }},
+      {"AfterExport", notify(&RichEditControlEvents::SetOnAfterExport),
+       [&saved](RichEditControl& c) {
+         c.DocumentServer().SaveDocument(Utf8ToUtf16(saved.string()));
+       }},
+      {"ActiveViewChanged", notify(&RichEditControlEvents::SetOnActiveViewChanged),
+       [](RichEditControl& c) { c.SetActiveViewType(RichEditViewType::Draft); }},
       {"DocumentClosing",
        [](Control& control, std::function<void(Control&)> seen) {
-         control.SetOnDocumentClosing([seen](Control& sender, bool&) { seen(sender); });
+         control.Handlers().SetOnDocumentClosing([seen](Control& sender, bool&) { seen(sender); });
        },
        [](RichEditControl& c) {
-         c.SetDocumentModelModified(true);  // only a changed document asks
-         c.CreateNewDocument(true);
+         c.DocumentServer().SetModified(true);  // only a changed document asks
+         c.DocumentServer().CreateNewDocument(true);
        }},
-      {"ContentChanged", notify(&Control::SetOnContentChanged),
+      {"ContentChanged", notify(&RichEditControlEvents::SetOnContentChanged),
        [](RichEditControl& c) { QTest::keyClick(&c, Qt::Key_X); }},
-      {"DocumentLoaded", notify(&Control::SetOnDocumentLoaded),
+      {"DocumentLoaded", notify(&RichEditControlEvents::SetOnDocumentLoaded),
        [](RichEditControl& c) {
-         c.LoadDocument(Utf8ToUtf16((kCorpus / "docx" / "pandoc-golden-tables.docx").string()));
+         c.DocumentServer().LoadDocument(
+             Utf8ToUtf16((kCorpus / "docx" / "pandoc-golden-tables.docx").string()));
        }},
-      {"DocumentProtectionChanged", notify(&Control::SetOnDocumentProtectionChanged),
+      {"DocumentProtectionChanged", notify(&RichEditControlEvents::SetOnDocumentProtectionChanged),
        [](RichEditControl& c) {
-         DocumentModel& model = *c.GetDocumentModelOrNull();
+         DocumentModel& model = *c.DocumentServer().GetDocumentModelOrNull();
          model.BeginUpdate();
          model.Protection().ProtectionProperties().SetEnforceProtection(true);
          model.EndUpdate();
        }},
-      {"EmptyDocumentCreated", notify(&Control::SetOnEmptyDocumentCreated),
-       [](RichEditControl& c) { c.CreateNewDocument(false); }},
-      {"ModifiedChanged", notify(&Control::SetOnModifiedChanged),
+      {"EmptyDocumentCreated", notify(&RichEditControlEvents::SetOnEmptyDocumentCreated),
+       [](RichEditControl& c) { c.DocumentServer().CreateNewDocument(false); }},
+      {"ModifiedChanged", notify(&RichEditControlEvents::SetOnModifiedChanged),
        [](RichEditControl& c) { QTest::keyClick(&c, Qt::Key_X); }},
-      {"PageBackgroundChanged", notify(&Control::SetOnPageBackgroundChanged),
+      {"PageBackgroundChanged", notify(&RichEditControlEvents::SetOnPageBackgroundChanged),
        [](RichEditControl& c) {
-         DocumentModel& model = *c.GetDocumentModelOrNull();
+         DocumentModel& model = *c.DocumentServer().GetDocumentModelOrNull();
          model.BeginUpdate();
          model.DocumentSettings().SetPageBackColor(0xFFFFEE00U);
          model.EndUpdate();
        }},
-      {"PlainTextChanged", notify(&Control::SetOnPlainTextChanged),
+      {"PlainTextChanged", notify(&RichEditControlEvents::SetOnPlainTextChanged),
        [](RichEditControl& c) { QTest::keyClick(&c, Qt::Key_X); }},
-      {"ReadOnlyChanged", notify(&Control::SetOnReadOnlyChanged),
-       [](RichEditControl& c) { c.SetReadOnly(true); }},
-      {"SelectionChanged", notify(&Control::SetOnSelectionChanged),
+      {"ReadOnlyChanged", notify(&RichEditControlEvents::SetOnReadOnlyChanged),
+       [](RichEditControl& c) { c.DocumentServer().SetReadOnly(true); }},
+      {"SelectionChanged", notify(&RichEditControlEvents::SetOnSelectionChanged),
        [](RichEditControl& c) { MoveCaretTo(c, 3); }},
-      {"ZoomChanged", notify(&Control::SetOnZoomChanged),
+      {"ZoomChanged", notify(&RichEditControlEvents::SetOnZoomChanged),
        [](RichEditControl& c) { c.ActiveView()->SetZoomFactor(1.5F); }},
   };
   for (const Case& c : cases) {
@@ -158,14 +161,15 @@ TEST(ControlEventsTest, ARefusedClosingKeepsTheDocument) {
   RichEditControl control;
   uint32_t now = 5000;
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
-  control.SetDocumentModelModified(true);
-  const std::u16string text = control.Text();
-  control.SetOnDocumentClosing([](RichEditControlBase&, bool& can_close) { can_close = false; });
-  EXPECT_FALSE(control.CreateNewDocument(true));
-  EXPECT_EQ(control.Text(), text);
-  control.SetOnDocumentClosing(nullptr);
-  EXPECT_TRUE(control.CreateNewDocument(true));
-  EXPECT_EQ(control.Text(), u"");
+  control.DocumentServer().SetModified(true);
+  const std::u16string text = control.DocumentServer().Text();
+  control.Handlers().SetOnDocumentClosing(
+      [](RichEditControlBase&, bool& can_close) { can_close = false; });
+  EXPECT_FALSE(control.DocumentServer().CreateNewDocument(true));
+  EXPECT_EQ(control.DocumentServer().Text(), text);
+  control.Handlers().SetOnDocumentClosing(nullptr);
+  EXPECT_TRUE(control.DocumentServer().CreateNewDocument(true));
+  EXPECT_EQ(control.DocumentServer().Text(), u"");
 }
 
 // The application's hyperlink handler sees the click first; handled, the link is not followed.
@@ -174,13 +178,13 @@ TEST(ControlEventsTest, AHandledHyperlinkClickIsNotFollowed) {
   RichEditControl control;
   uint32_t now = 5000;
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-links.docx", now);
-  PieceTable& story = *control.GetDocumentModelOrNull()->MainPieceTable();
+  PieceTable& story = *control.DocumentServer().GetDocumentModelOrNull()->MainPieceTable();
   const Field* link = nullptr;
   for (int32_t i = 0; i < story.Fields().Count() && link == nullptr; ++i)
     if (story.IsHyperlinkField(*story.Fields()[i])) link = story.Fields()[i];
   ASSERT_NE(link, nullptr);
   std::vector<RichEditControlBase*> senders;
-  control.SetOnHyperlinkClick(
+  control.Handlers().SetOnHyperlinkClick(
       [&senders](RichEditControlBase& sender, RichEditHyperlinkClickEventArgs& args) {
         senders.push_back(&sender);
         args.SetHandled(true);
@@ -195,7 +199,9 @@ class ControlWithoutInner final : public RichEditControl {
   void DropInnerControl() { DestroyInnerControl(); }
 };
 
-TEST(ControlWithoutInnerControlTest, TheFacadeAnswersItsDefaultsAndPaintsNothing) {
+// The document server's operations are reached through DocumentServer() while the inner control
+// exists; what the window itself still answers without one gives its defaults.
+TEST(ControlWithoutInnerControlTest, TheWindowAnswersItsDefaultsAndPaintsNothing) {
   InitializeDocumentEngine();
   ControlWithoutInner control;
   control.resize(300, 200);
@@ -203,30 +209,17 @@ TEST(ControlWithoutInnerControlTest, TheFacadeAnswersItsDefaultsAndPaintsNothing
   Pump();
   control.DropInnerControl();
   ASSERT_EQ(control.GetInnerControl(), nullptr);
-  EXPECT_EQ(control.GetDocumentModelOrNull(), nullptr);
-  EXPECT_EQ(control.GetOptions(), nullptr);
+  EXPECT_EQ(control.Options(), nullptr);
+  EXPECT_EQ(control.ViewRepository(), nullptr);
   EXPECT_EQ(control.ActiveView(), nullptr);
+  EXPECT_EQ(control.ActiveViewType(), RichEditViewType::PrintLayout);
+  EXPECT_FALSE(control.ShouldStoreActiveViewType());
   EXPECT_TRUE(control.IsReadOnly());
-  EXPECT_EQ(control.LayoutUnit(), DocumentLayoutUnit::Pixel);
-  EXPECT_EQ(control.MeasurementUnit(), RichEditDocumentUnit::Document);
-  EXPECT_FALSE(control.DocumentModelModified());
-  EXPECT_EQ(control.Text(), u"");
-  EXPECT_TRUE(control.CreateNewDocument());
-  EXPECT_FALSE(control.SaveDocument());
-  EXPECT_FALSE(control.CanUndo());
-  EXPECT_FALSE(control.CanRedo());
+  EXPECT_FALSE(control.Overtype());
   EXPECT_FALSE(control.IsSelectionInTable());
   EXPECT_FALSE(control.IsSelectionInHeaderOrFooter());
   EXPECT_FALSE(control.IsSelectionInTextBox());
-  const std::filesystem::path target = Temp("nothing.rtf");
-  EXPECT_NO_THROW(control.SaveDocument(Utf8ToUtf16(target.string())));
-  EXPECT_FALSE(std::filesystem::exists(target));
-  for (const auto& operation : std::vector<std::function<void()>>{
-           [&] { control.Undo(); }, [&] { control.Redo(); }, [&] { control.ClearUndo(); },
-           [&] { control.Cut(); }, [&] { control.Copy(); }, [&] { control.Paste(); },
-           [&] { control.SelectAll(); }, [&] { control.DeselectAll(); },
-           [&] { control.SetText(u"lost"); }, [&] { control.LoadDocument(target.u16string()); }})
-    EXPECT_NO_THROW(operation());
+  EXPECT_NO_THROW(control.SetActiveViewType(RichEditViewType::Draft));
   // Keys, a wheel notch and a paint reach nothing.
   QTest::keyClicks(&control, "ab");
   const QPointF at(50, 50);
@@ -236,7 +229,7 @@ TEST(ControlWithoutInnerControlTest, TheFacadeAnswersItsDefaultsAndPaintsNothing
   const int32_t paints = control.PaintCount();
   control.repaint();
   EXPECT_EQ(control.PaintCount(), paints + 1);
-  EXPECT_EQ(control.Text(), u"");
+  EXPECT_EQ(control.GetInnerControl(), nullptr);
 }
 
 // With the font source set to the control, the control's own font becomes the document's
@@ -256,12 +249,13 @@ TEST(ControlBaseTest, TheControlsFontReachesTheDefaultsOnlyWhenTheOptionsSaySo) 
   EXPECT_TRUE(own.strikeout);
   EXPECT_FALSE(own.bold);
 
-  CharacterProperties& defaults = control.GetDocumentModelOrNull()->DefaultCharacterProperties();
+  CharacterProperties& defaults =
+      control.DocumentServer().GetDocumentModelOrNull()->DefaultCharacterProperties();
   const std::u16string before = defaults.FontName();
-  control.GetOptions()->Behavior()->SetFontSource(RichEditBaseValueSource::Document);
+  control.Options()->Behavior()->SetFontSource(RichEditBaseValueSource::Document);
   Pump();
   EXPECT_EQ(defaults.FontName(), before);
-  control.GetOptions()->Behavior()->SetFontSource(RichEditBaseValueSource::Control);
+  control.Options()->Behavior()->SetFontSource(RichEditBaseValueSource::Control);
   Pump();
   EXPECT_EQ(defaults.FontName(), u"Carlito");
   EXPECT_EQ(defaults.DoubleFontSize(), 27);
@@ -295,7 +289,7 @@ TEST(ControlBaseTest, DeferredEventsOfALoadRepaintAtOnceAndRaiseTheRestLater) {
   uint32_t now = 5000;
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
   int loaded = 0;
-  control.SetOnDocumentLoaded([&loaded](RichEditControlBase&) { ++loaded; });
+  control.Handlers().SetOnDocumentLoaded([&loaded](RichEditControlBase&) { ++loaded; });
   const int32_t paints = control.PaintCount();
   control.RaiseDeferredEvents({DocumentModelChangeAction::RaiseDocumentLoaded});
   EXPECT_EQ(control.PaintCount(), paints + 1) << "painted before returning";
@@ -331,7 +325,7 @@ TEST(ControlBaseTest, ACharacterTypedAtAnOffScreenCaretScrollsItsRowIntoView) {
   now += 1000;
   QTest::keyClick(&control, Qt::Key_Q);
   Pump();
-  ASSERT_EQ(control.Text().substr(0, 1), u"q");
+  ASSERT_EQ(control.DocumentServer().Text().substr(0, 1), u"q");
   EXPECT_LT(bar.value(), scrolled);
   const Rect caret = control.GetCaret().Bounds();
   const Rect client = control.ClientBoundsValue();
@@ -462,7 +456,7 @@ TEST_F(ControlPainterTest, TheResizePainterIgnoresDrawingButNotTheReversibleLine
 TEST_F(ControlPainterTest, TheCaretIsOnePixelWideAndNotDrawnOutOfView) {
   std::u16string text;
   for (int i = 0; i < 300; ++i) text += u"A line of text in a long document\r";
-  control_.SetText(text);
+  control_.DocumentServer().SetText(text);
   // A busy machine lays the pages out slowly.
   const auto four_pages = [this] {
     return control_.ActiveView()->DocumentLayout().Pages().Count() > 3;
@@ -501,11 +495,11 @@ TEST(ControlInputTest, WithWantTabsTabInsertsATab) {
   // After the first character: at a paragraph's start the key indents instead.
   QTest::keyClick(&control, Qt::Key_Home, Qt::ControlModifier);
   QTest::keyClick(&control, Qt::Key_Right);
-  const std::u16string before = control.Text();
+  const std::u16string before = control.DocumentServer().Text();
   QTest::keyClick(&control, Qt::Key_Tab);
   Pump();
   EXPECT_TRUE(control.hasFocus());
-  EXPECT_EQ(control.Text(), before.substr(0, 1) + u"\t" + before.substr(1));
+  EXPECT_EQ(control.DocumentServer().Text(), before.substr(0, 1) + u"\t" + before.substr(1));
 }
 
 // A platform without blinking: a hidden caret comes back at the next millisecond's tick, and the
@@ -552,7 +546,7 @@ TEST(ControlInputTest, AZoomRequestOf120AtOneGivesOnePointThreeWithinTheMaximum)
   ASSERT_FLOAT_EQ(view.ZoomFactor(), 1.0F);
   zoom_by(0.3);  // a delta of 120
   EXPECT_FLOAT_EQ(view.ZoomFactor(), 1.3F);
-  const float maximum = control.GetOptions()->Behavior()->MaxZoomFactor();
+  const float maximum = control.Options()->Behavior()->MaxZoomFactor();
   view.SetZoomFactor(maximum - 0.1F);
   zoom_by(0.3);
   EXPECT_FLOAT_EQ(view.ZoomFactor(), maximum);
@@ -564,7 +558,7 @@ TEST(ControlInputTest, ADisabledControlRefusesADrop) {
   RichEditControl control;
   uint32_t now = 5000;
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
-  const std::u16string before = control.Text();
+  const std::u16string before = control.DocumentServer().Text();
   QMimeData data;
   data.setText(QStringLiteral("dropped"));
   const QPointF at(200, 150);
@@ -577,7 +571,7 @@ TEST(ControlInputTest, ADisabledControlRefusesADrop) {
   QApplication::sendEvent(&control, &drop);
   EXPECT_FALSE(drop.isAccepted());
   Pump();
-  EXPECT_EQ(control.Text(), before);
+  EXPECT_EQ(control.DocumentServer().Text(), before);
   // Enabled again, the next drag starts afresh and drops.
   control.setEnabled(true);
   QDragEnterEvent again(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -585,7 +579,7 @@ TEST(ControlInputTest, ADisabledControlRefusesADrop) {
   QDropEvent second(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&control, &second);
   Pump();
-  EXPECT_NE(control.Text().find(u"dropped"), std::u16string::npos);
+  EXPECT_NE(control.DocumentServer().Text().find(u"dropped"), std::u16string::npos);
 }
 
 // Platform text goes the way typed characters go: control characters below 32 are not
@@ -597,12 +591,12 @@ TEST(ControlInputTest, ACommitStringIsTypedInWordsWithoutControlCharacters) {
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
   QTest::keyClick(&control, Qt::Key_Home, Qt::ControlModifier);
   Pump();
-  const std::u16string before = control.Text();
+  const std::u16string before = control.DocumentServer().Text();
   // What each update had inserted by its end.
   std::vector<std::u16string> typed;
-  control.GetDocumentModelOrNull()->Events().EndDocumentUpdate().Add(
+  control.DocumentServer().GetDocumentModelOrNull()->Events().EndDocumentUpdate().Add(
       [&](DocumentModel*, const DocumentUpdateCompleteEventArgs&) {
-        const std::u16string text = control.Text();
+        const std::u16string text = control.DocumentServer().Text();
         const std::u16string inserted = text.substr(0, text.size() - before.size());
         if (typed.empty() || typed.back() != inserted) typed.push_back(inserted);
       });
@@ -613,7 +607,7 @@ TEST(ControlInputTest, ACommitStringIsTypedInWordsWithoutControlCharacters) {
   now += 1000;
   control.FlushPendingTextInputTimer()->Tick();
   Pump();
-  EXPECT_EQ(control.Text(), u"alpha beta gamma \U0001F600!" + before);
+  EXPECT_EQ(control.DocumentServer().Text(), u"alpha beta gamma \U0001F600!" + before);
   // Escape runs its key's command between "beta" and the space.
   EXPECT_EQ(typed,
             (std::vector<std::u16string>{u"alpha ", u"alpha beta", u"alpha beta ",

@@ -60,9 +60,9 @@ class ControlLayoutTest : public ::testing::Test {
   void Show(int width, int height, const std::u16string& text = {}) {
     control_.resize(width, height);
     if (text.empty())
-      control_.LoadDocument(Utf8ToUtf16(kTables.string()));
+      control_.DocumentServer().LoadDocument(Utf8ToUtf16(kTables.string()));
     else
-      control_.SetText(text);
+      control_.DocumentServer().SetText(text);
     ASSERT_TRUE(testing::ShowUntilAPageShows(control_, false));
     Pump();
   }
@@ -113,7 +113,7 @@ TEST_F(ControlLayoutTest, HorizontalAutoShowsTheBarForAWiderSectionPastTheThresh
       "{\\rtf1\\ansi\\paperw12240\\paperh15840 one\\page two\\page three\\sect\\sectd"
       "\\lndscpsxn\\pgwsxn15840\\pghsxn12240 wide\\par}");
   control_.resize(1300, 400);
-  control_.LoadDocument(rtf, RichEditDocumentFormat::Rtf);
+  control_.DocumentServer().LoadDocument(rtf, RichEditDocumentFormat::Rtf);
   control_.show();
   ASSERT_TRUE(PumpUntil([this] {
     RichEditView* view = control_.ActiveView();

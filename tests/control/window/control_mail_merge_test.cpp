@@ -41,8 +41,8 @@ class ControlMailMergeTest : public ::testing::Test {
 TEST_F(ControlMailMergeTest, AMergeIntoANewDocumentRunsOnTheControlsServerAndRaisesItsSteps) {
   RichEditControl control;
   MemoryStream letter(kLetter);
-  control.LoadDocument(letter, RichEditDocumentFormat::Rtf);
-  const std::u16string template_text = control.Text();
+  control.DocumentServer().LoadDocument(letter, RichEditDocumentFormat::Rtf);
+  const std::u16string template_text = control.DocumentServer().Text();
 
   const std::shared_ptr<IRichEditDocumentServer> server = control.CreateDocumentServer();
   auto* internal = dynamic_cast<RichEditInternalDocumentServer*>(server.get());
@@ -50,7 +50,9 @@ TEST_F(ControlMailMergeTest, AMergeIntoANewDocumentRunsOnTheControlsServerAndRai
   EXPECT_NE(dynamic_cast<RichEditInnerDocumentServer*>(internal->InnerServer()), nullptr);
   EXPECT_NE(dynamic_cast<NativeMailMergeOptions*>(internal->CreateMailMergeOptions().get()),
             nullptr);
-  EXPECT_NE(dynamic_cast<NativeMailMergeOptions*>(control.CreateMailMergeOptions().get()), nullptr);
+  EXPECT_NE(dynamic_cast<NativeMailMergeOptions*>(
+                control.DocumentServer().CreateMailMergeOptions().get()),
+            nullptr);
   const std::shared_ptr<IRichEditDocument> target = internal->Document();
   ASSERT_NE(target, nullptr);
   EXPECT_NE(dynamic_cast<NativeDocument*>(target.get()), nullptr);
@@ -62,22 +64,23 @@ TEST_F(ControlMailMergeTest, AMergeIntoANewDocumentRunsOnTheControlsServerAndRai
       steps.emplace_back(name);
     };
   };
-  control.SetOnMailMergeStarted(step("started"));
-  control.SetOnMailMergeRecordStarted(step("record started"));
-  control.SetOnMailMergeRecordFinished(step("record finished"));
-  control.SetOnMailMergeFinished(step("finished"));
+  control.Handlers().SetOnMailMergeStarted(step("started"));
+  control.Handlers().SetOnMailMergeRecordStarted(step("record started"));
+  control.Handlers().SetOnMailMergeRecordFinished(step("record finished"));
+  control.Handlers().SetOnMailMergeFinished(step("finished"));
 
   const auto records =
       InMemoryMailMergeDataSource::FromCsv(u"Name,City\nAnn,Oslo\nBob,Rome\nCid,Lima\n");
-  const std::shared_ptr<IRichEditMailMergeOptions> options = control.CreateMailMergeOptions();
+  const std::shared_ptr<IRichEditMailMergeOptions> options =
+      control.DocumentServer().CreateMailMergeOptions();
   options->SetDataSource(records.get());
-  control.MailMerge(options, target);
+  control.DocumentServer().MailMerge(options, target);
 
   EXPECT_EQ(internal->Text(), u"Dear Ann of Oslo\r\nDear Bob of Rome\r\nDear Cid of Lima");
   EXPECT_EQ(steps, (std::vector<std::string>{"started", "record started", "record finished",
                                              "record started", "record finished", "record started",
                                              "record finished", "finished"}));
-  EXPECT_EQ(control.Text(), template_text);
+  EXPECT_EQ(control.DocumentServer().Text(), template_text);
 }
 
 // A document opened on the control's kind of server asks the password dialog (there is no

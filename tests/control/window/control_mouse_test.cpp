@@ -60,7 +60,7 @@ class ControlMouseTest : public ::testing::Test {
   virtual std::filesystem::path Document() const { return kTables; }
   void Load(const std::filesystem::path& file) {
     control_.resize(900, 700);
-    control_.LoadDocument(Utf8ToUtf16(file.string()));
+    control_.DocumentServer().LoadDocument(Utf8ToUtf16(file.string()));
     ASSERT_TRUE(testing::ShowUntilAPageShows(control_));
     Pump();
     // The document's first character, where the caret stands at the start.
@@ -92,7 +92,7 @@ class ControlMouseTest : public ::testing::Test {
     const Rect pixels = control_.GetPixelPhysicalBounds(info, header->Bounds());
     const QPoint at((pixels.left + pixels.right) / 2, (pixels.top + pixels.bottom) / 2);
     if (type != RichEditViewType::PrintLayout) {
-      control_.SetActiveViewTypeValue(type);
+      control_.SetActiveViewType(type);
       EXPECT_TRUE(PumpUntil([this] { return control_.ActiveView()->PageViewInfos().Count() > 0; }));
       Pump();
     }
@@ -102,10 +102,12 @@ class ControlMouseTest : public ::testing::Test {
     QTest::mousePress(&control_, Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseRelease(&control_, Qt::LeftButton, Qt::NoModifier, at);
     Pump();
-    DocumentModel& model = *control_.GetDocumentModelOrNull();
+    DocumentModel& model = *control_.DocumentServer().GetDocumentModelOrNull();
     return model.ActivePieceTable() != model.MainPieceTable();
   }
-  Selection& GetSelection() { return *control_.GetDocumentModelOrNull()->Selections().Full(); }
+  Selection& GetSelection() {
+    return *control_.DocumentServer().GetDocumentModelOrNull()->Selections().Full();
+  }
   // Presses far enough apart in time that none makes a double click with the last.
   void Click(QPoint p) {
     QTest::mouseClick(&control_, Qt::LeftButton, Qt::NoModifier, p);
@@ -159,7 +161,7 @@ TEST_F(ControlMouseTest, CtrlAndTheWheelZoomWithoutScrolling) {
 
 TEST_F(ControlMouseTest, AClickOnAHyperlinkRaisesTheClickEvent) {
   Load(kLinks);
-  PieceTable& story = *control_.GetDocumentModelOrNull()->MainPieceTable();
+  PieceTable& story = *control_.DocumentServer().GetDocumentModelOrNull()->MainPieceTable();
   const Field* link = nullptr;
   for (int32_t i = 0; i < story.Fields().Count() && link == nullptr; ++i)
     if (story.IsHyperlinkField(*story.Fields()[i])) link = story.Fields()[i];
@@ -184,7 +186,7 @@ TEST_F(ControlMouseTest, AClickOnAHyperlinkRaisesTheClickEvent) {
 // key by its code); moving off the link or out of the control takes the hint away.
 TEST_F(ControlMouseTest, AHintShowsOverAHyperlinkAndGoesWhenThePointerLeavesIt) {
   Load(kLinks);
-  PieceTable& story = *control_.GetDocumentModelOrNull()->MainPieceTable();
+  PieceTable& story = *control_.DocumentServer().GetDocumentModelOrNull()->MainPieceTable();
   const Field* link = nullptr;
   for (int32_t i = 0; i < story.Fields().Count() && link == nullptr; ++i)
     if (story.IsHyperlinkField(*story.Fields()[i])) link = story.Fields()[i];
@@ -228,7 +230,7 @@ TEST_F(ControlMouseTest, AHintShowsOverAHyperlinkAndGoesWhenThePointerLeavesIt) 
 }
 
 TEST_F(ControlMouseTest, ACharacterSelectionDraggedIntoATableSelectsWholeRows) {
-  PieceTable& story = *control_.GetDocumentModelOrNull()->MainPieceTable();
+  PieceTable& story = *control_.DocumentServer().GetDocumentModelOrNull()->MainPieceTable();
   const Table& table = *FindStoryTables(story)->Tables().First();
   const int32_t first = table.FirstRow()->FirstCell()->StartParagraphIndex();
   ASSERT_GT(first, 0) << "the document begins with text before its first table";
@@ -259,7 +261,7 @@ TEST_F(ControlMouseTest, ACharacterSelectionDraggedIntoATableSelectsWholeRows) {
 }
 
 TEST_F(ControlMouseTest, AWordSelectionEnteringATableSelectsRowsWithTheIBeam) {
-  PieceTable& story = *control_.GetDocumentModelOrNull()->MainPieceTable();
+  PieceTable& story = *control_.DocumentServer().GetDocumentModelOrNull()->MainPieceTable();
   const Table& table = *FindStoryTables(story)->Tables().First();
   const auto& paragraphs = story.Paragraphs();
   const QPoint in_first_row =
@@ -320,7 +322,7 @@ bool DropFromOutside(RichEditControl& control, const QMimeData& mime, QPoint at)
 }
 
 std::u16string MainText(RichEditControl& control) {
-  const PieceTable& story = *control.GetDocumentModelOrNull()->MainPieceTable();
+  const PieceTable& story = *control.DocumentServer().GetDocumentModelOrNull()->MainPieceTable();
   return story.GetPlainText(0, story.Paragraphs().Last()->EndLogPosition());
 }
 
@@ -330,7 +332,7 @@ TEST_F(ControlMouseTest, TextDroppedFromAnotherProgramIsCopiedInAndSelected) {
   QMimeData mime;
   mime.setText(QStringLiteral("dropped words"));
   ASSERT_TRUE(DropFromOutside(control_, mime, at));
-  const PieceTable& story = *control_.GetDocumentModelOrNull()->MainPieceTable();
+  const PieceTable& story = *control_.DocumentServer().GetDocumentModelOrNull()->MainPieceTable();
   EXPECT_EQ(GetSelection().NormalizedStart(), 3);
   EXPECT_EQ(story.GetPlainText(3, GetSelection().Length()), u"dropped words");
   EXPECT_EQ(MainText(control_).size(), before.size() + 13);
@@ -344,7 +346,8 @@ TEST_F(ControlMouseTest, ADroppedLocalDocumentFileLoads) {
   QMimeData local;
   local.setUrls({QUrl::fromLocalFile(QString::fromStdString(kLinks.string()))});
   EXPECT_TRUE(DropFromOutside(control_, local, start_));
-  ASSERT_TRUE(PumpUntil([this] { return control_.GetDocumentModelOrNull() != nullptr; }));
+  ASSERT_TRUE(
+      PumpUntil([this] { return control_.DocumentServer().GetDocumentModelOrNull() != nullptr; }));
   EXPECT_EQ(MainText(control_).find(before), std::u16string::npos);
 }
 

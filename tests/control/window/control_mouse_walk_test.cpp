@@ -62,7 +62,7 @@ class ControlMouseWalkTest : public ::testing::Test {
   // The corpus document with the object added, as a walk starts on it.
   void Open() {
     control_.resize(900, 700);
-    control_.LoadDocument(Utf8ToUtf16(kTables.string()));
+    control_.DocumentServer().LoadDocument(Utf8ToUtf16(kTables.string()));
     ASSERT_TRUE(testing::ShowUntilAPageShows(control_, false));
     // A picture-sized object in front of the first paragraph's text, put in as the control's
     // own edits are: inside one update of the model.
@@ -76,7 +76,7 @@ class ControlMouseWalkTest : public ::testing::Test {
     properties.SetTextWrapType(DrawingObjectTextWrapType::None);
   }
 
-  DocumentModel& Model() { return *control_.GetDocumentModelOrNull(); }
+  DocumentModel& Model() { return *control_.DocumentServer().GetDocumentModelOrNull(); }
   PieceTable& Story() { return *Model().MainPieceTable(); }
   RichEditView& View() { return *control_.ActiveView(); }
   RichEditMouseController& Mouse() {
@@ -350,10 +350,10 @@ void ControlMouseWalkTest::Walk(uint32_t seed, uint32_t gestures) {
       continue;
     }
     ++changes;
-    control_.Undo();
+    control_.DocumentServer().Undo();
     Settle();
     ASSERT_EQ(Document(), before) << "undo";
-    control_.Redo();
+    control_.DocumentServer().Redo();
     Settle();
     ASSERT_EQ(Document(), after) << "redo";
   }

@@ -66,7 +66,7 @@ class ControlPartialPaintTest : public ::testing::Test {
     control_.resize(640, 520);
     control_.SetTickSource([this] { return now_; });
     MemoryStream rtf(std::vector<uint8_t>(kDocument, kDocument + sizeof(kDocument) - 1));
-    control_.LoadDocument(rtf, RichEditDocumentFormat::Rtf);
+    control_.DocumentServer().LoadDocument(rtf, RichEditDocumentFormat::Rtf);
     ASSERT_TRUE(testing::ShowUntilAPageShows(control_));
     Settle();
     // A caret that stays shown: no blinking in between.
@@ -94,7 +94,7 @@ class ControlPartialPaintTest : public ::testing::Test {
   // Puts the caret at the start of the text `marker` (which must be in the document).
   void PlaceCaretAt(const std::u16string& marker, int32_t offset) {
     // The model's text: without the list numbers the control's text shows.
-    DocumentModel& model = *control_.GetDocumentModelOrNull();
+    DocumentModel& model = *control_.DocumentServer().GetDocumentModelOrNull();
     SimpleParagraphCollection& paragraphs = model.MainPieceTable()->Paragraphs();
     int32_t at = -1;
     for (int32_t i = 0; i < paragraphs.Count() && at < 0; ++i) {

@@ -65,14 +65,14 @@ class ControlTableBorderTest : public ::testing::Test {
 
   void SetUp() override {
     control_.resize(900, 700);
-    control_.LoadDocument(Utf8ToUtf16(Document().string()));
+    control_.DocumentServer().LoadDocument(Utf8ToUtf16(Document().string()));
     ASSERT_TRUE(testing::ShowUntilAPageShows(control_, false));
     Pump();
     ASSERT_TRUE(MeasureFirstRow());
   }
 
   virtual std::filesystem::path Document() const { return kTables; }
-  DocumentModel& Model() { return *control_.GetDocumentModelOrNull(); }
+  DocumentModel& Model() { return *control_.DocumentServer().GetDocumentModelOrNull(); }
   RichEditMouseController& Mouse() {
     return static_cast<RichEditMouseController&>(control_.GetInnerControl()->MouseController());
   }

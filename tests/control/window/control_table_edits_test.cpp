@@ -62,7 +62,7 @@ class ControlTableEditsTest : public ::testing::Test {
 
   void Open(const std::string& name) {
     control_.resize(1000, 720);
-    control_.LoadDocument(Utf8ToUtf16((kCorpus / name).string()));
+    control_.DocumentServer().LoadDocument(Utf8ToUtf16((kCorpus / name).string()));
     ASSERT_TRUE(testing::ShowUntilAPageShows(control_, false));
     Unsubscribe();
     formatter_ = control_.Formatter();
@@ -93,7 +93,7 @@ class ControlTableEditsTest : public ::testing::Test {
     formatter.EndDocumentUpdate();
   }
 
-  DocumentModel& Model() { return *control_.GetDocumentModelOrNull(); }
+  DocumentModel& Model() { return *control_.DocumentServer().GetDocumentModelOrNull(); }
   PieceTable& Story() { return *Model().MainPieceTable(); }
   RichEditView& View() { return *control_.ActiveView(); }
   Selection& Selected() { return *Model().Selections().Full(); }
@@ -253,7 +253,7 @@ class ControlTableEditsTest : public ::testing::Test {
 TEST_F(ControlTableEditsTest, TypingOverASelectionAcrossTablesLaysOutAsAFreshLayout) {
   ASSERT_NO_FATAL_FAILURE(Open("pandoc-golden-tables.docx"));
   ASSERT_GE(FindStoryTables(Story())->Tables().Count(), 2);
-  const std::u16string before = control_.Text();
+  const std::u16string before = control_.DocumentServer().Text();
   PlaceCaret(CellStart(0, 1, 0));
   ASSERT_NO_FATAL_FAILURE(Do("click in a cell", [&] { Click(CaretPixel()); }));
   ASSERT_NO_FATAL_FAILURE(
@@ -263,7 +263,7 @@ TEST_F(ControlTableEditsTest, TypingOverASelectionAcrossTablesLaysOutAsAFreshLay
   ASSERT_NO_FATAL_FAILURE(ExpectLaidOutAsAFreshLayout());
   ASSERT_NO_FATAL_FAILURE(Do("undo", [&] { Key(Qt::Key_Z, Qt::ControlModifier); }));
   ASSERT_NO_FATAL_FAILURE(ExpectLaidOutAsAFreshLayout());
-  EXPECT_EQ(control_.Text(), before);
+  EXPECT_EQ(control_.DocumentServer().Text(), before);
 }
 
 // Text typed over a cell's paragraph selected by a triple click, and over everything (a triple
@@ -277,7 +277,7 @@ TEST_F(ControlTableEditsTest, UndoAfterTypingOverACellsParagraphOrEverythingGive
                    (spelling ? ", checking spelling" : ""));
       ASSERT_NO_FATAL_FAILURE(Open("pandoc-golden-tables.docx"));
       if (spelling) CheckSpellingAsYouType();
-      const std::u16string before = control_.Text();
+      const std::u16string before = control_.DocumentServer().Text();
       // The cell that reads "Paragraphs".
       int32_t found = -1;
       for (int32_t i = 0; i < Story().Paragraphs().Count() && found < 0; ++i) {
@@ -306,7 +306,7 @@ TEST_F(ControlTableEditsTest, UndoAfterTypingOverACellsParagraphOrEverythingGive
         ASSERT_LE(Selected().NormalizedEnd(), Story().DocumentEndLogPosition() + 1);
         ASSERT_NO_FATAL_FAILURE(ExpectLaidOutAsAFreshLayout());
       }
-      EXPECT_EQ(control_.Text(), before);
+      EXPECT_EQ(control_.DocumentServer().Text(), before);
     }
   }
 }
@@ -317,7 +317,8 @@ TEST_F(ControlTableEditsTest, UndoOfDeletingEverythingWithATableGivesItAllBack) 
   for (const bool by_key : {true, false}) {
     SCOPED_TRACE(by_key ? "Ctrl+Z" : "Undo");
     ASSERT_NO_FATAL_FAILURE(Open("pandoc-golden-tables.docx"));
-    ASSERT_NO_FATAL_FAILURE(Do("new document", [&] { control_.CreateNewDocument(); }));
+    ASSERT_NO_FATAL_FAILURE(
+        Do("new document", [&] { control_.DocumentServer().CreateNewDocument(); }));
     ASSERT_NO_FATAL_FAILURE(Do("typed", [&] {
       Type("Para one");
       Key(Qt::Key_Return);
@@ -340,7 +341,7 @@ TEST_F(ControlTableEditsTest, UndoOfDeletingEverythingWithATableGivesItAllBack) 
       if (by_key) {
         Key(Qt::Key_Z, Qt::ControlModifier);
       } else {
-        control_.Undo();
+        control_.DocumentServer().Undo();
       }
     }));
     EXPECT_EQ(control_.GetInnerControl()->RtfText(), before);
@@ -469,7 +470,7 @@ void ControlTableEditsTest::Walk(uint32_t seed, uint32_t steps, bool trace) {
   ASSERT_NO_FATAL_FAILURE(Open(document));
   CheckSpellingAsYouType();
   Model().History().Clear();
-  const std::u16string opening = control_.Text();
+  const std::u16string opening = control_.DocumentServer().Text();
   std::mt19937 random(seed);
   const auto between = [&random](int32_t low, int32_t high) {
     return std::uniform_int_distribution<int32_t>(low, high)(random);
@@ -609,9 +610,10 @@ void ControlTableEditsTest::Walk(uint32_t seed, uint32_t steps, bool trace) {
   }
   // Every step undone gives back the opening text.
   ASSERT_NO_FATAL_FAILURE(Do("undo all", [this] {
-    for (int32_t i = 0; i < 1000 && Model().History().CanUndo(); ++i) control_.Undo();
+    for (int32_t i = 0; i < 1000 && Model().History().CanUndo(); ++i)
+      control_.DocumentServer().Undo();
   }));
-  EXPECT_EQ(control_.Text(), opening) << "after undoing every step";
+  EXPECT_EQ(control_.DocumentServer().Text(), opening) << "after undoing every step";
   // A short walk may be only undos, redos and pastes of nothing (a soak's slice of 3 steps was);
   // a longer one that changes nothing walks nowhere.
   if (steps >= 10) {

@@ -55,7 +55,7 @@ class ControlTextBoxMouseTest : public ::testing::Test {
 
   void SetUp() override {
     control_.resize(900, 700);
-    control_.LoadDocument(Utf8ToUtf16(kTextBoxes.string()));
+    control_.DocumentServer().LoadDocument(Utf8ToUtf16(kTextBoxes.string()));
     ASSERT_TRUE(testing::ShowUntilAPageShows(control_, false));
     Settle();
     // A wide outline: the box has a rim around its text.
@@ -69,7 +69,7 @@ class ControlTextBoxMouseTest : public ::testing::Test {
     Model().History().Clear();
   }
 
-  DocumentModel& Model() { return *control_.GetDocumentModelOrNull(); }
+  DocumentModel& Model() { return *control_.DocumentServer().GetDocumentModelOrNull(); }
   PieceTable& Story() { return *Model().MainPieceTable(); }
   PieceTable& BoxStory() { return text_box_->PieceTable(); }
   const CustomPieceTable* Active() { return Model().ActivePieceTable(); }

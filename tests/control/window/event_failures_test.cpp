@@ -112,21 +112,21 @@ TEST_F(KeyFailuresTest, ASaveThatCannotWriteIsReportedAndTheDocumentStays) {
   };
   for (const Case& c : cases) {
     fs::create_directories(folder_ / "gone");
-    control_.SetText(u"Unsaved words");
-    DocumentSaveOptions& save = *control_.GetOptions()->DocumentSaveOptions();
+    control_.DocumentServer().SetText(u"Unsaved words");
+    DocumentSaveOptions& save = *control_.Options()->DocumentSaveOptions();
     save.SetCurrentFileName(c.current_file);
     save.SetCurrentFormat(c.current_file.empty() ? RichEditDocumentFormat::Undefined
                                                  : RichEditDocumentFormat::Rtf);
     fs::remove_all(folder_ / "gone");
-    control_.SetDocumentModelModified(true);
+    control_.DocumentServer().SetModified(true);
     dialogs_->answer = FileDialogChoice{.file_name = c.chosen, .filter_index = 1};
     RecordedFailures failures;
     QTest::keyClick(&control_, static_cast<Qt::Key>(c.key), c.modifiers);
     ASSERT_EQ(failures.messages.size(), 1U) << c.name;
     EXPECT_NE(failures.messages[0].find(u"Cannot write"), std::u16string::npos) << c.name;
-    EXPECT_EQ(control_.Text().substr(0, 13), u"Unsaved words") << c.name;
+    EXPECT_EQ(control_.DocumentServer().Text().substr(0, 13), u"Unsaved words") << c.name;
     EXPECT_EQ(save.CurrentFileName(), c.current_file) << c.name;
-    EXPECT_TRUE(control_.DocumentModelModified()) << c.name;
+    EXPECT_TRUE(control_.DocumentServer().Modified()) << c.name;
   }
 }
 

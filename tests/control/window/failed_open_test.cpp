@@ -59,11 +59,12 @@ TEST(FailedOpenTest, AFileThatDoesNotReadLeavesTheDocumentAsItWas) {
   for (const Case& c : cases) {
     RichEditControl control;
     const fs::path kept = fs::path(QW_CORPUS_DIR) / "rtf" / "pandoc-unicode.rtf";
-    control.LoadDocument(Utf8ToUtf16(kept.string()), RichEditDocumentFormat::Undefined);
-    control.SetText(control.Text() + u" edited");
-    control.SetDocumentModelModified(true);
-    const std::u16string text = control.Text();
-    const DocumentSaveOptions& save = *control.GetOptions()->DocumentSaveOptions();
+    control.DocumentServer().LoadDocument(Utf8ToUtf16(kept.string()),
+                                          RichEditDocumentFormat::Undefined);
+    control.DocumentServer().SetText(control.DocumentServer().Text() + u" edited");
+    control.DocumentServer().SetModified(true);
+    const std::u16string text = control.DocumentServer().Text();
+    const DocumentSaveOptions& save = *control.Options()->DocumentSaveOptions();
     const std::u16string file_name = save.CurrentFileName();
     EXPECT_EQ(file_name, Utf8ToUtf16(kept.string())) << c.name;
 
@@ -71,13 +72,13 @@ TEST(FailedOpenTest, AFileThatDoesNotReadLeavesTheDocumentAsItWas) {
     std::ofstream(bad, std::ios::binary)
         .write(reinterpret_cast<const char*>(c.bytes.data()),
                static_cast<std::streamsize>(c.bytes.size()));
-    EXPECT_ANY_THROW(
-        control.LoadDocument(Utf8ToUtf16(bad.string()), RichEditDocumentFormat::Undefined))
+    EXPECT_ANY_THROW(control.DocumentServer().LoadDocument(Utf8ToUtf16(bad.string()),
+                                                           RichEditDocumentFormat::Undefined))
         << c.name;
-    EXPECT_EQ(control.Text(), text) << c.name;
+    EXPECT_EQ(control.DocumentServer().Text(), text) << c.name;
     EXPECT_EQ(save.CurrentFileName(), file_name) << c.name;
     EXPECT_EQ(save.CurrentFormat(), RichEditDocumentFormat::Rtf) << c.name;
-    EXPECT_TRUE(control.DocumentModelModified()) << c.name;
+    EXPECT_TRUE(control.DocumentServer().Modified()) << c.name;
   }
   fs::remove_all(folder);
 }

@@ -44,7 +44,7 @@ class KeyboardShortcutsTest : public ::testing::Test {
   // The lists document laid out, focused, with `start`..`end` selected.
   void Open(int32_t start, int32_t end) {
     control_.resize(900, 700);
-    control_.LoadDocument(Utf8ToUtf16(kLists.string()));
+    control_.DocumentServer().LoadDocument(Utf8ToUtf16(kLists.string()));
     ASSERT_TRUE(testing::ShowUntilAPageShows(control_));
     Select(start, end);
     Pump();

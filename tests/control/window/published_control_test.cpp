@@ -39,7 +39,7 @@ class PublishedControlTest : public ::testing::Test {
 
   void Show() {
     control_.resize(900, 700);
-    control_.LoadDocument(Utf8ToUtf16(kTables.string()));
+    control_.DocumentServer().LoadDocument(Utf8ToUtf16(kTables.string()));
     ASSERT_TRUE(testing::ShowUntilAPageShows(control_));
     Pump();
   }
@@ -63,14 +63,14 @@ TEST_F(PublishedControlTest, AutoRulersFollowTheViewAndGiveTheirRoomBack) {
   const int w = control_.GetVerticalRuler()->width();
   ASSERT_GT(h, 0);
   ASSERT_GT(w, 0);
-  control_.SetActiveViewTypeValue(RichEditViewType::Simple);
+  control_.SetActiveViewType(RichEditViewType::Simple);
   Pump();
   EXPECT_FALSE(HorizontalShown());
   EXPECT_FALSE(VerticalShown());
   const Rect without = control_.ClientBoundsValue();
   EXPECT_EQ(without.top, with_rulers.top - h);
   EXPECT_EQ(without.left, with_rulers.left - w);
-  control_.SetActiveViewTypeValue(RichEditViewType::PrintLayout);
+  control_.SetActiveViewType(RichEditViewType::PrintLayout);
   Pump();
   EXPECT_EQ(control_.ClientBoundsValue(), with_rulers);
 }
@@ -105,7 +105,7 @@ TEST_F(PublishedControlTest, PagesAreSeparatedByTheFourBorderGaps) {
     control->resize(900, 3000);
     std::u16string text;
     for (int i = 0; i < 120; ++i) text += u"A line of text to fill the pages\r\n";
-    control->SetText(text);
+    control->DocumentServer().SetText(text);
     control->show();
     ASSERT_TRUE(PumpUntil([control] {
       RichEditView* view = control->ActiveView();
@@ -184,11 +184,11 @@ TEST_F(PublishedControlTest, TheTenExtraShortcutsNameTheirCommandsAndMayBeStoppe
       {Qt::Key_H, Qt::ControlModifier, Id::Replace},
   };
   std::vector<Id> seen;
-  control_.OnShortCut().Add([&seen](IRichEditControl*, RichEditShortCutEventArgs& args) {
+  control_.Handlers().OnShortCut().Add([&seen](IRichEditControl*, RichEditShortCutEventArgs& args) {
     seen.push_back(args.Command());
     args.SetAllow(false);  // nothing runs: no dialog, no new document
   });
-  const std::u16string text = control_.Text();
+  const std::u16string text = control_.DocumentServer().Text();
   for (const Case& c : cases) {
     seen.clear();
     QTest::keyClick(&control_, c.key, c.modifiers);
@@ -197,8 +197,8 @@ TEST_F(PublishedControlTest, TheTenExtraShortcutsNameTheirCommandsAndMayBeStoppe
     ASSERT_FALSE(seen.empty()) << static_cast<int>(c.command);
     EXPECT_EQ(seen.front(), c.command) << static_cast<int>(c.command);
   }
-  EXPECT_EQ(control_.Text(), text) << "no command ran";
-  EXPECT_FALSE(control_.DocumentModelModified());
+  EXPECT_EQ(control_.DocumentServer().Text(), text) << "no command ran";
+  EXPECT_FALSE(control_.DocumentServer().Modified());
   // F3 searches forward, Shift+F3 backward.
   EXPECT_NE(dynamic_cast<FindAndSelectForwardCommand*>(
                 control_.GetInnerControl()->CreateCommand(Id::FindForward).get()),

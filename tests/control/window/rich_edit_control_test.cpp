@@ -46,7 +46,7 @@ class RichEditControlTest : public ::testing::Test {
   void ShowLoaded(const std::filesystem::path& file = kTables) {
     control_.resize(900, 700);
     control_.SetTickSource([this] { return now_; });
-    control_.LoadDocument(Utf8ToUtf16(file.string()));
+    control_.DocumentServer().LoadDocument(Utf8ToUtf16(file.string()));
     ASSERT_TRUE(testing::ShowUntilAPageShows(control_));
     Pump();
   }
@@ -56,7 +56,7 @@ class RichEditControlTest : public ::testing::Test {
     control_.FlushPendingTextInputTimer()->Tick();
     Pump();
   }
-  std::u16string Text() const { return control_.Text(); }
+  std::u16string Text() const { return control_.DocumentServer().Text(); }
   std::filesystem::path Temp(const std::string& name) const {
     return std::filesystem::temp_directory_path() /
            ("qw_control_" + std::to_string(::getpid()) + "_" + name);
@@ -74,10 +74,10 @@ TEST_F(RichEditControlTest, ANewControlHasItsDefaults) {
   EXPECT_TRUE(fresh.WantReturns());
   EXPECT_TRUE(fresh.ShowCaretInReadOnly());
   EXPECT_EQ(fresh.AutoSizeMode(), RichEditAutoSizeMode::None);
-  EXPECT_EQ(fresh.LayoutUnit(), DocumentLayoutUnit::Pixel);
-  EXPECT_EQ(fresh.GetActiveViewType(), RichEditViewType::PrintLayout);
+  EXPECT_EQ(fresh.DocumentServer().LayoutUnit(), DocumentLayoutUnit::Pixel);
+  EXPECT_EQ(fresh.ActiveViewType(), RichEditViewType::PrintLayout);
   EXPECT_FALSE(fresh.ShouldStoreActiveViewType());
-  fresh.SetActiveViewTypeValue(RichEditViewType::Draft);
+  fresh.SetActiveViewType(RichEditViewType::Draft);
   EXPECT_TRUE(fresh.ShouldStoreActiveViewType());
   const RichEditViewRepository& views = *fresh.ViewRepository();
   ASSERT_EQ(views.ViewCount(), 3);
@@ -99,7 +99,7 @@ TEST_F(RichEditControlTest, ALoadedDocumentTakesTypedTextAtTheCaret) {
   QTest::keyClick(&control_, Qt::Key_Return);
   Pump();
   EXPECT_EQ(Text().substr(0, 11), u"Hello worl\r");
-  EXPECT_TRUE(control_.DocumentModelModified());
+  EXPECT_TRUE(control_.DocumentServer().Modified());
 }
 
 TEST_F(RichEditControlTest, ShortcutsRunCommandsAndTypeNothing) {
@@ -112,7 +112,7 @@ TEST_F(RichEditControlTest, ShortcutsRunCommandsAndTypeNothing) {
   EXPECT_EQ(Text(), before);
   // Ctrl+Shift+End selects to the end; typing replaces it, Ctrl+Z brings it back.
   QTest::keyClick(&control_, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_GT(control_.GetDocumentModelOrNull()->Selection().Length(), 0);
+  EXPECT_GT(control_.DocumentServer().GetDocumentModelOrNull()->Selection().Length(), 0);
   QTest::keyClicks(&control_, "x");
   Flush();
   EXPECT_EQ(Text().substr(0, 1), u"x");
@@ -200,20 +200,21 @@ TEST_F(RichEditControlTest, SavingChoosesTheFormatByTheExtension) {
     std::string written;
   };
   // Without an extension the default format (OpenXml here) names the file.
-  control_.GetOptions()->DocumentSaveOptions()->SetDefaultFormat(RichEditDocumentFormat::OpenXml);
+  control_.Options()->DocumentSaveOptions()->SetDefaultFormat(RichEditDocumentFormat::OpenXml);
   for (const Case& c : {Case{"plain", "plain.docx"}, Case{"copy.rtf", "copy.rtf"}}) {
     const std::filesystem::path target = Temp(c.name);
     const std::filesystem::path written = Temp(c.written);
-    control_.SaveDocument(Utf8ToUtf16(target.string()));
+    control_.DocumentServer().SaveDocument(Utf8ToUtf16(target.string()));
     ASSERT_TRUE(std::filesystem::exists(written)) << written;
     RichEditControl reader;
-    reader.LoadDocument(Utf8ToUtf16(written.string()));
-    EXPECT_EQ(reader.Text().substr(0, 5), u"Saved") << c.name;
+    reader.DocumentServer().LoadDocument(Utf8ToUtf16(written.string()));
+    EXPECT_EQ(reader.DocumentServer().Text().substr(0, 5), u"Saved") << c.name;
     std::filesystem::remove(written);
   }
   // An extension no format claims: refused before anything is written.
   const std::filesystem::path unknown = Temp("notes.xyz");
-  EXPECT_THROW(control_.SaveDocument(Utf8ToUtf16(unknown.string())), std::exception);
+  EXPECT_THROW(control_.DocumentServer().SaveDocument(Utf8ToUtf16(unknown.string())),
+               std::exception);
   EXPECT_FALSE(std::filesystem::exists(unknown));
 }
 
@@ -230,7 +231,7 @@ TEST_F(RichEditControlTest, FocusAndReadOnlyDecideTheCaretAndTheFlushTimer) {
   };
   for (const Case c : {Case{false, false, true}, Case{true, true, true}, Case{true, false, false},
                        Case{false, true, true}}) {
-    control_.SetReadOnly(c.read_only);
+    control_.DocumentServer().SetReadOnly(c.read_only);
     control_.SetShowCaretInReadOnly(c.show_caret_in_read_only);
     Pump();
     EXPECT_EQ(control_.CanShowCaret(), c.caret) << c.read_only << " " << c.show_caret_in_read_only;
@@ -275,16 +276,16 @@ TEST_F(RichEditControlTest, ABeforeExportHandlerRedirectsTheSave) {
         seen = target;
         target = Utf8ToUtf16(moved.string());
       });
-  control_.SaveDocument(Utf8ToUtf16(asked.string()));
+  control_.DocumentServer().SaveDocument(Utf8ToUtf16(asked.string()));
   EXPECT_EQ(formats, std::vector<RichEditDocumentFormat>{RichEditDocumentFormat::Rtf});
   EXPECT_EQ(seen, Utf8ToUtf16(asked.string()));
   EXPECT_FALSE(std::filesystem::exists(asked));
   ASSERT_TRUE(std::filesystem::exists(moved));
-  EXPECT_EQ(control_.GetOptions()->DocumentSaveOptions()->CurrentFileName(),
+  EXPECT_EQ(control_.Options()->DocumentSaveOptions()->CurrentFileName(),
             Utf8ToUtf16(moved.string()));
   RichEditControl reader;
-  reader.LoadDocument(Utf8ToUtf16(moved.string()));
-  EXPECT_EQ(reader.Text(), Text());
+  reader.DocumentServer().LoadDocument(Utf8ToUtf16(moved.string()));
+  EXPECT_EQ(reader.DocumentServer().Text(), Text());
   std::filesystem::remove(moved);
 }
 
@@ -298,7 +299,7 @@ TEST_F(RichEditControlTest, WithoutWantTabsTheKeyMovesTheFocusOn) {
   control_.setFocus();
   Pump();
   int tabs_seen = 0;
-  control_.SetOnKeyDown([&tabs_seen](uint16_t& key, ShiftState) {
+  control_.Handlers().SetOnKeyDown([&tabs_seen](uint16_t& key, ShiftState) {
     if (key == kVkTab) ++tabs_seen;
   });
   const std::u16string before = Text();
@@ -343,16 +344,16 @@ TEST(RichEditControlPasswordTest, TheApplicationAnswersFirstThenTheDialog) {
       ++dialogs;
       return c.dialog;
     });
-    control.SetText(u"Kept");
+    control.DocumentServer().SetText(u"Kept");
     if (c.opens) {
-      control.LoadDocument(file);
-      EXPECT_NE(control.Text(), u"Kept") << c.name;
-      EXPECT_FALSE(control.Text().empty()) << c.name;
+      control.DocumentServer().LoadDocument(file);
+      EXPECT_NE(control.DocumentServer().Text(), u"Kept") << c.name;
+      EXPECT_FALSE(control.DocumentServer().Text().empty()) << c.name;
     } else {
       // The user's cancel is no error; the file does not become the one a Save writes.
-      EXPECT_NO_THROW(control.LoadDocument(file)) << c.name;
-      EXPECT_EQ(control.Text(), u"Kept") << c.name;
-      EXPECT_EQ(control.GetOptions()->DocumentSaveOptions()->CurrentFileName(), u"") << c.name;
+      EXPECT_NO_THROW(control.DocumentServer().LoadDocument(file)) << c.name;
+      EXPECT_EQ(control.DocumentServer().Text(), u"Kept") << c.name;
+      EXPECT_EQ(control.Options()->DocumentSaveOptions()->CurrentFileName(), u"") << c.name;
     }
     EXPECT_EQ(asked, 1) << c.name;
     EXPECT_EQ(dialogs, c.dialogs) << c.name;
@@ -388,23 +389,23 @@ TEST(RichEditControlDialogsTest, SaveAsAndOpenTakeTheFormatOfTheChosenFile) {
   auto dialogs = std::make_shared<ScriptedFileDialogs>();
   services.RemoveService<IFileDialogs>();
   services.AddService<IFileDialogs>(dialogs);
-  control.SetText(u"Kept in HTML");
+  control.DocumentServer().SetText(u"Kept in HTML");
   const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                      ("qw_dialogs_" + std::to_string(::getpid()) + ".html");
   dialogs->answer = FileDialogChoice{.file_name = file.u16string(), .filter_index = 1};
-  control.GetOptions()->DocumentSaveOptions()->SetCurrentFormat(RichEditDocumentFormat::Rtf);
+  control.Options()->DocumentSaveOptions()->SetCurrentFormat(RichEditDocumentFormat::Rtf);
   ASSERT_TRUE(control.GetInnerControl()->SaveDocumentAs());
   EXPECT_NE(dialogs->save_filter.find(u"*.html"), std::u16string::npos);
   std::ifstream in(file);
   const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(written.find("<html"), std::string::npos);
-  EXPECT_EQ(control.GetOptions()->DocumentSaveOptions()->CurrentFormat(),
+  EXPECT_EQ(control.Options()->DocumentSaveOptions()->CurrentFormat(),
             RichEditDocumentFormat::Html);
 
-  control.SetText(u"other");
+  control.DocumentServer().SetText(u"other");
   control.GetInnerControl()->LoadDocument();
   EXPECT_NE(dialogs->open_filter.find(u"*.docx"), std::u16string::npos);
-  EXPECT_EQ(control.Text().substr(0, 12), u"Kept in HTML");
+  EXPECT_EQ(control.DocumentServer().Text().substr(0, 12), u"Kept in HTML");
   dialogs->answer.reset();
   EXPECT_FALSE(control.GetInnerControl()->SaveDocumentAs());
   std::filesystem::remove(file);

@@ -58,7 +58,7 @@ class RulerCaretAreaTest : public ::testing::Test {
   void Load(const char* name) {
     control_ = std::make_unique<RichEditControl>();
     control_->resize(900, 700);
-    control_->LoadDocument(
+    control_->DocumentServer().LoadDocument(
         Utf8ToUtf16((std::filesystem::path(QW_CORPUS_DIR) / "docx" / name).string()));
     control_->show();
     ASSERT_TRUE(PumpUntil([this] { return RulersShow(true); }));
@@ -114,7 +114,7 @@ class RulerCaretAreaTest : public ::testing::Test {
                     std::ceil(static_cast<float>(text.Width()) * zoom));
   }
 
-  DocumentModel& Model() { return *control_->GetDocumentModelOrNull(); }
+  DocumentModel& Model() { return *control_->DocumentServer().GetDocumentModelOrNull(); }
   RichEditView& View() { return *control_->ActiveView(); }
   HorizontalRulerControl& Horizontal() { return *control_->GetHorizontalRuler(); }
   VerticalRulerControl& Vertical() { return *control_->GetVerticalRuler(); }

@@ -61,7 +61,7 @@ class RulerControlsTest : public ::testing::Test {
 
   void SetUp() override {
     control_.resize(900, 700);
-    control_.LoadDocument(Utf8ToUtf16(
+    control_.DocumentServer().LoadDocument(Utf8ToUtf16(
         (std::filesystem::path(QW_CORPUS_DIR) / "docx" / "python-docx-tab-stops.docx").string()));
     control_.show();
     control_.activateWindow();
@@ -118,7 +118,7 @@ class RulerControlsTest : public ::testing::Test {
     return tabs;
   }
   Paragraph& CaretParagraph() {
-    DocumentModel& model = *control_.GetDocumentModelOrNull();
+    DocumentModel& model = *control_.DocumentServer().GetDocumentModelOrNull();
     return static_cast<Paragraph&>(
         *model.MainPieceTable()->Paragraphs()[Horizontal().GetParagraphIndex()]);
   }
@@ -322,7 +322,7 @@ TEST_F(RulerControlsTest, TabStopDraggedWithTheMouseMovesInOneUndoStep) {
   ASSERT_EQ(tabs.size(), 3U);
   const std::unique_ptr<TabFormattingInfo> before = CaretParagraph().GetTabs();
   const QPoint from = PixelOf(Horizontal(), *tabs.front());
-  DocumentHistory& history = control_.GetDocumentModelOrNull()->History();
+  DocumentHistory& history = control_.DocumentServer().GetDocumentModelOrNull()->History();
   const int32_t index = history.CurrentIndex();
   PressAndDrag(Horizontal(), from, from + QPoint(30, 0));
   Send(Horizontal(), QEvent::MouseButtonRelease, from + QPoint(30, 0), Qt::LeftButton,
@@ -347,7 +347,8 @@ TEST_F(RulerControlsTest, EscapeInTheEditingControlEndsTheDragAndLeavesThePixels
   const int32_t right_indent = CaretParagraph().RightIndent();
   const QPoint from = PixelOf(Horizontal(), *right);
   const QImage before = control_.grab().toImage();
-  const int32_t index = control_.GetDocumentModelOrNull()->History().CurrentIndex();
+  const int32_t index =
+      control_.DocumentServer().GetDocumentModelOrNull()->History().CurrentIndex();
   PressAndDrag(Horizontal(), from, from - QPoint(80, 0));
   Pump();
   ASSERT_NE(dynamic_cast<DragAndDropMouseHandlerState*>(Horizontal().MouseController().State()),
@@ -361,7 +362,7 @@ TEST_F(RulerControlsTest, EscapeInTheEditingControlEndsTheDragAndLeavesThePixels
   Send(Horizontal(), QEvent::MouseButtonRelease, from - QPoint(80, 0), Qt::LeftButton,
        Qt::NoButton);
   Pump();
-  EXPECT_EQ(control_.GetDocumentModelOrNull()->History().CurrentIndex(), index);
+  EXPECT_EQ(control_.DocumentServer().GetDocumentModelOrNull()->History().CurrentIndex(), index);
   EXPECT_EQ(CaretParagraph().RightIndent(), right_indent);
   EXPECT_EQ(control_.grab().toImage(), before);
 }
@@ -401,7 +402,7 @@ TEST_F(RulerControlsTest, WithoutALayoutTheRulerIsNotRebuiltAndTheMouseDoesNotRe
   // here, so the document is loaded again until one is caught before.
   bool without_layout = false;
   for (int attempt = 0; attempt < 10 && !without_layout; ++attempt) {
-    control_.LoadDocument(Utf8ToUtf16(
+    control_.DocumentServer().LoadDocument(Utf8ToUtf16(
         (std::filesystem::path(QW_CORPUS_DIR) / "docx" / "python-docx-tab-stops.docx").string()));
     without_layout = !Horizontal().UpdateCaretPosition(DocumentLayoutDetailsLevel::Column);
   }
@@ -412,7 +413,7 @@ TEST_F(RulerControlsTest, WithoutALayoutTheRulerIsNotRebuiltAndTheMouseDoesNotRe
       Horizontal().UpdateCaretPosition(DocumentLayoutDetailsLevel::Column))
     GTEST_SKIP() << "the layout arrived before the ruler was updated";
   EXPECT_EQ(Horizontal().ViewInfo(), old_info) << "no view info made without a layout";
-  DocumentModel& model = *control_.GetDocumentModelOrNull();
+  DocumentModel& model = *control_.DocumentServer().GetDocumentModelOrNull();
   const int32_t index = model.History().CurrentIndex();
   PressAndDrag(Horizontal(), at, at + QPoint(30, 0));
   const bool dragging = dynamic_cast<DefaultRulerMouseHandlerState*>(
@@ -519,7 +520,7 @@ TEST_F(RulerControlsTest, WithoutAPageViewInfoOnlyTheBackgroundAndTheToggleAreDr
 // The vertical ruler paints its table-row zones; the page margin zones are grab areas it does
 // not paint.
 TEST_F(RulerControlsTest, TheVerticalRulerPaintsOnlyItsTableRowZones) {
-  control_.LoadDocument(Utf8ToUtf16(
+  control_.DocumentServer().LoadDocument(Utf8ToUtf16(
       (std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-tables.docx").string()));
   ASSERT_TRUE(PumpUntil(
       [this] { return Vertical().ViewInfo() != nullptr && Vertical().ViewInfo()->IsReady(); }));

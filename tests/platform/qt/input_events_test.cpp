@@ -6,7 +6,7 @@
 #include <QMetaEnum>
 #include <QWheelEvent>
 
-#include "model/controllers/keyboard_controller.h"
+#include "control/controllers/keyboard_controller.h"
 
 namespace qw::qt {
 namespace {

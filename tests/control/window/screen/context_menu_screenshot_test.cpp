@@ -34,7 +34,7 @@ TEST(ContextMenuOnScreen, OpensInATableCellWithItsSubmenu) {
   RichEditControl control;
   control.resize(900, 700);
   control.move(0, 0);
-  control.LoadDocument(Utf8ToUtf16(
+  control.DocumentServer().LoadDocument(Utf8ToUtf16(
       (std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-tables.docx").string()));
   control.show();
   control.activateWindow();
@@ -44,7 +44,7 @@ TEST(ContextMenuOnScreen, OpensInATableCellWithItsSubmenu) {
     RichEditView* view = control.ActiveView();
     return view != nullptr && view->PageViewInfos().Count() > 0;
   }));
-  DocumentModel& model = *control.GetDocumentModelOrNull();
+  DocumentModel& model = *control.DocumentServer().GetDocumentModelOrNull();
   PieceTable& story = AsPieceTable(*model.ActivePieceTable());
   int32_t paragraph = 0;
   while (paragraph < story.Paragraphs().Count() && !TableCellsManagerOf(story).IsInCell(paragraph))
@@ -74,7 +74,7 @@ TEST(ContextMenuOnScreen, OpensInATableCellWithItsSubmenu) {
     QApplication::activePopupWidget()->close();
     if (QApplication::activePopupWidget() != nullptr) QApplication::activePopupWidget()->close();
   });
-  control.ShowContextMenuAtCaret();
+  control.Menus().ShowAt(std::nullopt);
   EXPECT_EQ(alignments, 9);
 }
 

@@ -57,7 +57,7 @@ TEST(ControlOnScreen, ShowsTheDocumentWithItsSelectionAndCaret) {
   control.resize(900, 700);
   control.Options()->HorizontalRuler().SetVisibility(RichEditRulerVisibility::Hidden);
   control.Options()->VerticalRuler().SetVisibility(RichEditRulerVisibility::Hidden);
-  control.LoadDocument(Utf8ToUtf16(
+  control.DocumentServer().LoadDocument(Utf8ToUtf16(
       (std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-tables.docx").string()));
   control.show();
   control.activateWindow();
@@ -72,7 +72,7 @@ TEST(ControlOnScreen, ShowsTheDocumentWithItsSelectionAndCaret) {
   QTest::keyClick(&control, Qt::Key_Home, Qt::ControlModifier);
   QTest::keyClick(&control, Qt::Key_End, Qt::ShiftModifier);
   Settle();
-  ASSERT_GT(control.GetDocumentModelOrNull()->Selection().Length(), 0);
+  ASSERT_GT(control.DocumentServer().GetDocumentModelOrNull()->Selection().Length(), 0);
   const QImage selected = Grab(control);
   selected.save(QString::fromStdString((OutputFolder() / "control_selected.png").string()));
   const QRgb page = qRgb(255, 255, 255);

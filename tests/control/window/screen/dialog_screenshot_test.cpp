@@ -86,13 +86,13 @@ TEST(DialogsOnScreen, EachDialogShowsItsFields) {
   PasswordFormControllerParameters password(control, u"");
   HyperlinkInfo link;
   link.navigate_uri = u"https://example.org/";
-  RunInfo run_info(control.GetDocumentModelOrNull()->MainPieceTable());
+  RunInfo run_info(control.DocumentServer().GetDocumentModelOrNull()->MainPieceTable());
   HyperlinkFormControllerParameters hyperlink(control, link, run_info);
   PageSetupInfo page;
   page.left_margin = 1440;
   PageSetupFormControllerParameters page_setup(control, page, PageSetupFormInitialTabPage::Margins);
   RichEditInsertSymbolControllerParameters symbol(control, {u'\u00A7', u"DejaVu Sans"}, nullptr);
-  PieceTable& story = *control.GetDocumentModelOrNull()->MainPieceTable();
+  PieceTable& story = *control.DocumentServer().GetDocumentModelOrNull()->MainPieceTable();
   story.InsertText(0, u"Chapter one. Chapter two.");
   story.Marks().CreateBookmark(0, 12, u"chapter_one");
   story.Marks().CreateBookmark(13, 12, u"chapter_two");
@@ -117,12 +117,12 @@ TEST(DialogsOnScreen, TheOtherDialogsShowTheirFields) {
   InitializeDocumentEngine();
   RichEditControl control;
   control.resize(600, 400);
-  control.LoadDocument(Utf8ToUtf16(
+  control.DocumentServer().LoadDocument(Utf8ToUtf16(
       (std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-tables.docx").string()));
   control.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
   QtDialogForms& forms = control.DialogForms();
-  DocumentModel& model = *control.GetDocumentModelOrNull();
+  DocumentModel& model = *control.DocumentServer().GetDocumentModelOrNull();
   PieceTable& story = *model.MainPieceTable();
   Table& table = *TablesOf(story).First();
   SelectedCellsCollection cells;

@@ -74,7 +74,7 @@ TEST(RulersOnScreen, BothRulersAreDrawnBesideTheView) {
   InitializeDocumentEngine();
   RichEditControl control;
   control.resize(900, 700);
-  control.LoadDocument(Utf8ToUtf16(
+  control.DocumentServer().LoadDocument(Utf8ToUtf16(
       (std::filesystem::path(QW_CORPUS_DIR) / "docx" / "python-docx-tab-stops.docx").string()));
   control.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
@@ -110,8 +110,8 @@ TEST(RulersOnScreen, BothRulersAreDrawnBesideTheView) {
   // The view lies below and right of the rulers.
   const Rect view = control.GetViewBoundsInLayoutUnits();
   const Rect view_pixels =
-      control.GetDocumentModelOrNull()->LayoutUnitConverter().LayoutUnitsToPixels(
-          view, control.DpiX(), control.DpiY());
+      control.DocumentServer().GetDocumentModelOrNull()->LayoutUnitConverter().LayoutUnitsToPixels(
+          view, control.DocumentServer().DpiX(), control.DocumentServer().DpiY());
   EXPECT_GE(view_pixels.top, top.bottom());
   EXPECT_GE(view_pixels.left, left.right());
 
@@ -155,7 +155,7 @@ class RulerMarkersOnScreen : public ::testing::Test {
   static void SetUpTestSuite() { InitializeDocumentEngine(); }
   void Load(const char* name) {
     control_.resize(1000, 760);
-    control_.LoadDocument(
+    control_.DocumentServer().LoadDocument(
         Utf8ToUtf16((std::filesystem::path(QW_CORPUS_DIR) / "docx" / name).string()));
     control_.show();
     control_.activateWindow();
@@ -171,7 +171,7 @@ class RulerMarkersOnScreen : public ::testing::Test {
   }
   // The caret at a paragraph's start; the rulers follow at the control's next update.
   void CaretAt(int32_t paragraph_index) {
-    DocumentModel& model = *control_.GetDocumentModelOrNull();
+    DocumentModel& model = *control_.DocumentServer().GetDocumentModelOrNull();
     const int32_t position = model.MainPieceTable()->Paragraphs()[paragraph_index]->LogPosition();
     Selection& selection = *model.Selections().Full();
     selection.BeginUpdate();
@@ -231,7 +231,7 @@ class RulerMarkersOnScreen : public ::testing::Test {
 
 TEST_F(RulerMarkersOnScreen, TableBorderMarkersStandAtTheCellBorders) {
   Load("pandoc-golden-tables.docx");
-  DocumentModel& model = *control_.GetDocumentModelOrNull();
+  DocumentModel& model = *control_.DocumentServer().GetDocumentModelOrNull();
   const Table& table = *TablesOf(*model.MainPieceTable()).GetTable(0);
   CaretAt(table.Rows().GetItem(0)->GetCell(0)->StartParagraphIndex());
   ASSERT_TRUE(control_.ActiveView()->CaretPosition().Update(DocumentLayoutDetailsLevel::TableCell));
@@ -264,7 +264,7 @@ TEST_F(RulerMarkersOnScreen, TwoColumnsShowTwoActiveAreasOverTheColumns) {
   ASSERT_TRUE(view.CaretPosition().Update(DocumentLayoutDetailsLevel::Column));
   // The short text fills only the first column's box: the second lies one gap to its right.
   const Rect first = FirstColumnBounds();
-  const DocumentModel& model = *control_.GetDocumentModelOrNull();
+  const DocumentModel& model = *control_.DocumentServer().GetDocumentModelOrNull();
   const SectionColumns& section_columns = model.Sections().GetItem(0)->Columns();
   ASSERT_TRUE(section_columns.EqualWidthColumns());
   const int32_t space =
@@ -292,7 +292,8 @@ TEST_F(RulerMarkersOnScreen, TabStopsStandAtTheirPlacesAndDefaultMarksFollowTheL
   }();
   Save("ruler_tab_stops.png");
   ASSERT_EQ(tabs.size(), 3U);
-  const auto& converter = control_.GetDocumentModelOrNull()->ToDocumentLayoutUnitConverter();
+  const auto& converter =
+      control_.DocumentServer().GetDocumentModelOrNull()->ToDocumentLayoutUnitConverter();
   const int32_t column_left = FirstColumnBounds().left;
   std::vector<int> at;
   for (const TabHotZone* tab : tabs) {

@@ -109,17 +109,19 @@ class TwoProgramDragTest : public ::testing::Test {
       RichEditView* view = control_.ActiveView();
       return view != nullptr && view->PageViewInfos().Count() > 0;
     }));
-    control_.SetText(Utf8ToUtf16(kText));
+    control_.DocumentServer().SetText(Utf8ToUtf16(kText));
     ASSERT_TRUE(WaitFor([this] { return MainText() == Utf8ToUtf16(kText); }))
         << Utf16ToUtf8(MainText());
     testing::Pump();
   }
 
   std::u16string MainText() {
-    const PieceTable& story = *control_.GetDocumentModelOrNull()->MainPieceTable();
+    const PieceTable& story = *control_.DocumentServer().GetDocumentModelOrNull()->MainPieceTable();
     return story.GetPlainText(0, story.Paragraphs().Last()->EndLogPosition());
   }
-  Selection& GetSelection() { return *control_.GetDocumentModelOrNull()->Selections().Full(); }
+  Selection& GetSelection() {
+    return *control_.DocumentServer().GetDocumentModelOrNull()->Selections().Full();
+  }
   void Select(int32_t start, int32_t end) {
     GetSelection().BeginUpdate();
     GetSelection().SetStart(start);

@@ -1,8 +1,8 @@
-#include "model/controllers/background_thread_ui_updater.h"
+#include "control/controllers/background_thread_ui_updater.h"
 
 #include <algorithm>
 
-#include "model/controllers/ui_thread_sync_service.h"
+#include "control/controllers/ui_thread_sync_service.h"
 
 namespace qw {
 

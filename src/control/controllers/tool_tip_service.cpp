@@ -1,7 +1,7 @@
-#include "model/controllers/tool_tip_service.h"
+#include "control/controllers/tool_tip_service.h"
 
 #include "base/messages.h"
-#include "model/controllers/keyboard_controller.h"
+#include "control/controllers/keyboard_controller.h"
 
 namespace qw {
 

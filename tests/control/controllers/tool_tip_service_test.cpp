@@ -1,4 +1,4 @@
-#include "model/controllers/tool_tip_service.h"
+#include "control/controllers/tool_tip_service.h"
 
 #include <gtest/gtest.h>
 

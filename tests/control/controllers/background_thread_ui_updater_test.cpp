@@ -1,4 +1,4 @@
-#include "model/controllers/background_thread_ui_updater.h"
+#include "control/controllers/background_thread_ui_updater.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/ui_dispatcher.h"
-#include "model/controllers/ui_thread_sync_service.h"
+#include "control/controllers/ui_thread_sync_service.h"
 
 namespace qw {
 namespace {

@@ -1,4 +1,4 @@
-#include "model/controllers/keyboard_controller.h"
+#include "control/controllers/keyboard_controller.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "model/controllers/mouse_controller.h"
+#include "control/controllers/mouse_controller.h"
 #include "support/keys_down.h"
 
 #include <gtest/gtest.h>

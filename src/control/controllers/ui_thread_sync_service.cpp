@@ -1,4 +1,4 @@
-#include "model/controllers/ui_thread_sync_service.h"
+#include "control/controllers/ui_thread_sync_service.h"
 
 #include <algorithm>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "model/controllers/keyboard_controller.h"
+#include "control/controllers/keyboard_controller.h"
 #include "support/keys_down.h"
 
 #include <gmock/gmock.h>
