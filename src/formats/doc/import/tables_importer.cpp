@@ -12,6 +12,7 @@
 #include "model/formatting/table_properties.h"
 #include "model/formatting/table_row_properties.h"
 #include "model/formatting/unit_properties.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "model/tables/table_cells_manager.h"
