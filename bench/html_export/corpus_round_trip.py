@@ -74,9 +74,12 @@ def main():
     written = tidy_bad = html5_bad = text_low = numbers_differ = failed = 0
     for source in files:
         html = out / (source.name + ".html")
-        if run([docconv, str(source), str(html)]).returncode != 0 or not html.exists():
+        done = run([docconv, str(source), str(html)])
+        if done.returncode != 0 or not html.exists():
             failed += 1
-            print(f"{source.name}: not written")
+            # docconv's own reason: the source may be refused before any HTML is made.
+            reason = done.stderr.decode("utf-8", "replace").strip().splitlines()
+            print(f"{source.name}: not written ({reason[-1] if reason else 'no reason given'})")
             continue
         written += 1
         tidy = run(["tidy", "-errors", "-q", str(html)]).stderr.decode("utf-8", "replace")

@@ -128,6 +128,7 @@ class HtmlListLevelProperties {
   bool UseBulletFontName() const { return use_bullet_font_name_; }
   // A list item chooses its bullet by its depth unless the list named one.
   void ResetUseBulletFontName() { use_bullet_font_name_ = false; }
+  void ResetUseStart() { use_start_ = false; }
 
   void CopyFrom(const HtmlListLevelProperties& source) { *this = source; }
   HtmlListLevelProperties MergeWith(const HtmlListLevelProperties& other) const;

@@ -93,10 +93,18 @@ class NumberingListWebControl : public HtmlGenericControl {
   int32_t AbstractListIndex() const { return abstract_list_index_; }
   int32_t CurrentLevelIndex() const { return current_level_index_; }
   void SetCurrentLevelIndex(int32_t value) { current_level_index_ = value; }
+  // The numbering list of the latest item, -1 before the first.
+  int32_t LastItemListIndex() const { return last_item_list_index_; }
+  void SetLastItemListIndex(int32_t value) { last_item_list_index_ = value; }
+  // The number a reader gives the next item: its start, then one past the latest item's.
+  int32_t NextNumber() const { return next_number_; }
+  void SetNextNumber(int32_t value) { next_number_ = value; }
 
  private:
   int32_t abstract_list_index_;
   int32_t current_level_index_;
+  int32_t last_item_list_index_ = -1;
+  int32_t next_number_ = 1;
 };
 
 class ListItemWebControl : public HtmlGenericControl {

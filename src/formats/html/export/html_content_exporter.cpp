@@ -282,6 +282,20 @@ void ContentExporter::ExportListParagraph(const Paragraph& paragraph) {
   const size_t size = control_stack_.size();
   ListItemWebControl& item = AddToTop(helper_.CreateListLevelControl(
       paragraph, list, list_control_nesting_level_, parent_list_left_indent_, counter));
+  // An item of another list that joins the list element (both lists share their levels) says
+  // its number: its level may show another format, which a reader keeps as a list of its own
+  // that would count anew.
+  // So does an item whose number is not the one the list element counts to (the items of a
+  // skipped level, the lists opened for it, hold none).
+  if (NumberingListWebControl* top = TopList();
+      top != nullptr && top->TagKey() == HtmlTextWriterTag::Ol) {
+    const bool other_list = top->LastItemListIndex() >= 0 &&
+                            top->LastItemListIndex() != paragraph.GetNumberingListIndex();
+    if ((other_list || counter != top->NextNumber()) && item.GetAttribute(u"value").empty())
+      item.SetAttribute(u"value", AsciiToUtf16(std::to_string(counter)));
+    top->SetLastItemListIndex(paragraph.GetNumberingListIndex());
+    top->SetNextNumber(counter + 1);
+  }
   if (!item_left_indents_.empty()) item_left_indents_.back() = current_list_left_indent_;
   PushControl(item);
   try {
@@ -424,9 +438,10 @@ NumberingListWebControl* ContentExporter::TopList() const {
 
 void ContentExporter::OpenOuterNumberingListControls(const Paragraph& paragraph,
                                                      const NumberingList& list,
-                                                     const std::vector<int32_t>& counters) {
+                                                     const std::vector<int32_t>& counters,
+                                                     int32_t from) {
   const int32_t level = paragraph.GetListLevelIndex();
-  for (int32_t i = 0; i < level; ++i) {
+  for (int32_t i = from; i < level; ++i) {
     const int32_t counter = static_cast<size_t>(i) < counters.size()
                                 ? counters[static_cast<size_t>(i)]
                                 : (counters.empty() ? 1 : counters.back());
@@ -451,7 +466,11 @@ void ContentExporter::PrepareNumberingListControls(const Paragraph& paragraph,
     if (top->AbstractListIndex() == list.AbstractNumberingListIndex()) return;
     CloseNumberingListControl();
   }
-  if (TopList() == nullptr) OpenOuterNumberingListControls(paragraph, list, counters);
+  // The levels between the paragraph's and the open list's get a list each, as the outer
+  // levels of a list that starts deep do: a reader counts the level by the depth.
+  NumberingListWebControl* top = TopList();
+  OpenOuterNumberingListControls(paragraph, list, counters,
+                                 top == nullptr ? 0 : top->CurrentLevelIndex() + 1);
   OpenNumberingListControl(paragraph, list, counter);
 }
 

@@ -110,8 +110,9 @@ class ContentExporter : public DocumentModelExporter {
   // The lists above the paragraph's level opened or closed so that its item joins the right one.
   void PrepareNumberingListControls(const Paragraph& paragraph, const NumberingList& list,
                                     const std::vector<int32_t>& counters);
+  // Opens the lists of the levels from FROM up to, not including, the paragraph's.
   void OpenOuterNumberingListControls(const Paragraph& paragraph, const NumberingList& list,
-                                      const std::vector<int32_t>& counters);
+                                      const std::vector<int32_t>& counters, int32_t from);
   void OpenNumberingListControl(const Paragraph& paragraph, const NumberingList& list,
                                 int32_t counter);
   void CloseNumberingListControl();

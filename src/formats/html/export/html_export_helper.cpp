@@ -535,8 +535,10 @@ std::unique_ptr<NumberingListWebControl> HtmlExportHelper::CreateNumberingListCo
                        counter != list.Levels()[level_index].ListLevelProperties().Start();
   // A ul has no numbers to start.
   if (tag == HtmlTextWriterTag::Ol &&
-      (goes_on || ShouldAddNumberingListStartAttribute(paragraph, list)))
+      (goes_on || ShouldAddNumberingListStartAttribute(paragraph, list))) {
     control->SetAttribute(u"start", AsciiToUtf16(std::to_string(counter)));
+    control->SetNextNumber(counter);
+  }
   return control;
 }
 

@@ -1314,7 +1314,14 @@ class LevelTag final : public NumberingListTagBase {
     HtmlInputPosition& position = Importer().Position();
     position.ParagraphFormatting().SetSpacingAfter(0);
     position.ParagraphFormatting().SetSpacingBefore(0);
-    position.ListLevelProperties() = position.ListLevelProperties().MergeWith(Own());
+    HtmlListLevelProperties& list = position.ListLevelProperties();
+    list = list.MergeWith(Own());
+    // The list's start is in its level since the list opened. An item's value numbers it, and
+    // the items after it, whatever start the list gave, as a browser shows them.
+    if (Own().UseStart())
+      list.SetStart(Own().Start());
+    else
+      list.ResetUseStart();
     ApplyDirection();
   }
   uint32_t ApplyCssProperties() override {

@@ -20,6 +20,7 @@
 #include "model/document/document_model.h"
 #include "model/marks/bookmark.h"
 #include "model/marks/piece_table_marks.h"
+#include "model/numbering/piece_table_numbering.h"
 #include "model/story/simple_paragraph.h"
 #include "model/tables/story_tables.h"
 
@@ -344,6 +345,44 @@ for li in tree.iter('li'):
 )";
   if (const auto lines = RunScriptOnPage(written, kScript, "qw-numbered-headings")) {
     EXPECT_EQ(*lines, (std::vector<std::string>{"OneTwo h1", "Two h3", "Item"})) << written;
+  }
+}
+
+// A paragraph that skips a list level (level 0, then 2) was written one list deeper than the
+// open one and came back a level too high, with the pattern of its level refused; an item whose
+// number is not the one its list element counts to came back counted anew. Each level between
+// gets its list in an item without marker, and such an item says its number.
+TEST(HtmlRoundTrip, SkippedListLevelsComeBackAtTheirLevelsAndNumbers) {
+  const std::vector<std::vector<int32_t>> cases = {
+      {0, 2, 1, 0},
+      {0, 1, 3, 3, 1, 0},
+      {0, 2, 0, 2, 2},
+  };
+  for (const std::vector<int32_t>& levels : cases) {
+    std::string page = "<ol>";
+    for (size_t i = 0; i < levels.size(); ++i) page += "<li>x";
+    page += "</ol>";
+    HtmlRead first = ReadHtml(page);
+    PieceTable& story = *first.model->MainPieceTable();
+    ASSERT_EQ(story.Paragraphs().Count(), static_cast<int32_t>(levels.size()));
+    const int32_t list = story.Paragraphs()[0]->GetNumberingListIndex();
+    for (size_t i = 0; i < levels.size(); ++i) {
+      Paragraph& paragraph = *story.Paragraphs()[static_cast<int32_t>(i)];
+      story.Numbering().RemoveNumberingFromParagraph(paragraph);
+      story.Numbering().AddNumberingListToParagraph(paragraph, list, levels[i]);
+    }
+    const std::string written = WritePage(*first.model);
+    const HtmlRead second = ReadHtml(written);
+    const PieceTable& back = *second.model->MainPieceTable();
+    ASSERT_EQ(back.Paragraphs().Count(), story.Paragraphs().Count()) << written;
+    for (int32_t i = 0; i < story.Paragraphs().Count(); ++i) {
+      const Paragraph& a = *story.Paragraphs()[i];
+      const Paragraph& b = *back.Paragraphs()[i];
+      ASSERT_TRUE(b.IsInList()) << i << written;
+      EXPECT_EQ(b.GetListLevelIndex(), a.GetListLevelIndex()) << i << written;
+      EXPECT_EQ(Utf16ToUtf8(b.GetNumberingListText()), Utf16ToUtf8(a.GetNumberingListText()))
+          << i << written;
+    }
   }
 }
 

@@ -74,6 +74,28 @@ TEST(HtmlListTags, NumberTextsOfOrderedLists) {
   for (const auto& [input, labels] : cases) EXPECT_EQ(Labels(ReadHtml(input)), labels) << input;
 }
 
+// An item's value numbers it, and the items after it, whatever start its list has, as browsers
+// show it: the list's start once won over the item's value, and after a value the next item
+// took the list's start again and counted anew.
+TEST(HtmlListTags, AnItemsValueWinsOverItsListsStart) {
+  const auto own = [](const std::string& format, const std::string& value,
+                      const std::string& label) {
+    return "<li" + value + " style=\"list-style-type:none;--list-level-text:'%0:s';" +
+           "--list-level-format:" + format + "\"><span style=\"--list-label:1\">" + label +
+           "\t</span>x</li>";
+  };
+  const std::vector<std::pair<std::string, std::vector<std::u16string>>> cases = {
+      {"<ol start=1><li>a<li value=5>b<li>c</ol>", {u"1.", u"5.", u"6."}},
+      {"<ol start=2><li value=7>a<li>b</ol>", {u"7.", u"8."}},
+      {"<ol start=3><li>a<li>b</ol>", {u"3.", u"4."}},
+      // Our page: an item whose level shows another format says its number.
+      {"<ol start=1>" + own("0", "", "1") + own("57", " value=2", "B") + own("57", "", "C") +
+           "</ol>",
+       {u"1", u"B", u"C"}},
+  };
+  for (const auto& [input, labels] : cases) EXPECT_EQ(Labels(ReadHtml(input)), labels) << input;
+}
+
 // Our page writes a number no list-style-type shows as the item's text, in a marked span, and
 // the level's pattern and format beside it: the number comes back from the pattern, the span's
 // text goes. A pattern naming a deeper level, or a format out of range, is not taken.
