@@ -1159,6 +1159,30 @@ TEST(DocWriter, TextKeptFromProofingReadsBackSo) {
             (std::vector<std::pair<std::u16string, bool>>{{u"checked ", false}, {u"kept", true}}));
 }
 
+// A paragraph mark without formatting of its own takes no character style from the text before
+// it: the code paragraphs of these files end in styled text and an unstyled mark.
+TEST(DocWriter, AParagraphMarkWithoutFormattingTakesNoCharacterStyleFromTheTextBeforeIt) {
+  RegisterOpenXmlImportFormat();
+  const auto marks = [](const DocumentModel& model) {
+    const PieceTable& story = *model.MainPieceTable();
+    std::vector<std::string> found;
+    for (int32_t p = 0; p < story.Paragraphs().Count(); ++p) {
+      const ::qw::CharacterFormattingInfo& mark =
+          story.Run(story.Paragraphs()[p]->LastRunIndex())->MergedCharacterFormatting();
+      found.push_back(Utf16ToUtf8(mark.font_name) + " " + std::to_string(mark.double_font_size));
+    }
+    return found;
+  };
+  for (const char* name : {"docx/pandoc-codeblock.docx", "docx/pandoc-definition_list.docx"}) {
+    SCOPED_TRACE(name);
+    auto source = DocumentModel::Create();
+    AddDocumentFormatServices(*source);
+    LoadDocument(*source, std::filesystem::path(QW_CORPUS_DIR) / name,
+                 RichEditDocumentFormat::OpenXml);
+    EXPECT_EQ(marks(*ReadBack(Write(*source))), marks(*source));
+  }
+}
+
 TEST(DocWriter, HyperlinkFieldsReadBackAsLinks) {
   // The file keeps a link only as its field's code: the reader gives the story the link from it,
   // with no field update after loading (the model here has no field services).
