@@ -29,7 +29,8 @@ def normal(line):
     line = re.sub(r'BackColor=(\d+)', transparent, line)
     link = re.match(r'(.*field code="[\x00-\x20]*HYPERLINK\s+"([^"]*)".*link=)""$', line, re.I)
     if link:
-        line = link.group(1) + '"' + link.group(2) + '"'
+        # The code writes every backslash of the address twice.
+        line = link.group(1) + '"' + link.group(2).replace('\\\\', '\\') + '"'
     return re.sub(r' scale [0-9.]+x[0-9.]+$', ' scale', line)
 
 
