@@ -84,6 +84,8 @@ void CharacterPropertiesActions::WriteProperties(ByteWriter& writer, bool defaul
   }
   if (used(O::UseFontUnderlineType)) WriteUnderline(writer, info);
   if (used(O::UseHidden)) WriteFlag(writer, ch::kHidden, info.hidden);
+  // Text kept from spelling and grammar checks stays so.
+  if (used(O::UseNoProof)) WriteFlag(writer, ch::kNoProof, info.no_proof);
   if (used(O::UseScript)) WriteModifier(writer, ch::kScript, int32_t{ScriptCode(info.script)});
   // Words-only single underline is written a second time, as the format's own writers do.
   if (used(O::UseUnderlineWordsOnly) && used(O::UseFontUnderlineType) &&

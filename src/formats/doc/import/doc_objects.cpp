@@ -9,8 +9,12 @@
 #include "formats/doc/structures/property_container.h"
 #include "formats/import/import_records.h"
 #include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/fields/conditional_fields.h"
+#include "model/fields/field_calculator_service.h"
 #include "model/story/field.h"
+#include "model/story/field_hyperlink_info.h"
 
 namespace qw::doc {
 
@@ -219,7 +223,21 @@ int32_t DocFieldsImporter::ProcessFieldEnd(InputPosition& position, uint8_t fiel
   info->SetLocked((field_properties & kLocked) != 0);
   Field* field = helper_.ProcessFieldEnd(*info, position);
   if (field && !field_infos_.empty()) field->SetParent(field_infos_.back()->Field());
+  if (field) LinkHyperlink(*field);
   return info->ResultEndIndex();
+}
+
+void DocFieldsImporter::LinkHyperlink(Field& field) {
+  // The file keeps a link only as the code of its HYPERLINK field: the story gets the link's info
+  // from the code, so that the link works whether or not the fields are updated after loading.
+  if (!piece_table_.DocumentModel()->DocumentCapabilities().HyperlinksAllowed() ||
+      piece_table_.HyperlinkInfos().IsHyperlink(field.Index()))
+    return;
+  const std::unique_ptr<CalculatedFieldBase> parsed =
+      FieldCalculatorService::ParseField(piece_table_, field);
+  if (const auto* link = dynamic_cast<const HyperlinkField*>(parsed.get()))
+    piece_table_.HyperlinkInfos().Add(field.Index(),
+                                      std::make_unique<HyperlinkInfo>(link->CreateHyperlinkInfo()));
 }
 
 }  // namespace qw::doc

@@ -16,6 +16,7 @@
 
 namespace qw {
 class DocumentModelUnitConverter;
+class Field;
 class ImportFieldInfo;
 class OfficeImage;
 class InputPosition;
@@ -301,11 +302,13 @@ class DocFieldsImporter {
   // A separator or end without an open field is ignored.
   int32_t ProcessFieldSeparator(InputPosition& position);
   // Locked when the end mark's field flags have 0x10; a field ended inside another becomes its
-  // child.
+  // child; a HYPERLINK field gets its link from its code.
   int32_t ProcessFieldEnd(InputPosition& position, uint8_t field_properties);
   bool HasOpenFields() const { return !field_infos_.empty(); }
 
  private:
+  void LinkHyperlink(Field& field);
+
   qw::PieceTable& piece_table_;
   ImportFieldHelper helper_;
   std::vector<std::unique_ptr<ImportFieldInfo>> field_infos_;

@@ -374,7 +374,9 @@ void Importer::ApplyCharacterFormatting(const CharacterInfo* info, InputPosition
 void Importer::ApplyParagraphMarkFormatting(const CharacterInfo* info, InputPosition& position) {
   CharacterFormattingBase& formatting = position.CharacterFormatting();
   if (!info) {
+    // A mark without formatting of its own takes no character style of the text before it.
     formatting.ResetUse(CharacterFormattingOptions::kAll);
+    position.SetCharacterStyleIndex(0);
     return;
   }
   formatting.ReplaceInfo(

@@ -213,6 +213,7 @@ constexpr ModifierEntry kCharacterModifiers[] = {
      ApplyToggle<&I::double_strike, C::UseFontStrikeoutType>},
     {op::kAllCaps, K::Toggle, kCharacter, ApplyToggle<&I::all_caps, C::UseAllCaps>},
     {op::kHidden, K::Toggle, kCharacter, ApplyToggle<&I::hidden, C::UseHidden>},
+    {op::kNoProof, K::Toggle, kCharacter, ApplyToggle<&I::no_proof, C::UseNoProof>},
     {op::kDeleted, K::Toggle, kNone, ApplyDeleted},
     {op::kFontName, K::Short, kCharacter, ApplyFontName},
     // The fonts of East Asian and other non-ASCII text: the model has one font a run.

@@ -22,6 +22,7 @@ inline constexpr uint16_t kAllCaps = 0x083B;
 inline constexpr uint16_t kHidden = 0x083C;
 inline constexpr uint16_t kSpecial = 0x0855;
 inline constexpr uint16_t kEmbeddedObject = 0x0856;
+inline constexpr uint16_t kNoProof = 0x0875;
 inline constexpr uint16_t kBackColorIndex = 0x2A0C;
 inline constexpr uint16_t kUnderline = 0x2A3E;
 inline constexpr uint16_t kForeColorIndex = 0x2A42;

@@ -47,16 +47,17 @@ bool CharacterFormattingInfo::Equals(const CharacterFormattingInfo& other) const
   return double_font_size_ == other.double_font_size_ && font_bold == other.font_bold &&
          font_italic == other.font_italic && strike == other.strike &&
          double_strike == other.double_strike && all_caps == other.all_caps &&
-         hidden == other.hidden && font_underline_type == other.font_underline_type &&
-         fore_color == other.fore_color && back_color == other.back_color &&
-         underline_color == other.underline_color && strikeout_color == other.strikeout_color &&
+         hidden == other.hidden && no_proof == other.no_proof &&
+         font_underline_type == other.font_underline_type && fore_color == other.fore_color &&
+         back_color == other.back_color && underline_color == other.underline_color &&
+         strikeout_color == other.strikeout_color &&
          underline_words_only == other.underline_words_only &&
          strikeout_words_only == other.strikeout_words_only && script == other.script &&
          style_index == other.style_index && EqualIgnoringCase(font_name, other.font_name);
 }
 
 bool CharacterFormattingInfo::ContainsInvertedProperties() const {
-  for (uint8_t toggle : {all_caps, font_bold, font_italic, hidden, strike, double_strike})
+  for (uint8_t toggle : {all_caps, font_bold, font_italic, hidden, no_proof, strike, double_strike})
     if (toggle == kToggleInvertedStyleValue) return true;
   return false;
 }
@@ -77,6 +78,7 @@ qw::CharacterFormattingInfo CharacterFormattingInfo::MergeWithCharacterFormattin
   merged.underline_color = underline_color;
   merged.strikeout_color = strikeout_color;
   merged.hidden = ApplyDocToggleProperty(merged.hidden, hidden);
+  merged.no_proof = ApplyDocToggleProperty(merged.no_proof, no_proof);
   merged.SetScript(script);
   merged.strikeout_words_only = strikeout_words_only;
   merged.underline_words_only = underline_words_only;

@@ -90,6 +90,7 @@ class CharacterFormattingInfo {
   AlphaColor underline_color = 0;
   AlphaColor strikeout_color = 0;
   uint8_t hidden = kToggleOff;
+  uint8_t no_proof = kToggleOff;
   int32_t style_index = 10;
 
  private:

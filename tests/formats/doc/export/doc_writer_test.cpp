@@ -64,6 +64,7 @@
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_styles.h"
 #include "model/story/field.h"
+#include "model/story/field_hyperlink_info.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
@@ -342,6 +343,14 @@ TEST(DocWriter, CharacterModifiers) {
        10,
        1,
        {0x37, 0x08, 0, 0x53, 0x2A, 0}},
+      {"kept from proofing",
+       [](qw::CharacterFormattingInfo& i, CharacterFormattingOptions& o) {
+         i.no_proof = true;
+         o.SetValue(O::UseNoProof, true);
+       },
+       10,
+       1,
+       {0x75, 0x08, 1}},
   };
   for (const Case& c : cases) {
     qw::CharacterFormattingInfo info;
@@ -1135,6 +1144,75 @@ TEST(DocWriter, FieldBeginsCarryTheTypeOfTheirFirstWord) {
   for (int32_t i = 0; i < fields.Count(); ++i) locked += fields.GetItem(i)->Locked() ? 1 : 0;
   EXPECT_EQ(fields.Count(), 4);
   EXPECT_EQ(locked, 1);
+}
+
+TEST(DocWriter, TextKeptFromProofingReadsBackSo) {
+  const auto model = ReadBack(WriteRtf("{\\rtf1 checked {\\noproof kept}\\par}"));
+  const PieceTable& story = *model->MainPieceTable();
+  std::vector<std::pair<std::u16string, bool>> runs;
+  for (int32_t i = 0; i < story.Runs().Count(); ++i) {
+    const TextRunBase& run = *story.Run(i);
+    if (run.Kind() != RunKind::Text) continue;
+    runs.emplace_back(story.GetRunText(i), run.MergedCharacterFormatting().no_proof);
+  }
+  EXPECT_EQ(runs,
+            (std::vector<std::pair<std::u16string, bool>>{{u"checked ", false}, {u"kept", true}}));
+}
+
+// A paragraph mark without formatting of its own takes no character style from the text before
+// it: the code paragraphs of these files end in styled text and an unstyled mark.
+TEST(DocWriter, AParagraphMarkWithoutFormattingTakesNoCharacterStyleFromTheTextBeforeIt) {
+  RegisterOpenXmlImportFormat();
+  const auto marks = [](const DocumentModel& model) {
+    const PieceTable& story = *model.MainPieceTable();
+    std::vector<std::string> found;
+    for (int32_t p = 0; p < story.Paragraphs().Count(); ++p) {
+      const ::qw::CharacterFormattingInfo& mark =
+          story.Run(story.Paragraphs()[p]->LastRunIndex())->MergedCharacterFormatting();
+      found.push_back(Utf16ToUtf8(mark.font_name) + " " + std::to_string(mark.double_font_size));
+    }
+    return found;
+  };
+  for (const char* name : {"docx/pandoc-codeblock.docx", "docx/pandoc-definition_list.docx"}) {
+    SCOPED_TRACE(name);
+    auto source = DocumentModel::Create();
+    AddDocumentFormatServices(*source);
+    LoadDocument(*source, std::filesystem::path(QW_CORPUS_DIR) / name,
+                 RichEditDocumentFormat::OpenXml);
+    EXPECT_EQ(marks(*ReadBack(Write(*source))), marks(*source));
+  }
+}
+
+TEST(DocWriter, HyperlinkFieldsReadBackAsLinks) {
+  // The file keeps a link only as its field's code: the reader gives the story the link from it,
+  // with no field update after loading (the model here has no field services).
+  struct Case {
+    const char* code;
+    std::u16string uri, anchor, tool_tip, target;
+  };
+  const Case cases[] = {
+      {"HYPERLINK \"http://example.com/a\"", u"http://example.com/a", u"", u"", u""},
+      {"HYPERLINK \\\\l \"mark\"", u"", u"mark", u"", u""},
+      {"HYPERLINK \"http://example.com\" \\\\l \"top\" \\\\o \"tip\" \\\\t \"_blank\"",
+       u"http://example.com", u"top", u"tip", u"_blank"},
+      {"hyperlink \"mailto:a@example.com\"", u"mailto:a@example.com", u"", u"", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const auto model =
+        ReadBack(WriteRtf(std::string("{\\rtf1 {\\field{\\*\\fldinst ") + c.code +
+                          "}{\\fldrslt link}} {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}"));
+    const PieceTable& story = *model->MainPieceTable();
+    ASSERT_EQ(story.Fields().Count(), 2);
+    const Field& link = *story.Fields().GetItem(0);
+    ASSERT_TRUE(story.HyperlinkInfos().IsHyperlink(link.Index()));
+    const HyperlinkInfo& info = story.GetHyperlinkInfo(link);
+    EXPECT_EQ(info.navigate_uri, c.uri);
+    EXPECT_EQ(info.anchor, c.anchor);
+    EXPECT_EQ(info.tool_tip, c.tool_tip);
+    EXPECT_EQ(info.target, c.target);
+    EXPECT_FALSE(story.HyperlinkInfos().IsHyperlink(story.Fields().GetItem(1)->Index()));
+  }
 }
 
 TEST(DocWriter, BookmarksAndRangePermissionsComeBack) {

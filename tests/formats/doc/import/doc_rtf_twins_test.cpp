@@ -153,9 +153,6 @@ const char* const kFooterBorder =
 const char* const kListLevelIndents =
     "the heading paragraphs' indents: the RTF file repeats the list level's \\li432\\fi-432 on "
     "each paragraph, the DOC file keeps them in the level (0x845E and 0x8460 only in its LVL)";
-const char* const kLinkMark =
-    "a paragraph ending in a link or a note reference: the DOC file gives the paragraph mark the "
-    "last run's formatting, the RTF file writes \\par outside that run's group";
 const char* const kSymbolText =
     "Symbol-font text and bullets: the DOC file stores them as U+F0xx, the RTF file as \\'xx in "
     "the Symbol font, which the RTF reader reads as U+00xx";
@@ -250,8 +247,6 @@ TEST(DocRtfTwins, StoriesParagraphsRunsAndListsAgreeLineByLineExceptTheListedLin
          "\\x15)?\\r\\n\"",
          kShapeFieldInLine},
         {"^[-+] note 0:   t \"#\" ", kNoteMark},
-        {"^- main:   t \"#?\\r\\n\" .*Script=2 ", kLinkMark},
-        {"^\\+ main:   t \"(#|\\r\\n)\"", kLinkMark},
         {"^\\+ main: p style=Normal ", kDeletedText},
         {"^\\+ main:   t \"This is a deleted pic \\r\\n\"", kDeletedText}}},
   };

@@ -65,6 +65,7 @@ TEST(DocModifierRoundTrip, EveryModifierWritesWhatItRead) {
       {0x2A53, {0x80}},
       {0x083B, {1}},
       {0x083C, {1}},
+      {0x0875, {0x80}},
       {0x0800, {1}},
       {0x4A4F, Word(7)},
       {0x4A50, Word(7)},
