@@ -160,8 +160,10 @@ void TextOut(PageContent& content, std::u16string_view text, double x, double y,
   content.SelectFont(font);
   content.SelectTextColor(content.FontColor());
   content.WriteCommand("BT");
-  // The baseline lies 0.92 of the font size below the top of the text.
-  content.WriteTextOffset(x, content.PageHeight() - y - 0.92 * size);
+  // The baseline lies the face's cell ascent below the top of the text, where the layout puts it
+  // (and where DrawGlyphRun puts a shaped text's).
+  const double baseline = CellAscent(font) * size;
+  content.WriteTextOffset(x, content.PageHeight() - y - baseline);
   const double width = helper.Output();
   content.WriteCommand("ET");
   const bool underline = font.Style().Contains(FontStyle::Underline);
@@ -175,8 +177,9 @@ void TextOut(PageContent& content, std::u16string_view text, double x, double y,
       content.LineTo(x + width, line_y);
       content.WriteCommand("s");
     };
-    if (underline) line(y + size + 1 + line_width / 2);
-    if (strike_out) line(y + size / 2 + 1 + line_width / 2);
+    // The lines keep their places from the baseline: 0.08 of the size below it, 0.42 above.
+    if (underline) line(y + baseline + 0.08 * size + 1 + line_width / 2);
+    if (strike_out) line(y + baseline - 0.42 * size + 1 + line_width / 2);
   }
 }
 

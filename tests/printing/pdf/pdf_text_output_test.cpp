@@ -110,20 +110,27 @@ TEST(PDFTextOutput, FallbackSwitchesFontsOnlyForMissingCharacters) {
   EXPECT_GT(TextWidth(t.content, u"\u2654"), 0);
 }
 
-TEST(PDFTextOutput, UnderlineAndStrikeOutLines) {
+// The text's baseline lies the face's cell ascent below its top, where the layout puts it; the
+// lines keep their places from it. Font size 16: lines 1 point wide, 0.08 em below the baseline
+// and 0.42 em above it, plus a point (a face of ascent 0.92 puts them 17.5 and 9.5 points below
+// the top).
+TEST(PDFTextOutput, TheBaselineAndTheLinesSitTheFacesCellAscentBelowTheTop) {
   struct Case {
     FontStyles style;
-    std::string line_y;
+    double below_baseline;
   };
-  // Font size 16: lines 1 point wide, 17.5 and 9.5 points below the top at 100.
-  const Case cases[] = {{{FontStyle::Underline}, PDFFloatToStr(792 - 117.5)},
-                        {{FontStyle::Strikeout}, PDFFloatToStr(792 - 109.5)}};
+  const Case cases[] = {{{FontStyle::Underline}, 0.08 * 16}, {{FontStyle::Strikeout}, -0.42 * 16}};
   for (const Case& c : cases) {
     TextFixture t(c.style);
     TextOut(t.content, u"Lined", 50, 100);
+    const double baseline = CellAscent(*t.content.Font()) * 16;
+    ASSERT_NE(baseline, 0.92 * 16) << "a face whose cell ascent shows the baseline moved";
     const std::string ops = t.content.Operators();
+    EXPECT_NE(ops.find("50.0000 " + PDFFloatToStr(792 - 100 - baseline) + " Td"), std::string::npos)
+        << ops;
+    const std::string line_y = PDFFloatToStr(792 - (100 + baseline + c.below_baseline + 1.5));
     EXPECT_NE(ops.find("1.0000 w"), std::string::npos) << ops;
-    EXPECT_NE(ops.find("50.0000 " + c.line_y + " m"), std::string::npos) << ops;
+    EXPECT_NE(ops.find("50.0000 " + line_y + " m"), std::string::npos) << ops;
     EXPECT_EQ(Count(ops, "\r\ns\r\n"), 1u) << ops;
     EXPECT_EQ(ops.substr(0, 3), "q\r\n");
     EXPECT_EQ(ops.substr(ops.size() - 3), "Q\r\n");
