@@ -117,14 +117,20 @@ void FieldUpdater::UpdateFieldRecursive(Field& field, UpdateFieldOperationType u
   }
 }
 
-void FieldUpdater::LinkFrozenHyperlink(Field& field) {
-  if (!piece_table_.DocumentModel()->DocumentCapabilities().HyperlinksAllowed() ||
-      piece_table_.HyperlinkInfos().IsHyperlink(field.Index()))
-    return;
+std::optional<HyperlinkInfo> UnlinkedHyperlinkOf(PieceTable& piece_table, Field& field) {
+  if (!piece_table.DocumentModel()->DocumentCapabilities().HyperlinksAllowed() ||
+      piece_table.HyperlinkInfos().IsHyperlink(field.Index()))
+    return std::nullopt;
   const std::unique_ptr<CalculatedFieldBase> parsed =
-      FieldCalculatorService::ParseField(piece_table_, field);
+      FieldCalculatorService::ParseField(piece_table, field);
   if (const auto* link = dynamic_cast<const HyperlinkField*>(parsed.get()))
-    piece_table_.InsertHyperlinkInfo(field.Index(), link->CreateHyperlinkInfo());
+    return link->CreateHyperlinkInfo();
+  return std::nullopt;
+}
+
+void FieldUpdater::LinkFrozenHyperlink(Field& field) {
+  if (std::optional<HyperlinkInfo> link = UnlinkedHyperlinkOf(piece_table_, field))
+    piece_table_.InsertHyperlinkInfo(field.Index(), *link);
 }
 
 UpdateFieldOperationResult FieldUpdater::UpdateField(Field& field,

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "model/fields/update_field_operation.h"
 #include "model/story/field.h"
+#include "model/story/field_hyperlink_info.h"
 #include "model/story_fields/field_calculator_service_interface.h"
 
 namespace qw {
@@ -72,5 +74,10 @@ class MailMergeFieldUpdater : public FieldUpdater {
     return MailMergeDataMode::FinalMerging;
   }
 };
+
+// The link a HYPERLINK field's code names, where the document allows links and the field has no
+// link yet; nothing for any other field. A frozen link and a link read from a file without its
+// own link records get their information from it.
+std::optional<HyperlinkInfo> UnlinkedHyperlinkOf(PieceTable& piece_table, Field& field);
 
 }  // namespace qw

@@ -13,6 +13,7 @@
 #include "model/document/piece_table.h"
 #include "model/fields/conditional_fields.h"
 #include "model/fields/field_calculator_service.h"
+#include "model/fields/field_updater.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"
 
@@ -230,14 +231,8 @@ int32_t DocFieldsImporter::ProcessFieldEnd(InputPosition& position, uint8_t fiel
 void DocFieldsImporter::LinkHyperlink(Field& field) {
   // The file keeps a link only as the code of its HYPERLINK field: the story gets the link's info
   // from the code, so that the link works whether or not the fields are updated after loading.
-  if (!piece_table_.DocumentModel()->DocumentCapabilities().HyperlinksAllowed() ||
-      piece_table_.HyperlinkInfos().IsHyperlink(field.Index()))
-    return;
-  const std::unique_ptr<CalculatedFieldBase> parsed =
-      FieldCalculatorService::ParseField(piece_table_, field);
-  if (const auto* link = dynamic_cast<const HyperlinkField*>(parsed.get()))
-    piece_table_.HyperlinkInfos().Add(field.Index(),
-                                      std::make_unique<HyperlinkInfo>(link->CreateHyperlinkInfo()));
+  if (std::optional<HyperlinkInfo> link = UnlinkedHyperlinkOf(piece_table_, field))
+    piece_table_.HyperlinkInfos().Add(field.Index(), std::make_unique<HyperlinkInfo>(*link));
 }
 
 }  // namespace qw::doc
