@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "base/exception.h"
-#include "base/finally.h"
 #include "commands/core/view_commands.h"
 #include "commands/editing/insert_commands.h"
 #include "model/document/piece_table.h"
@@ -18,14 +17,6 @@
 namespace qw {
 
 namespace {
-
-// The accepted value runs through the base's execution; the flag sends that run past the dialog.
-template <typename Run>
-void RunApplying(bool& applying, Run run) {
-  applying = true;
-  Finally done([&applying] { applying = false; });
-  run();
-}
 
 // What the selection's items share: each item read, the later ones merged into the first.
 template <typename T, typename Reader, typename Read>
@@ -59,25 +50,18 @@ void ShowFontFormCommand::UpdateUIStateCore(ICommandUIState& state) {
 }
 
 void ShowFontFormCommand::ForceExecute(ICommandUIState& state) {
-  if (applying_) {
-    CommandWithTexts::ForceExecute(state);
-    return;
-  }
-  CheckExecutedAtUIThread();
-  DialogRequestHandlers* requests = RichEditControl().DialogRequests();
-  if (requests == nullptr) return;
-  NotifyExecutionBegin(state);
-  Finally notify_end([this, &state] { NotifyExecutionEnd(state); });
-  const bool carries_value = dynamic_cast<const FontState*>(&state) != nullptr;
-  MergedCharacterProperties current;
-  // Read over the selection: a value the runs disagree on keeps its use flag clear.
-  (void)GetCurrentValue(current);
-  requests->Send(FontFormRequest{
-      current, [this, carries_value](const MergedCharacterProperties& accepted) {
-        if (!carries_value) ThrowInternalException();
-        FontState apply(accepted);
-        RunApplying(applying_, [this, &apply] { CommandWithTexts::ForceExecute(apply); });
-      }});
+  OpenForm(state, [this, &state](DialogRequestHandlers& requests) {
+    const bool carries_value = dynamic_cast<const FontState*>(&state) != nullptr;
+    MergedCharacterProperties current;
+    // Read over the selection: a value the runs disagree on keeps its use flag clear.
+    (void)GetCurrentValue(current);
+    requests.Send(
+        FontFormRequest{current, [this, carries_value](const MergedCharacterProperties& accepted) {
+                          if (!carries_value) ThrowInternalException();
+                          FontState apply(accepted);
+                          ApplyAccepted(apply);
+                        }});
+  });
 }
 
 std::unique_ptr<RunPropertyModifier<MergedCharacterProperties>>
@@ -112,22 +96,15 @@ MergedParagraphProperties ShowParagraphFormCommand::ReadSelectedParagraphs() {
 }
 
 void ShowParagraphFormCommand::ForceExecute(ICommandUIState& state) {
-  if (applying_) {
-    CommandWithTexts::ForceExecute(state);
-    return;
-  }
-  CheckExecutedAtUIThread();
-  DialogRequestHandlers* requests = RichEditControl().DialogRequests();
-  if (requests == nullptr) return;
-  NotifyExecutionBegin(state);
-  Finally notify_end([this, &state] { NotifyExecutionEnd(state); });
-  const bool carries_value = dynamic_cast<const ParagraphState*>(&state) != nullptr;
-  requests->Send(ParagraphFormRequest{
-      ReadSelectedParagraphs(), [this, carries_value](const MergedParagraphProperties& accepted) {
-        if (!carries_value) ThrowInternalException();
-        ParagraphState apply(accepted);
-        RunApplying(applying_, [this, &apply] { CommandWithTexts::ForceExecute(apply); });
-      }});
+  OpenForm(state, [this, &state](DialogRequestHandlers& requests) {
+    const bool carries_value = dynamic_cast<const ParagraphState*>(&state) != nullptr;
+    requests.Send(ParagraphFormRequest{
+        ReadSelectedParagraphs(), [this, carries_value](const MergedParagraphProperties& accepted) {
+          if (!carries_value) ThrowInternalException();
+          ParagraphState apply(accepted);
+          ApplyAccepted(apply);
+        }});
+  });
 }
 
 std::unique_ptr<ParagraphPropertyModifier<MergedParagraphProperties>>
@@ -174,23 +151,16 @@ TabFormattingInfo ShowTabsFormCommand::ReadSelectedParagraphs() {
 }
 
 void ShowTabsFormCommand::ForceExecute(ICommandUIState& state) {
-  if (applying_) {
-    CommandWithTexts::ForceExecute(state);
-    return;
-  }
-  CheckExecutedAtUIThread();
-  DialogRequestHandlers* requests = RichEditControl().DialogRequests();
-  if (requests == nullptr) return;
-  NotifyExecutionBegin(state);
-  Finally notify_end([this, &state] { NotifyExecutionEnd(state); });
-  const bool carries_value = dynamic_cast<const TabsState*>(&state) != nullptr;
-  requests->Send(TabsFormRequest{
-      ReadSelectedParagraphs(), GetDocumentSettings().DefaultTabWidth(),
-      [this, carries_value](const TabFormattingInfo& accepted, int32_t default_tab_width) {
-        if (!carries_value) ThrowInternalException();
-        TabsState apply(accepted, default_tab_width);
-        RunApplying(applying_, [this, &apply] { CommandWithTexts::ForceExecute(apply); });
-      }});
+  OpenForm(state, [this, &state](DialogRequestHandlers& requests) {
+    const bool carries_value = dynamic_cast<const TabsState*>(&state) != nullptr;
+    requests.Send(TabsFormRequest{
+        ReadSelectedParagraphs(), GetDocumentSettings().DefaultTabWidth(),
+        [this, carries_value](const TabFormattingInfo& accepted, int32_t default_tab_width) {
+          if (!carries_value) ThrowInternalException();
+          TabsState apply(accepted, default_tab_width);
+          ApplyAccepted(apply);
+        }});
+  });
 }
 
 std::unique_ptr<ParagraphPropertyModifier<TabFormattingInfo>>

@@ -3,6 +3,7 @@
 // Without dialogs (SupportsDialogs false) they are hidden.
 #pragma once
 
+#include "base/finally.h"
 #include "commands/core/command_captions.h"
 #include "commands/core/command_texts.h"
 #include "commands/core/simple_command.h"
@@ -30,14 +31,50 @@ struct TabsFormRequest {
   TabsFormCallback callback;
 };
 
+// A command that opens its dialog over the selection and applies what the user accepted through
+// its base's own execution, as one undo step.
+template <typename Base>
+class FormCommand : public Base {
+ public:
+  using Base::Base;
+
+ protected:
+  // The accepted value's own run goes past the dialog to the base's execution. Otherwise `send`
+  // gets the control's dialog requests (nothing happens without them) between the execution's
+  // notifications.
+  template <typename Send>
+  void OpenForm(ICommandUIState& state, Send send) {
+    if (applying_) {
+      Base::ForceExecute(state);
+      return;
+    }
+    this->CheckExecutedAtUIThread();
+    DialogRequestHandlers* requests = this->RichEditControl().DialogRequests();
+    if (requests == nullptr) return;
+    this->NotifyExecutionBegin(state);
+    Finally notify_end([this, &state] { this->NotifyExecutionEnd(state); });
+    send(*requests);
+  }
+  // Runs the base's execution with the state that carries the accepted value.
+  void ApplyAccepted(ICommandUIState& accepted) {
+    applying_ = true;
+    Finally done([this] { applying_ = false; });
+    Base::ForceExecute(accepted);
+  }
+
+ private:
+  bool applying_ = false;
+};
+
 // The font dialog over the selection's common character formatting (a value the selection
 // disagrees on is left out); what the user changed applies to the selection as one undo step.
 class ShowFontFormCommand final
-    : public CommandWithTexts<ChangeCharacterFormattingCommandBase<MergedCharacterProperties>,
-                              CommandStringId::RichEditCommandShowFontFormDescription,
-                              CommandStringId::RichEditCommandShowFontFormMenuCaption> {
+    : public FormCommand<
+          CommandWithTexts<ChangeCharacterFormattingCommandBase<MergedCharacterProperties>,
+                           CommandStringId::RichEditCommandShowFontFormDescription,
+                           CommandStringId::RichEditCommandShowFontFormMenuCaption>> {
  public:
-  using CommandWithTexts::CommandWithTexts;
+  using FormCommand::FormCommand;
   RichEditCommandId Id() const override { return RichEditCommandId::ShowFontForm; }
   bool ShowsModalDialog() const override { return true; }
   std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
@@ -50,19 +87,17 @@ class ShowFontFormCommand final
   void UpdateUIStateCore(ICommandUIState& state) override;
   std::unique_ptr<RunPropertyModifier<MergedCharacterProperties>> CreateRunModifier(
       const ICommandUIState& state) const override;
-
- private:
-  bool applying_ = false;
 };
 
 // The paragraph dialog over what the selected paragraphs share; what the user changed applies to
 // them as one undo step.
 class ShowParagraphFormCommand final
-    : public CommandWithTexts<ChangeParagraphFormattingCommandBase<MergedParagraphProperties>,
-                              CommandStringId::RichEditCommandShowParagraphFormDescription,
-                              CommandStringId::RichEditCommandShowParagraphFormMenuCaption> {
+    : public FormCommand<
+          CommandWithTexts<ChangeParagraphFormattingCommandBase<MergedParagraphProperties>,
+                           CommandStringId::RichEditCommandShowParagraphFormDescription,
+                           CommandStringId::RichEditCommandShowParagraphFormMenuCaption>> {
  public:
-  using CommandWithTexts::CommandWithTexts;
+  using FormCommand::FormCommand;
   RichEditCommandId Id() const override { return RichEditCommandId::ShowParagraphForm; }
   bool ShowsModalDialog() const override { return true; }
   std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
@@ -78,8 +113,6 @@ class ShowParagraphFormCommand final
  private:
   // What the selected paragraphs share: a use flag stays set only where they all agree.
   MergedParagraphProperties ReadSelectedParagraphs();
-
-  bool applying_ = false;
 };
 
 // The tabs dialog over the stops the selected paragraphs share (none when they differ) and the
@@ -88,11 +121,12 @@ class ShowParagraphFormCommand final
 // The paragraph-tabs capability rules it; under protection the selected paragraphs must be
 // editable.
 class ShowTabsFormCommand final
-    : public CommandWithTexts<ChangeParagraphFormattingCommandBase<TabFormattingInfo>,
-                              CommandStringId::RichEditCommandShowTabsFormDescription,
-                              CommandStringId::RichEditCommandShowTabsFormMenuCaption> {
+    : public FormCommand<
+          CommandWithTexts<ChangeParagraphFormattingCommandBase<TabFormattingInfo>,
+                           CommandStringId::RichEditCommandShowTabsFormDescription,
+                           CommandStringId::RichEditCommandShowTabsFormMenuCaption>> {
  public:
-  using CommandWithTexts::CommandWithTexts;
+  using FormCommand::FormCommand;
   std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
   // As the font dialog's: a state of another kind makes the accepted stops raise the internal
   // error.
@@ -105,8 +139,6 @@ class ShowTabsFormCommand final
 
  private:
   TabFormattingInfo ReadSelectedParagraphs();
-
-  bool applying_ = false;
 };
 
 }  // namespace qw
