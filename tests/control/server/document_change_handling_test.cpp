@@ -1239,7 +1239,9 @@ TEST_F(ChangeHandlingTest, UndoAndRedoOfAKeyLayOutOnlyThePagesAroundIt) {
       ASSERT_NO_FATAL_FAILURE(StepBesideFreshTwin(
           [undo](InnerRichEditControl& inner) { undo ? inner.Undo() : inner.Redo(); }));
       // (Restarting at the changed run's start, an undo may take one page more than the key.)
-      if (c.as_the_key) EXPECT_LE(started.Count(), key_pages + 1) << key_pages << " of " << pages;
+      if (c.as_the_key) {
+        EXPECT_LE(started.Count(), key_pages + 1) << key_pages << " of " << pages;
+      }
     }
   }
 }
