@@ -95,8 +95,10 @@ class RichEditTableOfContentsForm final : public FormDialog {
   std::vector<DocumentLogInterval> Occurrences(std::u16string_view name) const {
     std::vector<DocumentLogInterval> result;
     const InstructionCollection& switches = p_.Field().Switches();
-    const auto intervals = switches.SwitchIntervals().find(u"\\" + std::u16string(name));
-    const auto arguments = switches.Switches().find(u"\\" + std::u16string(name));
+    std::u16string key = u"\\";
+    key += name;
+    const auto intervals = switches.SwitchIntervals().find(key);
+    const auto arguments = switches.Switches().find(key);
     if (intervals == switches.SwitchIntervals().end()) return result;
     for (size_t i = 0; i < intervals->second.size(); ++i) {
       DocumentLogInterval interval = intervals->second[i];
