@@ -198,6 +198,38 @@ TEST_F(DocTablesImport, LaterRowsKeepOnlyDifferingTablePropertiesAndUnsetMargins
   }
 }
 
+TEST_F(DocTablesImport, HalfTheGapPadsTheSidesTheRowGivesNoPaddingFor) {
+  struct Case {
+    const char* name;
+    Bytes more;
+    int32_t left;
+    int32_t right;
+  };
+  const Bytes gap = Modifier(0x9602, Word(108));
+  const Bytes left_padding = Modifier(0xD634, {0, 1, 0x02, 3, 50, 0});
+  Bytes gap_then_padding = gap;
+  Append(gap_then_padding, left_padding);
+  Bytes padding_then_gap = left_padding;
+  Append(padding_then_gap, gap);
+  const Case cases[] = {
+      {"gap only", gap, 108, 108},
+      {"gap then left padding", gap_then_padding, 50, 108},
+      {"left padding then gap", padding_then_gap, 50, 108},
+      {"negative gap", Modifier(0x9602, Word(-1)), 0, 0},
+      {"no gap", {}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Row(1, {0, 1000}, c.more);
+    Paragraph(0);
+    const CellMargins& margins =
+        Tables().GetTable(Tables().Count() - 1)->TableProperties().CellMargins();
+    EXPECT_EQ(margins.Left().Value(), c.left) << c.name;
+    EXPECT_EQ(margins.Right().Value(), c.right) << c.name;
+    EXPECT_EQ(margins.Top().Value(), 0) << c.name;
+    EXPECT_EQ(margins.Bottom().Value(), 0) << c.name;
+  }
+}
+
 TEST_F(DocTablesImport, BoundariesOfAllRowsMakeTheGrid) {
   struct RowCase {
     std::vector<int32_t> positions;
