@@ -230,6 +230,35 @@ TEST_F(DocTablesImport, HalfTheGapPadsTheSidesTheRowGivesNoPaddingFor) {
   }
 }
 
+TEST_F(DocTablesImport, RowFlagsAndTheOlderAlignmentModifierApply) {
+  struct Case {
+    const char* name;
+    Bytes more;
+    bool cant_split;
+    bool header;
+    RichEditTableRowAlignment alignment;
+  };
+  const RichEditTableRowAlignment left = RichEditTableRowAlignment::Left;
+  const Case cases[] = {
+      {"none", {}, false, false, left},
+      {"cannot split", Modifier(0x3403, {1}), true, false, left},
+      {"cannot split, older", Modifier(0x3466, {1}), true, false, left},
+      {"cannot split off", Modifier(0x3403, {0}), false, false, left},
+      {"header", Modifier(0x3404, {1}), false, true, left},
+      {"older centre", Modifier(0x5400, Word(1)), false, false, RichEditTableRowAlignment::Center},
+      {"older right", Modifier(0x5400, Word(2)), false, false, RichEditTableRowAlignment::Right},
+  };
+  for (const Case& c : cases) {
+    Row(1, {0, 1000}, c.more);
+    Paragraph(0);
+    const Table& table = *Tables().GetTable(Tables().Count() - 1);
+    const TableRowProperties& row = table.FirstRow()->Properties();
+    EXPECT_EQ(row.CantSplit(), c.cant_split) << c.name;
+    EXPECT_EQ(row.Header(), c.header) << c.name;
+    EXPECT_EQ(table.TableProperties().TableAlignment(), c.alignment) << c.name;
+  }
+}
+
 TEST_F(DocTablesImport, BoundariesOfAllRowsMakeTheGrid) {
   struct RowCase {
     std::vector<int32_t> positions;
