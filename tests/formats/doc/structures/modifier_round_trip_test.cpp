@@ -140,6 +140,8 @@ TEST(DocModifierRoundTrip, EveryModifierWritesWhatItRead) {
       {0x442B, Word(0x8168)},
       {0x841A, Word(2880)},
       {0x8418, Word(-4)},
+      {0x842E, Word(144)},
+      {0x842F, Word(180)},
       {0x8419, Word(360)},
       {0x261B, {0x90}},
       {0x360D, {0x20}},
