@@ -36,11 +36,13 @@ void DropFramesOfFloatingTable(qw::PieceTable& piece_table, const qw::Table& tab
       paragraphs.GetItem(p)->SetFrameProperties(nullptr);
 }
 
-// Half the gap between cells is the left and right padding of every cell of the row, unless the
-// row says its cell padding itself (files written before padding modifiers existed say only the
-// gap).
+// Half the gap between cells is the left and right padding of the cells of a row that gives
+// neither side's padding itself (files written before padding modifiers existed say only the
+// gap). A row that gives one side keeps the other as it was: this program's own files write the
+// gap beside the sides they give.
 void ApplyGapHalfMargins(TableProperties& properties, const TableRowInfo& row) {
-  if (!row.row_left_offset_assigned) return;
+  if (!row.row_left_offset_assigned || properties.UseLeftMargin() || properties.UseRightMargin())
+    return;
   auto apply = [&](MarginUnitBase& margin) {
     margin.BeginUpdate();
     margin.SetType(WidthUnitType::ModelUnits);
@@ -48,8 +50,8 @@ void ApplyGapHalfMargins(TableProperties& properties, const TableRowInfo& row) {
     margin.EndUpdate();
   };
   properties.BeginUpdate();
-  if (!properties.UseLeftMargin()) apply(properties.CellMargins().Left());
-  if (!properties.UseRightMargin()) apply(properties.CellMargins().Right());
+  apply(properties.CellMargins().Left());
+  apply(properties.CellMargins().Right());
   properties.EndUpdate();
 }
 

@@ -198,7 +198,7 @@ TEST_F(DocTablesImport, LaterRowsKeepOnlyDifferingTablePropertiesAndUnsetMargins
   }
 }
 
-TEST_F(DocTablesImport, HalfTheGapPadsTheSidesTheRowGivesNoPaddingFor) {
+TEST_F(DocTablesImport, HalfTheGapPadsBothSidesOfRowsThatGiveNeitherSidesPadding) {
   struct Case {
     const char* name;
     Bytes more;
@@ -213,8 +213,8 @@ TEST_F(DocTablesImport, HalfTheGapPadsTheSidesTheRowGivesNoPaddingFor) {
   Append(padding_then_gap, gap);
   const Case cases[] = {
       {"gap only", gap, 108, 108},
-      {"gap then left padding", gap_then_padding, 50, 108},
-      {"left padding then gap", padding_then_gap, 50, 108},
+      {"gap then left padding", gap_then_padding, 50, 0},
+      {"left padding then gap", padding_then_gap, 50, 0},
       {"negative gap", Modifier(0x9602, Word(-1)), 0, 0},
       {"no gap", {}, 0, 0},
   };
