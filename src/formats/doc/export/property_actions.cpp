@@ -246,6 +246,9 @@ void ParagraphPropertiesActions::WriteProperties(ByteWriter& writer) {
     WriteModifier(writer, fr::kWidth, f.width);
     WriteModifier(writer, fr::kHorizontalPosition, f.x);
     WriteModifier(writer, fr::kVerticalPosition, f.y);
+    if (f.vertical_padding != 0) WriteModifier(writer, fr::kVerticalDistance, f.vertical_padding);
+    if (f.horizontal_padding != 0)
+      WriteModifier(writer, fr::kHorizontalDistance, f.horizontal_padding);
     WriteModifier(writer, fr::kFramePosition,
                   FramePositionCode(f.horizontal_position_type, f.vertical_position_type));
     // A drop cap: the kind (1 in the text, 2 in the margin) and the lines it spans, as Word

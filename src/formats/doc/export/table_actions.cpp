@@ -486,6 +486,10 @@ std::vector<uint8_t> TableRowActions::CreateTableRowPropertyModifiers(int32_t ta
                               : ToShort(converter.ModelUnitsToTwips(height.value));
     WriteModifier(writer, ta::kRowHeight, RowHeightWord(height.type, twips));
   }
+  if (row_properties.UseCantSplit() && row_properties.CantSplit())
+    WriteModifier(writer, ta::kCantSplit, int32_t{1});
+  if (row_properties.UseHeader() && row_properties.Header())
+    WriteModifier(writer, ta::kHeaderRow, int32_t{1});
   if (row_properties.UseWidthBefore())
     WriteModifier(writer, ta::kWidthBefore,
                   WidthUnitOperand{.type = WidthUnitType::ModelUnits,

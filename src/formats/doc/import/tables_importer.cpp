@@ -36,6 +36,25 @@ void DropFramesOfFloatingTable(qw::PieceTable& piece_table, const qw::Table& tab
       paragraphs.GetItem(p)->SetFrameProperties(nullptr);
 }
 
+// Half the gap between cells is the left and right padding of the cells of a row that gives
+// neither side's padding itself (files written before padding modifiers existed say only the
+// gap). A row that gives one side keeps the other as it was: this program's own files write the
+// gap beside the sides they give.
+void ApplyGapHalfMargins(TableProperties& properties, const TableRowInfo& row) {
+  if (!row.row_left_offset_assigned || properties.UseLeftMargin() || properties.UseRightMargin())
+    return;
+  auto apply = [&](MarginUnitBase& margin) {
+    margin.BeginUpdate();
+    margin.SetType(WidthUnitType::ModelUnits);
+    margin.SetValue(row.row_left_offset);
+    margin.EndUpdate();
+  };
+  properties.BeginUpdate();
+  apply(properties.CellMargins().Left());
+  apply(properties.CellMargins().Right());
+  properties.EndUpdate();
+}
+
 // The cells of an inclusive range that the row has; the file's range may reach past them.
 template <typename Action>
 void ForCellsInRange(TableRow& row, int32_t start, int32_t end, Action action) {
@@ -579,6 +598,8 @@ void DocTablesImporter::ApplyRowProperties(TableRow& row, const PropertyContaine
     row.Properties().CopyFrom(*info->table_row_properties);
   const TableInfo* info = container.table_info.get();
   if (!info) return;
+  if (const TableRowInfo* row_info = container.table_row_info.get())
+    ApplyGapHalfMargins(*info->table_properties, *row_info);
   UpdateTableProperties(row, container);
   qw::Table& table = *row.Table();
   if (info->table_style_index < 0)

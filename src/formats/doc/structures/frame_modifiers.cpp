@@ -201,6 +201,10 @@ constexpr ModifierEntry kFrameModifiers[] = {
     {op::kWidth, K::Short, kFrame, ApplyLength<&F::width, O::UseWidth>},
     {op::kHorizontalPosition, K::Short, kFrame, ApplyLength<&F::x, O::UseX>},
     {op::kVerticalPosition, K::Short, kFrame, ApplyLength<&F::y, O::UseY>},
+    {op::kVerticalDistance, K::Twips, kFrame,
+     ApplyLength<&F::vertical_padding, O::UseVerticalPadding>},
+    {op::kHorizontalDistance, K::Twips, kFrame,
+     ApplyLength<&F::horizontal_padding, O::UseHorizontalPadding>},
     // A paragraph frame and a floating table give their anchors alike.
     {op::kFramePosition, K::Byte, ChangeActionType::Table, ApplyPosition},
     {op::kTablePosition, K::Byte, ChangeActionType::Table, ApplyPosition},

@@ -18,6 +18,9 @@ inline constexpr uint16_t kHeight = 0x442B;
 inline constexpr uint16_t kHorizontalPosition = 0x8418;
 inline constexpr uint16_t kVerticalPosition = 0x8419;
 inline constexpr uint16_t kWidth = 0x841A;
+// The distances the text round the frame keeps from it: above and below, left and right.
+inline constexpr uint16_t kVerticalDistance = 0x842E;
+inline constexpr uint16_t kHorizontalDistance = 0x842F;
 }  // namespace frame_opcodes
 
 // Wrap codes: 0 auto, 1 not beside, 2 around, 3 none, 4 tight, 5 through; others none.

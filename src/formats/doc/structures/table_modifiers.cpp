@@ -195,6 +195,16 @@ void ApplyRowLeft(PropertyContainer& container, const ModifierValue& value, Byte
   info.row_left_assigned = true;
 }
 
+// The row may not break across pages.
+void ApplyCantSplit(PropertyContainer& container, const ModifierValue& value, ByteReader*) {
+  RowInfoOf(container).table_row_properties->SetCantSplit(IntValue(value) != 0);
+}
+
+// The row repeats at the top of every page the table continues on.
+void ApplyHeaderRow(PropertyContainer& container, const ModifierValue& value, ByteReader*) {
+  RowInfoOf(container).table_row_properties->SetHeader(IntValue(value) != 0);
+}
+
 // Half the gap between cells; a negative value is ignored.
 void ApplyGapHalf(PropertyContainer& container, const ModifierValue& value, ByteReader*) {
   if (IntValue(value) < 0) return;
@@ -277,6 +287,7 @@ constexpr ModifierEntry kTableModifiers[] = {
     {op::kIndent, K::WidthUnit, kTable, ApplyIndent},
     {op::kAutoFit, K::Bool, kTable, ApplyAutoFit},
     {op::kAlignment, K::Short, kTable, ApplyAlignment},
+    {op::kAlignment90, K::Short, kTable, ApplyAlignment},
     {op::kBorders, K::TableBorders, kTable, ApplyBorders},
     {op::kBorders80, K::TableBorders80, kTable, ApplyBorders80},
     {op::kCellSpacing, K::CellSpacing, kTable, ApplyCellSpacing},
@@ -293,6 +304,9 @@ constexpr ModifierEntry kTableModifiers[] = {
     {op::kRowBandSize, K::Byte, kTable, ApplyBandSize<&T::SetTableStyleRowBandSize>},
     {op::kColumnBandSize, K::Byte, kTable, ApplyBandSize<&T::SetTableStyleColBandSize>},
     {op::kRowHeight, K::Short, kRow, ApplyRowHeight},
+    {op::kCantSplit, K::Bool, kRow, ApplyCantSplit},
+    {op::kCantSplit90, K::Bool, kRow, ApplyCantSplit},
+    {op::kHeaderRow, K::Bool, kRow, ApplyHeaderRow},
     {op::kRowLeft, K::Twips, kRow, ApplyRowLeft},
     {op::kGapHalf, K::Twips, kRow, ApplyGapHalf},
     {op::kWidthBefore, K::WidthUnit, kRow, ApplyWidthBefore},

@@ -10,10 +10,16 @@
 namespace qw::doc {
 
 namespace table_opcodes {
+inline constexpr uint16_t kCantSplit = 0x3403;
+inline constexpr uint16_t kHeaderRow = 0x3404;
 inline constexpr uint16_t kOverlap = 0x3465;
+// The same as kCantSplit, written for readers of older files.
+inline constexpr uint16_t kCantSplit90 = 0x3466;
 inline constexpr uint16_t kRowBandSize = 0x3488;
 inline constexpr uint16_t kColumnBandSize = 0x3489;
 inline constexpr uint16_t kAutoFit = 0x3615;
+// The table alignment of files written before kAlignment existed (its values).
+inline constexpr uint16_t kAlignment90 = 0x5400;
 inline constexpr uint16_t kAlignment = 0x548A;
 inline constexpr uint16_t kMergeCells = 0x5624;
 inline constexpr uint16_t kSplitCells = 0x5625;

@@ -1622,6 +1622,20 @@ TEST(DocWriter, ADropCapFrameSaysItsKindAndLines) {
   }
 }
 
+TEST(DocWriter, AFramesDistancesFromTheTextReadBack) {
+  auto model = ReadRtfDocument("{\\rtf1 Framed\\par after\\par}");
+  FrameProperties& frame = model->MainPieceTable()->Paragraphs()[0]->CreateFrameProperties();
+  frame.SetWidth(2000);
+  frame.SetHorizontalPadding(180);
+  frame.SetVerticalPadding(144);
+  const auto read = ReadBack(Write(*model));
+  const FrameProperties* back = read->MainPieceTable()->Paragraphs()[0]->FrameProperties();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->HorizontalPadding(), 180);
+  EXPECT_EQ(back->VerticalPadding(), 144);
+  EXPECT_EQ(back->Width(), 2000);
+}
+
 TEST(DocWriter, HiddenContentIsWritten) {
   const WrittenFile written =
       WriteRtf("{\\rtf1 a{\\v secret}b\\par{\\v hidden paragraph\\par}c\\par}");

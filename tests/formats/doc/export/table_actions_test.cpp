@@ -166,6 +166,29 @@ TEST_F(DocTableActions, GapHalfTruncates) {
   EXPECT_EQ(Short(gap[0].operand), 108);
 }
 
+TEST_F(DocTableActions, RowsThatMayNotSplitOrRepeatAsHeadersSayItAndReadBackSo) {
+  RegisterDocImportFormat();
+  const auto first = ReadRtfDocument("{\\rtf1 \\trowd\\trhdr\\trkeep" + Cells(1, 2000) +
+                                     "\\row\\trowd" + Cells(1, 2000) + "\\row\\par}");
+  Table& table = FirstTable(*first);
+  EXPECT_EQ(All(RowModifiers(table, 0), 0x3403).size(), 1u);
+  EXPECT_EQ(All(RowModifiers(table, 0), 0x3404).size(), 1u);
+  EXPECT_TRUE(All(RowModifiers(table, 1), 0x3403).empty());
+  EXPECT_TRUE(All(RowModifiers(table, 1), 0x3404).empty());
+  MemoryStream written;
+  Exporter(*first, std::make_shared<DocDocumentExporterOptions>()).Export(written);
+  auto second = DocumentModel::Create();
+  AddDocumentFormatServices(*second);
+  MemoryStream in(written.TakeData());
+  LoadDocument(*second, in, RichEditDocumentFormat::Doc, u"");
+  const Table& read = FirstTable(*second);
+  ASSERT_EQ(read.Rows().Count(), 2);
+  EXPECT_TRUE(read.Rows().GetItem(0)->Properties().CantSplit());
+  EXPECT_TRUE(read.Rows().GetItem(0)->Properties().Header());
+  EXPECT_FALSE(read.Rows().GetItem(1)->Properties().CantSplit());
+  EXPECT_FALSE(read.Rows().GetItem(1)->Properties().Header());
+}
+
 TEST_F(DocTableActions, CellShadingsGoInGroupsOf22) {
   struct Case {
     int cells;

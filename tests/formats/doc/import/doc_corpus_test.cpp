@@ -215,6 +215,42 @@ TEST_F(DocCorpus, TablesAsLibreOfficeCountsThem) {
   EXPECT_EQ(tables.First()->FirstRow()->CellCount(), 7);
 }
 
+// Word 97 files say a table's cell padding only as half the gap between cells and its alignment
+// only with the older modifier; later files mark rows that may not break across pages.
+TEST_F(DocCorpus, OlderTablesTakeTheirPaddingAndAlignmentAndRowsTheirFlags) {
+  struct Case {
+    const char* name;
+    int32_t padding;                      // left and right of the first table
+    RichEditTableRowAlignment alignment;  // of some table
+    int cant_split_rows;
+  };
+  const Case cases[] = {
+      {"poi-HeaderFooterProblematic.doc", 108, RichEditTableRowAlignment::Left, 0},
+      {"poi-cap.stanford.edu_profiles_viewbiosketch_facultyid_4009_name_m_maciver.doc", 115,
+       RichEditTableRowAlignment::Center, 3},
+      {"poi-poifs-20-Force-on-a-current-S00.doc", 80, RichEditTableRowAlignment::Right, 25},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<DocumentModel> model;
+    ASSERT_NO_THROW(model = Load(kCorpus / "doc" / c.name)) << c.name;
+    const TableCollection& tables = TablesOf(*model->MainPieceTable());
+    ASSERT_GT(tables.Count(), 0) << c.name;
+    const CellMargins& margins = tables.First()->TableProperties().CellMargins();
+    EXPECT_EQ(margins.Left().Value(), c.padding) << c.name;
+    EXPECT_EQ(margins.Right().Value(), c.padding) << c.name;
+    bool aligned = false;
+    int cant_split = 0;
+    for (int32_t t = 0; t < tables.Count(); ++t) {
+      const Table& table = *tables.GetTable(t);
+      aligned |= table.TableProperties().TableAlignment() == c.alignment;
+      for (int32_t r = 0; r < table.Rows().Count(); ++r)
+        cant_split += table.Rows().GetItem(r)->Properties().CantSplit() ? 1 : 0;
+    }
+    EXPECT_TRUE(aligned) << c.name;
+    EXPECT_EQ(cant_split, c.cant_split_rows) << c.name;
+  }
+}
+
 // Each floating table of the document, story by story, as "story:table position", and whether
 // any paragraph of a floating table sits in a frame of its own.
 struct FloatingTables {

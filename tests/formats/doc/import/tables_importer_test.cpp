@@ -198,6 +198,67 @@ TEST_F(DocTablesImport, LaterRowsKeepOnlyDifferingTablePropertiesAndUnsetMargins
   }
 }
 
+TEST_F(DocTablesImport, HalfTheGapPadsBothSidesOfRowsThatGiveNeitherSidesPadding) {
+  struct Case {
+    const char* name;
+    Bytes more;
+    int32_t left;
+    int32_t right;
+  };
+  const Bytes gap = Modifier(0x9602, Word(108));
+  const Bytes left_padding = Modifier(0xD634, {0, 1, 0x02, 3, 50, 0});
+  Bytes gap_then_padding = gap;
+  Append(gap_then_padding, left_padding);
+  Bytes padding_then_gap = left_padding;
+  Append(padding_then_gap, gap);
+  const Case cases[] = {
+      {"gap only", gap, 108, 108},
+      {"gap then left padding", gap_then_padding, 50, 0},
+      {"left padding then gap", padding_then_gap, 50, 0},
+      {"negative gap", Modifier(0x9602, Word(-1)), 0, 0},
+      {"no gap", {}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Row(1, {0, 1000}, c.more);
+    Paragraph(0);
+    const CellMargins& margins =
+        Tables().GetTable(Tables().Count() - 1)->TableProperties().CellMargins();
+    EXPECT_EQ(margins.Left().Value(), c.left) << c.name;
+    EXPECT_EQ(margins.Right().Value(), c.right) << c.name;
+    EXPECT_EQ(margins.Top().Value(), 0) << c.name;
+    EXPECT_EQ(margins.Bottom().Value(), 0) << c.name;
+  }
+}
+
+TEST_F(DocTablesImport, RowFlagsAndTheOlderAlignmentModifierApply) {
+  struct Case {
+    const char* name;
+    Bytes more;
+    bool cant_split;
+    bool header;
+    RichEditTableRowAlignment alignment;
+  };
+  const RichEditTableRowAlignment left = RichEditTableRowAlignment::Left;
+  const Case cases[] = {
+      {"none", {}, false, false, left},
+      {"cannot split", Modifier(0x3403, {1}), true, false, left},
+      {"cannot split, older", Modifier(0x3466, {1}), true, false, left},
+      {"cannot split off", Modifier(0x3403, {0}), false, false, left},
+      {"header", Modifier(0x3404, {1}), false, true, left},
+      {"older centre", Modifier(0x5400, Word(1)), false, false, RichEditTableRowAlignment::Center},
+      {"older right", Modifier(0x5400, Word(2)), false, false, RichEditTableRowAlignment::Right},
+  };
+  for (const Case& c : cases) {
+    Row(1, {0, 1000}, c.more);
+    Paragraph(0);
+    const Table& table = *Tables().GetTable(Tables().Count() - 1);
+    const TableRowProperties& row = table.FirstRow()->Properties();
+    EXPECT_EQ(row.CantSplit(), c.cant_split) << c.name;
+    EXPECT_EQ(row.Header(), c.header) << c.name;
+    EXPECT_EQ(table.TableProperties().TableAlignment(), c.alignment) << c.name;
+  }
+}
+
 TEST_F(DocTablesImport, BoundariesOfAllRowsMakeTheGrid) {
   struct RowCase {
     std::vector<int32_t> positions;

@@ -77,11 +77,13 @@ const TargetEntry kModifierTargets[] = {
     {0xD61C, Action::TableRow},  {0xD61D, Action::TableRow},  {0xD612, Action::TableRow},
     {0xD616, Action::TableRow},  {0xD60C, Action::TableRow},  {0xD609, Action::TableRow},
     {0x740A, Action::TableRow},  {0xD670, Action::TableCell}, {0xD671, Action::TableCell},
-    {0xD672, Action::TableCell},
+    {0xD672, Action::TableCell}, {0x5400, Action::Table},     {0x3403, Action::TableRow},
+    {0x3466, Action::TableRow},  {0x3404, Action::TableRow},  {0x842E, Action::Frame},
+    {0x842F, Action::Frame},
 };
 
 TEST(DocOpcodeTable, EveryOpcodeHasItsEntryAndTarget) {
-  ASSERT_EQ(std::size(kModifierTargets), 175u);
+  ASSERT_EQ(std::size(kModifierTargets), 181u);
   std::set<uint16_t> opcodes;
   for (const TargetEntry& entry : kModifierTargets) {
     opcodes.insert(entry.opcode);
@@ -91,7 +93,7 @@ TEST(DocOpcodeTable, EveryOpcodeHasItsEntryAndTarget) {
     EXPECT_EQ(found->target, entry.target) << std::hex << entry.opcode;
     EXPECT_NE(found->kind, OperandKind::None) << std::hex << entry.opcode;
   }
-  EXPECT_EQ(opcodes.size(), 175u);
+  EXPECT_EQ(opcodes.size(), 181u);
   // The families' parts hold each opcode once, and no opcode beside these.
   std::set<uint16_t> in_families;
   size_t entries = 0;
@@ -102,7 +104,7 @@ TEST(DocOpcodeTable, EveryOpcodeHasItsEntryAndTarget) {
       in_families.insert(entry.opcode);
       ++entries;
     }
-  EXPECT_EQ(entries, 175u);
+  EXPECT_EQ(entries, 181u);
   EXPECT_EQ(in_families, opcodes);
   // Opcodes the table lacks are no error: they change nothing.
   for (const uint16_t missing : {uint16_t{0}, uint16_t{0xD606}, uint16_t{0xFFFF}, uint16_t{0x0001}})
