@@ -151,6 +151,7 @@ class Walk {
     // A replace all from the document's edge in its direction, answered yes, covers it all.
     const bool covers_all = action == SearchAction::ReplaceAll && from_edge &&
                             forward == !backward && !parameters.FindInSelection();
+    if (reference_step && !hidden_) ++plain_references_;
     if (covers_all) control_->Boxes().answers.assign(8, true);
     std::unique_ptr<SearchCommandBase> command =
         control_->Handler().CreateCommand(*control_, action);
@@ -194,6 +195,8 @@ class Walk {
   const std::string& LastStep() const { return last_step_; }
   int Undone() const { return undone_; }
   int Compared() const { return compared_; }
+  // Reference steps in a document without hidden text: each is compared.
+  int PlainReferences() const { return plain_references_; }
 
  private:
   int32_t Pick(int32_t count) {
@@ -214,6 +217,7 @@ class Walk {
   std::string last_step_;
   int undone_ = 0;
   int compared_ = 0;
+  int plain_references_ = 0;
 };
 
 TEST(RandomFindReplace, EveryStepUndoesAndRedoesExactly) {
@@ -224,6 +228,7 @@ TEST(RandomFindReplace, EveryStepUndoesAndRedoesExactly) {
   int failures = 0;
   int undone = 0;
   int compared = 0;
+  int plain_references = 0;
   for (uint32_t seed = first; seed < first + seeds && failures < 10; ++seed) {
     Walk walk(seed, trace != 0);
     for (uint32_t step = 1; step <= steps; ++step) {
@@ -242,10 +247,15 @@ TEST(RandomFindReplace, EveryStepUndoesAndRedoesExactly) {
     }
     undone += walk.Undone();
     compared += walk.Compared();
+    plain_references += walk.PlainReferences();
   }
-  // The walks did change the document, and undid it.
+  // The walks did change the document, and undid it. Hidden text keeps a document from the
+  // naive reference (about half the documents have some, so a few seeds may all have it), but
+  // every reference step in a document without it was compared (other steps may be too).
   EXPECT_GT(undone, static_cast<int>(seeds));
-  EXPECT_GT(compared, 0);
+  if (failures == 0) {
+    EXPECT_GE(compared, plain_references);
+  }
   std::cout << "walked " << seeds << " seeds of " << steps << " steps: " << undone
             << " steps undone and redone, " << compared << " replace-alls against the reference\n";
 }
