@@ -165,9 +165,13 @@ TableWidthsCalculatorBase::CellEdges TableWidthsCalculatorBase::EdgesOf(
   const TableRow& row = *cell.Row();
   edges.spacing = row.CellSpacing().Value();
   if (edges.spacing > 0) {
-    const bool outer = (cell.IsFirstCellInRow() && row.GridBefore() == 0) ||
-                       (cell.IsLastCellInRow() && row.GridAfter() == 0);
-    edges.spacing *= outer ? 3 : 2;
+    // What the layout keeps beside the cell: the whole spacing (twice the value) at each of the
+    // row's outer sides, half of it at a side shared with a neighbour. The row's last cell has
+    // no neighbour at its right, whatever columns the row leaves after it; a cell alone in its
+    // row keeps the whole spacing at both sides.
+    const bool outer_left = cell.IsFirstCellInRow() && row.GridBefore() == 0;
+    const bool outer_right = cell.IsLastCellInRow();
+    edges.spacing *= (outer_left ? 2 : 1) + (outer_right ? 2 : 1);
   }
   return edges;
 }
