@@ -272,8 +272,10 @@ WidthsContentInfo TableWidthsCalculatorBase::CalculateParagraphWidths(int32_t pa
   }
   max_line = std::max(max_line, line);
   max_word = std::max(max_word, word);
-  return {ClampToInt32(std::max(max_floating, max_word)),
-          ClampToInt32(std::max(max_floating, max_line))};
+  // The words and lines go between the paragraph's indents.
+  const int64_t indents = ToLayoutUnits(boxes_->HorizontalIndents(paragraph_index));
+  return {ClampToInt32(std::max(max_floating, max_word + indents)),
+          ClampToInt32(std::max(max_floating, max_line + indents))};
 }
 
 WidthsContentInfo TableWidthsCalculator::CalculateCellContentWidths(TableCell& cell,

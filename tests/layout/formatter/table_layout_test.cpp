@@ -386,6 +386,46 @@ TEST(TableLayout, AWordThatSetsTheColumnWidthStaysWholeWithCellSpacing) {
   }
 }
 
+// A word in an indented paragraph that sets the width of a column of automatic layout stays
+// whole: the column is measured with the room the paragraph's indents take beside the word.
+TEST(TableLayout, AWordThatSetsTheColumnWidthStaysWholeBesideItsParagraphsIndents) {
+  struct Case {
+    const char* why;
+    int32_t left, right, first_line;  // twips
+    ParagraphFirstLineIndent type;
+  };
+  const Case cases[] = {
+      {"a left indent", 720, 0, 0, ParagraphFirstLineIndent::None},
+      {"a right indent", 0, 720, 0, ParagraphFirstLineIndent::None},
+      {"a first line indented", 0, 0, 720, ParagraphFirstLineIndent::Indented},
+      {"a hanging first line, as a list item's", 720, 0, 360, ParagraphFirstLineIndent::Hanging},
+  };
+  std::u16string long_text;
+  for (int32_t i = 0; i < 60; ++i) long_text += u"lorem ipsum ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::unique_ptr<DocumentModel> model = MakeModel(u"Propositions\r" + long_text + u"\rafter");
+    PieceTable& story = *model->MainPieceTable();
+    Table& table = *ConvertParagraphsToTable(story, 0, 1, 2);
+    ParagraphProperties& indented = story.Paragraphs()[0]->ParagraphProperties();
+    indented.SetLeftIndent(c.left);
+    indented.SetRightIndent(c.right);
+    indented.SetFirstLineIndentType(c.type);
+    indented.SetFirstLineIndent(c.first_line);
+    table.TableProperties().SetTableLayout(RichEditTableLayoutType::Autofit);
+    table.TableProperties().PreferredWidth().SetType(WidthUnitType::Auto);
+    TableRow& row = *table.Rows().GetItem(0);
+    for (int32_t i = 0; i < row.CellCount(); ++i)
+      row.GetCell(i)->Properties().PreferredWidth().SetType(WidthUnitType::Auto);
+    Laid laid = LayOut(std::move(model));
+    Column& column = ColumnOf(laid.layout->Pages(), 0);
+    const std::vector<TableViewInfo*> tables = TablesOf(column);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0]->Cells().GetItem(0)->GetRows(column).size(), 1u);
+    ExpectRowsInsideCells(column);
+  }
+}
+
 // The style's own top border lies on the table's first separator, also when the style's first
 // row region sets only the text, and the first row's text starts below it.
 TEST(TableLayout, TheTableStylesTopBorderLiesAboveAFirstRowThatOnlySetsItsText) {
