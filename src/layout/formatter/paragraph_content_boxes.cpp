@@ -1,5 +1,6 @@
 #include "layout/formatter/paragraph_content_boxes.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "layout/boxes/row.h"
@@ -40,6 +41,23 @@ std::span<const ParagraphContentBox> ParagraphContentBoxes::Boxes(int32_t paragr
 const TableCell* ParagraphContentBoxes::GetCell(int32_t paragraph_index) const {
   // Every cell of a story is a table cell of the model.
   return AsTableCell(piece_table_.Paragraphs()[paragraph_index]->GetCellCore());
+}
+
+int64_t ParagraphContentBoxes::HorizontalIndents(int32_t paragraph_index) const {
+  const Paragraph& paragraph = *piece_table_.Paragraphs()[paragraph_index];
+  const int64_t left = paragraph.LeftIndent();
+  int64_t first_line = left;
+  switch (paragraph.FirstLineIndentType()) {
+    case ParagraphFirstLineIndent::Indented:
+      first_line += paragraph.FirstLineIndent();
+      break;
+    case ParagraphFirstLineIndent::Hanging:
+      first_line -= paragraph.FirstLineIndent();
+      break;
+    default:
+      break;
+  }
+  return std::max({left, first_line, int64_t{0}}) + std::max<int64_t>(paragraph.RightIndent(), 0);
 }
 
 }  // namespace qw

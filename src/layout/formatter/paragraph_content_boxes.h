@@ -26,6 +26,7 @@ class ParagraphContentBoxes final : public IParagraphContentBoxes {
   // layout.
   std::span<const ParagraphContentBox> Boxes(int32_t paragraph_index) const override;
   const TableCell* GetCell(int32_t paragraph_index) const override;
+  int64_t HorizontalIndents(int32_t paragraph_index) const override;
 
  private:
   PieceTable& piece_table_;

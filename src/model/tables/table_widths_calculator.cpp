@@ -165,9 +165,13 @@ TableWidthsCalculatorBase::CellEdges TableWidthsCalculatorBase::EdgesOf(
   const TableRow& row = *cell.Row();
   edges.spacing = row.CellSpacing().Value();
   if (edges.spacing > 0) {
-    const bool outer = (cell.IsFirstCellInRow() && row.GridBefore() == 0) ||
-                       (cell.IsLastCellInRow() && row.GridAfter() == 0);
-    edges.spacing *= outer ? 3 : 2;
+    // What the layout keeps beside the cell: the whole spacing (twice the value) at each of the
+    // row's outer sides, half of it at a side shared with a neighbour. The row's last cell has
+    // no neighbour at its right, whatever columns the row leaves after it; a cell alone in its
+    // row keeps the whole spacing at both sides.
+    const bool outer_left = cell.IsFirstCellInRow() && row.GridBefore() == 0;
+    const bool outer_right = cell.IsLastCellInRow();
+    edges.spacing *= (outer_left ? 2 : 1) + (outer_right ? 2 : 1);
   }
   return edges;
 }
@@ -268,8 +272,10 @@ WidthsContentInfo TableWidthsCalculatorBase::CalculateParagraphWidths(int32_t pa
   }
   max_line = std::max(max_line, line);
   max_word = std::max(max_word, word);
-  return {ClampToInt32(std::max(max_floating, max_word)),
-          ClampToInt32(std::max(max_floating, max_line))};
+  // The words and lines go between the paragraph's indents.
+  const int64_t indents = ToLayoutUnits(boxes_->HorizontalIndents(paragraph_index));
+  return {ClampToInt32(std::max(max_floating, max_word + indents)),
+          ClampToInt32(std::max(max_floating, max_line + indents))};
 }
 
 WidthsContentInfo TableWidthsCalculator::CalculateCellContentWidths(TableCell& cell,

@@ -38,6 +38,10 @@ class IParagraphContentBoxes {
   virtual std::span<const ParagraphContentBox> Boxes(int32_t paragraph_index) const = 0;
   // The innermost cell of the paragraph; null outside tables.
   virtual const TableCell* GetCell(int32_t paragraph_index) const = 0;
+  // The room the paragraph's indents take beside its text, in model units: the larger of its
+  // left indent and where its first line starts, and its right indent; an indent below 0 takes
+  // none. The layout lays the paragraph's lines out between them.
+  virtual int64_t HorizontalIndents(int32_t /*paragraph_index*/) const { return 0; }
 
  protected:
   ~IParagraphContentBoxes() = default;

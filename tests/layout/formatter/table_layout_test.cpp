@@ -344,6 +344,88 @@ TEST(TableLayout, CellSpacingKeepsFullSpacingOutsideAndHalfInside) {
   EXPECT_EQ(last.Left() + last.Width() - column_left, edges[3] - 100);
 }
 
+// A word that sets the width of a table of automatic layout stays whole with cell spacing: the
+// column is measured with the spacing the cell keeps at each side, the whole of it (twice the row's
+// value) at the row's outer sides, so a cell alone in its row has room for it on both.
+TEST(TableLayout, AWordThatSetsTheColumnWidthStaysWholeWithCellSpacing) {
+  struct Case {
+    const char* why;
+    int32_t cells;
+    int32_t spacing;  // twips
+  };
+  const Case cases[] = {
+      {"a cell alone in its row, narrow spacing", 1, 60},
+      {"a cell alone in its row, wide spacing", 1, 300},
+      {"the first of two cells", 2, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    // A Cyrillic word, as in the page that showed it broken.
+    const std::u16string word =
+        u"\u041f\u0440\u0435\u0434\u043b\u043e\u0436\u0435\u043d\u0438\u044f";
+    std::unique_ptr<DocumentModel> model =
+        MakeModel(word + (c.cells == 1 ? u"\rafter" : u"\rx\rafter"));
+    Table& table = *ConvertParagraphsToTable(*model->MainPieceTable(), 0, 1, c.cells);
+    table.TableProperties().SetTableLayout(RichEditTableLayoutType::Autofit);
+    table.TableProperties().PreferredWidth().SetType(WidthUnitType::Auto);
+    TableRow& row = *table.Rows().GetItem(0);
+    for (int32_t i = 0; i < row.CellCount(); ++i)
+      row.GetCell(i)->Properties().PreferredWidth().SetType(WidthUnitType::Auto);
+    WidthUnit& spacing = row.Properties().CellSpacing();
+    spacing.SetType(WidthUnitType::ModelUnits);
+    spacing.SetValue(c.spacing);
+    Laid laid = LayOut(std::move(model));
+    Column& column = ColumnOf(laid.layout->Pages(), 0);
+    const std::vector<TableViewInfo*> tables = TablesOf(column);
+    ASSERT_EQ(tables.size(), 1u);
+    int32_t text_rows = 0;
+    for (Row* text_row : tables[0]->Cells().GetItem(0)->GetRows(column))
+      if (!text_row->Boxes().IsEmpty()) ++text_rows;
+    EXPECT_EQ(text_rows, 1);
+    ExpectRowsInsideCells(column);
+  }
+}
+
+// A word in an indented paragraph that sets the width of a column of automatic layout stays
+// whole: the column is measured with the room the paragraph's indents take beside the word.
+TEST(TableLayout, AWordThatSetsTheColumnWidthStaysWholeBesideItsParagraphsIndents) {
+  struct Case {
+    const char* why;
+    int32_t left, right, first_line;  // twips
+    ParagraphFirstLineIndent type;
+  };
+  const Case cases[] = {
+      {"a left indent", 720, 0, 0, ParagraphFirstLineIndent::None},
+      {"a right indent", 0, 720, 0, ParagraphFirstLineIndent::None},
+      {"a first line indented", 0, 0, 720, ParagraphFirstLineIndent::Indented},
+      {"a hanging first line, as a list item's", 720, 0, 360, ParagraphFirstLineIndent::Hanging},
+  };
+  std::u16string long_text;
+  for (int32_t i = 0; i < 60; ++i) long_text += u"lorem ipsum ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::unique_ptr<DocumentModel> model = MakeModel(u"Propositions\r" + long_text + u"\rafter");
+    PieceTable& story = *model->MainPieceTable();
+    Table& table = *ConvertParagraphsToTable(story, 0, 1, 2);
+    ParagraphProperties& indented = story.Paragraphs()[0]->ParagraphProperties();
+    indented.SetLeftIndent(c.left);
+    indented.SetRightIndent(c.right);
+    indented.SetFirstLineIndentType(c.type);
+    indented.SetFirstLineIndent(c.first_line);
+    table.TableProperties().SetTableLayout(RichEditTableLayoutType::Autofit);
+    table.TableProperties().PreferredWidth().SetType(WidthUnitType::Auto);
+    TableRow& row = *table.Rows().GetItem(0);
+    for (int32_t i = 0; i < row.CellCount(); ++i)
+      row.GetCell(i)->Properties().PreferredWidth().SetType(WidthUnitType::Auto);
+    Laid laid = LayOut(std::move(model));
+    Column& column = ColumnOf(laid.layout->Pages(), 0);
+    const std::vector<TableViewInfo*> tables = TablesOf(column);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0]->Cells().GetItem(0)->GetRows(column).size(), 1u);
+    ExpectRowsInsideCells(column);
+  }
+}
+
 // The style's own top border lies on the table's first separator, also when the style's first
 // row region sets only the text, and the first row's text starts below it.
 TEST(TableLayout, TheTableStylesTopBorderLiesAboveAFirstRowThatOnlySetsItsText) {

@@ -275,6 +275,40 @@ TEST_F(GridTest, CellSpacingCountsThreeTimesAtTheEdgesAndTwiceInside) {
   EXPECT_EQ(extra(2), writer.ToLayoutUnits(300) + margins);
 }
 
+// A cell is measured with the spacing the layout keeps beside it: twice the row's value at each of
+// the row's outer sides, the value itself at a side shared with a neighbour.
+TEST_F(GridTest, CellSpacingCountsTwiceAtEachOuterSideOfTheRowAndOnceAtEachInnerSide) {
+  struct Case {
+    const char* why;
+    std::vector<int32_t> spans;
+    int32_t grid_before, grid_after, cell, times;
+  };
+  const Case cases[] = {
+      {"a cell alone in its row has two outer sides", {1}, 0, 0, 0, 4},
+      {"a cell spanning the whole row too", {3}, 0, 0, 0, 4},
+      {"a lone cell after grid columns has one", {1}, 1, 0, 0, 3},
+      {"the last cell before grid columns still ends the row", {1, 1}, 0, 1, 1, 3},
+      {"the first cell after grid columns has none", {1, 1}, 1, 0, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    auto table = MakeTable({c.spans});
+    TableRow& row = *table->FirstRow();
+    row.Properties().SetGridBefore(c.grid_before);
+    row.Properties().SetGridAfter(c.grid_after);
+    SetPreferred(row.Properties().CellSpacing(), WidthUnitType::ModelUnits, 100);
+    JoinTableWidthsCalculator content_only(Converter(), 10000);
+    RtfTableWidthsCalculator writer(Converter());
+    TableCell& cell = *row.GetCell(c.cell);
+    const int32_t margins =
+        writer.ToLayoutUnits(int64_t{cell.GetActualMargin(CellMarginSide::Left).Value()} +
+                             cell.GetActualMargin(CellMarginSide::Right).Value());
+    const WidthsInfo with = writer.CalculateCellWidths(cell, 10000, false);
+    const WidthsInfo without = content_only.CalculateCellWidths(cell, 10000, false);
+    EXPECT_EQ(with.min_width - without.min_width, writer.ToLayoutUnits(100 * c.times) + margins);
+  }
+}
+
 TEST_F(GridTest, ColumnsInsideSpanningCellsAreRaisedToTheirMarginsAtTheOthersExpense) {
   using M = TableGridCalculatorCompressHelper::MatrixItemType;
   struct Case {
