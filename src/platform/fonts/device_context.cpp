@@ -286,19 +286,103 @@ void ShapeRun(const SizedFont& font, hb_buffer_t* buffer, std::u16string_view te
            static_cast<unsigned>(features.size()));
 }
 
+// The character of a glyph that came out missing, when it is one a face could show: controls
+// and format characters show nothing in any face.
+std::optional<char32_t> MissingCharacter(const hb_glyph_info_t& info, std::u16string_view text) {
+  if (info.codepoint != 0) return std::nullopt;
+  size_t units = 1;
+  const char32_t c = CodePointAt(text, info.cluster, units);
+  if (c >= 0x20 && !(c >= 0x200B && c <= 0x200F) && !(c >= 0x2028 && c <= 0x202E)) return c;
+  return std::nullopt;
+}
+
 // The first character of the run that came out as the missing glyph; nothing when every
 // character has its glyph.
 std::optional<char32_t> FirstMissingCharacter(hb_buffer_t* buffer, std::u16string_view text) {
   unsigned count = 0;
   const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
   for (unsigned i = 0; i < count; ++i) {
-    if (infos[i].codepoint != 0) continue;
-    size_t units = 1;
-    const char32_t c = CodePointAt(text, infos[i].cluster, units);
-    // Controls and format characters show nothing in any face.
-    if (c >= 0x20 && !(c >= 0x200B && c <= 0x200F) && !(c >= 0x2028 && c <= 0x202E)) return c;
+    if (const std::optional<char32_t> c = MissingCharacter(infos[i], text)) return c;
   }
   return std::nullopt;
+}
+
+// Appends glyphs first..last - 1 of a shaping to the results, their advances multiplied by
+// `scale` (1 for the selected font's own glyphs).
+void AppendGlyphs(const hb_glyph_info_t* infos, const hb_glyph_position_t* positions, size_t first,
+                  size_t last, double scale, bool cut_safety, ShapedGlyphs& results) {
+  for (size_t i = first; i < last; ++i) {
+    results.glyphs.push_back(infos[i].codepoint);
+    results.advances.push_back(
+        scale == 1.0 ? positions[i].x_advance
+                     : static_cast<int32_t>(std::lround(positions[i].x_advance * scale)));
+    results.clusters.push_back(static_cast<int32_t>(infos[i].cluster));
+    if (cut_safety)
+      results.unsafe_to_break.push_back(
+          (hb_glyph_info_get_glyph_flags(&infos[i]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) ? 1 : 0);
+  }
+}
+
+// A left-to-right run shaped in the selected font, where some characters came out as the
+// missing glyph: each stretch of such characters (whole clusters) is shaped again in an installed
+// face that has them, as the printed page draws them; the other glyphs stay the font's own.
+void AppendWithFallback(const SizedFont& font, hb_buffer_t* buffer, std::u16string_view text,
+                        const TextRun& run, const std::vector<hb_feature_t>& features,
+                        bool cut_safety, ShapedGlyphs& results) {
+  unsigned count = 0;
+  const hb_glyph_info_t* shaped_infos = hb_buffer_get_glyph_infos(buffer, &count);
+  const hb_glyph_position_t* shaped_positions = hb_buffer_get_glyph_positions(buffer, &count);
+  // The buffer shapes the fallback pieces next: the font's own glyphs are kept apart.
+  const std::vector<hb_glyph_info_t> infos(shaped_infos, shaped_infos + count);
+  const std::vector<hb_glyph_position_t> positions(shaped_positions, shaped_positions + count);
+  // The end of the cluster that starts at glyph g (the glyphs of one cluster stand together).
+  const auto cluster_end = [&infos, count](size_t g) {
+    size_t h = g + 1;
+    while (h < count && infos[h].cluster == infos[g].cluster) ++h;
+    return h;
+  };
+  const auto first_missing = [&](size_t g, size_t h) -> std::optional<char32_t> {
+    for (size_t i = g; i < h; ++i) {
+      if (const std::optional<char32_t> c = MissingCharacter(infos[i], text)) return c;
+    }
+    return std::nullopt;
+  };
+  const size_t run_end = run.start + run.length;
+  size_t g = 0;
+  while (g < count) {
+    size_t h = cluster_end(g);
+    const std::optional<char32_t> missing = first_missing(g, h);
+    if (!missing) {
+      AppendGlyphs(infos.data(), positions.data(), g, h, 1.0, cut_safety, results);
+      g = h;
+      continue;
+    }
+    while (h < count) {
+      const size_t next = cluster_end(h);
+      if (!first_missing(h, next)) break;
+      h = next;
+    }
+    const size_t from = infos[g].cluster;
+    const size_t to = h < count ? infos[h].cluster : run_end;
+    const std::shared_ptr<const FontFace> fallback = FallbackFaceFor(font, *missing);
+    if (!fallback || to <= from) {
+      AppendGlyphs(infos.data(), positions.data(), g, h, 1.0, cut_safety, results);
+      g = h;
+      continue;
+    }
+    ShapeRun(ShapingFontOf(fallback), buffer, text, TextRun{from, to - from, run.script, false},
+             features);
+    unsigned piece_count = 0;
+    const hb_glyph_info_t* piece_infos = hb_buffer_get_glyph_infos(buffer, &piece_count);
+    const hb_glyph_position_t* piece_positions =
+        hb_buffer_get_glyph_positions(buffer, &piece_count);
+    if (piece_count > 0)
+      results.fallback_runs.push_back({results.glyphs.size(), piece_count, fallback});
+    AppendGlyphs(piece_infos, piece_positions, 0, piece_count,
+                 static_cast<double>(results.units_per_em) / fallback->Metrics().units_per_em,
+                 cut_safety, results);
+    g = h;
+  }
 }
 
 }  // namespace
@@ -339,6 +423,10 @@ bool ShapeText(const DeviceContext& dc, std::u16string_view text, uint32_t flags
   hb_buffer_t* buffer = hb_buffer_create();
   for (const TextRun& run : runs) {
     ShapeRun(*font, buffer, text, run, features);
+    if ((flags & kShapeWithFallback) && !run.right_to_left && FirstMissingCharacter(buffer, text)) {
+      AppendWithFallback(*font, buffer, text, run, features, cut_safety, results);
+      continue;
+    }
     // Hebrew or Arabic in a font without those letters: the run is shaped in a face that has
     // them, its advances brought to the font's design units.
     std::shared_ptr<const FontFace> fallback;
@@ -355,16 +443,7 @@ bool ShapeText(const DeviceContext& dc, std::u16string_view text, uint32_t flags
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
     if (fallback && count > 0)
       results.fallback_runs.push_back({results.glyphs.size(), count, fallback});
-    for (unsigned i = 0; i < count; ++i) {
-      results.glyphs.push_back(infos[i].codepoint);
-      results.advances.push_back(
-          fallback ? static_cast<int32_t>(std::lround(positions[i].x_advance * scale))
-                   : positions[i].x_advance);
-      results.clusters.push_back(static_cast<int32_t>(infos[i].cluster));
-      if (cut_safety)
-        results.unsafe_to_break.push_back(
-            (hb_glyph_info_get_glyph_flags(&infos[i]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) ? 1 : 0);
-    }
+    AppendGlyphs(infos, positions, 0, count, scale, cut_safety, results);
   }
   hb_buffer_destroy(buffer);
   return !results.glyphs.empty() || text.empty();

@@ -181,7 +181,8 @@ struct CharacterWidth {
 
 inline constexpr uint32_t kShapeWithKerning = 0x0008;
 inline constexpr uint32_t kShapeWithLigatures = 0x0020;
-// A right-to-left run whose letters the font lacks is shaped in an installed face that has them.
+// Letters the font lacks are shaped in an installed face that has them: a right-to-left run as a
+// whole, in a left-to-right run each stretch of characters that has no glyph in the font.
 inline constexpr uint32_t kShapeWithFallback = 0x0100;
 // The shaped glyphs also tell where the text may be cut without shaping its sides again, and
 // which of its units have a script of their own (ShapedGlyphs::unsafe_to_break, has_script). Only

@@ -3,7 +3,9 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <tuple>
 
 #include "base/utf.h"
 
@@ -58,6 +60,17 @@ std::u16string StringOf(FcPattern* pattern, const char* object) {
 struct FontCatalog::Impl {
   FcConfig* config = nullptr;
   mutable std::mutex mutex;  // fontconfig's configuration objects are shared; keep calls serial
+  // The installed fonts in fontconfig's order of preference for a request (family, bold,
+  // italic), as FindForCharacter walks them, and each one's face once prepared for the request:
+  // sorted and prepared once, since a text of a script the font lacks asks for each of its
+  // characters. Guarded by `mutex`.
+  struct SortedFonts {
+    FontSetPtr fonts;
+    std::vector<std::optional<InstalledFont>> prepared;
+    std::vector<uint8_t> tried;     // FcFontRenderPrepare was asked
+    std::vector<uint8_t> rendered;  // and gave a pattern
+  };
+  std::map<std::tuple<std::u16string, bool, bool>, SortedFonts> sorted_for_request;
 
   Impl() {
     config = FcInitLoadConfigAndFonts();
@@ -72,7 +85,10 @@ struct FontCatalog::Impl {
       throw FontError("fontconfig cannot load the configuration " + file);
     }
   }
-  ~Impl() { FcConfigDestroy(config); }
+  ~Impl() {
+    sorted_for_request.clear();  // the sets' patterns before the configuration they came from
+    FcConfigDestroy(config);
+  }
 
   // A pattern for the request after fontconfig's substitutions (aliases, defaults).
   PatternPtr Request(std::u16string_view family, FaceStyle style) const {
@@ -154,15 +170,35 @@ std::optional<InstalledFont> FontCatalog::FindForCharacter(char32_t code_point,
                                                            std::u16string_view family,
                                                            FaceStyle style) const {
   std::lock_guard lock(impl_->mutex);
-  PatternPtr request = impl_->Request(family, style);
-  FcResult result = FcResultNoMatch;
-  FontSetPtr sorted(FcFontSort(impl_->config, request.get(), FcTrue, nullptr, &result));
-  for (int i = 0; sorted && i < sorted->nfont; ++i) {
+  // Fontconfig's substitutions for the request, made when first needed.
+  PatternPtr request;
+  const auto requested = [&]() -> FcPattern* {
+    if (!request) request = impl_->Request(family, style);
+    return request.get();
+  };
+  Impl::SortedFonts& sorted =
+      impl_->sorted_for_request[{FoldCase(family), style.bold, style.italic}];
+  if (!sorted.fonts) {
+    FcResult result = FcResultNoMatch;
+    sorted.fonts.reset(FcFontSort(impl_->config, requested(), FcTrue, nullptr, &result));
+    const size_t count = sorted.fonts ? static_cast<size_t>(sorted.fonts->nfont) : 0;
+    sorted.prepared.resize(count);
+    sorted.tried.resize(count, 0);
+    sorted.rendered.resize(count, 0);
+  }
+  for (int i = 0; sorted.fonts && i < sorted.fonts->nfont; ++i) {
     FcCharSet* charset = nullptr;
-    if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch) continue;
+    if (FcPatternGetCharSet(sorted.fonts->fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch)
+      continue;
     if (!FcCharSetHasChar(charset, code_point)) continue;
-    PatternPtr rendered(FcFontRenderPrepare(impl_->config, request.get(), sorted->fonts[i]));
-    if (rendered) return ToInstalledFont(rendered.get());
+    const auto k = static_cast<size_t>(i);
+    if (!sorted.tried[k]) {
+      sorted.tried[k] = 1;
+      PatternPtr rendered(FcFontRenderPrepare(impl_->config, requested(), sorted.fonts->fonts[i]));
+      sorted.rendered[k] = rendered ? 1 : 0;
+      if (rendered) sorted.prepared[k] = ToInstalledFont(rendered.get());
+    }
+    if (sorted.rendered[k]) return sorted.prepared[k];
   }
   return std::nullopt;
 }

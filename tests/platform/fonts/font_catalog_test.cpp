@@ -94,6 +94,37 @@ TEST(FontCatalog, SubstitutesByCoverage) {
   EXPECT_TRUE(FontCatalog::System().Open(*math)->HasGlyph(U'\U0001D400'));
 }
 
+// One family asked for several characters in turn (as a text of a script its font lacks asks):
+// each answer is the face fontconfig prefers for that character, whatever was asked before, and
+// the style of the request is kept.
+TEST(FontCatalog, SubstitutesEachCharacterOfAFamilyByItsOwnCoverage) {
+  const FontCatalog& catalog = FontCatalog::System();
+  const struct {
+    const char* name;
+    char32_t code_point;
+    FaceStyle style;
+    // The family the face must be of; empty: any face that has the glyph.
+    std::u16string family;
+  } cases[] = {
+      {"Devanagari", U'\u0928', {}, u"Lohit Devanagari"},
+      {"a letter the font has", U'a', {}, u"Liberation Serif"},
+      {"the chess king", U'\u2654', {}, u""},
+      {"a letter the font has, bold", U'a', {.bold = true}, u"Liberation Serif"},
+      {"Devanagari again", U'\u0915', {}, u"Lohit Devanagari"},
+      {"a letter the font has again", U'z', {}, u"Liberation Serif"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto found = catalog.FindForCharacter(c.code_point, u"Liberation Serif", c.style);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_TRUE(catalog.Open(*found)->HasGlyph(c.code_point));
+    if (!c.family.empty()) {
+      EXPECT_EQ(found->family, c.family);
+    }
+    EXPECT_EQ(found->bold, c.style.bold && found->family == u"Liberation Serif");
+  }
+}
+
 TEST(FontFace, ReadsMetricsAndGlyphs) {
   const auto regular = OpenOrFail(u"Liberation Sans");
   const auto italic = OpenOrFail(u"Liberation Sans", {.italic = true});

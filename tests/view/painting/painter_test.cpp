@@ -187,6 +187,55 @@ TEST(CanvasPainter, ArabicInAFontWithoutItIsDrawnInTheFaceItWasMeasuredIn) {
   EXPECT_FLOAT_EQ(arabic.origin.y, latin.origin.y);
 }
 
+// Left-to-right letters the font lacks (Devanagari in Liberation Serif, as Japanese in a Latin
+// font) are measured in a face that has them, at that face's advances, and drawn there; the
+// letters the font has stay in its face, each piece starting where the one before ends.
+TEST(CanvasPainter, LeftToRightLettersAFontLacksAreMeasuredAndDrawnInAFaceThatHasThem) {
+  const std::u16string namaste = u"\u0928\u092E\u0938\u094D\u0924\u0947";
+  const struct {
+    const char* name;
+    std::u16string text;
+    // For each drawn piece: whether it is in the font's own face.
+    std::vector<bool> own_face;
+  } cases[] = {
+      {"a word alone", namaste, {false}},
+      {"after Latin letters", u"abc " + namaste, {true, false}},
+      {"between Latin words", u"ab " + namaste + u" cd", {true, false, true}},
+  };
+  const FontInfo& font = DocumentFont(u"Liberation Serif");
+  ASSERT_FALSE(font.Face()->HasGlyph(U'\u0928'));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingCanvas canvas;
+    CustomBoxMeasurer measurer;
+    CanvasPainter painter(canvas, {1, 1, 0, 0}, &measurer);
+    const TextViewInfo& info = measurer.GetTextViewInfo(c.text, font);
+    EXPECT_EQ(std::count(info.Glyphs().begin(), info.Glyphs().end(), 0U), 0);
+    painter.DrawString(c.text, font, 0xFF000000, Rect{100, 200, 100 + info.GetSize().cx, 260});
+    ASSERT_EQ(canvas.Runs().size(), c.own_face.size());
+    float x = 100;
+    size_t glyphs = 0;
+    for (size_t i = 0; i < c.own_face.size(); ++i) {
+      const RecordingCanvas::RecordedRun& run = canvas.Runs()[i];
+      EXPECT_EQ(run.face == font.Face(), c.own_face[i]) << "piece " << i;
+      EXPECT_FLOAT_EQ(run.origin.x, x) << "piece " << i;
+      for (float advance : run.advances) x += advance;
+      glyphs += run.glyphs.size();
+      if (c.own_face[i]) continue;
+      ASSERT_NE(run.face, nullptr);
+      EXPECT_TRUE(run.face->HasGlyph(U'\u0928'));
+      // The word is as wide as that face's own glyphs make it, not the missing glyph's width.
+      const FontInfo& other = DocumentFont(run.face->FamilyName());
+      const TextViewInfo& alone = measurer.GetTextViewInfo(namaste, other);
+      EXPECT_EQ(run.glyphs, std::vector<uint32_t>(alone.Glyphs().begin(), alone.Glyphs().end()));
+      float width = 0;
+      for (float advance : run.advances) width += advance;
+      EXPECT_NEAR(width, static_cast<float>(alone.GetSize().cx), run.glyphs.size());
+    }
+    EXPECT_EQ(glyphs, info.Glyphs().size());
+  }
+}
+
 TEST(CanvasPainter, TextColourIsKeptWhileChangesAreNotAllowed) {
   RecordingCanvas canvas;
   CanvasPainter painter(canvas, {1, 1, 0, 0}, nullptr);
