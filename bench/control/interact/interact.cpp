@@ -39,6 +39,9 @@
 // worker has laid the document out to its end and the event loop is idle: the selection, the
 // caret, the page count, both scroll bars and both rulers. Two builds compare line by line.
 // It settles after each step, so its figures are not the ones without it.
+//
+// The allocator is set as the program sets it (ConfigureProgramHeap), so that the peak memory is
+// the program's.
 #include <sys/resource.h>
 
 #include <unistd.h>
@@ -59,6 +62,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/program_heap.h"
 #include "base/utf.h"
 #include "control/ruler/ruler_hot_zones.h"
 #include "control/ruler/ruler_view_info.h"
@@ -611,6 +615,8 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t table_rows, in
 }  // namespace qw
 
 int main(int argc, char** argv) {
+  // As the program sets its allocator, before any thread starts.
+  qw::ConfigureProgramHeap();
   std::string file;
   int32_t synthetic_pages = 0;
   int32_t table_rows = 0;
