@@ -11,12 +11,14 @@
 #include "app/languages.h"
 #include "app/program.h"
 #include "base/culture.h"
+#include "base/program_heap.h"
 #include "base/utf.h"
 #include "formats/startup/document_engine_startup.h"
 #include "printing/link/document_printer.h"
 
 int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
+  qw::ConfigureProgramHeap();
   QApplication application(argc, argv);
   qw::InitializeDocumentEngine();
   qw::RegisterTextBoxContentPrinter();

@@ -7,9 +7,12 @@
 #include "app/languages.h"
 #include "app/program.h"
 #include "base/culture.h"
+#include "base/program_heap.h"
 #include "base/utf.h"
 
 int main(int argc, char** argv) {
+  // Before Qt starts a thread of its own.
+  qw::ConfigureProgramHeap();
   qw::GuardedApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quobrant Writer"));
   qw::Program::InitializeEngine();

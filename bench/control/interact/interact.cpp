@@ -16,9 +16,10 @@
 // it), which the next key finds done. Prints the p50 and p99 of a typed letter, Backspace, Enter,
 // one wheel notch and Page Down, the frames per second of wheeling through 50 pages, the time to
 // paint one screenful (paint_ms, where the wheeling ended, and paint_at_caret_ms, the screenful
-// the keys are typed into, before they are) and the peak memory. For the keys it also prints how
-// many pages layout began (on either thread) from the key to the next one, the mean, the most and
-// each key's count beside its time;
+// the keys are typed into, before they are) and the peak memory, with the peak and resident
+// memory and the heap in use after the 10th Enter + Backspace pair and after the last (pairs_).
+// For the keys it also prints how many pages layout began (on either thread) from the key to the
+// next one, the mean, the most and each key's count beside its time;
 // with --settle each key waits until the layout reached the document's end again, so that the count
 // is all a key lays out. Each key's figure is split into phases: its handling (until sendEvent
 // returns, or until the paint begins where the handling paints), the event loop's work before the
@@ -38,6 +39,9 @@
 // worker has laid the document out to its end and the event loop is idle: the selection, the
 // caret, the page count, both scroll bars and both rulers. Two builds compare line by line.
 // It settles after each step, so its figures are not the ones without it.
+//
+// The allocator is set as the program sets it (ConfigureProgramHeap), so that the peak memory is
+// the program's.
 #include <sys/resource.h>
 
 #include <unistd.h>
@@ -58,6 +62,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/program_heap.h"
 #include "base/utf.h"
 #include "control/ruler/ruler_hot_zones.h"
 #include "control/ruler/ruler_view_info.h"
@@ -305,6 +310,14 @@ class StateLog {
   std::FILE* file_ = nullptr;
 };
 
+// The peak and resident memory and the heap in use at one moment.
+struct Memory {
+  long peak_kb = 0;
+  long rss_kb = 0;
+  long heap_kb = 0;
+  static Memory Now() { return {PeakRssKb(), bench::CurrentRssKb(), bench::HeapInUseKb()}; }
+};
+
 enum class Place : uint8_t { Offset, Paragraph, Cell };
 
 // Where the caret goes on a page, in the main story.
@@ -450,6 +463,9 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t table_rows, in
     session.CountPagesInto(backspace.back());
     state.Write(control, "backspace", i);
   }
+  // The memory held after the 10th Enter + Backspace pair and after the last: what the pairs
+  // keep (undo items) against what they should not (layout, caches).
+  Memory after_ten_pairs;
   for (int32_t i = 0; i < keys / 2; ++i) {
     enter.push_back(
         session.MeasureBoth([&] { session.Key(Qt::Key_Return, QStringLiteral("\r")); }));
@@ -457,7 +473,9 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t table_rows, in
     state.Write(control, "enter", i);
     session.Measure([&] { session.Key(Qt::Key_Backspace); });
     state.Write(control, "enter_backspace", i);
+    if (i == std::min(10, keys / 2) - 1) after_ten_pairs = Memory::Now();
   }
+  const Memory after_pairs = Memory::Now();
   // Undo and redo of the last key: a letter, Ctrl+Z, Ctrl+Y, then Backspace to take it back.
   std::vector<Figure> undo;
   std::vector<Figure> redo;
@@ -584,6 +602,12 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t table_rows, in
   std::printf("scroll_pages=%d\nscroll_fps=%.1f\npaint_ms=%.3f\npeak_rss_kb=%ld\n",
               session.FirstVisiblePage() - first, scroll_s > 0 ? frames / scroll_s : 0.0,
               Percentile(paint, 0.5), PeakRssKb());
+  std::printf(
+      "pairs_peak_rss_kb_after_10=%ld\npairs_peak_rss_kb_after_all=%ld\n"
+      "pairs_rss_kb_after_10=%ld\npairs_rss_kb_after_all=%ld\n"
+      "pairs_heap_kb_after_10=%ld\npairs_heap_kb_after_all=%ld\n",
+      after_ten_pairs.peak_kb, after_pairs.peak_kb, after_ten_pairs.rss_kb, after_pairs.rss_kb,
+      after_ten_pairs.heap_kb, after_pairs.heap_kb);
   return 0;
 }
 
@@ -591,6 +615,8 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t table_rows, in
 }  // namespace qw
 
 int main(int argc, char** argv) {
+  // As the program sets its allocator, before any thread starts.
+  qw::ConfigureProgramHeap();
   std::string file;
   int32_t synthetic_pages = 0;
   int32_t table_rows = 0;

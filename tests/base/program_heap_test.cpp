@@ -1,0 +1,53 @@
+#include "base/program_heap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace qw {
+namespace {
+
+// The C library's allocator is the one in use: a sanitizer brings its own.
+constexpr bool kLibraryAllocator =
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    false;
+#else
+    true;
+#endif
+#else
+    true;
+#endif
+
+#if defined(__GLIBC__)
+// The bytes of the blocks mapped on their own.
+size_t MappedBytes() { return mallinfo2().hblkhd; }
+#endif
+
+// A block freed and asked for again, as a long paragraph's boxes and text are on every Enter, is
+// mapped on its own again rather than carved out of the heap, whatever its size.
+TEST(ProgramHeap, LargeBlockAskedForAgainIsMappedOnItsOwn) {
+  if (!kLibraryAllocator) GTEST_SKIP() << "the allocator is a sanitizer's";
+#if defined(__GLIBC__)
+  ConfigureProgramHeap();
+  for (const size_t size : {kProgramHeapLargeBlockBytes, size_t{4} << 20, size_t{16} << 20}) {
+    for (int round = 0; round < 2; ++round) {
+      const size_t before = MappedBytes();
+      auto* block = static_cast<volatile char*>(std::malloc(size));
+      ASSERT_NE(block, nullptr);
+      block[0] = 1;
+      EXPECT_GE(MappedBytes() - before, size) << size << " bytes, round " << round;
+      std::free(const_cast<char*>(block));
+    }
+  }
+#endif
+}
+
+}  // namespace
+}  // namespace qw
