@@ -527,7 +527,7 @@ std::pair<float, float> RichEditControlHost::ZoomLimits() const {
 }
 
 void RichEditControlHost::SetActiveViewZoom(float zoom) {
-  if (RichEditView* view = control_->ActiveView()) view->SetZoomFactor(zoom);
+  if (RichEditView* view = control_->ViewHost().ActiveView()) view->SetZoomFactor(zoom);
 }
 
 void RichEditControlHost::SetPrintLayoutZoom(float zoom, std::optional<int32_t> max_pages_per_row) {

@@ -101,7 +101,7 @@ class UserWalkTest : public ::testing::TestWithParam<std::string> {
   void Type(const char* text) {
     QTest::keyClicks(&Control(), text);
     now_ += 1000;
-    Control().FlushPendingTextInputTimer()->Tick();
+    Control().Typing().FlushTimer()->Tick();
     Pump();
   }
   fs::path Temp(const std::string& extension) const {
@@ -129,7 +129,7 @@ TEST_P(UserWalkTest, EditsUndoRedoSavesAndExportsWithoutLosingText) {
     return;
   }
   host_.LoadDocument(Utf8ToUtf16(file.string()), RichEditDocumentFormat::Undefined);
-  Control().SetTickSource([this] { return now_; });
+  Control().Typing().SetTickSource([this] { return now_; });
   host_.Widget()->resize(900, 700);
   host_.Widget()->show();
   Pump();

@@ -30,7 +30,7 @@ Figures Type(int32_t characters, uint32_t apart_ms) {
   RichEditControl control;
   control.resize(1000, 800);
   uint32_t now = 100000;
-  control.SetTickSource([&now] { return now; });
+  control.Typing().SetTickSource([&now] { return now; });
   control.show();
   control.setFocus();
   QApplication::processEvents();
@@ -51,7 +51,7 @@ Figures Type(int32_t characters, uint32_t apart_ms) {
   for (int32_t i = 0; i < characters; ++i) {
     now += apart_ms;
     while (next_tick <= now) {
-      control.FlushPendingTextInputTimer()->Tick();
+      control.Typing().FlushTimer()->Tick();
       next_tick += 100;
     }
     const QChar c(text[static_cast<size_t>(i) % text.size()]);
@@ -62,7 +62,7 @@ Figures Type(int32_t characters, uint32_t apart_ms) {
     QApplication::sendEvent(&control, &release);
   }
   now += 1000;
-  control.FlushPendingTextInputTimer()->Tick();
+  control.Typing().FlushTimer()->Tick();
   QApplication::processEvents();
   const double per = 1000.0 / characters;
   if (control.DocumentServer().Text().size() != static_cast<size_t>(characters))

@@ -274,7 +274,7 @@ class ContextMenuTest : public ::testing::Test {
     control_.resize(800, 600);
     control_.show();
     ASSERT_TRUE(PumpUntil([this] {
-      RichEditView* view = control_.ActiveView();
+      RichEditView* view = control_.ViewHost().ActiveView();
       return view != nullptr && view->PageViewInfos().Count() > 0;
     }));
     Pump();
@@ -773,7 +773,7 @@ TEST_F(ContextMenuTest, ARightClickAndTheMenuKeyOpenTheMenu) {
   EXPECT_EQ(adapter_->Popups().size(), 2U);
   EXPECT_FALSE(adapter_->Items().empty());
   // The menu key opens it at the caret's top-left corner.
-  const Rect caret = control_.GetCaret().Bounds();
+  const Rect caret = control_.Carets().Main().Bounds();
   ASSERT_GT(caret.Height(), 0);
   const QPoint corner = control_.mapToGlobal(QPoint(caret.left, caret.top));
   EXPECT_EQ(adapter_->Popups().back(), (Point{corner.x(), corner.y()}));

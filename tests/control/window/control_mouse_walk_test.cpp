@@ -78,7 +78,7 @@ class ControlMouseWalkTest : public ::testing::Test {
 
   DocumentModel& Model() { return *control_.DocumentServer().GetDocumentModelOrNull(); }
   PieceTable& Story() { return *Model().MainPieceTable(); }
-  RichEditView& View() { return *control_.ActiveView(); }
+  RichEditView& View() { return *control_.ViewHost().ActiveView(); }
   RichEditMouseController& Mouse() {
     return static_cast<RichEditMouseController&>(control_.GetInnerControl()->MouseController());
   }
@@ -207,7 +207,7 @@ class ControlMouseWalkTest : public ::testing::Test {
     const Table& table = *FindStoryTables(Story())->Tables().First();
     Scroll(
         Story().Paragraphs()[table.FirstRow()->FirstCell()->StartParagraphIndex()]->LogPosition());
-    const Rect caret = control_.GetCaret().Bounds();
+    const Rect caret = control_.Carets().Main().Bounds();
     const Point physical = Mouse().ConvertPoint({caret.left + 1, (caret.top + caret.bottom) / 2});
     std::unique_ptr<BoxHitTestResult> hit =
         View().CalculateHitTest(physical, DocumentLayoutDetailsLevel::Character);

@@ -65,7 +65,7 @@ class ControlTableEditsTest : public ::testing::Test {
     control_.DocumentServer().LoadDocument(Utf8ToUtf16((kCorpus / name).string()));
     ASSERT_TRUE(testing::ShowUntilAPageShows(control_, false));
     Unsubscribe();
-    formatter_ = control_.Formatter();
+    formatter_ = control_.ViewHost().Formatter();
     error_token_ =
         formatter_->LayoutError().Add([this](BackgroundFormatter&, std::exception_ptr e) {
           const std::lock_guard lock(mutex_);
@@ -95,7 +95,7 @@ class ControlTableEditsTest : public ::testing::Test {
 
   DocumentModel& Model() { return *control_.DocumentServer().GetDocumentModelOrNull(); }
   PieceTable& Story() { return *Model().MainPieceTable(); }
-  RichEditView& View() { return *control_.ActiveView(); }
+  RichEditView& View() { return *control_.ViewHost().ActiveView(); }
   Selection& Selected() { return *Model().Selections().Full(); }
   RichEditMouseController& Mouse() {
     return static_cast<RichEditMouseController&>(control_.GetInnerControl()->MouseController());
@@ -135,7 +135,7 @@ class ControlTableEditsTest : public ::testing::Test {
   // The keys typed, and the text they left pending put in as the flush timer would.
   void Type(const char* text) {
     QTest::keyClicks(&control_, text);
-    if (RichEditKeyboardDefaultHandler* keys = control_.ActiveDefaultKeyboardHandler())
+    if (RichEditKeyboardDefaultHandler* keys = control_.Typing().DefaultKeyboardHandler())
       keys->FlushPendingTextInput();
     Pump();
   }
@@ -202,7 +202,7 @@ class ControlTableEditsTest : public ::testing::Test {
   }
   // The window pixel of the caret's middle, `dx` pixels to its right.
   QPoint CaretPixel(int32_t dx = 1) {
-    const Rect caret = control_.GetCaret().Bounds();
+    const Rect caret = control_.Carets().Main().Bounds();
     return {caret.left + dx, (caret.top + caret.bottom) / 2};
   }
   // The pixel in the selection bar left of the caret's row: left of its table and of the page's

@@ -73,7 +73,7 @@ class ControlTextBoxMouseTest : public ::testing::Test {
   PieceTable& Story() { return *Model().MainPieceTable(); }
   PieceTable& BoxStory() { return text_box_->PieceTable(); }
   const CustomPieceTable* Active() { return Model().ActivePieceTable(); }
-  RichEditView& View() { return *control_.ActiveView(); }
+  RichEditView& View() { return *control_.ViewHost().ActiveView(); }
   RichEditMouseController& Mouse() {
     return static_cast<RichEditMouseController&>(control_.GetInnerControl()->MouseController());
   }

@@ -74,7 +74,7 @@ class KeyboardShortcutsTest : public ::testing::Test {
 // every command the keyboard's tables name is a class the control can make (a command still to
 // be built keeps its own name in the control's table).
 TEST_F(KeyboardShortcutsTest, EveryShortcutNamesACommandClassOfTheControl) {
-  const RichEditKeyboardDefaultHandler& handler = *control_.ActiveDefaultKeyboardHandler();
+  const RichEditKeyboardDefaultHandler& handler = *control_.Typing().DefaultKeyboardHandler();
   ASSERT_GT(handler.ShortCuts().size(), 90U);
   for (const auto& [short_cut, id] : handler.ShortCuts()) {
     SCOPED_TRACE(::testing::Message() << "shortcut 0x" << std::hex << short_cut);

@@ -63,14 +63,14 @@ TEST_F(PublishedControlTest, AutoRulersFollowTheViewAndGiveTheirRoomBack) {
   const int w = control_.GetVerticalRuler()->width();
   ASSERT_GT(h, 0);
   ASSERT_GT(w, 0);
-  control_.SetActiveViewType(RichEditViewType::Simple);
+  control_.ViewHost().SetActiveViewType(RichEditViewType::Simple);
   Pump();
   EXPECT_FALSE(HorizontalShown());
   EXPECT_FALSE(VerticalShown());
   const Rect without = control_.ClientBoundsValue();
   EXPECT_EQ(without.top, with_rulers.top - h);
   EXPECT_EQ(without.left, with_rulers.left - w);
-  control_.SetActiveViewType(RichEditViewType::PrintLayout);
+  control_.ViewHost().SetActiveViewType(RichEditViewType::PrintLayout);
   Pump();
   EXPECT_EQ(control_.ClientBoundsValue(), with_rulers);
 }
@@ -108,22 +108,23 @@ TEST_F(PublishedControlTest, PagesAreSeparatedByTheFourBorderGaps) {
     control->DocumentServer().SetText(text);
     control->show();
     ASSERT_TRUE(PumpUntil([control] {
-      RichEditView* view = control->ActiveView();
+      RichEditView* view = control->ViewHost().ActiveView();
       return view != nullptr && view->PageViewInfos().Count() >= 2;
     }));
     Pump();
   }
   const auto row_step = [](RichEditControl& control) {
-    const PageViewInfoCollection& pages = control.ActiveView()->PageViewInfos();
+    const PageViewInfoCollection& pages = control.ViewHost().ActiveView()->PageViewInfos();
     return pages.GetItem(1)->Bounds().top - pages.GetItem(0)->Bounds().top -
            pages.GetItem(0)->GetPage()->Bounds().Height();
   };
-  const PageViewInfoGenerator& generator = control_.ActiveView()->PageViewInfoGenerator();
+  const PageViewInfoGenerator& generator =
+      control_.ViewHost().ActiveView()->PageViewInfoGenerator();
   ASSERT_EQ(generator.ScaleFactor(), 1.0F);
   EXPECT_EQ(generator.HorizontalPageGap(), 38);
   EXPECT_EQ(generator.VerticalPageGap(), 38);
   EXPECT_EQ(row_step(control_), 38);
-  const PageViewInfoGenerator& taller = tall.ActiveView()->PageViewInfoGenerator();
+  const PageViewInfoGenerator& taller = tall.ViewHost().ActiveView()->PageViewInfoGenerator();
   EXPECT_EQ(taller.HorizontalPageGap(), 38);
   EXPECT_EQ(taller.VerticalPageGap(), 68);
   EXPECT_EQ(row_step(tall), 68);
@@ -208,7 +209,7 @@ TEST_F(PublishedControlTest, TheTenExtraShortcutsNameTheirCommandsAndMayBeStoppe
             nullptr);
   // Ten more than the plain default handler's table: none of them replaced a shortcut there
   // (adding one that exists raises, as the keyboard tests show).
-  RichEditKeyboardDefaultHandler& handler = *control_.ActiveDefaultKeyboardHandler();
+  RichEditKeyboardDefaultHandler& handler = *control_.Typing().DefaultKeyboardHandler();
   RichEditKeyboardDefaultHandler plain(handler.Controller());
   plain.Initialize();
   EXPECT_EQ(handler.ShortCutCount(), plain.ShortCutCount() + 10);

@@ -45,7 +45,7 @@ class RichEditControlTest : public ::testing::Test {
   // The control on screen with the document loaded and laid out, focused, its clock standing.
   void ShowLoaded(const std::filesystem::path& file = kTables) {
     control_.resize(900, 700);
-    control_.SetTickSource([this] { return now_; });
+    control_.Typing().SetTickSource([this] { return now_; });
     control_.DocumentServer().LoadDocument(Utf8ToUtf16(file.string()));
     ASSERT_TRUE(testing::ShowUntilAPageShows(control_));
     Pump();
@@ -53,7 +53,7 @@ class RichEditControlTest : public ::testing::Test {
   // Typed text waits for the flush timer; its tick inserts it.
   void Flush() {
     now_ += 1000;
-    control_.FlushPendingTextInputTimer()->Tick();
+    control_.Typing().FlushTimer()->Tick();
     Pump();
   }
   std::u16string Text() const { return control_.DocumentServer().Text(); }
@@ -75,9 +75,9 @@ TEST_F(RichEditControlTest, ANewControlHasItsDefaults) {
   EXPECT_TRUE(fresh.ShowCaretInReadOnly());
   EXPECT_EQ(fresh.AutoSizeMode(), RichEditAutoSizeMode::None);
   EXPECT_EQ(fresh.DocumentServer().LayoutUnit(), DocumentLayoutUnit::Pixel);
-  EXPECT_EQ(fresh.ActiveViewType(), RichEditViewType::PrintLayout);
+  EXPECT_EQ(fresh.ViewHost().ActiveViewType(), RichEditViewType::PrintLayout);
   EXPECT_FALSE(fresh.ShouldStoreActiveViewType());
-  fresh.SetActiveViewType(RichEditViewType::Draft);
+  fresh.ViewHost().SetActiveViewType(RichEditViewType::Draft);
   EXPECT_TRUE(fresh.ShouldStoreActiveViewType());
   const RichEditViewRepository& views = *fresh.ViewRepository();
   ASSERT_EQ(views.ViewCount(), 3);
@@ -135,14 +135,14 @@ TEST_F(RichEditControlTest, InputMethodCommitsAreTypedAndTheCaretRectangleAnswer
   control_.repaint();
   const QRect caret =
       static_cast<QWidget&>(control_).inputMethodQuery(Qt::ImCursorRectangle).toRect();
-  const Rect bounds = control_.GetCaret().Bounds();
+  const Rect bounds = control_.Carets().Main().Bounds();
   EXPECT_EQ(caret, QRect(bounds.left, bounds.top, bounds.Width(), bounds.Height()));
   EXPECT_GT(caret.height(), 0);
 }
 
 TEST_F(RichEditControlTest, TheWheelScrollsTheDocument) {
   ShowLoaded();
-  QScrollBar& bar = control_.VerticalScrollBarWidget();
+  QScrollBar& bar = control_.ScrollBars().VerticalWidget();
   EXPECT_TRUE(bar.isVisible());
   const int before = bar.value();
   const QPointF at(400, 300);
@@ -164,7 +164,7 @@ TEST_F(RichEditControlTest, AKeyInALongDocumentLeavesTheScrollBarOverTheWholeDoc
       out << "Paragraph " << i << " of a long document, typed into in its middle.\n";
   }
   ShowLoaded(file);
-  RichEditView& view = *control_.ActiveView();
+  RichEditView& view = *control_.ViewHost().ActiveView();
   // Laying the whole document out takes a while in a sanitized build on a busy machine.
   constexpr int kLayoutWait = 300000;
   const auto laid_out = [&view] { return view.Formatter()->PrimaryLayoutComplete(); };
@@ -173,7 +173,7 @@ TEST_F(RichEditControlTest, AKeyInALongDocumentLeavesTheScrollBarOverTheWholeDoc
   for (int i = 0; i < 12; ++i) QTest::keyClick(&control_, Qt::Key_PageDown);
   ASSERT_TRUE(PumpUntil(laid_out, kLayoutWait));
   Pump();
-  QScrollBar& bar = control_.VerticalScrollBarWidget();
+  QScrollBar& bar = control_.ScrollBars().VerticalWidget();
   const int maximum = bar.maximum();
   const int value = bar.value();
   ASSERT_GT(value, 0);
@@ -223,7 +223,7 @@ TEST_F(RichEditControlTest, SavingChoosesTheFormatByTheExtension) {
 TEST_F(RichEditControlTest, FocusAndReadOnlyDecideTheCaretAndTheFlushTimer) {
   ShowLoaded();
   ASSERT_TRUE(control_.hasFocus());
-  EXPECT_TRUE(control_.FlushPendingTextInputTimer()->IsActive());
+  EXPECT_TRUE(control_.Typing().FlushTimer()->IsActive());
   struct Case {
     bool read_only;
     bool show_caret_in_read_only;
@@ -234,15 +234,16 @@ TEST_F(RichEditControlTest, FocusAndReadOnlyDecideTheCaretAndTheFlushTimer) {
     control_.DocumentServer().SetReadOnly(c.read_only);
     control_.SetShowCaretInReadOnly(c.show_caret_in_read_only);
     Pump();
-    EXPECT_EQ(control_.CanShowCaret(), c.caret) << c.read_only << " " << c.show_caret_in_read_only;
+    EXPECT_EQ(control_.Carets().CanShow(), c.caret)
+        << c.read_only << " " << c.show_caret_in_read_only;
     if (!c.caret) {
-      EXPECT_TRUE(control_.GetCaret().IsHidden());
+      EXPECT_TRUE(control_.Carets().Main().IsHidden());
     }
   }
   control_.clearFocus();
   Pump();
-  EXPECT_FALSE(control_.FlushPendingTextInputTimer()->IsActive());
-  EXPECT_FALSE(control_.CanShowCaret());
+  EXPECT_FALSE(control_.Typing().FlushTimer()->IsActive());
+  EXPECT_FALSE(control_.Carets().CanShow());
 }
 
 // However often a redraw is asked for inside one update, the control paints once after it.
@@ -251,14 +252,14 @@ TEST_F(RichEditControlTest, RedrawsAskedInsideOneUpdateGiveOnePaintAfterIt) {
   // No blinking caret painting in between.
   control_.clearFocus();
   Pump();
-  const int32_t before = control_.PaintCount();
+  const int32_t before = control_.Painting().PaintCount();
   control_.BeginUpdate();
   for (int i = 0; i < 5; ++i) control_.Invalidate({.ensure_layout = true});
   Pump();
-  EXPECT_EQ(control_.PaintCount(), before);
+  EXPECT_EQ(control_.Painting().PaintCount(), before);
   control_.EndUpdate();
   Pump();
-  EXPECT_EQ(control_.PaintCount(), before + 1);
+  EXPECT_EQ(control_.Painting().PaintCount(), before + 1);
 }
 
 // The application's before-export handler sees the format and the target, and may move the

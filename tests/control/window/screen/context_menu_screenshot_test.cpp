@@ -41,7 +41,7 @@ TEST(ContextMenuOnScreen, OpensInATableCellWithItsSubmenu) {
   control.setFocus();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
   ASSERT_TRUE(PumpUntilShown([&control] {
-    RichEditView* view = control.ActiveView();
+    RichEditView* view = control.ViewHost().ActiveView();
     return view != nullptr && view->PageViewInfos().Count() > 0;
   }));
   DocumentModel& model = *control.DocumentServer().GetDocumentModelOrNull();

@@ -106,7 +106,7 @@ class TwoProgramDragTest : public ::testing::Test {
     control_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&control_));
     ASSERT_TRUE(WaitFor([this] {
-      RichEditView* view = control_.ActiveView();
+      RichEditView* view = control_.ViewHost().ActiveView();
       return view != nullptr && view->PageViewInfos().Count() > 0;
     }));
     control_.DocumentServer().SetText(Utf8ToUtf16(kText));
@@ -130,7 +130,7 @@ class TwoProgramDragTest : public ::testing::Test {
   }
   // The screen point inside the character at the log position, a little right of its left edge.
   QPoint ScreenPointAt(int32_t log_position) {
-    RichEditView& view = *control_.ActiveView();
+    RichEditView& view = *control_.ViewHost().ActiveView();
     auto caret = view.CaretPosition().CreateExplicitCaretPosition(log_position);
     EXPECT_TRUE(caret->Update(DocumentLayoutDetailsLevel::Character));
     const Rect pixels = control_.GetPixelPhysicalBounds(
