@@ -3,6 +3,7 @@
 // format and read each file back, and export a PDF. Nothing raises and no typed letter is lost.
 // QW_USER_WALK_ALL=1 walks every docx, rtf, doc, html and txt file of the corpus.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QTest>
@@ -182,7 +183,8 @@ TEST_P(UserWalkTest, EditsUndoRedoSavesAndExportsWithoutLosingText) {
   for (const Saved& saved : kSaved) {
     const fs::path target = Temp(saved.extension);
     Control().DocumentServer().SaveDocument(Utf8ToUtf16(target.string()), saved.format);
-    RichEditControl reader;
+    const std::unique_ptr<RichEditControl> owned_reader = RichEditControl::Create();
+    RichEditControl& reader = *owned_reader;
     reader.DocumentServer().LoadDocument(Utf8ToUtf16(target.string()), saved.format);
     if (saved.keeps_hidden_text || walked_shown) {
       EXPECT_TRUE(Contains(StoryText(reader), u"walked")) << saved.extension;

@@ -39,6 +39,7 @@
 // caret, the page count, both scroll bars and both rulers. Two builds compare line by line.
 // It settles after each step, so its figures are not the ones without it.
 #include <sys/resource.h>
+#include <memory>
 
 #include <unistd.h>
 #include <QApplication>
@@ -386,7 +387,9 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t table_rows, in
   // No blinking: the caret's own paints would end a measurement early.
   QGuiApplication::styleHints()->setCursorFlashTime(0);
   PageCounter page_counter;
-  MeasuredControl control;
+  const std::unique_ptr<MeasuredControl> owned_control =
+      RichEditControlBase::Make<MeasuredControl>();
+  MeasuredControl& control = *owned_control;
   control.resize(1000, 800);
   Session session(control, page_counter, settle);
   const Clock::time_point load_start = Clock::now();

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "control/window/rich_edit_control.h"
@@ -27,7 +28,8 @@ struct Figures {
 };
 
 Figures Type(int32_t characters, uint32_t apart_ms) {
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   control.resize(1000, 800);
   uint32_t now = 100000;
   control.Typing().SetTickSource([&now] { return now; });

@@ -51,8 +51,13 @@ void RichEditViewRepository::SetDraft(const DraftView& value) {
 RichEditControl::RichEditControl(QWidget* parent)
     : RichEditControlBase(parent),
       dialog_forms_(std::make_unique<QtDialogForms>(this)),
-      dialog_requests_(std::make_unique<RichEditDialogRequests>(*this, *dialog_forms_)) {
-  Initialize();
+      dialog_requests_(std::make_unique<RichEditDialogRequests>(*this, *dialog_forms_)) {}
+
+std::unique_ptr<RichEditControl> RichEditControl::Create(QWidget* parent) {
+  return Make<RichEditControl>(parent);
+}
+
+void RichEditControl::Started() {
   // Page Setup shows its lengths in the unit the control measures in.
   dialog_forms_->length_unit = [this] { return DocumentServer().MeasurementUnit(); };
   // The rulers follow the caret: a new page, column or paragraph rebuilds them.

@@ -111,6 +111,22 @@ float DpiYOf(const InnerRichEditControl* inner) {
 }
 
 constexpr int32_t kMaxLayoutPasses = 3;
+
+// True when an update's changes make the view lay its story out again (the inner control has
+// reset it from the first changed paragraph by then).
+bool LayoutFollows(DocumentModelChangeActions actions) {
+  using A = DocumentModelChangeAction;
+  return actions.Contains(A::RaiseDocumentLoaded) ||
+         actions.Contains(A::RaiseEmptyDocumentCreated) ||
+         CalculateDocumentLayoutResetType(actions) != DocumentLayoutResetType::None;
+}
+
+// The rows up to the caret before anything reads them.
+void WaitForCaretLayout(InnerRichEditControl& inner) {
+  if (BackgroundFormatter* formatter = inner.Formatter())
+    formatter->WaitForPrimaryLayoutReachesLogPosition(
+        inner.GetSimpleDocumentModel().Selection().End());
+}
 constexpr float kZoomDeltaPerUnit = 400.0F;
 
 Rect Shrink(const Rect& r, int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -338,7 +354,8 @@ RichEditControlBase::~RichEditControlBase() {
   DestroyInnerControl();
 }
 
-void RichEditControlBase::Initialize() {
+void RichEditControlBase::Start() {
+  if (inner_control_ != nullptr) return;
   inner_control_ = CreateInnerControl();
   inner_control_->BeginInitialize();
   inner_control_->SetLayoutUnit(DocumentLayoutUnit::Pixel);
@@ -355,6 +372,7 @@ void RichEditControlBase::Initialize() {
   hint_helper_ = std::make_unique<RichEditHintHelper>(*this);
   if (ServiceManager* services = inner_control_->Services(); services != nullptr)
     services->AddService<IToolTipService>(std::make_shared<ToolTipService>(*hint_helper_));
+  Started();
 }
 
 void RichEditControlBase::DestroyInnerControl() {
@@ -465,27 +483,13 @@ void RichEditControlBase::SubscribeInnerControlEvents() {
         view->ResumeFormatting();
         const auto* changes =
             static_cast<const DocumentModelDeferredChanges*>(args.DeferredChanges());
-        if (changes != nullptr && LayoutFollows(changes->ChangeActions())) WaitForCaretLayout();
+        if (changes != nullptr && LayoutFollows(changes->ChangeActions()))
+          WaitForCaretLayout(*inner_control_);
         if (resize_after_model_change_) {
           resize_after_model_change_ = false;
           OnResize();
         }
       });
-}
-
-bool RichEditControlBase::LayoutFollows(DocumentModelChangeActions actions) {
-  using A = DocumentModelChangeAction;
-  return actions.Contains(A::RaiseDocumentLoaded) ||
-         actions.Contains(A::RaiseEmptyDocumentCreated) ||
-         CalculateDocumentLayoutResetType(actions) != DocumentLayoutResetType::None;
-}
-
-void RichEditControlBase::WaitForCaretLayout() {
-  // The rows up to the caret before anything reads them.
-  if (BackgroundFormatter* formatter = inner_control_->Formatter()) {
-    formatter->WaitForPrimaryLayoutReachesLogPosition(
-        inner_control_->GetSimpleDocumentModel().Selection().End());
-  }
 }
 
 // ---- Facade
@@ -1177,18 +1181,14 @@ void RichEditControlBase::dropEvent(QDropEvent* event) {
   SendDrop(inner_control_->MouseController(), *this, *event);
 }
 
-void RichEditControlBase::ZoomBy(int32_t delta) {
+void RichEditControlBase::GestureZoom(int32_t delta, bool& handled) {
+  handled = true;
   RichEditView* view = view_host_->ActiveView();
   const RichEditControlOptionsBase* options = OptionsOf(inner_control_.get());
   if (view == nullptr || options == nullptr || options->Behavior() == nullptr) return;
   const RichEditBehaviorOptions& behavior = *options->Behavior();
   const float zoom = view->ZoomFactor() + static_cast<float>(delta) / kZoomDeltaPerUnit;
   view->SetZoomFactor(std::clamp(zoom, behavior.MinZoomFactor(), behavior.MaxZoomFactor()));
-}
-
-void RichEditControlBase::GestureZoom(int32_t delta, bool& handled) {
-  ZoomBy(delta);
-  handled = true;
 }
 
 void RichEditControlBase::GesturePan(int32_t /*delta_x*/, int32_t delta_y) {

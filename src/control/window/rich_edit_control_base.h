@@ -8,7 +8,10 @@
 // and the inner control's events as the control's own (raised with this control as sender).
 //
 // The concrete classes (inner control, options, view repository, rulers) come from virtual
-// factories, so a derived control's constructor calls Initialize() once it is complete.
+// factories, which a constructor cannot reach in a derived class: a control is made by Make<T>()
+// (the published control by RichEditControl::Create()), which starts it once T is complete. A
+// control that was not started, or whose inner control is gone, has no document server; it
+// answers its defaults and paints nothing.
 //
 // Geometry: the client bounds are the window less the border, the scroll bars and the rulers; the
 // view bounds are the client bounds less the view's padding, in layout units.
@@ -88,7 +91,6 @@ class RichEditControlBase : public ControlWidget,
                             public IInnerRichEditControlOwner {
  public:
   using KeyHandler = RichEditControlEvents::KeyHandler;
-  using TickSource = ControlTyping::TickSource;
   // The application's answer when an encrypted document is opened: it sets the password and
   // `handled`; left unhandled, the password dialog asks the user.
   using EncryptionPasswordHandler =
@@ -98,13 +100,22 @@ class RichEditControlBase : public ControlWidget,
   using PopupMenuAdapterFactory = ControlMenus::PopupMenuAdapterFactory;
   using GetAICommandsHandler = ControlMenus::GetAICommandsHandler;
 
-  explicit RichEditControlBase(QWidget* parent = nullptr);
   ~RichEditControlBase() override;
+
+  // Makes a control of type T (this class or one derived from it) and starts it: the inner
+  // control with its views and controllers, the painter, the menus and the hint, then T's
+  // Started(). A control given a parent is deleted with it: the caller then releases the pointer.
+  template <class T, class... Args>
+  static std::unique_ptr<T> Make(Args&&... args) {
+    std::unique_ptr<T> control(new T(std::forward<Args>(args)...));
+    static_cast<RichEditControlBase&>(*control).Start();
+    return control;
+  }
 
   // ---- The document server: load and save, mail merge, undo and the clipboard, the text, the
   // units, the options and the views are the inner control's, handed out here by reference
   // (`control.DocumentServer().LoadDocument(name)`; its Document() is the document API's
-  // object). There is one from Initialize on.
+  // object). There is one from the start (Make) on.
   InnerRichEditControl& DocumentServer() const { return *inner_control_; }
   InnerRichEditControl* GetInnerControl() const { return inner_control_.get(); }
   // Whether a form would store ActiveViewType: only when it differs from the first view's type.
@@ -129,11 +140,14 @@ class RichEditControlBase : public ControlWidget,
   void SetWantReturns(bool value) { want_returns_ = value; }
   bool ShowCaretInReadOnly() const { return show_caret_in_read_only_; }
   void SetShowCaretInReadOnly(bool value);
+
   // ---- The window's parts by concern
   ControlCaret& Carets() const { return *carets_; }
   ControlPainting& Painting() const { return *painting_; }
   ControlScrollBars& ScrollBars() const { return *scroll_bars_; }
   ControlTyping& Typing() const { return *typing_; }
+
+  // ---- Geometry
   Rect ClientBoundsValue() const { return client_bounds_; }
   Rect ViewBounds() const { return view_bounds_; }
   // Where the view's origin lies in the window, pixels.
@@ -260,9 +274,9 @@ class RichEditControlBase : public ControlWidget,
   virtual int32_t GetHorizontalRulerHeight() const { return 0; }
 
  protected:
-  // Makes the inner control and everything that stands on it; a derived control's constructor
-  // calls it once.
-  void Initialize();
+  explicit RichEditControlBase(QWidget* parent = nullptr);
+  // What a derived control adds once it is started (Make calls it last).
+  virtual void Started() {}
   virtual std::unique_ptr<InnerRichEditControl> CreateInnerControl() = 0;
   // The document server CreateDocumentServer gives: a plain internal server here.
   virtual std::shared_ptr<InternalRichEditDocumentServer> CreateInternalDocumentServer();
@@ -287,7 +301,6 @@ class RichEditControlBase : public ControlWidget,
   void UpdateViewBounds(bool ensure_caret_visible_on_resize, bool ensure_optimal_horizontal);
   Rect BaseRectangle();
   Size CalculateAutoSize(int32_t width, int32_t height, bool fixed_width);
-  void ZoomBy(int32_t delta);
 
   // ---- ControlWidget hooks and Qt events
   void HandleCreated() override;
@@ -326,15 +339,14 @@ class RichEditControlBase : public ControlWidget,
   class KeyboardOwner;
   class MouseOwner;
 
+  // Makes the inner control and everything that stands on it, once.
+  void Start();
+
   void SubscribeInnerControlEvents();
   // Removes every handler SubscribeInnerControlEvents added to the inner control's events.
   void UnsubscribeInnerControlEvents();
   template <typename EventType, typename Handler>
   void Subscribe(EventType& event, Handler handler);
-  // True when an update's changes make the view lay its story out again (the inner control has
-  // reset it from the first changed paragraph by then).
-  static bool LayoutFollows(DocumentModelChangeActions actions);
-  void WaitForCaretLayout();
 
   std::unique_ptr<InnerRichEditControl> inner_control_;
   std::unique_ptr<KeyboardOwner> keyboard_owner_;

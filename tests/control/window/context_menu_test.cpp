@@ -5,6 +5,7 @@
 #include "control/input/rich_edit_popup_menu.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QAction>
 #include <QApplication>
@@ -343,7 +344,8 @@ class ContextMenuTest : public ::testing::Test {
     return *checker;
   }
 
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
   RecordingPopupMenuAdapter* adapter_ = nullptr;
   FakeSpellChecker* checker_ = nullptr;
 };

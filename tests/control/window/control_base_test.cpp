@@ -3,6 +3,7 @@
 // events and the caret scrolled into view after typing. Offscreen, synthetic Qt events, the
 // control's clock injected.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QDropEvent>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "control/dialogs/qt/qt_dialog_forms.h"
 #include "control/server/inner_rich_edit_control.h"
 #include "control/window/rich_edit_control.h"
 #include "formats/startup/document_engine_startup.h"
@@ -141,7 +143,8 @@ TEST(ControlEventsTest, EachEventReachesItsHandlerOnceWithTheControlAsSender) {
        [](RichEditControl& c) { c.ViewHost().ActiveView()->SetZoomFactor(1.5F); }},
   };
   for (const Case& c : cases) {
-    RichEditControl control;
+    const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+    RichEditControl& control = *owned_control;
     uint32_t now = 5000;
     ASSERT_NO_THROW(ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-links.docx", now))
         << c.name;
@@ -158,7 +161,8 @@ TEST(ControlEventsTest, EachEventReachesItsHandlerOnceWithTheControlAsSender) {
 // The application may keep a changed document from being closed.
 TEST(ControlEventsTest, ARefusedClosingKeepsTheDocument) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   uint32_t now = 5000;
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
   control.DocumentServer().SetModified(true);
@@ -175,7 +179,8 @@ TEST(ControlEventsTest, ARefusedClosingKeepsTheDocument) {
 // The application's hyperlink handler sees the click first; handled, the link is not followed.
 TEST(ControlEventsTest, AHandledHyperlinkClickIsNotFollowed) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   uint32_t now = 5000;
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-links.docx", now);
   PieceTable& story = *control.DocumentServer().GetDocumentModelOrNull()->MainPieceTable();
@@ -203,7 +208,9 @@ class ControlWithoutInner final : public RichEditControl {
 // exists; what the window itself still answers without one gives its defaults.
 TEST(ControlWithoutInnerControlTest, TheWindowAnswersItsDefaultsAndPaintsNothing) {
   InitializeDocumentEngine();
-  ControlWithoutInner control;
+  const std::unique_ptr<ControlWithoutInner> owned_control =
+      RichEditControlBase::Make<ControlWithoutInner>();
+  ControlWithoutInner& control = *owned_control;
   control.resize(300, 200);
   control.show();
   Pump();
@@ -232,11 +239,49 @@ TEST(ControlWithoutInnerControlTest, TheWindowAnswersItsDefaultsAndPaintsNothing
   EXPECT_EQ(control.GetInnerControl(), nullptr);
 }
 
+// A control that notes what its start asks of it: the start reaches the overrides of the class
+// being made, and Started() comes last, with the inner control there.
+class StartNotingControl final : public RichEditControl {
+ public:
+  std::vector<std::string> log;
+
+ protected:
+  std::unique_ptr<RichEditKeyboardController> NewKeyboardController(
+      IKeyboardControllerOwner& owner) override {
+    log.emplace_back("keyboard controller");
+    return RichEditControl::NewKeyboardController(owner);
+  }
+  void Started() override {
+    RichEditControl::Started();
+    log.emplace_back(GetInnerControl() != nullptr ? "started with its document server"
+                                                  : "started without a document server");
+  }
+};
+
+// The factory makes a control and then starts it, so that the start reaches the derived class;
+// a control built without it has no document server.
+TEST(ControlFactoryTest, MakeStartsTheControlThroughTheDerivedClassAndCallsStartedLast) {
+  InitializeDocumentEngine();
+  const std::unique_ptr<StartNotingControl> control =
+      RichEditControlBase::Make<StartNotingControl>();
+  EXPECT_EQ(control->log,
+            (std::vector<std::string>{"keyboard controller", "started with its document server"}));
+  // The published control's own start ran too: Page Setup asks it for the unit.
+  ASSERT_TRUE(control->DialogForms().length_unit);
+  EXPECT_EQ(control->DialogForms().length_unit(), control->DocumentServer().MeasurementUnit());
+  EXPECT_NE(RichEditControl::Create()->GetInnerControl(), nullptr);
+  // Built without the factory, nothing starts it.
+  StartNotingControl unstarted;
+  EXPECT_TRUE(unstarted.log.empty());
+  EXPECT_EQ(unstarted.GetInnerControl(), nullptr);
+}
+
 // With the font source set to the control, the control's own font becomes the document's
 // default character formatting; the document source leaves the defaults alone.
 TEST(ControlBaseTest, TheControlsFontReachesTheDefaultsOnlyWhenTheOptionsSaySo) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   QFont font(QStringLiteral("Carlito"));
   font.setPointSizeF(13.5);
   font.setItalic(true);
@@ -268,7 +313,8 @@ TEST(ControlBaseTest, TheControlsFontReachesTheDefaultsOnlyWhenTheOptionsSaySo) 
 TEST(ControlBaseTest, UIUpdatesAskedBeforeTheWindowRunInOrderOnceItIsShown) {
   InitializeDocumentEngine();
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   std::vector<int> ran;
   BackgroundThreadUIUpdater& early = control.GetInnerControl()->GetBackgroundThreadUIUpdater();
   for (int i = 1; i <= 3; ++i)
@@ -285,7 +331,8 @@ TEST(ControlBaseTest, UIUpdatesAskedBeforeTheWindowRunInOrderOnceItIsShown) {
 // A loaded document is painted at once; its event waits for the message loop.
 TEST(ControlBaseTest, DeferredEventsOfALoadRepaintAtOnceAndRaiseTheRestLater) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   uint32_t now = 5000;
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
   int loaded = 0;
@@ -305,7 +352,8 @@ TEST(ControlBaseTest, DeferredEventsOfALoadRepaintAtOnceAndRaiseTheRestLater) {
 // A character typed where the caret is out of sight brings the caret's row into view.
 TEST(ControlBaseTest, ACharacterTypedAtAnOffScreenCaretScrollsItsRowIntoView) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   uint32_t now = 5000;
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
   QTest::keyClick(&control, Qt::Key_Home, Qt::ControlModifier);
@@ -377,7 +425,8 @@ class ControlPainterTest : public ::testing::Test {
   }
 
   uint32_t now_ = 5000;
-  BracketedControl control_;
+  std::unique_ptr<BracketedControl> owned_control_ = RichEditControlBase::Make<BracketedControl>();
+  BracketedControl& control_ = *owned_control_;
 };
 
 // Every paint reads the layout between the rendering brackets, and only there.
@@ -490,7 +539,8 @@ TEST_F(ControlPainterTest, TheCaretIsOnePixelWideAndNotDrawnOutOfView) {
 // With WantTabs the Tab key types a tab into the text.
 TEST(ControlInputTest, WithWantTabsTabInsertsATab) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   uint32_t now = 5000;
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
   ASSERT_TRUE(control.WantTabs());
@@ -511,7 +561,8 @@ TEST(ControlInputTest, WithoutBlinkingAHiddenCaretComesBackAtOnce) {
   QStyleHints& hints = *QGuiApplication::styleHints();
   const int flash = hints.cursorFlashTime();
   hints.setCursorFlashTime(0);
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   uint32_t now = 5000;
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
   control.clearFocus();
@@ -533,7 +584,8 @@ TEST(ControlInputTest, WithoutBlinkingAHiddenCaretComesBackAtOnce) {
 // A zoom gesture adds its delta over 400 to the zoom factor, up to the options' maximum.
 TEST(ControlInputTest, AZoomRequestOf120AtOneGivesOnePointThreeWithinTheMaximum) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   uint32_t now = 5000;
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
   const QPointingDevice pad(u"pad"_qs, 1, QInputDevice::DeviceType::TouchPad,
@@ -557,7 +609,8 @@ TEST(ControlInputTest, AZoomRequestOf120AtOneGivesOnePointThreeWithinTheMaximum)
 // A disabled control takes no drop: the text stays as it was.
 TEST(ControlInputTest, ADisabledControlRefusesADrop) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   uint32_t now = 5000;
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
   const std::u16string before = control.DocumentServer().Text();
@@ -588,7 +641,8 @@ TEST(ControlInputTest, ADisabledControlRefusesADrop) {
 // inserted, a long commit lands in word-sized insertions and a surrogate pair stays whole.
 TEST(ControlInputTest, ACommitStringIsTypedInWordsWithoutControlCharacters) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   uint32_t now = 5000;
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
   QTest::keyClick(&control, Qt::Key_Home, Qt::ControlModifier);

@@ -4,6 +4,7 @@
 // once the worker has laid the document out.
 // Offscreen, synthetic Qt events, the control's timers ticked by hand.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -77,7 +78,8 @@ class ControlLayoutTest : public ::testing::Test {
     EXPECT_EQ(control_.SizeGripBounds().Width() > 0, shown) << where;
   }
 
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
 };
 
 TEST_F(ControlLayoutTest, WithVerticalAutoTheBarShowsForOneLine) {

@@ -2,6 +2,7 @@
 // events on a loaded corpus document: clicks place the caret, drags and double clicks select, the
 // wheel with Ctrl zooms, and the pointer takes the states' shapes.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -115,7 +116,8 @@ class ControlMouseTest : public ::testing::Test {
     Pump();
   }
 
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
   QPoint start_;
 };
 

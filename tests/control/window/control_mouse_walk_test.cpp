@@ -4,6 +4,7 @@
 // gesture that changed the document, undo must give back the document before it exactly and redo
 // the one after it, and no gesture may leave more than one undo step.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <cmath>
@@ -233,7 +234,8 @@ class ControlMouseWalkTest : public ::testing::Test {
   // `gestures` gestures from the seed, each undone and redone.
   void Walk(uint32_t seed, uint32_t gestures);
 
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
   FloatingObjectAnchorRun* anchor_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 // asked to paint (as the window's backing store would), and compares it with a whole paint.
 // Offscreen, synthetic Qt events, the control's clock set by hand.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QImage>
@@ -124,7 +125,8 @@ class ControlPartialPaintTest : public ::testing::Test {
   };
 
   uint32_t now_ = 5000;
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
   PaintLog paints_;
 };
 

@@ -3,6 +3,7 @@
 // in the document and its undo history. Then the selection bars of a table: presses above a
 // column, left of a row and in a cell's left margin select them whole, and drags go on by them.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QStyleHints>
@@ -147,7 +148,8 @@ class ControlTableBorderTest : public ::testing::Test {
     return dynamic_cast<State*>(Mouse().State());
   }
 
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
   FirstRow row_;
 };
 

@@ -4,6 +4,7 @@
 // After each of them no exception has left a handler (on the window's thread or the worker's),
 // and the layout the change handling brought up to date equals one laid out anew.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QTest>
@@ -241,7 +242,8 @@ class ControlTableEditsTest : public ::testing::Test {
   // One seeded walk of `steps` keys and gestures (see the walk's test below).
   void Walk(uint32_t seed, uint32_t steps, bool trace);
 
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
   BackgroundFormatter* formatter_ = nullptr;
   EventToken error_token_ = kNoEventToken;
   std::mutex mutex_;

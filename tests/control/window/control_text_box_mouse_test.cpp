@@ -130,7 +130,8 @@ class ControlTextBoxMouseTest : public ::testing::Test {
   }
   bool IsIdle() { return dynamic_cast<RichEditMouseDefaultState*>(Mouse().State()) != nullptr; }
 
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
   FloatingObjectAnchorRun* anchor_ = nullptr;
   TextBoxContentType* text_box_ = nullptr;
 };

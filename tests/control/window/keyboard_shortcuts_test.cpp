@@ -2,6 +2,7 @@
 // make, and pressing one does to the document, the selection and the control's modes what its
 // command does when a ribbon button runs it. Offscreen, synthetic Qt key events.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QTest>
@@ -67,7 +68,8 @@ class KeyboardShortcutsTest : public ::testing::Test {
            " hidden=" + std::to_string(Inner().Options().ShowHiddenText());
   }
 
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
 };
 
 // A shortcut whose command class the control does not have would take its key and do nothing:

@@ -2,6 +2,7 @@
 // pages, the views of its repository, its extra commands and its file, search and dialog
 // shortcuts. Offscreen, synthetic Qt events.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QTest>
@@ -46,7 +47,8 @@ class PublishedControlTest : public ::testing::Test {
   bool HorizontalShown() { return control_.GetHorizontalRuler()->isVisible(); }
   bool VerticalShown() { return control_.GetVerticalRuler()->isVisible(); }
 
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
 };
 
 // Auto rulers follow the view: the print layout shows both, the simple view none, and the
@@ -100,7 +102,9 @@ TEST_F(PublishedControlTest, PagesAreSeparatedByTheFourBorderGaps) {
    public:
     int32_t GetPageBorderTop() const override { return 47; }
   };
-  TallTopGapControl tall;
+  const std::unique_ptr<TallTopGapControl> owned_tall =
+      RichEditControlBase::Make<TallTopGapControl>();
+  TallTopGapControl& tall = *owned_tall;
   for (RichEditControl* control : {&control_, static_cast<RichEditControl*>(&tall)}) {
     control->resize(900, 3000);
     std::u16string text;
@@ -133,7 +137,8 @@ TEST_F(PublishedControlTest, PagesAreSeparatedByTheFourBorderGaps) {
 // Assigning a view of the repository copies the given view's settings into it.
 TEST_F(PublishedControlTest, AssigningTheDraftOrSimpleViewCopiesItsSettings) {
   RichEditViewRepository& views = *control_.ViewRepository();
-  RichEditControl other;
+  const std::unique_ptr<RichEditControl> owned_other = RichEditControl::Create();
+  RichEditControl& other = *owned_other;
   SimpleView& simple = other.ViewRepository()->Simple();
   simple.SetPadding({7, 8, 9, 10});
   simple.SetWordWrap(false);

@@ -3,6 +3,7 @@
 #include "control/window/rich_edit_control.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -63,11 +64,13 @@ class RichEditControlTest : public ::testing::Test {
   }
 
   uint32_t now_ = 5000;
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
 };
 
 TEST_F(RichEditControlTest, ANewControlHasItsDefaults) {
-  RichEditControl fresh;
+  const std::unique_ptr<RichEditControl> owned_fresh = RichEditControl::Create();
+  RichEditControl& fresh = *owned_fresh;
   EXPECT_EQ(fresh.width(), 300);
   EXPECT_EQ(fresh.height(), 200);
   EXPECT_TRUE(fresh.WantTabs());
@@ -206,7 +209,8 @@ TEST_F(RichEditControlTest, SavingChoosesTheFormatByTheExtension) {
     const std::filesystem::path written = Temp(c.written);
     control_.DocumentServer().SaveDocument(Utf8ToUtf16(target.string()));
     ASSERT_TRUE(std::filesystem::exists(written)) << written;
-    RichEditControl reader;
+    const std::unique_ptr<RichEditControl> owned_reader = RichEditControl::Create();
+    RichEditControl& reader = *owned_reader;
     reader.DocumentServer().LoadDocument(Utf8ToUtf16(written.string()));
     EXPECT_EQ(reader.DocumentServer().Text().substr(0, 5), u"Saved") << c.name;
     std::filesystem::remove(written);
@@ -284,7 +288,8 @@ TEST_F(RichEditControlTest, ABeforeExportHandlerRedirectsTheSave) {
   ASSERT_TRUE(std::filesystem::exists(moved));
   EXPECT_EQ(control_.Options()->DocumentSaveOptions()->CurrentFileName(),
             Utf8ToUtf16(moved.string()));
-  RichEditControl reader;
+  const std::unique_ptr<RichEditControl> owned_reader = RichEditControl::Create();
+  RichEditControl& reader = *owned_reader;
   reader.DocumentServer().LoadDocument(Utf8ToUtf16(moved.string()));
   EXPECT_EQ(reader.DocumentServer().Text(), Text());
   std::filesystem::remove(moved);
@@ -331,7 +336,8 @@ TEST(RichEditControlPasswordTest, TheApplicationAnswersFirstThenTheDialog) {
   for (const Case& c : {Case{"application", u"tika", std::nullopt, true, 0},
                         Case{"dialog", std::nullopt, u"tika", true, 1},
                         Case{"cancelled", std::nullopt, std::nullopt, false, 1}}) {
-    RichEditControl control;
+    const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+    RichEditControl& control = *owned_control;
     int asked = 0;
     int dialogs = 0;
     control.SetOnDocumentEncryptionQueryPassword(
@@ -384,7 +390,8 @@ class ScriptedFileDialogs final : public IFileDialogs {
 // file's extension, not the document's current one.
 TEST(RichEditControlDialogsTest, SaveAsAndOpenTakeTheFormatOfTheChosenFile) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   ServiceManager& services = *control.GetInnerControl()->Services();
   ASSERT_NE(dynamic_cast<QtFileDialogs*>(services.GetService<IFileDialogs>().get()), nullptr);
   auto dialogs = std::make_shared<ScriptedFileDialogs>();

@@ -56,7 +56,7 @@ class RulerCaretAreaTest : public ::testing::Test {
   }
 
   void Load(const char* name) {
-    control_ = std::make_unique<RichEditControl>();
+    control_ = RichEditControl::Create();
     control_->resize(900, 700);
     control_->DocumentServer().LoadDocument(
         Utf8ToUtf16((std::filesystem::path(QW_CORPUS_DIR) / "docx" / name).string()));

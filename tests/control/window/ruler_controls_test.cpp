@@ -4,6 +4,7 @@
 #include "control/window/ruler_controls.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -135,7 +136,8 @@ class RulerControlsTest : public ::testing::Test {
     }
   }
 
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
 };
 
 TEST_F(RulerControlsTest, BothRulersAreAsThickAsTheNumbersWithFourteenPixelsAround) {

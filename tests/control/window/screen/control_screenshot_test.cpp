@@ -2,6 +2,7 @@
 // document in print layout with the first line selected, then with the caret at its end. The grabs
 // are written to the test's output folder as PNG files.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -53,7 +54,8 @@ int CountNear(const QImage& image, QRgb colour) {
 
 TEST(ControlOnScreen, ShowsTheDocumentWithItsSelectionAndCaret) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   control.resize(900, 700);
   control.Options()->HorizontalRuler().SetVisibility(RichEditRulerVisibility::Hidden);
   control.Options()->VerticalRuler().SetVisibility(RichEditRulerVisibility::Hidden);

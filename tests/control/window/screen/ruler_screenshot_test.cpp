@@ -2,6 +2,7 @@
 // ruler stands along the top of the client area and the vertical one along its left, each drawn
 // (band, tick marks, numbers) and the view beside them. The grab goes to the test's output folder.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -72,7 +73,8 @@ StripInk InkIn(const QImage& image, const QRect& strip) {
 
 TEST(RulersOnScreen, BothRulersAreDrawnBesideTheView) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   control.resize(900, 700);
   control.DocumentServer().LoadDocument(Utf8ToUtf16(
       (std::filesystem::path(QW_CORPUS_DIR) / "docx" / "python-docx-tab-stops.docx").string()));
@@ -130,7 +132,8 @@ TEST(RulersOnScreen, BothRulersAreDrawnBesideTheView) {
 
 TEST(RulersOnScreen, RightClickOpensNoMenuAndClickKeepsTheFocus) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   control.resize(900, 700);
   control.show();
   control.activateWindow();
@@ -226,7 +229,8 @@ class RulerMarkersOnScreen : public ::testing::Test {
     return zones;
   }
 
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
 };
 
 TEST_F(RulerMarkersOnScreen, TableBorderMarkersStandAtTheCellBorders) {

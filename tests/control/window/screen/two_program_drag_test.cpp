@@ -3,6 +3,7 @@
 // display's drag protocol. Text dragged in from the other program is copied in and selected; the
 // selection dragged into it offers rich text and plain text and stays in the document.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -164,7 +165,8 @@ class TwoProgramDragTest : public ::testing::Test {
     return finished && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
   }
 
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
   QString xdotool_;
 };
 
