@@ -572,14 +572,6 @@ void RichEditControlBase::SetShowCaretInReadOnly(bool value) {
 
 // ---- IRichEditControl
 
-void RichEditControlBase::BeginUpdate() {
-  if (inner_control_) inner_control_->BeginUpdate();
-}
-
-void RichEditControlBase::EndUpdate() {
-  if (inner_control_) inner_control_->EndUpdate();
-}
-
 void RichEditControlBase::EnsureCaretVisible(bool /*check_caret_visibility*/) {
   if (inner_control_ == nullptr || inner_control_->ActiveView() == nullptr) return;
   // Inside an update the layout is the one before the change: the scroll waits for its end.
@@ -591,12 +583,6 @@ void RichEditControlBase::EnsureCaretVisible(bool /*check_caret_visibility*/) {
     return;
   }
   ScrollToCaret(*this, -1.0F);
-}
-
-bool RichEditControlBase::Overtype() const { return inner_control_ && inner_control_->Overtype(); }
-
-void RichEditControlBase::SetOvertype(bool value) {
-  if (inner_control_) inner_control_->SetOvertype(value);
 }
 
 bool RichEditControlBase::RaiseHyperlinkClick(const Field& field) {

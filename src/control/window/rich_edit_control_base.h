@@ -192,11 +192,7 @@ class RichEditControlBase : public ControlWidget,
   IInnerControl* InnerControl() const override { return inner_control_.get(); }
   IRichEditViewHost& ViewHost() const override { return *view_host_; }
   IUserPrompts* UserPrompts() const override { return const_cast<RichEditControlBase*>(this); }
-  void BeginUpdate() override;
-  void EndUpdate() override;
   void EnsureCaretVisible(bool check_caret_visibility) override;
-  bool Overtype() const override;
-  void SetOvertype(bool value) override;
   bool RaiseHyperlinkClick(const Field& field) override;
   float DpiScaleFactor() const override { return 1.0F / InternalScaleFactor(); }
   uint32_t SystemWindowColor() const override;
