@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "app/command_classes.h"
 #include "base/exception.h"
@@ -114,7 +115,7 @@ void ShowError(QWidget* parent, const std::u16string& text) {
 
 }  // namespace
 
-RichEditControlHost::RichEditControlHost() : control_(std::make_unique<RichEditControl>()) {
+RichEditControlHost::RichEditControlHost() : control_(RichEditControl::Create()) {
   // The window's documents are Word documents until they are saved otherwise: Save As offers
   // DOCX first for a new one.
   if (InnerRichEditControl* inner = control_->GetInnerControl();
@@ -527,7 +528,7 @@ std::pair<float, float> RichEditControlHost::ZoomLimits() const {
 }
 
 void RichEditControlHost::SetActiveViewZoom(float zoom) {
-  if (RichEditView* view = control_->ActiveView()) view->SetZoomFactor(zoom);
+  if (RichEditView* view = control_->ViewHost().ActiveView()) view->SetZoomFactor(zoom);
 }
 
 void RichEditControlHost::SetPrintLayoutZoom(float zoom, std::optional<int32_t> max_pages_per_row) {

@@ -27,7 +27,8 @@ std::string ClassName(const ControlCommand& command) {
 TEST(CommandClassesTest, EveryActionMakesItsOwnClassOrItsPlaceholder) {
   // Commands are only made here, never run; some build their steps from the document as they
   // are made, so the control is the real one over an empty document.
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   size_t made = 0;
   size_t placeholders = 0;
   std::vector<std::string_view> none;

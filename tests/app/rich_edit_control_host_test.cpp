@@ -3,6 +3,7 @@
 #include "app/rich_edit_control_host.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <unistd.h>
 #include <QApplication>
@@ -271,7 +272,8 @@ TEST_F(RichEditControlHostTest, AnotherDocumentOpensInTheShowingControl) {
         host_.LoadDocument(Utf8ToUtf16(file.string()), RichEditDocumentFormat::Undefined))
         << name;
     Pump();
-    RichEditControl fresh;
+    const std::unique_ptr<RichEditControl> owned_fresh = RichEditControl::Create();
+    RichEditControl& fresh = *owned_fresh;
     fresh.DocumentServer().LoadDocument(Utf8ToUtf16(file.string()),
                                         RichEditDocumentFormat::Undefined);
     EXPECT_EQ(host_.Control().DocumentServer().Text(), fresh.DocumentServer().Text()) << name;

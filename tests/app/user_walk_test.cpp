@@ -3,6 +3,7 @@
 // format and read each file back, and export a PDF. Nothing raises and no typed letter is lost.
 // QW_USER_WALK_ALL=1 walks every docx, rtf, doc, html and txt file of the corpus.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QTest>
@@ -101,7 +102,7 @@ class UserWalkTest : public ::testing::TestWithParam<std::string> {
   void Type(const char* text) {
     QTest::keyClicks(&Control(), text);
     now_ += 1000;
-    Control().FlushPendingTextInputTimer()->Tick();
+    Control().Typing().FlushTimer()->Tick();
     Pump();
   }
   fs::path Temp(const std::string& extension) const {
@@ -129,7 +130,7 @@ TEST_P(UserWalkTest, EditsUndoRedoSavesAndExportsWithoutLosingText) {
     return;
   }
   host_.LoadDocument(Utf8ToUtf16(file.string()), RichEditDocumentFormat::Undefined);
-  Control().SetTickSource([this] { return now_; });
+  Control().Typing().SetTickSource([this] { return now_; });
   host_.Widget()->resize(900, 700);
   host_.Widget()->show();
   Pump();
@@ -182,7 +183,8 @@ TEST_P(UserWalkTest, EditsUndoRedoSavesAndExportsWithoutLosingText) {
   for (const Saved& saved : kSaved) {
     const fs::path target = Temp(saved.extension);
     Control().DocumentServer().SaveDocument(Utf8ToUtf16(target.string()), saved.format);
-    RichEditControl reader;
+    const std::unique_ptr<RichEditControl> owned_reader = RichEditControl::Create();
+    RichEditControl& reader = *owned_reader;
     reader.DocumentServer().LoadDocument(Utf8ToUtf16(target.string()), saved.format);
     if (saved.keeps_hidden_text || walked_shown) {
       EXPECT_TRUE(Contains(StoryText(reader), u"walked")) << saved.extension;

@@ -43,6 +43,7 @@
 // The allocator is set as the program sets it (ConfigureProgramHeap), so that the peak memory is
 // the program's.
 #include <sys/resource.h>
+#include <memory>
 
 #include <unistd.h>
 #include <QApplication>
@@ -180,7 +181,7 @@ class Session {
  public:
   Session(MeasuredControl& control, PageCounter& pages, bool settle)
       : control_(control), pages_(pages), settle_(settle) {
-    control_.SetTickSource([this] { return now_; });
+    control_.Typing().SetTickSource([this] { return now_; });
   }
 
   // From sending the events to the end of the first paint after them.
@@ -218,7 +219,8 @@ class Session {
   void CountPagesInto(Figure& figure) { last_figure_ = &figure; }
   void Finish() {
     // Settling, what the key before lays out is all laid out first, and counted with it.
-    if (settle_) PumpUntil([&] { return LayoutComplete(*control_.ActiveView()); }, 600000);
+    if (settle_)
+      PumpUntil([&] { return LayoutComplete(*control_.ViewHost().ActiveView()); }, 600000);
     if (last_figure_ != nullptr) last_figure_->pages_laid_out = pages_.Count() - pages_at_start_;
     last_figure_ = nullptr;
   }
@@ -239,7 +241,7 @@ class Session {
     QApplication::sendEvent(&control_, &wheel);
   }
   int32_t FirstVisiblePage() const {
-    RichEditView* view = control_.ActiveView();
+    RichEditView* view = control_.ViewHost().ActiveView();
     if (view == nullptr || view->PageViewInfos().Count() == 0) return -1;
     return view->PageViewInfos().GetItem(0)->GetPage()->PageIndex();
   }
@@ -269,14 +271,14 @@ class StateLog {
   // Once the worker has reached the end and the event loop has run what it queued.
   void Write(RichEditControl& control, const char* step, int32_t index) {
     if (file_ == nullptr) return;
-    RichEditView& view = *control.ActiveView();
+    RichEditView& view = *control.ViewHost().ActiveView();
     PumpUntil([&] { return LayoutComplete(view); }, 600000);
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     const Selection& selection =
         *control.DocumentServer().GetDocumentModelOrNull()->Selections().Full();
-    const Rect& caret = control.GetCaret().Bounds();
-    const QScrollBar& vertical = control.VerticalScrollBarWidget();
-    const QScrollBar& horizontal = control.HorizontalScrollBarWidget();
+    const Rect& caret = control.Carets().Main().Bounds();
+    const QScrollBar& vertical = control.ScrollBars().VerticalWidget();
+    const QScrollBar& horizontal = control.ScrollBars().HorizontalWidget();
     std::fprintf(
         file_, "%s %d sel=%d-%d caret=%d,%d,%d,%d pages=%d vbar=%d..%d@%d/%d hbar=%d..%d@%d/%d",
         step, index, selection.Start(), selection.End(), caret.left, caret.top, caret.Width(),
@@ -358,7 +360,7 @@ CaretPlace FindCaretPlace(PieceTable& story, const Page& page, Place place, int3
 // The caret at `place`, scrolled into view.
 void PlaceCaret(RichEditControl& control, const CaretPlace& place) {
   DocumentModel& model = *control.DocumentServer().GetDocumentModelOrNull();
-  RichEditView& view = *control.ActiveView();
+  RichEditView& view = *control.ViewHost().ActiveView();
   Selection& selection = *model.Selections().Full();
   selection.BeginUpdate();
   selection.SetStart(place.log_position);
@@ -373,7 +375,7 @@ void PlaceCaret(RichEditControl& control, const CaretPlace& place) {
 // view.
 void PlaceCaretOnPage(RichEditControl& control, int32_t page_index, int32_t offset) {
   PieceTable& story = *control.DocumentServer().GetDocumentModelOrNull()->MainPieceTable();
-  const Page& page = *control.ActiveView()->DocumentLayout().Pages().GetItem(page_index);
+  const Page& page = *control.ViewHost().ActiveView()->DocumentLayout().Pages().GetItem(page_index);
   PlaceCaret(control, FindCaretPlace(story, page, Place::Offset, offset));
 }
 
@@ -398,7 +400,9 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t table_rows, in
   // No blinking: the caret's own paints would end a measurement early.
   QGuiApplication::styleHints()->setCursorFlashTime(0);
   PageCounter page_counter;
-  MeasuredControl control;
+  const std::unique_ptr<MeasuredControl> owned_control =
+      RichEditControlBase::Make<MeasuredControl>();
+  MeasuredControl& control = *owned_control;
   control.resize(1000, 800);
   Session session(control, page_counter, settle);
   const Clock::time_point load_start = Clock::now();
@@ -412,7 +416,7 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t table_rows, in
   Clock::time_point stable = Clock::now();
   PumpUntil(
       [&] {
-        RichEditView* view = control.ActiveView();
+        RichEditView* view = control.ViewHost().ActiveView();
         const int32_t now = view == nullptr ? 0 : view->DocumentLayout().Pages().Count();
         if (now != pages) {
           pages = now;
@@ -428,11 +432,11 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t table_rows, in
   }
   if (page <= 0) page = (pages + 1) / 2;
   page = std::min(page, pages);
-  const CaretPlace caret =
-      FindCaretPlace(*control.DocumentServer().GetDocumentModelOrNull()->MainPieceTable(),
-                     *control.ActiveView()->DocumentLayout().Pages().GetItem(page - 1), place, 40);
+  const CaretPlace caret = FindCaretPlace(
+      *control.DocumentServer().GetDocumentModelOrNull()->MainPieceTable(),
+      *control.ViewHost().ActiveView()->DocumentLayout().Pages().GetItem(page - 1), place, 40);
   PlaceCaret(control, caret);
-  page_counter.Attach(*control.ActiveView());
+  page_counter.Attach(*control.ViewHost().ActiveView());
   std::vector<double> paint_at_caret;
   for (int32_t i = 0; i < 20; ++i) {
     const Clock::time_point start = Clock::now();

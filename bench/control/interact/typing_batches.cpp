@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "control/window/rich_edit_control.h"
@@ -27,10 +28,11 @@ struct Figures {
 };
 
 Figures Type(int32_t characters, uint32_t apart_ms) {
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   control.resize(1000, 800);
   uint32_t now = 100000;
-  control.SetTickSource([&now] { return now; });
+  control.Typing().SetTickSource([&now] { return now; });
   control.show();
   control.setFocus();
   QApplication::processEvents();
@@ -51,7 +53,7 @@ Figures Type(int32_t characters, uint32_t apart_ms) {
   for (int32_t i = 0; i < characters; ++i) {
     now += apart_ms;
     while (next_tick <= now) {
-      control.FlushPendingTextInputTimer()->Tick();
+      control.Typing().FlushTimer()->Tick();
       next_tick += 100;
     }
     const QChar c(text[static_cast<size_t>(i) % text.size()]);
@@ -62,7 +64,7 @@ Figures Type(int32_t characters, uint32_t apart_ms) {
     QApplication::sendEvent(&control, &release);
   }
   now += 1000;
-  control.FlushPendingTextInputTimer()->Tick();
+  control.Typing().FlushTimer()->Tick();
   QApplication::processEvents();
   const double per = 1000.0 / characters;
   if (control.DocumentServer().Text().size() != static_cast<size_t>(characters))

@@ -166,9 +166,12 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   bool CanRedo();
 
   // ---- State
-  bool Overtype() const { return overtype_; }
+  bool Overtype() const override { return overtype_; }
   // A different value raises OvertypeChanged and UpdateUI.
-  void SetOvertype(bool value);
+  void SetOvertype(bool value) override;
+  // The server's update bracket, for both the server's callers and the commands'.
+  void BeginUpdate() override { InnerRichEditDocumentServer::BeginUpdate(); }
+  void EndUpdate() override { InnerRichEditDocumentServer::EndUpdate(); }
   // While set, UpdateUI requests are only remembered for the idle step.
   bool UpdateUIOnIdle() const { return update_ui_on_idle_; }
   void SetUpdateUIOnIdle(bool value) { update_ui_on_idle_ = value; }

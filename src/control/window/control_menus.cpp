@@ -116,7 +116,7 @@ void ControlMenus::ShowAt(std::optional<QPoint> local) {
   args.buttons.Include(MouseButton::Right);
   args.mouse_pos = local ? Point{local->x(), local->y()} : Point{-1, -1};
   if (!inner->MouseController().DoContextPopup(args)) return;
-  const Rect caret = control_.GetCaret().Bounds();
+  const Rect caret = control_.Carets().Main().Bounds();
   const Point client = local ? Point{local->x(), local->y()} : Point{caret.left, caret.top};
   if (built_in_popup_menu_ == nullptr) {
     std::unique_ptr<PopupMenuAdapter> adapter =

@@ -51,8 +51,13 @@ void RichEditViewRepository::SetDraft(const DraftView& value) {
 RichEditControl::RichEditControl(QWidget* parent)
     : RichEditControlBase(parent),
       dialog_forms_(std::make_unique<QtDialogForms>(this)),
-      dialog_requests_(std::make_unique<RichEditDialogRequests>(*this, *dialog_forms_)) {
-  Initialize();
+      dialog_requests_(std::make_unique<RichEditDialogRequests>(*this, *dialog_forms_)) {}
+
+std::unique_ptr<RichEditControl> RichEditControl::Create(QWidget* parent) {
+  return Make<RichEditControl>(parent);
+}
+
+void RichEditControl::Started() {
   // Page Setup shows its lengths in the unit the control measures in.
   dialog_forms_->length_unit = [this] { return DocumentServer().MeasurementUnit(); };
   // The rulers follow the caret: a new page, column or paragraph rebuilds them.
@@ -192,14 +197,16 @@ void RichEditControl::LayoutRulers() {
 
 bool RichEditControl::CalculateHorizontalRulerVisibility() const {
   const RichEditControlOptions* options = Options();
-  return options != nullptr && IsRulerShown(options->HorizontalRuler().Visibility(), ActiveView(),
-                                            &RichEditView::ShowHorizontalRulerByDefault);
+  return options != nullptr &&
+         IsRulerShown(options->HorizontalRuler().Visibility(), ViewHost().ActiveView(),
+                      &RichEditView::ShowHorizontalRulerByDefault);
 }
 
 bool RichEditControl::CalculateVerticalRulerVisibility() const {
   const RichEditControlOptions* options = Options();
-  return options != nullptr && IsRulerShown(options->VerticalRuler().Visibility(), ActiveView(),
-                                            &RichEditView::ShowVerticalRulerByDefault);
+  return options != nullptr &&
+         IsRulerShown(options->VerticalRuler().Visibility(), ViewHost().ActiveView(),
+                      &RichEditView::ShowVerticalRulerByDefault);
 }
 
 void RichEditControl::UpdateHorizontalRuler() { UpdateHorizontalRulerVisibility(); }
@@ -253,7 +260,7 @@ void RichEditControl::UpdateRulers() {
   {
     // Both rulers test the caret's place: with the layout held for both, it is found once and
     // the worker hands the token over once.
-    RichEditView* view = ActiveView();
+    RichEditView* view = ViewHost().ActiveView();
     if (view != nullptr) view->SuspendFormatting();
     Finally resume([view] {
       if (view != nullptr) view->ResumeFormatting();
@@ -269,7 +276,7 @@ void RichEditControl::UpdateRulers() {
 
 void RichEditControl::Refresh(RefreshAction action) {
   RichEditControlBase::Refresh(action);
-  if (IsUpdateLocked()) return;
+  if (IsWindowUpdateLocked()) return;
   // The view info is made once the caret has a place in the layout.
   for (CustomRichEditRulerControl* ruler :
        {static_cast<CustomRichEditRulerControl*>(horizontal_ruler_.get()),

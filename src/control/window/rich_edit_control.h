@@ -2,9 +2,9 @@
 // chosen (the inner control with the published keyboard, the options with both scroll bars, the
 // three views), the page gaps of the print layout, and the control's extra commands.
 //
-//   RichEditControl control(parent);
-//   control.DocumentServer().LoadDocument(u"letter.docx");
-//   control.DocumentServer().SaveDocument(u"letter.rtf");
+//   std::unique_ptr<RichEditControl> control = RichEditControl::Create();
+//   control->DocumentServer().LoadDocument(u"letter.docx");
+//   control->DocumentServer().SaveDocument(u"letter.rtf");
 #pragma once
 
 #include <functional>
@@ -55,7 +55,8 @@ using RichEditControlBeforeExportEvent = std::function<void(
 
 class RichEditControl : public RichEditControlBase {
  public:
-  explicit RichEditControl(QWidget* parent = nullptr);
+  // A started control (see RichEditControlBase::Make).
+  static std::unique_ptr<RichEditControl> Create(QWidget* parent = nullptr);
   ~RichEditControl() override;
 
   RichEditControlOptions* Options() const;
@@ -99,6 +100,10 @@ class RichEditControl : public RichEditControlBase {
   }
 
  protected:
+  friend class RichEditControlBase;
+  explicit RichEditControl(QWidget* parent = nullptr);
+  // The dialogs' length unit and the rulers' subscription to the caret's moves.
+  void Started() override;
   std::unique_ptr<InnerRichEditControl> CreateInnerControl() override;
   std::unique_ptr<RichEditControlOptionsBase> CreateOptions(
       IRichEditDocumentServer& document_server) override;

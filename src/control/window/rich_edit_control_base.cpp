@@ -110,10 +110,23 @@ float DpiYOf(const InnerRichEditControl* inner) {
   return inner != nullptr ? inner->DpiY() : CustomDocumentModel::DefaultDpiY();
 }
 
-constexpr int32_t kVerticalScrollBarUpdateInterval = 3000;
-constexpr int32_t kSteadyCaretCheckInterval = 1000;
 constexpr int32_t kMaxLayoutPasses = 3;
-constexpr int32_t kMiddleButtonScrollInterval = 20;
+
+// True when an update's changes make the view lay its story out again (the inner control has
+// reset it from the first changed paragraph by then).
+bool LayoutFollows(DocumentModelChangeActions actions) {
+  using A = DocumentModelChangeAction;
+  return actions.Contains(A::RaiseDocumentLoaded) ||
+         actions.Contains(A::RaiseEmptyDocumentCreated) ||
+         CalculateDocumentLayoutResetType(actions) != DocumentLayoutResetType::None;
+}
+
+// The rows up to the caret before anything reads them.
+void WaitForCaretLayout(InnerRichEditControl& inner) {
+  if (BackgroundFormatter* formatter = inner.Formatter())
+    formatter->WaitForPrimaryLayoutReachesLogPosition(
+        inner.GetSimpleDocumentModel().Selection().End());
+}
 constexpr float kZoomDeltaPerUnit = 400.0F;
 
 Rect Shrink(const Rect& r, int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -165,11 +178,6 @@ ControlCursor FromQtCursor(Qt::CursorShape shape) {
   }
 }
 
-RichEditControlCustomOptions* ControlOptions(const RichEditControlOptionsBase* options) {
-  return dynamic_cast<RichEditControlCustomOptions*>(
-      const_cast<RichEditControlOptionsBase*>(options));
-}
-
 }  // namespace
 
 // What the keyboard controller asks of the control: commands through the inner control, the
@@ -204,7 +212,7 @@ class RichEditControlBase::KeyboardOwner final : public IKeyboardControllerOwner
            inner_.IsHyperlinkModifierKeysPress();
   }
   bool IsAltGrDown() const override { return control_.alt_gr_down_; }
-  uint32_t TickCount() const override { return control_.TickCount(); }
+  uint32_t TickCount() const override { return control_.Typing().TickCount(); }
 
  private:
   RichEditControlBase& control_;
@@ -263,7 +271,7 @@ class RichEditControlBase::MouseOwner final : public IMouseControllerOwner,
     control_.setCursor(ToQCursor(value));
   }
   void UpdateCaret() override {
-    if (control_.inner_control_ != nullptr) control_.UpdateCaret();
+    if (control_.inner_control_ != nullptr) control_.Carets().Update();
   }
   bool ReadOnly() const override { return inner_.ReadOnly(); }
   bool IsHyperlinkModifierKeysPress() const override {
@@ -283,28 +291,16 @@ class RichEditControlBase::MouseOwner final : public IMouseControllerOwner,
   }
   // The painter places the drag caret at its position in the next paint.
   void ShowDragCaret(int32_t log_position) override {
-    RichEditView* view = ActiveView();
-    if (view == nullptr) return;
-    if (control_.drag_caret_ == nullptr) control_.drag_caret_ = std::make_unique<DragCaret>(*view);
-    control_.Painter().DrawDragCaret();
-    control_.drag_caret_->SetLogPosition(log_position);
-    control_.drag_caret_->SetIsHidden(false);
-    control_.update();
+    if (RichEditView* view = ActiveView()) control_.Carets().ShowDrag(*view, log_position);
   }
-  // The caret lives while a drag shows it: it belongs to the view it was made for.
-  void HideDragCaret() override {
-    if (control_.drag_caret_ == nullptr) return;
-    control_.drag_caret_->SetIsHidden(true);
-    control_.Painter().DrawDragCaret();
-    control_.drag_caret_.reset();
-  }
+  void HideDragCaret() override { control_.Carets().HideDrag(); }
 
   // ---- IFeedbackControl
   void DrawReversibleHorizontalLine(int32_t y, const PageViewInfo& page) override {
-    control_.Painter().DrawReversibleHorizontalLine(y, page);
+    control_.Painting().Painter().DrawReversibleHorizontalLine(y, page);
   }
   void DrawReversibleVerticalLine(int32_t x, const PageViewInfo& page) override {
-    control_.Painter().DrawReversibleVerticalLine(x, page);
+    control_.Painting().Painter().DrawReversibleVerticalLine(x, page);
   }
   // No drag draws shadows on this control yet: a paint is asked for.
   void DeferredDraw(const PageViewInfo& /*page*/,
@@ -312,7 +308,7 @@ class RichEditControlBase::MouseOwner final : public IMouseControllerOwner,
     control_.update();
   }
   void DeferredDrawReversibleFrame(const Rect& bounds, const PageViewInfo& page) override {
-    control_.Painter().DeferredDrawReversibleFrame(bounds, page);
+    control_.Painting().Painter().DeferredDrawReversibleFrame(bounds, page);
     control_.update();
   }
   void Refresh() override { control_.repaint(); }
@@ -329,7 +325,11 @@ RichEditControlBase::RichEditControlBase(QWidget* parent)
       menus_(std::make_unique<ControlMenus>(*this)),
       dispatcher_(std::make_unique<QtUiDispatcher>()),
       sync_service_(std::make_unique<UIThreadSyncService>(*dispatcher_)),
-      caret_(std::make_unique<Caret>()) {
+      view_host_(std::make_unique<ControlViewHost>(*this)),
+      carets_(std::make_unique<ControlCaret>(*this)),
+      painting_(std::make_unique<ControlPainting>(*this, *sync_service_)),
+      scroll_bars_(std::make_unique<ControlScrollBars>(*this)),
+      typing_(std::make_unique<ControlTyping>(*this)) {
   // The layout keeps its boxes in the paragraphs of every model the control makes.
   RegisterParagraphBoxCollections();
   resize(300, 200);
@@ -343,30 +343,24 @@ RichEditControlBase::RichEditControlBase(QWidget* parent)
   // hint over hyperlinks follow what lies under it.
   setMouseTracking(true);
   setCursor(Qt::IBeamCursor);
-  vertical_bar_widget_ = new QScrollBar(Qt::Vertical, this);
-  horizontal_bar_widget_ = new QScrollBar(Qt::Horizontal, this);
-  vertical_bar_widget_->hide();
-  horizontal_bar_widget_->hide();
-  vertical_bar_widget_->setFocusPolicy(Qt::NoFocus);
-  horizontal_bar_widget_->setFocusPolicy(Qt::NoFocus);
 }
 
 RichEditControlBase::~RichEditControlBase() {
   destroying_ = true;
   if (menus_) menus_->Stop();
-  caret_timer_.reset();
-  DestroyFlushPendingTextInputTimer();
-  DestroyVerticalScrollBarUpdateTimer();
-  middle_button_scroll_timer_.reset();
+  carets_->StopBlinkTimer();
+  typing_->DestroyFlushTimer();
+  scroll_bars_->StopTimers();
   DestroyInnerControl();
 }
 
-void RichEditControlBase::Initialize() {
+void RichEditControlBase::Start() {
+  if (inner_control_ != nullptr) return;
   inner_control_ = CreateInnerControl();
   inner_control_->BeginInitialize();
   inner_control_->SetLayoutUnit(DocumentLayoutUnit::Pixel);
-  caret_timer_ = std::make_unique<ControlTimer>([this] { OnCaretTimer(); });
-  painter_ = CreatePainter();
+  carets_->StartBlinkTimer();
+  painting_->StartPainter();
   SubscribeInnerControlEvents();
   inner_control_->EndInitialize();
   // Open and Save As show Qt's dialogs unless the application registered its own.
@@ -378,6 +372,7 @@ void RichEditControlBase::Initialize() {
   hint_helper_ = std::make_unique<RichEditHintHelper>(*this);
   if (ServiceManager* services = inner_control_->Services(); services != nullptr)
     services->AddService<IToolTipService>(std::make_shared<ToolTipService>(*hint_helper_));
+  Started();
 }
 
 void RichEditControlBase::DestroyInnerControl() {
@@ -395,9 +390,8 @@ void RichEditControlBase::DestroyInnerControl() {
   inner_control_->StopFormatting();
   sync_service_->Unsubscribe(inner_control_.get());
   UnsubscribeInnerControlEvents();
-  drag_caret_.reset();
-  view_painter_.reset();
-  background_painter_.reset();
+  carets_->DropDrag();
+  painting_->DropViewPainters();
   menus_->Stop();
   if (ServiceManager* services = inner_control_->Services(); services != nullptr)
     services->RemoveService(ServiceTypeOf<IToolTipService>());
@@ -405,12 +399,7 @@ void RichEditControlBase::DestroyInnerControl() {
   inner_control_.reset();
   keyboard_owner_.reset();
   mouse_owner_.reset();
-  vertical_bar_.reset();
-  horizontal_bar_.reset();
-}
-
-std::unique_ptr<RichEditControlPainter> RichEditControlBase::CreatePainter() {
-  return std::make_unique<RichEditControlPainter>(*this);
+  scroll_bars_->DropFaces();
 }
 
 template <typename EventType, typename Handler>
@@ -446,7 +435,7 @@ void RichEditControlBase::SubscribeInnerControlEvents() {
             });
   Subscribe(inner.ReadOnlyChanged(), [this](IRichEditControl*) {
     if (handlers_.OnReadOnlyChanged()) handlers_.OnReadOnlyChanged()(*this);
-    UpdateCaret();
+    carets_->Update();
   });
   Subscribe(inner.ActiveViewChanged(), notify(&Handlers::OnActiveViewChanged));
   Subscribe(inner.PageBackgroundChanged(), notify(&Handlers::OnPageBackgroundChanged));
@@ -481,7 +470,7 @@ void RichEditControlBase::SubscribeInnerControlEvents() {
   // layout from what changed, so that the worker never lays out from rows of the text before it.
   DocumentEvents& events = inner_control_->Events();
   begin_update_token_ = events.BeginDocumentUpdate().Add([this](DocumentModel*, const EventArgs&) {
-    RichEditView* view = ActiveView();
+    RichEditView* view = inner_control_->ActiveView();
     if (view != nullptr) view->SuspendFormatting();
     held_views_.push_back(view);
   });
@@ -494,27 +483,13 @@ void RichEditControlBase::SubscribeInnerControlEvents() {
         view->ResumeFormatting();
         const auto* changes =
             static_cast<const DocumentModelDeferredChanges*>(args.DeferredChanges());
-        if (changes != nullptr && LayoutFollows(changes->ChangeActions())) WaitForCaretLayout();
+        if (changes != nullptr && LayoutFollows(changes->ChangeActions()))
+          WaitForCaretLayout(*inner_control_);
         if (resize_after_model_change_) {
           resize_after_model_change_ = false;
           OnResize();
         }
       });
-}
-
-bool RichEditControlBase::LayoutFollows(DocumentModelChangeActions actions) {
-  using A = DocumentModelChangeAction;
-  return actions.Contains(A::RaiseDocumentLoaded) ||
-         actions.Contains(A::RaiseEmptyDocumentCreated) ||
-         CalculateDocumentLayoutResetType(actions) != DocumentLayoutResetType::None;
-}
-
-void RichEditControlBase::WaitForCaretLayout() {
-  // The rows up to the caret before anything reads them.
-  if (BackgroundFormatter* formatter = Formatter()) {
-    formatter->WaitForPrimaryLayoutReachesLogPosition(
-        inner_control_->GetSimpleDocumentModel().Selection().End());
-  }
 }
 
 // ---- Facade
@@ -532,7 +507,7 @@ bool RichEditControlBase::ShouldStoreActiveViewType() const {
   if (inner_control_ == nullptr) return false;
   const RichEditCustomViewRepository* views = inner_control_->Views();
   if (views == nullptr || views->ViewCount() == 0) return false;
-  return ActiveViewType() != views->Views(0)->Type();
+  return inner_control_->ActiveViewType() != views->Views(0)->Type();
 }
 
 bool RichEditControlBase::IsSelectionInTable() const {
@@ -592,34 +567,13 @@ void RichEditControlBase::SetWantTabs(bool value) {
 void RichEditControlBase::SetShowCaretInReadOnly(bool value) {
   if (show_caret_in_read_only_ == value) return;
   show_caret_in_read_only_ = value;
-  UpdateCaret();
-}
-
-RichEditKeyboardDefaultHandler* RichEditControlBase::ActiveDefaultKeyboardHandler() const {
-  if (inner_control_ == nullptr) return nullptr;
-  auto* controller =
-      dynamic_cast<RichEditKeyboardController*>(&inner_control_->KeyboardController());
-  return controller != nullptr ? controller->ActiveDefaultHandler() : nullptr;
-}
-
-uint32_t RichEditControlBase::TickCount() const {
-  if (tick_source_) return tick_source_();
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+  carets_->Update();
 }
 
 // ---- IRichEditControl
 
-void RichEditControlBase::BeginUpdate() {
-  if (inner_control_) inner_control_->BeginUpdate();
-}
-
-void RichEditControlBase::EndUpdate() {
-  if (inner_control_) inner_control_->EndUpdate();
-}
-
 void RichEditControlBase::EnsureCaretVisible(bool /*check_caret_visibility*/) {
-  if (inner_control_ == nullptr || ActiveView() == nullptr) return;
+  if (inner_control_ == nullptr || inner_control_->ActiveView() == nullptr) return;
   // Inside an update the layout is the one before the change: the scroll waits for its end.
   SimpleDocumentModel& model = inner_control_->GetSimpleDocumentModel();
   if (model.IsUpdateLocked()) {
@@ -629,12 +583,6 @@ void RichEditControlBase::EnsureCaretVisible(bool /*check_caret_visibility*/) {
     return;
   }
   ScrollToCaret(*this, -1.0F);
-}
-
-bool RichEditControlBase::Overtype() const { return inner_control_ && inner_control_->Overtype(); }
-
-void RichEditControlBase::SetOvertype(bool value) {
-  if (inner_control_) inner_control_->SetOvertype(value);
 }
 
 bool RichEditControlBase::RaiseHyperlinkClick(const Field& field) {
@@ -647,46 +595,15 @@ uint32_t RichEditControlBase::SystemWindowColor() const {
 
 IUiDispatcher* RichEditControlBase::BackgroundThreadUIUpdater() const { return dispatcher_.get(); }
 
-// ---- IRichEditViewHost
-
-RichEditViewType RichEditControlBase::ActiveViewType() const {
-  return inner_control_ ? inner_control_->ActiveViewType() : RichEditViewType::PrintLayout;
-}
-
-void RichEditControlBase::SetActiveViewType(RichEditViewType value) {
-  if (inner_control_) inner_control_->SetActiveViewType(value);
-}
-
-RichEditView* RichEditControlBase::ActiveView() const {
-  return inner_control_ ? inner_control_->ActiveView() : nullptr;
-}
-
-BackgroundFormatter* RichEditControlBase::Formatter() const {
-  return inner_control_ ? inner_control_->Formatter() : nullptr;
-}
-
-std::shared_ptr<IBoxMeasurerProvider> RichEditControlBase::MeasurerProvider() const {
-  return inner_control_ ? inner_control_->MeasurerProvider() : nullptr;
-}
+// ---- The rendering bracket
 
 void RichEditControlBase::BeginDocumentRendering() {
-  if (RichEditView* view = ActiveView()) view->BeginDocumentRendering();
+  if (RichEditView* view = view_host_->ActiveView()) view->BeginDocumentRendering();
 }
 
 void RichEditControlBase::EndDocumentRendering() {
-  if (RichEditView* view = ActiveView()) view->EndDocumentRendering();
+  if (RichEditView* view = view_host_->ActiveView()) view->EndDocumentRendering();
 }
-
-void RichEditControlBase::RaiseVisiblePagesChanged() {
-  if (inner_control_) inner_control_->RaiseVisiblePagesChanged();
-}
-
-void RichEditControlBase::RaiseUpdateUI() {
-  if (inner_control_) inner_control_->RaiseUpdateUI();
-}
-
-IOfficeScrollbar* RichEditControlBase::HorizontalScrollBar() const { return horizontal_bar_.get(); }
-IOfficeScrollbar* RichEditControlBase::VerticalScrollBar() const { return vertical_bar_.get(); }
 
 // ---- Encrypted documents
 
@@ -743,23 +660,6 @@ RichEditControlBase::CreateTableColumnWidthCalculator(Table& /*table*/) {
   return nullptr;
 }
 
-IOfficeScrollbar* RichEditControlBase::CreateVerticalScrollBar() {
-  vertical_bar_ = std::make_unique<qt::OfficeScrollbar>(*vertical_bar_widget_);
-  InitializeScrollBar(*vertical_bar_);
-  return vertical_bar_.get();
-}
-
-IOfficeScrollbar* RichEditControlBase::CreateHorizontalScrollBar() {
-  horizontal_bar_ = std::make_unique<qt::OfficeScrollbar>(*horizontal_bar_widget_);
-  InitializeScrollBar(*horizontal_bar_);
-  return horizontal_bar_.get();
-}
-
-void RichEditControlBase::InitializeScrollBar(IOfficeScrollbar& scroll_bar) {
-  // Enabled once its view can scroll.
-  scroll_bar.SetEnabled(false);
-}
-
 std::unique_ptr<RichEditKeyboardController> RichEditControlBase::NewKeyboardController(
     IKeyboardControllerOwner& owner) {
   return std::make_unique<RichEditKeyboardController>(owner);
@@ -779,172 +679,12 @@ std::unique_ptr<CustomMouseController> RichEditControlBase::CreateMouseControlle
   return std::make_unique<RichEditMouseController>(*mouse_owner_);
 }
 
-void RichEditControlBase::UpdateViewPainters(RichEditView& view) {
-  view_painter_.reset();
-  background_painter_.reset();
-  auto* painted = dynamic_cast<IPaintedView*>(&view);
-  if (painted == nullptr) return;
-  background_painter_ = CreateViewBackgroundPainter(*painted);
-  view_painter_ = CreateViewPainter(*painted);
-  view_painter_->SetBackgroundPainter(background_painter_.get());
-  if (inner_control_ != nullptr) view_painter_->SetBeforePagePaint(&inner_control_->PagePainting());
-}
-
-std::unique_ptr<RichEditViewPainter> RichEditControlBase::CreateViewPainter(IPaintedView& view) {
-  return view.CreatePainter(LookAndFeel());
-}
-
-std::unique_ptr<RichEditViewBackgroundPainter> RichEditControlBase::CreateViewBackgroundPainter(
-    IPaintedView& view) {
-  return view.CreateBackgroundPainter(LookAndFeel());
-}
-
-bool RichEditControlBase::IsUpdateLocked() const {
+bool RichEditControlBase::IsWindowUpdateLocked() const {
   return handle_created_ && inner_control_ != nullptr && inner_control_->IsUpdateLocked();
 }
 
-void RichEditControlBase::MarkDeferredRedraw() {
-  // The inner control applies it at its last EndUpdate.
-  if (RichEditControlDeferredChanges* changes = inner_control_->ControlDeferredChanges()) {
-    changes->redraw = true;
-    deferred_whole_redraw_ = true;
-  }
-}
-
-void RichEditControlBase::Redraw(bool after_end_update) {
-  if (IsUpdateLocked()) {
-    MarkDeferredRedraw();
-    return;
-  }
-  if (!after_end_update) {
-    // The whole window: what an edit left to paint is in it.
-    deferred_edit_.reset();
-    deferred_whole_redraw_ = false;
-    is_inside_refresh_ = true;
-    Finally done([this] { is_inside_refresh_ = false; });
-    UpdateAutoSize();
-    if (isVisible()) {
-      repaint();
-    } else {
-      update();
-    }
-    return;
-  }
-  if (!handle_created_ || is_inside_refresh_ || refresh_posted_) return;
-  refresh_posted_ = true;
-  sync_service_->EnqueueInvokeInUIThread(this, [this] {
-    refresh_posted_ = false;
-    // Edits of the text alone paint the band they changed.
-    if (deferred_edit_ && !deferred_whole_redraw_ && !IsUpdateLocked()) {
-      PaintEditedBand();
-      return;
-    }
-    Redraw(false);
-  });
-}
-
-// An edit of the text alone paints the band it changed; anything else the window. While
-// updating, the layout goes on now and the paint comes after the last EndUpdate.
-void RichEditControlBase::Invalidate(const InvalidateRequest& request) {
-  if (!request.ensure_layout) {
-    Redraw(!request.immediate);
-    return;
-  }
-  const bool band = request.range == InvalidateRange::EditedRows && NoteEdit();
-  if (!IsUpdateLocked()) {
-    if (band)
-      PaintEditedBand();
-    else
-      Redraw(false);
-    return;
-  }
-  BeginDocumentRendering();
-  EndDocumentRendering();
-  if (!band) {
-    MarkDeferredRedraw();
-  } else if (RichEditControlDeferredChanges* changes = inner_control_->ControlDeferredChanges()) {
-    changes->redraw = true;
-  } else {
-    deferred_edit_.reset();
-  }
-}
-
-void RichEditControlBase::RecordPaintedLayout() {
-  RichEditView* view = ActiveView();
-  // A paint before the edit's own shows part of the edit: the record stays what was painted
-  // before it, and the edit's paint draws all that differs from it.
-  if (view == nullptr || deferred_edit_) return;
-  if (painted_layout_ == nullptr) painted_layout_ = std::make_unique<PaintedLayoutRecord>();
-  painted_layout_->Record(*view);
-}
-
-bool RichEditControlBase::NoteEdit() {
-  RichEditView* view = ActiveView();
-  SimpleDocumentModel* model = SimpleModelOf(inner_control_.get());
-  // A second edit before the first is painted: their paragraphs are numbered differently.
-  if (view == nullptr || model == nullptr || painted_layout_ == nullptr ||
-      !painted_layout_->IsRecorded() || deferred_edit_ || !isVisible() ||
-      auto_size_mode_ != RichEditAutoSizeMode::None) {
-    return false;
-  }
-  const auto* changes = static_cast<const DocumentModelDeferredChanges*>(model->DeferredChanges());
-  if (changes == nullptr || !changes->AdditionalChangedPieceTables().empty() ||
-      model->ActivePieceTable() != model->MainPieceTable()) {
-    return false;
-  }
-  const int32_t first = changes->ChangeStart().ParagraphIndex();
-  const int32_t last = changes->ChangeEnd().ParagraphIndex();
-  if (first < 0 || last < first) return false;
-  deferred_edit_ = EditedParagraphs{first, last};
-  return true;
-}
-
-void RichEditControlBase::PaintEditedBand() {
-  RichEditView* view = ActiveView();
-  SimpleDocumentModel* model = SimpleModelOf(inner_control_.get());
-  const std::optional<EditedParagraphs> edit = std::exchange(deferred_edit_, std::nullopt);
-  if (!edit || view == nullptr || model == nullptr || painted_layout_ == nullptr) {
-    Redraw(false);
-    return;
-  }
-  // The layout is held from the comparison to the end of the paint: the worker cannot change
-  // between them what the band was found from.
-  BeginDocumentRendering();
-  Finally end_rendering([this] { EndDocumentRendering(); });
-  const std::optional<Rect> changed = painted_layout_->FindChangedBounds(*view, *edit);
-  if (!changed) {
-    Redraw(false);
-    return;
-  }
-  if (*changed == Rect{}) {
-    // Nothing shown changed (the edit was out of view): the window shows the layout as it is
-    // now, which the next edit compares with.
-    painted_layout_->Record(*view);
-    return;
-  }
-  const Rect window{changed->left + view_bounds_.left, changed->top + view_bounds_.top,
-                    changed->right + view_bounds_.left, changed->bottom + view_bounds_.top};
-  const Rect pixels = model->LayoutUnitConverter().LayoutUnitsToPixels(
-      window, DpiXOf(inner_control_.get()), DpiYOf(inner_control_.get()));
-  // Whole lines of the window, a sixth of an inch more than the rows, as the painter draws what
-  // lies that close to its clip: the rounding to pixels, and a row's glyphs and borders that reach
-  // past its bounds (a large font on exact line spacing).
-  const int32_t margin =
-      std::max(4, static_cast<int32_t>(std::lround(DpiYOf(inner_control_.get()) / 6)));
-  const int32_t top = std::max(client_bounds_.top, pixels.top - margin);
-  const int32_t bottom = std::min(client_bounds_.bottom, pixels.bottom + margin);
-  if (bottom <= top) return;
-  RepaintBand({client_bounds_.left, top, client_bounds_.right, bottom});
-}
-
-void RichEditControlBase::RepaintBand(const Rect& band) {
-  is_inside_refresh_ = true;
-  Finally done([this] { is_inside_refresh_ = false; });
-  repaint(band.left, band.top, band.Width(), band.Height());
-}
-
 void RichEditControlBase::OnResize() {
-  if (IsUpdateLocked()) {
+  if (IsWindowUpdateLocked()) {
     if (RichEditControlDeferredChanges* changes = inner_control_->ControlDeferredChanges())
       changes->resize = true;
     return;
@@ -1010,7 +750,7 @@ void RichEditControlBase::OnViewBoundsChanged(bool ensure_caret_visible_on_resiz
 
 Rect RichEditControlBase::GetViewBoundsInLayoutUnits() {
   Rect pixels = client_bounds_.Width() > 0 ? client_bounds_ : BaseRectangle();
-  if (RichEditView* view = ActiveView()) {
+  if (RichEditView* view = view_host_->ActiveView()) {
     const Rect padding = view->ActualPadding();
     pixels = Shrink(pixels, padding.left, padding.top, padding.right, padding.bottom);
   }
@@ -1022,7 +762,7 @@ Rect RichEditControlBase::GetViewBoundsInLayoutUnits() {
 
 Rect RichEditControlBase::GetPixelPhysicalBounds(const PageViewInfo* page,
                                                  const Rect& logical) const {
-  RichEditView* view = ActiveView();
+  RichEditView* view = view_host_->ActiveView();
   SimpleDocumentModel* model = SimpleModelOf(inner_control_.get());
   if (page == nullptr || view == nullptr || model == nullptr) return {};
   Rect physical = view->CreatePhysicalRectangle(*page, logical);
@@ -1033,62 +773,12 @@ Rect RichEditControlBase::GetPixelPhysicalBounds(const PageViewInfo* page,
 }
 
 Point RichEditControlBase::ViewPixelOrigin() const {
-  RichEditView* view = ActiveView();
+  RichEditView* view = view_host_->ActiveView();
   const Rect padding = view != nullptr ? view->ActualPadding() : Rect{};
   return {client_bounds_.left + padding.left, client_bounds_.top + padding.top};
 }
 
 // ---- Layout
-
-int32_t RichEditControlBase::ScrollBarExtent() const {
-  return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-}
-
-bool RichEditControlBase::IsVerticalScrollBarVisible() const {
-  const RichEditControlCustomOptions* options = ControlOptions(OptionsOf(inner_control_.get()));
-  return options == nullptr ||
-         options->VerticalScrollbar().Visibility() != RichEditScrollbarVisibility::Hidden;
-}
-
-bool RichEditControlBase::IsHorizontalScrollBarVisible() const {
-  const RichEditControlCustomOptions* options = ControlOptions(OptionsOf(inner_control_.get()));
-  const RichEditScrollbarVisibility visibility = options != nullptr
-                                                     ? options->HorizontalScrollbar().Visibility()
-                                                     : RichEditScrollbarVisibility::Auto;
-  if (visibility != RichEditScrollbarVisibility::Auto)
-    return visibility == RichEditScrollbarVisibility::Visible;
-  RichEditView* view = ActiveView();
-  if (view == nullptr) return false;
-  if (view->HorizontalScrollController().IsScrollPossible()) return true;
-  PageViewInfoGenerator& generator = view->PageViewInfoGenerator();
-  {
-    // The widest page of any section, laid out or not; the page bounds the worker's controller
-    // gives are read with the worker held.
-    view->SuspendFormatting();
-    Finally resume([view] { view->ResumeFormatting(); });
-    const DocumentPageController& pages = view->FormattingController().PageController();
-    generator.CalculateMaxPageWidth(
-        AsSectionCollection(view->DocumentLayout().DocumentModel()->Sections()),
-        [&pages](const Section& section) { return pages.CalculatePageBounds(section); });
-  }
-  const double page_width =
-      static_cast<double>(generator.MaxPageWidth()) * static_cast<double>(generator.ScaleFactor());
-  return page_width > static_cast<double>(generator.ViewPortBounds().Width()) + 1.0;
-}
-
-void RichEditControlBase::UpdateScrollBarsVisibility() {
-  const bool vertical = IsVerticalScrollBarVisible();
-  const bool horizontal = IsHorizontalScrollBarVisible();
-  vertical_bar_widget_->setVisible(vertical && handle_created_);
-  horizontal_bar_widget_->setVisible(horizontal && handle_created_);
-  if (RichEditView* view = ActiveView()) {
-    if (vertical_bar_)
-      vertical_bar_->SetEnabled(vertical && view->VerticalScrollController().IsScrollPossible());
-    if (horizontal_bar_)
-      horizontal_bar_->SetEnabled(horizontal &&
-                                  view->HorizontalScrollController().IsScrollPossible());
-  }
-}
 
 Rect RichEditControlBase::BaseRectangle() {
   const QWidget* top = window();
@@ -1099,22 +789,13 @@ Rect RichEditControlBase::BaseRectangle() {
   return Shrink(last_valid_client_rectangle_, border, border, border, border);
 }
 
-Rect RichEditControlBase::CalculateVerticalScrollBarBounds(const Rect& r, int32_t width,
-                                                           int32_t horizontal_height) const {
-  return {r.right - width, r.top, r.right, r.bottom - horizontal_height};
-}
-
 bool RichEditControlBase::PerformLayout(const Rect& r, bool ensure_caret_visible_on_resize) {
   client_bounds_ = r;
-  const int32_t extent = ScrollBarExtent();
-  laid_out_bar_extent_ = extent;
-  const int32_t w = IsVerticalScrollBarVisible() ? extent : 0;
-  const int32_t h = IsHorizontalScrollBarVisible() ? extent : 0;
+  const int32_t extent = scroll_bars_->Extent();
+  const int32_t w = scroll_bars_->IsVerticalVisible() ? extent : 0;
+  const int32_t h = scroll_bars_->IsHorizontalVisible() ? extent : 0;
   const bool overlap = style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this) != 0;
-  const Rect vertical = CalculateVerticalScrollBarBounds(r, w, overlap ? 0 : h);
-  vertical_bar_widget_->setGeometry(vertical.left, vertical.top, vertical.Width(),
-                                    vertical.Height());
-  horizontal_bar_widget_->setGeometry(r.left, r.bottom - h, r.Width() - w, h);
+  scroll_bars_->Place(r, w, h, overlap);
   if (overlap) {
     size_grip_bounds_ = {};
   } else {
@@ -1125,23 +806,21 @@ bool RichEditControlBase::PerformLayout(const Rect& r, bool ensure_caret_visible
   }
   LayoutRulers();
   UpdateViewBounds(ensure_caret_visible_on_resize, true);
-  const int32_t h_now = IsHorizontalScrollBarVisible() ? extent : 0;
+  const int32_t h_now = scroll_bars_->IsHorizontalVisible() ? extent : 0;
   return h_now != h;
-}
-
-Rect RichEditControlBase::GetViewPixelBounds() const {
-  RichEditView* view = ActiveView();
-  const Rect padding = view != nullptr ? view->ActualPadding() : Rect{};
-  return Shrink(client_bounds_, padding.left, padding.top, padding.right, padding.bottom);
 }
 
 void RichEditControlBase::UpdateViewBounds(bool ensure_caret_visible_on_resize,
                                            bool ensure_optimal_horizontal) {
-  RichEditView* view = ActiveView();
+  RichEditView* view = view_host_->ActiveView();
   SimpleDocumentModel* model = SimpleModelOf(inner_control_.get());
   if (view == nullptr || model == nullptr) return;
+  // The client bounds less the active view's padding.
+  const Rect padding = view->ActualPadding();
+  const Rect pixels =
+      Shrink(client_bounds_, padding.left, padding.top, padding.right, padding.bottom);
   view_bounds_ = model->LayoutUnitConverter().PixelsToLayoutUnits(
-      GetViewPixelBounds(), DpiXOf(inner_control_.get()), DpiYOf(inner_control_.get()));
+      pixels, DpiXOf(inner_control_.get()), DpiYOf(inner_control_.get()));
   view->OnResize({0, 0, view_bounds_.Width(), view_bounds_.Height()},
                  ensure_caret_visible_on_resize, ensure_optimal_horizontal);
 }
@@ -1153,7 +832,7 @@ void RichEditControlBase::RecalculateLayout(bool ensure_caret_visible_on_resize)
   // The horizontal bar's visibility and auto size can keep each other flipping at a threshold
   // width: a few passes, then the last layout stands.
   for (int32_t pass = 0; pass < kMaxLayoutPasses; ++pass) {
-    UpdateScrollBarsVisibility();
+    scroll_bars_->UpdateVisibility();
     if (!PerformLayout(r, ensure_caret_visible_on_resize)) break;
     if (this->size() != size) {
       size = this->size();
@@ -1161,11 +840,11 @@ void RichEditControlBase::RecalculateLayout(bool ensure_caret_visible_on_resize)
     }
   }
   UpdateRulersVisibility();
-  UpdateVerticalScrollBar(false);
+  scroll_bars_->UpdateVertical();
 }
 
 Size RichEditControlBase::CalculateBestContentSize(bool fixed_width) {
-  RichEditView* view = ActiveView();
+  RichEditView* view = view_host_->ActiveView();
   if (view == nullptr) return {};
   // Page-based views have no best size of their own; the content is measured only where a view
   // offers it.
@@ -1178,8 +857,9 @@ Size RichEditControlBase::CalculateBestContentSize(bool fixed_width) {
 Size RichEditControlBase::CalculateAutoSize(int32_t width, int32_t height, bool fixed_width) {
   const Size best = CalculateBestContentSize(fixed_width);
   const int32_t border = BorderSize();
-  const int32_t w = (IsVerticalScrollBarVisible() ? ScrollBarExtent() : 0) + 2 * border + best.cx;
-  const int32_t h = (IsHorizontalScrollBarVisible() ? ScrollBarExtent() : 0) + 2 * border + best.cy;
+  const ControlScrollBars& bars = *scroll_bars_;
+  const int32_t w = (bars.IsVerticalVisible() ? bars.Extent() : 0) + 2 * border + best.cx;
+  const int32_t h = (bars.IsHorizontalVisible() ? bars.Extent() : 0) + 2 * border + best.cy;
   switch (auto_size_mode_) {
     case RichEditAutoSizeMode::Horizontal:
       return {w, height};
@@ -1191,13 +871,6 @@ Size RichEditControlBase::CalculateAutoSize(int32_t width, int32_t height, bool 
       break;
   }
   return {0, 0};
-}
-
-void RichEditControlBase::UpdateVerticalScrollBar(bool avoid_jump) {
-  RichEditView* view = ActiveView();
-  if (view == nullptr) return;
-  (void)avoid_jump;
-  view->VerticalScrollController().UpdateScrollBar();
 }
 
 void RichEditControlBase::UpdateAutoSize() {
@@ -1232,11 +905,11 @@ void RichEditControlBase::BoundsChanged() {
   const bool nested = inside_resize_;
   inside_resize_ = true;
   inner_control_->BeginUpdate();
-  std::unique_ptr<RichEditControlPainter> real = std::move(painter_);
-  painter_ = std::make_unique<EmptyRichEditControlPainter>(*this);
+  std::unique_ptr<RichEditControlPainter> real =
+      painting_->ReplacePainter(std::make_unique<EmptyRichEditControlPainter>(*this));
   {
     Finally restore([this, &real, nested] {
-      painter_ = std::move(real);
+      painting_->ReplacePainter(std::move(real));
       inner_control_->EndUpdate();
       inside_resize_ = nested;
     });
@@ -1257,8 +930,8 @@ void RichEditControlBase::HandleCreated() {
   inner_control_->BeginUpdate();
   Finally end([this] { inner_control_->EndUpdate(); });
   inner_control_->ApplyFontAndForeColor();
-  CreateFlushPendingTextInputTimer();
-  CreateVerticalScrollBarUpdateTimer();
+  typing_->CreateFlushTimer();
+  scroll_bars_->StartUpdateTimer();
   // What was asked for before the window existed runs now, in the order asked.
   std::vector<OwnedProcedure> queued;
   if (auto* deferred = dynamic_cast<DeferredBackgroundThreadUIUpdater*>(
@@ -1267,7 +940,8 @@ void RichEditControlBase::HandleCreated() {
   }
   inner_control_->SetBackgroundThreadUIUpdater(
       std::make_unique<BeginInvokeBackgroundThreadUIUpdater>(*sync_service_));
-  ReplayUIUpdates(queued);
+  for (const OwnedProcedure& update : queued)
+    inner_control_->GetBackgroundThreadUIUpdater().UpdateUI(update);
   inner_control_->SetUpdateUIOnIdle(true);
   RecalculateLayout(true);
   inner_control_->SetUpdateUIOnIdle(false);
@@ -1275,180 +949,46 @@ void RichEditControlBase::HandleCreated() {
   UpdateAutoSize();
 }
 
-void RichEditControlBase::ReplayUIUpdates(const std::vector<OwnedProcedure>& updates) {
-  for (const OwnedProcedure& update : updates)
-    inner_control_->GetBackgroundThreadUIUpdater().UpdateUI(update);
-}
-
-void RichEditControlBase::CreateFlushPendingTextInputTimer() {
-  flush_timer_ = std::make_unique<ControlTimer>([this] { OnFlushPendingTextInputTimer(); });
-  flush_timer_->SetInterval(RichEditKeyboardDefaultHandler::kFlushInterval);
-}
-
-void RichEditControlBase::DestroyFlushPendingTextInputTimer() { flush_timer_.reset(); }
-
-void RichEditControlBase::StartFlushPendingTextInputTimer() {
-  if (flush_timer_) flush_timer_->Start();
-}
-
-void RichEditControlBase::StopFlushPendingTextInputTimer() {
-  if (flush_timer_) flush_timer_->Stop();
-}
-
-void RichEditControlBase::CreateVerticalScrollBarUpdateTimer() {
-  vertical_scroll_bar_timer_ =
-      std::make_unique<ControlTimer>([this] { OnVerticalScrollBarUpdateTimer(); });
-  vertical_scroll_bar_timer_->SetInterval(kVerticalScrollBarUpdateInterval);
-  vertical_scroll_bar_timer_->Start();
-}
-
-void RichEditControlBase::DestroyVerticalScrollBarUpdateTimer() {
-  vertical_scroll_bar_timer_.reset();
-}
-
-void RichEditControlBase::DrawBackground(painting::ICanvas& canvas) {
-  if (background_painter_) background_painter_->Draw(canvas, client_bounds_);
-}
-
 void RichEditControlBase::paintEvent(QPaintEvent* event) {
-  ++paint_count_;
+  painting_->CountPaint();
   ControlWidget::paintEvent(event);
 }
 
 void RichEditControlBase::PaintContent(painting::ICanvas& canvas, QPainter& painter) {
-  if (size_grip_bounds_.Width() > 0) {
-    painter.fillRect(ToQRect(size_grip_bounds_), palette().color(QPalette::Window));
-  }
-  DrawBackground(canvas);
-  if (IsUpdateLocked()) {
-    MarkDeferredRedraw();
-    return;
-  }
-  QtInvertingSurface surface(painter);
-  if (painter_) painter_->Draw(canvas, surface);
-}
-
-// ---- Caret
-
-bool RichEditControlBase::CanShowCaret() const {
-  return isEnabled() && hasFocus() && (show_caret_in_read_only_ || !IsReadOnly());
-}
-
-void RichEditControlBase::ShowCaretNow() {
-  if (IsUpdateLocked() || caret_timer_ == nullptr) return;
-  caret_timer_->Stop();
-  if (caret_->IsHidden()) {
-    caret_->SetIsHidden(false);
-    if (painter_) painter_->DrawCaret();
-  }
-  caret_timer_->Start();
-}
-
-void RichEditControlBase::HideCaretNow() {
-  if (IsUpdateLocked() || caret_timer_ == nullptr) return;
-  if (!caret_->IsHidden()) {
-    caret_->SetIsHidden(true);
-    if (painter_) painter_->DrawCaret();
-  }
-  // A steady caret comes back at the next tick.
-  if (CanShowCaret() && !caret_->IsBlinking()) caret_timer_->SetInterval(1);
-}
-
-void RichEditControlBase::ActivateCaret() {
-  if (caret_timer_ == nullptr) return;
-  caret_timer_->Stop();
-  // The flash time is a whole cycle: on for half of it, off for the other half. 0 means steady.
-  const int32_t flash = QGuiApplication::styleHints()->cursorFlashTime();
-  caret_->SetIsBlinking(flash > 0);
-  caret_timer_->SetInterval(flash > 0 ? std::max(1, flash / 2) : 1);
-  caret_timer_->Start();
-  ShowCaretNow();
-}
-
-void RichEditControlBase::DeactivateCaret() {
-  if (caret_timer_) caret_timer_->Stop();
-  HideCaretNow();
-}
-
-void RichEditControlBase::UpdateCaret() {
-  if (CanShowCaret()) {
-    ActivateCaret();
-  } else {
-    DeactivateCaret();
-  }
-}
-
-void RichEditControlBase::OnCaretTimer() {
-  if (IsUpdateLocked()) return;
-  if (caret_->IsBlinking()) {
-    caret_->SetIsHidden(!caret_->IsHidden());
-    if (painter_) painter_->DrawCaret();
-    return;
-  }
-  caret_timer_->SetInterval(kSteadyCaretCheckInterval);
-  if (caret_->IsHidden()) {
-    caret_->SetIsHidden(false);
-    if (painter_) painter_->DrawCaret();
-  }
-}
-
-void RichEditControlBase::SetCaretHiddenForTest(bool hidden) {
-  if (caret_timer_) caret_timer_->Stop();
-  caret_->SetIsHidden(hidden);
-  repaint();
-}
-
-void RichEditControlBase::ShowCaret() {
-  if (CanShowCaret()) ShowCaretNow();
-}
-
-void RichEditControlBase::HideCaret() {
-  if (hasFocus()) HideCaretNow();
+  painting_->Paint(canvas, painter);
 }
 
 // ---- Focus and enabling
 
 void RichEditControlBase::FocusReceived() {
-  if (CanShowCaret()) ActivateCaret();
-  StartFlushPendingTextInputTimer();
+  if (carets_->CanShow()) carets_->Activate();
+  typing_->StartFlushTimer();
   if (inner_control_) inner_control_->OnUpdateUI();
 }
 
 void RichEditControlBase::FocusLost() {
   if (destroying_) return;
-  if (!CanShowCaret()) DeactivateCaret();
-  StopFlushPendingTextInputTimer();
+  if (!carets_->CanShow()) carets_->Deactivate();
+  typing_->StopFlushTimer();
   if (inner_control_) inner_control_->OnUpdateUI();
 }
 
 void RichEditControlBase::EnabledChanged() {
   if (inner_control_) inner_control_->ResetSpellChecker();
   if (isEnabled() && hasFocus()) {
-    if (CanShowCaret()) ActivateCaret();
-    StartFlushPendingTextInputTimer();
+    if (carets_->CanShow()) carets_->Activate();
+    typing_->StartFlushTimer();
   } else {
-    if (!CanShowCaret()) DeactivateCaret();
-    StopFlushPendingTextInputTimer();
+    if (!carets_->CanShow()) carets_->Deactivate();
+    typing_->StopFlushTimer();
   }
-  vertical_bar_widget_->setEnabled(isEnabled());
-  horizontal_bar_widget_->setEnabled(isEnabled());
+  scroll_bars_->SetEnabled(isEnabled());
   if (inner_control_) inner_control_->OnUpdateUI();
 }
 
 void RichEditControlBase::LookAndFeelChanged() {
-  if (RichEditView* view = ActiveView()) UpdateViewPainters(*view);
+  if (RichEditView* view = view_host_->ActiveView()) painting_->UpdateViewPainters(*view);
   Invalidate({.ensure_layout = true});
-}
-
-void RichEditControlBase::OnFlushPendingTextInputTimer() {
-  if (IsUpdateLocked()) return;
-  if (RichEditKeyboardDefaultHandler* handler = ActiveDefaultKeyboardHandler())
-    handler->FlushPendingTextInput();
-}
-
-void RichEditControlBase::OnVerticalScrollBarUpdateTimer() {
-  if (IsUpdateLocked() || inner_control_ == nullptr) return;
-  UpdateVerticalScrollBar(true);
 }
 
 // ---- Keys
@@ -1479,7 +1019,7 @@ bool RichEditControlBase::GuardedEvent(QEvent* event) {
   if (event->type() == QEvent::Leave && hint_helper_ != nullptr) hint_helper_->CancelHint();
   // A new style may draw thicker or thinner scroll bars: they are laid out again.
   if (event->type() == QEvent::StyleChange && handle_created_ && inner_control_ != nullptr &&
-      ScrollBarExtent() != laid_out_bar_extent_)
+      scroll_bars_->Extent() != scroll_bars_->PlacedExtent())
     BoundsChanged();
   return ControlWidget::event(event);
 }
@@ -1511,7 +1051,7 @@ void RichEditControlBase::keyPressEvent(QKeyEvent* event) {
   if (cleared) return;
   const bool control_held = (event->modifiers() & Qt::ControlModifier) != 0 && !alt_gr_down_ &&
                             (event->modifiers() & Qt::AltModifier) == 0;
-  TypeText(event->text(), control_held);
+  typing_->TypeText(event->text(), control_held);
 }
 
 void RichEditControlBase::keyReleaseEvent(QKeyEvent* event) {
@@ -1523,33 +1063,9 @@ void RichEditControlBase::keyReleaseEvent(QKeyEvent* event) {
   inner_control_->KeyboardController().KeyUp(key, shift);
 }
 
-void RichEditControlBase::TypeText(const QString& text, bool control_held) {
-  if (text.isEmpty() || inner_control_ == nullptr) return;
-  const std::u16string characters = text.toStdU16String();
-  RichEditKeyboardDefaultHandler* batch =
-      characters.size() > 1 ? ActiveDefaultKeyboardHandler() : nullptr;
-  if (batch != nullptr) batch->BeginProcessMultipleKeyPress();
-  Finally end([batch] {
-    if (batch != nullptr) batch->EndProcessMultipleKeyPress();
-  });
-  CustomKeyboardController& controller = inner_control_->KeyboardController();
-  for (char16_t c : characters) {
-    // With Ctrl a letter types its control character, as the keyboard's character messages do;
-    // other characters with Ctrl type nothing.
-    if (control_held) {
-      if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
-        c = static_cast<char16_t>(c & 0x1F);
-      } else if (c >= 0x20) {
-        continue;
-      }
-    }
-    controller.KeyPress(c);
-  }
-}
-
 void RichEditControlBase::inputMethodEvent(QInputMethodEvent* event) {
   // The platform composes; only the committed text arrives, as typed characters.
-  TypeText(event->commitString(), false);
+  typing_->TypeText(event->commitString(), false);
   event->accept();
 }
 
@@ -1558,7 +1074,7 @@ QVariant RichEditControlBase::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImEnabled:
       return true;
     case Qt::ImCursorRectangle:
-      return ToQRect(caret_->Bounds());
+      return ToQRect(carets_->Main().Bounds());
     default:
       return ControlWidget::inputMethodQuery(query);
   }
@@ -1571,7 +1087,7 @@ void RichEditControlBase::MouseDown(Qt::MouseButton button, Qt::KeyboardModifier
   ControlWidget::MouseDown(button, modifiers, x, y, double_click);
   if (inner_control_ == nullptr) return;
   if (button == Qt::MiddleButton) {
-    StartMiddleButtonScrolling({x, y});
+    scroll_bars_->StartMiddleButtonScrolling({x, y});
     return;
   }
   const MouseButton engine_button =
@@ -1584,8 +1100,8 @@ void RichEditControlBase::MouseDown(Qt::MouseButton button, Qt::KeyboardModifier
 void RichEditControlBase::mouseMoveEvent(QMouseEvent* event) {
   if (inner_control_ == nullptr) return;
   const QPoint p = event->position().toPoint();
-  if (middle_button_scroll_anchor_) {
-    middle_button_scroll_pointer_ = {p.x(), p.y()};
+  if (scroll_bars_->IsMiddleButtonScrolling()) {
+    scroll_bars_->MoveMiddleButtonPointer({p.x(), p.y()});
     return;
   }
   inner_control_->MouseController().MouseMove(
@@ -1598,7 +1114,7 @@ void RichEditControlBase::mouseReleaseEvent(QMouseEvent* event) {
   ControlWidget::mouseReleaseEvent(event);
   if (event->button() == Qt::MiddleButton) {
     // The middle button never reached the mouse controller: nothing to release there.
-    StopMiddleButtonScrolling();
+    scroll_bars_->StopMiddleButtonScrolling();
     return;
   }
   if (inner_control_ == nullptr) return;
@@ -1607,37 +1123,6 @@ void RichEditControlBase::mouseReleaseEvent(QMouseEvent* event) {
       event->button() == Qt::RightButton ? MouseButton::Right : MouseButton::Left;
   inner_control_->MouseController().MouseUp(
       button, qt::ShiftStateFromQt(event->modifiers(), event->buttons()), p.x(), p.y());
-}
-
-void RichEditControlBase::StartMiddleButtonScrolling(Point at) {
-  if (middle_button_scroll_timer_ == nullptr) {
-    middle_button_scroll_timer_ =
-        std::make_unique<ControlTimer>([this] { OnMiddleButtonScrollStep(); });
-    middle_button_scroll_timer_->SetInterval(kMiddleButtonScrollInterval);
-  }
-  middle_button_scroll_anchor_ = at;
-  middle_button_scroll_pointer_ = at;
-  middle_button_scroll_timer_->Start();
-}
-
-void RichEditControlBase::StopMiddleButtonScrolling() {
-  middle_button_scroll_anchor_.reset();
-  if (middle_button_scroll_timer_ != nullptr) middle_button_scroll_timer_->Stop();
-}
-
-void RichEditControlBase::OnMiddleButtonScrollStep() {
-  RichEditView* view = ActiveView();
-  if (view == nullptr || !middle_button_scroll_anchor_) return;
-  // Only the vertical distance from where the button went down counts: one line a step, up or
-  // down, outside a small dead zone.
-  const int32_t dy = middle_button_scroll_pointer_.y - middle_button_scroll_anchor_->y;
-  const int32_t dead_zone = std::max(1, QGuiApplication::styleHints()->startDragDistance());
-  if (std::abs(dy) < dead_zone) return;
-  if (dy > 0)
-    view->VerticalScrollController().ScrollLineDown();
-  else
-    view->VerticalScrollController().ScrollLineUp();
-  view->OnVerticalScroll();
 }
 
 void RichEditControlBase::wheelEvent(QWheelEvent* event) {
@@ -1682,8 +1167,9 @@ void RichEditControlBase::dropEvent(QDropEvent* event) {
   SendDrop(inner_control_->MouseController(), *this, *event);
 }
 
-void RichEditControlBase::ZoomBy(int32_t delta) {
-  RichEditView* view = ActiveView();
+void RichEditControlBase::GestureZoom(int32_t delta, bool& handled) {
+  handled = true;
+  RichEditView* view = view_host_->ActiveView();
   const RichEditControlOptionsBase* options = OptionsOf(inner_control_.get());
   if (view == nullptr || options == nullptr || options->Behavior() == nullptr) return;
   const RichEditBehaviorOptions& behavior = *options->Behavior();
@@ -1691,17 +1177,12 @@ void RichEditControlBase::ZoomBy(int32_t delta) {
   view->SetZoomFactor(std::clamp(zoom, behavior.MinZoomFactor(), behavior.MaxZoomFactor()));
 }
 
-void RichEditControlBase::GestureZoom(int32_t delta, bool& handled) {
-  ZoomBy(delta);
-  handled = true;
-}
-
 void RichEditControlBase::GesturePan(int32_t /*delta_x*/, int32_t delta_y) {
-  RichEditView* view = ActiveView();
-  if (view == nullptr || delta_y == 0 || vertical_bar_ == nullptr) return;
+  RichEditView* view = view_host_->ActiveView();
+  IOfficeScrollbar* bar = scroll_bars_->Vertical();
+  if (view == nullptr || delta_y == 0 || bar == nullptr) return;
   const float scale = view->ZoomFactor();
-  vertical_bar_->SetValue(vertical_bar_->Value() -
-                          static_cast<int32_t>(static_cast<float>(delta_y) / scale));
+  bar->SetValue(bar->Value() - static_cast<int32_t>(static_cast<float>(delta_y) / scale));
 }
 
 bool RichEditControlBase::IsPointOverSizeGrip(Point point) const {
@@ -1709,10 +1190,7 @@ bool RichEditControlBase::IsPointOverSizeGrip(Point point) const {
 }
 
 bool RichEditControlBase::IsPointOverChildControls(Point point) const {
-  const auto over = [&point](const QScrollBar* bar) {
-    return bar != nullptr && bar->isVisible() && bar->geometry().contains(point.x, point.y);
-  };
-  return over(vertical_bar_widget_) || over(horizontal_bar_widget_) || IsPointOverSizeGrip(point);
+  return scroll_bars_->IsPointOver(point) || IsPointOverSizeGrip(point);
 }
 
 void RichEditControlBase::ShowContextMenu(const QPoint& global) {

@@ -1,13 +1,17 @@
 // The editing control on a form: a widget that owns the inner control (the document server with
-// the views, the command table and the keyboard and mouse controllers) and around it the painter,
-// the caret, the two scroll bars, the timers (caret blink, typed-text flush, scroll-bar refresh)
-// and the tool tips. It is every role the inner control, the views and the commands reach the
-// window through. The application reaches the document server (load and save, mail merge, undo
-// and the clipboard, the text, units, options and views) through DocumentServer(), and the inner
-// control's events as the control's own (raised with this control as sender).
+// the views, the command table and the keyboard and mouse controllers) and around it, each in a
+// member of its own that the control hands out, the painting (Painting()), the carets and their
+// blink timer (Carets()), the typing and its flush timer (Typing()), the two scroll bars
+// (ScrollBars()), the menus (Menus()), the application's event handlers (Handlers()) and what the
+// views stand on (ViewHost()). The application reaches the document server (load and save, mail
+// merge, undo and the clipboard, the text, units, options and views) through DocumentServer(),
+// and the inner control's events as the control's own (raised with this control as sender).
 //
 // The concrete classes (inner control, options, view repository, rulers) come from virtual
-// factories, so a derived control's constructor calls Initialize() once it is complete.
+// factories, which a constructor cannot reach in a derived class: a control is made by Make<T>()
+// (the published control by RichEditControl::Create()), which starts it once T is complete. A
+// control that was not started, or whose inner control is gone, has no document server; it
+// answers its defaults and paints nothing.
 //
 // Geometry: the client bounds are the window less the border, the scroll bars and the rulers; the
 // view bounds are the client bounds less the view's padding, in layout units.
@@ -25,8 +29,13 @@
 #include "commands/core/ai_text_control.h"
 #include "control/input/rich_edit_keyboard_controller.h"
 #include "control/server/inner_rich_edit_control.h"
+#include "control/window/control_caret.h"
 #include "control/window/control_menus.h"
+#include "control/window/control_painting.h"
+#include "control/window/control_scroll_bars.h"
 #include "control/window/control_timer.h"
+#include "control/window/control_typing.h"
+#include "control/window/control_view_host.h"
 #include "control/window/rich_edit_control_events.h"
 #include "control/window/rich_edit_control_painter.h"
 #include "control/window/window_control.h"
@@ -78,13 +87,10 @@ class UIThreadSyncService;
 
 class RichEditControlBase : public ControlWidget,
                             public IRichEditControl,
-                            public IRichEditViewHost,
-                            public IFloatingObjectDropHost,
                             public IUserPrompts,
                             public IInnerRichEditControlOwner {
  public:
   using KeyHandler = RichEditControlEvents::KeyHandler;
-  using TickSource = std::function<uint32_t()>;
   // The application's answer when an encrypted document is opened: it sets the password and
   // `handled`; left unhandled, the password dialog asks the user.
   using EncryptionPasswordHandler =
@@ -94,13 +100,22 @@ class RichEditControlBase : public ControlWidget,
   using PopupMenuAdapterFactory = ControlMenus::PopupMenuAdapterFactory;
   using GetAICommandsHandler = ControlMenus::GetAICommandsHandler;
 
-  explicit RichEditControlBase(QWidget* parent = nullptr);
   ~RichEditControlBase() override;
+
+  // Makes a control of type T (this class or one derived from it) and starts it: the inner
+  // control with its views and controllers, the painter, the menus and the hint, then T's
+  // Started(). A control given a parent is deleted with it: the caller then releases the pointer.
+  template <class T, class... Args>
+  static std::unique_ptr<T> Make(Args&&... args) {
+    std::unique_ptr<T> control(new T(std::forward<Args>(args)...));
+    static_cast<RichEditControlBase&>(*control).Start();
+    return control;
+  }
 
   // ---- The document server: load and save, mail merge, undo and the clipboard, the text, the
   // units, the options and the views are the inner control's, handed out here by reference
   // (`control.DocumentServer().LoadDocument(name)`; its Document() is the document API's
-  // object). There is one from Initialize on.
+  // object). There is one from the start (Make) on.
   InnerRichEditControl& DocumentServer() const { return *inner_control_; }
   InnerRichEditControl* GetInnerControl() const { return inner_control_.get(); }
   // Whether a form would store ActiveViewType: only when it differs from the first view's type.
@@ -125,16 +140,14 @@ class RichEditControlBase : public ControlWidget,
   void SetWantReturns(bool value) { want_returns_ = value; }
   bool ShowCaretInReadOnly() const { return show_caret_in_read_only_; }
   void SetShowCaretInReadOnly(bool value);
-  Caret& GetCaret() const { return *caret_; }
-  DragCaret* GetDragCaret() const { return drag_caret_.get(); }
-  RichEditControlPainter& Painter() const { return *painter_; }
-  RichEditViewPainter* ViewPainter() const { return view_painter_.get(); }
-  // Called by a paint, with the layout held, once the view's pages are drawn: an edit that
-  // follows paints again only what differs from what they show now.
-  void RecordPaintedLayout();
-  RichEditViewBackgroundPainter* BackgroundPainter() const { return background_painter_.get(); }
-  QScrollBar& VerticalScrollBarWidget() const { return *vertical_bar_widget_; }
-  QScrollBar& HorizontalScrollBarWidget() const { return *horizontal_bar_widget_; }
+
+  // ---- The window's parts by concern
+  ControlCaret& Carets() const { return *carets_; }
+  ControlPainting& Painting() const { return *painting_; }
+  ControlScrollBars& ScrollBars() const { return *scroll_bars_; }
+  ControlTyping& Typing() const { return *typing_; }
+
+  // ---- Geometry
   Rect ClientBoundsValue() const { return client_bounds_; }
   Rect ViewBounds() const { return view_bounds_; }
   // Where the view's origin lies in the window, pixels.
@@ -154,11 +167,6 @@ class RichEditControlBase : public ControlWidget,
   template <class Args>
   using ControlArgsHandler = RichEditControlEvents::ArgsHandler<Args>;
 
-  // The keyboard controller's default handler while it is the top handler, else null.
-  RichEditKeyboardDefaultHandler* ActiveDefaultKeyboardHandler() const;
-  // Milliseconds of the monotonic clock typing is batched by; tests inject their own.
-  uint32_t TickCount() const;
-  void SetTickSource(TickSource value) { tick_source_ = std::move(value); }
   void SetOnDocumentEncryptionQueryPassword(EncryptionPasswordHandler value) {
     on_document_encryption_query_password_ = std::move(value);
   }
@@ -171,31 +179,20 @@ class RichEditControlBase : public ControlWidget,
   // The hint shown over hyperlinks.
   RichEditHintHelper* HintHelper() const { return hint_helper_.get(); }
 
-  ControlTimer* CaretTimer() const { return caret_timer_.get(); }
-  ControlTimer* FlushPendingTextInputTimer() const { return flush_timer_.get(); }
-  ControlTimer* VerticalScrollBarUpdateTimer() const { return vertical_scroll_bar_timer_.get(); }
-  // Runs while the middle button is held: each step scrolls a line towards the pointer. Null
-  // before the first middle-button press.
-  ControlTimer* MiddleButtonScrollTimer() const { return middle_button_scroll_timer_.get(); }
-  // Whether the caret can be shown now: enabled, focused, and editable or showing a read-only
-  // caret.
-  bool CanShowCaret() const;
   // Inside a model update, or after it before the view learnt what it changed: the layout still
   // stands on the text before the change and must not be laid out further or read.
   bool ModelChangePending() const { return !held_views_.empty(); }
-  // Paints the caret immediately, drawn or not: the screenshot test compares the two.
-  void SetCaretHiddenForTest(bool hidden);
-  int32_t PaintCount() const { return paint_count_; }
+  // The window exists and the inner control is inside an update: painting waits for its end.
+  bool IsWindowUpdateLocked() const;
+  // The control's rendering bracket around the active view's (a paint without the painting).
+  virtual void BeginDocumentRendering();
+  virtual void EndDocumentRendering();
 
   // ---- IRichEditControl
   IInnerControl* InnerControl() const override { return inner_control_.get(); }
-  IRichEditViewHost& ViewHost() const override { return const_cast<RichEditControlBase&>(*this); }
+  IRichEditViewHost& ViewHost() const override { return *view_host_; }
   IUserPrompts* UserPrompts() const override { return const_cast<RichEditControlBase*>(this); }
-  void BeginUpdate() override;
-  void EndUpdate() override;
   void EnsureCaretVisible(bool check_caret_visibility) override;
-  bool Overtype() const override;
-  void SetOvertype(bool value) override;
   bool RaiseHyperlinkClick(const Field& field) override;
   float DpiScaleFactor() const override { return 1.0F / InternalScaleFactor(); }
   uint32_t SystemWindowColor() const override;
@@ -209,23 +206,6 @@ class RichEditControlBase : public ControlWidget,
   bool IsDestroying() const override { return destroying_; }
   IUiDispatcher* BackgroundThreadUIUpdater() const override;
 
-  // ---- IRichEditViewHost and IFloatingObjectDropHost
-  RichEditView* ActiveView() const override;
-  // Without an inner control: print layout, and nothing to switch.
-  RichEditViewType ActiveViewType() const override;
-  void SetActiveViewType(RichEditViewType value) override;
-  BackgroundFormatter* Formatter() const override;
-  std::shared_ptr<IBoxMeasurerProvider> MeasurerProvider() const override;
-  void BeginDocumentRendering() override;
-  void EndDocumentRendering() override;
-  void RaiseVisiblePagesChanged() override;
-  void RaiseUpdateUI() override;
-  IOfficeScrollbar* HorizontalScrollBar() const override;
-  IOfficeScrollbar* VerticalScrollBar() const override;
-  int32_t VerticalRulerWidth() const override { return GetVerticalRulerWidth(); }
-  int32_t HorizontalRulerHeight() const override { return GetHorizontalRulerHeight(); }
-  void ShowCaret() override;
-  void HideCaret() override;
   bool QueryEncryptionPassword(std::u16string& password) override;
 
   // ---- IUserPrompts
@@ -242,8 +222,10 @@ class RichEditControlBase : public ControlWidget,
       Table& table) override;
   bool GetEnabled() const override { return isEnabled(); }
   IRichEditControl& GetRichEditControl() override { return *this; }
-  IOfficeScrollbar* CreateVerticalScrollBar() override;
-  IOfficeScrollbar* CreateHorizontalScrollBar() override;
+  IOfficeScrollbar* CreateVerticalScrollBar() override { return scroll_bars_->CreateVertical(); }
+  IOfficeScrollbar* CreateHorizontalScrollBar() override {
+    return scroll_bars_->CreateHorizontal();
+  }
   // No rulers here; the published control makes them.
   IRulerControl* CreateVerticalRuler() override { return nullptr; }
   IRulerControl* CreateHorizontalRuler() override { return nullptr; }
@@ -251,8 +233,8 @@ class RichEditControlBase : public ControlWidget,
       InnerRichEditControl& inner_control) override;
   std::unique_ptr<CustomMouseController> CreateMouseController(
       InnerRichEditControl& inner_control) override;
-  void UpdateViewPainters(RichEditView& view) override;
-  void Invalidate(const InvalidateRequest& request) override;
+  void UpdateViewPainters(RichEditView& view) override { painting_->UpdateViewPainters(view); }
+  void Invalidate(const InvalidateRequest& request) override { painting_->Invalidate(request); }
   void RecalculateLayout() override { RecalculateLayout(true); }
   Rect GetViewBoundsInLayoutUnits() override;
   void OnResize() override;
@@ -268,6 +250,8 @@ class RichEditControlBase : public ControlWidget,
   void PerformResize() override { BoundsChanged(); }
   void OnZoomChanging() override {}
   void OnViewBoundsChanged(bool ensure_caret_visible_on_resize) override;
+  void ShowCaret() override { carets_->Show(); }
+  void HideCaret() override { carets_->Hide(); }
 
   // ---- Layout
   void RecalculateLayout(bool ensure_caret_visible_on_resize);
@@ -276,21 +260,19 @@ class RichEditControlBase : public ControlWidget,
   Size CalculateBestContentSize(bool fixed_width);
   // Requested bounds pass the auto-size rule first.
   void SetControlBounds(int32_t left, int32_t top, int32_t width, int32_t height);
-  // The scroll-bar thickness of the style, pixels.
-  int32_t ScrollBarExtent() const;
-  bool IsVerticalScrollBarVisible() const;
-  bool IsHorizontalScrollBarVisible() const;
-
   // The page borders and gaps, pixels.
   virtual int32_t GetPageBorderLeft() const { return 19; }
   virtual int32_t GetPageBorderRight() const { return 19; }
   virtual int32_t GetPageBorderTop() const { return 19; }
   virtual int32_t GetPageBorderBottom() const { return 19; }
+  // The room the rulers take beside the view, pixels; 0 without a visible ruler.
+  virtual int32_t GetVerticalRulerWidth() const { return 0; }
+  virtual int32_t GetHorizontalRulerHeight() const { return 0; }
 
  protected:
-  // Makes the inner control and everything that stands on it; a derived control's constructor
-  // calls it once.
-  void Initialize();
+  explicit RichEditControlBase(QWidget* parent = nullptr);
+  // What a derived control adds once it is started (Make calls it last).
+  virtual void Started() {}
   virtual std::unique_ptr<InnerRichEditControl> CreateInnerControl() = 0;
   // The document server CreateDocumentServer gives: a plain internal server here.
   virtual std::shared_ptr<InternalRichEditDocumentServer> CreateInternalDocumentServer();
@@ -299,11 +281,8 @@ class RichEditControlBase : public ControlWidget,
   std::unique_ptr<RichEditCustomViewRepository> CreateViewRepository() override = 0;
   virtual std::unique_ptr<RichEditKeyboardController> NewKeyboardController(
       IKeyboardControllerOwner& owner);
-  virtual std::unique_ptr<RichEditControlPainter> CreatePainter();
   virtual void DestroyInnerControl();
   virtual void RaiseBeforeExport(RichEditDocumentFormat /*format*/, std::u16string& /*target*/) {}
-  virtual int32_t GetVerticalRulerWidth() const { return 0; }
-  virtual int32_t GetHorizontalRulerHeight() const { return 0; }
   // Places the rulers and takes their room from the client bounds.
   virtual void LayoutRulers() {}
   virtual void UpdateRulersVisibility() {}
@@ -312,56 +291,12 @@ class RichEditControlBase : public ControlWidget,
   // The OnShortCut handlers with the shortcut's arguments.
   virtual void DoShortCut(RichEditShortCutEventArgs& args);
 
-  void Redraw(bool after_end_update);
-  // Notes the paragraphs of the main story an edit changed, when the band of the window they
-  // changed can be told from what the last paint showed; false when the whole window is to be
-  // drawn.
-  bool NoteEdit();
-  // Paints the band of the window the noted edit changed (the whole window when that cannot be
-  // told after all).
-  void PaintEditedBand();
-  void RepaintBand(const Rect& band);
-  bool IsUpdateLocked() const;
-  void MarkDeferredRedraw();
-  void UpdateCaret();
-  void ActivateCaret();
-  void DeactivateCaret();
-  void ShowCaretNow();
-  void HideCaretNow();
-  void OnCaretTimer();
-  // The typed-text flush timer (100 ms, runs while focused) and the vertical bar's refresh
-  // timer (3000 ms, from the window's creation on).
-  void CreateFlushPendingTextInputTimer();
-  void DestroyFlushPendingTextInputTimer();
-  void StartFlushPendingTextInputTimer();
-  void StopFlushPendingTextInputTimer();
-  void CreateVerticalScrollBarUpdateTimer();
-  void DestroyVerticalScrollBarUpdateTimer();
-  // Hands the updates asked for before the window existed to the window's updater, in order.
-  virtual void ReplayUIUpdates(const std::vector<OwnedProcedure>& updates);
-  void OnFlushPendingTextInputTimer();
-  void OnVerticalScrollBarUpdateTimer();
-  void UpdateScrollBarsVisibility();
-  void UpdateVerticalScrollBar(bool avoid_jump);
   // Places the bars, the size grip and the rulers in R; true when the horizontal bar's thickness
   // changed meanwhile.
   bool PerformLayout(const Rect& r, bool ensure_caret_visible_on_resize);
-  // The vertical bar `width` wide along the right of `r`, above a horizontal bar of that height.
-  virtual Rect CalculateVerticalScrollBarBounds(const Rect& r, int32_t width,
-                                                int32_t horizontal_height) const;
-  // The client bounds less the active view's padding, window pixels.
-  virtual Rect GetViewPixelBounds() const;
-  // A new bar starts disabled.
-  virtual void InitializeScrollBar(IOfficeScrollbar& scroll_bar);
-  // The active view's painters, in the control's look.
-  virtual std::unique_ptr<RichEditViewPainter> CreateViewPainter(IPaintedView& view);
-  virtual std::unique_ptr<RichEditViewBackgroundPainter> CreateViewBackgroundPainter(
-      IPaintedView& view);
   void UpdateViewBounds(bool ensure_caret_visible_on_resize, bool ensure_optimal_horizontal);
   Rect BaseRectangle();
   Size CalculateAutoSize(int32_t width, int32_t height, bool fixed_width);
-  void DrawBackground(painting::ICanvas& canvas);
-  void ZoomBy(int32_t delta);
 
   // ---- ControlWidget hooks and Qt events
   void HandleCreated() override;
@@ -400,20 +335,14 @@ class RichEditControlBase : public ControlWidget,
   class KeyboardOwner;
   class MouseOwner;
 
+  // Makes the inner control and everything that stands on it, once.
+  void Start();
+
   void SubscribeInnerControlEvents();
   // Removes every handler SubscribeInnerControlEvents added to the inner control's events.
   void UnsubscribeInnerControlEvents();
   template <typename EventType, typename Handler>
   void Subscribe(EventType& event, Handler handler);
-  // True when an update's changes make the view lay its story out again (the inner control has
-  // reset it from the first changed paragraph by then).
-  static bool LayoutFollows(DocumentModelChangeActions actions);
-  void WaitForCaretLayout();
-  // Typed characters (key text, input-method commits) as key presses, as one batch.
-  void TypeText(const QString& text, bool control_held);
-  void StartMiddleButtonScrolling(Point at);
-  void StopMiddleButtonScrolling();
-  void OnMiddleButtonScrollStep();
 
   std::unique_ptr<InnerRichEditControl> inner_control_;
   std::unique_ptr<KeyboardOwner> keyboard_owner_;
@@ -422,28 +351,11 @@ class RichEditControlBase : public ControlWidget,
   std::unique_ptr<RichEditHintHelper> hint_helper_;
   std::unique_ptr<QtUiDispatcher> dispatcher_;
   std::unique_ptr<UIThreadSyncService> sync_service_;
-  std::unique_ptr<Caret> caret_;
-  std::unique_ptr<DragCaret> drag_caret_;
-  std::unique_ptr<RichEditControlPainter> painter_;
-  std::unique_ptr<RichEditViewPainter> view_painter_;
-  std::unique_ptr<PaintedLayoutRecord> painted_layout_;
-  // What the paint asked for at the last EndUpdate draws: the band the edit changed, unless
-  // something asked for the whole window.
-  std::optional<EditedParagraphs> deferred_edit_;
-  bool deferred_whole_redraw_ = false;
-  std::unique_ptr<RichEditViewBackgroundPainter> background_painter_;
-  QPointer<QScrollBar> vertical_bar_widget_;
-  QPointer<QScrollBar> horizontal_bar_widget_;
-  std::unique_ptr<qt::OfficeScrollbar> vertical_bar_;
-  std::unique_ptr<qt::OfficeScrollbar> horizontal_bar_;
-  std::unique_ptr<ControlTimer> caret_timer_;
-  std::unique_ptr<ControlTimer> flush_timer_;
-  std::unique_ptr<ControlTimer> vertical_scroll_bar_timer_;
-  std::unique_ptr<ControlTimer> middle_button_scroll_timer_;
-  // Where the middle button went down while it scrolls, and where the pointer is now.
-  std::optional<Point> middle_button_scroll_anchor_;
-  Point middle_button_scroll_pointer_;
-  TickSource tick_source_;
+  std::unique_ptr<ControlViewHost> view_host_;
+  std::unique_ptr<ControlCaret> carets_;
+  std::unique_ptr<ControlPainting> painting_;
+  std::unique_ptr<ControlScrollBars> scroll_bars_;
+  std::unique_ptr<ControlTyping> typing_;
   EncryptionPasswordHandler on_document_encryption_query_password_;
   PasswordDialog password_dialog_;
   RichEditControlEvents handlers_;
@@ -458,8 +370,6 @@ class RichEditControlBase : public ControlWidget,
   bool destroying_ = false;
   bool inside_resize_ = false;
   bool is_update_auto_size_mode_ = false;
-  bool is_inside_refresh_ = false;
-  bool refresh_posted_ = false;
   bool alt_gr_down_ = false;
   // The views whose formatting waits for the model updates in progress, outermost first.
   std::vector<RichEditView*> held_views_;
@@ -473,9 +383,6 @@ class RichEditControlBase : public ControlWidget,
   Rect last_valid_client_rectangle_;
   Size content_size_;
   Size last_size_;
-  int32_t paint_count_ = 0;
-  // The scroll-bar thickness of the last layout.
-  int32_t laid_out_bar_extent_ = 0;
 };
 
 }  // namespace qw

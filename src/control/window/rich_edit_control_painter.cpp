@@ -39,8 +39,8 @@ void QtInvertingSurface::InvertRect(const Rect& pixels) {
 
 void RichEditControlPainter::Draw(painting::ICanvas& canvas, IInvertingSurface& surface) {
   if (control_.InnerControl() == nullptr) return;
-  RichEditView* view = control_.ActiveView();
-  RichEditViewPainter* view_painter = control_.ViewPainter();
+  RichEditView* view = control_.ViewHost().ActiveView();
+  RichEditViewPainter* view_painter = control_.Painting().ViewPainter();
   control_.BeginDocumentRendering();
   Finally end_rendering([this] { control_.EndDocumentRendering(); });
   if (view == nullptr || view_painter == nullptr) return;
@@ -62,19 +62,19 @@ void RichEditControlPainter::Draw(painting::ICanvas& canvas, IInvertingSurface& 
     view->SelectionLayout().Update();
     view_painter->Draw(canvas, nullptr);
     view_painter->DrawDecorators(canvas);
-    control_.RecordPaintedLayout();
+    control_.Painting().RecordPaintedLayout();
   }
   // The carets are in window pixels.
-  Caret& caret = control_.GetCaret();
+  Caret& caret = control_.Carets().Main();
   if (!caret.IsHidden()) DrawCaretCore(caret, surface);
-  if (DragCaret* drag_caret = control_.GetDragCaret(); drag_caret && !drag_caret->IsHidden())
+  if (DragCaret* drag_caret = control_.Carets().Drag(); drag_caret && !drag_caret->IsHidden())
     DrawCaretCore(*drag_caret, surface);
   std::vector<DrawDelegate> deferred = std::exchange(deferred_draws_, {});
   for (const DrawDelegate& draw : deferred) draw(canvas);
 }
 
 void RichEditControlPainter::DrawCaret() {
-  const Rect bounds = control_.GetCaret().Bounds();
+  const Rect bounds = control_.Carets().Main().Bounds();
   if (bounds.Width() <= 0 || bounds.Height() <= 0) {
     control_.update();
     return;
@@ -83,7 +83,7 @@ void RichEditControlPainter::DrawCaret() {
 }
 
 void RichEditControlPainter::DrawDragCaret() {
-  const DragCaret* caret = control_.GetDragCaret();
+  const DragCaret* caret = control_.Carets().Drag();
   if (caret == nullptr) return;
   const Rect bounds = caret->Bounds();
   control_.update(bounds.left - 1, bounds.top - 1, bounds.Width() + 2, bounds.Height() + 2);
@@ -92,27 +92,27 @@ void RichEditControlPainter::DrawDragCaret() {
 void RichEditControlPainter::DeferredDrawReversibleFrame(const Rect& bounds,
                                                          const PageViewInfo& page) {
   RegisterDeferredDraw([this, bounds, &page](painting::ICanvas& /*canvas*/) {
-    if (RichEditViewPainter* painter = control_.ViewPainter())
+    if (RichEditViewPainter* painter = control_.Painting().ViewPainter())
       painter->DrawReversibleFrameAtPage(bounds, page);
   });
 }
 
 void RichEditControlPainter::DrawReversibleHorizontalLine(int32_t y, const PageViewInfo& page) {
-  if (RichEditViewPainter* painter = control_.ViewPainter()) {
+  if (RichEditViewPainter* painter = control_.Painting().ViewPainter()) {
     painter->DrawReversibleHorizontalLineAtPage(y, page);
     control_.update();
   }
 }
 
 void RichEditControlPainter::DrawReversibleVerticalLine(int32_t x, const PageViewInfo& page) {
-  if (RichEditViewPainter* painter = control_.ViewPainter()) {
+  if (RichEditViewPainter* painter = control_.Painting().ViewPainter()) {
     painter->DrawReversibleVerticalLineAtPage(x, page);
     control_.update();
   }
 }
 
 void RichEditControlPainter::DrawCaretCore(Caret& caret, IInvertingSurface& surface) {
-  RichEditView* view = control_.ActiveView();
+  RichEditView* view = control_.ViewHost().ActiveView();
   if (view == nullptr ||
       !caret.ShouldDrawCaret(control_.GetInnerControl()->GetSimpleDocumentModel()))
     return;

@@ -173,9 +173,9 @@ void CustomRichEditRulerControl::RemoveKeyboardService(
 void CustomRichEditRulerControl::DrawReversibleLine(bool vertical, int32_t position,
                                                     const PageViewInfo& page_view_info) {
   if (vertical) {
-    control_.Painter().DrawReversibleVerticalLine(position, page_view_info);
+    control_.Painting().Painter().DrawReversibleVerticalLine(position, page_view_info);
   } else {
-    control_.Painter().DrawReversibleHorizontalLine(position, page_view_info);
+    control_.Painting().Painter().DrawReversibleHorizontalLine(position, page_view_info);
   }
   control_.update();
 }
@@ -237,7 +237,9 @@ void CustomRichEditRulerControl::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
-RichEditView* CustomRichEditRulerControl::ActiveView() const { return control_.ActiveView(); }
+RichEditView* CustomRichEditRulerControl::ActiveView() const {
+  return control_.ViewHost().ActiveView();
+}
 
 bool IsRulerShown(RichEditRulerVisibility visibility, const RichEditView* view,
                   const std::function<bool(const RichEditView&)>& shown_by_default) {
@@ -329,7 +331,9 @@ PageViewInfo* CustomRichEditRulerControl::CaretPageViewInfo() const {
   return view ? view->CaretPosition().GetPageViewInfo() : nullptr;
 }
 
-RichEditViewType CustomRichEditRulerControl::ViewType() const { return control_.ActiveViewType(); }
+RichEditViewType CustomRichEditRulerControl::ViewType() const {
+  return control_.ViewHost().ActiveViewType();
+}
 
 Rect CustomRichEditRulerControl::LayoutPageClientBounds(const SectionProperties& section) const {
   const PageBoundsCalculator calculator(GetCustomDocumentModel().ToDocumentLayoutUnitConverter());

@@ -39,14 +39,15 @@ class IRichEditControl {
   // has none, whose commands then hide their dialog items.
   virtual DialogRequestHandlers* DialogRequests() const { return nullptr; }
 
-  // A nested update: repainting and layout work wait for the last EndUpdate.
-  virtual void BeginUpdate() = 0;
-  virtual void EndUpdate() = 0;
+  // A nested update: repainting and layout work wait for the last EndUpdate. The bracket and the
+  // overtype mode are the document server's (IInnerControl); a control without one has neither.
+  virtual void BeginUpdate();
+  virtual void EndUpdate();
   // Scrolls the active view to the caret; nothing without one.
   virtual void EnsureCaretVisible(bool check_caret_visibility) = 0;
   // Typing replaces the characters after the caret while set (the Insert key switches it).
-  virtual bool Overtype() const = 0;
-  virtual void SetOvertype(bool value) = 0;
+  virtual bool Overtype() const;
+  virtual void SetOvertype(bool value);
   // The hyperlink click event for the field with the current modifier keys; true when a handler
   // marked it handled.
   virtual bool RaiseHyperlinkClick(const Field& field) = 0;

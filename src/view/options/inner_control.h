@@ -23,6 +23,12 @@ class IInnerControl : public IRichEditDocumentServer {
  public:
   virtual RichEditControlOptionsBase& Options() const = 0;
   virtual bool ReadOnly() const = 0;
+  // A nested update of the document: repainting and layout work wait for the last EndUpdate.
+  virtual void BeginUpdate() = 0;
+  virtual void EndUpdate() = 0;
+  // Typing replaces the characters after the caret while set (the Insert key switches it).
+  virtual bool Overtype() const = 0;
+  virtual void SetOvertype(bool value) = 0;
   // Neither read-only nor disabled.
   virtual bool IsEditable() const = 0;
 

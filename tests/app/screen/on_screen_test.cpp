@@ -113,7 +113,7 @@ class ShownControl {
       : window_(window),
         control_(dynamic_cast<RichEditControlHost&>(*window.EditingControl()).Control()) {}
   RichEditControl& Control() const { return control_; }
-  RichEditView& View() const { return *control_.ActiveView(); }
+  RichEditView& View() const { return *control_.ViewHost().ActiveView(); }
   DocumentModel& Model() const { return *control_.DocumentServer().GetDocumentModelOrNull(); }
   PieceTable& Story() const { return *Model().MainPieceTable(); }
   // The shown page of the index (from 0), or null when it is not shown.
@@ -366,7 +366,7 @@ TEST_F(OnScreenTest, TheSampleDocumentUnderTheRibbon) {
       window.close();
       return;
     }
-    shown.Control().SetCaretHiddenForTest(true);
+    shown.Control().Carets().SetHiddenForTest(true);
     Pump(20);
     title = window.windowTitle();
     const Ribbon& ribbon = window.RibbonBar();
@@ -459,7 +459,7 @@ TEST_F(OnScreenTest, SpellingMarksTheUnknownWordsOfTheShownPagesAndOfTypedText) 
     const int32_t page_end = shown.PageEnd(*shown.ShownPage(0));
     // Waits for the check of page 1, not for a time.
     PumpUntil([&] { return !shown.MisspelledWords(page_end).empty(); });
-    control.SetCaretHiddenForTest(true);
+    control.Carets().SetHiddenForTest(true);
     Pump(20);
     first_page = shown.MisspelledWords(page_end);
     before_scrolling = shown.MisspelledWords();
@@ -542,7 +542,7 @@ TEST_F(OnScreenTest, ATypedMisspellingIsUnderlinedInRedAndItsMenuMendsIt) {
     }
     const int32_t page_end = shown.PageEnd(*shown.ShownPage(0));
     PumpUntil([&] { return !shown.MisspelledWords(page_end).empty(); });
-    control.SetCaretHiddenForTest(true);
+    control.Carets().SetHiddenForTest(true);
     QRect row_rect;
     for (const auto& [row, text] : shown.Rows(*shown.ShownPage(0))) {
       if (text.find(u"font size") != std::u16string::npos)

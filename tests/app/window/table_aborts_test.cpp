@@ -71,9 +71,9 @@ QPoint CaretPointAt(WindowTest& test, int32_t log_position, int dx) {
   selection.SetStart(log_position);
   selection.SetEnd(log_position);
   selection.EndUpdate();
-  test.Control().ActiveView()->EnsureCaretVisible(true);
+  test.Control().ViewHost().ActiveView()->EnsureCaretVisible(true);
   test.Settle();
-  const Rect caret = test.Control().GetCaret().Bounds();
+  const Rect caret = test.Control().Carets().Main().Bounds();
   return {caret.left + dx, (caret.top + caret.bottom) / 2};
 }
 

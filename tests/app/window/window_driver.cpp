@@ -360,7 +360,7 @@ bool WindowTest::Start(const fs::path& document, const std::string& settings) {
   MainWindow& window = Window();
   const bool shown = PumpUntil([&] {
     if (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) return false;
-    RichEditView* view = Control().ActiveView();
+    RichEditView* view = Control().ViewHost().ActiveView();
     return view != nullptr && view->PageViewInfos().Count() > 0;
   });
   EXPECT_TRUE(shown) << "the window did not show its first page";
@@ -484,7 +484,7 @@ class NativeEventCounter final : public QAbstractNativeEventFilter {
 void WindowTest::SettleInput(int milliseconds) {
   constexpr int kQuietMilliseconds = 250;
   NativeEventCounter events;
-  const ControlTimer* flush = Control().FlushPendingTextInputTimer();
+  const ControlTimer* flush = Control().Typing().FlushTimer();
   QElapsedTimer total;
   total.start();
   QElapsedTimer quiet;

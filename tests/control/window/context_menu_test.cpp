@@ -5,6 +5,7 @@
 #include "control/input/rich_edit_popup_menu.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QAction>
 #include <QApplication>
@@ -274,7 +275,7 @@ class ContextMenuTest : public ::testing::Test {
     control_.resize(800, 600);
     control_.show();
     ASSERT_TRUE(PumpUntil([this] {
-      RichEditView* view = control_.ActiveView();
+      RichEditView* view = control_.ViewHost().ActiveView();
       return view != nullptr && view->PageViewInfos().Count() > 0;
     }));
     Pump();
@@ -343,7 +344,8 @@ class ContextMenuTest : public ::testing::Test {
     return *checker;
   }
 
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
   RecordingPopupMenuAdapter* adapter_ = nullptr;
   FakeSpellChecker* checker_ = nullptr;
 };
@@ -773,7 +775,7 @@ TEST_F(ContextMenuTest, ARightClickAndTheMenuKeyOpenTheMenu) {
   EXPECT_EQ(adapter_->Popups().size(), 2U);
   EXPECT_FALSE(adapter_->Items().empty());
   // The menu key opens it at the caret's top-left corner.
-  const Rect caret = control_.GetCaret().Bounds();
+  const Rect caret = control_.Carets().Main().Bounds();
   ASSERT_GT(caret.Height(), 0);
   const QPoint corner = control_.mapToGlobal(QPoint(caret.left, caret.top));
   EXPECT_EQ(adapter_->Popups().back(), (Point{corner.x(), corner.y()}));

@@ -3,6 +3,7 @@
 // events and the caret scrolled into view after typing. Offscreen, synthetic Qt events, the
 // control's clock injected.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QDropEvent>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "control/dialogs/qt/qt_dialog_forms.h"
 #include "control/server/inner_rich_edit_control.h"
 #include "control/window/rich_edit_control.h"
 #include "formats/startup/document_engine_startup.h"
@@ -61,7 +63,7 @@ std::filesystem::path Temp(const std::string& name) {
 void ShowLoaded(RichEditControl& control, const std::filesystem::path& file, uint32_t& now) {
   InitializeDocumentEngine();
   control.resize(900, 700);
-  control.SetTickSource([&now] { return now; });
+  control.Typing().SetTickSource([&now] { return now; });
   control.DocumentServer().LoadDocument(Utf8ToUtf16(file.string()));
   ASSERT_TRUE(testing::ShowUntilAPageShows(control));
   Pump();
@@ -97,7 +99,7 @@ TEST(ControlEventsTest, EachEventReachesItsHandlerOnceWithTheControlAsSender) {
          c.DocumentServer().SaveDocument(Utf8ToUtf16(saved.string()));
        }},
       {"ActiveViewChanged", notify(&RichEditControlEvents::SetOnActiveViewChanged),
-       [](RichEditControl& c) { c.SetActiveViewType(RichEditViewType::Draft); }},
+       [](RichEditControl& c) { c.ViewHost().SetActiveViewType(RichEditViewType::Draft); }},
       {"DocumentClosing",
        [](Control& control, std::function<void(Control&)> seen) {
          control.Handlers().SetOnDocumentClosing([seen](Control& sender, bool&) { seen(sender); });
@@ -138,10 +140,11 @@ TEST(ControlEventsTest, EachEventReachesItsHandlerOnceWithTheControlAsSender) {
       {"SelectionChanged", notify(&RichEditControlEvents::SetOnSelectionChanged),
        [](RichEditControl& c) { MoveCaretTo(c, 3); }},
       {"ZoomChanged", notify(&RichEditControlEvents::SetOnZoomChanged),
-       [](RichEditControl& c) { c.ActiveView()->SetZoomFactor(1.5F); }},
+       [](RichEditControl& c) { c.ViewHost().ActiveView()->SetZoomFactor(1.5F); }},
   };
   for (const Case& c : cases) {
-    RichEditControl control;
+    const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+    RichEditControl& control = *owned_control;
     uint32_t now = 5000;
     ASSERT_NO_THROW(ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-links.docx", now))
         << c.name;
@@ -158,7 +161,8 @@ TEST(ControlEventsTest, EachEventReachesItsHandlerOnceWithTheControlAsSender) {
 // The application may keep a changed document from being closed.
 TEST(ControlEventsTest, ARefusedClosingKeepsTheDocument) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   uint32_t now = 5000;
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
   control.DocumentServer().SetModified(true);
@@ -175,7 +179,8 @@ TEST(ControlEventsTest, ARefusedClosingKeepsTheDocument) {
 // The application's hyperlink handler sees the click first; handled, the link is not followed.
 TEST(ControlEventsTest, AHandledHyperlinkClickIsNotFollowed) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   uint32_t now = 5000;
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-links.docx", now);
   PieceTable& story = *control.DocumentServer().GetDocumentModelOrNull()->MainPieceTable();
@@ -203,7 +208,9 @@ class ControlWithoutInner final : public RichEditControl {
 // exists; what the window itself still answers without one gives its defaults.
 TEST(ControlWithoutInnerControlTest, TheWindowAnswersItsDefaultsAndPaintsNothing) {
   InitializeDocumentEngine();
-  ControlWithoutInner control;
+  const std::unique_ptr<ControlWithoutInner> owned_control =
+      RichEditControlBase::Make<ControlWithoutInner>();
+  ControlWithoutInner& control = *owned_control;
   control.resize(300, 200);
   control.show();
   Pump();
@@ -211,32 +218,70 @@ TEST(ControlWithoutInnerControlTest, TheWindowAnswersItsDefaultsAndPaintsNothing
   ASSERT_EQ(control.GetInnerControl(), nullptr);
   EXPECT_EQ(control.Options(), nullptr);
   EXPECT_EQ(control.ViewRepository(), nullptr);
-  EXPECT_EQ(control.ActiveView(), nullptr);
-  EXPECT_EQ(control.ActiveViewType(), RichEditViewType::PrintLayout);
+  EXPECT_EQ(control.ViewHost().ActiveView(), nullptr);
+  EXPECT_EQ(control.ViewHost().ActiveViewType(), RichEditViewType::PrintLayout);
   EXPECT_FALSE(control.ShouldStoreActiveViewType());
   EXPECT_TRUE(control.IsReadOnly());
   EXPECT_FALSE(control.Overtype());
   EXPECT_FALSE(control.IsSelectionInTable());
   EXPECT_FALSE(control.IsSelectionInHeaderOrFooter());
   EXPECT_FALSE(control.IsSelectionInTextBox());
-  EXPECT_NO_THROW(control.SetActiveViewType(RichEditViewType::Draft));
+  EXPECT_NO_THROW(control.ViewHost().SetActiveViewType(RichEditViewType::Draft));
   // Keys, a wheel notch and a paint reach nothing.
   QTest::keyClicks(&control, "ab");
   const QPointF at(50, 50);
   QWheelEvent wheel(at, control.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                     Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(&control, &wheel);
-  const int32_t paints = control.PaintCount();
+  const int32_t paints = control.Painting().PaintCount();
   control.repaint();
-  EXPECT_EQ(control.PaintCount(), paints + 1);
+  EXPECT_EQ(control.Painting().PaintCount(), paints + 1);
   EXPECT_EQ(control.GetInnerControl(), nullptr);
+}
+
+// A control that notes what its start asks of it: the start reaches the overrides of the class
+// being made, and Started() comes last, with the inner control there.
+class StartNotingControl final : public RichEditControl {
+ public:
+  std::vector<std::string> log;
+
+ protected:
+  std::unique_ptr<RichEditKeyboardController> NewKeyboardController(
+      IKeyboardControllerOwner& owner) override {
+    log.emplace_back("keyboard controller");
+    return RichEditControl::NewKeyboardController(owner);
+  }
+  void Started() override {
+    RichEditControl::Started();
+    log.emplace_back(GetInnerControl() != nullptr ? "started with its document server"
+                                                  : "started without a document server");
+  }
+};
+
+// The factory makes a control and then starts it, so that the start reaches the derived class;
+// a control built without it has no document server.
+TEST(ControlFactoryTest, MakeStartsTheControlThroughTheDerivedClassAndCallsStartedLast) {
+  InitializeDocumentEngine();
+  const std::unique_ptr<StartNotingControl> control =
+      RichEditControlBase::Make<StartNotingControl>();
+  EXPECT_EQ(control->log,
+            (std::vector<std::string>{"keyboard controller", "started with its document server"}));
+  // The published control's own start ran too: Page Setup asks it for the unit.
+  ASSERT_TRUE(control->DialogForms().length_unit);
+  EXPECT_EQ(control->DialogForms().length_unit(), control->DocumentServer().MeasurementUnit());
+  EXPECT_NE(RichEditControl::Create()->GetInnerControl(), nullptr);
+  // Built without the factory, nothing starts it.
+  StartNotingControl unstarted;
+  EXPECT_TRUE(unstarted.log.empty());
+  EXPECT_EQ(unstarted.GetInnerControl(), nullptr);
 }
 
 // With the font source set to the control, the control's own font becomes the document's
 // default character formatting; the document source leaves the defaults alone.
 TEST(ControlBaseTest, TheControlsFontReachesTheDefaultsOnlyWhenTheOptionsSaySo) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   QFont font(QStringLiteral("Carlito"));
   font.setPointSizeF(13.5);
   font.setItalic(true);
@@ -268,7 +313,8 @@ TEST(ControlBaseTest, TheControlsFontReachesTheDefaultsOnlyWhenTheOptionsSaySo) 
 TEST(ControlBaseTest, UIUpdatesAskedBeforeTheWindowRunInOrderOnceItIsShown) {
   InitializeDocumentEngine();
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   std::vector<int> ran;
   BackgroundThreadUIUpdater& early = control.GetInnerControl()->GetBackgroundThreadUIUpdater();
   for (int i = 1; i <= 3; ++i)
@@ -285,32 +331,34 @@ TEST(ControlBaseTest, UIUpdatesAskedBeforeTheWindowRunInOrderOnceItIsShown) {
 // A loaded document is painted at once; its event waits for the message loop.
 TEST(ControlBaseTest, DeferredEventsOfALoadRepaintAtOnceAndRaiseTheRestLater) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   uint32_t now = 5000;
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
   int loaded = 0;
   control.Handlers().SetOnDocumentLoaded([&loaded](RichEditControlBase&) { ++loaded; });
-  const int32_t paints = control.PaintCount();
+  const int32_t paints = control.Painting().PaintCount();
   control.RaiseDeferredEvents({DocumentModelChangeAction::RaiseDocumentLoaded});
-  EXPECT_EQ(control.PaintCount(), paints + 1) << "painted before returning";
+  EXPECT_EQ(control.Painting().PaintCount(), paints + 1) << "painted before returning";
   EXPECT_EQ(loaded, 0);
   Pump();
   EXPECT_EQ(loaded, 1);
   // Nothing else asks for the immediate paint.
-  const int32_t before = control.PaintCount();
+  const int32_t before = control.Painting().PaintCount();
   control.RaiseDeferredEvents({DocumentModelChangeAction::RaiseSelectionChanged});
-  EXPECT_EQ(control.PaintCount(), before);
+  EXPECT_EQ(control.Painting().PaintCount(), before);
 }
 
 // A character typed where the caret is out of sight brings the caret's row into view.
 TEST(ControlBaseTest, ACharacterTypedAtAnOffScreenCaretScrollsItsRowIntoView) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   uint32_t now = 5000;
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
   QTest::keyClick(&control, Qt::Key_Home, Qt::ControlModifier);
   Pump();
-  QScrollBar& bar = control.VerticalScrollBarWidget();
+  QScrollBar& bar = control.ScrollBars().VerticalWidget();
   ASSERT_GT(bar.maximum(), bar.minimum());
   // The view scrolled to its end with the wheel: the caret at the start is far above it.
   for (int i = 0; i < 200 && bar.value() < bar.maximum(); ++i) {
@@ -327,7 +375,7 @@ TEST(ControlBaseTest, ACharacterTypedAtAnOffScreenCaretScrollsItsRowIntoView) {
   Pump();
   ASSERT_EQ(control.DocumentServer().Text().substr(0, 1), u"q");
   EXPECT_LT(bar.value(), scrolled);
-  const Rect caret = control.GetCaret().Bounds();
+  const Rect caret = control.Carets().Main().Bounds();
   const Rect client = control.ClientBoundsValue();
   EXPECT_GE(caret.top, client.top);
   EXPECT_LE(caret.bottom, client.bottom);
@@ -362,8 +410,8 @@ class ControlPainterTest : public ::testing::Test {
   void SetUp() override {
     ShowLoaded(control_, kCorpus / "docx" / "pandoc-golden-tables.docx", now_);
     // A caret that stays shown: no blinking in between.
-    control_.CaretTimer()->Stop();
-    control_.SetCaretHiddenForTest(false);
+    control_.Carets().BlinkTimer()->Stop();
+    control_.Carets().SetHiddenForTest(false);
   }
   // Draws the painter onto an image of the control's size.
   void DrawWith(RichEditControlPainter& painter, IInvertingSurface& surface) {
@@ -372,10 +420,13 @@ class ControlPainterTest : public ::testing::Test {
     qt::QtCanvas canvas(painter_on_image);
     painter.Draw(canvas, surface);
   }
-  const PageViewInfo& FirstPage() { return *control_.ActiveView()->PageViewInfos().GetItem(0); }
+  const PageViewInfo& FirstPage() {
+    return *control_.ViewHost().ActiveView()->PageViewInfos().GetItem(0);
+  }
 
   uint32_t now_ = 5000;
-  BracketedControl control_;
+  std::unique_ptr<BracketedControl> owned_control_ = RichEditControlBase::Make<BracketedControl>();
+  BracketedControl& control_ = *owned_control_;
 };
 
 // Every paint reads the layout between the rendering brackets, and only there.
@@ -404,27 +455,27 @@ TEST_F(ControlPainterTest, APaintOffersEveryShownPageToBeforePagePaint) {
 // Without inner control a paint draws nothing and the registered jobs wait for a later paint.
 TEST_F(ControlPainterTest, WithoutInnerControlAPaintDrawsNothingAndKeepsTheDeferredJobs) {
   int ran = 0;
-  control_.Painter().RegisterDeferredDraw([&ran](painting::ICanvas&) { ++ran; });
+  control_.Painting().Painter().RegisterDeferredDraw([&ran](painting::ICanvas&) { ++ran; });
   control_.DropInnerControl();
   control_.log.clear();
   RecordingSurface surface;
-  DrawWith(control_.Painter(), surface);
+  DrawWith(control_.Painting().Painter(), surface);
   EXPECT_EQ(ran, 0);
-  EXPECT_EQ(control_.Painter().DeferredDrawCount(), 1U);
+  EXPECT_EQ(control_.Painting().Painter().DeferredDrawCount(), 1U);
   EXPECT_TRUE(surface.inverted.empty());
   EXPECT_TRUE(control_.log.empty());
 }
 
 // A frame registered twice for one paint is drawn and taken away again: nothing is left.
 TEST_F(ControlPainterTest, AFrameRegisteredTwiceInOnePaintEndsInvisible) {
-  RichEditViewPainter& view_painter = *control_.ViewPainter();
+  RichEditViewPainter& view_painter = *control_.Painting().ViewPainter();
   const Rect frame{100, 100, 800, 600};
   for (const int times : {1, 2}) {
     const size_t before = view_painter.Overlays().size();
     for (int i = 0; i < times; ++i)
-      control_.Painter().DeferredDrawReversibleFrame(frame, FirstPage());
+      control_.Painting().Painter().DeferredDrawReversibleFrame(frame, FirstPage());
     control_.repaint();
-    EXPECT_EQ(control_.Painter().DeferredDrawCount(), 0U);
+    EXPECT_EQ(control_.Painting().Painter().DeferredDrawCount(), 0U);
     EXPECT_EQ(view_painter.Overlays().size(), times == 1 ? before + 1 : before) << times;
   }
 }
@@ -432,9 +483,9 @@ TEST_F(ControlPainterTest, AFrameRegisteredTwiceInOnePaintEndsInvisible) {
 // The painter of a resize draws neither the content nor the caret; the reversible lines still
 // toggle.
 TEST_F(ControlPainterTest, TheResizePainterIgnoresDrawingButNotTheReversibleLines) {
-  ASSERT_FALSE(control_.GetCaret().IsHidden());
+  ASSERT_FALSE(control_.Carets().Main().IsHidden());
   RecordingSurface real;
-  DrawWith(control_.Painter(), real);
+  DrawWith(control_.Painting().Painter(), real);
   ASSERT_EQ(real.inverted.size(), 1U) << "the caret";
   EmptyRichEditControlPainter empty(control_);
   RecordingSurface surface;
@@ -443,7 +494,7 @@ TEST_F(ControlPainterTest, TheResizePainterIgnoresDrawingButNotTheReversibleLine
   empty.DrawCaret();
   EXPECT_TRUE(surface.inverted.empty());
   EXPECT_TRUE(control_.log.empty()) << "no rendering";
-  RichEditViewPainter& view_painter = *control_.ViewPainter();
+  RichEditViewPainter& view_painter = *control_.Painting().ViewPainter();
   const size_t before = view_painter.Overlays().size();
   empty.DrawReversibleHorizontalLine(500, FirstPage());
   EXPECT_EQ(view_painter.Overlays().size(), before + 1);
@@ -459,17 +510,17 @@ TEST_F(ControlPainterTest, TheCaretIsOnePixelWideAndNotDrawnOutOfView) {
   control_.DocumentServer().SetText(text);
   // A busy machine lays the pages out slowly.
   const auto four_pages = [this] {
-    return control_.ActiveView()->DocumentLayout().Pages().Count() > 3;
+    return control_.ViewHost().ActiveView()->DocumentLayout().Pages().Count() > 3;
   };
   for (int i = 0; i < 5 && !four_pages(); ++i) PumpUntil(four_pages);
   ASSERT_TRUE(four_pages());
   QTest::keyClick(&control_, Qt::Key_Home, Qt::ControlModifier);
   Pump();
   control_.repaint();
-  const Rect shown = control_.GetCaret().Bounds();
+  const Rect shown = control_.Carets().Main().Bounds();
   EXPECT_EQ(shown.Width(), 1);
   EXPECT_GT(shown.Height(), 0);
-  QScrollBar& bar = control_.VerticalScrollBarWidget();
+  QScrollBar& bar = control_.ScrollBars().VerticalWidget();
   for (int i = 0; i < 200 && bar.value() < bar.maximum(); ++i) {
     const QPointF at(400, 300);
     QWheelEvent wheel(at, control_.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
@@ -478,17 +529,18 @@ TEST_F(ControlPainterTest, TheCaretIsOnePixelWideAndNotDrawnOutOfView) {
     Pump();
   }
   ASSERT_GT(FirstPage().GetPage()->PageIndex(), 0) << "the caret's page scrolled away";
-  const Rect last = control_.GetCaret().Bounds();
+  const Rect last = control_.Carets().Main().Bounds();
   RecordingSurface surface;
-  control_.Painter().DrawCaretCore(control_.GetCaret(), surface);
+  control_.Painting().Painter().DrawCaretCore(control_.Carets().Main(), surface);
   EXPECT_TRUE(surface.inverted.empty());
-  EXPECT_EQ(control_.GetCaret().Bounds(), last);
+  EXPECT_EQ(control_.Carets().Main().Bounds(), last);
 }
 
 // With WantTabs the Tab key types a tab into the text.
 TEST(ControlInputTest, WithWantTabsTabInsertsATab) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   uint32_t now = 5000;
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
   ASSERT_TRUE(control.WantTabs());
@@ -509,29 +561,31 @@ TEST(ControlInputTest, WithoutBlinkingAHiddenCaretComesBackAtOnce) {
   QStyleHints& hints = *QGuiApplication::styleHints();
   const int flash = hints.cursorFlashTime();
   hints.setCursorFlashTime(0);
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   uint32_t now = 5000;
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
   control.clearFocus();
   control.setFocus();
   Pump();
-  ControlTimer& timer = *control.CaretTimer();
-  EXPECT_FALSE(control.GetCaret().IsBlinking());
-  control.HideCaret();
-  EXPECT_TRUE(control.GetCaret().IsHidden());
+  ControlTimer& timer = *control.Carets().BlinkTimer();
+  EXPECT_FALSE(control.Carets().Main().IsBlinking());
+  control.ViewHost().HideCaret();
+  EXPECT_TRUE(control.Carets().Main().IsHidden());
   EXPECT_EQ(timer.Interval(), 1);
   timer.Tick();
-  EXPECT_FALSE(control.GetCaret().IsHidden());
+  EXPECT_FALSE(control.Carets().Main().IsHidden());
   EXPECT_EQ(timer.Interval(), 1000);
   timer.Tick();
-  EXPECT_FALSE(control.GetCaret().IsHidden()) << "steady";
+  EXPECT_FALSE(control.Carets().Main().IsHidden()) << "steady";
   hints.setCursorFlashTime(flash);
 }
 
 // A zoom gesture adds its delta over 400 to the zoom factor, up to the options' maximum.
 TEST(ControlInputTest, AZoomRequestOf120AtOneGivesOnePointThreeWithinTheMaximum) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   uint32_t now = 5000;
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
   const QPointingDevice pad(u"pad"_qs, 1, QInputDevice::DeviceType::TouchPad,
@@ -542,7 +596,7 @@ TEST(ControlInputTest, AZoomRequestOf120AtOneGivesOnePointThreeWithinTheMaximum)
                                 QPointF(10, 10), scale, QPointF());
     QApplication::sendEvent(&control, &gesture);
   };
-  RichEditView& view = *control.ActiveView();
+  RichEditView& view = *control.ViewHost().ActiveView();
   ASSERT_FLOAT_EQ(view.ZoomFactor(), 1.0F);
   zoom_by(0.3);  // a delta of 120
   EXPECT_FLOAT_EQ(view.ZoomFactor(), 1.3F);
@@ -555,7 +609,8 @@ TEST(ControlInputTest, AZoomRequestOf120AtOneGivesOnePointThreeWithinTheMaximum)
 // A disabled control takes no drop: the text stays as it was.
 TEST(ControlInputTest, ADisabledControlRefusesADrop) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   uint32_t now = 5000;
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
   const std::u16string before = control.DocumentServer().Text();
@@ -586,7 +641,8 @@ TEST(ControlInputTest, ADisabledControlRefusesADrop) {
 // inserted, a long commit lands in word-sized insertions and a surrogate pair stays whole.
 TEST(ControlInputTest, ACommitStringIsTypedInWordsWithoutControlCharacters) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   uint32_t now = 5000;
   ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
   QTest::keyClick(&control, Qt::Key_Home, Qt::ControlModifier);
@@ -605,7 +661,7 @@ TEST(ControlInputTest, ACommitStringIsTypedInWordsWithoutControlCharacters) {
   event.setCommitString(QString::fromStdU16String(u"alpha\x01 beta\x1B gamma \U0001F600!"));
   QApplication::sendEvent(&control, &event);
   now += 1000;
-  control.FlushPendingTextInputTimer()->Tick();
+  control.Typing().FlushTimer()->Tick();
   Pump();
   EXPECT_EQ(control.DocumentServer().Text(), u"alpha beta gamma \U0001F600!" + before);
   // Escape runs its key's command between "beta" and the space.

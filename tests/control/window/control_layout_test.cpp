@@ -4,6 +4,7 @@
 // once the worker has laid the document out.
 // Offscreen, synthetic Qt events, the control's timers ticked by hand.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -73,20 +74,21 @@ class ControlLayoutTest : public ::testing::Test {
   }
   // The horizontal bar shown and the size grip there, or both absent.
   void ExpectHorizontalBar(bool shown, const char* where) {
-    EXPECT_EQ(control_.HorizontalScrollBarWidget().isVisible(), shown) << where;
+    EXPECT_EQ(control_.ScrollBars().HorizontalWidget().isVisible(), shown) << where;
     EXPECT_EQ(control_.SizeGripBounds().Width() > 0, shown) << where;
   }
 
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
 };
 
 TEST_F(ControlLayoutTest, WithVerticalAutoTheBarShowsForOneLine) {
   Show(600, 400, u"One line");
   ASSERT_EQ(Options().VerticalScrollbar().Visibility(), RichEditScrollbarVisibility::Auto);
-  EXPECT_TRUE(control_.VerticalScrollBarWidget().isVisible());
+  EXPECT_TRUE(control_.ScrollBars().VerticalWidget().isVisible());
   Options().VerticalScrollbar().SetVisibility(RichEditScrollbarVisibility::Hidden);
   Pump();
-  EXPECT_FALSE(control_.VerticalScrollBarWidget().isVisible());
+  EXPECT_FALSE(control_.ScrollBars().VerticalWidget().isVisible());
 }
 
 // Horizontal Auto: no bar and no size grip while the page fits the view; both once the view is
@@ -116,7 +118,7 @@ TEST_F(ControlLayoutTest, HorizontalAutoShowsTheBarForAWiderSectionPastTheThresh
   control_.DocumentServer().LoadDocument(rtf, RichEditDocumentFormat::Rtf);
   control_.show();
   ASSERT_TRUE(PumpUntil([this] {
-    RichEditView* view = control_.ActiveView();
+    RichEditView* view = control_.ViewHost().ActiveView();
     return view != nullptr && view->DocumentLayout().Pages().Count() == 4 &&
            view->PageViewInfos().Count() > 0;
   }));
@@ -124,7 +126,7 @@ TEST_F(ControlLayoutTest, HorizontalAutoShowsTheBarForAWiderSectionPastTheThresh
   Options().HorizontalRuler().SetVisibility(RichEditRulerVisibility::Hidden);
   Options().VerticalRuler().SetVisibility(RichEditRulerVisibility::Hidden);
   Pump();
-  RichEditView& view = *control_.ActiveView();
+  RichEditView& view = *control_.ViewHost().ActiveView();
   ASSERT_EQ(view.PageViewInfos().Last()->GetPage()->PageIndex(), 0) << "only the first page shows";
   const PageViewInfoGenerator& generator = view.PageViewInfoGenerator();
   ASSERT_EQ(generator.ScaleFactor(), 1.0F);
@@ -153,8 +155,8 @@ TEST_F(ControlLayoutTest, OverlayScrollBarsKeepTheClientBoundsAndHaveNoSizeGrip)
   Options().VerticalRuler().SetVisibility(RichEditRulerVisibility::Hidden);
   Options().HorizontalScrollbar().SetVisibility(RichEditScrollbarVisibility::Visible);
   Pump();
-  ASSERT_TRUE(control_.HorizontalScrollBarWidget().isVisible());
-  ASSERT_TRUE(control_.VerticalScrollBarWidget().isVisible());
+  ASSERT_TRUE(control_.ScrollBars().HorizontalWidget().isVisible());
+  ASSERT_TRUE(control_.ScrollBars().VerticalWidget().isVisible());
   // The whole window less its one-pixel border.
   EXPECT_EQ(control_.ClientBoundsValue(), (Rect{1, 1, 499, 399}));
   EXPECT_EQ(control_.SizeGripBounds(), Rect{});
@@ -166,12 +168,12 @@ TEST_F(ControlLayoutTest, AStyleWithAnotherBarThicknessRelaysTheControlOut) {
   BarStyle thin(10, false);
   control_.setStyle(&thin);
   Show(500, 400);
-  EXPECT_EQ(control_.VerticalScrollBarWidget().width(), 10);
+  EXPECT_EQ(control_.ScrollBars().VerticalWidget().width(), 10);
   const int32_t right = control_.ClientBoundsValue().right;
   BarStyle thick(30, false);
   control_.setStyle(&thick);
   Pump();
-  EXPECT_EQ(control_.VerticalScrollBarWidget().width(), 30);
+  EXPECT_EQ(control_.ScrollBars().VerticalWidget().width(), 30);
   EXPECT_EQ(control_.ClientBoundsValue().right, right - 20);
   control_.setStyle(nullptr);
 }
@@ -215,16 +217,16 @@ TEST_F(ControlLayoutTest, AMiddleButtonDragScrollsOnlyVerticallyOneLineAStep) {
   Show(500, 400, text);
   // The whole document laid out first: while pages are still added the bar's range grows, and a
   // line would move the bar by another amount at each step.
-  control_.ActiveView()->Formatter()->WaitForPrimaryLayoutComplete();
+  control_.ViewHost().ActiveView()->Formatter()->WaitForPrimaryLayoutComplete();
   Options().HorizontalScrollbar().SetVisibility(RichEditScrollbarVisibility::Visible);
   Pump();
-  QScrollBar& vertical = control_.VerticalScrollBarWidget();
-  QScrollBar& horizontal = control_.HorizontalScrollBarWidget();
+  QScrollBar& vertical = control_.ScrollBars().VerticalWidget();
+  QScrollBar& horizontal = control_.ScrollBars().HorizontalWidget();
   const QPointF anchor(200, 100);
   QMouseEvent press(QEvent::MouseButtonPress, anchor, control_.mapToGlobal(anchor),
                     Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
   QApplication::sendEvent(&control_, &press);
-  ControlTimer* timer = control_.MiddleButtonScrollTimer();
+  ControlTimer* timer = control_.ScrollBars().MiddleButtonTimer();
   ASSERT_NE(timer, nullptr);
   EXPECT_TRUE(timer->IsActive());
   EXPECT_EQ(timer->Interval(), 20);
@@ -272,9 +274,9 @@ TEST_F(ControlLayoutTest, TheVerticalBarReachesTheLastPageOnceTheWorkerFinishes)
   std::u16string text;
   for (int i = 0; i < 2000; ++i) text += u"A line of text in a long document\r";
   Show(500, 400, text);
-  RichEditView& view = *control_.ActiveView();
+  RichEditView& view = *control_.ViewHost().ActiveView();
   ASSERT_NE(view.Formatter(), nullptr);
-  QScrollBar& bar = control_.VerticalScrollBarWidget();
+  QScrollBar& bar = control_.ScrollBars().VerticalWidget();
   const auto laid_out = [&view] {
     BackgroundFormatter& formatter = *view.Formatter();
     formatter.SuspendWorkThread();

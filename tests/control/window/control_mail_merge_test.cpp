@@ -39,7 +39,8 @@ class ControlMailMergeTest : public ::testing::Test {
 // document API object of the same class; the merge into its document raises each step once, in
 // order, with the control as sender, and leaves the template as it was.
 TEST_F(ControlMailMergeTest, AMergeIntoANewDocumentRunsOnTheControlsServerAndRaisesItsSteps) {
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   MemoryStream letter(kLetter);
   control.DocumentServer().LoadDocument(letter, RichEditDocumentFormat::Rtf);
   const std::u16string template_text = control.DocumentServer().Text();

@@ -2,6 +2,7 @@
 // events on a loaded corpus document: clicks place the caret, drags and double clicks select, the
 // wheel with Ctrl zooms, and the pointer takes the states' shapes.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -66,7 +67,7 @@ class ControlMouseTest : public ::testing::Test {
     // The document's first character, where the caret stands at the start.
     QTest::keyClick(&control_, Qt::Key_Home, Qt::ControlModifier);
     Pump();
-    const Rect caret = control_.GetCaret().Bounds();
+    const Rect caret = control_.Carets().Main().Bounds();
     start_ = QPoint(caret.left + 2, (caret.top + caret.bottom) / 2);
   }
   // The window point inside the character at the log position of the main story.
@@ -76,15 +77,15 @@ class ControlMouseTest : public ::testing::Test {
     GetSelection().SetEnd(log_position);
     GetSelection().EndUpdate();
     Pump();
-    control_.ActiveView()->EnsureCaretVisible(true);
+    control_.ViewHost().ActiveView()->EnsureCaretVisible(true);
     Pump();
-    const Rect caret = control_.GetCaret().Bounds();
+    const Rect caret = control_.Carets().Main().Bounds();
     return {caret.left + 2, (caret.top + caret.bottom) / 2};
   }
   // Double-clicks the first page's header, found in the print layout, in the view of the type;
   // true when the header became the edited story.
   bool DoubleClickOnTheHeaderIn(RichEditViewType type) {
-    RichEditView& print = *control_.ActiveView();
+    RichEditView& print = *control_.ViewHost().ActiveView();
     const PageViewInfo* info = print.PageViewInfos().GetItem(0);
     const HeaderPageArea* header = info->GetPage()->Header();
     EXPECT_NE(header, nullptr);
@@ -92,8 +93,9 @@ class ControlMouseTest : public ::testing::Test {
     const Rect pixels = control_.GetPixelPhysicalBounds(info, header->Bounds());
     const QPoint at((pixels.left + pixels.right) / 2, (pixels.top + pixels.bottom) / 2);
     if (type != RichEditViewType::PrintLayout) {
-      control_.SetActiveViewType(type);
-      EXPECT_TRUE(PumpUntil([this] { return control_.ActiveView()->PageViewInfos().Count() > 0; }));
+      control_.ViewHost().SetActiveViewType(type);
+      EXPECT_TRUE(PumpUntil(
+          [this] { return control_.ViewHost().ActiveView()->PageViewInfos().Count() > 0; }));
       Pump();
     }
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
@@ -114,7 +116,8 @@ class ControlMouseTest : public ::testing::Test {
     Pump();
   }
 
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
   QPoint start_;
 };
 
@@ -148,15 +151,15 @@ TEST_F(ControlMouseTest, ADoubleClickSelectsAWord) {
 }
 
 TEST_F(ControlMouseTest, CtrlAndTheWheelZoomWithoutScrolling) {
-  const float zoom = control_.ActiveView()->ZoomFactor();
-  const int before = control_.VerticalScrollBarWidget().value();
+  const float zoom = control_.ViewHost().ActiveView()->ZoomFactor();
+  const int before = control_.ScrollBars().VerticalWidget().value();
   const QPointF at(400, 300);
   QWheelEvent wheel(at, control_.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
                     Qt::ControlModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(&control_, &wheel);
   Pump();
-  EXPECT_NEAR(control_.ActiveView()->ZoomFactor(), zoom + 0.1F, 1e-4);
-  EXPECT_EQ(control_.VerticalScrollBarWidget().value(), before);
+  EXPECT_NEAR(control_.ViewHost().ActiveView()->ZoomFactor(), zoom + 0.1F, 1e-4);
+  EXPECT_EQ(control_.ScrollBars().VerticalWidget().value(), before);
 }
 
 TEST_F(ControlMouseTest, AClickOnAHyperlinkRaisesTheClickEvent) {

@@ -4,6 +4,7 @@
 // gesture that changed the document, undo must give back the document before it exactly and redo
 // the one after it, and no gesture may leave more than one undo step.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <cmath>
@@ -78,7 +79,7 @@ class ControlMouseWalkTest : public ::testing::Test {
 
   DocumentModel& Model() { return *control_.DocumentServer().GetDocumentModelOrNull(); }
   PieceTable& Story() { return *Model().MainPieceTable(); }
-  RichEditView& View() { return *control_.ActiveView(); }
+  RichEditView& View() { return *control_.ViewHost().ActiveView(); }
   RichEditMouseController& Mouse() {
     return static_cast<RichEditMouseController&>(control_.GetInnerControl()->MouseController());
   }
@@ -207,7 +208,7 @@ class ControlMouseWalkTest : public ::testing::Test {
     const Table& table = *FindStoryTables(Story())->Tables().First();
     Scroll(
         Story().Paragraphs()[table.FirstRow()->FirstCell()->StartParagraphIndex()]->LogPosition());
-    const Rect caret = control_.GetCaret().Bounds();
+    const Rect caret = control_.Carets().Main().Bounds();
     const Point physical = Mouse().ConvertPoint({caret.left + 1, (caret.top + caret.bottom) / 2});
     std::unique_ptr<BoxHitTestResult> hit =
         View().CalculateHitTest(physical, DocumentLayoutDetailsLevel::Character);
@@ -233,7 +234,8 @@ class ControlMouseWalkTest : public ::testing::Test {
   // `gestures` gestures from the seed, each undone and redone.
   void Walk(uint32_t seed, uint32_t gestures);
 
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
   FloatingObjectAnchorRun* anchor_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 // asked to paint (as the window's backing store would), and compares it with a whole paint.
 // Offscreen, synthetic Qt events, the control's clock set by hand.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QImage>
@@ -64,22 +65,22 @@ class ControlPartialPaintTest : public ::testing::Test {
 
   void SetUp() override {
     control_.resize(640, 520);
-    control_.SetTickSource([this] { return now_; });
+    control_.Typing().SetTickSource([this] { return now_; });
     MemoryStream rtf(std::vector<uint8_t>(kDocument, kDocument + sizeof(kDocument) - 1));
     control_.DocumentServer().LoadDocument(rtf, RichEditDocumentFormat::Rtf);
     ASSERT_TRUE(testing::ShowUntilAPageShows(control_));
     Settle();
     // A caret that stays shown: no blinking in between.
-    control_.CaretTimer()->Stop();
-    control_.SetCaretHiddenForTest(false);
+    control_.Carets().BlinkTimer()->Stop();
+    control_.Carets().SetHiddenForTest(false);
     control_.installEventFilter(&paints_);
   }
 
   // Until the worker laid the document out and nothing is left to paint.
   void Settle() {
-    control_.ActiveView()->Formatter()->WaitForPrimaryLayoutComplete();
+    control_.ViewHost().ActiveView()->Formatter()->WaitForPrimaryLayoutComplete();
     Pump();
-    control_.ActiveView()->Formatter()->WaitForPrimaryLayoutComplete();
+    control_.ViewHost().ActiveView()->Formatter()->WaitForPrimaryLayoutComplete();
     Pump();
   }
 
@@ -124,7 +125,8 @@ class ControlPartialPaintTest : public ::testing::Test {
   };
 
   uint32_t now_ = 5000;
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
   PaintLog paints_;
 };
 

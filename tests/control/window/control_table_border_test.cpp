@@ -3,6 +3,7 @@
 // in the document and its undo history. Then the selection bars of a table: presses above a
 // column, left of a row and in a cell's left margin select them whole, and drags go on by them.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QStyleHints>
@@ -90,19 +91,19 @@ class ControlTableBorderTest : public ::testing::Test {
     selection.SetEnd(position);
     selection.EndUpdate();
     Pump();
-    control_.ActiveView()->EnsureCaretVisible(true);
+    control_.ViewHost().ActiveView()->EnsureCaretVisible(true);
     Pump();
-    const Rect caret = control_.GetCaret().Bounds();
+    const Rect caret = control_.Carets().Main().Bounds();
     const Point physical = Mouse().ConvertPoint({caret.left + 1, (caret.top + caret.bottom) / 2});
-    std::unique_ptr<BoxHitTestResult> hit =
-        control_.ActiveView()->CalculateHitTest(physical, DocumentLayoutDetailsLevel::Character);
+    std::unique_ptr<BoxHitTestResult> hit = control_.ViewHost().ActiveView()->CalculateHitTest(
+        physical, DocumentLayoutDetailsLevel::Character);
     if (hit == nullptr || hit->TableRow() == nullptr || hit->TableCell() == nullptr) return false;
     TableRowViewInfoBase& row = *hit->TableRow();
     TableViewInfo& info = row.GetTableViewInfo();
     if (row.TopAnchor() == nullptr || row.BottomAnchor() == nullptr ||
         info.Anchors().GetItem(row.GetBottomAnchorIndex() + 1) == nullptr)
       return false;
-    row_.page = control_.ActiveView()->LookupPageViewInfoByPage(*hit->GetPageValue());
+    row_.page = control_.ViewHost().ActiveView()->LookupPageViewInfoByPage(*hit->GetPageValue());
     row_.top = row.TopAnchor()->VerticalPosition();
     row_.bottom = row.BottomAnchor()->VerticalPosition();
     row_.next_bottom = info.Anchors().GetItem(row.GetBottomAnchorIndex() + 1)->VerticalPosition();
@@ -147,7 +148,8 @@ class ControlTableBorderTest : public ::testing::Test {
     return dynamic_cast<State*>(Mouse().State());
   }
 
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
   FirstRow row_;
 };
 
@@ -402,8 +404,8 @@ TEST_F(ControlTableSelectionTest, AnObjectInFrontOfAColumnsBarTakesThePress) {
     properties.SetTextWrapType(DrawingObjectTextWrapType::None);
   }
   Pump();
-  ASSERT_TRUE(
-      PumpUntil([this] { return control_.ActiveView()->Formatter()->PrimaryLayoutComplete(); }));
+  ASSERT_TRUE(PumpUntil(
+      [this] { return control_.ViewHost().ActiveView()->Formatter()->PrimaryLayoutComplete(); }));
   ASSERT_TRUE(MeasureFirstRow());
   const QPoint at = Pixel(row_.cell_left + 20, row_.top + 1);
   Press(at);

@@ -4,6 +4,7 @@
 // After each of them no exception has left a handler (on the window's thread or the worker's),
 // and the layout the change handling brought up to date equals one laid out anew.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QTest>
@@ -65,7 +66,7 @@ class ControlTableEditsTest : public ::testing::Test {
     control_.DocumentServer().LoadDocument(Utf8ToUtf16((kCorpus / name).string()));
     ASSERT_TRUE(testing::ShowUntilAPageShows(control_, false));
     Unsubscribe();
-    formatter_ = control_.Formatter();
+    formatter_ = control_.ViewHost().Formatter();
     error_token_ =
         formatter_->LayoutError().Add([this](BackgroundFormatter&, std::exception_ptr e) {
           const std::lock_guard lock(mutex_);
@@ -95,7 +96,7 @@ class ControlTableEditsTest : public ::testing::Test {
 
   DocumentModel& Model() { return *control_.DocumentServer().GetDocumentModelOrNull(); }
   PieceTable& Story() { return *Model().MainPieceTable(); }
-  RichEditView& View() { return *control_.ActiveView(); }
+  RichEditView& View() { return *control_.ViewHost().ActiveView(); }
   Selection& Selected() { return *Model().Selections().Full(); }
   RichEditMouseController& Mouse() {
     return static_cast<RichEditMouseController&>(control_.GetInnerControl()->MouseController());
@@ -135,7 +136,7 @@ class ControlTableEditsTest : public ::testing::Test {
   // The keys typed, and the text they left pending put in as the flush timer would.
   void Type(const char* text) {
     QTest::keyClicks(&control_, text);
-    if (RichEditKeyboardDefaultHandler* keys = control_.ActiveDefaultKeyboardHandler())
+    if (RichEditKeyboardDefaultHandler* keys = control_.Typing().DefaultKeyboardHandler())
       keys->FlushPendingTextInput();
     Pump();
   }
@@ -202,7 +203,7 @@ class ControlTableEditsTest : public ::testing::Test {
   }
   // The window pixel of the caret's middle, `dx` pixels to its right.
   QPoint CaretPixel(int32_t dx = 1) {
-    const Rect caret = control_.GetCaret().Bounds();
+    const Rect caret = control_.Carets().Main().Bounds();
     return {caret.left + dx, (caret.top + caret.bottom) / 2};
   }
   // The pixel in the selection bar left of the caret's row: left of its table and of the page's
@@ -241,7 +242,8 @@ class ControlTableEditsTest : public ::testing::Test {
   // One seeded walk of `steps` keys and gestures (see the walk's test below).
   void Walk(uint32_t seed, uint32_t steps, bool trace);
 
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
   BackgroundFormatter* formatter_ = nullptr;
   EventToken error_token_ = kNoEventToken;
   std::mutex mutex_;

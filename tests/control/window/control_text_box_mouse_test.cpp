@@ -73,7 +73,7 @@ class ControlTextBoxMouseTest : public ::testing::Test {
   PieceTable& Story() { return *Model().MainPieceTable(); }
   PieceTable& BoxStory() { return text_box_->PieceTable(); }
   const CustomPieceTable* Active() { return Model().ActivePieceTable(); }
-  RichEditView& View() { return *control_.ActiveView(); }
+  RichEditView& View() { return *control_.ViewHost().ActiveView(); }
   RichEditMouseController& Mouse() {
     return static_cast<RichEditMouseController&>(control_.GetInnerControl()->MouseController());
   }
@@ -130,7 +130,8 @@ class ControlTextBoxMouseTest : public ::testing::Test {
   }
   bool IsIdle() { return dynamic_cast<RichEditMouseDefaultState*>(Mouse().State()) != nullptr; }
 
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
   FloatingObjectAnchorRun* anchor_ = nullptr;
   TextBoxContentType* text_box_ = nullptr;
 };

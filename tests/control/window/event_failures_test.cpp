@@ -4,6 +4,7 @@
 #include "control/window/event_failures.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <unistd.h>
 
@@ -88,7 +89,8 @@ class KeyFailuresTest : public ::testing::Test {
 
   const fs::path folder_ =
       fs::temp_directory_path() / ("qw_key_failures_" + std::to_string(::getpid()));
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
   std::shared_ptr<AnsweringFileDialogs> dialogs_ = std::make_shared<AnsweringFileDialogs>();
 };
 

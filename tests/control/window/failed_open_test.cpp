@@ -2,6 +2,7 @@
 // modified state. The readers empty the document before they read, so a file that failed half-way
 // used to leave an empty new document in its place.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <unistd.h>
 
@@ -57,7 +58,8 @@ TEST(FailedOpenTest, AFileThatDoesNotReadLeavesTheDocumentAsItWas) {
       fs::temp_directory_path() / ("qw_failed_open_" + std::to_string(getpid()));
   fs::create_directories(folder);
   for (const Case& c : cases) {
-    RichEditControl control;
+    const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+    RichEditControl& control = *owned_control;
     const fs::path kept = fs::path(QW_CORPUS_DIR) / "rtf" / "pandoc-unicode.rtf";
     control.DocumentServer().LoadDocument(Utf8ToUtf16(kept.string()),
                                           RichEditDocumentFormat::Undefined);

@@ -2,6 +2,7 @@
 // make, and pressing one does to the document, the selection and the control's modes what its
 // command does when a ribbon button runs it. Offscreen, synthetic Qt key events.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QTest>
@@ -67,14 +68,15 @@ class KeyboardShortcutsTest : public ::testing::Test {
            " hidden=" + std::to_string(Inner().Options().ShowHiddenText());
   }
 
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
 };
 
 // A shortcut whose command class the control does not have would take its key and do nothing:
 // every command the keyboard's tables name is a class the control can make (a command still to
 // be built keeps its own name in the control's table).
 TEST_F(KeyboardShortcutsTest, EveryShortcutNamesACommandClassOfTheControl) {
-  const RichEditKeyboardDefaultHandler& handler = *control_.ActiveDefaultKeyboardHandler();
+  const RichEditKeyboardDefaultHandler& handler = *control_.Typing().DefaultKeyboardHandler();
   ASSERT_GT(handler.ShortCuts().size(), 90U);
   for (const auto& [short_cut, id] : handler.ShortCuts()) {
     SCOPED_TRACE(::testing::Message() << "shortcut 0x" << std::hex << short_cut);

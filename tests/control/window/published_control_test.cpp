@@ -2,6 +2,7 @@
 // pages, the views of its repository, its extra commands and its file, search and dialog
 // shortcuts. Offscreen, synthetic Qt events.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QTest>
@@ -46,7 +47,8 @@ class PublishedControlTest : public ::testing::Test {
   bool HorizontalShown() { return control_.GetHorizontalRuler()->isVisible(); }
   bool VerticalShown() { return control_.GetVerticalRuler()->isVisible(); }
 
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
 };
 
 // Auto rulers follow the view: the print layout shows both, the simple view none, and the
@@ -63,14 +65,14 @@ TEST_F(PublishedControlTest, AutoRulersFollowTheViewAndGiveTheirRoomBack) {
   const int w = control_.GetVerticalRuler()->width();
   ASSERT_GT(h, 0);
   ASSERT_GT(w, 0);
-  control_.SetActiveViewType(RichEditViewType::Simple);
+  control_.ViewHost().SetActiveViewType(RichEditViewType::Simple);
   Pump();
   EXPECT_FALSE(HorizontalShown());
   EXPECT_FALSE(VerticalShown());
   const Rect without = control_.ClientBoundsValue();
   EXPECT_EQ(without.top, with_rulers.top - h);
   EXPECT_EQ(without.left, with_rulers.left - w);
-  control_.SetActiveViewType(RichEditViewType::PrintLayout);
+  control_.ViewHost().SetActiveViewType(RichEditViewType::PrintLayout);
   Pump();
   EXPECT_EQ(control_.ClientBoundsValue(), with_rulers);
 }
@@ -100,7 +102,9 @@ TEST_F(PublishedControlTest, PagesAreSeparatedByTheFourBorderGaps) {
    public:
     int32_t GetPageBorderTop() const override { return 47; }
   };
-  TallTopGapControl tall;
+  const std::unique_ptr<TallTopGapControl> owned_tall =
+      RichEditControlBase::Make<TallTopGapControl>();
+  TallTopGapControl& tall = *owned_tall;
   for (RichEditControl* control : {&control_, static_cast<RichEditControl*>(&tall)}) {
     control->resize(900, 3000);
     std::u16string text;
@@ -108,22 +112,23 @@ TEST_F(PublishedControlTest, PagesAreSeparatedByTheFourBorderGaps) {
     control->DocumentServer().SetText(text);
     control->show();
     ASSERT_TRUE(PumpUntil([control] {
-      RichEditView* view = control->ActiveView();
+      RichEditView* view = control->ViewHost().ActiveView();
       return view != nullptr && view->PageViewInfos().Count() >= 2;
     }));
     Pump();
   }
   const auto row_step = [](RichEditControl& control) {
-    const PageViewInfoCollection& pages = control.ActiveView()->PageViewInfos();
+    const PageViewInfoCollection& pages = control.ViewHost().ActiveView()->PageViewInfos();
     return pages.GetItem(1)->Bounds().top - pages.GetItem(0)->Bounds().top -
            pages.GetItem(0)->GetPage()->Bounds().Height();
   };
-  const PageViewInfoGenerator& generator = control_.ActiveView()->PageViewInfoGenerator();
+  const PageViewInfoGenerator& generator =
+      control_.ViewHost().ActiveView()->PageViewInfoGenerator();
   ASSERT_EQ(generator.ScaleFactor(), 1.0F);
   EXPECT_EQ(generator.HorizontalPageGap(), 38);
   EXPECT_EQ(generator.VerticalPageGap(), 38);
   EXPECT_EQ(row_step(control_), 38);
-  const PageViewInfoGenerator& taller = tall.ActiveView()->PageViewInfoGenerator();
+  const PageViewInfoGenerator& taller = tall.ViewHost().ActiveView()->PageViewInfoGenerator();
   EXPECT_EQ(taller.HorizontalPageGap(), 38);
   EXPECT_EQ(taller.VerticalPageGap(), 68);
   EXPECT_EQ(row_step(tall), 68);
@@ -132,7 +137,8 @@ TEST_F(PublishedControlTest, PagesAreSeparatedByTheFourBorderGaps) {
 // Assigning a view of the repository copies the given view's settings into it.
 TEST_F(PublishedControlTest, AssigningTheDraftOrSimpleViewCopiesItsSettings) {
   RichEditViewRepository& views = *control_.ViewRepository();
-  RichEditControl other;
+  const std::unique_ptr<RichEditControl> owned_other = RichEditControl::Create();
+  RichEditControl& other = *owned_other;
   SimpleView& simple = other.ViewRepository()->Simple();
   simple.SetPadding({7, 8, 9, 10});
   simple.SetWordWrap(false);
@@ -208,7 +214,7 @@ TEST_F(PublishedControlTest, TheTenExtraShortcutsNameTheirCommandsAndMayBeStoppe
             nullptr);
   // Ten more than the plain default handler's table: none of them replaced a shortcut there
   // (adding one that exists raises, as the keyboard tests show).
-  RichEditKeyboardDefaultHandler& handler = *control_.ActiveDefaultKeyboardHandler();
+  RichEditKeyboardDefaultHandler& handler = *control_.Typing().DefaultKeyboardHandler();
   RichEditKeyboardDefaultHandler plain(handler.Controller());
   plain.Initialize();
   EXPECT_EQ(handler.ShortCutCount(), plain.ShortCutCount() + 10);

@@ -3,6 +3,7 @@
 #include "control/window/rich_edit_control.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -45,7 +46,7 @@ class RichEditControlTest : public ::testing::Test {
   // The control on screen with the document loaded and laid out, focused, its clock standing.
   void ShowLoaded(const std::filesystem::path& file = kTables) {
     control_.resize(900, 700);
-    control_.SetTickSource([this] { return now_; });
+    control_.Typing().SetTickSource([this] { return now_; });
     control_.DocumentServer().LoadDocument(Utf8ToUtf16(file.string()));
     ASSERT_TRUE(testing::ShowUntilAPageShows(control_));
     Pump();
@@ -53,7 +54,7 @@ class RichEditControlTest : public ::testing::Test {
   // Typed text waits for the flush timer; its tick inserts it.
   void Flush() {
     now_ += 1000;
-    control_.FlushPendingTextInputTimer()->Tick();
+    control_.Typing().FlushTimer()->Tick();
     Pump();
   }
   std::u16string Text() const { return control_.DocumentServer().Text(); }
@@ -63,11 +64,13 @@ class RichEditControlTest : public ::testing::Test {
   }
 
   uint32_t now_ = 5000;
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
 };
 
 TEST_F(RichEditControlTest, ANewControlHasItsDefaults) {
-  RichEditControl fresh;
+  const std::unique_ptr<RichEditControl> owned_fresh = RichEditControl::Create();
+  RichEditControl& fresh = *owned_fresh;
   EXPECT_EQ(fresh.width(), 300);
   EXPECT_EQ(fresh.height(), 200);
   EXPECT_TRUE(fresh.WantTabs());
@@ -75,9 +78,9 @@ TEST_F(RichEditControlTest, ANewControlHasItsDefaults) {
   EXPECT_TRUE(fresh.ShowCaretInReadOnly());
   EXPECT_EQ(fresh.AutoSizeMode(), RichEditAutoSizeMode::None);
   EXPECT_EQ(fresh.DocumentServer().LayoutUnit(), DocumentLayoutUnit::Pixel);
-  EXPECT_EQ(fresh.ActiveViewType(), RichEditViewType::PrintLayout);
+  EXPECT_EQ(fresh.ViewHost().ActiveViewType(), RichEditViewType::PrintLayout);
   EXPECT_FALSE(fresh.ShouldStoreActiveViewType());
-  fresh.SetActiveViewType(RichEditViewType::Draft);
+  fresh.ViewHost().SetActiveViewType(RichEditViewType::Draft);
   EXPECT_TRUE(fresh.ShouldStoreActiveViewType());
   const RichEditViewRepository& views = *fresh.ViewRepository();
   ASSERT_EQ(views.ViewCount(), 3);
@@ -135,14 +138,14 @@ TEST_F(RichEditControlTest, InputMethodCommitsAreTypedAndTheCaretRectangleAnswer
   control_.repaint();
   const QRect caret =
       static_cast<QWidget&>(control_).inputMethodQuery(Qt::ImCursorRectangle).toRect();
-  const Rect bounds = control_.GetCaret().Bounds();
+  const Rect bounds = control_.Carets().Main().Bounds();
   EXPECT_EQ(caret, QRect(bounds.left, bounds.top, bounds.Width(), bounds.Height()));
   EXPECT_GT(caret.height(), 0);
 }
 
 TEST_F(RichEditControlTest, TheWheelScrollsTheDocument) {
   ShowLoaded();
-  QScrollBar& bar = control_.VerticalScrollBarWidget();
+  QScrollBar& bar = control_.ScrollBars().VerticalWidget();
   EXPECT_TRUE(bar.isVisible());
   const int before = bar.value();
   const QPointF at(400, 300);
@@ -164,7 +167,7 @@ TEST_F(RichEditControlTest, AKeyInALongDocumentLeavesTheScrollBarOverTheWholeDoc
       out << "Paragraph " << i << " of a long document, typed into in its middle.\n";
   }
   ShowLoaded(file);
-  RichEditView& view = *control_.ActiveView();
+  RichEditView& view = *control_.ViewHost().ActiveView();
   // Laying the whole document out takes a while in a sanitized build on a busy machine.
   constexpr int kLayoutWait = 300000;
   const auto laid_out = [&view] { return view.Formatter()->PrimaryLayoutComplete(); };
@@ -173,7 +176,7 @@ TEST_F(RichEditControlTest, AKeyInALongDocumentLeavesTheScrollBarOverTheWholeDoc
   for (int i = 0; i < 12; ++i) QTest::keyClick(&control_, Qt::Key_PageDown);
   ASSERT_TRUE(PumpUntil(laid_out, kLayoutWait));
   Pump();
-  QScrollBar& bar = control_.VerticalScrollBarWidget();
+  QScrollBar& bar = control_.ScrollBars().VerticalWidget();
   const int maximum = bar.maximum();
   const int value = bar.value();
   ASSERT_GT(value, 0);
@@ -206,7 +209,8 @@ TEST_F(RichEditControlTest, SavingChoosesTheFormatByTheExtension) {
     const std::filesystem::path written = Temp(c.written);
     control_.DocumentServer().SaveDocument(Utf8ToUtf16(target.string()));
     ASSERT_TRUE(std::filesystem::exists(written)) << written;
-    RichEditControl reader;
+    const std::unique_ptr<RichEditControl> owned_reader = RichEditControl::Create();
+    RichEditControl& reader = *owned_reader;
     reader.DocumentServer().LoadDocument(Utf8ToUtf16(written.string()));
     EXPECT_EQ(reader.DocumentServer().Text().substr(0, 5), u"Saved") << c.name;
     std::filesystem::remove(written);
@@ -223,7 +227,7 @@ TEST_F(RichEditControlTest, SavingChoosesTheFormatByTheExtension) {
 TEST_F(RichEditControlTest, FocusAndReadOnlyDecideTheCaretAndTheFlushTimer) {
   ShowLoaded();
   ASSERT_TRUE(control_.hasFocus());
-  EXPECT_TRUE(control_.FlushPendingTextInputTimer()->IsActive());
+  EXPECT_TRUE(control_.Typing().FlushTimer()->IsActive());
   struct Case {
     bool read_only;
     bool show_caret_in_read_only;
@@ -234,15 +238,16 @@ TEST_F(RichEditControlTest, FocusAndReadOnlyDecideTheCaretAndTheFlushTimer) {
     control_.DocumentServer().SetReadOnly(c.read_only);
     control_.SetShowCaretInReadOnly(c.show_caret_in_read_only);
     Pump();
-    EXPECT_EQ(control_.CanShowCaret(), c.caret) << c.read_only << " " << c.show_caret_in_read_only;
+    EXPECT_EQ(control_.Carets().CanShow(), c.caret)
+        << c.read_only << " " << c.show_caret_in_read_only;
     if (!c.caret) {
-      EXPECT_TRUE(control_.GetCaret().IsHidden());
+      EXPECT_TRUE(control_.Carets().Main().IsHidden());
     }
   }
   control_.clearFocus();
   Pump();
-  EXPECT_FALSE(control_.FlushPendingTextInputTimer()->IsActive());
-  EXPECT_FALSE(control_.CanShowCaret());
+  EXPECT_FALSE(control_.Typing().FlushTimer()->IsActive());
+  EXPECT_FALSE(control_.Carets().CanShow());
 }
 
 // However often a redraw is asked for inside one update, the control paints once after it.
@@ -251,14 +256,14 @@ TEST_F(RichEditControlTest, RedrawsAskedInsideOneUpdateGiveOnePaintAfterIt) {
   // No blinking caret painting in between.
   control_.clearFocus();
   Pump();
-  const int32_t before = control_.PaintCount();
+  const int32_t before = control_.Painting().PaintCount();
   control_.BeginUpdate();
   for (int i = 0; i < 5; ++i) control_.Invalidate({.ensure_layout = true});
   Pump();
-  EXPECT_EQ(control_.PaintCount(), before);
+  EXPECT_EQ(control_.Painting().PaintCount(), before);
   control_.EndUpdate();
   Pump();
-  EXPECT_EQ(control_.PaintCount(), before + 1);
+  EXPECT_EQ(control_.Painting().PaintCount(), before + 1);
 }
 
 // The application's before-export handler sees the format and the target, and may move the
@@ -283,7 +288,8 @@ TEST_F(RichEditControlTest, ABeforeExportHandlerRedirectsTheSave) {
   ASSERT_TRUE(std::filesystem::exists(moved));
   EXPECT_EQ(control_.Options()->DocumentSaveOptions()->CurrentFileName(),
             Utf8ToUtf16(moved.string()));
-  RichEditControl reader;
+  const std::unique_ptr<RichEditControl> owned_reader = RichEditControl::Create();
+  RichEditControl& reader = *owned_reader;
   reader.DocumentServer().LoadDocument(Utf8ToUtf16(moved.string()));
   EXPECT_EQ(reader.DocumentServer().Text(), Text());
   std::filesystem::remove(moved);
@@ -330,7 +336,8 @@ TEST(RichEditControlPasswordTest, TheApplicationAnswersFirstThenTheDialog) {
   for (const Case& c : {Case{"application", u"tika", std::nullopt, true, 0},
                         Case{"dialog", std::nullopt, u"tika", true, 1},
                         Case{"cancelled", std::nullopt, std::nullopt, false, 1}}) {
-    RichEditControl control;
+    const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+    RichEditControl& control = *owned_control;
     int asked = 0;
     int dialogs = 0;
     control.SetOnDocumentEncryptionQueryPassword(
@@ -383,7 +390,8 @@ class ScriptedFileDialogs final : public IFileDialogs {
 // file's extension, not the document's current one.
 TEST(RichEditControlDialogsTest, SaveAsAndOpenTakeTheFormatOfTheChosenFile) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   ServiceManager& services = *control.GetInnerControl()->Services();
   ASSERT_NE(dynamic_cast<QtFileDialogs*>(services.GetService<IFileDialogs>().get()), nullptr);
   auto dialogs = std::make_shared<ScriptedFileDialogs>();

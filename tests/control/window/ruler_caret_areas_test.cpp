@@ -56,7 +56,7 @@ class RulerCaretAreaTest : public ::testing::Test {
   }
 
   void Load(const char* name) {
-    control_ = std::make_unique<RichEditControl>();
+    control_ = RichEditControl::Create();
     control_->resize(900, 700);
     control_->DocumentServer().LoadDocument(
         Utf8ToUtf16((std::filesystem::path(QW_CORPUS_DIR) / "docx" / name).string()));
@@ -115,7 +115,7 @@ class RulerCaretAreaTest : public ::testing::Test {
   }
 
   DocumentModel& Model() { return *control_->DocumentServer().GetDocumentModelOrNull(); }
-  RichEditView& View() { return *control_->ActiveView(); }
+  RichEditView& View() { return *control_->ViewHost().ActiveView(); }
   HorizontalRulerControl& Horizontal() { return *control_->GetHorizontalRuler(); }
   VerticalRulerControl& Vertical() { return *control_->GetVerticalRuler(); }
 
@@ -242,11 +242,11 @@ TEST_F(RulerCaretAreaTest, ATextBoxOnTheSecondPageTakesTheCaretAndTheRulers) {
   PageViewInfo* page_view = caret.GetPageViewInfo();
   ASSERT_NE(page_view, nullptr);
   const Rect content = control_->GetPixelPhysicalBounds(page_view, shown->ContentBounds());
-  control_->SetCaretHiddenForTest(false);
+  control_->Carets().SetHiddenForTest(false);
   const QImage with_caret = control_->grab().toImage();
-  control_->SetCaretHiddenForTest(true);
+  control_->Carets().SetHiddenForTest(true);
   const QImage without_caret = control_->grab().toImage();
-  const Rect drawn = control_->GetCaret().Bounds();
+  const Rect drawn = control_->Carets().Main().Bounds();
   ASSERT_GT(drawn.Height(), 0);
   EXPECT_GE(drawn.left, content.left);
   EXPECT_LT(drawn.left, content.right);

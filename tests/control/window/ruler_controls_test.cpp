@@ -4,6 +4,7 @@
 #include "control/window/ruler_controls.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -135,7 +136,8 @@ class RulerControlsTest : public ::testing::Test {
     }
   }
 
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
 };
 
 TEST_F(RulerControlsTest, BothRulersAreAsThickAsTheNumbersWithFourteenPixelsAround) {
@@ -376,7 +378,7 @@ TEST_F(RulerControlsTest, TheMiddleButtonAndTheWheelDoNotReachTheRuler) {
   EXPECT_NE(dynamic_cast<DefaultRulerMouseHandlerState*>(Horizontal().MouseController().State()),
             nullptr);
   Send(Horizontal(), QEvent::MouseButtonRelease, at, Qt::MiddleButton, Qt::NoButton);
-  RichEditView& view = *control_.ActiveView();
+  RichEditView& view = *control_.ViewHost().ActiveView();
   const int64_t top = view.PageViewInfoGenerator().TopInvisibleHeight();
   const float zoom = view.ZoomFactor();
   for (const Qt::KeyboardModifiers keys :
@@ -445,7 +447,7 @@ TEST_F(RulerControlsTest, ScrollingSidewaysMovesTheMarksButNotTheToggleOrItsBack
   control_.resize(360, 700);
   Pump();
   CaretInTheStopsParagraph();
-  QScrollBar& bar = control_.HorizontalScrollBarWidget();
+  QScrollBar& bar = control_.ScrollBars().HorizontalWidget();
   ASSERT_TRUE(PumpUntil([&bar] { return bar.maximum() > 0; })) << "the page is wider than the view";
   bar.triggerAction(QAbstractSlider::SliderToMinimum);
   Pump();
@@ -484,7 +486,7 @@ namespace {
 TEST_F(RulerControlsTest, WithoutAPageViewInfoOnlyTheBackgroundAndTheToggleAreDrawn) {
   CaretInTheStopsParagraph();
   ASSERT_FALSE(TabZones().empty());
-  CaretPosition& caret = control_.ActiveView()->CaretPosition();
+  CaretPosition& caret = control_.ViewHost().ActiveView()->CaretPosition();
   const Ref<PageViewInfo> page(caret.GetPageViewInfo());
   ASSERT_NE(page.Get(), nullptr);
   const QImage horizontal_before = Horizontal().grab().toImage();

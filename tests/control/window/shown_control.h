@@ -11,7 +11,7 @@ namespace qw::testing {
 
 // The active view has laid out a page and shows it.
 inline bool ShowsAPage(RichEditControl& control) {
-  RichEditView* view = control.ActiveView();
+  RichEditView* view = control.ViewHost().ActiveView();
   return view != nullptr && view->DocumentLayout().Pages().Count() > 0 &&
          view->PageViewInfos().Count() > 0;
 }

@@ -1,6 +1,7 @@
 // The editing control's context menu on a real X display (run under xvfb-run): opened in a table
 // cell, with its Cell Alignment submenu open, grabbed from the screen into the output folder.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QMenu>
@@ -31,7 +32,8 @@ using testing::Settle;
 
 TEST(ContextMenuOnScreen, OpensInATableCellWithItsSubmenu) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   control.resize(900, 700);
   control.move(0, 0);
   control.DocumentServer().LoadDocument(Utf8ToUtf16(
@@ -41,7 +43,7 @@ TEST(ContextMenuOnScreen, OpensInATableCellWithItsSubmenu) {
   control.setFocus();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
   ASSERT_TRUE(PumpUntilShown([&control] {
-    RichEditView* view = control.ActiveView();
+    RichEditView* view = control.ViewHost().ActiveView();
     return view != nullptr && view->PageViewInfos().Count() > 0;
   }));
   DocumentModel& model = *control.DocumentServer().GetDocumentModelOrNull();

@@ -2,6 +2,7 @@
 // document in print layout with the first line selected, then with the caret at its end. The grabs
 // are written to the test's output folder as PNG files.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -53,7 +54,8 @@ int CountNear(const QImage& image, QRgb colour) {
 
 TEST(ControlOnScreen, ShowsTheDocumentWithItsSelectionAndCaret) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   control.resize(900, 700);
   control.Options()->HorizontalRuler().SetVisibility(RichEditRulerVisibility::Hidden);
   control.Options()->VerticalRuler().SetVisibility(RichEditRulerVisibility::Hidden);
@@ -64,7 +66,7 @@ TEST(ControlOnScreen, ShowsTheDocumentWithItsSelectionAndCaret) {
   control.setFocus();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
   ASSERT_TRUE(PumpUntilShown([&control] {
-    RichEditView* view = control.ActiveView();
+    RichEditView* view = control.ViewHost().ActiveView();
     return view != nullptr && view->PageViewInfos().Count() > 0;
   }));
   Settle();
@@ -80,7 +82,7 @@ TEST(ControlOnScreen, ShowsTheDocumentWithItsSelectionAndCaret) {
   EXPECT_GT(CountNear(selected, page), 10000) << "the page shows";
   // Inside each rectangle of the selection layout every pixel without glyph ink is the blend,
   // none is the bare page; just beside the rectangle the page shows unblended.
-  RichEditView& view = *control.ActiveView();
+  RichEditView& view = *control.ViewHost().ActiveView();
   const PageViewInfo& first = *view.PageViewInfos().GetItem(0);
   std::unique_ptr<SelectionLayoutItemList> items =
       view.SelectionLayout().GetPageSelection(*first.GetPage());
@@ -115,13 +117,13 @@ TEST(ControlOnScreen, ShowsTheDocumentWithItsSelectionAndCaret) {
 
   QTest::keyClick(&control, Qt::Key_End);
   Settle();
-  control.SetCaretHiddenForTest(false);
+  control.Carets().SetHiddenForTest(false);
   const QImage with_caret = Grab(control);
-  control.SetCaretHiddenForTest(true);
+  control.Carets().SetHiddenForTest(true);
   const QImage without_caret = Grab(control);
   with_caret.save(QString::fromStdString((OutputFolder() / "control_caret.png").string()));
   EXPECT_EQ(CountNear(with_caret, Blended(page)), 0) << "no selection after End";
-  const Rect caret = control.GetCaret().Bounds();
+  const Rect caret = control.Carets().Main().Bounds();
   ASSERT_GT(caret.Height(), 0);
   EXPECT_EQ(caret.Width(), 1);
   int differing = 0;

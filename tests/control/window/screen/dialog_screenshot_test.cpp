@@ -68,7 +68,8 @@ void ShowAndSave(const DialogRow (&rows)[N]) {
 
 TEST(DialogsOnScreen, EachDialogShowsItsFields) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   control.resize(600, 400);
   control.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
@@ -115,7 +116,8 @@ TEST(DialogsOnScreen, EachDialogShowsItsFields) {
 // The other dialogs, over a document with a table; the two modeless forms as they stay open.
 TEST(DialogsOnScreen, TheOtherDialogsShowTheirFields) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   control.resize(600, 400);
   control.DocumentServer().LoadDocument(Utf8ToUtf16(
       (std::filesystem::path(QW_CORPUS_DIR) / "docx" / "pandoc-golden-tables.docx").string()));

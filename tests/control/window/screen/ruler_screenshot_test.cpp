@@ -2,6 +2,7 @@
 // ruler stands along the top of the client area and the vertical one along its left, each drawn
 // (band, tick marks, numbers) and the view beside them. The grab goes to the test's output folder.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -72,14 +73,15 @@ StripInk InkIn(const QImage& image, const QRect& strip) {
 
 TEST(RulersOnScreen, BothRulersAreDrawnBesideTheView) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   control.resize(900, 700);
   control.DocumentServer().LoadDocument(Utf8ToUtf16(
       (std::filesystem::path(QW_CORPUS_DIR) / "docx" / "python-docx-tab-stops.docx").string()));
   control.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
   ASSERT_TRUE(PumpUntilShown([&control] {
-    RichEditView* view = control.ActiveView();
+    RichEditView* view = control.ViewHost().ActiveView();
     return view != nullptr && view->PageViewInfos().Count() > 0;
   }));
   HorizontalRulerControl* horizontal = control.GetHorizontalRuler();
@@ -130,7 +132,8 @@ TEST(RulersOnScreen, BothRulersAreDrawnBesideTheView) {
 
 TEST(RulersOnScreen, RightClickOpensNoMenuAndClickKeepsTheFocus) {
   InitializeDocumentEngine();
-  RichEditControl control;
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
   control.resize(900, 700);
   control.show();
   control.activateWindow();
@@ -201,7 +204,7 @@ class RulerMarkersOnScreen : public ::testing::Test {
   }
   // The control's pixel x of a layout x on the caret's page.
   int LayoutPixelX(int32_t layout_x) {
-    RichEditView& view = *control_.ActiveView();
+    RichEditView& view = *control_.ViewHost().ActiveView();
     const PageViewInfo& page = *view.CaretPosition().GetPageViewInfo();
     const Point physical = view.CreatePhysicalPoint(page, {layout_x, page.ClientBounds().top});
     const Rect bounds = control_.GetViewBoundsInLayoutUnits();
@@ -211,7 +214,7 @@ class RulerMarkersOnScreen : public ::testing::Test {
     Grab(control_).save(QString::fromStdString((OutputFolder() / name).string()));
   }
   const ColumnCollection& CaretColumns() {
-    const PageViewInfo& page = *control_.ActiveView()->CaretPosition().GetPageViewInfo();
+    const PageViewInfo& page = *control_.ViewHost().ActiveView()->CaretPosition().GetPageViewInfo();
     return page.GetPage()->Areas().GetItem(0)->Columns();
   }
   Rect FirstColumnBounds() { return CaretColumns().GetItem(0)->Bounds(); }
@@ -226,7 +229,8 @@ class RulerMarkersOnScreen : public ::testing::Test {
     return zones;
   }
 
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
 };
 
 TEST_F(RulerMarkersOnScreen, TableBorderMarkersStandAtTheCellBorders) {
@@ -234,9 +238,10 @@ TEST_F(RulerMarkersOnScreen, TableBorderMarkersStandAtTheCellBorders) {
   DocumentModel& model = *control_.DocumentServer().GetDocumentModelOrNull();
   const Table& table = *TablesOf(*model.MainPieceTable()).GetTable(0);
   CaretAt(table.Rows().GetItem(0)->GetCell(0)->StartParagraphIndex());
-  ASSERT_TRUE(control_.ActiveView()->CaretPosition().Update(DocumentLayoutDetailsLevel::TableCell));
+  ASSERT_TRUE(control_.ViewHost().ActiveView()->CaretPosition().Update(
+      DocumentLayoutDetailsLevel::TableCell));
   const TableCellViewInfo* cell =
-      control_.ActiveView()->CaretPosition().LayoutPosition().TableCell();
+      control_.ViewHost().ActiveView()->CaretPosition().LayoutPosition().TableCell();
   ASSERT_NE(cell, nullptr);
   std::vector<int> borders;
   for (const Ref<TableCellViewInfo>& each : cell->GetTableViewInfo().Rows().GetItem(0)->Cells()) {
@@ -260,7 +265,7 @@ TEST_F(RulerMarkersOnScreen, TwoColumnsShowTwoActiveAreasOverTheColumns) {
   Save("ruler_two_columns.png");
   const RectFList& areas = Info().ActiveAreaCollection();
   ASSERT_EQ(areas.size(), 2U);
-  RichEditView& view = *control_.ActiveView();
+  RichEditView& view = *control_.ViewHost().ActiveView();
   ASSERT_TRUE(view.CaretPosition().Update(DocumentLayoutDetailsLevel::Column));
   // The short text fills only the first column's box: the second lies one gap to its right.
   const Rect first = FirstColumnBounds();

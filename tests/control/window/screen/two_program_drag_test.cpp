@@ -3,6 +3,7 @@
 // display's drag protocol. Text dragged in from the other program is copied in and selected; the
 // selection dragged into it offers rich text and plain text and stays in the document.
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -106,7 +107,7 @@ class TwoProgramDragTest : public ::testing::Test {
     control_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&control_));
     ASSERT_TRUE(WaitFor([this] {
-      RichEditView* view = control_.ActiveView();
+      RichEditView* view = control_.ViewHost().ActiveView();
       return view != nullptr && view->PageViewInfos().Count() > 0;
     }));
     control_.DocumentServer().SetText(Utf8ToUtf16(kText));
@@ -130,7 +131,7 @@ class TwoProgramDragTest : public ::testing::Test {
   }
   // The screen point inside the character at the log position, a little right of its left edge.
   QPoint ScreenPointAt(int32_t log_position) {
-    RichEditView& view = *control_.ActiveView();
+    RichEditView& view = *control_.ViewHost().ActiveView();
     auto caret = view.CaretPosition().CreateExplicitCaretPosition(log_position);
     EXPECT_TRUE(caret->Update(DocumentLayoutDetailsLevel::Character));
     const Rect pixels = control_.GetPixelPhysicalBounds(
@@ -164,7 +165,8 @@ class TwoProgramDragTest : public ::testing::Test {
     return finished && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
   }
 
-  RichEditControl control_;
+  std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
+  RichEditControl& control_ = *owned_control_;
   QString xdotool_;
 };
 

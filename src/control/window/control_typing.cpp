@@ -1,0 +1,77 @@
+#include "control/window/control_typing.h"
+
+#include <chrono>
+#include <string>
+
+#include "base/finally.h"
+#include "control/input/rich_edit_keyboard_controller.h"
+#include "control/server/inner_rich_edit_control.h"
+#include "control/window/control_timer.h"
+#include "control/window/rich_edit_control_base.h"
+
+namespace qw {
+
+ControlTyping::ControlTyping(RichEditControlBase& control) : control_(control) {}
+
+ControlTyping::~ControlTyping() = default;
+
+RichEditKeyboardDefaultHandler* ControlTyping::DefaultKeyboardHandler() const {
+  InnerRichEditControl* inner = control_.GetInnerControl();
+  if (inner == nullptr) return nullptr;
+  auto* controller = dynamic_cast<RichEditKeyboardController*>(&inner->KeyboardController());
+  return controller != nullptr ? controller->ActiveDefaultHandler() : nullptr;
+}
+
+uint32_t ControlTyping::TickCount() const {
+  if (tick_source_) return tick_source_();
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+void ControlTyping::TypeText(const QString& text, bool control_held) {
+  InnerRichEditControl* inner = control_.GetInnerControl();
+  if (text.isEmpty() || inner == nullptr) return;
+  const std::u16string characters = text.toStdU16String();
+  RichEditKeyboardDefaultHandler* batch =
+      characters.size() > 1 ? DefaultKeyboardHandler() : nullptr;
+  if (batch != nullptr) batch->BeginProcessMultipleKeyPress();
+  Finally end([batch] {
+    if (batch != nullptr) batch->EndProcessMultipleKeyPress();
+  });
+  CustomKeyboardController& controller = inner->KeyboardController();
+  for (char16_t c : characters) {
+    // With Ctrl a letter types its control character, as the keyboard's character messages do;
+    // other characters with Ctrl type nothing.
+    if (control_held) {
+      if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
+        c = static_cast<char16_t>(c & 0x1F);
+      } else if (c >= 0x20) {
+        continue;
+      }
+    }
+    controller.KeyPress(c);
+  }
+}
+
+void ControlTyping::CreateFlushTimer() {
+  flush_timer_ = std::make_unique<ControlTimer>([this] { OnFlushTimer(); });
+  flush_timer_->SetInterval(RichEditKeyboardDefaultHandler::kFlushInterval);
+}
+
+void ControlTyping::DestroyFlushTimer() { flush_timer_.reset(); }
+
+void ControlTyping::StartFlushTimer() {
+  if (flush_timer_) flush_timer_->Start();
+}
+
+void ControlTyping::StopFlushTimer() {
+  if (flush_timer_) flush_timer_->Stop();
+}
+
+void ControlTyping::OnFlushTimer() {
+  if (control_.IsWindowUpdateLocked()) return;
+  if (RichEditKeyboardDefaultHandler* handler = DefaultKeyboardHandler())
+    handler->FlushPendingTextInput();
+}
+
+}  // namespace qw

@@ -1,0 +1,52 @@
+// The editing control's typing: characters from key events and input-method commits reach the
+// keyboard controller as key presses (several at once as one batch), and the typed-text flush
+// timer (the keyboard's flush interval, running while the control has the focus) writes what the
+// keyboard's default handler still buffers. The clock typing is batched by is the monotonic one
+// unless a test injects its own. The control owns one and hands it out (`control.Typing()`).
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace qw {
+
+class ControlTimer;
+class RichEditControlBase;
+class RichEditKeyboardDefaultHandler;
+
+class ControlTyping final {
+ public:
+  using TickSource = std::function<uint32_t()>;
+
+  explicit ControlTyping(RichEditControlBase& control);
+  ~ControlTyping();
+  ControlTyping(const ControlTyping&) = delete;
+  ControlTyping& operator=(const ControlTyping&) = delete;
+
+  // The keyboard controller's default handler while it is the top handler, else null.
+  RichEditKeyboardDefaultHandler* DefaultKeyboardHandler() const;
+  // Milliseconds of the monotonic clock typing is batched by; tests inject their own.
+  uint32_t TickCount() const;
+  void SetTickSource(TickSource value) { tick_source_ = std::move(value); }
+  // Typed characters as key presses, as one batch; with `control_held` a letter types its
+  // control character and other printable characters type nothing.
+  void TypeText(const QString& text, bool control_held);
+
+  // Made with the window, running while it has the focus; null before.
+  ControlTimer* FlushTimer() const { return flush_timer_.get(); }
+  void CreateFlushTimer();
+  void DestroyFlushTimer();
+  void StartFlushTimer();
+  void StopFlushTimer();
+
+ private:
+  void OnFlushTimer();
+
+  RichEditControlBase& control_;
+  std::unique_ptr<ControlTimer> flush_timer_;
+  TickSource tick_source_;
+};
+
+}  // namespace qw
