@@ -87,10 +87,16 @@ ContentExporter::ContentExporter(qw::DocumentModel& document_model,
                                  StyleWebControl& script_container)
     : DocumentModelExporter(&document_model, options),
       options_(std::move(options)),
-      helper_(CustomDocumentModelExporter::DocumentModel(), script_container, *options_),
+      helper_(CreateExportHelper(script_container)),
       image_helper_(CustomDocumentModelExporter::DocumentModel(), *options_) {}
 
 ContentExporter::~ContentExporter() = default;
+
+std::unique_ptr<HtmlExportHelper> ContentExporter::CreateExportHelper(
+    StyleWebControl& script_container) const {
+  return std::make_unique<HtmlExportHelper>(CustomDocumentModelExporter::DocumentModel(),
+                                            script_container, *options_);
+}
 
 WebControlBase* ContentExporter::PopControl() {
   WebControlBase* top = control_stack_.back();
@@ -139,9 +145,9 @@ void ContentExporter::ExportTextCore(const ExporterTextProperties& properties,
     auto script = std::make_unique<HtmlGenericControl>(
         properties.script == CharacterFormattingScript::Superscript ? HtmlTextWriterTag::Sup
                                                                     : HtmlTextWriterTag::Sub);
-    helper_.AppendText(*script, text);
+    helper_->AppendText(*script, text);
     auto span = std::make_unique<HtmlGenericControl>(HtmlTextWriterTag::Span);
-    helper_.SetTextProperties(*span, properties, force);
+    helper_->SetTextProperties(*span, properties, force);
     span->Controls().Add(std::move(script));
     parent.Controls().Add(std::move(span));
     last_created_text_control_ = nullptr;
@@ -150,38 +156,40 @@ void ContentExporter::ExportTextCore(const ExporterTextProperties& properties,
   }
   if (IsLastChild(parent, last_created_text_control_) && last_exported_text_properties_ &&
       properties.Equals(*last_exported_text_properties_)) {
-    helper_.AppendText(*last_created_text_control_, text);
+    helper_->AppendText(*last_created_text_control_, text);
     return;
   }
-  HtmlGenericControl& span = AddToTop(helper_.CreateTextControl(text));
+  HtmlGenericControl& span = AddToTop(helper_->CreateTextControl(text));
   const bool styled_by_anchor = dynamic_cast<HtmlAnchor*>(&parent) != nullptr &&
                                 last_exported_hyperlink_text_properties_ &&
                                 properties.Equals(*last_exported_hyperlink_text_properties_);
-  if (!styled_by_anchor) helper_.SetTextProperties(span, properties, force);
+  if (!styled_by_anchor) helper_->SetTextProperties(span, properties, force);
   last_created_text_control_ = &span;
   last_exported_text_properties_ = properties;
 }
 
 void ContentExporter::ExportRunText(const TextRunBase& run, std::u16string_view text) {
-  ExportTextCore(ExporterTextProperties::FromFormatting(run.MergedCharacterFormatting()), text);
+  ExportTextCore(CreateTextProperties(run.MergedCharacterFormatting()), text);
 }
 
 void ContentExporter::ExportTextRun(const TextRun& run) {
+  const std::u16string text = PreprocessText(run, run.GetPlainText(PieceTable().TextBuffer()));
+  if (!text.empty()) ExportRunText(run, text);
+}
+
+std::u16string ContentExporter::PreprocessText(const TextRunBase& run, std::u16string_view text) {
   // A symbol font's codes are the characters it shows only in that font: a browser shows the
   // codes themselves (U+F0B7, or a control character for a low one), so they are written as
   // the characters they stand for.
   const std::u16string plain =
-      SymbolFontText(SymbolFontEncodingOf(run.MergedCharacterFormatting().font_name),
-                     run.GetPlainText(PieceTable().TextBuffer()));
+      SymbolFontText(SymbolFontEncodingOf(run.MergedCharacterFormatting().font_name), text);
   // A tab written as a tab shows as a blank: the default marker writes Word's span instead.
-  const std::u16string text =
-      options_->TabMarker() != u"\t"
-          ? PreprocessHtmlContentText(plain, options_->TabMarker())
-          : PreprocessHtmlContentTextWithTabSpans(
-                plain, SpacesPerTab(
-                           UnitConverter().ModelUnitsToTwips(DocumentSettings().DefaultTabWidth()),
-                           run.DoubleFontSize()));
-  if (!text.empty()) ExportRunText(run, text);
+  return options_->TabMarker() != u"\t"
+             ? helper_->GetStyleHelper().PreprocessHtmlContentText(plain, options_->TabMarker())
+             : PreprocessHtmlContentTextWithTabSpans(
+                   plain, SpacesPerTab(UnitConverter().ModelUnitsToTwips(
+                                           DocumentSettings().DefaultTabWidth()),
+                                       run.DoubleFontSize()));
 }
 
 int32_t ContentExporter::ExportParagraph(const Paragraph& paragraph) {
@@ -227,12 +235,24 @@ bool ContentExporter::IsBlankListText(const Paragraph& paragraph) const {
 }
 
 void ContentExporter::ExportParagraphElement(const Paragraph& paragraph, int32_t nesting_level) {
+  if (paragraph.IsInList() && paragraph.ShouldExportNumbering() &&
+      options_->HtmlNumberingListExportFormat() == HtmlNumberingListExportFormat::PlainTextFormat) {
+    ExportPlainTextListParagraph(paragraph, nesting_level);
+    return;
+  }
+  ExportParagraphElement(paragraph, nesting_level, false);
+}
+
+void ContentExporter::ExportPlainTextListParagraph(const Paragraph& paragraph,
+                                                   int32_t nesting_level) {
+  current_list_left_indent_ = paragraph.MergedParagraphFormatting().left_indent;
+  ExportParagraphElement(paragraph, nesting_level, true);
+}
+
+void ContentExporter::ExportParagraphElement(const Paragraph& paragraph, int32_t nesting_level,
+                                             bool with_number) {
   const size_t size = control_stack_.size();
-  const bool with_number =
-      paragraph.IsInList() && paragraph.ShouldExportNumbering() &&
-      options_->HtmlNumberingListExportFormat() == HtmlNumberingListExportFormat::PlainTextFormat;
-  if (with_number) current_list_left_indent_ = paragraph.MergedParagraphFormatting().left_indent;
-  HtmlGenericControl& element = AddToTop(helper_.CreateParagraphControl(
+  HtmlGenericControl& element = AddToTop(helper_->CreateParagraphControl(
       paragraph, options_->IgnoreParagraphOutlineLevel(), nesting_level, parent_list_left_indent_));
   PushControl(element);
   try {
@@ -277,10 +297,10 @@ void ContentExporter::ExportListParagraph(const Paragraph& paragraph) {
       GetPieceTableNumberingListCounters().CalculateNextCounters(paragraph);
   const NumberingList& list = *Numbering().NumberingLists()[paragraph.GetNumberingListIndex()];
   PrepareNumberingListControls(paragraph, list, counters);
-  const int32_t counter = counters.empty() ? 1 : counters.back();
+  const int32_t counter = HtmlExportHelper::GetMostNestedCounter(counters);
   current_list_left_indent_ = paragraph.MergedParagraphFormatting().left_indent;
   const size_t size = control_stack_.size();
-  ListItemWebControl& item = AddToTop(helper_.CreateListLevelControl(
+  ListItemWebControl& item = AddToTop(helper_->CreateListLevelControl(
       paragraph, list, list_control_nesting_level_, parent_list_left_indent_, counter));
   // An item of another list that joins the list element (both lists share their levels) says
   // its number: its level may show another format, which a reader keeps as a list of its own
@@ -321,11 +341,10 @@ void ContentExporter::ExportListLabel(const Paragraph& paragraph,
                                       const std::vector<int32_t>& counters) {
   const std::u16string text =
       paragraph.GetNumberingListText(counters) + paragraph.GetListLevelSeparator();
-  const std::u16string escaped = PreprocessHtmlContentText(text, u"\t");
+  const std::u16string escaped = helper_->GetStyleHelper().PreprocessHtmlContentText(text, u"\t");
   if (escaped.empty()) return;
-  ExportTextCore(
-      ExporterTextProperties::FromFormatting(paragraph.GetNumerationCharacterProperties().Info()),
-      escaped);
+  ExportTextCore(CreateTextProperties(paragraph.GetNumerationCharacterProperties().Info()),
+                 escaped);
   // The label's span is the label alone: the text after it goes into a span of its own.
   if (auto* span = dynamic_cast<HtmlGenericControl*>(last_created_text_control_))
     span->Style().Add(kListLabelProperty, u"1");
@@ -342,7 +361,9 @@ void ContentExporter::PushListHeading(const Paragraph& paragraph) {
   // the heading's own margins are the paragraph's spacing, which collapse with the item's in a
   // browser and stand for the heading's default spacing in a reader.
   auto heading = std::make_unique<HtmlGenericControl>(tag);
-  const auto points = [this](int32_t model_units) { return helper_.PointsValue(model_units); };
+  const auto points = [this](int32_t model_units) {
+    return helper_->GetParagraphStyleHelper().PointsValue(model_units);
+  };
   heading->Style().Add(u"margin-top", points(pf.contextual_spacing ? 0 : pf.spacing_before));
   heading->Style().Add(u"margin-bottom", points(pf.contextual_spacing ? 0 : pf.spacing_after));
   // The size and weight of a heading's own: the item's, which its number and its mark have.
@@ -379,7 +400,7 @@ int32_t ContentExporter::ExportTable(const TableExportInfo& table_info) {
     if (!in_item) CloseAllNumberingListControls();
   }
   const size_t size = control_stack_.size();
-  PushControl(AddToTop(helper_.CreateTableControl(table)));
+  PushControl(AddToTop(helper_->CreateTableControl(table)));
   int32_t last = 0;
   try {
     last = DocumentModelExporter::ExportTable(table_info);
@@ -394,7 +415,7 @@ int32_t ContentExporter::ExportTable(const TableExportInfo& table_info) {
 
 void ContentExporter::ExportTableRow(const TableRow& row, const TableExportInfo& table_info) {
   const size_t size = control_stack_.size();
-  PushControl(AddToTop(helper_.CreateTableRowControl(row)));
+  PushControl(AddToTop(helper_->CreateTableRowControl(row)));
   try {
     DocumentModelExporter::ExportTableRow(row, table_info);
   } catch (...) {
@@ -411,7 +432,7 @@ void ContentExporter::ExportTableCell(const TableCell& cell, const TableExportIn
   const int32_t row_span = static_cast<int32_t>(merged.size());
   const size_t size = control_stack_.size();
   HtmlGenericControl& td = AddToTop(
-      helper_.CreateTableCellControl(cell, row_span, merged.back()->GetActualBottomCellBorder()));
+      helper_->CreateTableCellControl(cell, row_span, merged.back()->GetActualBottomCellBorder()));
   PushControl(td);
   // Lists still open at the cell's end close with it.
   auto close_cell = [this, size] {
@@ -444,7 +465,7 @@ void ContentExporter::OpenOuterNumberingListControls(const Paragraph& paragraph,
   for (int32_t i = from; i < level; ++i) {
     const int32_t counter = static_cast<size_t>(i) < counters.size()
                                 ? counters[static_cast<size_t>(i)]
-                                : (counters.empty() ? 1 : counters.back());
+                                : HtmlExportHelper::GetMostNestedCounter(counters);
     OpenNumberingListControl(paragraph, list, counter);
     // The list of an outer level is that level's: an item back at it joins the list.
     TopList()->SetCurrentLevelIndex(i);
@@ -455,7 +476,7 @@ void ContentExporter::PrepareNumberingListControls(const Paragraph& paragraph,
                                                    const NumberingList& list,
                                                    const std::vector<int32_t>& counters) {
   const int32_t level = paragraph.GetListLevelIndex();
-  const int32_t counter = counters.empty() ? 1 : counters.back();
+  const int32_t counter = HtmlExportHelper::GetMostNestedCounter(counters);
   // Lists deeper than the paragraph end; one at its level goes on when it is the paragraph's
   // list and ends otherwise. A deeper paragraph's list opens inside the last item of the list
   // around it, whichever list that is.
@@ -490,16 +511,19 @@ void ContentExporter::OpenNumberingListControl(const Paragraph& paragraph,
     PushControl(*last);
   }
   NumberingListWebControl& control =
-      AddToTop(helper_.CreateNumberingListControl(paragraph, list, counter));
+      AddToTop(helper_->CreateNumberingListControl(paragraph, list, counter));
   PushControl(control);
+  IncrementListNestingLevel();
+}
+
+void ContentExporter::IncrementListNestingLevel() {
   ++list_control_nesting_level_;
   list_left_indents_.push_back(current_list_left_indent_);
   item_left_indents_.push_back(INT32_MAX);
   parent_list_left_indent_ = current_list_left_indent_ + UnitConverter().DocumentsToModelUnits(150);
 }
 
-void ContentExporter::CloseNumberingListControl() {
-  PopControl();
+void ContentExporter::DecrementListNestingLevel() {
   --list_control_nesting_level_;
   current_list_left_indent_ = list_left_indents_.back();
   list_left_indents_.pop_back();
@@ -508,6 +532,11 @@ void ContentExporter::CloseNumberingListControl() {
       list_left_indents_.empty()
           ? 0
           : list_left_indents_.back() + UnitConverter().DocumentsToModelUnits(150);
+}
+
+void ContentExporter::CloseNumberingListControl() {
+  PopControl();
+  DecrementListNestingLevel();
   if (!control_stack_.empty() && dynamic_cast<ListItemWebControl*>(&Top()) != nullptr) PopControl();
 }
 
@@ -525,10 +554,10 @@ void ContentExporter::CloseAllNumberingListControls() {
 
 void ContentExporter::ExportNumberingListText(const Paragraph& paragraph) {
   const std::u16string text = GetParagraphListText(paragraph) + paragraph.GetListLevelSeparator();
-  const std::u16string escaped = PreprocessHtmlContentText(text, u"\t");
+  const std::u16string escaped = helper_->GetStyleHelper().PreprocessHtmlContentText(text, u"\t");
   if (escaped.empty()) return;
   ExporterTextProperties properties =
-      ExporterTextProperties::FromFormatting(paragraph.GetNumerationCharacterProperties().Info());
+      CreateTextProperties(paragraph.GetNumerationCharacterProperties().Info());
   ExportTextCore(properties, escaped);
 }
 
@@ -549,8 +578,7 @@ void ContentExporter::ExportParagraphContent(const Paragraph& paragraph) {
 void ContentExporter::ExportEmptyParagraphText(const Paragraph& paragraph) {
   // A paragraph of its mark alone keeps its height through an empty office paragraph.
   const TextRunBase& mark = *PieceTable().Runs().GetItem(paragraph.LastRunIndex());
-  ExporterTextProperties properties =
-      ExporterTextProperties::FromFormatting(mark.MergedCharacterFormatting());
+  ExporterTextProperties properties = CreateTextProperties(mark.MergedCharacterFormatting());
   properties.underline = false;
   properties.strikeout = false;
   properties.script = CharacterFormattingScript::Normal;
@@ -582,8 +610,7 @@ void ContentExporter::ExportFieldCodeStartRun(const FieldCodeStartRun& run) {
   EndHyperlink();
   EndOpenBookmarks();
   // An empty text in the code start's formatting: the span the anchor goes into.
-  hyperlink_code_start_properties_ =
-      ExporterTextProperties::FromFormatting(run.MergedCharacterFormatting());
+  hyperlink_code_start_properties_ = CreateTextProperties(run.MergedCharacterFormatting());
   ExportTextCore(*hyperlink_code_start_properties_, u"");
 }
 
@@ -606,8 +633,7 @@ void ContentExporter::ExportFieldCodeEndRun(const FieldCodeEndRun& run) {
 }
 
 ExporterTextProperties ContentExporter::HyperlinkTextProperties(const TextRunBase& code_end) {
-  ExporterTextProperties properties =
-      ExporterTextProperties::FromFormatting(code_end.MergedCharacterFormatting());
+  ExporterTextProperties properties = CreateTextProperties(code_end.MergedCharacterFormatting());
   if (!properties.underline && options_->UnderlineTocHyperlinks()) {
     const Field* field = PieceTable().FindFieldByRunIndex(code_end.GetRunIndex());
     const Field* parent = field != nullptr ? field->Parent() : nullptr;
@@ -676,8 +702,8 @@ Field* ContentExporter::EnclosingHyperlinkField(const Field& field) {
 
 void ContentExporter::ResumeHyperlink(Field& hyperlink, const TextRunBase& inner_end) {
   const TextRunCollection& runs = PieceTable().Runs();
-  hyperlink_code_start_properties_ = ExporterTextProperties::FromFormatting(
-      runs.GetItem(hyperlink.Code().Start())->MergedCharacterFormatting());
+  hyperlink_code_start_properties_ =
+      CreateTextProperties(runs.GetItem(hyperlink.Code().Start())->MergedCharacterFormatting());
   last_exported_hyperlink_text_properties_ =
       HyperlinkTextProperties(*runs.GetItem(hyperlink.Code().End()));
   is_hyperlink_content_exporting_ = true;
@@ -751,7 +777,7 @@ void ContentExporter::StartHyperlink(const HyperlinkInfo& info,
   HyperlinkInfo kept = info;
   std::unique_ptr<HtmlAnchor> anchor = CreateHyperlinkAnchor(kept);
   if (properties) {
-    helper_.SetTextProperties(*anchor, *properties, false);
+    helper_->SetTextProperties(*anchor, *properties, false);
     last_exported_hyperlink_text_properties_ = properties;
   }
   WebControlBase& target =
@@ -885,7 +911,7 @@ void ContentExporter::ExportNoteReference(const FootNoteExportInfo& info, const 
   try {
     // The number text comes from the document's numbering: escaped like run text.
     ExportRunText(
-        run, PreprocessHtmlContentText(
+        run, helper_->GetStyleHelper().PreprocessHtmlContentText(
                  FormatNoteNumber(number_format, info.number_text, info.number, info.id), u"\t"));
   } catch (...) {
     PopTo(size);
@@ -936,7 +962,7 @@ std::unique_ptr<HtmlGenericControl> ContentExporter::CreatePictureFloatingObject
 
 void ContentExporter::ExportInlinePictureRun(const InlinePictureRun& run) {
   const CharacterFormattingInfo& formatting = run.MergedCharacterFormatting();
-  const ExporterTextProperties properties = ExporterTextProperties::FromFormatting(formatting);
+  const ExporterTextProperties properties = CreateTextProperties(formatting);
   // Formatted like the text before it: the picture joins that text's span.
   if (IsLastChild(Top(), last_created_text_control_) && last_exported_text_properties_ &&
       properties.Equals(*last_exported_text_properties_)) {
@@ -948,12 +974,12 @@ void ContentExporter::ExportInlinePictureRun(const InlinePictureRun& run) {
   const bool styled_by_anchor = dynamic_cast<HtmlAnchor*>(&Top()) != nullptr &&
                                 last_exported_hyperlink_text_properties_ &&
                                 properties.Equals(*last_exported_hyperlink_text_properties_);
-  if (!helper_.HasDefaultCharacterFormatting(formatting) && !styled_by_anchor) {
-    HtmlGenericControl& span = AddToTop(helper_.CreateTextControl(u""));
+  if (!helper_->HasDefaultCharacterFormatting(formatting) && !styled_by_anchor) {
+    HtmlGenericControl& span = AddToTop(helper_->CreateTextControl(u""));
     std::unique_ptr<WebImageControl> image =
         CreateImageControlInternal(run.Image(), run.ActualSize());
     if (!image->ImageUrl().empty()) span.Controls().Add(std::move(image));
-    helper_.SetTextProperties(span, properties, false);
+    helper_->SetTextProperties(span, properties, false);
     last_created_text_control_ = &span;
     last_exported_text_properties_ = properties;
     return;
@@ -1094,16 +1120,26 @@ void ContentExporter::ApplyFloatingObjectStyle(HtmlGenericControl& element,
     style.Add(HtmlTextWriterStyle::Width, FloatPoints(width));
     style.Add(HtmlTextWriterStyle::Height, FloatPoints(height));
   }
-  if (properties.TextWrapType() == DrawingObjectTextWrapType::Tight) return;
+  if (const std::u16string_view side = GetCssFloat(properties); !side.empty())
+    style.Add(u"float", side);
+}
+
+std::u16string_view ContentExporter::GetCssFloat(const FloatingObjectProperties& properties) {
+  if (properties.TextWrapType() == DrawingObjectTextWrapType::Tight) return {};
   if (properties.HorizontalPositionAlignment() == RichEditShapeHorizontalAlignment::Left)
-    style.Add(u"float", u"left");
-  else if (properties.HorizontalPositionAlignment() == RichEditShapeHorizontalAlignment::Right)
-    style.Add(u"float", u"right");
+    return u"left";
+  if (properties.HorizontalPositionAlignment() == RichEditShapeHorizontalAlignment::Right)
+    return u"right";
+  return {};
+}
+
+void ContentExporter::ExportPictureFloatingObjectContent(const FloatingObjectAnchorRun& run) {
+  AddToTop(CreatePictureFloatingObjectImageControl(run));
 }
 
 void ContentExporter::ExportFloatingObjectContent(const FloatingObjectAnchorRun& run) {
   if (run.PictureContent() != nullptr) {
-    AddToTop(CreatePictureFloatingObjectImageControl(run));
+    ExportPictureFloatingObjectContent(run);
   } else if (TextBoxContentType* text_box = run.Content().TextBox()) {
     // The box's story starts outside any link; the one around the anchor is taken up again
     // after it.

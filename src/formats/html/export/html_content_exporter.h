@@ -28,6 +28,7 @@ class DocumentSettings;
 class Field;
 class NumberingList;
 class OfficeImage;
+class FloatingObjectProperties;
 }  // namespace qw
 
 namespace qw::html {
@@ -42,7 +43,7 @@ class ContentExporter : public DocumentModelExporter {
   // The document's content as children of `parent`; the stack is as before afterwards, also
   // when the walk fails.
   void Export(WebControlBase& parent);
-  int32_t ListControlNestingLevel() const { return list_control_nesting_level_; }
+  int32_t GetListControlNestingLevel() const { return list_control_nesting_level_; }
   // Gives the address a picture is written under (embedded, or a file beside the page); an
   // empty address writes no picture.
   using ImageUriMaker = html::ImageUriMaker;
@@ -88,15 +89,31 @@ class ContentExporter : public DocumentModelExporter {
   WebControlBase& Top() const { return *control_stack_.back(); }
   void PushControl(WebControlBase& control) { control_stack_.push_back(&control); }
   WebControlBase* PopControl();
+  // Adds the child to the parent's children and answers it.
+  template <typename Control>
+  static Control& AddChildControl(WebControlBase& parent, std::unique_ptr<Control> child) {
+    Control& added = *child;
+    parent.Controls().Add(std::move(child));
+    return added;
+  }
   // Adds the control to the top element and answers it.
   template <typename Control>
   Control& AddToTop(std::unique_ptr<Control> control) {
-    Control& added = *control;
-    Top().Controls().Add(std::move(control));
-    return added;
+    return AddChildControl(Top(), std::move(control));
   }
+  HtmlExportHelper& GetExportHelper() const { return *helper_; }
+  // The control and CSS factory of the walk, over the document, the class registry and the
+  // options.
+  std::unique_ptr<HtmlExportHelper> CreateExportHelper(StyleWebControl& script_container) const;
   void PopTo(size_t size);
   void ExportTextCore(const ExporterTextProperties& properties, std::u16string_view text);
+  // The formatting a piece of text in the run's formatting is written with.
+  static ExporterTextProperties CreateTextProperties(const CharacterFormattingInfo& formatting) {
+    return ExporterTextProperties::FromFormatting(formatting);
+  }
+  // The run's text as the page writes it: a symbol font's codes as the characters they show,
+  // escaped, and tabs as the options ask.
+  std::u16string PreprocessText(const TextRunBase& run, std::u16string_view text);
   // The text, already escaped, in the run's formatting.
   void ExportRunText(const TextRunBase& run, std::u16string_view text);
   void ExportParagraphContent(const Paragraph& paragraph);
@@ -116,6 +133,10 @@ class ContentExporter : public DocumentModelExporter {
   void OpenNumberingListControl(const Paragraph& paragraph, const NumberingList& list,
                                 int32_t counter);
   void CloseNumberingListControl();
+  // The list state of a list element opened or closed: its nesting, the indent it was opened
+  // at, and the offset its items' margins are measured from.
+  void IncrementListNestingLevel();
+  void DecrementListNestingLevel();
   // Closes the innermost list and those around it deeper than the level.
   void CloseNumberingListControls(int32_t level);
   void CloseAllNumberingListControls();
@@ -128,6 +149,10 @@ class ContentExporter : public DocumentModelExporter {
   bool PushContinuedItem(const Paragraph& paragraph, bool in_list);
   // The paragraph as an ordinary paragraph element in the top element.
   void ExportParagraphElement(const Paragraph& paragraph, int32_t nesting_level);
+  // A numbered paragraph written as an ordinary one that starts with its number text.
+  void ExportPlainTextListParagraph(const Paragraph& paragraph, int32_t nesting_level);
+  // The element, with the number text first when `with_number`, and its content.
+  void ExportParagraphElement(const Paragraph& paragraph, int32_t nesting_level, bool with_number);
   void ExportNumberingListText(const Paragraph& paragraph);
   // The piece table's info of the run's hyperlink field, else the one its code gives; null when
   // the run's field is no hyperlink.
@@ -190,14 +215,17 @@ class ContentExporter : public DocumentModelExporter {
   std::unique_ptr<HtmlGenericControl> CreatePictureFloatingObjectImageControl(
       const FloatingObjectAnchorRun& run);
   void ApplyFloatingObjectStyle(HtmlGenericControl& element, const FloatingObjectAnchorRun& run);
+  // "left" or "right" for an object aligned so, unless the text wraps tightly; empty otherwise.
+  static std::u16string_view GetCssFloat(const FloatingObjectProperties& properties);
   void ExportFloatingObjectContent(const FloatingObjectAnchorRun& run);
+  void ExportPictureFloatingObjectContent(const FloatingObjectAnchorRun& run);
   // A text box's story is block content, which a p element cannot hold (parsers end the p at
   // the box): the boxes anchored in a paragraph are written after it, in its parent.
   void ExportTextBoxesAfterParagraph();
   void ExportTextBox(const FloatingObjectAnchorRun& run);
 
   std::shared_ptr<HtmlDocumentExporterOptions> options_;
-  HtmlExportHelper helper_;
+  std::unique_ptr<HtmlExportHelper> helper_;
   OfficeHtmlImageHelper image_helper_;
   std::vector<WebControlBase*> control_stack_;  // not owned: every element is in the tree
   std::map<const Bookmark*, WebControlBase*> exported_bookmarks_;

@@ -108,32 +108,57 @@ std::u16string GetHtmlSizeInPercents(int32_t size) {
   return AsciiToUtf16(std::to_string(size)) + u"%";
 }
 
-std::u16string PreprocessHtmlContentText(std::u16string_view text, std::u16string_view tab_marker) {
-  const auto& table = CharacterTable();
-  std::u16string result;
-  result.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
+const std::vector<FastCharacterMultiReplacement::Replacement>&
+FastCharacterMultiReplacement::CreateReplacementInfo(std::u16string_view text,
+                                                     const ReplaceTable& table,
+                                                     std::u16string_view tab_marker) {
+  static const std::u16string kReplacementCharacter(1, u'\uFFFD');
+  static const std::u16string kNothing;
+  const bool tab_stays = tab_marker == u"\t";
+  replacements_.clear();
+  for (size_t i = text.size(); i-- > 0;) {
     const char16_t ch = text[i];
-    if (ch >= 0xD800 && ch <= 0xDFFF) {
-      const bool pair =
-          ch <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-      if (pair) {
-        result.push_back(ch);
-        result.push_back(text[++i]);
-      } else {
-        result.push_back(u'\uFFFD');
-      }
-      continue;
-    }
-    if (auto found = table.find(ch); found != table.end()) {
-      result += found->second;
+    if (ch >= 0xDC00 && ch <= 0xDFFF && i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF) {
+      --i;  // a surrogate pair stays
+    } else if (ch >= 0xD800 && ch <= 0xDFFF) {
+      replacements_.push_back({i, &kReplacementCharacter});
+    } else if (auto found = table.find(ch); found != table.end()) {
+      replacements_.push_back({i, &found->second});
     } else if (ch == u'\t') {
-      result += tab_marker;
-    } else if (!IsXmlIllegal(ch)) {
-      result.push_back(ch);
+      if (!tab_stays) replacements_.push_back({i, nullptr});
+    } else if (IsXmlIllegal(ch)) {
+      replacements_.push_back({i, &kNothing});
     }
   }
+  return replacements_;
+}
+
+std::u16string FastCharacterMultiReplacement::PerformReplacements(std::u16string_view text,
+                                                                  const ReplaceTable& table,
+                                                                  std::u16string_view tab_marker) {
+  const std::vector<Replacement>& replacements = CreateReplacementInfo(text, table, tab_marker);
+  std::u16string result;
+  result.reserve(text.size());
+  size_t start = 0;
+  for (auto it = replacements.rbegin(); it != replacements.rend(); ++it) {
+    result.append(text.substr(start, it->position - start));
+    if (it->text != nullptr)
+      result += *it->text;
+    else
+      result += tab_marker;
+    start = it->position + 1;
+  }
+  result.append(text.substr(start));
   return result;
+}
+
+std::u16string StyleHelper::PreprocessHtmlContentText(std::u16string_view text,
+                                                      std::u16string_view tab_marker) {
+  return replacement_.PerformReplacements(text, CharacterTable(), tab_marker);
+}
+
+std::u16string PreprocessHtmlContentText(std::u16string_view text, std::u16string_view tab_marker) {
+  return StyleHelper().PreprocessHtmlContentText(text, tab_marker);
 }
 
 std::u16string PreprocessHtmlContentTextWithTabSpans(std::u16string_view text,
@@ -303,6 +328,11 @@ std::u16string CreateTabStopAttribute(const TabInfo& tab) {
                         u' ');
 }
 
+std::u16string ParagraphTabsHelper::CreateTabStops(const Paragraph& paragraph) {
+  const std::unique_ptr<TabFormattingInfo> tabs = paragraph.GetTabs();
+  return tabs != nullptr ? qw::html::CreateTabStops(*tabs) : std::u16string();
+}
+
 std::u16string CreateTabStops(const TabFormattingInfo& tabs) {
   std::vector<std::u16string> entries;
   for (const TabInfo& tab : tabs.List()) entries.push_back(CreateTabStopAttribute(tab));
@@ -320,13 +350,24 @@ HtmlTextWriterTag GetParagraphTag(int32_t outline_level, bool ignore_outline_lev
 HtmlExportHelper::HtmlExportHelper(CustomDocumentModel& document_model,
                                    StyleWebControl& script_container,
                                    const HtmlDocumentExporterOptions& options)
-    : document_model_(&document_model), script_container_(&script_container), options_(&options) {
+    : document_model_(&document_model),
+      script_container_(&script_container),
+      options_(&options),
+      paragraph_style_helper_(document_model.UnitConverter()),
+      table_style_helper_(document_model.UnitConverter()),
+      defaults_(CreateDefaultCharacterProperties(document_model)) {}
+
+CharacterFormattingInfo HtmlExportHelper::CreateDefaultCharacterProperties(
+    CustomDocumentModel& document_model) {
   // The defaults a run is compared with: the first character style over the document's
   // default character formatting.
   CharacterStyleCollection& styles = document_model.CharacterStyles();
-  defaults_ = styles.Count() > 0
-                  ? styles.GetItem(0)->GetMergedWithDefaultCharacterProperties().Info()
-                  : document_model.DefaultCharacterProperties().Info().Info();
+  return styles.Count() > 0 ? styles.GetItem(0)->GetMergedWithDefaultCharacterProperties().Info()
+                            : document_model.DefaultCharacterProperties().Info().Info();
+}
+
+void HtmlExportHelper::TryRemoveKey(CssStyleCollection& style, std::u16string_view key) {
+  if (!style.GetItem(key).empty()) style.Remove(key);
 }
 
 int32_t HtmlExportHelper::Twips(int32_t model_units) const {
@@ -352,7 +393,7 @@ void HtmlExportHelper::RemoveDefaultProperties(const ExporterTextProperties& pro
                                                CssStyleCollection& style) {
   const ExporterTextProperties defaults = ExporterTextProperties::FromFormatting(defaults_);
   auto try_remove = [&style](std::u16string_view key, bool equal) {
-    if (equal && !style.GetItem(key).empty()) style.Remove(key);
+    if (equal) TryRemoveKey(style, key);
   };
   // The defaults' own colours, unreplaced: an empty default colour never equals a run's.
   try_remove(u"background-color", properties.back_color == defaults_.back_color);
@@ -395,13 +436,36 @@ void HtmlExportHelper::SetTextProperties(HtmlControl& control,
   SetCssClass(control, text);
 }
 
-std::u16string HtmlExportHelper::PointsValue(int32_t model_units) const {
+ParagraphStyleHelper::ParagraphStyleHelper(const DocumentModelUnitConverter& unit_converter)
+    : unit_converter_(&unit_converter) {}
+
+int32_t ParagraphStyleHelper::Twips(int32_t model_units) const {
+  return unit_converter_->ModelUnitsToTwips(model_units);
+}
+
+std::u16string ParagraphStyleHelper::PointsValue(int32_t model_units) const {
   return GetHtmlSizeInPoints(std::nearbyint(static_cast<float>(Twips(model_units)) / 20.0f));
 }
 
-void HtmlExportHelper::GetHtmlParagraphStyle(const Paragraph& paragraph, int32_t list_nesting_level,
-                                             int32_t parent_level_offset,
-                                             CssStyleCollection& style) const {
+void ParagraphStyleHelper::GetHtmlParagraphStyle(const Paragraph& paragraph,
+                                                 int32_t list_nesting_level,
+                                                 int32_t parent_level_offset,
+                                                 CssStyleCollection& style) const {
+  GetHtmlParagraphStyleCore(paragraph, list_nesting_level, parent_level_offset, style);
+}
+
+std::u16string ParagraphStyleHelper::GetHtmlParagraphStyle(const Paragraph& paragraph,
+                                                           int32_t list_nesting_level,
+                                                           int32_t parent_level_offset) const {
+  CssStyleCollection style;
+  GetHtmlParagraphStyleCore(paragraph, list_nesting_level, parent_level_offset, style);
+  return CreateCssStyle(style, u';');
+}
+
+void ParagraphStyleHelper::GetHtmlParagraphStyleCore(const Paragraph& paragraph,
+                                                     int32_t list_nesting_level,
+                                                     int32_t parent_level_offset,
+                                                     CssStyleCollection& style) const {
   const ParagraphFormattingInfo& pf = paragraph.MergedParagraphFormatting();
   const bool in_list = paragraph.IsInList();
   style.Add(u"text-align", GetHtmlAlignment(pf.alignment));
@@ -412,7 +476,8 @@ void HtmlExportHelper::GetHtmlParagraphStyle(const Paragraph& paragraph, int32_t
   const auto points = [this](int32_t model_units) { return PointsValue(model_units); };
   const int32_t before = pf.contextual_spacing ? 0 : pf.spacing_before;
   const int32_t after = pf.contextual_spacing ? 0 : pf.spacing_after;
-  int32_t left = pf.left_indent;
+  int32_t left =
+      GetLeftPaddingValue(pf.left_indent, pf.first_line_indent_type, pf.first_line_indent);
   if (in_list) {
     left = list_nesting_level == 1 ? std::max(0, pf.left_indent - 720)
                                    : pf.left_indent - parent_level_offset;
@@ -441,16 +506,14 @@ std::unique_ptr<HtmlGenericControl> HtmlExportHelper::CreateParagraphControl(
     int32_t parent_level_offset) {
   auto control = std::make_unique<HtmlGenericControl>(
       GetParagraphTag(paragraph.MergedParagraphFormatting().outline_level, ignore_outline_level));
-  if (const std::unique_ptr<TabFormattingInfo> tabs = paragraph.GetTabs()) {
-    const std::u16string stops = CreateTabStops(*tabs);
-    if (!stops.empty()) control->Style().Add(u"tab-stops", stops);
-  }
+  if (const std::u16string stops = ParagraphTabsHelper::CreateTabStops(paragraph); !stops.empty())
+    control->Style().Add(u"tab-stops", stops);
   if (options_->CssPropertiesExportType() == CssPropertiesExportType::Inline) {
-    GetHtmlParagraphStyle(paragraph, list_nesting_level, parent_level_offset, control->Style());
+    paragraph_style_helper_.GetHtmlParagraphStyle(paragraph, list_nesting_level,
+                                                  parent_level_offset, control->Style());
   } else {
-    CssStyleCollection style;
-    GetHtmlParagraphStyle(paragraph, list_nesting_level, parent_level_offset, style);
-    SetCssClass(*control, CreateCssStyle(style, u';'));
+    SetCssClass(*control, paragraph_style_helper_.GetHtmlParagraphStyle(
+                              paragraph, list_nesting_level, parent_level_offset));
   }
   if (paragraph.MergedParagraphFormatting().right_to_left) control->SetAttribute(u"dir", u"rtl");
   return control;
@@ -595,7 +658,8 @@ std::unique_ptr<ListItemWebControl> HtmlExportHelper::CreateListLevelControl(
 void HtmlExportHelper::GetHtmlParagraphInListStyle(
     const Paragraph& paragraph, const AbstractListLevel& level, int32_t list_nesting_level,
     int32_t parent_level_offset, bool keep_default_properties, CssStyleCollection& style) {
-  GetHtmlParagraphStyle(paragraph, list_nesting_level, parent_level_offset, style);
+  paragraph_style_helper_.GetHtmlParagraphStyleCore(paragraph, list_nesting_level,
+                                                    parent_level_offset, style);
   const std::u16string_view type = GetHtmlListLevelType(level);
   if (!type.empty()) style.Add(u"list-style-type", type);
   const MergedCharacterProperties merged = paragraph.GetNumerationCharacterProperties();
@@ -620,7 +684,7 @@ void HtmlExportHelper::GetHtmlParagraphInListStyle(
 
 namespace qw::html {
 
-std::u16string_view GetHtmlBorderStyle(BorderLineStyle style) {
+std::u16string_view TableStyleHelper::GetHtmlBorderStyle(BorderLineStyle style) {
   switch (style) {
     case BorderLineStyle::Double:
       return u"double";
@@ -637,11 +701,15 @@ std::u16string_view GetHtmlBorderStyle(BorderLineStyle style) {
   }
 }
 
-std::u16string GetHtmlBorder(const BorderBase& border) {
+bool TableStyleHelper::IsBorderNil(const BorderBase& border) {
   const BorderLineStyle style = border.Style();
-  if (style == BorderLineStyle::Nil || style == BorderLineStyle::None ||
-      style == BorderLineStyle::Disabled)
-    return u"none";
+  return style == BorderLineStyle::Nil || style == BorderLineStyle::None ||
+         style == BorderLineStyle::Disabled;
+}
+
+std::u16string TableStyleHelper::GetHtmlBorder(const BorderBase& border) {
+  if (IsBorderNil(border)) return u"none";
+  const BorderLineStyle style = border.Style();
   // Tenths of a point, halves away from zero, at least one point.
   const double points =
       std::max(1.0, std::round(static_cast<double>(border.Width()) / 20.0 * 10.0) / 10.0);
@@ -689,22 +757,70 @@ std::unique_ptr<HtmlGenericControl> HtmlExportHelper::CreateTableControl(const T
       control->SetAttribute(u"align", u"left");
       break;
   }
-  CssStyleCollection style;
+  if (options_->CssPropertiesExportType() == CssPropertiesExportType::Inline) {
+    table_style_helper_.GetHtmlTableStyle(table, control->Style());
+  } else {
+    SetCssClass(*control, table_style_helper_.GetHtmlTableStyle(table));
+  }
+  return control;
+}
+
+TableStyleHelper::TableStyleHelper(const DocumentModelUnitConverter& unit_converter)
+    : unit_converter_(&unit_converter) {}
+
+float TableStyleHelper::Points(int32_t model_units) const {
+  return static_cast<float>(unit_converter_->ModelUnitsToTwips(model_units)) / 20.0f;
+}
+
+void TableStyleHelper::GetHtmlTableStyle(const Table& table, CssStyleCollection& style) const {
+  const TableProperties& properties = table.TableProperties();
   const TableIndent& indent = properties.TableIndent();
   float indent_value = 0;
   if (indent.Type() == WidthUnitType::ModelUnits)
-    indent_value = static_cast<float>(Twips(indent.Value())) / 20.0f;
+    indent_value = Points(indent.Value());
   else if (indent.Type() == WidthUnitType::FiftiethsOfPercent)
     indent_value = static_cast<float>(indent.Value() / 50);
   if (indent_value != 0) style.Add(u"margin-left", GetHtmlSizeInPoints(indent_value));
   if (properties.UseBackgroundColor() && table.BackgroundColor() != 0)
     style.Add(u"background-color", ColorToCss(table.BackgroundColor()));
-  if (options_->CssPropertiesExportType() == CssPropertiesExportType::Inline) {
-    for (const std::u16string& key : style.Keys()) control->Style().Add(key, style.GetItem(key));
-  } else {
-    SetCssClass(*control, CreateCssStyle(style, u';'));
+}
+
+std::u16string TableStyleHelper::GetHtmlTableStyle(const Table& table) const {
+  CssStyleCollection style;
+  GetHtmlTableStyle(table, style);
+  return CreateCssStyle(style, u';');
+}
+
+void TableStyleHelper::GetHtmlTableCellStyle(const TableCell& cell, const BorderBase* bottom_border,
+                                             CssStyleCollection& style) const {
+  const PreferredWidth& width = cell.PreferredWidth();
+  if (cell.Properties().UsePreferredWidth()) {
+    if (width.Type() == WidthUnitType::ModelUnits)
+      style.Add(u"width", GetHtmlSizeInPoints(Points(width.Value())));
+    else if (width.Type() == WidthUnitType::FiftiethsOfPercent)
+      style.Add(u"width", GetHtmlSizeInPercents(width.Value() / 50));
   }
-  return control;
+  const auto margin = [this](const MarginUnitBase& m) {
+    return GetHtmlSizeInPoints(Points(m.Value()));
+  };
+  style.Add(u"padding",
+            margin(cell.GetActualTopMargin()) + u" " + margin(cell.GetActualRightMargin()) + u" " +
+                margin(cell.GetActualBottomMargin()) + u" " + margin(cell.GetActualLeftMargin()));
+  if (cell.GetActualBackgroundColor() != 0)
+    style.Add(u"background-color", ColorToCss(cell.GetActualBackgroundColor()));
+  style.Add(u"border-top", GetHtmlBorder(cell.GetActualTopCellBorder()));
+  style.Add(u"border-right", GetHtmlBorder(cell.GetActualRightCellBorder()));
+  style.Add(
+      u"border-bottom",
+      GetHtmlBorder(bottom_border != nullptr ? *bottom_border : cell.GetActualBottomCellBorder()));
+  style.Add(u"border-left", GetHtmlBorder(cell.GetActualLeftCellBorder()));
+}
+
+std::u16string TableStyleHelper::GetHtmlTableCellStyle(const TableCell& cell,
+                                                       const BorderBase* bottom_border) const {
+  CssStyleCollection style;
+  GetHtmlTableCellStyle(cell, bottom_border, style);
+  return CreateCssStyle(style, u';');
 }
 
 std::unique_ptr<HtmlGenericControl> HtmlExportHelper::CreateTableRowControl(const TableRow& row) {
@@ -739,29 +855,10 @@ std::unique_ptr<HtmlGenericControl> HtmlExportHelper::CreateTableCellControl(
   if (width.Value() != 0)
     control->SetAttribute(u"width", ConvertWidthUnitToPixels(width.Type(), width.Value()));
   if (cell.NoWrap()) control->SetAttribute(u"nowrap", u"");
-  CssStyleCollection style;
-  if (cell.Properties().UsePreferredWidth()) {
-    if (width.Type() == WidthUnitType::ModelUnits)
-      style.Add(u"width", GetHtmlSizeInPoints(static_cast<float>(Twips(width.Value())) / 20.0f));
-    else if (width.Type() == WidthUnitType::FiftiethsOfPercent)
-      style.Add(u"width", GetHtmlSizeInPercents(width.Value() / 50));
-  }
-  const auto margin = [this](const MarginUnitBase& m) {
-    return GetHtmlSizeInPoints(static_cast<float>(Twips(m.Value())) / 20.0f);
-  };
-  style.Add(u"padding",
-            margin(cell.GetActualTopMargin()) + u" " + margin(cell.GetActualRightMargin()) + u" " +
-                margin(cell.GetActualBottomMargin()) + u" " + margin(cell.GetActualLeftMargin()));
-  if (cell.GetActualBackgroundColor() != 0)
-    style.Add(u"background-color", ColorToCss(cell.GetActualBackgroundColor()));
-  style.Add(u"border-top", GetHtmlBorder(cell.GetActualTopCellBorder()));
-  style.Add(u"border-right", GetHtmlBorder(cell.GetActualRightCellBorder()));
-  style.Add(u"border-bottom", GetHtmlBorder(bottom_border));
-  style.Add(u"border-left", GetHtmlBorder(cell.GetActualLeftCellBorder()));
   if (options_->CssPropertiesExportType() == CssPropertiesExportType::Inline) {
-    for (const std::u16string& key : style.Keys()) control->Style().Add(key, style.GetItem(key));
+    table_style_helper_.GetHtmlTableCellStyle(cell, &bottom_border, control->Style());
   } else {
-    SetCssClass(*control, CreateCssStyle(style, u';'));
+    SetCssClass(*control, table_style_helper_.GetHtmlTableCellStyle(cell, &bottom_border));
   }
   return control;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "formats/html/export/css_style_collection.h"
@@ -26,6 +27,7 @@ class Table;
 class TableCell;
 class TableRow;
 class CustomDocumentModel;
+class DocumentModelUnitConverter;
 class NumberingList;
 class Paragraph;
 }  // namespace qw
@@ -63,6 +65,38 @@ std::u16string GetHtmlSizeInPercents(int32_t size);
 // "&shy;", a line break as "<br/>", page and column breaks as a blank; a tab as `tab_marker`.
 // Characters XML cannot hold are dropped, an unpaired surrogate becomes U+FFFD.
 std::u16string PreprocessHtmlContentText(std::u16string_view text, std::u16string_view tab_marker);
+
+// The escaping of run text: each character with an entry in the table, each tab when the tab
+// marker is another text, and each character XML cannot hold, replaced.
+class FastCharacterMultiReplacement {
+ public:
+  using ReplaceTable = std::unordered_map<char16_t, std::u16string>;
+  // One character to replace; a null text stands for the tab marker.
+  struct Replacement {
+    size_t position;
+    const std::u16string* text;
+  };
+  // The characters to replace, from the last to the first; valid until the next call.
+  const std::vector<Replacement>& CreateReplacementInfo(std::u16string_view text,
+                                                        const ReplaceTable& table,
+                                                        std::u16string_view tab_marker);
+  std::u16string PerformReplacements(std::u16string_view text, const ReplaceTable& table,
+                                     std::u16string_view tab_marker);
+
+ private:
+  std::vector<Replacement> replacements_;  // reused from text to text
+};
+
+// The text escaping of the writer, with its buffers kept from text to text: one helper serves
+// one export on one thread.
+class StyleHelper {
+ public:
+  std::u16string PreprocessHtmlContentText(std::u16string_view text,
+                                           std::u16string_view tab_marker);
+
+ private:
+  FastCharacterMultiReplacement replacement_;
+};
 // As PreprocessHtmlContentText, each row of tabs written as Word's pages write it: browsers and
 // readers fold a tab character into a blank, so a row of N tabs is a span marked
 // "mso-tab-count:N" holding `spaces_per_tab` non-breaking spaces a tab, which the reader takes
@@ -111,10 +145,68 @@ inline constexpr std::u16string_view kListLevelTextProperty = u"--list-level-tex
 inline constexpr std::u16string_view kListLevelFormatProperty = u"--list-level-format";
 inline constexpr std::u16string_view kListLabelProperty = u"--list-label";
 
-// A border as CSS: "none" for no line, else its width in points (one decimal, at least 1), its
-// colour ("windowtext" when empty) and its line style.
-std::u16string GetHtmlBorder(const BorderBase& border);
-std::u16string_view GetHtmlBorderStyle(BorderLineStyle style);
+// The declarations of a paragraph: alignment, first-line indent, margins, line height, breaks
+// and background.
+class ParagraphStyleHelper {
+ public:
+  explicit ParagraphStyleHelper(const DocumentModelUnitConverter& unit_converter);
+
+  // The declarations into the collection, or as text.
+  void GetHtmlParagraphStyle(const Paragraph& paragraph, int32_t list_nesting_level,
+                             int32_t parent_level_offset, CssStyleCollection& style) const;
+  std::u16string GetHtmlParagraphStyle(const Paragraph& paragraph, int32_t list_nesting_level,
+                                       int32_t parent_level_offset) const;
+  // The declarations in their fixed order. The left margin of a list paragraph is measured from
+  // the list around it: 720 twips in for the outermost list, `parent_level_offset` in a nested
+  // one.
+  void GetHtmlParagraphStyleCore(const Paragraph& paragraph, int32_t list_nesting_level,
+                                 int32_t parent_level_offset, CssStyleCollection& style) const;
+  // The left margin the text stands at: the left indent, whatever the first line does.
+  static int32_t GetLeftPaddingValue(int32_t left_indent, ParagraphFirstLineIndent, int32_t) {
+    return left_indent;
+  }
+  // A length of the model in whole points, as the paragraph's margins are written ("12pt").
+  std::u16string PointsValue(int32_t model_units) const;
+
+ private:
+  int32_t Twips(int32_t model_units) const;
+
+  const DocumentModelUnitConverter* unit_converter_;
+};
+
+// The tab stops of a paragraph as the text of a "tab-stops" declaration.
+class ParagraphTabsHelper {
+ public:
+  static std::u16string CreateTabStops(const Paragraph& paragraph);
+};
+
+// The CSS of tables and cells: indent, background, cell width, padding and borders.
+class TableStyleHelper {
+ public:
+  explicit TableStyleHelper(const DocumentModelUnitConverter& unit_converter);
+
+  // The declarations into the collection, or as text.
+  void GetHtmlTableStyle(const Table& table, CssStyleCollection& style) const;
+  std::u16string GetHtmlTableStyle(const Table& table) const;
+  // `bottom_border` closes a vertically merged cell (the border of its last cell); null for the
+  // cell's own.
+  void GetHtmlTableCellStyle(const TableCell& cell, const BorderBase* bottom_border,
+                             CssStyleCollection& style) const;
+  std::u16string GetHtmlTableCellStyle(const TableCell& cell,
+                                       const BorderBase* bottom_border) const;
+  // A border as CSS: "none" for no line, else its width in points (one decimal, at least 1), its
+  // colour ("windowtext" when empty) and its line style.
+  static std::u16string GetHtmlBorder(const BorderBase& border);
+  // No line: the styles Nil, None and Disabled.
+  static bool IsBorderNil(const BorderBase& border);
+  static std::u16string_view GetHtmlBorderStyle(BorderLineStyle style);
+
+ private:
+  // A length of the model in points, not rounded.
+  float Points(int32_t model_units) const;
+
+  const DocumentModelUnitConverter* unit_converter_;
+};
 
 class HtmlExportHelper {
  public:
@@ -145,6 +237,10 @@ class HtmlExportHelper {
   std::unique_ptr<NumberingListWebControl> CreateNumberingListControl(const Paragraph& paragraph,
                                                                       const NumberingList& list,
                                                                       int32_t counter);
+  // The counter of the paragraph's own level, the last one; 1 when there is none.
+  static int32_t GetMostNestedCounter(const std::vector<int32_t>& counters) {
+    return counters.empty() ? 1 : counters.back();
+  }
   bool ShouldAddNumberingListStartAttribute(const Paragraph& paragraph,
                                             const NumberingList& list) const;
   // The li of the paragraph with its paragraph and number CSS; "value" on the item that shows
@@ -166,11 +262,14 @@ class HtmlExportHelper {
                                                              const BorderBase& bottom_border);
   // A width in pixels at the screen resolution, a percentage, or "0".
   std::u16string ConvertWidthUnitToPixels(WidthUnitType type, int32_t value) const;
-  // The paragraph's declarations in their fixed order.
-  void GetHtmlParagraphStyle(const Paragraph& paragraph, int32_t list_nesting_level,
-                             int32_t parent_level_offset, CssStyleCollection& style) const;
-  // A length of the model in whole points, as the paragraph's margins are written ("12pt").
-  std::u16string PointsValue(int32_t model_units) const;
+  // What a run's formatting is compared with: the first character style over the document's
+  // default character formatting, or those defaults alone when there is no style.
+  static CharacterFormattingInfo CreateDefaultCharacterProperties(
+      CustomDocumentModel& document_model);
+  // Removes the key when it holds a value.
+  static void TryRemoveKey(CssStyleCollection& style, std::u16string_view key);
+  const ParagraphStyleHelper& GetParagraphStyleHelper() const { return paragraph_style_helper_; }
+  StyleHelper& GetStyleHelper() { return style_helper_; }
 
  private:
   int32_t Twips(int32_t model_units) const;
@@ -180,6 +279,9 @@ class HtmlExportHelper {
   CustomDocumentModel* document_model_;
   StyleWebControl* script_container_;
   const HtmlDocumentExporterOptions* options_;
+  StyleHelper style_helper_;
+  ParagraphStyleHelper paragraph_style_helper_;
+  TableStyleHelper table_style_helper_;
   CharacterFormattingInfo defaults_;
 };
 

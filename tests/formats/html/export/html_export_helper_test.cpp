@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "base/utf.h"
 #include "formats/html/export/html_content_exporter.h"
@@ -38,6 +39,35 @@ TEST(HtmlContentText, EscapedWithTheCharacterTable) {
   for (const TextCase& c : cases)
     EXPECT_EQ(PreprocessHtmlContentText(c.in, u"\t"), c.out) << Utf16ToUtf8(c.in);
   EXPECT_EQ(PreprocessHtmlContentText(u"a\tb", u"&#9;"), u"a&#9;b");
+}
+
+TEST(HtmlContentText, ReplacementsAreFoundFromTheLastCharacterAndTheBuffersServeEveryText) {
+  const FastCharacterMultiReplacement::ReplaceTable table = {{u'&', u"&amp;"}, {u'<', u"&lt;"}};
+  FastCharacterMultiReplacement replacement;
+  struct Case {
+    std::u16string_view in;
+    std::u16string_view marker;
+    std::vector<size_t> positions;
+    std::u16string_view out;
+  };
+  const Case cases[] = {
+      {u"a&b<c", u"\t", {3, 1}, u"a&amp;b&lt;c"},
+      {u"\t&\t", u"\t", {1}, u"\t&amp;\t"},
+      {u"\t&\t", u"->", {2, 1, 0}, u"->&amp;->"},
+      // A pair stays whole; a high surrogate before it, and a low one after it, are alone.
+      {u"\xD800\xD800\xDC00\xDC00", u"\t", {3, 0}, u"\uFFFD\U00010000\uFFFD"},
+      {u"plain", u"\t", {}, u"plain"},
+  };
+  for (const Case& c : cases) {
+    std::vector<size_t> positions;
+    for (const auto& r : replacement.CreateReplacementInfo(c.in, table, c.marker))
+      positions.push_back(r.position);
+    EXPECT_EQ(positions, c.positions) << Utf16ToUtf8(c.in);
+    EXPECT_EQ(replacement.PerformReplacements(c.in, table, c.marker), c.out) << Utf16ToUtf8(c.in);
+  }
+  StyleHelper helper;
+  EXPECT_EQ(helper.PreprocessHtmlContentText(u"a<b", u"\t"), u"a&lt;b");
+  EXPECT_EQ(helper.PreprocessHtmlContentText(u"c", u"\t"), u"c");
 }
 
 TEST(HtmlContentText, BlankRunsBecomeSpacerunSpans) {
