@@ -486,7 +486,8 @@ bool TablesController::MoveTableToItsNewColumns(Table& table, TableSetup& setup,
   }
   for (const auto& [row, index] : rows) {
     const Move& move = cells[index].move;
-    row->MoveHorizontally(move.left);
+    if (move.left == 0 && move.width == 0) continue;
+    if (move.left != 0) row->MoveHorizontally(move.left);
     Rect bounds = row->Bounds();
     bounds.right = ClampLayoutCoordinate(int64_t{bounds.right} + move.width);
     row->SetBounds(bounds);
