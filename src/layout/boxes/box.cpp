@@ -49,6 +49,7 @@ Rect OffsetRect(const Rect& rect, int32_t dx, int32_t dy) {
 }
 
 void BoxBase::MoveVertically(int32_t delta_y) { bounds_ = OffsetRect(bounds_, 0, delta_y); }
+void BoxBase::MoveHorizontally(int32_t delta_x) { bounds_ = OffsetRect(bounds_, delta_x, 0); }
 
 const FontInfo& GetRunFontInfo(RunBase& run) {
   return CurrentFontCache(*run.PieceTable()).GetItem(run.FontCacheIndex());
@@ -229,6 +230,11 @@ void CharacterBox::MoveVertically(int32_t delta_y) {
   tight_bounds_ = OffsetRect(tight_bounds_, 0, delta_y);
 }
 
+void CharacterBox::MoveHorizontally(int32_t delta_x) {
+  Box::MoveHorizontally(delta_x);
+  tight_bounds_ = OffsetRect(tight_bounds_, delta_x, 0);
+}
+
 Ref<CharacterBox> CharacterBox::Clone(const CharacterBox* box) {
   if (!box) return nullptr;
   auto result = MakeRef<CharacterBox>();
@@ -243,9 +249,18 @@ void CharacterMarkBox::OffsetTightBounds(int32_t delta_y) {
   tight_bounds_ = OffsetRect(tight_bounds_, 0, delta_y);
 }
 
+void CharacterMarkBox::OffsetTightBoundsHorizontally(int32_t delta_x) {
+  tight_bounds_ = OffsetRect(tight_bounds_, delta_x, 0);
+}
+
 void SpaceBoxa::MoveVertically(int32_t delta_y) {
   Box::MoveVertically(delta_y);
   OffsetTightBounds(delta_y);
+}
+
+void SpaceBoxa::MoveHorizontally(int32_t delta_x) {
+  Box::MoveHorizontally(delta_x);
+  OffsetTightBoundsHorizontally(delta_x);
 }
 
 FormatterPosition NumberingListBox::GetFirstFormatterPosition() const { ThrowInternalException(); }

@@ -68,6 +68,8 @@ class BoxBase : public RefCounted {
   virtual FormatterPosition GetLastFormatterPosition() const = 0;
   virtual DocumentModelPosition GetLastPosition(CustomPieceTable& piece_table) const = 0;
   virtual void MoveVertically(int32_t delta_y);
+  // As MoveVertically, across: what a box holds of its own x moves with it.
+  virtual void MoveHorizontally(int32_t delta_x);
   // The font of the box's run in the model's current font cache.
   virtual const FontInfo& GetFontInfo(CustomPieceTable& piece_table) const;
   virtual RunBase* GetRun(CustomPieceTable& piece_table) const = 0;
@@ -340,6 +342,7 @@ class CharacterBox : public BoxOfKind<MultiPositionBox, kContentBoxKind> {
     return calculator.CreateCharacterBoxHitTestManager(*this);
   }
   void MoveVertically(int32_t delta_y) override;
+  void MoveHorizontally(int32_t delta_x) override;
   // A copy with the same bounds, tight bounds and positions; nullptr for nullptr.
   static Ref<CharacterBox> Clone(const CharacterBox* box);
 
@@ -357,6 +360,7 @@ class CharacterMarkBox : public MultiPositionBox {
 
  protected:
   void OffsetTightBounds(int32_t delta_y);
+  void OffsetTightBoundsHorizontally(int32_t delta_x);
 
  private:
   Rect tight_bounds_;
@@ -386,6 +390,7 @@ class SpaceBoxa : public SpaceBoxOf<CharacterMarkBox> {
  public:
   Ref<Box> CreateBox() const override;
   void MoveVertically(int32_t delta_y) override;
+  void MoveHorizontally(int32_t delta_x) override;
 };
 
 // A formatting mark of one character.

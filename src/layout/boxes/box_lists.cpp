@@ -118,6 +118,10 @@ void CustomBoxCollection::MoveVertically(int32_t delta_y) {
   for (int32_t i = 0; i < Count(); ++i) GetItem(i)->MoveVertically(delta_y);
 }
 
+void CustomBoxCollection::MoveHorizontally(int32_t delta_x) {
+  for (int32_t i = 0; i < Count(); ++i) GetItem(i)->MoveHorizontally(delta_x);
+}
+
 int32_t CustomBoxCollection::BinarySearchBoxIndex(const FormatterPosition& pos) const {
   const BoxAndFormatterPositionComparable key{pos};
   return BinarySearchIndex(Count(), [&](int32_t i) { return key.CompareTo(*GetItem(i)); }).index;
@@ -160,6 +164,16 @@ HighlightArea HighlightArea::MoveVertically(int32_t delta_y) const {
 
 void HighlightAreaCollection::MoveVertically(int32_t delta_y) {
   for (HighlightArea& area : items_) area = area.MoveVertically(delta_y);
+}
+
+HighlightArea HighlightArea::MoveHorizontally(int32_t delta_x) const {
+  HighlightArea result = *this;
+  result.bounds_ = OffsetRect(bounds_, delta_x, 0);
+  return result;
+}
+
+void HighlightAreaCollection::MoveHorizontally(int32_t delta_x) {
+  for (HighlightArea& area : items_) area = area.MoveHorizontally(delta_x);
 }
 
 void BoxListBase::Sort(const BoxBaseComparer& comparer) {

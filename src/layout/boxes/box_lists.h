@@ -125,6 +125,7 @@ class CustomBoxCollection : public BoxList {
   virtual void RegisterFailedItemHitTest(BoxHitTestCustomCalculator& calculator) = 0;
   void ExportTo(ISimpleDocumentLayoutExporter& exporter);
   void MoveVertically(int32_t delta_y);
+  void MoveHorizontally(int32_t delta_x);
   // The box holding the position, or the index of the first box after it (Count when none).
   int32_t BinarySearchBoxIndex(const FormatterPosition& pos) const;
   int32_t BinarySearchBoxIndex(CustomPieceTable& piece_table, int32_t log_position) const;
@@ -164,6 +165,7 @@ class HighlightArea {
   AlphaColor Color() const { return color_; }
   bool IsNull() const { return is_null_; }
   HighlightArea MoveVertically(int32_t delta_y) const;
+  HighlightArea MoveHorizontally(int32_t delta_x) const;
   friend bool operator==(const HighlightArea&, const HighlightArea&) = default;
 
  private:
@@ -178,6 +180,7 @@ class HighlightAreaCollection {
   const HighlightArea& operator[](int32_t index) const { return items_[index]; }
   void Add(const HighlightArea& area) { items_.push_back(area); }
   void MoveVertically(int32_t delta_y);
+  void MoveHorizontally(int32_t delta_x);
 
  private:
   std::vector<HighlightArea> items_;

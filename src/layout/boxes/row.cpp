@@ -80,6 +80,26 @@ void SimpleRow::MoveVertically(int32_t delta_y) {
   if (auto* strikeouts = InnerStrikeouts()) strikeouts->MoveVertically(delta_y);
 }
 
+void SimpleRow::MoveHorizontally(int32_t delta_x) {
+  Box::MoveHorizontally(delta_x);
+  boxes_.MoveHorizontally(delta_x);
+  if (auto* underlines = InnerUnderlines()) underlines->MoveHorizontally(delta_x);
+  if (auto* strikeouts = InnerStrikeouts()) strikeouts->MoveHorizontally(delta_x);
+}
+
+bool SimpleRow::MovesWholeHorizontally() const {
+  const SimpleRowExtendedBoxes* extended = InnerExtendedBoxes();
+  if (!extended) return true;
+  const auto empty = [](const auto& list) {
+    if constexpr (requires { list.Inner()->empty(); })
+      return !list.Inner() || list.Inner()->empty();
+    else
+      return !list.Inner() || list.Inner()->Count() == 0;
+  };
+  return empty(extended->errors) && empty(extended->hidden_text_boxes) &&
+         empty(extended->special_text_boxes) && empty(extended->box_ranges);
+}
+
 Row::~Row() = default;
 
 void Row::SetNumberingListBox(NumberingListBox* value) {
@@ -97,6 +117,29 @@ void Row::MoveVertically(int32_t delta_y) {
   if (auto* areas = InnerFieldHighlightAreas()) areas->MoveVertically(delta_y);
   if (auto* areas = InnerRangePermissionHighlightAreas()) areas->MoveVertically(delta_y);
   if (numbering_list_box_) numbering_list_box_->MoveVertically(delta_y);
+}
+
+void Row::MoveHorizontally(int32_t delta_x) {
+  SimpleRow::MoveHorizontally(delta_x);
+  if (auto* areas = InnerHighlightAreas()) areas->MoveHorizontally(delta_x);
+  if (auto* areas = InnerFieldHighlightAreas()) areas->MoveHorizontally(delta_x);
+  if (auto* areas = InnerRangePermissionHighlightAreas()) areas->MoveHorizontally(delta_x);
+  if (numbering_list_box_) numbering_list_box_->MoveHorizontally(delta_x);
+}
+
+bool Row::MovesWholeHorizontally() const {
+  if (!SimpleRow::MovesWholeHorizontally()) return false;
+  const RowExtendedBoxes* extended = InnerRowExtendedBoxes();
+  if (!extended) return true;
+  const auto empty = [](const auto& list) {
+    if constexpr (requires { list.Inner()->empty(); })
+      return !list.Inner() || list.Inner()->empty();
+    else
+      return !list.Inner() || list.Inner()->Count() == 0;
+  };
+  return empty(extended->bookmark_boxes) && empty(extended->comment_boxes) &&
+         empty(extended->comment_highlight_areas) && empty(extended->custom_mark_boxes) &&
+         empty(extended->range_permission_boxes);
 }
 
 Box* SimpleParagraphBoxCollection::GetBox(const BoxInfo& box_info) const {

@@ -173,6 +173,10 @@ class SimpleRow : public NoPositionBox {
     return calculator.CreateRowHitTestManager(*this);
   }
   void MoveVertically(int32_t delta_y) override;
+  void MoveHorizontally(int32_t delta_x) override;
+  // Whether the row holds nothing MoveHorizontally would leave behind: no spelling errors, hidden
+  // text, special text or box ranges made for it, and none of what Row adds beside its highlights.
+  virtual bool MovesWholeHorizontally() const;
 
   // …Core: what only a full row holds (Row overrides them); a simple row answers none.
   virtual Box* GetNumberingListBoxCore() const { return nullptr; }
@@ -277,6 +281,8 @@ class Row : public SimpleRow {
     RequireDocumentLayoutExporter(exporter).ExportRow(*this);
   }
   void MoveVertically(int32_t delta_y) override;
+  void MoveHorizontally(int32_t delta_x) override;
+  bool MovesWholeHorizontally() const override;
 
  protected:
   std::unique_ptr<SimpleRowExtendedBoxes> CreateExtendedBoxes() const override;

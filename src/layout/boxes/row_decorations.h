@@ -57,6 +57,10 @@ class UnderlineBox : public RefCounted {
     underline_bounds_ = OffsetRect(underline_bounds_, 0, delta_y);
     clip_bounds_ = OffsetRect(clip_bounds_, 0, delta_y);
   }
+  virtual void MoveHorizontally(int32_t delta_x) {
+    underline_bounds_ = OffsetRect(underline_bounds_, delta_x, 0);
+    clip_bounds_ = OffsetRect(clip_bounds_, delta_x, 0);
+  }
 
  private:
   int32_t start_anchor_index_ = 0;
@@ -149,6 +153,7 @@ class CustomMarkBox : public RefCounted {
   const Rect& Bounds() const { return bounds_; }
   void SetBounds(const Rect& value) { bounds_ = value; }
   void MoveVertically(int32_t delta_y) { bounds_ = OffsetRect(bounds_, 0, delta_y); }
+  void MoveHorizontally(int32_t delta_x) { bounds_ = OffsetRect(bounds_, delta_x, 0); }
   virtual void ExportTo(ISimpleDocumentLayoutExporter& exporter) {
     RequireDocumentLayoutExporter(exporter).ExportCustomMarkBox(*this);
   }
@@ -163,6 +168,9 @@ class MovableCountedList : public CountedList<T> {
  public:
   void MoveVertically(int32_t delta_y) {
     for (int32_t i = 0; i < this->Count(); ++i) this->GetItem(i)->MoveVertically(delta_y);
+  }
+  void MoveHorizontally(int32_t delta_x) {
+    for (int32_t i = 0; i < this->Count(); ++i) this->GetItem(i)->MoveHorizontally(delta_x);
   }
 };
 

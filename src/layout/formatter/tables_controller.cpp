@@ -1,13 +1,20 @@
 #include "layout/formatter/tables_controller.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "layout/boxes/document_layout.h"
 #include "layout/formatter/column_controller.h"
+#include "layout/formatter/page_controllers.h"
 #include "layout/formatter/paragraph_content_boxes.h"
 #include "layout/formatter/rows_controller.h"
 #include "layout/formatter/table_state.h"
 #include "layout/formatter/table_view_info_manager.h"
+#include "layout/tables/table_layout_grid.h"
+#include "layout/tables/table_view_infos.h"
 #include "model/core/custom_document_model.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
@@ -298,7 +305,8 @@ bool TablesController::GridStays(Table& table, const std::shared_ptr<const Table
     std::unique_ptr<ParagraphContentBoxes> boxes;
     if (measurer) boxes = std::make_unique<ParagraphContentBoxes>(piece_table, *measurer, filter);
     TableWidthsCalculator widths(converter, max_width, boxes.get());
-    if (boxes && ChangedCellsLeaveTheColumns(table, *info, widths)) {
+    // A table of plain columns makes its grid again from the changed cells' widths alone.
+    if (boxes && !info->plain_columns && ChangedCellsLeaveTheColumns(table, *info, widths)) {
       info->content_changed = false;
       info->changed_cells.clear();
     } else {
@@ -309,6 +317,185 @@ bool TablesController::GridStays(Table& table, const std::shared_ptr<const Table
     }
   }
   return info->table_grid == grid;
+}
+
+namespace {
+
+// The x of every grid column's left edge and of the last one's right edge, from `left`: each
+// column counts at least 1, as the layout grid counts it.
+std::vector<int64_t> ColumnEdges(const std::vector<TableGridColumn>& columns, int64_t left) {
+  std::vector<int64_t> edges;
+  edges.reserve(columns.size() + 1);
+  edges.push_back(left);
+  for (const TableGridColumn& column : columns)
+    edges.push_back(edges.back() + std::max(column.width, 1));
+  return edges;
+}
+
+// `positions` (each an edge of `before`) at the same edges of `after`; nullopt where one is not
+// an edge of `before`.
+std::optional<std::vector<int32_t>> AtNewEdges(const std::vector<int32_t>& positions,
+                                               const std::vector<int64_t>& before,
+                                               const std::vector<int64_t>& after) {
+  std::vector<int32_t> moved;
+  moved.reserve(positions.size());
+  for (const int32_t position : positions) {
+    const auto found = std::lower_bound(before.begin(), before.end(), int64_t{position});
+    if (found == before.end() || *found != position) return std::nullopt;
+    moved.push_back(ClampToInt32(after[static_cast<size_t>(found - before.begin())]));
+  }
+  return moved;
+}
+
+// Whether a row of a cell's text lies as it does at another width of the cell: begun at the
+// left, without a tab (whose stop may lie past the row's end).
+bool RowLiesAtAnyWidth(const Row& row) {
+  const auto* paragraph = dynamic_cast<const Paragraph*>(row.Paragraph());
+  if (!paragraph) return false;
+  const ParagraphFormattingInfo& values = paragraph->ParagraphValues();
+  if (values.alignment != ParagraphAlignment::Left || values.right_to_left) return false;
+  const BoxCollection& boxes = const_cast<Row&>(row).Boxes();
+  for (int32_t b = 0; b < boxes.Count(); ++b)
+    if (boxes.GetItem(b)->IsTabSpaceBox()) return false;
+  return true;
+}
+
+}  // namespace
+
+bool TablesController::MoveTableToItsNewColumns(Table& table, TableSetup& setup, int32_t first_row,
+                                                int32_t last_row) {
+  TableLayoutInfo* info = table.CachedTableLayoutInfo();
+  auto* page_controller = dynamic_cast<DocumentPageController*>(page_controller_);
+  if (!page_controller || !info || !info->table_grid || !setup.columns || !setup.grid ||
+      table.ParentCell() || setup.rows_stay_on_their_pages != 1 || setup.options.simple_view ||
+      info->table_grid->columns.size() != setup.columns->columns.size())
+    return false;
+  const int32_t row_count = table.Rows().Count();
+  // The rows hold the cells the grid was made from: the edits since were checked against it
+  // (this one by the caller).
+  if (row_count <= 0 || setup.grid->RowCount() != row_count ||
+      !setup.grid->CellsOnTheirColumnsAlignedLeft())
+    return false;
+  const std::vector<int64_t> before =
+      ColumnEdges(setup.columns->columns, setup.options.left_offset);
+  const std::vector<int64_t> after =
+      ColumnEdges(info->table_grid->columns, setup.options.left_offset);
+  std::optional<std::vector<int32_t>> initial =
+      AtNewEdges(setup.positions.InitialPositions(), before, after);
+  std::optional<std::vector<int32_t>> aligned =
+      AtNewEdges(setup.positions.AlignedPosition(), before, after);
+  if (!initial || !aligned) return false;
+
+  // How a cell moves: its left edge, and its width (its text's as much: the cell's margins and
+  // borders stay); whether the edit has its row laid out again anyway.
+  struct Move {
+    int32_t left = 0;
+    int32_t width = 0;
+    bool laid_out_again = false;
+  };
+  TableLayoutGrid& grid = *setup.grid;
+  const auto move_of = [&](const TableCell& cell) -> std::optional<Move> {
+    const LayoutGridRectangle* rectangle = grid.Find(cell);
+    if (!rectangle) return std::nullopt;
+    const int64_t column = rectangle->column_index;
+    if (column < 0 || column + 1 >= static_cast<int64_t>(after.size())) return std::nullopt;
+    const auto c = static_cast<size_t>(column);
+    return Move{ClampToInt32(after[c] - before[c]),
+                ClampToInt32((after[c + 1] - after[c]) - (before[c + 1] - before[c])),
+                rectangle->row_index >= first_row && rectangle->row_index <= last_row};
+  };
+
+  // The pieces of the table laid out, their cells and the rows of those, checked before anything
+  // moves. A cell that takes another width must show each of its paragraphs on one row, begun at
+  // the left, whose content (as measured for the grid) both widths hold.
+  struct PlannedCell {
+    TableCellViewInfo* cell;
+    Move move;
+  };
+  std::vector<TableViewInfo*> pieces;
+  std::vector<PlannedCell> cells;
+  std::vector<std::pair<Row*, size_t>> rows;  // and the index of its cell
+  PageCollection& pages = page_controller->Pages();
+  for (int32_t p = 0; p < pages.Count(); ++p) {
+    Page& page = *pages.GetItem(p);
+    for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+      ColumnCollection& columns = page.Areas().GetItem(a)->Columns();
+      for (int32_t c = 0; c < columns.Count(); ++c) {
+        Column& column = *columns.GetItem(c);
+        const TableViewInfoCollection* tables = InnerTables(column);
+        const size_t first_cell = cells.size();
+        for (int32_t t = 0; tables && t < tables->Count(); ++t) {
+          TableViewInfo* piece = tables->GetItem(t);
+          if (&piece->GetTable() != &table) continue;
+          pieces.push_back(piece);
+          for (const Ref<TableCellViewInfo>& cell : piece->Cells()) {
+            if (!cell->InnerTables().IsEmpty()) return false;
+            const std::optional<Move> move = move_of(cell->Cell());
+            if (!move) return false;
+            cells.push_back({cell.Get(), *move});
+            if (move->width == 0 || move->laid_out_again) continue;
+            const int32_t width = cell->TextWidth();
+            const auto content = info->cell_content_widths.find(&cell->Cell());
+            // A cell going on over two pieces shows fewer rows than paragraphs in one of them.
+            if (content == info->cell_content_widths.end() ||
+                content->second.max_width > std::min<int64_t>(width, int64_t{width} + move->width))
+              return false;
+          }
+        }
+        if (cells.size() == first_cell) continue;
+        // The rows of the cells come in the cells' order.
+        size_t next = first_cell;
+        const PlannedCell* cell = nullptr;
+        bool check = false;
+        int32_t cell_rows = 0;
+        const auto one_row_a_paragraph = [&] {
+          const TableCell& model = cell->cell->Cell();
+          return !check || cell_rows == model.EndParagraphIndex() - model.StartParagraphIndex() + 1;
+        };
+        RowCollection& column_rows = column.Rows();
+        for (int32_t r = 0; r < column_rows.Count(); ++r) {
+          Row& row = *column_rows.GetItem(r);
+          const TableCellViewInfo* of = row.GetCellViewInfo();
+          if (!of || &of->GetTableViewInfo().GetTable() != &table) continue;
+          if (!cell || of != cell->cell) {
+            if (cell && !one_row_a_paragraph()) return false;
+            while (next < cells.size() && cells[next].cell != of) ++next;
+            if (next == cells.size()) return false;
+            cell = &cells[next];
+            cell_rows = 0;
+            check = cell->move.width != 0 && !cell->move.laid_out_again;
+          }
+          ++cell_rows;
+          if (!row.MovesWholeHorizontally() || (check && !RowLiesAtAnyWidth(row))) return false;
+          rows.emplace_back(&row, next);
+        }
+        if (cell && !one_row_a_paragraph()) return false;
+      }
+    }
+  }
+
+  VerticalBorderPositions positions(std::move(*initial), std::move(*aligned));
+  for (TableViewInfo* piece : pieces) piece->SetVerticalBorderPositions(positions);
+  for (const PlannedCell& planned : cells) {
+    TableCellViewInfo::Geometry geometry = planned.cell->GetGeometry();
+    geometry.left = ClampLayoutCoordinate(int64_t{geometry.left} + planned.move.left);
+    geometry.width = ClampLayoutCoordinate(int64_t{geometry.width} + planned.move.width);
+    geometry.text_left = ClampLayoutCoordinate(int64_t{geometry.text_left} + planned.move.left);
+    geometry.text_width = ClampLayoutCoordinate(int64_t{geometry.text_width} + planned.move.width);
+    planned.cell->SetGeometry(geometry);
+  }
+  for (const auto& [row, index] : rows) {
+    const Move& move = cells[index].move;
+    if (move.left == 0 && move.width == 0) continue;
+    if (move.left != 0) row->MoveHorizontally(move.left);
+    Rect bounds = row->Bounds();
+    bounds.right = ClampLayoutCoordinate(int64_t{bounds.right} + move.width);
+    row->SetBounds(bounds);
+  }
+  setup.grid->MoveColumnEdges(after);
+  setup.columns = info->table_grid;
+  setup.positions = std::move(positions);
+  return true;
 }
 
 void TablesController::CheckTableSetups(const PieceTable& story, int32_t first, int32_t last) {
@@ -353,7 +540,11 @@ void TablesController::CheckTableSetups(const PieceTable& story, int32_t first, 
     if (it == reached.end()) return false;
     // The content of a cell changed: where that changed the table's grid, the rows laid out
     // before take the new column widths too, and the table is laid out from its first row.
-    if (!GridStays(*const_cast<Table*>(it->table), setup->columns)) return true;
+    if (!GridStays(*const_cast<Table*>(it->table), setup->columns) &&
+        (!setup->grid->RowsUnchanged(it->first_row - 1, it->last_row) ||
+         !MoveTableToItsNewColumns(*const_cast<Table*>(it->table), *setup, it->first_row,
+                                   it->last_row)))
+      return true;
     // A row taken out before the first row reached leaves no paragraph of its own: the row
     // before is checked too.
     if (!setup->grid->RowsUnchanged(it->first_row - 1, it->last_row)) return true;

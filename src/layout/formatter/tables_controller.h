@@ -198,6 +198,13 @@ class TablesController {
   // Whether the model's grid of the table is still `grid`, made again first where a cell's
   // content changed since it was made.
   bool GridStays(Table& table, const std::shared_ptr<const TableGrid>& grid);
+  // The table's columns took other widths (its rows and cells as before): where no cell's rows
+  // can change for it, the setup takes the new grid and every piece of the table laid out moves
+  // its cells, and their rows, across to the new column edges, instead of the table being laid
+  // out again from its first row. The rows `first_row` to `last_row` are laid out again anyway
+  // (the edit changed them). False, with nothing moved, where a row could come out otherwise.
+  bool MoveTableToItsNewColumns(Table& table, TableSetup& setup, int32_t first_row,
+                                int32_t last_row);
   // The state (by index) and row of its table where layout goes back to for text at the
   // paragraph; false when no open table holds it.
   bool FindRestartRow(int32_t paragraph_index, int32_t& state_index, int32_t& row_index) const;

@@ -315,6 +315,32 @@ int32_t TableLayoutGrid::CalculateColumnsWidth(const std::vector<int32_t>& width
   return ClampToInt32(result);
 }
 
+bool TableLayoutGrid::CellsOnTheirColumnsAlignedLeft() const {
+  if (has_vertical_merges_) return false;
+  for (const RowShape& row : rows_)
+    if (row.alignment != RichEditTableRowAlignment::Left) return false;
+  for (const CellShape& cell : cells_)
+    if (cell.column_span != 1) return false;
+  return true;
+}
+
+void TableLayoutGrid::MoveColumnEdges(const std::vector<int64_t>& edges) {
+  const auto edge = [&](int64_t index) {
+    return ClampToInt32(edges[static_cast<size_t>(
+        std::clamp<int64_t>(index, 0, static_cast<int64_t>(edges.size()) - 1))]);
+  };
+  if (edges.empty()) return;
+  bool first = true;
+  for (auto& [cell, entry] : cells_bounds_) {
+    LayoutGridRectangle& rectangle = entry.rectangle;
+    const int64_t column = rectangle.column_index;
+    rectangle.bounds.left = edge(column);
+    rectangle.bounds.right = edge(column + rectangle.column_span);
+    table_right_ = first ? rectangle.bounds.right : std::max(table_right_, rectangle.bounds.right);
+    first = false;
+  }
+}
+
 int32_t TableLayoutGrid::CalculateRowOffset(const TableRow& row, const Options& options) const {
   switch (row.TableRowAlignment()) {
     case RichEditTableRowAlignment::Center: {

@@ -133,6 +133,15 @@ class TableLayoutGrid {
   // when the table is too wide, except in the simple view), right-aligned rows by all of it.
   int32_t CalculateRowOffset(const TableRow& row, const Options& options) const;
 
+  // Whether every cell of the grid spans one column and one row and every row is aligned left:
+  // each cell's edges are then the edges of its grid column.
+  bool CellsOnTheirColumnsAlignedLeft() const;
+  // The grid's columns took other widths: `edges` holds the left edge of every grid column and
+  // the right edge of the last (with the left offset), and each cell's rectangle takes the edges
+  // of its columns. For a grid of CellsOnTheirColumnsAlignedLeft() whose layout spans were made
+  // for column widths that put the edges in the same order.
+  void MoveColumnEdges(const std::vector<int64_t>& edges);
+
   // The rows the grid was made for.
   int32_t RowCount() const { return static_cast<int32_t>(row_starts_.size()) - 1; }
   // Whether the table still has as many rows, each with as many cells, and the rows from

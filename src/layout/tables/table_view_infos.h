@@ -123,6 +123,9 @@ class TableCellViewInfo : public RefCounted {
   int32_t TextLeft() const { return geometry_.text_left; }
   int32_t TextWidth() const { return geometry_.text_width; }
   int32_t TextOffset() const { return geometry_.text_offset; }
+  const Geometry& GetGeometry() const { return geometry_; }
+  // The cell moved across or took another width with its table's columns (its rows too).
+  void SetGeometry(const Geometry& value) { geometry_ = value; }
   int32_t TopAnchorIndex() const { return top_anchor_index_; }
   void SetTopAnchorIndex(int32_t value) { top_anchor_index_ = value; }
   int32_t BottomAnchorIndex() const { return bottom_anchor_index_; }

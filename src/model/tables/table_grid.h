@@ -13,6 +13,7 @@
 #include "model/core/utils_types.h"
 #include "model/core/widths_info.h"
 #include "model/formatting/border_info.h"
+#include "model/formatting/unit_infos.h"
 
 namespace qw {
 
@@ -83,6 +84,23 @@ struct TableGrid {
 };
 
 class TableCell;
+class TableRow;
+
+// For a table of automatic layout whose rows each hold one cell per grid column, without
+// widths of their own (no preferred or percent widths, no cells kept from wrapping, no merges or
+// grid before and after): what the grid was made from, so that an edit of cells' content makes
+// it again from the widths of those cells alone. The columns' limits come from their cells'
+// widths as the larger of them; the grid fitted to the table's width follows from the limits.
+struct TablePlainColumns {
+  std::vector<TableGridColumn> base;    // the columns the rows' intervals give
+  std::vector<TableGridColumn> limits;  // the columns with their cells' widths added
+  std::vector<WidthsInfo> cells;        // the widths of each cell, row by row
+  // The rows, compared by address only: rows taken out or put in leave them otherwise (a row
+  // made at a freed one's address is an edit's, whose cells it measures anew).
+  std::vector<const TableRow*> rows;
+  int32_t percent_base = 0;
+  WidthUnitInfo preferred;  // the table's preferred width
+};
 
 // The grid the layout computed last, and what it was computed for.
 //
@@ -120,6 +138,10 @@ struct TableLayoutInfo {
   // The table's rows and cells when the grid was made.
   int64_t row_count = -1;
   int64_t cell_count = -1;
+  // For a table of automatic layout whose rows each hold one cell per grid column, without
+  // widths of their own: what the grid was made from (TablePlainColumns).
+  using PlainColumns = TablePlainColumns;
+  std::optional<PlainColumns> plain_columns;
 
   // The grid was made for these parameters (whether or not content changed since).
   bool MadeFor(int32_t max_width, bool allow_into_margins, bool simple,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -392,8 +393,65 @@ void TableGridCalculator::ResolvePercentages(TableGridIntervalList& intervals,
   }
 }
 
-void TableGridCalculator::CalculateColumnLimits(Table& table, TableGrid& grid,
-                                                int32_t percent_base) const {
+namespace {
+
+// What a cell of one grid column adds to its column's limits, its widths `w` measured.
+void AddCellWidths(TableGridColumn& column, const WidthsInfo& w, int32_t preferred, bool no_wrap) {
+  const int32_t min = std::max(1, w.min_width);
+  int32_t max = std::max(1, w.max_width);
+  if (column.width > 0) max = std::max(min, column.width);
+  column.min_width = std::max(column.min_width, min);
+  column.max_width = std::max(column.max_width, max);
+  column.total_horizontal_margins =
+      std::max(column.total_horizontal_margins, w.total_horizontal_margins);
+  if (preferred <= 0 && no_wrap) preferred = column.max_width;
+  if (preferred <= 0) return;
+  if (!no_wrap) preferred = std::max(preferred, min);
+  column.preferred_width = std::max(column.preferred_width, preferred);
+  column.max_width = column.preferred_width;
+}
+
+// What a column without cells of its own keeps, and what every column ends with.
+void CompleteColumnLimits(TableGridColumn& column) {
+  if (column.min_width == 0 && column.max_width == 0) {
+    column.min_width = column.width;
+    column.max_width = column.width;
+  }
+}
+
+void SetColumnWidthToItsMaximum(TableGridColumn& column) {
+  column.max_width = std::max(column.max_width, 1);
+  column.width = column.max_width;
+}
+
+bool IsPercent(const WidthUnitInfo& width) {
+  return width.type == WidthUnitType::FiftiethsOfPercent;
+}
+
+bool HasOwnWidth(const WidthUnitInfo& width) {
+  return width.type == WidthUnitType::FiftiethsOfPercent || width.type == WidthUnitType::ModelUnits;
+}
+
+// Whether the row holds one plain cell per column of `columns`: no grid before or after, each
+// cell of one column and row, without a width of its own, wrapping its text.
+bool IsPlainRow(const TableRow& row, size_t columns) {
+  if (row.GridBefore() != 0 || row.GridAfter() != 0 ||
+      static_cast<size_t>(row.CellCount()) != columns || IsPercent(row.WidthBefore().Info()) ||
+      IsPercent(row.WidthAfter().Info()))
+    return false;
+  for (int32_t c = 0; c < row.CellCount(); ++c) {
+    const TableCell& cell = *row.GetCell(c);
+    if (cell.ColumnSpan() != 1 || cell.VerticalMerging() != MergingState::None ||
+        HasOwnWidth(cell.PreferredWidth().Info()) || cell.NoWrap())
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void TableGridCalculator::CalculateColumnLimits(Table& table, TableGrid& grid, int32_t percent_base,
+                                                std::vector<WidthsInfo>* cells) const {
   Columns& columns = grid.columns;
   const bool simple = options_.simple_view;
   auto for_each_cell = [&](bool spanned, auto action) {
@@ -407,29 +465,14 @@ void TableGridCalculator::CalculateColumnLimits(Table& table, TableGrid& grid,
     });
   };
   for_each_cell(false, [&](TableCell& cell, ColumnRange range) {
-    TableGridColumn& column = columns[range.first];
     const WidthsInfo w = table_widths_calculator_->CalculateCellWidths(cell, percent_base, simple);
-    const int32_t min = std::max(1, w.min_width);
-    int32_t max = std::max(1, w.max_width);
-    if (column.width > 0) max = std::max(min, column.width);
-    column.min_width = std::max(column.min_width, min);
-    column.max_width = std::max(column.max_width, max);
-    column.total_horizontal_margins =
-        std::max(column.total_horizontal_margins, w.total_horizontal_margins);
-    int32_t preferred =
-        table_widths_calculator_->ToLayoutWidth(cell.PreferredWidth().Info(), percent_base);
-    const bool no_wrap = cell.NoWrap();
-    if (preferred <= 0 && no_wrap) preferred = column.max_width;
-    if (preferred <= 0) return;
-    if (!no_wrap) preferred = std::max(preferred, min);
-    column.preferred_width = std::max(column.preferred_width, preferred);
-    column.max_width = column.preferred_width;
+    if (cells) cells->push_back(w);
+    AddCellWidths(
+        columns[range.first], w,
+        table_widths_calculator_->ToLayoutWidth(cell.PreferredWidth().Info(), percent_base),
+        cell.NoWrap());
   });
-  for (TableGridColumn& column : columns) {
-    if (column.min_width != 0 || column.max_width != 0) continue;
-    column.min_width = column.width;
-    column.max_width = column.width;
-  }
+  for (TableGridColumn& column : columns) CompleteColumnLimits(column);
   for_each_cell(true, [&](TableCell& cell, ColumnRange range) {
     const WidthsInfo w = table_widths_calculator_->CalculateCellWidths(cell, percent_base, simple);
     const int64_t min = std::max(1, w.min_width);
@@ -447,10 +490,62 @@ void TableGridCalculator::CalculateColumnLimits(Table& table, TableGrid& grid,
         w.total_horizontal_margins)
       DistributeMargins(columns, range, w.total_horizontal_margins);
   });
-  for (TableGridColumn& column : columns) {
-    column.max_width = std::max(column.max_width, 1);
-    column.width = column.max_width;
+  for (TableGridColumn& column : columns) SetColumnWidthToItsMaximum(column);
+}
+
+std::optional<TableGrid> TableGridCalculator::RecalculatePlainColumns(Table& table,
+                                                                      TableLayoutInfo& info) const {
+  // The rows each as they were stand for the grid being outdated otherwise (which only rows
+  // taken out at the table's end make it).
+  if (!info.plain_columns || info.changed_cells.empty() ||
+      table.TableLayout() != RichEditTableLayoutType::Autofit ||
+      !(table.GetActualPreferredWidth() == info.plain_columns->preferred))
+    return std::nullopt;
+  TableLayoutInfo::PlainColumns& plain = *info.plain_columns;
+  const size_t columns = plain.base.size();
+  const int32_t row_count = table.Rows().Count();
+  if (columns == 0 || row_count != info.row_count || plain.limits.size() != columns ||
+      plain.cells.size() != static_cast<size_t>(row_count) * columns ||
+      plain.rows.size() != static_cast<size_t>(row_count))
+    return std::nullopt;
+  for (int32_t r = 0; r < row_count; ++r) {
+    const TableRow* row = table.Rows().GetItem(r);
+    if (row != plain.rows[static_cast<size_t>(r)] ||
+        static_cast<size_t>(row->CellCount()) != columns)
+      return std::nullopt;
   }
+  // Each changed cell at its place, in a row still plain: measured anew.
+  std::vector<std::pair<size_t, WidthsInfo>> measured;
+  measured.reserve(info.changed_cells.size());
+  std::vector<bool> changed_columns(columns, false);
+  for (const auto& [key, changed] : info.changed_cells) {
+    if (changed.row < 0 || changed.row >= row_count || changed.index < 0 ||
+        static_cast<size_t>(changed.index) >= columns)
+      return std::nullopt;
+    TableRow& row = *table.Rows().GetItem(changed.row);
+    if (row.GetCell(changed.index) != key || !IsPlainRow(row, columns)) return std::nullopt;
+    TableCell& cell = *row.GetCell(changed.index);
+    measured.emplace_back(
+        static_cast<size_t>(changed.row) * columns + static_cast<size_t>(changed.index),
+        table_widths_calculator_->CalculateCellWidths(cell, plain.percent_base,
+                                                      options_.simple_view));
+    changed_columns[static_cast<size_t>(changed.index)] = true;
+  }
+  for (const auto& [index, w] : measured) plain.cells[index] = w;
+  for (size_t c = 0; c < columns; ++c) {
+    if (!changed_columns[c]) continue;
+    TableGridColumn column = plain.base[c];
+    for (size_t r = 0; r < static_cast<size_t>(row_count); ++r)
+      AddCellWidths(column, plain.cells[r * columns + c], 0, false);
+    CompleteColumnLimits(column);
+    plain.limits[c] = column;
+  }
+  TableGrid grid;
+  grid.columns = plain.limits;
+  for (TableGridColumn& column : grid.columns) SetColumnWidthToItsMaximum(column);
+  FitToTableWidth(table, grid, plain.percent_base);
+  // Every column holds cells of its own alone: the compress helper marks each and raises none.
+  return grid;
 }
 
 void TableGridCalculator::FitToTableWidth(Table& table, TableGrid& grid,
@@ -663,26 +758,55 @@ std::shared_ptr<const TableGrid> TableGridCalculator::CalculateTableGrid(
       cached->MadeFor(max_table_width_, options_.allow_tables_to_extend_into_margins,
                       options_.simple_view, percent_base_width);
   if (same_parameters && !cached->content_changed) return cached->table_grid;
-  const TableWidthsCalculatorBase::MergeHeadsScope merge_heads(*table_widths_calculator_);
-  TableGridIntervalList intervals = CalculateGridIntervals(table, percent_base_width);
-  int32_t percent_base = percent_base_width;
-  if (table.GetActualPreferredWidth().type == WidthUnitType::Auto)
-    percent_base = AutoTablePercentBase(table, intervals, percent_base);
-  ResolvePercentages(intervals, percent_base);
-  TableGrid grid = TableGrid::FromIntervals(intervals);
-  CalculateColumnLimits(table, grid, percent_base);
-  FitToTableWidth(table, grid, percent_base);
-  const WidthUnitInfo preferred = table.GetActualPreferredWidth();
-  if (preferred.type == WidthUnitType::ModelUnits && preferred.value > 0 &&
-      table.TableLayout() == RichEditTableLayoutType::Fixed)
-    CompressToFixedWidth(grid, converter_->ToLayoutUnits(preferred.value));
-  TableGridCalculatorCompressHelper(table, grid).Work();
+  // A table of plain columns makes its grid again from the widths of the cells that changed.
+  TableLayoutInfo* record = same_parameters ? table.CachedTableLayoutInfo() : nullptr;
+  std::optional<TableGrid> recalculated;
+  if (record == cached && record) recalculated = RecalculatePlainColumns(table, *record);
+  std::optional<TableLayoutInfo::PlainColumns> plain;
+  TableGrid grid;
+  if (recalculated) {
+    grid = std::move(*recalculated);
+    plain = std::move(record->plain_columns);
+  } else {
+    const TableWidthsCalculatorBase::MergeHeadsScope merge_heads(*table_widths_calculator_);
+    TableGridIntervalList intervals = CalculateGridIntervals(table, percent_base_width);
+    int32_t percent_base = percent_base_width;
+    if (table.GetActualPreferredWidth().type == WidthUnitType::Auto)
+      percent_base = AutoTablePercentBase(table, intervals, percent_base);
+    ResolvePercentages(intervals, percent_base);
+    grid = TableGrid::FromIntervals(intervals);
+    bool plain_rows =
+        table.TableLayout() == RichEditTableLayoutType::Autofit && cache && !grid.columns.empty();
+    std::vector<const TableRow*> rows;
+    table.ForEachRow([&](TableRow& row) {
+      plain_rows = plain_rows && IsPlainRow(row, grid.columns.size());
+      if (plain_rows) rows.push_back(&row);
+    });
+    if (plain_rows) {
+      plain.emplace();
+      plain->rows = std::move(rows);
+      plain->base = grid.columns;
+      plain->percent_base = percent_base;
+      plain->preferred = table.GetActualPreferredWidth();
+      plain->cells.reserve(static_cast<size_t>(std::max(table.Rows().Count(), 0)) *
+                           grid.columns.size());
+    }
+    CalculateColumnLimits(table, grid, percent_base, plain ? &plain->cells : nullptr);
+    if (plain) plain->limits = grid.columns;
+    FitToTableWidth(table, grid, percent_base);
+    const WidthUnitInfo preferred = table.GetActualPreferredWidth();
+    if (preferred.type == WidthUnitType::ModelUnits && preferred.value > 0 &&
+        table.TableLayout() == RichEditTableLayoutType::Fixed)
+      CompressToFixedWidth(grid, converter_->ToLayoutUnits(preferred.value));
+    TableGridCalculatorCompressHelper(table, grid).Work();
+  }
   // Measuring keeps the cells' content widths in the table's record, making one where it had
   // none; the record met first is the same one when it had a grid.
   TableLayoutInfo* kept = cache ? table.CachedTableLayoutInfo() : nullptr;
   if (same_parameters && kept == cached && kept->table_grid->columns == grid.columns) {
     // Content changed, the columns did not: the grid stays, and what was set up from it.
     KeepCellContentWidths(table, *kept);
+    kept->plain_columns = std::move(plain);
     return kept->table_grid;
   }
   auto result = std::make_shared<const TableGrid>(std::move(grid));
@@ -694,6 +818,7 @@ std::shared_ptr<const TableGrid> TableGridCalculator::CalculateTableGrid(
       info->cell_content_widths = std::move(kept->cell_content_widths);
     }
     KeepCellContentWidths(table, *info);
+    info->plain_columns = std::move(plain);
     table.SetCachedTableLayoutInfo(std::move(info));
   }
   return result;

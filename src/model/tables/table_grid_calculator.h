@@ -82,7 +82,14 @@ class TableGridCalculator {
   int32_t AutoTablePercentBase(Table& table, const TableGridIntervalList& intervals,
                                int32_t percent_base) const;
   void ResolvePercentages(TableGridIntervalList& intervals, int32_t percent_base);
-  void CalculateColumnLimits(Table& table, TableGrid& grid, int32_t percent_base) const;
+  // With `cells`, a table of plain columns (TableLayoutInfo::PlainColumns) gives each cell's
+  // widths, row by row.
+  void CalculateColumnLimits(Table& table, TableGrid& grid, int32_t percent_base,
+                             std::vector<WidthsInfo>* cells = nullptr) const;
+  // The grid of a table of plain columns from the limits kept, with the widths of the cells
+  // whose content changed measured anew (and kept); nullopt where the table is not of plain
+  // columns as it was, or a changed cell is not where it stood.
+  std::optional<TableGrid> RecalculatePlainColumns(Table& table, TableLayoutInfo& info) const;
   void FitToTableWidth(Table& table, TableGrid& grid, int32_t percent_base) const;
   void CompressToFixedWidth(TableGrid& grid, int32_t target) const;
 

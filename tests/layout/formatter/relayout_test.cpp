@@ -1307,13 +1307,17 @@ TEST(Relayout, ALetterTypedInALongTableLaysOutAFewPagesAndEqualsAFreshLayout) {
 }
 
 // A long word typed into a cell of an automatic table widens the cell's column, in the rows
-// above the change too: the grid is made again (the other cells are not measured again) and the
-// table is laid out from its first row, as a fresh layout lays it out. A letter that leaves every
-// column as wide as before keeps the grid: layout resumes at a row above the change and stops a
-// few pages on.
-TEST(Relayout, ALongWordTypedInACellWidensItsAutomaticColumnAsAFreshLayoutDoes) {
+// above the change too. Where every row keeps its height (each cell of a column that changes
+// width shows its paragraphs on one row each, begun at the left, in both widths), the rows laid
+// out move across to the new column edges and layout resumes at a row above the change: it
+// stops a few pages on. A word that takes the table to its width limit narrows the other columns
+// (their text wraps), and a column with a centred cell would move that cell's text apart from
+// its edges: the table is laid out from its first row. A letter that leaves every column as wide
+// as before keeps the grid. Each time the layout is the fresh one.
+TEST(Relayout, AWordThatWidensAnAutomaticColumnMovesTheRowsLaidOutWhereNoRowChangesItsHeight) {
   constexpr int32_t kRows = 300;
   constexpr int32_t kCells = 4;
+  constexpr int32_t kCentredRow = 40;
   std::unique_ptr<DocumentModel> model = MakeLayoutModel();
   std::u16string text = u"before the table";
   for (int32_t i = 0; i < kRows * kCells; ++i)
@@ -1322,36 +1326,54 @@ TEST(Relayout, ALongWordTypedInACellWidensItsAutomaticColumnAsAFreshLayoutDoes) 
   SetStoryText(*model, text);
   PieceTable& story = *model->MainPieceTable();
   const Table& table = *ConvertParagraphsToTable(story, 1, kRows, kCells);
+  story.Paragraphs()[1 + kCentredRow * kCells + 1]->ParagraphProperties().SetAlignment(
+      ParagraphAlignment::Center);
   PlainLayout layout(*model);
   layout.FormatToEnd();
   const int32_t page_count = layout.Pages().Count();
   ASSERT_GE(page_count, 10);
+  constexpr std::u16string_view kLong = u"Pneumonoultramicroscopicsilicovolcanoconiosis";
+  const std::u16string too_long =
+      std::u16string(kLong) + std::u16string(kLong) + std::u16string(kLong) + std::u16string(kLong);
+  constexpr std::u16string_view kLonger = u"Pneumonoultramicroscopicsilico";
+  constexpr std::u16string_view kLongest = u"Pneumonoultramicroscopicsilicovolcano";
+  enum class Outcome { Kept, Moved, FromTheStart };
   struct Case {
     const char* what;
     int32_t row;
-    std::u16string_view typed;
-    bool widens;
+    int32_t cell;
+    std::u16string_view typed;  // empty: `erased` characters are deleted
+    int32_t erased;
+    Outcome outcome;
   };
   const Case cases[] = {
-      {"a letter", kRows / 2, u"c", false},
-      {"a long word", kRows / 2, u"Pneumonoultramicroscopicsilicovolcanoconiosis", true},
-      {"a letter in the column widened", kRows / 2 + 7, u"d", false},
-      {"a longer word in the same column", kRows / 2 + 9,
-       u"Pneumonoultramicroscopicsilicovolcanoconiosises", true},
+      {"a letter", kRows / 2, 2, u"c", 0, Outcome::Kept},
+      {"a long word", kRows / 2, 2, u"Pneumonoultramicroscopic", 0, Outcome::Moved},
+      {"a letter in the column widened", kRows / 2 + 7, 2, u"d", 0, Outcome::Kept},
+      {"a longer word in the same column", kRows / 2 + 9, 2, kLonger, 0, Outcome::Moved},
+      {"two letters of it taken out again", kRows / 2 + 9, 2, u"", 2, Outcome::Moved},
+      {"a longer word in a row many pages above", kRows / 5, 2, kLongest, 0, Outcome::Moved},
+      {"a word in the column of a centred cell", kRows / 2, 1, u"Pneumonoultramicro", 0,
+       Outcome::FromTheStart},
+      {"a word wider than the table can be", kRows / 2 + 20, 3, too_long, 0,
+       Outcome::FromTheStart},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::shared_ptr<const TableGrid> grid = table.CachedTableLayoutInfo()->table_grid;
-    const int32_t paragraph = 1 + c.row * kCells + 1;
+    const int32_t paragraph = 1 + c.row * kCells + c.cell;
     const int32_t at = story.Paragraphs()[paragraph]->LogPosition() + 1;
-    story.InsertText(at, c.typed);
+    if (c.typed.empty())
+      story.DeleteContent(at, c.erased);
+    else
+      story.InsertText(at, c.typed);
     layout.InvalidateParagraph(paragraph);
     layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
                            DocumentModelPosition::FromParagraphEnd(&story, paragraph));
     const int32_t pages = PagesLaidOut(layout);
     ASSERT_TRUE(layout.Finished());
-    EXPECT_EQ(table.CachedTableLayoutInfo()->table_grid != grid, c.widens);
-    if (c.widens)  // every page the table is on; the first goes on from before the table
+    EXPECT_EQ(table.CachedTableLayoutInfo()->table_grid != grid, c.outcome != Outcome::Kept);
+    if (c.outcome == Outcome::FromTheStart)  // every page the table is on
       EXPECT_GE(pages, layout.Pages().Count() - 1);
     else
       EXPECT_LE(pages, 4);

@@ -223,6 +223,75 @@ TEST_F(GridTest, AGridMadeAgainAfterAnEditMeasuresOnlyTheCellsItReached) {
   EXPECT_EQ(boxes.read, 0);
 }
 
+// In a table whose rows hold one plain cell per column, the grid made again after an edit of
+// cells' content takes the widths of the other cells as they added to their columns before: it
+// measures the changed cells alone, also where the widest cell of a column narrows (the column
+// then takes the next widest), where the table reaches its width limit, and where an edit changed
+// two cells; it comes out as a grid made from nothing. A cell not where the edit said it stood, a
+// row with a width of its own, or a row put in make the grid from every cell.
+TEST_F(GridTest, APlainTableMakesItsGridAgainFromTheWidthsOfTheChangedCellsAlone) {
+  auto table = MakeTable({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}});  // paragraphs 0 to 8, row by row
+  HandBoxes boxes;
+  for (int32_t p = 0; p < 9; ++p) boxes.SetWord(p, 300 + 50 * p);
+  TableWidthsCalculator layout(Converter(), 10000, &boxes);
+  TableGridCalculator calculator(&layout, 4000, {});
+  std::shared_ptr<const TableGrid> grid = calculator.CalculateTableGrid(*table, 10000);
+  ASSERT_TRUE(table->CachedTableLayoutInfo()->plain_columns.has_value());
+  struct Change {
+    int32_t paragraph;
+    int32_t width;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Change> changes;
+    bool stale_place;  // the edit gives the cell the place of its neighbour
+    int32_t measured;  // cells measured: the changed ones, and the cell whose widths were
+                       // dropped from the record where the grid is made from every cell
+  };
+  const Case cases[] = {
+      {"a wider word", {{1, 900}}, false, 1},
+      {"the widest word of its column narrower", {{1, 100}}, false, 1},
+      {"a narrower word below the widest", {{3, 120}}, false, 1},
+      {"words as wide as the table can be", {{0, 2500}, {8, 2600}}, false, 2},
+      {"those words narrow again", {{0, 200}, {8, 250}}, false, 2},
+      {"a cell not where the edit says", {{4, 700}}, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const Change& change : c.changes) {
+      boxes.SetWord(change.paragraph, change.width);
+      const int32_t row = change.paragraph / 3;
+      const int32_t index = change.paragraph % 3;
+      table->CachedTableLayoutInfo()->ForgetCellContent(*table->Rows().GetItem(row)->GetCell(index),
+                                                        row,
+                                                        c.stale_place ? (index + 1) % 3 : index);
+    }
+    // The last cell of the first row, not changed, without its content widths in the record:
+    // only a grid made from every cell measures it.
+    table->CachedTableLayoutInfo()->cell_content_widths.erase(table->FirstRow()->GetCell(2));
+    boxes.read = 0;
+    const std::shared_ptr<const TableGrid> made = calculator.CalculateTableGrid(*table, 10000);
+    EXPECT_EQ(boxes.read, c.measured);
+    // A grid made from nothing, the record kept aside.
+    TableLayoutInfo kept = *table->CachedTableLayoutInfo();
+    table->ResetCachedLayoutInfo();
+    EXPECT_EQ(calculator.CalculateTableGrid(*table, 10000)->columns, made->columns);
+    table->SetCachedTableLayoutInfo(std::make_unique<TableLayoutInfo>(std::move(kept)));
+  }
+  // A row with a width of its own before its cells: its cells may no longer be plain.
+  TableRow& middle = *table->Rows().GetItem(1);
+  middle.Properties().SetGridBefore(1);
+  boxes.SetWord(4, 650);
+  table->CachedTableLayoutInfo()->ForgetCellContent(*middle.GetCell(1), 1, 1);
+  table->CachedTableLayoutInfo()->cell_content_widths.erase(table->FirstRow()->GetCell(2));
+  boxes.read = 0;
+  const std::shared_ptr<const TableGrid> made = calculator.CalculateTableGrid(*table, 10000);
+  EXPECT_EQ(boxes.read, 2);
+  EXPECT_FALSE(table->CachedTableLayoutInfo()->plain_columns.has_value());
+  table->ResetCachedLayoutInfo();
+  EXPECT_EQ(calculator.CalculateTableGrid(*table, 10000)->columns, made->columns);
+}
+
 TEST_F(GridTest, ContentWidthsComeFromBoxesAndInvalidParagraphsAreFormatted) {
   auto table = MakeTable({{1, 1}});
   HandBoxes boxes;
