@@ -92,30 +92,50 @@ BENCHMARK(BM_TableOpsDelete)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One row or column inserted or deleted in the middle of a table of `rows` x 10 cells, what a
 // user waits for after one click; undone outside the timing, and the redo step dropped there
-// too, so each one meets the same table and a history with nothing to cut off.
+// too, so each one meets the same table and a history with nothing to cut off. The `Undo`
+// variants time the undo of the edit instead, the edit itself made outside the timing.
 enum class RowColumnEdit { InsertRow, DeleteRow, InsertColumn, DeleteColumn };
+
+void ExecuteRowColumnEdit(testing::FakeControl& control, RowColumnEdit edit) {
+  switch (edit) {
+    case RowColumnEdit::InsertRow:
+      InsertTableRowBelowCommand(control).Execute();
+      break;
+    case RowColumnEdit::DeleteRow:
+      DeleteTableRowsCommand(control).Execute();
+      break;
+    case RowColumnEdit::InsertColumn:
+      InsertTableColumnToTheRightCommand(control).Execute();
+      break;
+    case RowColumnEdit::DeleteColumn:
+      DeleteTableColumnsCommand(control).Execute();
+      break;
+  }
+}
 
 void RunRowColumnEdit(benchmark::State& state, RowColumnEdit edit) {
   const auto rows = static_cast<int32_t>(state.range(0));
   const auto control = TableOf(rows, 10);
   for (auto _ : state) {
     SelectCells(*control, rows / 2, 5, rows / 2, 5);
-    switch (edit) {
-      case RowColumnEdit::InsertRow:
-        InsertTableRowBelowCommand(*control).Execute();
-        break;
-      case RowColumnEdit::DeleteRow:
-        DeleteTableRowsCommand(*control).Execute();
-        break;
-      case RowColumnEdit::InsertColumn:
-        InsertTableColumnToTheRightCommand(*control).Execute();
-        break;
-      case RowColumnEdit::DeleteColumn:
-        DeleteTableColumnsCommand(*control).Execute();
-        break;
-    }
+    ExecuteRowColumnEdit(*control, edit);
     state.PauseTiming();
     control->GetDocumentModel().History().Undo();
+    control->GetDocumentModel().History().Clear();
+    state.ResumeTiming();
+  }
+}
+
+void RunRowColumnEditUndo(benchmark::State& state, RowColumnEdit edit) {
+  const auto rows = static_cast<int32_t>(state.range(0));
+  const auto control = TableOf(rows, 10);
+  for (auto _ : state) {
+    state.PauseTiming();
+    SelectCells(*control, rows / 2, 5, rows / 2, 5);
+    ExecuteRowColumnEdit(*control, edit);
+    state.ResumeTiming();
+    control->GetDocumentModel().History().Undo();
+    state.PauseTiming();
     control->GetDocumentModel().History().Clear();
     state.ResumeTiming();
   }
@@ -133,10 +153,26 @@ void BM_TableColumnInsert(benchmark::State& state) {
 void BM_TableColumnDelete(benchmark::State& state) {
   RunRowColumnEdit(state, RowColumnEdit::DeleteColumn);
 }
+void BM_TableRowInsertUndo(benchmark::State& state) {
+  RunRowColumnEditUndo(state, RowColumnEdit::InsertRow);
+}
+void BM_TableRowDeleteUndo(benchmark::State& state) {
+  RunRowColumnEditUndo(state, RowColumnEdit::DeleteRow);
+}
+void BM_TableColumnInsertUndo(benchmark::State& state) {
+  RunRowColumnEditUndo(state, RowColumnEdit::InsertColumn);
+}
+void BM_TableColumnDeleteUndo(benchmark::State& state) {
+  RunRowColumnEditUndo(state, RowColumnEdit::DeleteColumn);
+}
 BENCHMARK(BM_TableRowInsert)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000)->Arg(2000);
 BENCHMARK(BM_TableRowDelete)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000)->Arg(2000);
 BENCHMARK(BM_TableColumnInsert)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000)->Arg(2000);
 BENCHMARK(BM_TableColumnDelete)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000)->Arg(2000);
+BENCHMARK(BM_TableRowInsertUndo)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000)->Arg(2000);
+BENCHMARK(BM_TableRowDeleteUndo)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000)->Arg(2000);
+BENCHMARK(BM_TableColumnInsertUndo)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000)->Arg(2000);
+BENCHMARK(BM_TableColumnDeleteUndo)->Unit(benchmark::kMillisecond)->Arg(100)->Arg(1000)->Arg(2000);
 
 // A 10 x 10 block merged, then the merged cell split back into 10 x 10.
 void BM_TableOpsMergeSplit(benchmark::State& state) {

@@ -716,8 +716,7 @@ void TableCellsManager::ResetCachedTableLayoutInfo(int32_t from, int32_t to) {
   // The cells holding a paragraph of the range, at every depth, are measured again; the others
   // keep what they measured. The tables of the paragraphs just outside the range make their grids
   // again too: rows taken out at a table's end leave the change after it.
-  const auto reach = [this](int32_t paragraph, bool changed) {
-    TableCell* cell = GetCell(paragraph);
+  const auto reach = [](TableCell* cell, bool changed) {
     // Each step climbs one level of nesting.
     for (int32_t guard = 0; cell && cell->Table() && guard < (1 << 20); ++guard) {
       Table& table = *cell->Table();
@@ -733,15 +732,35 @@ void TableCellsManager::ResetCachedTableLayoutInfo(int32_t from, int32_t to) {
   const int32_t first = std::max(from, 0);
   const int32_t last = std::min(to, count - 1);
   if (first > last) return;
+  // A cell without nested tables is the innermost cell of each of its paragraphs: the walk
+  // steps over it whole, and tries the cell after it in its table before searching the tree.
+  const auto leaf = [](TableCell* cell) {
+    const TableCellNode* node = cell->TreeNode();
+    return node && (!node->ChildNodes() || node->ChildNodes()->Count() == 0);
+  };
+  const auto following = [](const TableCell& cell) -> TableCell* {
+    if (TableCell* next = cell.NextCellInRow()) return next;
+    const TableRow* row = cell.Row() ? cell.Row()->Next() : nullptr;
+    return row ? row->FirstCell() : nullptr;
+  };
   const TableCell* previous = nullptr;
+  TableCell* guess = nullptr;
   for (int32_t p = first; p <= last; ++p) {
-    const TableCell* cell = GetCell(p);
+    TableCell* cell =
+        guess && leaf(guess) && guess->StartParagraphIndex() <= p && p <= guess->EndParagraphIndex()
+            ? guess
+            : GetCell(p);
+    guess = nullptr;
     if (!cell || cell == previous) continue;
     previous = cell;
-    reach(p, true);
+    reach(cell, true);
+    if (leaf(cell) && cell->EndParagraphIndex() >= p) {
+      p = cell->EndParagraphIndex();
+      guess = following(*cell);
+    }
   }
-  if (first > 0) reach(first - 1, false);
-  if (last + 1 < count) reach(last + 1, false);
+  if (first > 0) reach(GetCell(first - 1), false);
+  if (last + 1 < count) reach(GetCell(last + 1), false);
 }
 
 std::optional<const TableCell*> TableCellsManager::CellAt(const TableCellAddress& address) const {

@@ -347,10 +347,30 @@ void DeleteTableHistoryItem::UndoCore() {
 void SelectTableRangeHistoryItemBase::RedoCore() {
   // Every selection the document model makes is a table-aware one.
   auto& selection = static_cast<Selection&>(ModelOf(PieceTable())->Selection());
+  replaced_selection_ = false;
   if (selection.PieceTable() != PieceTable() || table_index_ < 0 ||
       table_index_ >= Tables().Count())
     return;
+  replaced_selection_ = true;
+  replaced_start_ = selection.Start();
+  replaced_end_ = selection.End();
   Select(selection, Tables().GetTable(table_index_)->Rows());
+  selected_start_ = selection.Start();
+  selected_end_ = selection.End();
+}
+
+void SelectTableRangeHistoryItemBase::UndoCore() {
+  if (!replaced_selection_) return;
+  replaced_selection_ = false;
+  auto& selection = static_cast<Selection&>(ModelOf(PieceTable())->Selection());
+  if (selection.PieceTable() != PieceTable() || selection.Start() != selected_start_ ||
+      selection.End() != selected_end_)
+    return;
+  const int32_t end = PieceTable()->DocumentEndLogPosition();
+  SelectionPersistentInfo info(PieceTable());
+  info.SetStart(std::clamp(replaced_start_, 0, end));
+  info.SetEnd(std::clamp(replaced_end_, 0, end));
+  selection.RestoreSelection(info);
 }
 
 void SelectTableColumnsHistoryItem::Select(Selection& selection,

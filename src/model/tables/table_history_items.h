@@ -316,8 +316,10 @@ class TableRowCollection;
 
 // Selects a range of a table as a step of an edit, so that every redo leaves it selected again.
 // It writes the document's selection, which the editing control shows; a selection in another
-// story, or a table the story no longer holds, is left alone. Undo leaves the selection to the
-// steps around it.
+// story, or a table the story no longer holds, is left alone. Undo puts back the selection the
+// step replaced while the step's own selection still stands (one moved since is left alone), so
+// that the steps undone after it follow one range and not a range for each row of a selected
+// column; the edit's own undo then restores the selection it started from.
 class SelectTableRangeHistoryItemBase : public CustomTableHistoryItem {
  public:
   SelectTableRangeHistoryItemBase(qw::PieceTable* piece_table, int32_t table_index,
@@ -333,10 +335,15 @@ class SelectTableRangeHistoryItemBase : public CustomTableHistoryItem {
   int32_t EndIndex() const { return end_index_; }
   virtual void Select(Selection& selection, const TableRowCollection& rows) const = 0;
   void RedoCore() override;
-  void UndoCore() override {}
+  void UndoCore() override;
 
  private:
   int32_t table_index_, start_index_, end_index_;
+  // The selection's extent before and after the last redo selected the range; none when it was
+  // left alone.
+  bool replaced_selection_ = false;
+  int32_t replaced_start_ = 0, replaced_end_ = 0;
+  int32_t selected_start_ = 0, selected_end_ = 0;
 };
 
 class SelectTableColumnsHistoryItem : public SelectTableRangeHistoryItemBase {

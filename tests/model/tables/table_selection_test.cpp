@@ -189,10 +189,15 @@ TEST_F(TableSelectionTest, SelectingRowsOrColumnsAsAnEditStepSelectsThemAgainOnE
     EXPECT_EQ(rows_of_selection(), c.rows);
     place_caret(16);
     model_->Undo();
-    EXPECT_EQ(items(), (Ranges{{16, 16}}));  // undo leaves the selection alone
+    EXPECT_EQ(items(), (Ranges{{16, 16}}));  // undo leaves a selection moved since alone
     model_->Redo();
     EXPECT_EQ(items(), c.selected);
     EXPECT_EQ(rows_of_selection(), c.rows);
+    // One that still stands gives way to the selection the redo found.
+    model_->Undo();
+    EXPECT_EQ(items(), (Ranges{{16, 16}}));
+    model_->Redo();
+    EXPECT_EQ(items(), c.selected);
   }
   // A table or rows the story no longer holds change nothing.
   place_caret(16);
