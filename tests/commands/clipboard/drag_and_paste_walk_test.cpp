@@ -112,7 +112,8 @@ class DragAndPasteWalkTest : public testing::ClipboardTest,
                                    : "paste ") +
            std::to_string(start) + "-" + std::to_string(end) + " to " + std::to_string(target);
     const std::u16string before = std::move(state);
-    const std::map<char16_t, int32_t> letters = kind == 0 ? Letters(before) : decltype(letters)();
+    const std::map<char16_t, int32_t> letters =
+        kind == 0 ? Letters(before) : std::map<char16_t, int32_t>();
     DocumentHistory& history = Model().History();
     const int32_t index = history.CurrentIndex();
     try {
