@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -95,6 +96,57 @@ BENCHMARK(BM_PasteRichTextFromClipboard)
     ->Arg(1 << 20)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// Rich text of `runs` runs (every other word bold, twenty runs a paragraph) pasted into the middle
+// of a paragraph, and the paste undone and done again: each run the undo takes out costs the same
+// whatever the paste's size (flat "undo_ns_per_run"), as the change anchors of the update record
+// the history ids of the runs taken out at them in a gap vector, not each at the front of an array.
+void BM_UndoPasteOfManyRuns(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const auto runs = static_cast<int32_t>(state.range(0));
+  std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}";
+  for (int32_t i = 0; i < runs / 2; ++i)
+    rtf += i % 10 == 9 ? "{\\b jugs} box\\par\n" : "{\\b jugs} box ";
+  rtf += "}";
+  MemoryClipboard clipboard;
+  clipboard.SetData(ClipboardFormatNumber(u"Rich Text Format"), {rtf.begin(), rtf.end()});
+  auto source = std::make_shared<ClipboardPasteSource>(clipboard);
+  double undo = 0;
+  double redo = 0;
+  double pasted_runs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<DocumentModel> model = NewModel();
+    PieceTable& story = *model->MainPieceTable();
+    story.InsertText(0, u"before after");
+    model->History().Clear();
+    const int32_t runs_before = story.Runs().Count();
+    model->Selection().SetStart(7);
+    model->Selection().SetEnd(7);
+    PieceTablePasteRtfTextCommand paste(story);
+    paste.SetPasteSource(source);
+    paste.Execute();
+    pasted_runs += story.Runs().Count() - runs_before;
+    state.ResumeTiming();
+    const Clock::time_point start = Clock::now();
+    model->History().Undo();
+    const Clock::time_point undone = Clock::now();
+    model->History().Redo();
+    const Clock::time_point redone = Clock::now();
+    undo += std::chrono::duration<double, std::nano>(undone - start).count();
+    redo += std::chrono::duration<double, std::nano>(redone - undone).count();
+  }
+  state.counters["runs_pasted"] = pasted_runs / static_cast<double>(state.iterations());
+  state.counters["undo_ns_per_run"] = undo / pasted_runs;
+  state.counters["redo_ns_per_run"] = redo / pasted_runs;
+}
+BENCHMARK(BM_UndoPasteOfManyRuns)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Arg(80000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qw

@@ -15,15 +15,13 @@ namespace qw {
 
 bool DocumentModelPositionAnchor::ShouldChangeForId(int32_t id) const {
   if (!ids_->has_value() || id == 0) return true;
-  return !std::binary_search((*ids_)->begin(), (*ids_)->end(), id);
+  return !(*ids_)->Contains(id);
 }
 
 void DocumentModelPositionAnchor::RecordId(int32_t id) {
   if (id == 0 || !records_ids_) return;
   if (!ids_->has_value()) ids_->emplace();
-  std::vector<int32_t>& ids = **ids_;
-  auto it = std::lower_bound(ids.begin(), ids.end(), id);
-  if (it == ids.end() || *it != id) ids.insert(it, id);
+  (*ids_)->Insert(id);
 }
 
 namespace {

@@ -30,10 +30,42 @@
 
 namespace qw {
 
-// Notification ids kept sorted ascending, without duplicates.
-using IntegerList = std::vector<int32_t>;
+// Notification ids, each once, kept ascending. An undo records the ids of its items from the
+// newest back, each just before the one it recorded last; in a gap vector such a run costs one
+// step an id, where a plain array moved every id of the run again for each new one (quadratic in
+// the runs a large paste's undo takes out).
+class NotificationIdSet {
+ public:
+  bool Contains(int32_t id) const {
+    const size_t at = LowerBound(id);
+    return at < ids_.size() && ids_[at] == id;
+  }
+  void Insert(int32_t id) {
+    const size_t at = LowerBound(id);
+    if (at == ids_.size() || ids_[at] != id) ids_.insert(at, id);
+  }
+  size_t Count() const { return ids_.size(); }
+
+ private:
+  // The index of the first id not below `id`.
+  size_t LowerBound(int32_t id) const {
+    size_t low = 0;
+    size_t high = ids_.size();
+    while (low < high) {
+      const size_t middle = low + (high - low) / 2;
+      if (ids_[middle] < id) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    return low;
+  }
+
+  GapVector<int32_t> ids_;
+};
 // Absent until an id is first recorded.
-using NotificationIdList = std::optional<IntegerList>;
+using NotificationIdList = std::optional<NotificationIdSet>;
 
 // A position as it was before the change with `notification_id`, and as that change left it. The
 // undo of the change (the same id) takes `before` back only while the position is still `after`:

@@ -36,15 +36,13 @@ bool SameTextIgnoringCase(std::u16string_view a, std::u16string_view b) {
 
 bool ShouldChangeForNotification(const NotificationIdList& ids, int32_t history_notification_id) {
   if (!ids.has_value() || history_notification_id == 0) return false;
-  return std::binary_search(ids->begin(), ids->end(), history_notification_id);
+  return ids->Contains(history_notification_id);
 }
 
 void HistoryNotificationsAccessor::AddChangeNotificationId(int32_t history_notification_id) {
   if (history_notification_id == 0) return;
   if (!ids_->has_value()) ids_->emplace();
-  std::vector<int32_t>& ids = **ids_;
-  auto it = std::lower_bound(ids.begin(), ids.end(), history_notification_id);
-  if (it == ids.end() || *it != history_notification_id) ids.insert(it, history_notification_id);
+  (*ids_)->Insert(history_notification_id);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,16 +4,25 @@
 // document before it back exactly and redo the one after it; a move loses no letter (as one that
 // deleted its text and inserted it nowhere would), and nothing is refused with an internal error.
 //
+// A field copied whole and pasted into its own result doubles the document; past 200,000
+// characters the walk undoes its steps until the document is below that again, as a user's session
+// stays within a size, and checks that each undo gives the state before its step back.
+//
 // CTest runs a few seeds of each document; QW_RANDOM_SEEDS and QW_RANDOM_STEPS run more, and
-// QW_RANDOM_FIRST_SEED starts elsewhere (to share a long walk between processes).
+// QW_RANDOM_FIRST_SEED starts elsewhere (to share a long walk between processes); QW_RANDOM_TRACE=1
+// prints every step with the document's size and the time it took.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "base/exception.h"
 #include "base/stream.h"
@@ -22,10 +31,12 @@
 #include "commands/clipboard/clipboard_commands.h"
 #include "commands/clipboard/drag_drop_commands.h"
 #include "model/core/document_model_position.h"
+#include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/formatting/range_permission_properties.h"
 #include "model/marks/document_protection.h"
 #include "model/marks/piece_table_marks.h"
+#include "model/story/field.h"
 #include "model_dump.h"
 #include "support/walk_environment.h"
 
@@ -33,6 +44,8 @@ namespace qw {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int32_t kLengthBound = 200000;
 
 class DragAndPasteWalkTest : public testing::ClipboardTest,
                              public ::testing::WithParamInterface<const char*> {
@@ -43,20 +56,25 @@ class DragAndPasteWalkTest : public testing::ClipboardTest,
     Open(u"");
     LoadDocument(Model(), in, RichEditDocumentFormat::Undefined, u"");
     Model().History().Clear();
+    steps_before_.clear();
   }
+  // The story's runs, paragraphs, sections and formatting; it starts with the runs' text.
   std::u16string State() const {
     return testing_dump::DumpWithStructure(Model()) + u" " + testing_dump::DumpFormatting(Model());
   }
   int32_t Length() const { return Story().DocumentEndLogPosition(); }
-  // How often each letter and digit occurs in the story. A move of text across cells may clear
-  // cells and insert rows, and one of hidden field code copies what the deletion of the visible
-  // text leaves, so the story's length may change; but no letter may go.
-  std::map<char16_t, int32_t> Letters() const {
+  // How often each letter and digit occurs in the story whose State() is `state`. A move of text
+  // across cells may clear cells and insert rows, and one of hidden field code copies what the
+  // deletion of the visible text leaves, so the story's length may change; but no letter may go.
+  static std::map<char16_t, int32_t> Letters(const std::u16string& state) {
     std::map<char16_t, int32_t> counts;
-    const std::u16string text = testing_dump::RunsDump(Story());
-    for (char16_t c : text)
+    // The runs' text ends where the structure after it begins.
+    const size_t text_end = state.rfind(u" paragraphs=");
+    for (size_t i = 0; i < text_end && i < state.size(); ++i) {
+      const char16_t c = state[i];
       if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
         ++counts[c];
+    }
     return counts;
   }
   static std::string Lost(const std::map<char16_t, int32_t>& before,
@@ -70,8 +88,9 @@ class DragAndPasteWalkTest : public testing::ClipboardTest,
     return lost;
   }
 
-  // One step; a description of a fault, or empty.
-  std::string Step(std::mt19937& random) {
+  // One step from the document that `state` shows, which then shows the document after it; a
+  // description of a fault, or empty.
+  std::string Step(std::mt19937& random, uint32_t step, std::string& what, std::u16string& state) {
     const int32_t length = Length();
     const auto position = [&] {
       switch (random() % 4) {
@@ -88,14 +107,15 @@ class DragAndPasteWalkTest : public testing::ClipboardTest,
         length, start + static_cast<int32_t>(random() % 40) * (random() % 5 == 0 ? 20 : 1));
     const int32_t target = position();
     const uint32_t kind = random() % 3;
-    const std::string what = std::string(kind == 0   ? "move "
-                                         : kind == 1 ? "drag copy "
-                                                     : "paste ") +
-                             std::to_string(start) + "-" + std::to_string(end) + " to " +
-                             std::to_string(target);
-    const std::u16string before = State();
-    const std::map<char16_t, int32_t> letters = Letters();
-    const int32_t history = Model().History().Count();
+    what = std::string(kind == 0   ? "move "
+                       : kind == 1 ? "drag copy "
+                                   : "paste ") +
+           std::to_string(start) + "-" + std::to_string(end) + " to " + std::to_string(target);
+    const std::u16string before = std::move(state);
+    const std::map<char16_t, int32_t> letters =
+        kind == 0 ? Letters(before) : std::map<char16_t, int32_t>();
+    DocumentHistory& history = Model().History();
+    const int32_t index = history.CurrentIndex();
     try {
       Select(start, end);
       if (kind == 2) {
@@ -114,21 +134,49 @@ class DragAndPasteWalkTest : public testing::ClipboardTest,
       const std::string message = Utf16ToUtf8(error.Message());
       if (message.find("internal") != std::string::npos) return what + ": " + message;
     }
-    const std::u16string after = State();
+    state = State();
+    const std::u16string& after = state;
     if (kind == 0) {
-      const std::string lost = Lost(letters, Letters());
+      const std::string lost = Lost(letters, Letters(after));
       if (!lost.empty()) return what + ": the move lost " + lost;
     }
-    if (Model().History().Count() == history) {
+    if (history.CurrentIndex() == index) {
       if (after != before) return what + ": changed the document without an undo step";
       return {};
     }
-    Model().History().Undo();
+    if (history.CurrentIndex() != index + 1) return what + ": made more than one undo step";
+    steps_before_.resize(static_cast<size_t>(index + 1));
+    steps_before_.push_back({.step = step, .state = std::hash<std::u16string>()(before)});
+    history.Undo();
     if (State() != before) return what + ": undo differs";
-    Model().History().Redo();
+    history.Redo();
     if (State() != after) return what + ": redo differs";
     return {};
   }
+
+  // Past kLengthBound, undoes steps until the document is below it again; each undo must give
+  // the state before its step back. `state` shows the document then. A fault, or empty.
+  std::string KeepWithinBound(std::u16string& state) {
+    DocumentHistory& history = Model().History();
+    while (Length() > kLengthBound && history.CanUndo()) {
+      const auto index = static_cast<size_t>(history.CurrentIndex());
+      if (index >= steps_before_.size()) return "an undo step the walk did not make";
+      history.Undo();
+      state = State();
+      if (std::hash<std::u16string>()(state) != steps_before_[index].state)
+        return "undo of step " + std::to_string(steps_before_[index].step) +
+               ", back to a smaller document, differs";
+    }
+    return {};
+  }
+
+  // For each undo step of the history, the walk's step that made it and the hash of the state
+  // before it.
+  struct StepBefore {
+    uint32_t step = 0;
+    size_t state = 0;
+  };
+  std::vector<StepBefore> steps_before_;
 };
 
 TEST_P(DragAndPasteWalkTest, EveryStepUndoesAndRedoesExactly) {
@@ -148,10 +196,23 @@ TEST_P(DragAndPasteWalkTest, EveryStepUndoesAndRedoesExactly) {
       Model().Protection().EnforceDocumentProtection(u"pw");
       Model().History().Clear();
     }
+    std::u16string state = State();
     for (uint32_t step = 0; step < steps; ++step) {
-      const std::string fault = Step(random);
+      const auto start = std::chrono::steady_clock::now();
+      std::string what;
+      const std::string fault = Step(random, step, what, state);
       ASSERT_TRUE(fault.empty()) << GetParam() << " seed " << seed << " step " << step << ": "
                                  << fault;
+      const std::string bound = KeepWithinBound(state);
+      ASSERT_TRUE(bound.empty()) << GetParam() << " seed " << seed << " after step " << step << ": "
+                                 << bound;
+      if (range.trace != 0) {
+        const auto taken = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        std::printf("seed %u step %u %s: %d characters, %d runs, %d fields, %lld ms\n", seed, step,
+                    what.c_str(), Length(), Story().Runs().Count(), Story().Fields().Count(),
+                    static_cast<long long>(taken.count()));
+      }
     }
   }
 }

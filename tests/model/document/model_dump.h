@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <iterator>
 #include <string>
 
 #include "model/document/document_model.h"
@@ -19,6 +21,14 @@ namespace qw::testing_dump {
 inline std::u16string Number(int32_t value) {
   std::string digits = std::to_string(value);
   return std::u16string(digits.begin(), digits.end());
+}
+
+// Appends the number's digits, with no string made for them on the way: the dumps of a large
+// story write millions.
+inline void AppendNumber(std::u16string& out, int32_t value) {
+  char digits[12];
+  char* end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+  out.append(digits, end);
 }
 
 // A story's runs: separated by "|", paragraph marks as "¶", section marks as "§", and with
@@ -53,14 +63,24 @@ inline std::u16string DumpWithStructure(const DocumentModel& model) {
   std::u16string out = Dump(model);
   for (int32_t p = 0; p < main.Paragraphs().Count(); ++p) {
     const SimpleParagraph* paragraph = main.Paragraphs()[p];
-    out += u" [" + Number(paragraph->FirstRunIndex()) + u"-" + Number(paragraph->LastRunIndex()) +
-           u"@" + Number(paragraph->LogPosition()) + u"+" + Number(paragraph->Length()) + u"]";
+    out += u" [";
+    AppendNumber(out, paragraph->FirstRunIndex());
+    out += u'-';
+    AppendNumber(out, paragraph->LastRunIndex());
+    out += u'@';
+    AppendNumber(out, paragraph->LogPosition());
+    out += u'+';
+    AppendNumber(out, paragraph->Length());
+    out += u']';
   }
   out += u" sections";
   const SectionCollection& sections = model.Sections();
-  for (int32_t s = 0; s < sections.Count(); ++s)
-    out += u" " + Number(sections.GetItem(s)->FirstParagraphIndex()) + u"-" +
-           Number(sections.GetItem(s)->LastParagraphIndex());
+  for (int32_t s = 0; s < sections.Count(); ++s) {
+    out += u' ';
+    AppendNumber(out, sections.GetItem(s)->FirstParagraphIndex());
+    out += u'-';
+    AppendNumber(out, sections.GetItem(s)->LastParagraphIndex());
+  }
   return out;
 }
 
@@ -72,14 +92,18 @@ inline std::u16string DumpFormatting(const DocumentModel& model) {
   std::u16string out = u"c";
   for (int32_t i = 0; i < main.Runs().Count(); ++i) {
     const TextRunBase& run = *main.Run(i);
-    out +=
-        u" " + Number(run.CharacterProperties().Index()) + u"/" + Number(run.CharacterStyleIndex());
+    out += u' ';
+    AppendNumber(out, run.CharacterProperties().Index());
+    out += u'/';
+    AppendNumber(out, run.CharacterStyleIndex());
   }
   out += u" p";
   for (int32_t p = 0; p < main.Paragraphs().Count(); ++p) {
     const SimpleParagraph& paragraph = *main.Paragraphs()[p];
-    out += u" " + Number(paragraph.ParagraphProperties().Index()) + u"/" +
-           Number(paragraph.ParagraphStyleIndex());
+    out += u' ';
+    AppendNumber(out, paragraph.ParagraphProperties().Index());
+    out += u'/';
+    AppendNumber(out, paragraph.ParagraphStyleIndex());
   }
   out += u" s";
   const SectionCollection& sections = model.Sections();
