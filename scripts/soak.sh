@@ -49,8 +49,8 @@ trap 'rm -rf "$logs"' EXIT
 # for a failure the lines that tell the seed and step and the command that replays the batch.
 run_batch() {
   local name=$1 binary=$2 filter=$3 steps=$4 seed=$5 log="$logs/$1.$5.log" status
-  # A hang ends the batch; a slow seed on a busy machine must not (the drag-and-paste walk
-  # takes about two minutes a seed in the sanitized tree).
+  # A hang ends the batch; a slow seed on a busy machine must not (a batch of the drag-and-paste
+  # walk took up to seven minutes in the sanitized tree on a loaded machine).
   local limit=$(( seeds * 300 > 900 ? seeds * 300 : 900 ))
   if QW_RANDOM_FIRST_SEED=$seed QW_RANDOM_SEEDS=$seeds QW_RANDOM_STEPS=$steps WALK_SEED=$seed \
       QW_RANDOM_TABLE_FIRST_SEED=$seed QW_RANDOM_TABLE_SEEDS=$seeds QW_RANDOM_TABLE_STEPS=$steps \
