@@ -167,14 +167,20 @@ bool DocumentSelections::IsCursorInParagraph(const Paragraph& paragraph) const {
 // ---------------------------------------------------------------------------------------------
 // The empty paragraph after a nested table
 
+// The caret's paragraph is known to be empty only once it has been laid out anew: at the end of
+// the update that emptied it (a Backspace over its text, an undo of text typed in it) it still
+// holds the boxes of that text. So the selection follows every paragraph that closes a cell after
+// a nested table, empty or not, and has it laid out again as the caret enters and leaves it.
 void DocumentSelections::FormatSpecialEmptyParagraph() {
-  if (ShouldFormatSpecialEmptyParagraph()) {
-    const SimpleSelection& selection = document_model_.Selection();
-    const CustomPieceTable& piece_table = *selection.PieceTable();
-    const int32_t paragraph_index = piece_table.FindParagraphIndex(selection.Start());
-    special_empty_paragraph_run_index_ =
-        piece_table.Paragraphs().GetItemBase(paragraph_index)->FirstRunIndex();
-    ApplySpecialParagraphReformat(special_empty_paragraph_run_index_);
+  const int32_t run_index = CaretParagraphAfterInnerTableRunIndex();
+  if (run_index >= 0) {
+    if (is_last_selection_in_empty_special_paragraph_ &&
+        special_empty_paragraph_run_index_ == run_index)
+      return;
+    if (is_last_selection_in_empty_special_paragraph_)
+      ApplySpecialParagraphReformat(special_empty_paragraph_run_index_);
+    special_empty_paragraph_run_index_ = run_index;
+    ApplySpecialParagraphReformat(run_index);
     is_last_selection_in_empty_special_paragraph_ = true;
     return;
   }
@@ -190,24 +196,24 @@ void DocumentSelections::ApplySpecialParagraphReformat(int32_t run_index) {
                                    run_index, run_index);
 }
 
-bool DocumentSelections::ShouldFormatSpecialEmptyParagraph() const {
+int32_t DocumentSelections::CaretParagraphAfterInnerTableRunIndex() const {
   const SimpleSelection& selection = document_model_.Selection();
-  if (selection.Length() != 0) return false;
+  if (selection.Length() != 0) return -1;
   const ParagraphBaseCollection& paragraphs = selection.PieceTable()->Paragraphs();
   const int32_t index = paragraphs.SearchByLogPosition(selection.Start());
-  if (index < 0 || index >= paragraphs.Count()) return false;
-  const auto& paragraph = AsSimpleParagraph(*paragraphs.GetItemBase(index));
-  return IsSpecialEmptyParagraphAfterInnerTable(paragraph, paragraph.GetCellCore());
+  if (index < 0 || index >= paragraphs.Count()) return -1;
+  const ParagraphBase& paragraph = *paragraphs.GetItemBase(index);
+  if (!ClosesCellAfterInnerTable(paragraph, AsSimpleParagraph(paragraph).GetCellCore())) return -1;
+  return paragraph.FirstRunIndex();
 }
 
-bool DocumentSelections::IsSpecialEmptyParagraphAfterInnerTable(const ParagraphBase& paragraph,
-                                                                const CustomTableCell* cell) {
-  // The empty paragraph that closes a cell right after a table nested in that cell: laid out,
-  // with at most its mark, as the cell's last paragraph.
+bool DocumentSelections::ShouldFormatSpecialEmptyParagraph() const {
+  return CaretParagraphAfterInnerTableRunIndex() >= 0;
+}
+
+bool DocumentSelections::ClosesCellAfterInnerTable(const ParagraphBase& paragraph,
+                                                   const CustomTableCell* cell) {
   if (!cell) return false;
-  const auto& simple = AsSimpleParagraph(paragraph);
-  const IParagraphBoxCollection* boxes = simple.BoxCollection();
-  if (!boxes || !boxes->IsValid() || boxes->Count() > 1) return false;
   const int32_t index = paragraph.Index();
   if (index <= 0 || cell->GetEndParagraphIndexCore() != index) return false;
   const auto* previous =
@@ -215,6 +221,15 @@ bool DocumentSelections::IsSpecialEmptyParagraphAfterInnerTable(const ParagraphB
   const CustomTableCell* previous_cell = previous->GetCellCore();
   const CustomTable* table = previous_cell ? previous_cell->GetTableCore() : nullptr;
   return table && table->GetParentCellCore() == cell;
+}
+
+bool DocumentSelections::IsSpecialEmptyParagraphAfterInnerTable(const ParagraphBase& paragraph,
+                                                                const CustomTableCell* cell) {
+  // The empty paragraph that closes a cell right after a table nested in that cell: laid out,
+  // with at most its mark, as the cell's last paragraph.
+  if (!ClosesCellAfterInnerTable(paragraph, cell)) return false;
+  const IParagraphBoxCollection* boxes = AsSimpleParagraph(paragraph).BoxCollection();
+  return boxes && boxes->IsValid() && boxes->Count() <= 1;
 }
 
 }  // namespace qw

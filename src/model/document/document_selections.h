@@ -69,17 +69,24 @@ class DocumentSelections final {
   // A caret (one item, nothing selected) in the paragraph, its mark included.
   bool IsCursorInParagraph(const Paragraph& paragraph) const;
 
-  // An empty selection resting in the empty paragraph that closes a table cell right after a
-  // nested table: that paragraph is laid out apart while the caret is in it.
+  // An empty selection resting in the paragraph that closes a table cell right after a nested
+  // table: once empty, that paragraph is laid out apart while the caret is in it.
   bool ShouldFormatSpecialEmptyParagraph() const;
+  // The paragraph closes `cell` right after a table nested in it.
+  static bool ClosesCellAfterInnerTable(const ParagraphBase& paragraph,
+                                        const CustomTableCell* cell);
+  // That paragraph as its boxes lay it out: with at most its mark.
   static bool IsSpecialEmptyParagraphAfterInnerTable(const ParagraphBase& paragraph,
                                                      const CustomTableCell* cell);
-  // At the end of an update that moved the selection: lays the special empty paragraph out apart
-  // when the selection enters it, and back when it leaves.
+  // At the end of an update that moved the selection: lays the paragraph that closes a cell after
+  // a nested table out again when the caret enters it, and when it leaves.
   void FormatSpecialEmptyParagraph();
 
  private:
   void ApplySpecialParagraphReformat(int32_t run_index);
+  // The first run of the paragraph the caret rests in when it closes a cell right after a nested
+  // table, else -1.
+  int32_t CaretParagraphAfterInnerTableRunIndex() const;
 
   DocumentModel& document_model_;
   SelectionInstaller install_selection_;

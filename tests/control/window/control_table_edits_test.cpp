@@ -436,6 +436,62 @@ TEST_F(ControlTableEditsTest, ShiftTabOverASelectionOfALongDocumentLaysOutAsAFre
   ASSERT_NO_FATAL_FAILURE(ExpectLaidOutAsAFreshLayout());
 }
 
+// The empty paragraph that closes a cell after a nested table takes no height unless the caret
+// rests in it. The caret comes to rest there by an edit (Backspace over its text, an undo of text
+// typed in it), while the paragraph still holds the boxes of its text; leaving it by a selection
+// or a click lays it out again at no height.
+TEST_F(ControlTableEditsTest, TheEmptyParagraphAfterANestedTableHidesOnceTheCaretLeavesIt) {
+  static constexpr struct {
+    const char* name;
+    bool by_undo;   // of text typed after the Backspace
+    bool by_click;  // else Shift+Page Down
+  } kCases[] = {{"Backspace, Shift+Page Down", false, false},
+                {"Backspace, a click above", false, true},
+                {"undo, Shift+Page Down", true, false},
+                {"undo, a click above", true, true}};
+  for (const auto& leave : kCases) {
+    SCOPED_TRACE(leave.name);
+    ASSERT_NO_FATAL_FAILURE(Open("python-docx-blk-paras-and-tables.docx"));
+    // The paragraph that closes a cell right after the table nested in it.
+    int32_t closing = -1;
+    for (int32_t i = 1; i < Story().Paragraphs().Count() && closing < 0; ++i) {
+      const CustomTableCell* cell = Story().Paragraphs()[i]->GetCellCore();
+      const CustomTableCell* before = Story().Paragraphs()[i - 1]->GetCellCore();
+      if (cell != nullptr && before != nullptr && cell->GetEndParagraphIndexCore() == i &&
+          before->GetTableCore()->GetParentCellCore() == cell)
+        closing = i;
+    }
+    ASSERT_GE(closing, 0);
+    const int32_t at = Story().Paragraphs()[closing]->LogPosition();
+    const int32_t length = Story().Paragraphs()[closing]->Length() - 1;
+    ASSERT_GT(length, 0);
+    Selected().BeginUpdate();
+    Selected().SetStart(at);
+    Selected().SetEnd(at + length);
+    Selected().EndUpdate();
+    ASSERT_NO_FATAL_FAILURE(Do("Backspace over its text", [&] { Key(Qt::Key_Backspace); }));
+    if (leave.by_undo) {
+      ASSERT_NO_FATAL_FAILURE(Do("typed", [&] { Type("ab"); }));
+      ASSERT_NO_FATAL_FAILURE(Do("undo", [&] { Key(Qt::Key_Z, Qt::ControlModifier); }));
+    }
+    ASSERT_EQ(Story().Paragraphs()[closing]->Length(), 1);
+    ASSERT_EQ(Selected().Start(), at);
+    ASSERT_EQ(Selected().Length(), 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectLaidOutAsAFreshLayout());
+    if (leave.by_click) {
+      PlaceCaret(0);
+      const QPoint above = CaretPixel();
+      PlaceCaret(at);
+      ASSERT_NO_FATAL_FAILURE(Do("click above", [&] { Click(above); }));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(
+          Do("Shift+Page Down", [&] { Key(Qt::Key_PageDown, Qt::ShiftModifier); }));
+    }
+    ASSERT_NE(Selected().Start() == at && Selected().Length() == 0, true);
+    ASSERT_NO_FATAL_FAILURE(ExpectLaidOutAsAFreshLayout());
+  }
+}
+
 // A seeded walk of keys and mouse gestures over documents with tables: clicks and selections
 // that cross tables (Shift with Page Down, arrows, drags), typing over them, Tab and Shift+Tab,
 // Delete, Backspace and Enter, undo and redo, cut, copy and paste, triple clicks and drags in the
@@ -455,11 +511,13 @@ TEST_F(ControlTableEditsTest, KeysAndGesturesOverTablesLayOutAsAFreshLayout) {
 // 173 typed over cells whose emptied text left the spelling state's unchecked stretches touching,
 // and undoing it raised an internal error: a stretch split or merged after the deletion had lost
 // what its end recorded of it, and the undo moved that end over the next stretch.
+// 77641 left the caret in a cell's closing paragraph after a nested table that a Backspace had
+// emptied, and a Shift+Page Down out of it left that paragraph one line high.
 TEST_F(ControlTableEditsTest, WalkSeedsThatFoundFaultsPass) {
   static constexpr struct {
     uint32_t seed;
     uint32_t steps;
-  } kWalks[] = {{3, 24}, {31, 24}, {173, 40}};
+  } kWalks[] = {{3, 24}, {31, 24}, {173, 40}, {77641, 11}};
   for (const auto& walk : kWalks) ASSERT_NO_FATAL_FAILURE(Walk(walk.seed, walk.steps, false));
 }
 
