@@ -696,12 +696,6 @@ bool ParagraphCharacterFormatter::FormatChangedText(ParagraphBoxSource& kept,
     boxes.OffsetRunOffsets(0, first_run_end, kept.first_run_index, -kept.first_run_offset);
     kept.first_run_offset = 0;
   }
-  // Where the paragraph's first run moved (a part cut from a paragraph starts where it did in it),
-  // the kept boxes move with it: the runs before the change are those kept.
-  if (source.first_run_index != kept.first_run_index) {
-    boxes.OffsetRunIndicesFrom(0, source.first_run_index - kept.first_run_index);
-    kept.first_run_index = source.first_run_index;
-  }
   int32_t same_runs_end = 0;
   size_t t = 0;
   for (; t < run_count &&
@@ -764,6 +758,13 @@ bool ParagraphCharacterFormatter::FormatChangedText(ParagraphBoxSource& kept,
   for (auto i = static_cast<size_t>(dropped_end); i < starts.size(); ++i) starts[i] += delta;
   starts.erase(starts.begin() + kept_head, starts.begin() + dropped_end);
   starts.insert(starts.begin() + kept_head, made_starts.begin(), made_starts.end());
+  // Where the paragraph's first run moved (a part cut from a paragraph starts elsewhere in the
+  // story), the boxes kept before the change move with it: their runs are those kept.
+  if (source.first_run_index != kept.first_run_index && kept_head > 0) {
+    const int32_t moved = source.first_run_index - kept.first_run_index;
+    boxes.OffsetRunIndicesFrom(0, moved);
+    boxes.OffsetRunIndicesFrom(kept_head, -moved);
+  }
   // The kept boxes after the change move with their runs where runs came or went before them,
   // or their run starts elsewhere now.
   const std::vector<int32_t> old_run_starts = RunStarts(kept.runs);
