@@ -5,6 +5,7 @@
 #include "base/exception.h"
 
 #include "layout/boxes/piece_measures.h"
+#include "layout/formatter/formatter_types.h"
 #include "model/story/simple_paragraph.h"
 
 namespace qw {
@@ -321,6 +322,135 @@ void SimpleParagraphBoxCollection::OffsetRunIndices(int32_t delta) {
   for (Chunk& chunk : chunks_) chunk.base->run_index += delta;
   // The source's runs are where the boxes are.
   if (source_) source_->first_run_index += delta;
+}
+
+void SimpleParagraphBoxCollection::HandOverHead(int32_t length, IParagraphBoxCollection& head) {
+  auto* into = dynamic_cast<SimpleParagraphBoxCollection*>(&head);
+  if (!into || into == this || into->Count() != 0 || !source_) return;
+  ParagraphBoxSource& source = *source_;
+  std::vector<int32_t>& starts = source.box_starts;
+  const int32_t count = Count();
+  if (static_cast<int32_t>(starts.size()) != count || count == 0 || starts.front() != 0) return;
+  // The last box starting at or before the cut. A character pass from a part's start makes the
+  // boxes both had, except where a box starts with a dash: its state follows from the box before.
+  auto cut = static_cast<int32_t>(std::upper_bound(starts.begin(), starts.end(), length) -
+                                  starts.begin()) -
+             1;
+  while (cut > 0 &&
+         characters::IsDash(source.text[static_cast<size_t>(starts[static_cast<size_t>(cut)])]))
+    --cut;
+  if (cut <= 0) return;
+  const int32_t at = starts[static_cast<size_t>(cut)];
+  // The run the cut is in, and how far into it.
+  size_t run = 0;
+  int32_t run_start = 0;
+  while (run + 1 < source.runs.size() && run_start + source.runs[run].length <= at)
+    run_start += source.runs[run++].length;
+  const int32_t into_run = at - run_start;
+
+  auto head_source = std::make_unique<ParagraphBoxSource>();
+  head_source->text = source.text.substr(0, static_cast<size_t>(at));
+  head_source->runs.assign(source.runs.begin(),
+                           source.runs.begin() + static_cast<std::ptrdiff_t>(run));
+  if (into_run > 0)
+    head_source->runs.push_back({into_run, source.runs[run].formatting, source.runs[run].font});
+  head_source->first_run_index = source.first_run_index;
+  head_source->in_cell = source.in_cell;
+  head_source->measurer = source.measurer;
+  head_source->font_cache = source.font_cache;
+  head_source->first_run_offset = source.first_run_offset;
+  head_source->box_starts.assign(starts.begin(), starts.begin() + cut);
+
+  // The boxes before the cut, with the chunks they count from.
+  ChunkFrom(cut);
+  into->box_collection_.SetCapacity(cut);
+  for (int32_t i = 0; i < cut; ++i) into->box_collection_.Add(GetItem(i));
+  size_t moved = 0;
+  while (moved < chunks_.size() && chunks_[moved].begin < cut) ++moved;
+  into->chunks_.insert(
+      into->chunks_.end(), std::make_move_iterator(chunks_.begin()),
+      std::make_move_iterator(chunks_.begin() + static_cast<std::ptrdiff_t>(moved)));
+  chunks_.erase(chunks_.begin(), chunks_.begin() + static_cast<std::ptrdiff_t>(moved));
+  for (Chunk& chunk : chunks_) chunk.begin -= cut;
+  box_collection_.ReplaceWithLast(0, cut, count);
+
+  // What is left starts at the cut. Its boxes in the run the cut is in keep the offsets they were
+  // laid out with, from that run's start, where the paragraph's first part now is.
+  source.first_run_offset = (run == 0 ? source.first_run_offset : 0) + into_run;
+  source.text.erase(0, static_cast<size_t>(at));
+  source.runs.erase(source.runs.begin(), source.runs.begin() + static_cast<std::ptrdiff_t>(run));
+  source.runs.front().length -= into_run;
+  source.first_run_index += static_cast<int32_t>(run);
+  starts.erase(starts.begin(), starts.begin() + cut);
+  for (int32_t& start : starts) start -= at;
+
+  if (piece_measures_) {
+    auto head_pieces = std::make_unique<PieceMeasures>(*piece_measures_);
+    const auto cut_run = static_cast<int32_t>(run);
+    head_pieces->Move([&](int32_t& piece_run, int32_t& /*first*/, int32_t& last) {
+      return piece_run < cut_run || (piece_run == cut_run && last < into_run);
+    });
+    piece_measures_->Move([&](int32_t& piece_run, int32_t& first, int32_t& last) {
+      if (piece_run < cut_run || (piece_run == cut_run && first < into_run)) return false;
+      if (piece_run == cut_run) {
+        first -= into_run;
+        last -= into_run;
+      }
+      piece_run -= cut_run;
+      return true;
+    });
+    into->piece_measures_ = std::move(head_pieces);
+  }
+  into->source_ = std::move(head_source);
+  into->paragraph_start_run_index_ = -1;
+  into->right_to_left_text_.reset();
+  paragraph_start_run_index_ = -1;
+  right_to_left_text_.reset();
+}
+
+void SimpleParagraphBoxCollection::TakeOverNext(IParagraphBoxCollection& next_cache) {
+  auto* next = dynamic_cast<SimpleParagraphBoxCollection*>(&next_cache);
+  if (!next || next == this || !source_ || !next->source_) return;
+  ParagraphBoxSource& source = *source_;
+  ParagraphBoxSource& after = *next->source_;
+  const int32_t count = Count();
+  const int32_t next_count = next->Count();
+  if (static_cast<int32_t>(source.box_starts.size()) != count || count == 0 ||
+      static_cast<int32_t>(after.box_starts.size()) != next_count || next_count == 0 ||
+      source.measurer != after.measurer || source.font_cache != after.font_cache ||
+      source.in_cell != after.in_cell)
+    return;
+  // The next boxes name their runs after these, and keep the positions they were laid out with
+  // (the rows on the pages read them): where they do not follow, they are measured again.
+  if (source.first_run_index + static_cast<int32_t>(source.runs.size()) != after.first_run_index ||
+      after.first_run_offset != 0)
+    return;
+  next->ChunkFrom(0);
+  box_collection_.SetCapacity(count + next_count);
+  for (int32_t i = 0; i < next_count; ++i) box_collection_.Add(next->GetItem(i));
+  // The next boxes were anchored from the first: each stays in its chunk, which follows these.
+  for (Chunk& chunk : next->chunks_) {
+    chunk.begin += count;
+    chunks_.push_back(std::move(chunk));
+  }
+  next->chunks_.clear();
+
+  const auto length = static_cast<int32_t>(source.text.size());
+  source.text += after.text;
+  source.runs.insert(source.runs.end(), after.runs.begin(), after.runs.end());
+  source.box_starts.reserve(source.box_starts.size() + after.box_starts.size());
+  for (const int32_t start : after.box_starts) source.box_starts.push_back(start + length);
+  if (!piece_measures_ && next->piece_measures_) {
+    piece_measures_ = std::move(next->piece_measures_);
+    const auto runs_before = static_cast<int32_t>(source.runs.size() - after.runs.size());
+    piece_measures_->Move([&](int32_t& piece_run, int32_t&, int32_t&) {
+      piece_run += runs_before;
+      return true;
+    });
+  }
+  next->Clear();
+  paragraph_start_run_index_ = -1;
+  right_to_left_text_.reset();
 }
 
 void ParagraphBoxCollection::SetNumberingListBox(NumberingListBox* value) {

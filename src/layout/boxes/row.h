@@ -324,6 +324,10 @@ struct ParagraphBoxSource {
   const void* font_cache = nullptr;
   // The character each box starts at, in order: the boxes cover the text one after another.
   std::vector<int32_t> box_starts;
+  // The boxes in the first run count their offsets from this many characters before the text's
+  // start: a part cut from a paragraph keeps its boxes where they were laid out (the rows on the
+  // pages read them) until its next character pass moves them.
+  int32_t first_run_offset = 0;
 };
 
 // The boxes a paragraph was last formatted into; the paragraph owns them (BoxCollectionOf).
@@ -378,6 +382,14 @@ class SimpleParagraphBoxCollection : public IParagraphBoxCollection {
   // character pass.
   void InvalidateBoxesAfterEdit() override;
   void OffsetRunIndices(int32_t delta) override;
+  // Cut at the start of the box the length's character is in, or of one before it where that box
+  // starts with a dash (whose box follows from the one before); nothing moves where the cache
+  // has no source or `head` is not empty. Both parts are left invalid, each with a source of its
+  // own text and boxes, for the character pass to compare with the paragraph's text.
+  void HandOverHead(int32_t length, IParagraphBoxCollection& head) override;
+  // Both must have a source, measured alike; the text of the two sources follows one another,
+  // this one's mark included, which the character pass finds gone.
+  void TakeOverNext(IParagraphBoxCollection& next) override;
 
   // The source of the boxes after the last character pass, kept through an edit; null when the
   // paragraph is not of the kind kept or its boxes are to be measured again whole.

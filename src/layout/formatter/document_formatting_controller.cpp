@@ -321,7 +321,10 @@ DocumentFormattingController::ResetFromTheRowBeforeChange(const DocumentModelPos
       laid_out_as = paragraphs[paragraph_index + 1];
       if (!SameParagraphFormatting(paragraph, *laid_out_as)) return std::nullopt;
     }
-    const int32_t unchanged = UnchangedTextLength(paragraph, *laid_out_as);
+    // A first part cut from a paragraph keeps the boxes of its text where the paragraph's cache
+    // could hand them over; else the second part keeps those of the whole paragraph.
+    int32_t unchanged = added == 1 ? UnchangedTextLength(paragraph, paragraph) : 0;
+    if (unchanged <= 0) unchanged = UnchangedTextLength(paragraph, *laid_out_as);
     if (unchanged <= 0) return std::nullopt;
     change = DocumentModelPosition::FromLogPosition(
         &piece_table_, std::max(change_start.LogPosition(), paragraph.LogPosition() + unchanged));
@@ -740,7 +743,9 @@ void DocumentFormattingController::TakeOverRowsBeforeSplit(int32_t page_index,
   // The second part keeps the boxes of the whole paragraph, to make again only those of the
   // text before it: its character pass finds no text before the split that it shares with the
   // text it begins with now. Left, a word that both parts begin with would keep its box, which
-  // the rows of the first part kept above hold, and move it into the second part.
+  // the rows of the first part kept above hold, and move it into the second part. (Where the
+  // first part took the boxes of its own text, the second keeps only those of its text, and this
+  // makes its first box again.)
   const auto* simple = dynamic_cast<const SimpleParagraph*>(&second_part);
   SimpleParagraphBoxCollection* cache = simple ? BoxCollectionOf(*simple) : nullptr;
   if (!cache) return;

@@ -688,6 +688,14 @@ bool ParagraphCharacterFormatter::FormatChangedText(ParagraphBoxSource& kept,
       HasRightToLeftCharacters(std::u16string_view(now).substr(new_from, new_to - new_from)))
     return false;
   iterator_->SetLeftToRightThroughout();
+  // A part cut from a paragraph: the kept boxes of its first run count their offsets from it now.
+  if (kept.first_run_offset != 0) {
+    const auto first_run_end = static_cast<int32_t>(
+        std::lower_bound(kept.box_starts.begin(), kept.box_starts.end(), kept.runs.front().length) -
+        kept.box_starts.begin());
+    boxes.OffsetRunOffsets(0, first_run_end, kept.first_run_index, -kept.first_run_offset);
+    kept.first_run_offset = 0;
+  }
   int32_t same_runs_end = 0;
   size_t t = 0;
   for (; t < run_count &&
@@ -750,11 +758,16 @@ bool ParagraphCharacterFormatter::FormatChangedText(ParagraphBoxSource& kept,
   for (auto i = static_cast<size_t>(dropped_end); i < starts.size(); ++i) starts[i] += delta;
   starts.erase(starts.begin() + kept_head, starts.begin() + dropped_end);
   starts.insert(starts.begin() + kept_head, made_starts.begin(), made_starts.end());
-  // The kept boxes move with their runs where runs came or went before them, or their run
-  // starts elsewhere now.
+  // Where the paragraph's first run moved (a part cut from a paragraph starts elsewhere in the
+  // story), the boxes kept before the change move with it: their runs are those kept.
+  if (source.first_run_index != kept.first_run_index && kept_head > 0) {
+    const int32_t moved = source.first_run_index - kept.first_run_index;
+    boxes.OffsetRunIndicesFrom(0, moved);
+    boxes.OffsetRunIndicesFrom(kept_head, -moved);
+  }
+  // The kept boxes after the change move with their runs where runs came or went before them,
+  // or their run starts elsewhere now.
   const std::vector<int32_t> old_run_starts = RunStarts(kept.runs);
-  if (source.first_run_index != kept.first_run_index)
-    PlaceBoxes(boxes.InnerCollection(), source, run_starts, 0, kept_head);
   if (reused_from >= 0) {
     const int32_t at = made_to - delta;
     const int32_t old_run = RunOf(old_run_starts, at);

@@ -54,6 +54,8 @@ void MergeParagraphsHistoryItem::RedoCore() {
                         .run_index = first,
                         .history_notification_id = notification_id_});
   end_paragraph_index_ = end_index;
+  // The paragraph joined keeps the boxes of both.
+  start.JoinBoxes(end, false);
   std::unique_ptr<CustomParagraph> removed = pt.Paragraphs().RemoveAt(end_index);
   owned_end_paragraph_.reset(AsSimpleParagraph(removed.release()));
   owned_end_paragraph_->AfterRemove(first, last, log_position);
@@ -69,6 +71,8 @@ void MergeParagraphsHistoryItem::UndoCore() {
   for (int32_t i = first; i <= end.LastRunIndex(); ++i) pt.Run(i)->SetParagraph(&end);
   start.SetLength(start.Length() - end.Length());
   start.SetRelativeLastRunIndexWithoutCheck(start.LastRunIndex() - moved_run_count_);
+  // Each part keeps the boxes of its text.
+  start.HandOverBoxes(start.Length() - 1, end, true);
   const int32_t section = pt.LookupSectionIndexByParagraphIndex(end_paragraph_index_ - 1);
   pt.OnParagraphInserted({.piece_table = &pt,
                           .section_index = section,

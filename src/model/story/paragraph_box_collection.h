@@ -26,6 +26,14 @@ class IParagraphBoxCollection {
   virtual void InvalidateBoxesAfterEdit() { InvalidateBoxes(); }
   // Runs were inserted (positive) or removed before the paragraph.
   virtual void OffsetRunIndices(int32_t delta) = 0;
+  // The paragraph is cut after its first `length` characters, which become a paragraph of their
+  // own whose cache is `head` (empty): where this cache can tell the boxes of those characters
+  // apart, they move there, so that neither part is measured again whole. Either cache may keep
+  // nothing; the next layout of each measures what it does not know.
+  virtual void HandOverHead(int32_t /*length*/, IParagraphBoxCollection& /*head*/) {}
+  // The paragraph after this one is joined to it: where both caches can tell their text, the
+  // boxes of `next` follow these, and `next` keeps none.
+  virtual void TakeOverNext(IParagraphBoxCollection& /*next*/) {}
 };
 
 // Makes the simple tier's cache (`full_tier` false) or the full paragraph's.

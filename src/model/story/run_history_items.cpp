@@ -358,6 +358,8 @@ void ParagraphInsertedBaseHistoryItem::RedoCore() {
                           .actual_paragraph_index = ParagraphIndex(),
                           .history_notification_id = notification_id_});
   fresh->InheritStyleAndFormattingFromCore(*p);
+  // The first part takes the boxes of its text along: neither part is measured again whole.
+  p->HandOverBoxes(length - 1, *fresh, false);
 }
 
 void ParagraphInsertedBaseHistoryItem::UndoCore() {
@@ -372,6 +374,8 @@ void ParagraphInsertedBaseHistoryItem::UndoCore() {
   p->SetRelativeLogPosition(n->LogPosition());
   for (int32_t i = n->LastRunIndex(); i >= 0 && pt.Run(i)->Paragraph() == n; --i)
     pt.Run(i)->SetParagraph(p);
+  // The paragraph joined keeps the boxes of both parts.
+  n->JoinBoxes(*p, true);
   pt.OnParagraphRemoved({.piece_table = &pt,
                          .section_index = section,
                          .paragraph_index = ParagraphIndex(),

@@ -66,6 +66,22 @@ IParagraphBoxCollection* SimpleParagraph::BoxCollection() const {
   return box_collection_.get();
 }
 
+void SimpleParagraph::HandOverBoxes(int32_t length, SimpleParagraph& other, bool head_stays) {
+  IParagraphBoxCollection* boxes = BoxCollection();
+  IParagraphBoxCollection* other_boxes = other.BoxCollection();
+  if (!boxes || !other_boxes) return;
+  boxes->HandOverHead(length, *other_boxes);
+  if (head_stays) SwapBoxCollection(other);
+}
+
+void SimpleParagraph::JoinBoxes(SimpleParagraph& next, bool into_next) {
+  IParagraphBoxCollection* boxes = BoxCollection();
+  IParagraphBoxCollection* next_boxes = next.BoxCollection();
+  if (!boxes || !next_boxes) return;
+  boxes->TakeOverNext(*next_boxes);
+  if (into_next) SwapBoxCollection(next);
+}
+
 SimpleParagraph::OwnProperties& SimpleParagraph::Own() const {
   if (OwnProperties* own = own_properties_.Object()) return *own;
   auto* self = const_cast<SimpleParagraph*>(this);

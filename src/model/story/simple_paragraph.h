@@ -110,6 +110,16 @@ class SimpleParagraph : public CustomParagraph, public ParagraphValueGetters<Sim
   // The layout's boxes of the paragraph, made on first use (CreateBoxCollection); null while the
   // layout has not registered how to make them.
   IParagraphBoxCollection* BoxCollection() const;
+  // The two paragraphs trade caches: where a paragraph is cut or joined, the part that keeps
+  // the other's text takes its boxes.
+  void SwapBoxCollection(SimpleParagraph& other) { box_collection_.swap(other.box_collection_); }
+  // The paragraph is cut after `length` characters: the boxes of each part go with it. The first
+  // part is `other` (a new paragraph before this one), or this one where `head_stays` (the rest
+  // going to `other`).
+  void HandOverBoxes(int32_t length, SimpleParagraph& other, bool head_stays);
+  // `next` (the paragraph after) is joined to this one, or, where `into_next`, this one to it:
+  // the boxes of both are kept by the one that stays.
+  void JoinBoxes(SimpleParagraph& next, bool into_next);
   // The paragraph's own formatting. The object is made when first asked for: most paragraphs
   // keep the formatting they were made with, and until then hold only its index in the cache.
   qw::ParagraphProperties& ParagraphProperties() const;

@@ -658,6 +658,14 @@ TEST_F(ChangeHandlingTest, AnEnterAndTheBackspaceJoiningItInALongParagraphRestar
       // The Backspace stands after the mark the Enter put in.
       const int32_t caret = enter ? at : at + 1;
       const auto [key_page, before] = PagesBeforeKey(at);
+      // The boxes of the paragraph's start, held so that none made later takes one's place.
+      const auto first_boxes = [this] {
+        const SimpleParagraphBoxCollection& cache = *BoxCollectionOf(*Story().Paragraphs()[1]);
+        std::vector<Ref<Box>> boxes;
+        for (int32_t i = 0; i < cache.Count(); ++i) boxes.emplace_back(cache.GetItem(i));
+        return boxes;
+      };
+      const std::vector<Ref<Box>> boxes_before = first_boxes();
       started.Clear();
       StepBesideFreshTwin([caret, enter](InnerRichEditControl& inner) {
         inner.GetDocumentModel().Selection().SetStart(caret);
@@ -671,6 +679,15 @@ TEST_F(ChangeHandlingTest, AnEnterAndTheBackspaceJoiningItInALongParagraphRestar
       if (HasFatalFailure()) return;
       ASSERT_EQ(LaidOutText(), ModelText());
       ASSERT_EQ(Story().Paragraphs().Count(), enter ? 4 : 3);
+      // The first part keeps the boxes of its text, and the paragraph joined again those of the
+      // first part: only the boxes about the key are made again.
+      const std::vector<Ref<Box>> boxes_after = first_boxes();
+      const auto kept = std::count_if(boxes_after.begin(), boxes_after.end(), [&](const auto& box) {
+        return std::any_of(boxes_before.begin(), boxes_before.end(),
+                           [&](const auto& old) { return old.Get() == box.Get(); });
+      });
+      EXPECT_GE(kept + 3,
+                static_cast<std::ptrdiff_t>(enter ? boxes_after.size() : boxes_before.size()));
       if (key_page < 3) continue;
       PageCollection& pages = View().DocumentLayout().Pages();
       for (size_t p = 0; p < before.size(); ++p) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -1995,6 +1996,84 @@ TEST(Relayout, AnEnterAndTheBackspaceJoiningItInALongParagraphRestartAtTheRowBef
     }
   }
   EXPECT_GE(row_restarts, 10);
+}
+
+// An Enter in a paragraph of many pages cuts its boxes in two: each part keeps those of its text,
+// the first part too (a paragraph of its own now), and the Backspace or the undo that joins them
+// again keeps the boxes of both. Only the boxes about the change are made again, and the layout
+// equals a fresh one.
+TEST(Relayout, AnEnterInALongParagraphAndTheJoinAfterItKeepTheBoxesOfBothParts) {
+  std::array<std::unique_ptr<DocumentModel>, 2> models = ModelsWithALongParagraph(4072, 9000);
+  PieceTable& story = *models[0]->MainPieceTable();
+  PlainLayout layout(*models[0]);
+  layout.FormatToEnd();
+  // Held, so that no box made later takes the place of one let go of.
+  using Boxes = std::vector<Ref<Box>>;
+  const auto boxes_of = [&story](int32_t paragraph) {
+    const SimpleParagraphBoxCollection& cache = *BoxCollectionOf(*story.Paragraphs()[paragraph]);
+    Boxes boxes;
+    for (int32_t i = 0; i < cache.Count(); ++i) boxes.emplace_back(cache.GetItem(i));
+    return boxes;
+  };
+  // How many of the boxes were not among those before.
+  const auto made_again = [](const Boxes& boxes, const Boxes& before) {
+    std::unordered_set<const Box*> old;
+    for (const Ref<Box>& box : before) old.insert(box.Get());
+    return std::count_if(boxes.begin(), boxes.end(),
+                         [&old](const Ref<Box>& box) { return !old.contains(box.Get()); });
+  };
+  struct Case {
+    const char* name;
+    int32_t percent;
+    int32_t into_word;  // characters after the start of a word
+    bool undo;          // joined by undoing the Enter, else by a Backspace
+  };
+  const Case cases[] = {{"middle, between words", 50, 0, false},
+                        {"middle, in a word", 50, 2, true},
+                        {"near the start", 15, 1, false},
+                        {"near the end", 90, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Boxes before = boxes_of(1);
+    const int32_t start = story.Paragraphs()[1]->LogPosition();
+    const int32_t length = story.Paragraphs()[1]->Length();
+    const std::u16string text = story.GetPlainText(start, length);
+    const size_t word = text.find(u' ', static_cast<size_t>(length * c.percent / 100));
+    const int32_t at = start + static_cast<int32_t>(word) + 1 + c.into_word;
+    for (const std::unique_ptr<DocumentModel>& model : models)
+      model->MainPieceTable()->InsertParagraph(at);
+    for (int32_t i = 1; i <= 2; ++i) layout.InvalidateParagraph(i);
+    layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
+                           DocumentModelPosition::FromLogPosition(&story, at + 1));
+    layout.FormatToEnd();
+    ASSERT_TRUE(layout.Finished());
+    ExpectLayoutOfAFreshOne(layout, *models[1]);
+    const Boxes head = boxes_of(1);
+    const Boxes tail = boxes_of(2);
+    // One box more for the mark, and one where the Enter cut a word in two.
+    EXPECT_EQ(head.size() + tail.size(), before.size() + (c.into_word > 0 ? 2 : 1));
+    EXPECT_LE(made_again(head, before), 3);
+    EXPECT_LE(made_again(tail, before), 3);
+
+    for (const std::unique_ptr<DocumentModel>& model : models) {
+      if (c.undo) {
+        DocumentModelUpdateScope update(*model);
+        model->Undo();
+      } else {
+        model->MainPieceTable()->DeleteContent(at, 1);
+      }
+    }
+    ASSERT_EQ(story.Paragraphs()[1]->Length(), length);
+    for (int32_t i = 1; i <= 2; ++i) layout.InvalidateParagraph(i);
+    layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
+                           DocumentModelPosition::FromParagraphEnd(&story, 1));
+    layout.FormatToEnd();
+    ASSERT_TRUE(layout.Finished());
+    ExpectLayoutOfAFreshOne(layout, *models[1]);
+    // (A word the Enter cut stays in two runs after a Backspace, in two boxes.)
+    EXPECT_LE(made_again(boxes_of(1), before), 6);
+    if (::testing::Test::HasFailure()) return;
+  }
 }
 
 // Keys at a caret in the middle of a paragraph of many pages add runs before the boxes after the
