@@ -557,7 +557,15 @@ TableViewInfo::TableViewInfo(Table& table, Column& top_level_column, Column& col
       parent_table_cell_view_info_(parent_table_cell_view_info),
       first_content_in_parent_cell_(first_content_in_parent_cell) {}
 
-TableViewInfo::~TableViewInfo() = default;
+TableViewInfo::~TableViewInfo() {
+  if (prev_ && prev_->next_ == this) prev_->next_ = nullptr;
+}
+
+void TableViewInfo::SetPrevTableViewInfo(TableViewInfo* value) {
+  if (prev_.Get() == value) return;
+  if (prev_ && prev_->next_ == this) prev_->next_ = nullptr;
+  prev_ = Ref<TableViewInfo>(value);
+}
 
 TableCellVerticalAnchor* TableViewInfo::TopAnchor() const {
   const TableRowViewInfoBase* first = rows_.First();

@@ -323,8 +323,10 @@ class TableViewInfo : public RefCounted {
   void SetLeftOffset(int32_t value) { left_offset_ = value; }
   int32_t ModelRelativeIndent() const { return model_relative_indent_; }
   void SetModelRelativeIndent(int32_t value) { model_relative_indent_ = value; }
-  TableViewInfo* PrevTableViewInfo() const { return prev_; }
-  void SetPrevTableViewInfo(TableViewInfo* value) { prev_ = value; }
+  TableViewInfo* PrevTableViewInfo() const { return prev_.Get(); }
+  // The piece before keeps living while this one names it: a page laid out again frees its
+  // pieces while later pages, still kept, name them (the final pass reads them there).
+  void SetPrevTableViewInfo(TableViewInfo* value);
   TableViewInfo* NextTableViewInfo() const { return next_; }
   void SetNextTableViewInfo(TableViewInfo* value) { next_ = value; }
   TableCellViewInfo* ParentTableCellViewInfo() const { return parent_table_cell_view_info_; }
@@ -396,8 +398,8 @@ class TableViewInfo : public RefCounted {
   VerticalBorderPositions vertical_border_positions_;
   int32_t left_offset_ = 0;
   int32_t model_relative_indent_ = 0;
-  TableViewInfo* prev_ = nullptr;                   // not owned
-  TableViewInfo* next_ = nullptr;                   // not owned
+  Ref<TableViewInfo> prev_;
+  TableViewInfo* next_ = nullptr;  // not owned: the next piece forgets itself here as it goes
   TableCellViewInfo* parent_table_cell_view_info_;  // not owned
   bool first_content_in_parent_cell_;
   FloatingObjectsLayout* associated_floating_objects_layout_ = nullptr;  // not owned

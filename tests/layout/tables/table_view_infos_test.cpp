@@ -70,6 +70,36 @@ TEST_F(TableViewInfoTest, GetTableRowIsClampedToThePiecesRows) {
   EXPECT_EQ(above_cell.BottomAnchorIndex(), 2);
 }
 
+// A page laid out again frees its pieces of a table while the next page, still kept, goes on
+// from them; the final pass of that page asks its cells whether they began on the piece before.
+TEST_F(TableViewInfoTest, APieceKeepsThePieceBeforeItAndEachForgetsTheOtherAsItGoes) {
+  auto table = MakeTable({{1}, {1}, {1}});
+  auto later = MakePiece(*table, {0, 100}, 2);
+  {
+    auto earlier = MakePiece(*table, {0, 100, 200}, 0);
+    earlier->SetNextTableViewInfo(later.Get());
+    later->SetPrevTableViewInfo(earlier.Get());
+  }
+  ASSERT_NE(later->PrevTableViewInfo(), nullptr);
+  EXPECT_EQ(later->PrevTableViewInfo()->BottomRowIndex(), 1);
+  EXPECT_FALSE(later->Cells().GetItem(0)->IsStartOnPreviousTableViewInfo());
+  EXPECT_FALSE(later->SingleColumn());
+
+  // Named again after another piece, the later one lets the first go.
+  auto again = MakePiece(*table, {0, 100, 200}, 0);
+  again->SetNextTableViewInfo(later.Get());
+  later->SetPrevTableViewInfo(again.Get());
+  EXPECT_EQ(later->PrevTableViewInfo(), again.Get());
+
+  // The next piece going leaves the piece before it without a next one.
+  {
+    auto next = MakePiece(*table, {0, 100}, 2);
+    again->SetNextTableViewInfo(next.Get());
+    next->SetPrevTableViewInfo(again.Get());
+  }
+  EXPECT_EQ(again->NextTableViewInfo(), nullptr);
+}
+
 TEST_F(TableViewInfoTest, MaxRightOfNoTablesIsTheSmallestInteger) {
   TableViewInfoCollection tables;
   EXPECT_EQ(tables.GetMaxRight(), INT32_MIN);
