@@ -331,6 +331,15 @@ RichEditKeyboardDefaultHandler::RichEditKeyboardDefaultHandler(
     RichEditKeyboardController& controller)
     : RichEditKeyboardCustomHandler(controller), last_flush_time_(controller.Owner().TickCount()) {}
 
+void RichEditKeyboardDefaultHandler::CreateFlushTimer() {
+  flush_timer_ = Controller().Owner().CreateTimer(kFlushInterval, [this] { OnFlushTimer(); });
+}
+
+void RichEditKeyboardDefaultHandler::OnFlushTimer() {
+  if (Controller().Owner().IsUpdateLocked() || Controller().ActiveDefaultHandler() != this) return;
+  FlushPendingTextInput();
+}
+
 void RichEditKeyboardDefaultHandler::PopulateKeyHandlerIdTable() {
   PopulateNavigationCommands();
   PopulateFileAndDialogShortcuts();

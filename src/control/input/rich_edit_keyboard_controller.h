@@ -4,15 +4,16 @@
 //
 // Typed characters are not inserted one by one: a character that comes more than 100 ms after the
 // last flush goes in at once, faster ones wait in the buffer until the next due key, the next
-// shortcut command or the control's flush timer, and then go in as word-sized insert commands, so
-// that undo, autocorrect and relayout see words rather than letters.
+// shortcut command or the default handler's flush timer, and then go in as word-sized insert
+// commands, so that undo, autocorrect and relayout see words rather than letters.
 //
 // Everything here is headless: what it needs of the control (making and registering commands, the
-// shortcut event, the overtype mode, the cursor, the hyperlink state, the tick count) it asks of
-// an IKeyboardControllerOwner, which the control implements and tests fake.
+// shortcut event, the overtype mode, the cursor, the hyperlink state, the tick count, the flush
+// timer) it asks of an IKeyboardControllerOwner, which the control implements and tests fake.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,6 +29,15 @@ namespace qw {
 
 // The pointer shapes the keyboard switches between; the control maps them to its platform's.
 enum class ControlCursor : uint8_t { Default, IBeam, Hand, Wait, SizeAll, DragCopy, DragMove };
+
+// A timer on the interface thread; its tick comes through the message loop.
+class IKeyboardTimer {
+ public:
+  virtual ~IKeyboardTimer() = default;
+  virtual void Start() = 0;
+  virtual void Stop() = 0;
+  virtual bool IsActive() const = 0;
+};
 
 class IKeyboardControllerOwner {
  public:
@@ -50,6 +60,11 @@ class IKeyboardControllerOwner {
   virtual bool IsAltGrDown() const = 0;
   // Milliseconds of a monotonic clock; wraps at 2^32.
   virtual uint32_t TickCount() const = 0;
+  // A stopped timer that calls `on_tick` every interval while it runs.
+  virtual std::unique_ptr<IKeyboardTimer> CreateTimer(int32_t interval_milliseconds,
+                                                      std::function<void()> on_tick) = 0;
+  // While the control's updates are locked, the flush timer's tick leaves typed text waiting.
+  virtual bool IsUpdateLocked() const = 0;
 };
 
 class RichEditKeyboardController;
@@ -99,8 +114,16 @@ class RichEditKeyboardDefaultHandler : public RichEditKeyboardCustomHandler {
   explicit RichEditKeyboardDefaultHandler(RichEditKeyboardController& controller);
 
   // Typed characters that come sooner than this after the last flush wait in the buffer; the
-  // control's flush timer runs at the same interval. Milliseconds.
+  // flush timer runs at the same interval. Milliseconds.
   static constexpr int32_t kFlushInterval = 100;
+
+  // The flush timer, made by the owner (the control makes it with its window); while it runs,
+  // each tick inserts what waits if this handler is the top of the stack. Null before.
+  IKeyboardTimer* FlushTimer() const { return flush_timer_.get(); }
+  void CreateFlushTimer();
+  void DestroyFlushTimer() { flush_timer_.reset(); }
+  // What the flush timer does when it fires.
+  void OnFlushTimer();
 
   void BeginProcessMultipleKeyPress() { ++begin_process_multiple_key_press_count_; }
   void EndProcessMultipleKeyPress();
@@ -139,6 +162,7 @@ class RichEditKeyboardDefaultHandler : public RichEditKeyboardCustomHandler {
   uint32_t last_flush_time_;
   std::optional<ControlCursor> previous_cursor_;
   std::u16string text_;
+  std::unique_ptr<IKeyboardTimer> flush_timer_;
 };
 
 // Stands in front of another handler: each event goes to the wrapped one, and the answer is
@@ -174,8 +198,8 @@ class RichEditKeyboardController : public CustomKeyboardController {
   const std::shared_ptr<IKeyboardHandlerService>& DefaultHandler() const {
     return default_handler_;
   }
-  // The default handler when it is the top of the stack, else null: only then may the control's
-  // timer flush typed text.
+  // The default handler when it is the top of the stack, else null: only then may its flush
+  // timer insert typed text.
   RichEditKeyboardDefaultHandler* ActiveDefaultHandler() const;
 
  protected:

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "control/input/rich_edit_keyboard_controller.h"
 #include "control/input/rich_edit_mouse_controller.h"
 #include "control/window/event_failures.h"
 
@@ -40,6 +41,23 @@ class MouseControlTimer final : public IMouseTimer {
   void Start() override { timer_.Start(); }
   void Stop() override { timer_.Stop(); }
   bool IsActive() const override { return timer_.IsActive(); }
+
+ private:
+  ControlTimer timer_;
+};
+
+// A keyboard controller's timer (the typed-text flush) on a control timer; tests drive the
+// control timer by hand.
+class KeyboardControlTimer final : public IKeyboardTimer {
+ public:
+  KeyboardControlTimer(int32_t interval, std::function<void()> on_tick)
+      : timer_(std::move(on_tick)) {
+    timer_.SetInterval(interval);
+  }
+  void Start() override { timer_.Start(); }
+  void Stop() override { timer_.Stop(); }
+  bool IsActive() const override { return timer_.IsActive(); }
+  ControlTimer& Timer() { return timer_; }
 
  private:
   ControlTimer timer_;

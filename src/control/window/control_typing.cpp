@@ -53,25 +53,38 @@ void ControlTyping::TypeText(const QString& text, bool control_held) {
   }
 }
 
-void ControlTyping::CreateFlushTimer() {
-  flush_timer_ = std::make_unique<ControlTimer>([this] { OnFlushTimer(); });
-  flush_timer_->SetInterval(RichEditKeyboardDefaultHandler::kFlushInterval);
+RichEditKeyboardDefaultHandler* ControlTyping::DefaultHandler() const {
+  InnerRichEditControl* inner = control_.GetInnerControl();
+  if (inner == nullptr) return nullptr;
+  auto* controller = dynamic_cast<RichEditKeyboardController*>(&inner->KeyboardController());
+  return controller != nullptr
+             ? dynamic_cast<RichEditKeyboardDefaultHandler*>(controller->DefaultHandler().get())
+             : nullptr;
 }
 
-void ControlTyping::DestroyFlushTimer() { flush_timer_.reset(); }
+ControlTimer* ControlTyping::FlushTimer() const {
+  RichEditKeyboardDefaultHandler* handler = DefaultHandler();
+  auto* timer =
+      handler != nullptr ? dynamic_cast<KeyboardControlTimer*>(handler->FlushTimer()) : nullptr;
+  return timer != nullptr ? &timer->Timer() : nullptr;
+}
+
+void ControlTyping::CreateFlushTimer() {
+  if (RichEditKeyboardDefaultHandler* handler = DefaultHandler()) handler->CreateFlushTimer();
+}
+
+void ControlTyping::DestroyFlushTimer() {
+  if (RichEditKeyboardDefaultHandler* handler = DefaultHandler()) handler->DestroyFlushTimer();
+}
 
 void ControlTyping::StartFlushTimer() {
-  if (flush_timer_) flush_timer_->Start();
+  RichEditKeyboardDefaultHandler* handler = DefaultHandler();
+  if (handler != nullptr && handler->FlushTimer() != nullptr) handler->FlushTimer()->Start();
 }
 
 void ControlTyping::StopFlushTimer() {
-  if (flush_timer_) flush_timer_->Stop();
-}
-
-void ControlTyping::OnFlushTimer() {
-  if (control_.IsWindowUpdateLocked()) return;
-  if (RichEditKeyboardDefaultHandler* handler = DefaultKeyboardHandler())
-    handler->FlushPendingTextInput();
+  RichEditKeyboardDefaultHandler* handler = DefaultHandler();
+  if (handler != nullptr && handler->FlushTimer() != nullptr) handler->FlushTimer()->Stop();
 }
 
 }  // namespace qw

@@ -1,7 +1,7 @@
 // The editing control's typing: characters from key events and input-method commits reach the
-// keyboard controller as key presses (several at once as one batch), and the typed-text flush
-// timer (the keyboard's flush interval, running while the control has the focus) writes what the
-// keyboard's default handler still buffers. The clock typing is batched by is the monotonic one
+// keyboard controller as key presses (several at once as one batch); the keyboard's default
+// handler owns the typed-text flush timer and its rule, and the control makes the timer with its
+// window and runs it while it has the focus. The clock typing is batched by is the monotonic one
 // unless a test injects its own. The control owns one and hands it out (`control.Typing()`).
 #pragma once
 
@@ -34,18 +34,19 @@ class ControlTyping final {
   // control character and other printable characters type nothing.
   void TypeText(const QString& text, bool control_held);
 
-  // Made with the window, running while it has the focus; null before.
-  ControlTimer* FlushTimer() const { return flush_timer_.get(); }
+  // The default handler's flush timer: made with the window, running while it has the focus;
+  // null before.
+  ControlTimer* FlushTimer() const;
   void CreateFlushTimer();
   void DestroyFlushTimer();
   void StartFlushTimer();
   void StopFlushTimer();
 
  private:
-  void OnFlushTimer();
+  // The keyboard controller's default handler wherever it is in the stack; null without one.
+  RichEditKeyboardDefaultHandler* DefaultHandler() const;
 
   RichEditControlBase& control_;
-  std::unique_ptr<ControlTimer> flush_timer_;
   TickSource tick_source_;
 };
 

@@ -181,7 +181,7 @@ ControlCursor FromQtCursor(Qt::CursorShape shape) {
 }  // namespace
 
 // What the keyboard controller asks of the control: commands through the inner control, the
-// overtype mode, the cursor and the tick count of the window.
+// overtype mode, the cursor, the tick count and the flush timer of the window.
 class RichEditControlBase::KeyboardOwner final : public IKeyboardControllerOwner {
  public:
   KeyboardOwner(RichEditControlBase& control, InnerRichEditControl& inner)
@@ -213,6 +213,11 @@ class RichEditControlBase::KeyboardOwner final : public IKeyboardControllerOwner
   }
   bool IsAltGrDown() const override { return control_.alt_gr_down_; }
   uint32_t TickCount() const override { return control_.Typing().TickCount(); }
+  std::unique_ptr<IKeyboardTimer> CreateTimer(int32_t interval,
+                                              std::function<void()> on_tick) override {
+    return std::make_unique<KeyboardControlTimer>(interval, std::move(on_tick));
+  }
+  bool IsUpdateLocked() const override { return control_.IsWindowUpdateLocked(); }
 
  private:
   RichEditControlBase& control_;

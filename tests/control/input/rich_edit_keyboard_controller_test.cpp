@@ -57,6 +57,9 @@ class RecordingOwner final : public IKeyboardControllerOwner {
   bool IsHyperlinkActive() const override { return hyperlink_active; }
   bool IsAltGrDown() const override { return alt_gr; }
   uint32_t TickCount() const override { return now; }
+  std::unique_ptr<IKeyboardTimer> CreateTimer(int32_t interval,
+                                              std::function<void()> on_tick) override;
+  bool IsUpdateLocked() const override { return update_locked; }
 
   std::set<Id> registered;
   std::vector<std::string> log;  // what ran, in order
@@ -69,7 +72,28 @@ class RecordingOwner final : public IKeyboardControllerOwner {
   bool hyperlink_active = false;
   bool alt_gr = false;
   uint32_t now = 1000;
+  bool update_locked = false;
+  // The interval of the last timer made and its tick.
+  int32_t timer_interval = 0;
+  std::function<void()> timer_tick;
 };
+
+class FakeTimer final : public IKeyboardTimer {
+ public:
+  void Start() override { active_ = true; }
+  void Stop() override { active_ = false; }
+  bool IsActive() const override { return active_; }
+
+ private:
+  bool active_ = false;
+};
+
+std::unique_ptr<IKeyboardTimer> RecordingOwner::CreateTimer(int32_t interval,
+                                                            std::function<void()> on_tick) {
+  timer_interval = interval;
+  timer_tick = std::move(on_tick);
+  return std::make_unique<FakeTimer>();
+}
 
 RecordingCommand::~RecordingCommand() { ++owner_.freed; }
 
@@ -306,6 +330,39 @@ TEST_F(KeyboardTest, TheTimerFlushInsertsWhatWaits) {
   EXPECT_EQ(Default().PendingText(), u"b");
   controller_.ActiveDefaultHandler()->FlushPendingTextInput();
   EXPECT_EQ(owner_.log, (std::vector<std::string>{"insert:a", "insert:b"}));
+}
+
+TEST_F(KeyboardTest, TheFlushTimerTickInsertsWhatWaitsOnlyWhenTheDefaultHandlerIsOnTopAndUnlocked) {
+  EXPECT_EQ(Default().FlushTimer(), nullptr);
+  Default().CreateFlushTimer();
+  ASSERT_NE(Default().FlushTimer(), nullptr);
+  EXPECT_FALSE(Default().FlushTimer()->IsActive());
+  EXPECT_EQ(owner_.timer_interval, RichEditKeyboardDefaultHandler::kFlushInterval);
+  struct Case {
+    bool locked;
+    bool mode_on_top;
+    bool flushes;
+  };
+  for (const Case& c :
+       {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
+    owner_.log.clear();
+    owner_.now += 500;
+    Type(u'a');
+    owner_.now += 10;
+    Type(u'b');
+    ASSERT_EQ(Default().PendingText(), u"b");
+    owner_.update_locked = c.locked;
+    auto mode = std::make_shared<KeyboardHandlerServiceWrapper>(controller_.DefaultHandler());
+    if (c.mode_on_top) controller_.AddHandler(mode);
+    owner_.timer_tick();
+    EXPECT_EQ(Default().PendingText(), c.flushes ? u"" : u"b") << c.locked << c.mode_on_top;
+    if (c.mode_on_top) controller_.RemoveHandler(mode);
+    owner_.update_locked = false;
+    Default().FlushPendingTextInput();
+    EXPECT_EQ(owner_.log, (std::vector<std::string>{"insert:a", "insert:b"}));
+  }
+  Default().DestroyFlushTimer();
+  EXPECT_EQ(Default().FlushTimer(), nullptr);
 }
 
 TEST_F(KeyboardTest, PendingTextLandsInWordsBeforeTheNextShortcut) {
