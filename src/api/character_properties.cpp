@@ -86,12 +86,19 @@ void NativeCharacterPropertiesBase::SetSuperscript(std::optional<bool> value) {
 
 NativeCharacterProperties::NativeCharacterProperties(NativeSubDocument& document, int32_t from,
                                                      int32_t length)
-    : bracket_(document), document_(document), from_(from), length_(length) {
+    : bracket_(document), document_(document), empty_from_start_(length <= 0) {
   const NativeApiFontPropertiesModifier reader(MergedCharacterProperties(), reset_options_);
   const MergedCharacterProperties common =
-      reader.ObtainMergedRunsPropertyValue(document_.PieceTable(), from_, length_);
+      reader.ObtainMergedRunsPropertyValue(document_.PieceTable(), from, length);
   info_ = common.Info();
   used_ = common.Options();
+  span_.Keep(document_, LogSpan{from, length});
+}
+
+std::optional<LogSpan> NativeCharacterProperties::Target() const {
+  std::optional<LogSpan> span = span_.Followed();
+  if (span && span->length <= 0 && !empty_from_start_) return std::nullopt;
+  return span;
 }
 
 void NativeCharacterProperties::Reset(uint16_t mask) {
@@ -100,15 +107,19 @@ void NativeCharacterProperties::Reset(uint16_t mask) {
 }
 
 void NativeCharacterProperties::Apply() {
+  const std::optional<LogSpan> span = Target();
+  if (!span) return;
   NativeApiFontPropertiesModifier modifier(MergedCharacterProperties(info_, used_), reset_options_);
-  document_.PieceTable().Formatting().ApplyCharacterFormatting(from_, length_, modifier);
+  document_.PieceTable().Formatting().ApplyCharacterFormatting(span->start, span->length, modifier);
 }
 
 std::shared_ptr<IRichEditCharacterStyle> NativeCharacterProperties::Style() const {
   document_.CheckValid();
+  const std::optional<LogSpan> span = Target();
+  if (!span) return nullptr;
   const RunCharacterStyleModifier reader(0, false);
   const RangePropertyValue<int32_t> index =
-      reader.ObtainRunsPropertyValue(document_.PieceTable(), from_, length_);
+      reader.ObtainRunsPropertyValue(document_.PieceTable(), span->start, span->length);
   if (!index.is_uniform || document_.MainDocument() == nullptr) return nullptr;
   CharacterStyleCollection& styles = document_.SimpleModel().CharacterStyles();
   if (index.value < 0 || index.value >= styles.Count()) return nullptr;
@@ -120,10 +131,12 @@ void NativeCharacterProperties::SetStyle(const std::shared_ptr<IRichEditCharacte
   if (document_.MainDocument() == nullptr) ThrowInvalidOperationException(kNotValidMessage);
   CharacterStyle& style = GetInnerCharacterStyle(*document_.MainDocument(), value);
   const int32_t index = document_.SimpleModel().CharacterStyles().IndexOf(&style);
+  const std::optional<LogSpan> span = Target();
+  if (!span) return;
   RunCharacterStyleModifier modifier(index, /*reset_properties=*/true);
   // Clearing and setting are one undo step.
   const HistoryTransaction transaction(&document_.SimpleModel().History());
-  document_.PieceTable().Formatting().ApplyCharacterFormatting(from_, length_, modifier);
+  document_.PieceTable().Formatting().ApplyCharacterFormatting(span->start, span->length, modifier);
 }
 
 // --- defaults ---

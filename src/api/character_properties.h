@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "api/native_sub_document.h"
+#include "api/search_results.h"
 #include "model/editing/run_property_modifiers.h"
 #include "model/formatting/character_properties.h"
 
@@ -205,10 +206,15 @@ class NativeCharacterProperties final : public NativeCharacterPropertiesBase,
     used_.SetValue(value.option, true);
   }
 
+  // Where a write goes now: the span as the story's edits since the begin call took it, or none
+  // when they took out all of it (a span empty from the start still goes to the model, which
+  // refuses it).
+  std::optional<LogSpan> Target() const;
+
   FormattingBracket bracket_;    // keeps the sub-document alive
   NativeSubDocument& document_;  // the bracket's
-  int32_t from_;
-  int32_t length_;
+  bool empty_from_start_;
+  FollowedSpan span_;  // follows the edits made inside the bracket
   CharacterFormattingOptions reset_options_{CharacterFormattingOptions::kAll};
   CharacterFormattingInfo info_;
   CharacterFormattingOptions used_;

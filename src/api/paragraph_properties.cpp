@@ -1,5 +1,7 @@
 #include "api/paragraph_properties.h"
 
+#include <algorithm>
+
 #include "api/native_sub_document.h"
 #include "base/exception.h"
 #include "model/document/piece_table.h"
@@ -66,12 +68,21 @@ void NativeParagraphPropertiesBase::SetLineSpacingMultiplier(std::optional<float
 
 NativeParagraphProperties::NativeParagraphProperties(NativeSubDocument& document, int32_t from,
                                                      int32_t length)
-    : NativeParagraphPropertiesBase(document), bracket_(document), from_(from), length_(length) {
+    : NativeParagraphPropertiesBase(document), bracket_(document) {
   const NativeApiParagraphPropertiesModifier reader(MergedParagraphProperties(), reset_options_);
   const MergedParagraphProperties common =
-      document.PieceTable().Formatting().ObtainMergedParagraphsProperties(from_, length_, reader);
+      document.PieceTable().Formatting().ObtainMergedParagraphsProperties(from, length, reader);
   info_ = common.Info();
   used_ = common.Options();
+  span_.Keep(document, LogSpan{from, length});
+  last_mark_.Keep(document, from + length - 1);
+}
+
+std::optional<LogSpan> NativeParagraphProperties::Target() const {
+  const std::optional<LogSpan> span = span_.Followed();
+  const std::optional<int32_t> last_mark = last_mark_.Followed();
+  if (!span || !last_mark || span->length <= 0) return std::nullopt;
+  return LogSpan{span->start, std::clamp(*last_mark + 1 - span->start, 1, span->length)};
 }
 
 void NativeParagraphProperties::Reset(uint32_t mask) {
@@ -80,21 +91,26 @@ void NativeParagraphProperties::Reset(uint32_t mask) {
 }
 
 void NativeParagraphProperties::Apply() {
+  const std::optional<LogSpan> span = Target();
+  if (!span) return;
   NativeApiParagraphPropertiesModifier modifier(MergedParagraphProperties(info_, used_),
                                                 reset_options_);
-  Document().PieceTable().Formatting().ApplyParagraphFormatting(from_, length_, modifier);
+  Document().PieceTable().Formatting().ApplyParagraphFormatting(span->start, span->length,
+                                                                modifier);
 }
 
 TabInfoCollectionPtr NativeParagraphProperties::BeginUpdateTabs(bool only_own_tabs) {
   NativeSubDocument& document = Document();
   document.CheckValid();
   const int32_t default_width = document.DocumentSettings().DefaultTabWidth();
+  const std::optional<LogSpan> span = Target();
+  if (!span) return CreateTabInfoCollection(document, TabFormattingInfo());
   const std::unique_ptr<TabFormattingInfoModifier> reader =
       only_own_tabs ? CreateOwnTabFormattingInfoModifier({}, default_width)
                     : CreateTabFormattingInfoModifier({}, default_width);
   return CreateTabInfoCollection(
       document, document.PieceTable().Formatting().ObtainMergedParagraphsTabFormattingInfo(
-                    from_, length_, *reader));
+                    span->start, span->length, *reader));
 }
 
 void NativeParagraphProperties::EndUpdateTabs(const TabInfoCollectionPtr& tabs) {
@@ -103,9 +119,11 @@ void NativeParagraphProperties::EndUpdateTabs(const TabInfoCollectionPtr& tabs) 
   document.CheckValid();
   std::optional<TabFormattingInfo> list = ChangedTabs(document, *tabs);
   if (!list) return;
+  const std::optional<LogSpan> span = Target();
+  if (!span) return;
   const std::unique_ptr<TabFormattingInfoModifier> modifier = CreateTabFormattingInfoModifier(
       std::move(*list), document.DocumentSettings().DefaultTabWidth());
-  document.PieceTable().Formatting().ApplyParagraphFormatting(from_, length_, *modifier);
+  document.PieceTable().Formatting().ApplyParagraphFormatting(span->start, span->length, *modifier);
 }
 
 // --- a style's ---

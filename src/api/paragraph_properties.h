@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "api/native_sub_document.h"
+#include "api/search_results.h"
 #include "api/tab_stops.h"
 #include "model/editing/paragraph_property_modifiers.h"
 #include "model/formatting/paragraph_properties.h"
@@ -260,9 +261,13 @@ class NativeParagraphProperties final : public NativeParagraphPropertiesBase,
     used_.SetValue(value.option, true);
   }
 
+  // The paragraphs' span as the story's edits since the begin call took it, up to their last mark
+  // (text inserted after it is another paragraph's); none once the edits took out all of it.
+  std::optional<LogSpan> Target() const;
+
   FormattingBracket bracket_;  // keeps the sub-document alive
-  int32_t from_;
-  int32_t length_;
+  FollowedSpan span_;          // follows the edits made inside the bracket
+  FollowedPosition last_mark_;
   ParagraphFormattingOptions reset_options_{ParagraphFormattingOptions::kAll};
   ParagraphFormattingInfo info_;
   ParagraphFormattingOptions used_;

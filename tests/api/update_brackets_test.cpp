@@ -5,6 +5,7 @@
 // spans no position can name. Each must end with what it says and leave both documents usable.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -121,6 +122,51 @@ std::u16string MadeAfterAReplacement(Documents& d, const std::function<void(Docu
   if (used != u"nothing raised") return out + u" " + used;
   return out + u" " + d.doc.Text();
 }
+
+// The main story's text with its bold characters in capitals.
+std::u16string BoldInCapitals(Documents& d) {
+  std::u16string text = d.doc.Text();
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto properties = d.Api().BeginUpdateCharacters(static_cast<int32_t>(i), 1);
+    if (properties->Bold().value_or(false)) text[i] = static_cast<char16_t>(std::toupper(text[i]));
+    d.Api().EndUpdateCharacters(properties);
+  }
+  return text;
+}
+
+// A bold bracket over `start`+`length` of `text`, with `edit` made inside it; what its end raised
+// and which characters it made bold.
+std::u16string BoldAcrossAnEdit(Documents& d, std::u16string_view text, int32_t start,
+                                int32_t length,
+                                const std::function<void(IRichEditDocument&)>& edit) {
+  d.Api().SetText(text);
+  const auto properties = d.Api().BeginUpdateCharacters(start, length);
+  properties->SetBold(true);
+  edit(d.Api());
+  return Raised([&] { d.Api().EndUpdateCharacters(properties); }) + u" " + BoldInCapitals(d);
+}
+
+// A centring bracket over the paragraphs of `start`+`length`, with `edit` made inside it; what its
+// end raised and the alignment of each paragraph (L left, C centred, other O).
+std::u16string CentredAcrossAnEdit(Documents& d, std::u16string_view text, int32_t start,
+                                   int32_t length,
+                                   const std::function<void(IRichEditDocument&)>& edit) {
+  d.Api().SetText(text);
+  const auto properties = d.Api().BeginUpdateParagraphs(d.Api().CreateRange(start, length));
+  properties->SetAlignment(ParagraphAlignment::Center);
+  edit(d.Api());
+  std::u16string out = Raised([&] { d.Api().EndUpdateParagraphs(properties); }) + u" ";
+  const auto paragraphs = d.Api().Paragraphs();
+  for (int32_t i = 0; i < paragraphs->Count(); ++i) {
+    const ParagraphAlignment alignment = paragraphs->GetItem(i)->Alignment();
+    out += alignment == ParagraphAlignment::Left     ? u'L'
+           : alignment == ParagraphAlignment::Center ? u'C'
+                                                     : u'O';
+  }
+  return out;
+}
+
+void DeleteFirst(IRichEditDocument& api, int32_t length) { api.Delete(api.CreateRange(0, length)); }
 
 void BeginModelUpdate(Documents& d) { d.Api().BeginUpdate(); }
 void EndModelUpdate(Documents& d) { d.Api().EndUpdate(); }
@@ -437,6 +483,59 @@ const Case kCases[] = {
        return refused;
      },
      Message(kNotValidMessage)},
+
+    // A formatting bracket writes where its span went through the edits made inside it.
+    {"characters whose span lies past the end once the text before it is deleted",
+     [](Documents& d) {
+       return BoldAcrossAnEdit(d, u"beta", 3, 1,
+                               [](IRichEditDocument& api) { DeleteFirst(api, 3); });
+     },
+     u"nothing raised A"},
+    {"characters moved on by text inserted before them",
+     [](Documents& d) {
+       return BoldAcrossAnEdit(d, u"beta", 0, 2, [](IRichEditDocument& api) {
+         api.InsertText(api.CreatePosition(0), u"xy");
+       });
+     },
+     u"nothing raised xyBEta"},
+    {"characters cut short by a deletion over their end",
+     [](Documents& d) {
+       return BoldAcrossAnEdit(d, u"abcdef", 1, 4,
+                               [](IRichEditDocument& api) { api.Delete(api.CreateRange(3, 3)); });
+     },
+     u"nothing raised aBC"},
+    {"characters all deleted inside their bracket",
+     [](Documents& d) {
+       return BoldAcrossAnEdit(d, u"beta", 1, 2,
+                               [](IRichEditDocument& api) { DeleteFirst(api, 4); });
+     },
+     u"nothing raised "},
+    {"paragraphs past the end once the paragraphs before them are deleted",
+     [](Documents& d) {
+       return CentredAcrossAnEdit(d, u"ab\ncd", 3, 1,
+                                  [](IRichEditDocument& api) { DeleteFirst(api, 3); });
+     },
+     u"nothing raised C"},
+    {"paragraphs moved on by a paragraph inserted before them",
+     [](Documents& d) {
+       return CentredAcrossAnEdit(d, u"ab\ncd", 0, 1, [](IRichEditDocument& api) {
+         api.InsertText(api.CreatePosition(0), u"new\n");
+       });
+     },
+     u"nothing raised LCL"},
+    {"paragraphs kept apart from text inserted after their last mark",
+     [](Documents& d) {
+       return CentredAcrossAnEdit(d, u"ab\ncd", 0, 1, [](IRichEditDocument& api) {
+         api.InsertText(api.CreatePosition(3), u"x");
+       });
+     },
+     u"nothing raised CL"},
+    {"paragraphs all deleted inside their bracket",
+     [](Documents& d) {
+       return CentredAcrossAnEdit(d, u"ab\ncd", 0, 1,
+                                  [](IRichEditDocument& api) { DeleteFirst(api, 3); });
+     },
+     u"nothing raised L"},
 
     // Selections take the ranges of the story being edited only.
     {"a selection range of another document added",
