@@ -1356,8 +1356,7 @@ TEST(Relayout, AWordThatWidensAnAutomaticColumnMovesTheRowsLaidOutWhereNoRowChan
       {"a longer word in a row many pages above", kRows / 5, 2, kLongest, 0, Outcome::Moved},
       {"a word in the column of a centred cell", kRows / 2, 1, u"Pneumonoultramicro", 0,
        Outcome::FromTheStart},
-      {"a word wider than the table can be", kRows / 2 + 20, 3, too_long, 0,
-       Outcome::FromTheStart},
+      {"a word wider than the table can be", kRows / 2 + 20, 3, too_long, 0, Outcome::FromTheStart},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
