@@ -24,6 +24,20 @@ namespace {
 
 constexpr int32_t kUnboundedWidth = std::numeric_limits<int32_t>::max();
 
+// Whether any cell of the row holds anything but one empty paragraph: text that a continued merge
+// hides is still the document's.
+bool RowHoldsContent(const PieceTable& story, const TableRow& row) {
+  const auto& paragraphs = story.Paragraphs();
+  for (int32_t i = 0; i < row.CellCount(); ++i) {
+    const TableCell& cell = *row.GetCell(i);
+    const int32_t start = cell.StartParagraphIndex();
+    if (start != cell.EndParagraphIndex()) return true;
+    if (start < 0 || start >= paragraphs.Count()) continue;
+    if (paragraphs.GetItemBase(start)->Length() > 1) return true;
+  }
+  return false;
+}
+
 bool IsContinueAt(const Table& table, int32_t row_index, int32_t column) {
   const TableCell* cell = table.GetCell(row_index, column);
   return cell && cell->VerticalMerging() == MergingState::Continue;
@@ -197,10 +211,20 @@ void Table::NormalizeRows() {
   model.SetForceNotifyStructureChanged(true);
   // Asked only when a row goes: finding the table among the story's is a walk.
   std::optional<bool> in_story;
+  bool kept_content = false;
   for (int32_t r = rows_.Count() - 1; r >= 0; --r) {
     if (r >= rows_.Count()) continue;
     const TableRow& row = *rows_.GetItem(r);
     if (!AllCellsHasVerticalMerge(row)) continue;
+    if (!in_story) in_story = PieceTable() && TablesOf(*PieceTable()).Contains(this);
+    if (*in_story && row.CellCount() > 0 && RowHoldsContent(*PieceTable(), row)) {
+      // Deleting the row would lose its text (a copy of part of a table can leave such a row):
+      // it stays, as a row of its own cells, and the merges above it end there.
+      rows_.GetItem(r)->ForEachCell(
+          [](TableCell& cell) { cell.SetVerticalMerging(MergingState::None); });
+      kept_content = true;
+      continue;
+    }
     if (r > 0 && row.Height().Type() != HeightUnitType::Auto) {
       // The sum belongs in the row above's own height, with the type that row shows; shared
       // style and default records stay as they are.
@@ -212,7 +236,6 @@ void Table::NormalizeRows() {
       above.Properties().Height().SetType(type);
     }
     TableRow& doomed = *rows_.GetItem(r);
-    if (!in_story) in_story = PieceTable() && TablesOf(*PieceTable()).Contains(this);
     if (*in_story && doomed.CellCount() > 0) {
       if (rows_.Count() == 1) {
         // A table keeps its last row: taking it would take the table being repaired.
@@ -226,6 +249,8 @@ void Table::NormalizeRows() {
       rows_.DeleteRowCore(r);
     }
   }
+  // A merge that went on into a kept row now ends above it.
+  if (kept_content) Normalize();
   ResetConditionalTypes(0);
   model.SetForceNotifyStructureChanged(force_notify);
 }

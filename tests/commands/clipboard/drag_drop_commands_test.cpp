@@ -9,6 +9,7 @@
 
 #include "base/exception.h"
 #include "clipboard_test_support.h"
+#include "commands/clipboard/clipboard_commands.h"
 #include "model/core/document_model_position.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
@@ -230,6 +231,33 @@ TEST_F(DragDropCommandsTest, AMoveWithNothingSavedIsRefused) {
   EXPECT_EQ(StoryText(Story()), u"abc def\u00B6");
   EXPECT_EQ(SelectionText(), "0-3");
   Model().Events().BeforeExport().Remove(failing);
+}
+
+// A move of part of a table whose last copied row holds only cells that continue a merge from
+// above (the selection ended in them): the pasted table keeps that row's text.
+TEST_F(DragDropCommandsTest, APastedRowOfContinuedMergesKeepsItsText) {
+  struct Case {
+    const char* second_row;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"\\trowd\\clvmrg\\cellx1000\\clvmrg\\cellx2000\\pard\\intbl x\\par y\\cell z\\cell\\row",
+       u"ab\u00B6a\u00B6b\u00B6x\u00B6y\u00B6z\u00B6\u00B6"},
+      {"\\trowd\\clvmrg\\cellx1000\\pard\\intbl x\\cell\\row",
+       u"ab\u00B6a\u00B6b\u00B6x\u00B6\u00B6"},
+      // Nothing to keep: the row of continuations goes.
+      {"\\trowd\\clvmrg\\cellx1000\\clvmrg\\cellx2000\\pard\\intbl\\cell\\cell\\row",
+       u"ab\u00B6a\u00B6b\u00B6\u00B6"},
+  };
+  for (const Case& c : cases) {
+    Open(u"ab");
+    const std::string rtf = std::string("{\\rtf1\\trowd\\clvmgf\\cellx1000\\clvmgf\\cellx2000") +
+                            "\\pard\\intbl a\\cell b\\cell\\row" + c.second_row + "\\pard\\par}";
+    PutOnClipboard({{u"Rich Text Format", Bytes(rtf)}});
+    Select(2, 2);
+    PasteSelectionCommand(*control_).Execute();
+    EXPECT_EQ(StoryText(Story()), c.text) << c.second_row;
+  }
 }
 
 }  // namespace
