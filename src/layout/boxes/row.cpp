@@ -88,17 +88,24 @@ void SimpleRow::MoveHorizontally(int32_t delta_x) {
   if (auto* strikeouts = InnerStrikeouts()) strikeouts->MoveHorizontally(delta_x);
 }
 
+namespace {
+
+// Whether a row's list of extra boxes of one kind holds none (a list not made holds none).
+template <typename List>
+bool NoneIn(const List& list) {
+  if constexpr (requires { list.Inner()->empty(); })
+    return !list.Inner() || list.Inner()->empty();
+  else
+    return !list.Inner() || list.Inner()->Count() == 0;
+}
+
+}  // namespace
+
 bool SimpleRow::MovesWholeHorizontally() const {
   const SimpleRowExtendedBoxes* extended = InnerExtendedBoxes();
   if (!extended) return true;
-  const auto empty = [](const auto& list) {
-    if constexpr (requires { list.Inner()->empty(); })
-      return !list.Inner() || list.Inner()->empty();
-    else
-      return !list.Inner() || list.Inner()->Count() == 0;
-  };
-  return empty(extended->errors) && empty(extended->hidden_text_boxes) &&
-         empty(extended->special_text_boxes) && empty(extended->box_ranges);
+  return NoneIn(extended->errors) && NoneIn(extended->hidden_text_boxes) &&
+         NoneIn(extended->special_text_boxes) && NoneIn(extended->box_ranges);
 }
 
 Row::~Row() = default;
@@ -132,15 +139,9 @@ bool Row::MovesWholeHorizontally() const {
   if (!SimpleRow::MovesWholeHorizontally()) return false;
   const RowExtendedBoxes* extended = InnerRowExtendedBoxes();
   if (!extended) return true;
-  const auto empty = [](const auto& list) {
-    if constexpr (requires { list.Inner()->empty(); })
-      return !list.Inner() || list.Inner()->empty();
-    else
-      return !list.Inner() || list.Inner()->Count() == 0;
-  };
-  return empty(extended->bookmark_boxes) && empty(extended->comment_boxes) &&
-         empty(extended->comment_highlight_areas) && empty(extended->custom_mark_boxes) &&
-         empty(extended->range_permission_boxes);
+  return NoneIn(extended->bookmark_boxes) && NoneIn(extended->comment_boxes) &&
+         NoneIn(extended->comment_highlight_areas) && NoneIn(extended->custom_mark_boxes) &&
+         NoneIn(extended->range_permission_boxes);
 }
 
 Box* SimpleParagraphBoxCollection::GetBox(const BoxInfo& box_info) const {
