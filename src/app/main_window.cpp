@@ -24,6 +24,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -694,6 +695,12 @@ void MainWindow::ScheduleIdlePass() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (QWindow* handle = windowHandle();
+      watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
+    handle->removeEventFilter(this);
+    if (!isActiveWindow()) activateWindow();
+    return QMainWindow::eventFilter(watched, event);
+  }
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -811,6 +818,11 @@ void MainWindow::ShowAsPlaced() {
   // The user types into the page from the start, not into the first box of the ribbon.
   activateWindow();
   if (control_) control_->SetFocus();
+  // The X server refuses the keyboard to a window not yet on screen, which it is not right after
+  // the show; where no window manager hands it over, the window asks again once it is exposed.
+  if (QWindow* handle = windowHandle(); handle != nullptr && !handle->isExposed()) {
+    handle->installEventFilter(this);
+  }
 }
 
 void MainWindow::UlozINI() {

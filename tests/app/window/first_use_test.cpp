@@ -22,6 +22,13 @@ const Scenario kFirstUse[] = {
      [](WindowTest& test) {
        EXPECT_EQ(test.MainText().rfind(u"Start ", 0), 0U) << Utf16ToUtf8(test.MainText());
      }},
+    // Nobody clicks first: the opened window has the keyboard, and the caret waits at the start.
+    {"KeysBeforeAnyClickReachThePage",
+     "docx/pandoc-golden-lists.docx",
+     {Type("Start ")},
+     [](WindowTest& test) {
+       EXPECT_EQ(test.MainText().rfind(u"Start ", 0), 0U) << Utf16ToUtf8(test.MainText());
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Window, FirstUse, ::testing::ValuesIn(kFirstUse), ScenarioName);

@@ -364,10 +364,10 @@ bool WindowTest::Start(const fs::path& document, const std::string& settings) {
     return view != nullptr && view->PageViewInfos().Count() > 0;
   });
   EXPECT_TRUE(shown) << "the window did not show its first page";
-  // The X focus on the window, as a window manager gives a new window; where the keys go inside
-  // it is the program's business.
-  window.activateWindow();
-  PumpUntil([&] { return window.isActiveWindow(); }, 5000);
+  // No window manager runs here to give the new window the keyboard: the program takes it itself
+  // once it is on screen, so that a key pressed before any click reaches the page.
+  EXPECT_TRUE(PumpUntil([&] { return window.isActiveWindow(); }, 5000))
+      << "the window did not take the keyboard";
   Settle(200);
   CheckNothingEscaped("the start");
   return shown;
