@@ -116,7 +116,12 @@ class NativeDocumentPosition;
 // none until kept.
 class FollowedPosition {
  public:
+  // A new live position there (none for none).
   void Keep(NativeSubDocument& document, std::optional<int32_t> log_position);
+  // The live position kept while it still stands there: it keeps what it learnt of the edits it
+  // followed, which their undo needs to bring it back as it brings back the story's other
+  // positions. A new one anywhere else.
+  void Hold(NativeSubDocument& document, std::optional<int32_t> log_position);
   void Clear() { position_.reset(); }
   // Where the kept position stands now.
   std::optional<int32_t> Followed() const;
@@ -129,6 +134,8 @@ class FollowedPosition {
 class FollowedSpan {
  public:
   void Keep(NativeSubDocument& document, const std::optional<LogSpan>& span);
+  // Each end as FollowedPosition::Hold keeps it.
+  void Hold(NativeSubDocument& document, const std::optional<LogSpan>& span);
   void Clear();
   std::optional<LogSpan> Followed() const;
 
@@ -161,9 +168,11 @@ class NativeSearchResultBase : public IRichEditSearchResult {
   virtual void UpdateBoundsAfterMatch() = 0;
   virtual void UpdateBoundsAfterReplace(int32_t delta) = 0;
   virtual void UpdateBoundsFromRange() = 0;
-  // The numbers below from the live positions kept after the last call, and kept again.
+  // The numbers below from the live positions kept after the last call, and kept again: the
+  // current result as new positions when the call made a new one (`new_result`), everything else
+  // (and a result left as it was) by the positions that followed it.
   void Follow();
-  void Keep();
+  void Keep(bool new_result);
 
   std::optional<LogSpan> current_result_;
   SearchedStory story_;
@@ -299,9 +308,10 @@ class NativeRegexSearchResult final : public IRichEditRegexSearchResult {
   std::shared_ptr<IRichEditRegexSearchMatch> Match() const override { return match_; }
 
  private:
-  // The numbers from the live positions kept after the last call, and kept again.
+  // The numbers from the live positions kept after the last call, and kept again; as for the
+  // plain-text result, only a new current match gets new positions.
   void Follow();
-  void Keep();
+  void Keep(bool new_current);
 
   std::unique_ptr<NativeRegexSearch> regex_search_;
   SearchedStory story_;
