@@ -6,7 +6,9 @@
 // Between its calls a result keeps its range, its current match and its bounds as live positions
 // of the story, which follow every edit made in between, by the caller or anyone else, as the
 // API's positions do: text put in before a bound moves it, text taken out around it takes it to
-// where the text was.
+// where the text was, and the undo of that edit brings it back. A call keeps new positions only
+// for what it set anew (a match found, a replacement made); the others stay the ones that
+// followed the edits, which know what their undo gives back.
 //
 // Bounds: a forward result searches [start, end] and, after a match, goes on one character after
 // the match's start (overlapping matches are found); after a replacement the start moves by the
