@@ -63,6 +63,12 @@ void FollowedPosition::Keep(NativeSubDocument& document, std::optional<int32_t> 
   position_ = log_position ? document.CreatePositionCore(*log_position) : nullptr;
 }
 
+void FollowedPosition::Hold(NativeSubDocument& document, std::optional<int32_t> log_position) {
+  if (position_ && log_position && position_->IsCurrent() && position_->ToInt() == *log_position)
+    return;
+  Keep(document, log_position);
+}
+
 std::optional<int32_t> FollowedPosition::Followed() const {
   if (!position_) return std::nullopt;
   return position_->ToInt();
@@ -71,6 +77,11 @@ std::optional<int32_t> FollowedPosition::Followed() const {
 void FollowedSpan::Keep(NativeSubDocument& document, const std::optional<LogSpan>& span) {
   start_.Keep(document, span ? std::optional(span->start) : std::nullopt);
   end_.Keep(document, span ? std::optional(span->End()) : std::nullopt);
+}
+
+void FollowedSpan::Hold(NativeSubDocument& document, const std::optional<LogSpan>& span) {
+  start_.Hold(document, span ? std::optional(span->start) : std::nullopt);
+  end_.Hold(document, span ? std::optional(span->End()) : std::nullopt);
 }
 
 void FollowedSpan::Clear() {
@@ -102,7 +113,7 @@ std::shared_ptr<NativeSearchResultBase> NativeSearchResultBase::CreateNativeSear
       document, std::move(find_text), options, SpanOf(range));
   result->text_search_ = result->CreateTextSearch();
   result->Reset();
-  result->Keep();
+  result->Keep(true);
   return result;
 }
 
@@ -113,7 +124,7 @@ std::shared_ptr<NativeSearchResultBase> NativeSearchResultBase::CreateNativeSear
       document, std::move(find_text), options, SpanOf(range));
   result->text_search_ = result->CreateTextSearch();
   result->Reset();
-  result->Keep();
+  result->Keep(true);
   return result;
 }
 
@@ -139,12 +150,16 @@ void NativeSearchResultBase::Follow() {
   if (const std::optional<int32_t> end = followed_end_.Followed()) end_position_ = *end;
 }
 
-void NativeSearchResultBase::Keep() {
+void NativeSearchResultBase::Keep(bool new_result) {
   NativeSubDocument& document = story_.Document();
-  followed_range_.Keep(document, range_);
-  followed_result_.Keep(document, current_result_);
-  followed_start_.Keep(document, start_position_);
-  followed_end_.Keep(document,
+  followed_range_.Hold(document, range_);
+  if (new_result) {
+    followed_result_.Keep(document, current_result_);
+  } else {
+    followed_result_.Hold(document, current_result_);
+  }
+  followed_start_.Hold(document, start_position_);
+  followed_end_.Hold(document,
                      end_position_ == INT32_MAX ? std::nullopt : std::optional(end_position_));
 }
 
@@ -167,7 +182,7 @@ bool NativeSearchResultBase::FindNext() {
     UpdateBoundsAfterMatch();
     return true;
   }();
-  Keep();
+  Keep(found);
   return found;
 }
 
@@ -179,7 +194,7 @@ void NativeSearchResultBase::Replace(std::u16string_view text) {
   range_.length += delta;  // the replacement lies inside the range searched
   UpdateBoundsAfterReplace(delta);
   current_result_ = LogSpan{current_result_->start, static_cast<int32_t>(text.size())};
-  Keep();
+  Keep(true);
 }
 
 NativeSearchResultForward::NativeSearchResultForward(NativeSubDocument& document,
@@ -309,7 +324,7 @@ NativeRegexSearchResult::NativeRegexSearchResult(NativeSubDocument& document,
       range_(SpanOf(range)),
       max_guaranteed_search_result_length_(max_guaranteed_search_result_length),
       next_start_(range_.start) {
-  Keep();
+  Keep(true);
 }
 
 DocumentRangePtr NativeRegexSearchResult::CurrentResult() const {
@@ -333,11 +348,15 @@ void NativeRegexSearchResult::Follow() {
   if (const std::optional<int32_t> next = followed_next_start_.Followed()) next_start_ = *next;
 }
 
-void NativeRegexSearchResult::Keep() {
+void NativeRegexSearchResult::Keep(bool new_current) {
   NativeSubDocument& document = story_.Document();
-  followed_range_.Keep(document, range_);
-  followed_current_.Keep(document, current_);
-  followed_next_start_.Keep(document, next_start_);
+  followed_range_.Hold(document, range_);
+  if (new_current) {
+    followed_current_.Keep(document, current_);
+  } else {
+    followed_current_.Hold(document, current_);
+  }
+  followed_next_start_.Hold(document, next_start_);
 }
 
 bool NativeRegexSearchResult::FindNext() {
@@ -355,7 +374,7 @@ bool NativeRegexSearchResult::FindNext() {
                                              DocumentModelPosition::FromLogPosition(
                                                  &story_.Document().PieceTable(), current_->start),
                                              1);
-  Keep();
+  Keep(true);
   return true;
 }
 
@@ -376,7 +395,7 @@ void NativeRegexSearchResult::Replace(std::u16string_view replacement) {
         piece_table, DocumentModelPosition::FromLogPosition(&piece_table, next_start_), 1);
   }
   current_ = LogSpan{current_->start, length};
-  Keep();
+  Keep(true);
 }
 
 }  // namespace qw

@@ -6,7 +6,9 @@
 // Between its calls a result keeps its range, its current match and its bounds as live positions
 // of the story, which follow every edit made in between, by the caller or anyone else, as the
 // API's positions do: text put in before a bound moves it, text taken out around it takes it to
-// where the text was.
+// where the text was, and the undo of that edit brings it back. A call keeps new positions only
+// for what it set anew (a match found, a replacement made); the others stay the ones that
+// followed the edits, which know what their undo gives back.
 //
 // Bounds: a forward result searches [start, end] and, after a match, goes on one character after
 // the match's start (overlapping matches are found); after a replacement the start moves by the
@@ -116,7 +118,12 @@ class NativeDocumentPosition;
 // none until kept.
 class FollowedPosition {
  public:
+  // A new live position there (none for none).
   void Keep(NativeSubDocument& document, std::optional<int32_t> log_position);
+  // The live position kept while it still stands there: it keeps what it learnt of the edits it
+  // followed, which their undo needs to bring it back as it brings back the story's other
+  // positions. A new one anywhere else.
+  void Hold(NativeSubDocument& document, std::optional<int32_t> log_position);
   void Clear() { position_.reset(); }
   // Where the kept position stands now.
   std::optional<int32_t> Followed() const;
@@ -129,6 +136,8 @@ class FollowedPosition {
 class FollowedSpan {
  public:
   void Keep(NativeSubDocument& document, const std::optional<LogSpan>& span);
+  // Each end as FollowedPosition::Hold keeps it.
+  void Hold(NativeSubDocument& document, const std::optional<LogSpan>& span);
   void Clear();
   std::optional<LogSpan> Followed() const;
 
@@ -161,9 +170,11 @@ class NativeSearchResultBase : public IRichEditSearchResult {
   virtual void UpdateBoundsAfterMatch() = 0;
   virtual void UpdateBoundsAfterReplace(int32_t delta) = 0;
   virtual void UpdateBoundsFromRange() = 0;
-  // The numbers below from the live positions kept after the last call, and kept again.
+  // The numbers below from the live positions kept after the last call, and kept again: the
+  // current result as new positions when the call made a new one (`new_result`), everything else
+  // (and a result left as it was) by the positions that followed it.
   void Follow();
-  void Keep();
+  void Keep(bool new_result);
 
   std::optional<LogSpan> current_result_;
   SearchedStory story_;
@@ -299,9 +310,10 @@ class NativeRegexSearchResult final : public IRichEditRegexSearchResult {
   std::shared_ptr<IRichEditRegexSearchMatch> Match() const override { return match_; }
 
  private:
-  // The numbers from the live positions kept after the last call, and kept again.
+  // The numbers from the live positions kept after the last call, and kept again; as for the
+  // plain-text result, only a new current match gets new positions.
   void Follow();
-  void Keep();
+  void Keep(bool new_current);
 
   std::unique_ptr<NativeRegexSearch> regex_search_;
   SearchedStory story_;

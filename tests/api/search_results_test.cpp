@@ -1,6 +1,7 @@
 // The document API's search results over a range: successive matches, the bounds after a match
 // and after a replacement in both directions, regular-expression matches with their groups'
-// positions, and progress after an empty match.
+// positions, progress after an empty match, and the current match and range brought back by the
+// undo of an edit that took them out.
 #include "api/search_results.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "api_test_support.h"
+#include "base/regex.h"
 #include "commands/search/regex_search.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
@@ -154,6 +156,47 @@ TEST(SearchResults, RegexFindNextAlwaysMovesOn) {
     NativeRegexSearchResult replace(document, regex, *Whole(*model), 128);
     Walk(replace, &c.replacement);
     EXPECT_EQ(model->Text(), c.replaced) << c.rtf_body;
+  }
+}
+
+// A search that found nothing more after an edit took its match out still stands on that match:
+// the undo of the edit brings it back, and the range searched, as it does a range of the caller's.
+TEST(SearchResults, TheUndoOfAnEditBringsBackTheMatchAFailedFindNextKept) {
+  struct Case {
+    const char* search;
+    int32_t start;  // of the text deleted
+    int32_t length;
+  };
+  for (const Case& c : {
+           Case{"forward", 2, 5},   // around the match
+           Case{"forward", 3, 2},   // the match itself
+           Case{"backward", 2, 2},  // across its start
+           Case{"backward", 0, 8},  // all the text the range held
+           Case{"regex", 2, 5},
+           Case{"regex", 0, 8},
+       }) {
+    SCOPED_TRACE(std::string(c.search) + " " + std::to_string(c.start) + "+" +
+                 std::to_string(c.length));
+    ApiDocument doc(u"xx ab yy");
+    IRichEditDocument& api = doc.Api();
+    const std::string search = c.search;
+    const std::shared_ptr<IRichEditSearchResult> result =
+        search == "regex" ? api.StartSearch(std::make_shared<Regex>(u"ab"), api.Range())
+                          : api.StartSearch(u"ab", {},
+                                            search == "forward" ? RichEditSearchDirection::Forward
+                                                                : RichEditSearchDirection::Backward,
+                                            api.Range());
+    ASSERT_TRUE(result->FindNext());
+    const DocumentRangePtr callers = api.CreateRange(3, 2);
+    api.Delete(api.CreateRange(c.start, c.length));
+    EXPECT_FALSE(result->FindNext());
+    doc.Model().History().Undo();
+    ASSERT_EQ(doc.Text(), u"xx ab yy");
+    EXPECT_EQ(SpanOf(callers), (Span{3, 2}));
+    EXPECT_EQ(SpanOf(result->CurrentResult()), (Span{3, 2}));
+    result->Reset();
+    ASSERT_TRUE(result->FindNext());
+    EXPECT_EQ(SpanOf(result->CurrentResult()), (Span{3, 2}));
   }
 }
 
