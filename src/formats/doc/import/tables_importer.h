@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "formats/doc/structures/property_operands.h"
-#include "formats/import/table_limits.h"
+#include "formats/import/table_builder.h"
 
 namespace qw {
 class PieceTable;

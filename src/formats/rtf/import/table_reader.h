@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "formats/import/table_limits.h"
+#include "formats/import/table_builder.h"
 #include "model/formatting/table_cell_properties.h"
 #include "model/formatting/table_infos.h"
 #include "model/formatting/table_properties.h"
