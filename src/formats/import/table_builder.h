@@ -1,9 +1,9 @@
 // Builds the model's tables of one story for every reader. A reader feeds it what any file gives:
 // a table inside a cell or at the top, its rows in order, each row's cells in order with the
-// paragraphs they hold, and the spans of the cells. The builder makes the model's tables, rows
-// and cells, holds spans and nesting to the bounds every reader keeps, drops a table that never
-// got a cell, and repairs the story's tables once it is read: a merge that continues from no cell
-// above, rows of unequal length, spans past the grid.
+// paragraphs they hold; the reader gives each cell the spans and merge its file says, held to the
+// builder's bounds. The builder makes the model's tables, rows and cells, bounds nesting and
+// spans, tells a table that never got a cell, and repairs the story's tables once it is read: a
+// merge that continues from no cell above, rows of unequal length, spans past the grid.
 #pragma once
 
 #include <cstdint>

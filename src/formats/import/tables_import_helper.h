@@ -15,11 +15,6 @@
 
 namespace qw {
 
-class PieceTable;
-class Table;
-class TableCell;
-class TableRow;
-
 class TablesImportHelper {
  public:
   explicit TablesImportHelper(qw::PieceTable* piece_table)
