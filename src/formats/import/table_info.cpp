@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "formats/import/table_builder.h"
 #include "model/document/piece_table.h"
 #include "model/document/property_modifiers.h"
 #include "model/document/section.h"
@@ -100,21 +101,18 @@ qw::Table* TableInfo::GetParentTable(int32_t nesting_level) const {
   return table;
 }
 
-int32_t ImportedTableInfo::ClampColumnSpan(int32_t value) {
-  return std::clamp(value, 1, kMaxColumnSpan);
-}
-
-int32_t ImportedTableInfo::ClampRowSpan(int32_t value) { return std::clamp(value, 1, kMaxRowSpan); }
-
 void ImportedTableInfo::AddCellToSpanCollection(int32_t row_span, int32_t column_span) {
   AddCellToSpanCollectionCore(static_cast<int32_t>(cells_row_span_collection_.size()),
-                              ClampRowSpan(row_span), ClampColumnSpan(column_span));
+                              TableBuilder::ClampRowSpan(row_span),
+                              TableBuilder::ClampColumnSpan(column_span));
 }
 
 void ImportedTableInfo::ExpandSpanCollection(int32_t row_span, int32_t column_span) {
   auto& spans = cells_row_span_collection_;
-  if (column_index_ >= static_cast<int32_t>(spans.size())) spans.push_back(ClampRowSpan(row_span));
-  const auto wanted = static_cast<size_t>(column_index_) + ClampColumnSpan(column_span);
+  if (column_index_ >= static_cast<int32_t>(spans.size()))
+    spans.push_back(TableBuilder::ClampRowSpan(row_span));
+  const auto wanted =
+      static_cast<size_t>(column_index_) + TableBuilder::ClampColumnSpan(column_span);
   if (spans.size() < wanted) spans.resize(wanted, 0);
 }
 

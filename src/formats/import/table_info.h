@@ -81,13 +81,6 @@ using CellsRowSpanCollection = std::vector<int32_t>;
 
 class ImportedTableInfo : public TableInfo {
  public:
-  // Spans from files are held to these, so that a hostile span cannot make the bookkeeping grow
-  // beyond what the file holds.
-  static constexpr int32_t kMaxColumnSpan = 1000;
-  static constexpr int32_t kMaxRowSpan = 65534;
-  static int32_t ClampColumnSpan(int32_t value);
-  static int32_t ClampRowSpan(int32_t value);
-
   using TableInfo::TableInfo;
 
   qw::CellsRowSpanCollection& CellsRowSpanCollection() { return cells_row_span_collection_; }
@@ -97,6 +90,7 @@ class ImportedTableInfo : public TableInfo {
   int32_t ColumnIndex() const { return column_index_; }
   void SetColumnIndex(int32_t value) { column_index_ = value; }
 
+  // Spans are held to the builder's bounds (TableBuilder::ClampRowSpan, ClampColumnSpan).
   // First row: the row span, then 0 for each further column; the column index stays.
   virtual void AddCellToSpanCollection(int32_t row_span, int32_t column_span);
   // Later rows: a cell past the collection's end adds its row span, then zeros up to the column

@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include "model/document/piece_table.h"
-#include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
-#include "model/tables/table_cells_manager.h"
 
 namespace qw {
 
@@ -18,18 +16,12 @@ qw::Table* TablesImportHelper::Table() const {
   return info ? info->Table() : nullptr;
 }
 
-bool TablesImportHelper::TablesAllowed() const {
-  const SimplePieceTable& story = *piece_table_;
-  const auto& capabilities = story.DocumentModel()->DocumentCapabilities();
-  return capabilities.TablesAllowed() && capabilities.ParagraphsAllowed();
-}
+bool TablesImportHelper::TablesAllowed() const { return builder_.TablesAllowed(); }
 
 qw::Table* TablesImportHelper::CreateTable(TableCell* parent_cell) {
-  auto table = std::make_unique<qw::Table>(piece_table_, parent_cell, 0, 0);
-  qw::Table* result = table.get();
-  TableCellsManagerOf(*piece_table_).InsertTable(std::move(table));
-  PushTable(*result);
-  return result;
+  qw::Table& table = builder_.AddTable(parent_cell);
+  PushTable(table);
+  return &table;
 }
 
 void TablesImportHelper::PushTable(qw::Table& table) {
@@ -45,7 +37,7 @@ void TablesImportHelper::PopTable() {
 TableRow* TablesImportHelper::CreateNewRow() {
   qw::Table& table = *Table();
   CoverColumnsLeftInRow();
-  TableRow* row = table.Rows().AddInternal(std::make_unique<TableRow>(&table, 0));
+  TableRow* row = &TableBuilder::AddRow(table);
   MoveNextRow();
   InsertCoveredByVerticalMergingCellsInRow();
   return row;
@@ -150,8 +142,7 @@ int32_t TablesImportHelper::InsertCoveredCell(int32_t column_index) {
 void TablesImportHelper::InitializeTableCell(TableCell* cell, int32_t start_paragraph_index,
                                              int32_t end_paragraph_index) {
   if (!cell || start_paragraph_index == -1 || end_paragraph_index == -1) return;
-  TableCellsManagerOf(*piece_table_)
-      .InitializeTableCell(*cell, start_paragraph_index, end_paragraph_index);
+  builder_.SetCellParagraphs(*cell, start_paragraph_index, end_paragraph_index);
 }
 
 int32_t TablesImportHelper::FindStartParagraphIndexForCell(int32_t paragraph_index) {
@@ -176,8 +167,8 @@ int32_t TablesImportHelper::FindStartParagraphIndexForCell(int32_t paragraph_ind
 void TablesImportHelper::UpdateFirstRowSpanCollection(int32_t row_span, int32_t column_span) {
   ImportedTableInfo& info = *TableInfo();
   if (info.Table()->Rows().Count() <= 1) return;
-  row_span = ImportedTableInfo::ClampRowSpan(row_span);
-  column_span = ImportedTableInfo::ClampColumnSpan(column_span);
+  row_span = TableBuilder::ClampRowSpan(row_span);
+  column_span = TableBuilder::ClampColumnSpan(column_span);
   auto& spans = info.CellsRowSpanCollection();
   const int32_t k = info.ColumnIndex();
   if (spans.empty()) {
@@ -289,7 +280,7 @@ void TablesImportHelper::FixBrokenCells(qw::Table& table) {
 
 void TablesImportHelper::FinalizeTableCreation() {
   qw::Table& table = *Table();
-  if (table.Rows().Count() > 0 && table.FirstRow()->CellCount() > 0) {
+  if (TableBuilder::GotCells(table)) {
     CoverColumnsLeftInRow();
     InitializeLastCell(table, piece_table_->Paragraphs().Count() - 2);
     PostProcessTableCells();
@@ -300,7 +291,7 @@ void TablesImportHelper::FinalizeTableCreation() {
   }
   PopTable();
   // A table that never got a cell is not kept.
-  (void)TableCellsManagerOf(*piece_table_).RemoveTable(table);
+  builder_.DropTable(table);
 }
 
 }  // namespace qw

@@ -1,6 +1,7 @@
 // Builds tables while a reader meets rows and cells one after another in source order (as HTML
-// does): a stack of open tables, rows and cells made as they come, the covered cells that
-// vertical merges need and the source leaves out, and the repair of each finished table.
+// does): a stack of open tables, rows and cells made as they come (through the table builder),
+// the covered cells that vertical merges need and the source leaves out, and the repair of each
+// finished table.
 //
 // A reader derives from it and supplies the table info it keeps per table and the making of a
 // cell at its current paragraph.
@@ -9,23 +10,21 @@
 #include <memory>
 
 #include "base/named_containers.h"
+#include "formats/import/table_builder.h"
 #include "formats/import/table_info.h"
 
 namespace qw {
 
-class PieceTable;
-class Table;
-class TableCell;
-class TableRow;
-
 class TablesImportHelper {
  public:
-  explicit TablesImportHelper(qw::PieceTable* piece_table) : piece_table_(piece_table) {}
+  explicit TablesImportHelper(qw::PieceTable* piece_table)
+      : piece_table_(piece_table), builder_(*piece_table) {}
   virtual ~TablesImportHelper();
   TablesImportHelper(const TablesImportHelper&) = delete;
   TablesImportHelper& operator=(const TablesImportHelper&) = delete;
 
   qw::PieceTable* PieceTable() const { return piece_table_; }
+  const TableBuilder& Builder() const { return builder_; }
   // The table being built (the top of the stack), or null.
   qw::Table* Table() const;
   ImportedTableInfo* TableInfo() const { return table_stack_.Peek(); }
@@ -86,6 +85,7 @@ class TablesImportHelper {
   int32_t ProcessUnCoveredCell(int32_t row_span, int32_t column_span, int32_t column_index);
 
   qw::PieceTable* piece_table_;  // not owned
+  TableBuilder builder_;
   ObjectStack<ImportedTableInfo, true> table_stack_;
   ImportedTableInfo* top_level_table_info_ = nullptr;  // the bottom of the stack
 };

@@ -126,8 +126,8 @@ TEST_F(TablesImportHelperTest, ColumnSpansAddZerosAndHostileSpansAreCapped) {
   info.CellsRowSpanCollection().clear();
   info.AddCellToSpanCollection(1 << 30, 1 << 30);
   EXPECT_EQ(info.CellsRowSpanCollection().size(),
-            static_cast<size_t>(ImportedTableInfo::kMaxColumnSpan));
-  EXPECT_EQ(info.CellsRowSpanCollection()[0], ImportedTableInfo::kMaxRowSpan);
+            static_cast<size_t>(TableBuilder::kMaxColumnSpan));
+  EXPECT_EQ(info.CellsRowSpanCollection()[0], TableBuilder::kMaxRowSpan);
 }
 
 TEST_F(TablesImportHelperTest, CoveredCellWithoutLaterColumnEndsTheRowWalk) {

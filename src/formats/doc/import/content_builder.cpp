@@ -187,6 +187,7 @@ void DocContentBuilder::AddTextRunBorder(int64_t offset) {
 std::optional<std::vector<DocContentBuilder::MarkEnd>> DocContentBuilder::FindMarks() const {
   std::vector<MarkEnd> marks;
   const std::span<const uint8_t> data = main_reader_.Data();
+  ByteReader characters(data);
   for (int32_t i = 0; i < piece_table_.PcdCount(); ++i) {
     const bool wide = piece_table_.GetEncoding(i) == PieceEncoding::Utf16LittleEndian;
     const int64_t width = wide ? 2 : 1;
@@ -195,7 +196,7 @@ std::optional<std::vector<DocContentBuilder::MarkEnd>> DocContentBuilder::FindMa
     if (start < 0 || end < start || std::cmp_greater(end, data.size())) return std::nullopt;
     for (int64_t at = start; at + width <= end; at += width) {
       const auto k = static_cast<size_t>(at);
-      const char16_t c = wide ? static_cast<char16_t>(data[k] | data[k + 1] << 8) : data[k];
+      const char16_t c = wide ? characters.U16At(k) : data[k];
       if (c == kParagraphMark || c == kCellMark || c == kSectionMark)
         marks.push_back({i, at + width, c});
     }
@@ -397,8 +398,8 @@ DocObjectInfo DocContentBuilder::GetDocObjectInfo(int32_t piece_index, size_t cu
       info.text = DecodeCodePage(kLatinCodePage, bytes).text;
     } else {
       info.text.reserve(bytes.size() / 2);
-      for (size_t k = 0; k + 1 < bytes.size(); k += 2)
-        info.text.push_back(static_cast<char16_t>(bytes[k] | bytes[k + 1] << 8));
+      ByteReader characters(bytes);
+      while (characters.Has(2)) info.text.push_back(characters.U16());
     }
   }
   // The position advances by the run's own length, so positions never drift.
@@ -425,9 +426,8 @@ void DocContentBuilder::CorrectParagraphBorderType(size_t index, int32_t piece_i
   const int64_t at = int64_t{border.offset} - width;
   if (at < 0 || !main_reader_.Contains(static_cast<size_t>(at), static_cast<size_t>(width))) return;
   // The whole character: a letter whose low byte is a mark's code is no mark.
-  const std::span<const uint8_t> bytes =
-      main_reader_.Data().subspan(static_cast<size_t>(at), static_cast<size_t>(width));
-  const char16_t mark = wide ? static_cast<char16_t>(bytes[0] | bytes[1] << 8) : bytes[0];
+  const auto offset = static_cast<size_t>(at);
+  const char16_t mark = wide ? main_reader_.U16At(offset) : main_reader_.U8At(offset);
   if (mark == kSectionMark && index + 1 < text_run_borders_.size()) {
     border.reason.Include(TextRunStartReason::SectionMark);
     border.reason.Exclude(TextRunStartReason::ParagraphMark);

@@ -13,6 +13,7 @@
 #include "formats/doc/import/styles_import_helper.h"
 #include "formats/doc/structures/doc_errors.h"
 #include "formats/import/floating_object_import_info.h"
+#include "formats/import/table_builder.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_flags.h"
@@ -333,7 +334,7 @@ void Importer::EndPieceTableImport(qw::PieceTable& piece_table) {
   load_->content_builder->Iterator().InsertBookmarks(piece_table);
   load_->content_builder->Iterator().InsertRangeEditPermissions(piece_table);
   piece_table.FixLastParagraph();
-  FixTables(piece_table);
+  TableBuilder(piece_table).RepairTables();
   if (load_->is_contains_paragraph_frame) FixParagraphFramesInTables(piece_table);
   // A story other than the main text that ends in a table ends with a paragraph after it; that
   // paragraph is hidden.

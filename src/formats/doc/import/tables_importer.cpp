@@ -15,7 +15,6 @@
 #include "model/story/simple_paragraph.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
-#include "model/tables/table_cells_manager.h"
 
 namespace qw::doc {
 namespace {
@@ -111,7 +110,7 @@ bool MergeCellsHorizontally(TableRow& row, const DocTableCellHorizontalMerging& 
     TableCell* cell = row.GetCell(merge.first_cell_index + n + 1);
     if (cell->PreferredWidth().Type() == WidthUnitType::ModelUnits)
       width += cell->PreferredWidth().Value();
-    TableCellsManagerOf(*row.PieceTable()).RemoveTableCell(*cell);
+    TableBuilder(*row.PieceTable()).ReleaseCellParagraphs(*cell);
     row.DeleteCell(cell);
   }
   // The merged cells' paragraphs stay, in the cell they now form.
@@ -450,15 +449,17 @@ void DocTableLayoutUpdater::ApplyPreferredWidths(TableRow& row,
 // Tables
 
 DocTablesImporter::DocTablesImporter(IDocTablesImporterOwner& owner, qw::PieceTable& piece_table)
-    : owner_(owner), piece_table_(piece_table), table_layout_updater_(owner) {}
+    : owner_(owner),
+      piece_table_(piece_table),
+      builder_(piece_table),
+      table_layout_updater_(owner) {}
 
 DocTablesImporter::~DocTablesImporter() {
   // Cells before rows: a cell points at its row. A row left unfinished by a failed import takes
   // its ended cells out of the story's cells.
   table_cells_.clear();
   for (const std::unique_ptr<TableRow>& row : rows_) {
-    for (int32_t i = 0; i < row->CellCount(); ++i)
-      TableCellsManagerOf(piece_table_).RemoveTableCell(*row->GetCell(i));
+    for (int32_t i = 0; i < row->CellCount(); ++i) builder_.ReleaseCellParagraphs(*row->GetCell(i));
   }
   rows_.clear();
 }
@@ -499,7 +500,7 @@ void DocTablesImporter::ParagraphAdded(int32_t paragraph_index,
                                        const PropertyContainer& container) {
   last_added_paragraph_index_ = paragraph_index;
   if (!container.paragraph_info) return;
-  const int32_t depth = std::clamp(container.paragraph_info->TableDepth(), 0, kMaxTableDepth);
+  const int32_t depth = TableBuilder::ClampNesting(container.paragraph_info->TableDepth());
   const int32_t current = CurrentTableDepth();
   if (depth == current) return;
   if (depth > current) {
@@ -521,19 +522,14 @@ void DocTablesImporter::DropCell(std::unique_ptr<TableCell> cell) {
   // A nested table lies in the cell: the cell stays, ending at the last paragraph read.
   parent_cells_.erase(cell.get());
   cell->SetEndParagraphIndex(std::max(last_added_paragraph_index_, cell->StartParagraphIndex()));
-  TableRow& row = *cell->Row();
-  TableCell& added = *row.AddCell(std::move(cell));
-  TableCellsManagerOf(piece_table_)
-      .InitializeTableCell(added, added.StartParagraphIndex(), added.EndParagraphIndex());
+  TableCell& added = TableBuilder::AddCell(*cell->Row(), std::move(cell));
+  builder_.SetCellParagraphs(added, added.StartParagraphIndex(), added.EndParagraphIndex());
 }
 
 void DocTablesImporter::StartTable() {
   TableCell* parent = table_cells_.empty() ? nullptr : table_cells_.back().get();
   if (parent) parent_cells_.insert(parent);
-  auto table = std::make_unique<qw::Table>(&piece_table_, parent, 0, 0);
-  qw::Table& created = *table;
-  TableCellsManagerOf(piece_table_).InsertTable(std::move(table));
-  PushNewCell(NewRow(created), last_added_paragraph_index_);
+  PushNewCell(NewRow(builder_.AddTable(parent)), last_added_paragraph_index_);
 }
 
 void DocTablesImporter::CellEndReached(const PropertyContainer& container) {
@@ -544,9 +540,8 @@ void DocTablesImporter::CellEndReached(const PropertyContainer& container) {
     cell->Properties().CopyFrom(*info->table_cell_properties);
   cell->SetEndParagraphIndex(last_added_paragraph_index_);
   TableRow& row = *cell->Row();
-  TableCell& added = *row.AddCell(std::move(cell));
-  TableCellsManagerOf(piece_table_)
-      .InitializeTableCell(added, added.StartParagraphIndex(), added.EndParagraphIndex());
+  TableCell& added = TableBuilder::AddCell(row, std::move(cell));
+  builder_.SetCellParagraphs(added, added.StartParagraphIndex(), added.EndParagraphIndex());
   PushNewCell(row, last_added_paragraph_index_ + 1);
 }
 
@@ -589,7 +584,7 @@ void DocTablesImporter::RowEndReached(const PropertyContainer& container) {
   DropCell(std::move(cell));
   ApplyRowProperties(row, container);
   table_layout_updater_.PerformRowActions(row, container);
-  if (std::unique_ptr<TableRow> owned = TakeRow(row)) table.Rows().AddInternal(std::move(owned));
+  if (std::unique_ptr<TableRow> owned = TakeRow(row)) TableBuilder::AddRow(table, std::move(owned));
   PushNewCell(NewRow(table), last_added_paragraph_index_ + 1);
 }
 
@@ -653,10 +648,10 @@ void DocTablesImporter::FinishTable(qw::Table& table) {
       ++it;
       continue;
     }
-    if ((*it)->CellCount() > 0) table.Rows().AddInternal(std::move(*it));
+    if ((*it)->CellCount() > 0) TableBuilder::AddRow(table, std::move(*it));
     it = rows_.erase(it);
   }
-  if (table.Rows().Count() > 0 && table.FirstRow()->CellCount() > 0) {
+  if (TableBuilder::GotCells(table)) {
     table_layout_updater_.UpdateLayout(table);
     table.NormalizeTableGrid();
     DropFramesOfFloatingTable(piece_table_, table);
@@ -664,7 +659,7 @@ void DocTablesImporter::FinishTable(qw::Table& table) {
     return;
   }
   if (referenced_tables_.contains(&table)) owner_.ThrowInvalidFile();
-  (void)TableCellsManagerOf(piece_table_).RemoveTable(table);
+  builder_.DropTable(table);
 }
 
 void DocTablesImporter::BeforeSectionAdded() {

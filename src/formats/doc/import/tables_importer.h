@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "formats/doc/structures/property_operands.h"
-#include "formats/import/table_limits.h"
+#include "formats/import/table_builder.h"
 
 namespace qw {
 class PieceTable;
@@ -25,9 +25,6 @@ class TableRow;
 namespace qw::doc {
 
 class PropertyContainer;
-
-// Tables nested deeper than this are read as cells of the deepest table allowed.
-inline constexpr int32_t kMaxTableDepth = kMaxImportedTableNesting;
 
 // What the tables importer needs of the document's importer.
 class IDocTablesImporterOwner {
@@ -142,6 +139,7 @@ class DocTablesImporter {
 
   IDocTablesImporterOwner& owner_;
   qw::PieceTable& piece_table_;
+  TableBuilder builder_;
   std::vector<std::unique_ptr<TableCell>> table_cells_;
   std::vector<std::unique_ptr<TableRow>> rows_;
   std::set<const qw::Table*> referenced_tables_;

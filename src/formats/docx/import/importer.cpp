@@ -27,6 +27,7 @@
 #include "formats/docx/import/value_maps.h"
 #include "formats/import/field_import_helper.h"
 #include "formats/import/import_records.h"
+#include "formats/import/table_builder.h"
 #include "model/copy/insert_converted_content.h"
 #include "model/core/number_parser.h"
 #include "model/core/service_manager.h"
@@ -55,7 +56,6 @@
 #include "model/story/input_position.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
-#include "model/tables/piece_table_tables.h"
 #include "model/tables/table_styles.h"
 #include "platform/cfb/compound_file.h"
 #include "platform/xml/xml_reader.h"
@@ -702,7 +702,7 @@ void Importer::FinishStory() {
   if (pending_numbering_id_ != kNoNumbering) ApplyParagraphNumbering(last);
   // The story's tables get the repairs every reader's get: merges that continue from nothing,
   // rows of unequal length, spans beyond the grid.
-  FixTables(*piece_table_);
+  TableBuilder(*piece_table_).RepairTables();
 }
 
 void Importer::SetParagraphSectionSettings(SectionSettings settings) {

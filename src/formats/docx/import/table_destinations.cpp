@@ -11,8 +11,8 @@
 #include "formats/docx/import/section_destinations.h"
 #include "formats/docx/import/value_maps.h"
 #include "formats/import/import_records.h"
+#include "formats/import/table_builder.h"
 #include "model/core/custom_document_model.h"
-#include "model/core/document_capabilities_options.h"
 #include "model/core/number_parser.h"
 #include "model/core/unit_converters.h"
 #include "model/formatting/border_properties.h"
@@ -24,7 +24,6 @@
 #include "model/formatting/unit_properties.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
-#include "model/tables/table_cells_manager.h"
 #include "platform/xml/xml_reader.h"
 
 namespace qw::docx {
@@ -754,15 +753,11 @@ const ElementHandlerTable& TableDestination::GetElementHandlerTable() const {
 void TableDestination::ProcessElementOpen(XmlReader&) {
   Importer& importer = GetImporter();
   TableState state;
-  const auto& capabilities = importer.DocumentModel().DocumentCapabilities();
-  if (capabilities.TablesAllowed() && capabilities.ParagraphsAllowed() &&
-      importer.TableDepth() < Importer::kMaxTableDepth) {
-    PieceTable& story = importer.CurrentPieceTable();
+  const TableBuilder builder(importer.CurrentPieceTable());
+  if (builder.TablesAllowed() &&
+      TableBuilder::MayNest(importer.TableDepth(), Importer::kMaxTableDepth)) {
     const TableState* parent = importer.CurrentTableState();
-    TableCell* parent_cell = parent != nullptr ? parent->cell : nullptr;
-    auto table = std::make_unique<Table>(&story, parent_cell, 0, 0);
-    state.table = table.get();
-    TableCellsManagerOf(story).InsertTable(std::move(table));
+    state.table = &builder.AddTable(parent != nullptr ? parent->cell : nullptr);
   }
   importer.EnterTable(std::move(state));
 }
@@ -794,7 +789,7 @@ const ElementHandlerTable& TableRowDestination::GetElementHandlerTable() const {
 void TableRowDestination::ProcessElementOpen(XmlReader&) {
   TableState* state = CurrentTable(GetImporter());
   if (state == nullptr || state->table == nullptr) return;
-  state->row = state->table->Rows().AddInternal(std::make_unique<TableRow>(state->table, 0));
+  state->row = &TableBuilder::AddRow(*state->table);
   state->cell = nullptr;
   state->column_index = 0;
 }
@@ -831,7 +826,7 @@ void TableCellDestination::ProcessElementOpen(XmlReader&) {
   }
   importer.CountTableCell();
   importer.BeginCellContent();
-  state->cell = state->row->AddCell(std::make_unique<TableCell>(state->row));
+  state->cell = &TableBuilder::AddCell(*state->row);
   state->cell_start_paragraph = importer.CurrentParagraphIndex();
   state->paragraphs_at_cell_start = importer.EndedParagraphCount();
   state->cell_has_width = false;
@@ -850,8 +845,8 @@ void TableCellDestination::ProcessElementClose(XmlReader&) {
   // would split a paragraph the cell already holds.
   importer.BeginCellContent();
   TableCell& cell = *state->cell;
-  TableCellsManagerOf(importer.CurrentPieceTable())
-      .InitializeTableCell(
+  TableBuilder(importer.CurrentPieceTable())
+      .SetCellParagraphs(
           cell, state->cell_start_paragraph,
           std::max(state->cell_start_paragraph, importer.CurrentParagraphIndex() - 1));
   // Without a width of its own the cell takes the grid columns it spans.

@@ -413,7 +413,7 @@ void HtmlCorrector::ProcessEnd() {
 }
 
 void HtmlCorrector::OpenTable(State& state, const HtmlElementPtr& element) {
-  if (open_tables_ >= kMaxTableNesting) {
+  if (!TableBuilder::MayNest(open_tables_, kMaxTableNesting)) {
     ++suppressed_tables_;
     return;
   }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "formats/html/import/html_element.h"
-#include "formats/import/table_limits.h"
+#include "formats/import/table_builder.h"
 
 namespace qw::html {
 

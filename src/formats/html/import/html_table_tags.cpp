@@ -334,7 +334,7 @@ class TrTag final : public TableTagBase {
     position.RowProperties().CopyFrom(open->row_properties_);
     TableRow& row = *Helper().Table()->LastRow();
     if (!Importer().IsEmptyParagraph() && row.CellCount() == 0) {
-      TableCell* cell = row.AddCell(std::make_unique<TableCell>(&row));
+      TableCell* cell = &TableBuilder::AddCell(row);
       Importer().CountCell(row);
       const int32_t start = Helper().FindStartParagraphIndexForCell(position.ParagraphIndex());
       Helper().InitializeTableCell(cell, start, EndCellParagraph(Importer(), start));
@@ -505,11 +505,10 @@ class TdTag : public TableCellTag {
       cell_properties_.SetNoWrap(true);
     } else if (name == u"COLSPAN") {
       const std::optional<int32_t> span = ParseSpan(value);
-      if (span && *span > 1)
-        cell_properties_.SetColumnSpan(ImportedTableInfo::ClampColumnSpan(*span));
+      if (span && *span > 1) cell_properties_.SetColumnSpan(TableBuilder::ClampColumnSpan(*span));
     } else if (name == u"ROWSPAN") {
       const std::optional<int32_t> span = ParseSpan(value);
-      if (span && *span > 1) position.SetTableCellRowSpan(ImportedTableInfo::ClampRowSpan(*span));
+      if (span && *span > 1) position.SetTableCellRowSpan(TableBuilder::ClampRowSpan(*span));
     } else if (name != u"AXIS" && name != u"ABBR" && name != u"SCOPE" && name != u"HEADERS" &&
                name != u"BACKGROUND") {
       return TagBase::ProcessAttribute(name, value);
@@ -523,7 +522,7 @@ class TdTag : public TableCellTag {
     qw::Table& table = *helper.Table();
     if (!table.LastRow()) helper.CreateNewRow();
     TableRow& row = *table.LastRow();
-    TableCell* cell = row.AddCell(std::make_unique<TableCell>(&row));
+    TableCell* cell = &TableBuilder::AddCell(row);
     Importer().CountCell(row);
     ApplyPositionToCell(*cell);
     row_span_ = position.TableCellRowSpan();
@@ -561,9 +560,8 @@ class TdTag : public TableCellTag {
         properties.SetVerticalAlignment(VerticalAlignment::Center);
     }
     if (!properties.UsePreferredWidth()) properties.SetPreferredWidth({WidthUnitType::Auto, 0});
-    properties.SetColumnSpan(properties.ColumnSpan() > 0
-                                 ? ImportedTableInfo::ClampColumnSpan(properties.ColumnSpan())
-                                 : 0);
+    properties.SetColumnSpan(
+        properties.ColumnSpan() > 0 ? TableBuilder::ClampColumnSpan(properties.ColumnSpan()) : 0);
     properties.ApplyPropertiesToCell(cell.Properties());
     if (position.TableCellRowSpan() > 1) cell.SetVerticalMerging(MergingState::Restart);
   }
@@ -620,7 +618,7 @@ class CaptionTag final : public TableCellTag {
     HtmlTablesImportHelper& helper = Helper();
     TableRow& row = *helper.CreateNewRowOrGetLastEmpty();
     Importer().Position().RowProperties().ApplyPropertiesToRow(row.Properties());
-    TableCell* cell = row.AddCell(std::make_unique<TableCell>(&row));
+    TableCell* cell = &TableBuilder::AddCell(row);
     Importer().CountCell(row);
     TableCellBorders& borders = cell->Properties().Borders();
     borders.TopBorder().SetStyle(BorderLineStyle::None);

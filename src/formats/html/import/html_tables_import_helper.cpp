@@ -10,7 +10,7 @@
 namespace qw::html {
 
 void HtmlImportedTableInfo::SetCaptionColSpan(int32_t value) {
-  value = ClampColumnSpan(value);
+  value = TableBuilder::ClampColumnSpan(value);
   if (value == caption_col_span_) return;
   const bool first_single = caption_col_span_ == 0 && value == 1;
   caption_col_span_ = value;
@@ -24,7 +24,7 @@ std::unique_ptr<ImportedTableInfo> HtmlTablesImportHelper::CreateTableInfo(qw::T
 }
 
 TableCell* HtmlTablesImportHelper::CreateTableCell(TableRow& row) {
-  TableCell* cell = row.AddCell(std::make_unique<TableCell>(&row));
+  TableCell* cell = &TableBuilder::AddCell(row);
   HtmlImporter& importer = *importer_;
   importer.CountCell(row);
   // The text so far ends its paragraph first; then the cell's own (empty) paragraph ends too.
@@ -39,8 +39,7 @@ TableCell* HtmlTablesImportHelper::CreateTableCell(TableRow& row) {
 void HtmlTablesImportHelper::InitializeTableCell(TableCell* cell, int32_t start_paragraph_index,
                                                  int32_t end_paragraph_index) {
   if (!cell || start_paragraph_index < 0 || end_paragraph_index < start_paragraph_index) return;
-  if (cell->TreeNode() && cell->TreeNode()->HoldsCell())
-    TableCellsManagerOf(*PieceTable()).RemoveTableCell(*cell);
+  if (cell->TreeNode() && cell->TreeNode()->HoldsCell()) Builder().ReleaseCellParagraphs(*cell);
   TablesImportHelper::InitializeTableCell(cell, start_paragraph_index, end_paragraph_index);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "formats/import/import_records.h"
+#include "formats/import/table_builder.h"
 #include "formats/rtf/import/destination_piece_table.h"
 #include "formats/rtf/import/importer.h"
 #include "formats/rtf/import/info_destinations.h"
@@ -24,7 +25,6 @@
 #include "model/formatting/document_settings.h"
 #include "model/marks/document_protection.h"
 #include "model/story/simple_document_model.h"
-#include "model/tables/piece_table_tables.h"
 
 namespace qw::rtf {
 namespace {
@@ -642,7 +642,7 @@ void DefaultDestination::FinishLastParagraph() {
     piece_table.FixLastParagraphCore();
   if (!importer.SimpleModel().DocumentCapabilities().ParagraphsAllowed())
     piece_table.UnsafeRemoveLastSpaceSymbolRun();
-  FixTables(piece_table);
+  TableBuilder(piece_table).RepairTables();
 }
 
 }  // namespace qw::rtf

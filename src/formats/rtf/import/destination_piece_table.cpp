@@ -427,7 +427,7 @@ void NoNestedTablesHandler(Importer& i, int32_t, bool) {
 }
 // Deeper levels stay at the reader's limit: nesting from a file is bounded.
 void NestingLevelHandler(Importer& i, int32_t v, bool h) {
-  if (h && v >= 0) Paragraph(i).SetNestingLevel(std::min(v, TableReader::kMaxNestingLevel));
+  if (h && v >= 0) Paragraph(i).SetNestingLevel(TableBuilder::ClampNesting(v));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -855,7 +855,7 @@ void DestinationPieceTable::FinishLastParagraph() {
     piece_table.FixLastParagraphCore();
   else
     GetImporter().ApplyFormattingToLastParagraph();
-  FixTables(piece_table);
+  TableBuilder(piece_table).RepairTables();
 }
 
 }  // namespace qw::rtf

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "base/byte_reader.h"
 #include "base/exception.h"
 #include "formats/rtf/import/importer.h"
 #include "model/images/office_image.h"
@@ -11,14 +12,6 @@
 
 namespace qw::rtf {
 namespace {
-
-uint32_t Le32(std::span<const uint8_t> b, size_t at) {
-  return uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 |
-         uint32_t{b[at + 3]} << 24;
-}
-uint16_t Le16(std::span<const uint8_t> b, size_t at) {
-  return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
-}
 
 // Pictures larger than this are not made, whatever their bytes say.
 constexpr uint64_t kMaxPixels = uint64_t{1} << 28;
@@ -77,22 +70,23 @@ void ImageInfo::LoadMetafileFromStream(std::span<const uint8_t> bytes, int32_t m
 
 bool ImageInfo::IsDibPlausible(std::span<const uint8_t> dib) {
   if (dib.size() < 12) return false;
-  const uint32_t header_size = Le32(dib, 0);
+  ByteReader header(dib);
+  const uint32_t header_size = header.U32At(0);
   if (header_size < 12 || header_size > dib.size()) return false;
   int64_t width = 0;
   int64_t height = 0;
   uint32_t bits = 0;
   uint32_t compression = 0;
   if (header_size == 12) {
-    width = Le16(dib, 4);
-    height = Le16(dib, 6);
-    bits = Le16(dib, 10);
+    width = header.U16At(4);
+    height = header.U16At(6);
+    bits = header.U16At(10);
   } else {
     if (header_size < 20) return false;
-    width = static_cast<int32_t>(Le32(dib, 4));
-    height = std::llabs(static_cast<int32_t>(Le32(dib, 8)));
-    bits = Le16(dib, 14);
-    compression = Le32(dib, 16);
+    width = header.I32At(4);
+    height = std::llabs(header.I32At(8));
+    bits = header.U16At(14);
+    compression = header.U32At(16);
   }
   if (width <= 0 || height <= 0 || bits == 0 || bits > 32) return false;
   const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);

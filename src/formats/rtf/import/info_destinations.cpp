@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/byte_reader.h"
 #include "base/exception.h"
 #include "base/finally.h"
 #include "formats/rtf/import/importer.h"
@@ -18,12 +19,6 @@ int32_t DigitValue(char16_t ch) {
   if (ch >= u'a' && ch <= u'z') return ch - u'a' + 10;
   if (ch >= u'A' && ch <= u'Z') return ch - u'A' + 10;
   return 0;
-}
-
-int32_t ReadInt32(const std::vector<uint8_t>& bytes, size_t offset) {
-  uint32_t value = 0;
-  for (size_t i = 0; i < 4; ++i) value |= static_cast<uint32_t>(bytes[offset + i]) << (8 * i);
-  return static_cast<int32_t>(value);
 }
 
 // Records shorter than their fields say are no valid file.
@@ -123,9 +118,10 @@ void PasswordHashDestination::AfterPopRtfState() {
   protection.SetHashAlgorithmType(algorithm <= static_cast<uint8_t>(HashAlgorithmType::SHA512)
                                       ? static_cast<HashAlgorithmType>(algorithm)
                                       : HashAlgorithmType::None);
-  protection.SetHashIterationCount(ReadInt32(bytes, 16));
-  const int32_t hash_length = ReadInt32(bytes, 20);
-  const int32_t salt_length = ReadInt32(bytes, 24);
+  ByteReader record(bytes);
+  protection.SetHashIterationCount(record.I32At(16));
+  const int32_t hash_length = record.I32At(20);
+  const int32_t salt_length = record.I32At(24);
   // A length out of range ends the import as a damaged file does, naming the length.
   if (hash_length < 0 || hash_length > kMaxLength)
     throw RichEditArgumentException(u"PasswordHashLength");

@@ -12,7 +12,6 @@
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "model/tables/table_border_calculator.h"
-#include "model/tables/table_cells_manager.h"
 
 namespace qw::rtf {
 namespace {
@@ -91,7 +90,7 @@ TableGrid TableColumnsCalculator::Calculate(const Table& table, int32_t indent) 
 // Converter
 
 TableConverter::TableConverter(TableReader& reader)
-    : reader_(&reader), piece_table_(&reader.PieceTable()) {}
+    : reader_(&reader), piece_table_(&reader.PieceTable()), builder_(reader.PieceTable()) {}
 
 void TableConverter::ConvertTables(const TableCollection& tables, bool copy_single_cell_as_text) {
   rtf_cell_map_.clear();
@@ -155,9 +154,7 @@ void TableConverter::ConvertTable(Table& table) {
   }
   PrepareTableProperties(table);
 
-  auto owned = std::make_unique<qw::Table>(piece_table_, parent, 0, 0);
-  qw::Table& model_table = *owned;
-  TableCellsManagerOf(*piece_table_).InsertTable(std::move(owned));
+  qw::Table& model_table = builder_.AddTable(parent);
   model_table.TableProperties().CopyFrom(table.Properties());
   model_table.SetTableStyleIndexCore(table.Properties().TableStyleIndex());
   converted_tables_.emplace_back(&model_table, table.Properties().RtfTableStyleIndex());
@@ -166,9 +163,7 @@ void TableConverter::ConvertTable(Table& table) {
   const RichEditTableLayoutType layout = model_table.TableProperties().TableLayout();
   for (TableRow* row : rows) {
     PrepareRowGrid(*row, grid, layout);
-    qw::TableRow& model_row =
-        *model_table.Rows().AddInternal(std::make_unique<qw::TableRow>(&model_table, 0));
-    ConvertRow(*row, model_row);
+    ConvertRow(*row, TableBuilder::AddRow(model_table));
   }
 }
 
@@ -280,7 +275,7 @@ void TableConverter::ConvertRow(TableRow& row, qw::TableRow& model_row) {
   for (size_t i = 0; i < row.Cells().size(); ++i) {
     TableCell& cell = *row.Cells()[i];
     if (cell.Properties().HorizontalMerging() == MergingState::Restart) MergeCells(cell);
-    qw::TableCell& model_cell = *model_row.AddCell(std::make_unique<qw::TableCell>(&model_row));
+    qw::TableCell& model_cell = TableBuilder::AddCell(model_row);
     qw::TableCellProperties& properties = model_cell.Properties();
     properties.BeginInit();
     properties.CopyFrom(cell.Properties());
@@ -288,8 +283,7 @@ void TableConverter::ConvertRow(TableRow& row, qw::TableRow& model_row) {
     if (cell.PreferredWidth() != properties.PreferredWidth().Info())
       properties.PreferredWidth().CopyFrom(cell.PreferredWidth());
     properties.EndInit();
-    TableCellsManagerOf(*piece_table_)
-        .InitializeTableCell(model_cell, cell.StartParagraphIndex(), cell.EndParagraphIndex());
+    builder_.SetCellParagraphs(model_cell, cell.StartParagraphIndex(), cell.EndParagraphIndex());
     rtf_cell_map_[&cell] = &model_cell;
   }
 }

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "formats/import/table_limits.h"
+#include "formats/import/table_builder.h"
 #include "model/formatting/table_cell_properties.h"
 #include "model/formatting/table_infos.h"
 #include "model/formatting/table_properties.h"
@@ -440,6 +440,7 @@ class TableConverter {
 
   TableReader* reader_;          // not owned
   qw::PieceTable* piece_table_;  // not owned
+  TableBuilder builder_;
   std::map<const TableCell*, qw::TableCell*> rtf_cell_map_;
   // In conversion order, outer tables before the tables nested in them; the style as written.
   std::vector<std::pair<const qw::Table*, int32_t>> converted_tables_;
