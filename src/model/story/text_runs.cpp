@@ -517,8 +517,14 @@ TextRunBase* TextRun::Copy(SimpleDocumentModelCopyManager& manager) const {
   return run;
 }
 
-TextRunBase* SeparatorTextRun::Copy(SimpleDocumentModelCopyManager&) const {
-  ThrowNotImplementedException();
+// A separator goes over as a separator, in its own look: a merge of cells, a paste or the copy
+// a document is printed from keeps it where it stood.
+TextRunBase* SeparatorTextRun::Copy(SimpleDocumentModelCopyManager& manager) const {
+  TextRunBase* run = InsertAtTarget(manager, [](SimplePieceTable& t, int32_t p, int32_t log) {
+    return t.InsertSeparatorTextRunCore(p, log);
+  });
+  CopyFormattingCore(*run);
+  return run;
 }
 
 TextRunBase* FieldResultEndRun::Copy(SimpleDocumentModelCopyManager& manager) const {

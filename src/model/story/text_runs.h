@@ -287,7 +287,6 @@ class SeparatorTextRun : public TextRun {
     return {};
   }
   bool CanJoinWith(const TextRunBase*) const override { return false; }
-  // Refused before anything is inserted, so a failed copy leaves the target as it was.
   TextRunBase* Copy(SimpleDocumentModelCopyManager& copy_manager) const override;
 };
 

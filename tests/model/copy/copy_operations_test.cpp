@@ -124,6 +124,27 @@ TEST(DocumentModelCopyCommand, ContentInsertedMidRunSplitsItOnceAndComesBeforeIt
   EXPECT_EQ(Main(*target).GetPlainText(0, 4), u"abcd");
 }
 
+// A range holding a separator is copied out with it, and pasting it back inserts it again as one
+// undo step: "He|llo" with the separator after "He".
+TEST(DocumentModelCopyCommand, ASeparatorInTheRangeIsCopiedAndPastedWithIt) {
+  auto source = DocumentModel::Create();
+  Main(*source).InsertText(0, u"Hello");
+  Main(*source).InsertSeparator(2);
+  source->History().Clear();
+  auto copy = CopyToNewModel(*source, 1, 3);
+  EXPECT_EQ(Dump(*copy), u"e|||l|\u00B6");
+  const std::u16string before = Dump(*source);
+  InsertModel(*source, 6, *copy);
+  const std::u16string after = Dump(*source);
+  EXPECT_EQ(after, u"He|||llo|e|||l|\u00B6");
+  Main(*source).CheckInvariants();
+  source->History().Undo();
+  EXPECT_EQ(Dump(*source), before);
+  source->History().Redo();
+  EXPECT_EQ(Dump(*source), after);
+  Main(*source).CheckInvariants();
+}
+
 // --- Sections --------------------------------------------------------------------------------
 
 // "one§two¶": the first section has a left margin of 2000 and a header reading "H".

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "model/core/document_model_position.h"
 #include "model/document/document_model.h"
 #include "model/document/document_stories.h"
 #include "model/document/piece_table.h"
@@ -185,19 +186,28 @@ TEST(RunCopy, CopiedRunsTakeTheirCharacterStyleIntoTheTarget) {
   }
 }
 
-TEST(RunCopy, ASeparatorIsRefusedBeforeAnythingIsInserted) {
+// A separator goes into the target as a separator at the target position, in the source's look;
+// a paragraph mark is never copied as a run.
+TEST(RunCopy, ASeparatorIsCopiedAsASeparatorInItsLook) {
   auto source = DocumentModel::Create();
   PieceTable* from = source->MainPieceTable();
   source->BeginUpdate();
   from->InsertSeparatorTextRunCore(0, 0);
   source->EndUpdate();
+  from->Run(0)->CharacterProperties().SetHidden(true);
   auto target = DocumentModel::Create();
   PieceTable* to = target->MainPieceTable();
+  to->InsertText(0, u"ab");
+  target->History().Clear();
   SimpleDocumentModelCopyManager manager(from, to, ParagraphNumerationCopyOptions::CopyAlways,
                                          FormattingCopyOptions::KeepSourceFormatting);
-  EXPECT_THROW(from->Run(0)->Copy(manager), NotImplemented);
-  EXPECT_EQ(StoryText(*to), u"\r");  // the target is as it was
-  EXPECT_FALSE(target->History().CanUndo());
+  manager.TargetPosition() = DocumentModelPosition::FromLogPosition(to, 1);
+  TextRunBase* run = from->Run(0)->Copy(manager);
+  EXPECT_EQ(StoryText(*to), u"a|b\r");
+  ASSERT_EQ(run, to->Run(1));
+  EXPECT_TRUE(RunIs<SeparatorTextRun>(run));
+  EXPECT_TRUE(run->Hidden());
+  to->CheckInvariants();
   EXPECT_THROW(from->Run(1)->Copy(manager), RichEditException);  // a paragraph mark
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/exception.h"
+#include "model/core/chunked_string_builder.h"
 #include "model/core/control_event_args.h"
 #include "model/core/control_options.h"
 #include "model/core/rich_edit_options.h"
@@ -13,6 +14,7 @@
 #include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/story/text_runs.h"
 #include "model_dump.h"
 
 namespace qw {
@@ -72,16 +74,54 @@ TEST(ExportModel, TheCopysVariableQuestionsReachTheDocumentsHandlers) {
   EXPECT_TRUE(args.Handled());
 }
 
+// A run of a kind the copy cannot take, put straight into a story the way its undo item would.
+class UncopyableRun final : public TextRun {
+ public:
+  using TextRun::TextRun;
+  TextRunBase* Copy(SimpleDocumentModelCopyManager&) const override {
+    ThrowNotImplementedException();
+  }
+};
+
+void InsertUncopyableRun(PieceTable& story) {
+  story.TextBuffer().Append(u'#');
+  story.Runs().Insert(0, std::make_unique<UncopyableRun>(story.Paragraphs()[0],
+                                                         story.TextBuffer().Length() - 1, 1));
+  story.OnRunInserted({.piece_table = &story,
+                       .paragraph_index = 0,
+                       .new_run_index = 0,
+                       .length = 1,
+                       .history_notification_id = 0});
+}
+
 TEST(ExportModel, AFailedCopyIsFreedAndLeavesTheDocumentAlone) {
   const std::unique_ptr<DocumentModel> source = SourceWithTwoSections();
   source->BeginUpdate();
-  source->MainPieceTable()->InsertSeparatorTextRunCore(0, 0);  // a run the copy cannot take
+  InsertUncopyableRun(*source->MainPieceTable());
   source->EndUpdate();
   const std::u16string before = Dump(*source);
   // The half-made copy is ended and freed: the leak checker would report it otherwise.
   EXPECT_THROW(source->CreateDocumentModelForExport(), NotImplemented);
   EXPECT_EQ(Dump(*source), before);
   EXPECT_FALSE(source->ModelForExport());
+}
+
+// The copy a document is printed or exported from keeps its separators where they stand.
+TEST(ExportModel, TheCopyKeepsTheSeparators) {
+  const std::unique_ptr<DocumentModel> source = SourceWithTwoSections();
+  PieceTable& main = *source->MainPieceTable();
+  source->BeginUpdate();
+  for (const int32_t position : {1, 10})  // in both sections
+    main.InsertSeparatorTextRunCore(main.FindParagraphIndex(position), position);
+  source->EndUpdate();
+  const std::unique_ptr<DocumentModel> copy = source->CreateDocumentModelForExport();
+  EXPECT_EQ(Dump(*copy), Dump(*source));
+  const PieceTable& story = *copy->MainPieceTable();
+  int32_t separators = 0;
+  for (int32_t i = 0; i < story.Runs().Count(); ++i)
+    separators += RunIs<SeparatorTextRun>(story.Run(i)) ? 1 : 0;
+  EXPECT_EQ(separators, 2);
+  story.CheckInvariants();
 }
 
 // Setting content keeps no history items beyond the current batch; the item that inserts the

@@ -353,9 +353,7 @@ StepKind RandomEditingDriver::Impl::EditTableStructure() {
 
 // A range of the main story copied into a new document and pasted back at any position, as one
 // step; the paste keeps the source's formatting. Half of the copies in a story with tables take
-// a table's range (whole, its rows, or across one of its ends). A separator cannot be copied: a
-// copy that takes one in (also through a field that the range only touches) is refused with
-// "Not implemented" and changes nothing.
+// a table's range (whole, its rows, or across one of its ends). Separators go along as they are.
 StepKind RandomEditingDriver::Impl::CopyAndPaste() {
   int32_t from = AnyPosition();
   int32_t length = 1 + Pick(std::min(Story().DocumentEndLogPosition() - from + 1, 12));
@@ -369,9 +367,6 @@ StepKind RandomEditingDriver::Impl::CopyAndPaste() {
   const int32_t to = AnyPosition();
   last_step_ = "copy " + Number(length) + " at " + Number(from) + " to " + Number(to) +
                (table_range ? " over a table" : "");
-  bool separators = false;
-  for (int32_t i = 0; i < Story().Runs().Count() && !separators; ++i)
-    separators = dynamic_cast<const SeparatorTextRun*>(Story().Run(i)) != nullptr;
   const auto copy_and_paste = [&] {
     auto clipboard = DocumentModel::Create();
     DocumentModelCopyOptions options(from, length);
@@ -383,13 +378,7 @@ StepKind RandomEditingDriver::Impl::CopyAndPaste() {
     paste.SetSuppressFieldsUpdate(true);
     paste.Execute();
   };
-  if (!separators) return EditInOneStep(copy_and_paste);
-  try {
-    return EditInOneStep(copy_and_paste);
-  } catch (const NotImplemented& e) {
-    last_step_ += std::string(", refused: ") + e.what();
-    return StepKind::Unchanged;
-  }
+  return EditInOneStep(copy_and_paste);
 }
 
 }  // namespace qw::random_editing

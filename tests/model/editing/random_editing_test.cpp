@@ -68,13 +68,16 @@ TEST(RandomEditing, SeedsThatFoundFaultsPass) {
 // section, and the typing extended the copied run inside the unlink's undo step; 6506 (step 237)
 // deleted up to an empty permission inside a longer one, which left both starting at one place in
 // the wrong order, typed there, which moved the longer one's start past the empty one's, and
-// undid a forbid, which gave the permissions back sorted and so in another order.
+// undid a forbid, which gave the permissions back sorted and so in another order; 95089 (step 66)
+// and 95094 (step 68) merged a cell down into the one above while the lower cell held a separator,
+// which the merge could not copy.
 TEST(RandomEditing, LateSeedsThatFoundFaultsPass) {
   struct Late {
     uint32_t seed;
     uint32_t steps;
   };
-  for (const Late late : {Late{2075, 205}, Late{3340, 215}, Late{6506, 237}}) {
+  for (const Late late :
+       {Late{2075, 205}, Late{3340, 215}, Late{6506, 237}, Late{95089, 66}, Late{95094, 68}}) {
     SeededChoices choices(late.seed);
     RandomEditingDriver driver(choices);
     for (uint32_t step = 1; step <= late.steps; ++step) {

@@ -760,6 +760,61 @@ TEST_F(TableCommandsTest, AFieldInAMergedCellStaysAField) {
   }
 }
 
+// A separator in a cell whose content a merge moves stays a separator, in its look, where it
+// stood among the text; undo and redo give back each state with it. Cells: [a|b] [c|d], the
+// separator after "d".
+TEST_F(TableCommandsTest, ASeparatorInAMergedCellStaysASeparator) {
+  // The story's paragraphs, a separator shown as "^" ("*^" when hidden).
+  const auto text = [&] {
+    std::string out;
+    for (int32_t i = 0; i < Story().Runs().Count(); ++i) {
+      const TextRunBase* run = Story().Run(i);
+      if (RunIs<SeparatorTextRun>(run)) {
+        out += run->Hidden() ? "*^" : "^";
+      } else {
+        for (char16_t ch : run->GetRawText(Story().TextBuffer()))
+          out += ch == u'\r' ? '|' : static_cast<char>(ch);
+      }
+    }
+    return out;
+  };
+  struct Case {
+    const char* name;
+    bool vertical;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"merged vertically", true, "a|b|d*^|c||x|"},
+      {"merged horizontally", false, "a|b|c|d*^|x|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetText(u"a|b|c|d|x");
+    MakeTable(0, 2, 2);
+    const int32_t at = Story().Paragraphs().GetItem(3)->LogPosition() + 1;
+    Story().InsertSeparator(at);
+    Story()
+        .Run(DocumentModelPosition::FromLogPosition(&Story(), at).RunIndex())
+        ->CharacterProperties()
+        .SetHidden(true);
+    model_->History().Clear();
+    const std::string before = text();
+    ASSERT_EQ(before, "a|b|c|d*^|x|");
+    if (c.vertical)
+      PieceTableMergeTableCellsVerticallyCommand(Story(), CellAt(0, 0, 1), 2).Execute();
+    else
+      PieceTableMergeTableCellsHorizontallyCommand(Story(), CellAt(0, 1, 0), 2).Execute();
+    ExpectValid();
+    EXPECT_EQ(text(), c.expected);
+    model_->Undo();
+    EXPECT_EQ(text(), before);
+    ExpectValid();
+    model_->Redo();
+    EXPECT_EQ(text(), c.expected);
+    ExpectValid();
+  }
+}
+
 // Merged cells take the tables nested in them along, at every depth: each table is nested in the
 // merged cell, keeps its rows, spans, merges, widths and style, and stays out of the text that
 // follows it; one undo takes the merge back, a redo makes it again.
