@@ -7,9 +7,13 @@
 #include <memory>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QTest>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <numbers>
 #include <optional>
 #include <random>
@@ -54,6 +58,19 @@ const std::filesystem::path kTables =
 using testing::Pump;
 using testing::PumpUntil;
 
+// The walk's click timer: a series of clicks runs from a press until the walk stops it, however
+// long the layout between two presses takes, so that a double click on a loaded machine is one
+// as on an idle one and a seed walks the same wherever it runs.
+class HeldClickTimer final : public IMouseTimer {
+ public:
+  void Start() override { active_ = true; }
+  void Stop() override { active_ = false; }
+  bool IsActive() const override { return active_; }
+
+ private:
+  bool active_ = false;
+};
+
 class ControlMouseWalkTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitializeDocumentEngine(); }
@@ -65,6 +82,8 @@ class ControlMouseWalkTest : public ::testing::Test {
     control_.resize(900, 700);
     control_.DocumentServer().LoadDocument(Utf8ToUtf16(kTables.string()));
     ASSERT_TRUE(testing::ShowUntilAPageShows(control_, false));
+    Mouse().ReplaceClickTimer(
+        [](int32_t, std::function<void()>) { return std::make_unique<HeldClickTimer>(); });
     // A picture-sized object in front of the first paragraph's text, put in as the control's
     // own edits are: inside one update of the model.
     DocumentModelUpdateScope update(Model());
@@ -249,6 +268,27 @@ TEST_F(ControlMouseWalkTest, EveryGestureIsUndoneAndRedoneExactly) {
     }
     ASSERT_NO_FATAL_FAILURE(Walk(seed, range.steps));
   }
+}
+
+// A double click is two presses in place within one series of clicks; under load the layout
+// after the first release took longer than the platform's double-click time, and the second
+// press began a new series, a single click that changes nothing, so that a walk on a loaded
+// machine changed the document less often than the same seed on an idle one.
+TEST_F(ControlMouseWalkTest, ADoubleClickIsOneHoweverLongTheLayoutAfterItsFirstPressTakes) {
+  const auto& paragraph = *Story().Paragraphs()[2];
+  ASSERT_GT(paragraph.Length(), 4);
+  Scroll(paragraph.LogPosition() + 2);
+  const Rect caret = control_.Carets().Main().Bounds();
+  const QPoint word{caret.left + 1, (caret.top + caret.bottom) / 2};
+  Press(word);
+  Release(word);
+  // Longer than the platform's double-click time, with the event loop running meanwhile.
+  QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 200);
+  Mouse().MouseDown(MouseButton::Left, {}, word.x(), word.y());
+  Release(word);
+  const Selection& selection = *Model().Selections().Full();
+  EXPECT_GT(selection.Length(), 1) << "the double click selects the word";
+  EXPECT_LE(selection.NormalizedStart(), paragraph.LogPosition() + 2);
 }
 
 // Seeds past the default one that once found faults: 5, 21, 27 and 35 undid a handle, table
