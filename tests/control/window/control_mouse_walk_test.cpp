@@ -11,6 +11,7 @@
 #include <QStyleHints>
 #include <QTest>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -250,8 +251,8 @@ class ControlMouseWalkTest : public ::testing::Test {
     return borders;
   }
 
-  // `gestures` gestures from the seed, each undone and redone.
-  void Walk(uint32_t seed, uint32_t gestures);
+  // `gestures` gestures from the seed, each undone and redone; with `trace` each is printed.
+  void Walk(uint32_t seed, uint32_t gestures, bool trace = false);
 
   std::unique_ptr<RichEditControl> owned_control_ = RichEditControl::Create();
   RichEditControl& control_ = *owned_control_;
@@ -259,14 +260,15 @@ class ControlMouseWalkTest : public ::testing::Test {
 };
 
 TEST_F(ControlMouseWalkTest, EveryGestureIsUndoneAndRedoneExactly) {
-  // QW_RANDOM_FIRST_SEED (or WALK_SEED), QW_RANDOM_SEEDS and QW_RANDOM_STEPS walk others or longer.
+  // QW_RANDOM_FIRST_SEED (or WALK_SEED), QW_RANDOM_SEEDS and QW_RANDOM_STEPS walk others or longer;
+  // QW_RANDOM_TRACE=1 prints every gesture.
   const testing::WalkRange range =
       testing::WalkFromEnvironment(testing::WalkSetting("WALK_SEED", 4242), 1, 40);
   for (const uint32_t seed : range.Seeds()) {
     if (seed != range.first) {
       ASSERT_NO_FATAL_FAILURE(Open());
     }
-    ASSERT_NO_FATAL_FAILURE(Walk(seed, range.steps));
+    ASSERT_NO_FATAL_FAILURE(Walk(seed, range.steps, range.trace != 0));
   }
 }
 
@@ -305,7 +307,7 @@ TEST_F(ControlMouseWalkTest, SeedsThatFoundFaultsPass) {
   }
 }
 
-void ControlMouseWalkTest::Walk(uint32_t seed, uint32_t gestures) {
+void ControlMouseWalkTest::Walk(uint32_t seed, uint32_t gestures, bool trace) {
   Settle();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
@@ -314,6 +316,8 @@ void ControlMouseWalkTest::Walk(uint32_t seed, uint32_t gestures) {
   };
   using Kind = RectangularObjectHotZoneKind;
   int32_t changes = 0;
+  // Gestures that found what they drag (the object selected, its handle, a border or a bar).
+  int32_t aimed = 0;
   for (uint32_t step = 0; step < gestures; ++step) {
     const int32_t gesture = between(0, 7);
     SCOPED_TRACE("step " + std::to_string(step) + " gesture " + std::to_string(gesture));
@@ -322,6 +326,7 @@ void ControlMouseWalkTest::Walk(uint32_t seed, uint32_t gestures) {
     const QPoint anywhere{between(20, 880), between(20, 680)};
     const PageViewInfo* page = nullptr;
     Rect bounds;
+    bool found = false;
     switch (gesture) {
       case 0:  // a click
         Press(anywhere);
@@ -334,6 +339,7 @@ void ControlMouseWalkTest::Walk(uint32_t seed, uint32_t gestures) {
         if (!SelectObject(page, bounds)) break;
         const QPoint from =
             Pixel(*page, {bounds.left + bounds.Width() / 3, bounds.top + bounds.Height() / 3});
+        found = true;
         Drag(from, from + QPoint(between(-120, 120), between(-80, 80)));
         break;
       }
@@ -345,6 +351,7 @@ void ControlMouseWalkTest::Walk(uint32_t seed, uint32_t gestures) {
         ShiftState shift;
         if (between(0, 3) == 0) shift.Include(ShiftStateItem::Shift);
         const QPoint from = Pixel(*page, *handle);
+        found = true;
         Drag(from, from + QPoint(between(-40, 40), between(-40, 40)), shift);
         break;
       }
@@ -356,6 +363,7 @@ void ControlMouseWalkTest::Walk(uint32_t seed, uint32_t gestures) {
         const Point centre{bounds.left + bounds.Width() / 2, bounds.top + bounds.Height() / 2};
         const Point to{centre.x + static_cast<int32_t>(std::lround(600 * std::sin(radians))),
                        centre.y - static_cast<int32_t>(std::lround(600 * std::cos(radians)))};
+        found = true;
         Drag(Pixel(*page, *handle), Pixel(*page, to));
         break;
       }
@@ -364,6 +372,7 @@ void ControlMouseWalkTest::Walk(uint32_t seed, uint32_t gestures) {
         if (!borders) break;
         const QPoint from =
             Pixel(*borders->page, between(0, 1) == 0 ? borders->column_bar : borders->row_bar);
+        found = true;
         Drag(from, from + QPoint(between(-60, 200), between(-20, 120)));
         break;
       }
@@ -379,6 +388,7 @@ void ControlMouseWalkTest::Walk(uint32_t seed, uint32_t gestures) {
         const bool row = between(0, 1) == 0;
         const QPoint from = Pixel(*borders->page, row ? borders->row : borders->column);
         const int32_t delta = between(-40, 40);
+        found = true;
         Drag(from, from + (row ? QPoint(0, delta) : QPoint(delta, 0)));
         break;
       }
@@ -387,6 +397,12 @@ void ControlMouseWalkTest::Walk(uint32_t seed, uint32_t gestures) {
     const std::u16string after = Document();
     const int32_t steps = Model().History().CurrentIndex() - history;
     ASSERT_LE(steps, 1);
+    if (trace) {
+      std::printf("seed %u step %u gesture %d at %d,%d%s: %s\n", seed, step, gesture, anywhere.x(),
+                  anywhere.y(), found ? ", found its target" : "",
+                  steps == 0 ? "no change" : "changed");
+    }
+    if (found) ++aimed;
     if (steps == 0) {
       EXPECT_EQ(after, before) << "a change outside the undo history";
       continue;
@@ -399,8 +415,12 @@ void ControlMouseWalkTest::Walk(uint32_t seed, uint32_t gestures) {
     Settle();
     ASSERT_EQ(Document(), after) << "redo";
   }
-  // The walk did change the document now and then.
-  EXPECT_GT(changes, static_cast<int32_t>(gestures / 10));
+  // The walk reached what it drags now and then, and changed the document. What it reached, not
+  // how many drags changed the document, is what the seed decides: a drag selection moves text
+  // only when it starts in a word a double click selected before, and a small border drag may
+  // leave the border where it was.
+  EXPECT_GT(aimed, static_cast<int32_t>(gestures / 10));
+  EXPECT_GT(changes, 0);
 }
 
 }  // namespace
