@@ -195,6 +195,12 @@ std::shared_ptr<RichEditMouseCustomState> RichEditMouseController::CreateDefault
   return std::make_shared<RichEditMouseDefaultState>(*this);
 }
 
+void RichEditMouseController::ReplaceClickTimer(const ClickTimerFactory& factory) {
+  timer_->Stop();
+  timer_ = factory(owner_.DoubleClickTime(), [this] { HandleClickTimeout(); });
+  click_count_ = 0;
+}
+
 void RichEditMouseController::HandleClickTimeout() {
   click_count_ = 0;
   timer_->Stop();

@@ -251,6 +251,12 @@ class RichEditMouseController : public CustomMouseController {
   const std::shared_ptr<RichEditMouseCustomState>& StatePointer() const { return state_; }
   AutoScroller& GetAutoScroller() const { return *auto_scroller_; }
   IMouseTimer& ClickTimer() const { return *timer_; }
+  using ClickTimerFactory = std::function<std::unique_ptr<IMouseTimer>(
+      int32_t interval_milliseconds, std::function<void()> on_tick)>;
+  // Makes the click timer anew with `factory` in place of the owner's and ends the series of
+  // clicks: with a timer that only ticks when told, a double or triple click is one however long
+  // the events between its presses take.
+  void ReplaceClickTimer(const ClickTimerFactory& factory);
   int32_t ClickCount() const { return click_count_; }
   Size DragSize() const { return drag_size_; }
   Field* ActiveObject() const { return active_object_; }

@@ -54,6 +54,9 @@ class DragAndPasteWalkTest : public testing::ClipboardTest,
     std::ifstream file(path, std::ios::binary);
     MemoryStream in(std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {}));
     Open(u"");
+    // A seed starts on an empty clipboard, as it does alone in a process: a copy of an empty
+    // selection writes nothing, and the paste after it would paste what the seed before copied.
+    clipboard_.Clear();
     LoadDocument(Model(), in, RichEditDocumentFormat::Undefined, u"");
     Model().History().Clear();
     steps_before_.clear();
@@ -170,21 +173,11 @@ class DragAndPasteWalkTest : public testing::ClipboardTest,
     return {};
   }
 
-  // For each undo step of the history, the walk's step that made it and the hash of the state
-  // before it.
-  struct StepBefore {
-    uint32_t step = 0;
-    size_t state = 0;
-  };
-  std::vector<StepBefore> steps_before_;
-};
-
-TEST_P(DragAndPasteWalkTest, EveryStepUndoesAndRedoesExactly) {
-  const fs::path path = fs::path(QW_CORPUS_DIR) / GetParam();
-  const testing::WalkRange range = testing::WalkFromEnvironment(1, 2, 25);
-  const uint32_t steps = range.steps;
-  for (const uint32_t seed : range.Seeds()) {
-    Load(path);
+  // One seed's walk of `steps` steps on the test's document, from the document as it loads; with
+  // `trace` each step is printed. `steps_taken`, when given, receives each step and the state after
+  // it, to compare two runs of one seed.
+  void Walk(uint32_t seed, uint32_t steps, bool trace, std::vector<std::string>* steps_taken) {
+    Load(fs::path(QW_CORPUS_DIR) / GetParam());
     std::mt19937 random(seed);
     // Every other seed under protection, with one editable range somewhere.
     if (seed % 2 == 0 && Length() > 2) {
@@ -206,7 +199,10 @@ TEST_P(DragAndPasteWalkTest, EveryStepUndoesAndRedoesExactly) {
       const std::string bound = KeepWithinBound(state);
       ASSERT_TRUE(bound.empty()) << GetParam() << " seed " << seed << " after step " << step << ": "
                                  << bound;
-      if (range.trace != 0) {
+      if (steps_taken != nullptr) {
+        steps_taken->push_back(what + ": " + std::to_string(std::hash<std::u16string>()(state)));
+      }
+      if (trace) {
         const auto taken = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - start);
         std::printf("seed %u step %u %s: %d characters, %d runs, %d fields, %lld ms\n", seed, step,
@@ -214,6 +210,37 @@ TEST_P(DragAndPasteWalkTest, EveryStepUndoesAndRedoesExactly) {
                     static_cast<long long>(taken.count()));
       }
     }
+  }
+
+  // For each undo step of the history, the walk's step that made it and the hash of the state
+  // before it.
+  struct StepBefore {
+    uint32_t step = 0;
+    size_t state = 0;
+  };
+  std::vector<StepBefore> steps_before_;
+};
+
+TEST_P(DragAndPasteWalkTest, EveryStepUndoesAndRedoesExactly) {
+  const testing::WalkRange range = testing::WalkFromEnvironment(1, 2, 25);
+  for (const uint32_t seed : range.Seeds()) {
+    ASSERT_NO_FATAL_FAILURE(Walk(seed, range.steps, range.trace != 0, nullptr));
+  }
+}
+
+// A seed walks the same steps through the same documents whatever ran before it in the process,
+// so that a seed that failed inside a batch fails again when it is replayed alone. Seeds 5 and 9
+// paste after copying an empty selection before they copy anything: after the seed before them
+// they pasted what that seed had left on the clipboard.
+TEST_P(DragAndPasteWalkTest, ASeedWalksAloneAsItDoesAfterTheOneBeforeIt) {
+  for (const uint32_t seed : {5u, 9u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::vector<std::string> alone;
+    ASSERT_NO_FATAL_FAILURE(Walk(seed, 25, false, &alone));
+    ASSERT_NO_FATAL_FAILURE(Walk(seed - 1, 25, false, nullptr));
+    std::vector<std::string> after;
+    ASSERT_NO_FATAL_FAILURE(Walk(seed, 25, false, &after));
+    EXPECT_EQ(after, alone);
   }
 }
 

@@ -8,12 +8,14 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QTest>
 #include <cstdlib>
 #include <memory>
 
 #include "../qt_application_environment.h"
 #include "control/window/window_control.h"
 #include "model/core/layout_unit_converters.h"
+#include "screen_support.h"
 #include "view/print_layout/print_layout_fixture.h"
 
 namespace qw {
@@ -29,8 +31,12 @@ class ViewWidget final : public ControlWidget {
              RichEditViewBackgroundPainter& background)
       : view_(view), painter_(painter), background_(background) {}
 
+  // How many paints reached the widget.
+  int Paints() const { return paints_; }
+
  protected:
   void PaintContent(painting::ICanvas& canvas, QPainter& /*painter*/) override {
+    ++paints_;
     view_.BeginDocumentRendering();
     background_.Draw(canvas, ClientBounds());
     painter_.Draw(canvas, nullptr);
@@ -42,6 +48,7 @@ class ViewWidget final : public ControlWidget {
   RichEditView& view_;
   RichEditViewPainter& painter_;
   RichEditViewBackgroundPainter& background_;
+  int paints_ = 0;
 };
 
 class OnScreenTest : public testing::PrintLayoutFixture {
@@ -70,13 +77,13 @@ TEST_F(OnScreenTest, AroundTheSheetsIsTheBackdropAndEverySheetShowsText) {
   widget.resize(kWidth, kHeight);
   widget.show();
   ASSERT_TRUE(widget.windowHandle() != nullptr);
-  for (int i = 0; i < 20; ++i) QApplication::processEvents();
-  widget.repaint();
-  QApplication::processEvents();
-  const QImage shot = QGuiApplication::primaryScreen()
-                          ->grabWindow(widget.winId())
-                          .toImage()
-                          .convertToFormat(QImage::Format_RGB32);
+  // The screen holds the widget's pixels once the display has shown the window and a paint of
+  // it has gone there; a grab before that reads the empty screen, black (as it did in an
+  // optimised build, right after a test whose window stood where this one stands).
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  ASSERT_TRUE(testing::PumpUntilShown([&widget] { return widget.Paints() > 0; }));
+  testing::Settle();
+  const QImage shot = testing::Grab(widget);
   ASSERT_EQ(shot.width(), kWidth);
   ASSERT_EQ(shot.height(), kHeight);
 
