@@ -879,6 +879,16 @@ bool InnerRichEditControl::SaveDocument() {
   return SaveDocumentAs();
 }
 
+void InnerRichEditControl::SaveDocumentToStream(Stream& stream, RichEditDocumentFormat format,
+                                                const std::u16string& target_uri) {
+  RichEditView* const view = active_view_;
+  if (view != nullptr) view->SuspendFormatting();
+  Finally resume([view] {
+    if (view != nullptr) view->ResumeFormatting();
+  });
+  InnerRichEditDocumentServer::SaveDocumentToStream(stream, format, target_uri);
+}
+
 bool InnerRichEditControl::SaveDocumentAs() {
   ServiceManager* services = Services();
   std::shared_ptr<IFileDialogs> dialogs = services ? services->GetService<IFileDialogs>() : nullptr;

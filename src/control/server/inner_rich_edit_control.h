@@ -92,6 +92,10 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   void LoadDocumentFromFile(std::u16string_view file_name, RichEditDocumentFormat format) override;
   bool SaveDocument() override;
   bool SaveDocumentAs() override;
+  // The writers fill the runs' cached formatting as they read: the active view's worker, which
+  // fills the same caches, is held until the export is done.
+  void SaveDocumentToStream(Stream& stream, RichEditDocumentFormat format,
+                            const std::u16string& target_uri) override;
   using InnerRichEditDocumentServer::LoadDocument;
   using InnerRichEditDocumentServer::SaveDocument;
   // A new options object with the merge defaults.

@@ -904,7 +904,7 @@ void InnerRichEditDocumentServer::SaveDocumentCore(const std::u16string& file_na
       });
   {
     Finally remove([&events, target_token] { events.BeforeExport().Remove(target_token); });
-    SaveDocumentCore(*document_model_, memory, format, file_name);
+    SaveDocumentToStream(memory, format, file_name);
   }
   if (target.empty()) target = file_name;
   SaveFileAtomically(Utf16ToUtf8(target), [&memory](Stream& file) {
