@@ -201,6 +201,25 @@ TEST_F(HeaderFooterTest, APageAfterAContinuousBreakIsNotTheSectionsFirst) {
   }
 }
 
+// A framed paragraph of the header placed from its paragraph stays at the header's top when the
+// page has a footer: moving the footer from where it was laid out to the page's bottom moves the
+// footer's frames alone (the header's page number was drawn in the middle of the page).
+TEST_F(HeaderFooterTest, AHeadersFrameStaysInTheHeaderWhenTheFooterMoves) {
+  for (const char* footer : {"", "{\\footer\\pard Foot\\par}"}) {
+    SCOPED_TRACE(footer);
+    Read(std::string("{\\rtf1\\ansi\\paperw12240\\paperh15840\\margt1440\\headery720"
+                     "{\\header\\pard\\pvpara\\posy20 7\\par\\pard\\par}") +
+         footer + "Body\\par}");
+    Page& page = *Pages().First();
+    ASSERT_NE(page.InnerParagraphFrames(), nullptr);
+    ASSERT_EQ(page.InnerParagraphFrames()->Count(), 1);
+    const Rect frame = page.InnerParagraphFrames()->GetItem(0)->Bounds();
+    ASSERT_NE(page.Header(), nullptr);
+    EXPECT_GE(frame.top, page.Header()->Bounds().top);
+    EXPECT_LT(frame.top, page.ClientBounds().top);
+  }
+}
+
 TEST_F(HeaderFooterTest, MarksShowOnlyWhileAHeaderIsEdited) {
   Read("{\\rtf1\\ansi\\paperw12240\\paperh15840{\\header Head\\par}" + Body(10) + "}");
   EXPECT_FALSE(Has(Drawn(), "DrawText Header"));
