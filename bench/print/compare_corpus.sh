@@ -1,8 +1,9 @@
 #!/bin/sh
 # compare_corpus.sh CORPUS_DIR [BUILD_DIR] [OUT_DIR]
 #
-# Prints every RTF, DOCX and plain-text file of the corpus to PDF with printdoc and compares the
-# PDF with the reference's: our page count (pdfinfo) beside CORPUS_DIR/reference/pages.tsv, and
+# Prints every RTF, DOCX and plain-text file of the corpus (or the folders FOLDERS names, e.g.
+# FOLDERS=doc for the DOC files alone) to PDF with printdoc and compares the PDF with the
+# reference's: our page count (pdfinfo) beside CORPUS_DIR/reference/pages.tsv, and
 # the word similarity of pdftotext's text to CORPUS_DIR/reference/pdftxt/<file>.txt
 # (text_similarity). One line per file, then the totals, the ten files furthest from the
 # reference and one "summary:" line to quote. The PDFs stay in OUT_DIR for a look (pdftoppm).
@@ -74,16 +75,20 @@ CC_SIMILARITY=$(cd "$(dirname "$similarity")" && pwd)/text_similarity
 export CC_CORPUS CC_OUT CC_PRINTDOC CC_SIMILARITY
 tab=$(printf '\t')
 
-# The work list: the reference's RTF and DOCX files, and the plain-text files (the reference
-# lists no page count for those: only their text is compared).
+# The work list: the reference's files of the folders asked for (RTF and DOCX by default), and
+# the plain-text files (the reference lists no page count for those: only their text is compared).
+folders=" ${FOLDERS:-rtf docx txt} "
 list="$out/files.tsv"
 : > "$list"
 while IFS="$tab" read -r name pages; do
+  folder=${name%%/*}
+  case "$folders" in *" $folder "*) ;; *) continue ;; esac
   case "$name" in
-    rtf/*.rtf|docx/*.docx) [ -f "$corpus/$name" ] && printf '%s\t%s\n' "$name" "$pages" >> "$list" ;;
+    rtf/*.rtf|docx/*.docx|doc/*.doc) [ -f "$corpus/$name" ] && printf '%s\t%s\n' "$name" "$pages" >> "$list" ;;
   esac
 done < "$reference"
 for path in "$corpus"/txt/*.txt; do
+  case "$folders" in *" txt "*) ;; *) break ;; esac
   [ -f "$path" ] || continue
   name="txt/$(basename "$path")"
   grep -q "^$name$tab" "$list" || printf '%s\t-\n' "$name" >> "$list"

@@ -1473,8 +1473,12 @@ void DocumentPageController::FinalizePagePrimaryFormatting(Page& page, bool docu
     (void)AppendFloatingObjectsToPage(page);
     PlaceEndNotes(page);
   }
-  if (!page.Areas().IsEmpty() && page.Areas().Last()->Section() == current_section_)
+  // The current section began on this page (after a continuous break): the next page is not its
+  // first, though the section before it ended here.
+  if (!page.Areas().IsEmpty() && page.Areas().Last()->Section() == current_section_) {
     first_page_of_section_ = false;
+    next_section_ = false;
+  }
 }
 
 // --- notes ---

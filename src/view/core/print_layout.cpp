@@ -281,8 +281,9 @@ void PageHeaderFooterFormatterBase::MoveParagraphFrames(int32_t delta_y) {
   const ParagraphFrameBoxList& frames = paragraph_frames_layout_->Items();
   for (int32_t i = 0; i < frames.Count(); ++i) {
     ParagraphFrameBox& frame = *frames.GetItem(i);
+    // The footer's frames alone: the header's, laid out where they stay, would go with them.
     const SimplePieceTable* story = frame.PieceTable();
-    if (story && story->ContentType() && story->ContentType()->IsHeaderFooter())
+    if (story && story->ContentType() && story->ContentType()->IsFooter())
       frame.MoveVertically(delta_y);
   }
 }

@@ -174,6 +174,52 @@ TEST_F(HeaderFooterTest, CorpusPagesShowTheirFirstOddOrEvenHeaders) {
   }
 }
 
+// A section that begins on a page, after a continuous break, has that page as its first: the pages
+// after it show their odd and even headers, not the first page's again. A section after a page
+// break still shows its first page's header on the page it begins.
+TEST_F(HeaderFooterTest, APageAfterAContinuousBreakIsNotTheSectionsFirst) {
+  const struct {
+    const char* section_break;
+    std::vector<std::string> headers;  // of the pages, from the first
+  } cases[] = {
+      {"\\sbknone", {"First", "Odd", "Odd"}},
+      {"\\sbkpage", {"First", "First", "Odd"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.section_break);
+    Read(std::string("{\\rtf1\\ansi\\paperw12240\\paperh15840\\titlepg{\\headerf First\\par}"
+                     "{\\header Odd\\par}") +
+         Body(3) + "\\sect\\sectd" + c.section_break + "\\titlepg " + Body(110) + "}");
+    formatter_->WaitForPrimaryLayoutComplete();
+    ASSERT_EQ(Model().Sections().Count(), 2);
+    ASSERT_GE(Pages().Count(), static_cast<int32_t>(c.headers.size()));
+    for (size_t i = 0; i < c.headers.size(); ++i) {
+      Page& page = *Pages().GetItem(static_cast<int32_t>(i));
+      ASSERT_NE(page.Header(), nullptr) << i;
+      EXPECT_EQ(Trimmed(AreaText(*page.Header())), c.headers[i]) << i;
+    }
+  }
+}
+
+// A framed paragraph of the header placed from its paragraph stays at the header's top when the
+// page has a footer: moving the footer from where it was laid out to the page's bottom moves the
+// footer's frames alone (the header's page number was drawn in the middle of the page).
+TEST_F(HeaderFooterTest, AHeadersFrameStaysInTheHeaderWhenTheFooterMoves) {
+  for (const char* footer : {"", "{\\footer\\pard Foot\\par}"}) {
+    SCOPED_TRACE(footer);
+    Read(std::string("{\\rtf1\\ansi\\paperw12240\\paperh15840\\margt1440\\headery720"
+                     "{\\header\\pard\\pvpara\\posy20 7\\par\\pard\\par}") +
+         footer + "Body\\par}");
+    Page& page = *Pages().First();
+    ASSERT_NE(page.InnerParagraphFrames(), nullptr);
+    ASSERT_EQ(page.InnerParagraphFrames()->Count(), 1);
+    const Rect frame = page.InnerParagraphFrames()->GetItem(0)->Bounds();
+    ASSERT_NE(page.Header(), nullptr);
+    EXPECT_GE(frame.top, page.Header()->Bounds().top);
+    EXPECT_LT(frame.top, page.ClientBounds().top);
+  }
+}
+
 TEST_F(HeaderFooterTest, MarksShowOnlyWhileAHeaderIsEdited) {
   Read("{\\rtf1\\ansi\\paperw12240\\paperh15840{\\header Head\\par}" + Body(10) + "}");
   EXPECT_FALSE(Has(Drawn(), "DrawText Header"));
