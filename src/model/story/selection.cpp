@@ -127,6 +127,18 @@ void Selection::RemoveAt(size_t index) {
   tokens_.erase(tokens_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+void Selection::RemoveRange(size_t first, size_t count) {
+  for (size_t i = first; i < first + count; ++i) {
+    std::replace(locked_items_.begin(), locked_items_.end(), items_[i].get(),
+                 static_cast<SelectionItem*>(nullptr));
+    items_[i]->Changed().Remove(tokens_[i]);
+  }
+  const auto begin = static_cast<std::ptrdiff_t>(first);
+  const auto end = static_cast<std::ptrdiff_t>(first + count);
+  items_.erase(items_.begin() + begin, items_.begin() + end);
+  tokens_.erase(tokens_.begin() + begin, tokens_.begin() + end);
+}
+
 int32_t Selection::VirtualEnd() const {
   const SelectionItem* active = ActiveSelection();
   return active->UsePreviousBoxBounds() ? std::max(0, active->End() - 1) : active->End();
@@ -240,9 +252,7 @@ void Selection::ClearMultiSelection(int32_t clear_from) {
   // Items before clearFrom and the active item stay; a bad clearFrom removes nothing.
   const int32_t n = Count() - clear_from - 1;
   const bool removed = clear_from >= 0 && n > 0;
-  if (removed) {
-    for (int32_t i = 0; i < n; ++i) RemoveAt(static_cast<size_t>(clear_from));
-  }
+  if (removed) RemoveRange(static_cast<size_t>(clear_from), static_cast<size_t>(n));
   SelectionItem* last = ActiveSelection();
   last->SetIsSelectionInTable(false);
   last->SetIsCovered(false);

@@ -201,6 +201,8 @@ class Selection : public SimpleSelection, public TextNotificationForwarder {
   void ForEachItem(const N& notification);
   void Subscribe(SelectionItem& item);
   void RemoveAt(size_t index);
+  // The `count` items from `first` on, in one pass over the lists.
+  void RemoveRange(size_t first, size_t count);
   void RemoveCoveredByActive();
   void RemoveHoldingEnd(int32_t value);
 

@@ -281,9 +281,11 @@ void DeleteTableCellWithNestedTables(PieceTable& piece_table, int32_t table_inde
                                  .GetItem(row_index)
                                  ->GetCell(cell_index);
     const Table& table = *cell.Table();
-    // Only the tables inside the cell: the cell's own table stays while its cell goes.
-    DeleteTablesInRange(piece_table, GetRunInfoByTableCell(piece_table, cell), false,
-                        table.NestedLevel() + 1);
+    // Only the tables inside the cell: the cell's own table stays while its cell goes. A cell
+    // the tree holds without children has none, and its paragraphs need no search.
+    if (MayHoldNestedTables(cell))
+      DeleteTablesInRange(piece_table, GetRunInfoByTableCell(piece_table, cell), false,
+                          table.NestedLevel() + 1);
     // A nested table can stand before its outer table in the collection (one made before the
     // table around it, or the lower part of a split): its deletion moves the table to a lower
     // index.

@@ -703,6 +703,8 @@ class Table : public CustomTable {
     bool merges = false;
   };
   GridShape ReadGridShape() const;
+  // One row's entry of the shape; true when a cell of the row takes part in a vertical merge.
+  static bool ReadRowGridShape(const TableRow& row, GridShape::Row& entry);
   // The same pass over a shape that is the table's as it is now.
   bool NormalizeTableGridAndCellColumnSpans(const GridShape& shape,
                                             bool can_normalize_width_before_and_after = true);

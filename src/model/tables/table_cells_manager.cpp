@@ -819,4 +819,11 @@ void TableCellsManager::OnParagraphMerged(const ParagraphMerged& n) {
   cell_tree_.OnParagraphRemove(n.paragraph_index - 1);
 }
 
+bool MayHoldNestedTables(const TableCell& cell) {
+  const TableCellNode* node = cell.TreeNode();
+  if (!node || !node->HoldsCell()) return true;
+  const TableCellNodeSortedList* children = node->ChildNodes();
+  return children && children->Count() > 0;
+}
+
 }  // namespace qw

@@ -255,4 +255,8 @@ class TableCellsManager : public IDocumentModelStructureChangedListener {
   std::unordered_map<int32_t, TableCellAddress> merged_from_other_cells_;
 };
 
+// False only for a cell of the story's cell tree whose node has no children: no table is nested
+// in it. A cell the tree does not hold answers true, so that its paragraphs are searched.
+bool MayHoldNestedTables(const TableCell& cell);
+
 }  // namespace qw

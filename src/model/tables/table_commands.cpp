@@ -10,11 +10,13 @@
 #include "model/document/piece_table.h"
 #include "model/document/section_bounds_calculators.h"
 #include "model/document/section_collection.h"
+#include "model/formatting/properties_container.h"
 #include "model/story/field.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/story_tables.h"
+#include "model/tables/table_cells_manager.h"
 #include "model/tables/table_history_items.h"
 
 namespace qw {
@@ -225,8 +227,10 @@ TableCell* PieceTableTableBaseCommand::InsertEmptyCellAfter(TableCell& cell,
 }
 
 void PieceTableTableBaseCommand::ClearCellContent(TableCell& cell) const {
-  DeleteNestedTables(cell.StartParagraphIndex(), cell.EndParagraphIndex(),
-                     cell.Table()->NestedLevel());
+  // The story's tables are looked through only for a cell that may hold some.
+  if (MayHoldNestedTables(cell))
+    DeleteNestedTables(cell.StartParagraphIndex(), cell.EndParagraphIndex(),
+                       cell.Table()->NestedLevel());
   const int32_t start = ParagraphAt(cell.StartParagraphIndex()).LogPosition();
   const int32_t end = ParagraphAt(cell.EndParagraphIndex()).EndLogPosition();
   if (end <= start) return;
@@ -503,12 +507,15 @@ void EqualizeGridAfter(Table& table) {
 void PieceTablePieceTableInsertColumnBase::PerformChange() {
   Table& table = *pattern_cell_->Table();
   const int32_t column = GetColumnIndex();
-  // The rows are read once: a cell inserted into one row changes no other row, and the new cell
-  // takes one column and no merge.
-  Table::GridShape shape = table.ReadGridShape();
+  // Each row is read once, just before its cell goes in: a cell inserted into one row changes no
+  // other row, and the new cell takes one column and no merge. Read in the same pass, a long
+  // table is walked once instead of twice.
+  Table::GridShape shape;
+  shape.rows.resize(static_cast<size_t>(table.Rows().Count()));
   for (int32_t i = 0; i < table.Rows().Count(); ++i) {
     TableRow& row = *table.Rows().GetItem(i);
     Table::GridShape::Row& row_shape = shape.rows[static_cast<size_t>(i)];
+    shape.merges = Table::ReadRowGridShape(row, row_shape) || shape.merges;
     const int32_t found = FindCellIndex(column, row_shape);
     TableCell* added = InsertCellInRow(row, found >= 0 ? row.GetCell(found) : nullptr);
     if (added)
@@ -527,6 +534,8 @@ TableCell* PieceTablePieceTableInsertColumnBase::CreateCell(TableRow& row, int32
 }
 
 void PieceTablePieceTableInsertColumnBase::ApplyPatternWidth(TableCell& new_cell) const {
+  // The three changes as one batch of the cell's properties, reported once.
+  PropertiesUpdateScope update(new_cell.Properties());
   new_cell.Properties().PreferredWidth().CopyFrom(pattern_cell_->Properties().PreferredWidth());
   new_cell.SetColumnSpan(1);
   new_cell.SetVerticalMerging(MergingState::None);

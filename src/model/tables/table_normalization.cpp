@@ -271,22 +271,28 @@ void Table::NormalizeTableGrid() {
   }
 }
 
+bool Table::ReadRowGridShape(const TableRow& row, GridShape::Row& entry) {
+  entry.before = row.GridBefore();
+  entry.after = row.GridAfter();
+  entry.spans.clear();
+  entry.spans.reserve(static_cast<size_t>(row.CellCount()));
+  bool merges = false;
+  for (int32_t i = 0; i < row.CellCount(); ++i) {
+    // The span and the merge from one read of the cell's settings.
+    const TableCellGeneralSettingsInfo& settings =
+        row.GetCell(i)->Properties().GeneralSettings().Info();
+    entry.spans.push_back(settings.column_span);
+    merges = merges || settings.vertical_merging != MergingState::None;
+  }
+  return merges;
+}
+
 Table::GridShape Table::ReadGridShape() const {
   GridShape shape;
   shape.rows.resize(static_cast<size_t>(rows_.Count()));
   for (int32_t r = 0; r < rows_.Count(); ++r) {
-    const TableRow& row = *rows_.GetItem(r);
-    GridShape::Row& entry = shape.rows[static_cast<size_t>(r)];
-    entry.before = row.GridBefore();
-    entry.after = row.GridAfter();
-    entry.spans.reserve(static_cast<size_t>(row.CellCount()));
-    for (int32_t i = 0; i < row.CellCount(); ++i) {
-      // The span and the merge from one read of the cell's settings.
-      const TableCellGeneralSettingsInfo& settings =
-          row.GetCell(i)->Properties().GeneralSettings().Info();
-      entry.spans.push_back(settings.column_span);
-      shape.merges = shape.merges || settings.vertical_merging != MergingState::None;
-    }
+    if (ReadRowGridShape(*rows_.GetItem(r), shape.rows[static_cast<size_t>(r)]))
+      shape.merges = true;
   }
   return shape;
 }
