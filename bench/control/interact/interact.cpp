@@ -1,6 +1,6 @@
 // interact FILE | --synthetic PAGES | --table ROWS [--page N] [--place offset|paragraph|cell]
 // [--keys N]
-//          [--settle] [--typed-only] [--window] [--state FILE]
+//          [--settle] [--typed-only | --only letters|enters|undos] [--window] [--state FILE]
 //
 // The published control at 1000 x 800 with a document loaded, the caret a few words into a
 // paragraph of page N (by default the middle page). Where exactly: `offset` (the default) 40
@@ -29,6 +29,10 @@
 // anything: for instruction counts of the keys alone, e.g. under callgrind with
 // --toggle-collect='*Session::MeasureBoth*' (the window's thread; with --settle the next key finds
 // the layout at the end, and what the end of layout left for the next paint is counted too).
+// --only KIND runs one kind of key alone and stops before it prints anything, for a profile or an
+// instruction count of that kind: `letters` as --typed-only, `enters` the Enter + Backspace pairs
+// alone (no letters or Backspaces before them), `undos` the letters with their undo, redo and
+// Backspace alone.
 //
 // --table ROWS loads a table of ROWS rows of four cells instead (10, 100, 1,000 and 4,000 show
 // whether a key in a cell costs more in a longer table); `--place cell` puts the caret into it.
@@ -320,6 +324,9 @@ struct Memory {
   static Memory Now() { return {PeakRssKb(), bench::CurrentRssKb(), bench::HeapInUseKb()}; }
 };
 
+// Which keys a run types: all of them, or one kind alone (--only).
+enum class Only : uint8_t { All, Letters, Enters, Undos };
+
 enum class Place : uint8_t { Offset, Paragraph, Cell };
 
 // Where the caret goes on a page, in the main story.
@@ -380,7 +387,7 @@ void PlaceCaretOnPage(RichEditControl& control, int32_t page_index, int32_t offs
 }
 
 int Run(const std::string& file, int32_t synthetic_pages, int32_t table_rows, int32_t page,
-        Place place, int32_t keys, bool settle, bool typed_only, const std::string& state_path) {
+        Place place, int32_t keys, bool settle, Only only, const std::string& state_path) {
   InitializeDocumentEngine();
   std::filesystem::path path = file;
   std::filesystem::path scratch;
@@ -454,15 +461,18 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t table_rows, in
   typed.reserve(static_cast<size_t>(keys));
   backspace.reserve(static_cast<size_t>(keys));
   enter.reserve(static_cast<size_t>(keys / 2));
-  for (int32_t i = 0; i < keys; ++i) {
+  const int32_t letter_keys = only == Only::All || only == Only::Letters ? keys : 0;
+  const int32_t pair_keys = only == Only::All || only == Only::Enters ? keys / 2 : 0;
+  const int32_t undo_keys = only == Only::All || only == Only::Undos ? keys / 2 : 0;
+  for (int32_t i = 0; i < letter_keys; ++i) {
     const QChar letter(u'a' + i % 26);
     typed.push_back(
         session.MeasureBoth([&] { session.Key(Qt::Key(letter.toUpper().unicode()), letter); }));
     session.CountPagesInto(typed.back());
     state.Write(control, "key", i);
   }
-  if (typed_only) return 0;
-  for (int32_t i = 0; i < keys; ++i) {
+  if (only == Only::Letters) return 0;
+  for (int32_t i = 0; i < letter_keys; ++i) {
     backspace.push_back(session.MeasureBoth([&] { session.Key(Qt::Key_Backspace); }));
     session.CountPagesInto(backspace.back());
     state.Write(control, "backspace", i);
@@ -470,7 +480,7 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t table_rows, in
   // The memory held after the 10th Enter + Backspace pair and after the last: what the pairs
   // keep (undo items) against what they should not (layout, caches).
   Memory after_ten_pairs;
-  for (int32_t i = 0; i < keys / 2; ++i) {
+  for (int32_t i = 0; i < pair_keys; ++i) {
     enter.push_back(
         session.MeasureBoth([&] { session.Key(Qt::Key_Return, QStringLiteral("\r")); }));
     session.CountPagesInto(enter.back());
@@ -480,12 +490,16 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t table_rows, in
     if (i == std::min(10, keys / 2) - 1) after_ten_pairs = Memory::Now();
   }
   const Memory after_pairs = Memory::Now();
+  if (only == Only::Enters) {
+    session.Finish();
+    return 0;
+  }
   // Undo and redo of the last key: a letter, Ctrl+Z, Ctrl+Y, then Backspace to take it back.
   std::vector<Figure> undo;
   std::vector<Figure> redo;
   undo.reserve(static_cast<size_t>(keys / 2));
   redo.reserve(static_cast<size_t>(keys / 2));
-  for (int32_t i = 0; i < keys / 2; ++i) {
+  for (int32_t i = 0; i < undo_keys; ++i) {
     session.Measure([&] { session.Key(Qt::Key_X, QStringLiteral("x")); });
     state.Write(control, "undo_letter", i);
     undo.push_back(session.MeasureBoth(
@@ -500,6 +514,7 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t table_rows, in
     state.Write(control, "undo_backspace", i);
   }
   session.Finish();
+  if (only == Only::Undos) return 0;
 
   std::vector<double> wheel;
   for (int32_t i = 0; i < 20; ++i) {
@@ -629,7 +644,7 @@ int main(int argc, char** argv) {
   int32_t keys = 200;
   bool window = false;
   bool settle = false;
-  bool typed_only = false;
+  qw::Only only = qw::Only::All;
   std::string state_path;
   bool usage = false;
   for (int i = 1; i < argc; ++i) {
@@ -656,7 +671,18 @@ int main(int argc, char** argv) {
     } else if (arg == "--settle") {
       settle = true;
     } else if (arg == "--typed-only") {
-      typed_only = true;
+      only = qw::Only::Letters;
+    } else if (arg == "--only" && i + 1 < argc) {
+      const std::string_view kind = argv[++i];
+      if (kind == "letters") {
+        only = qw::Only::Letters;
+      } else if (kind == "enters") {
+        only = qw::Only::Enters;
+      } else if (kind == "undos") {
+        only = qw::Only::Undos;
+      } else {
+        usage = true;
+      }
     } else if (arg == "--state" && i + 1 < argc) {
       state_path = argv[++i];
     } else if (arg == "--window") {
@@ -670,7 +696,9 @@ int main(int argc, char** argv) {
   if (usage || (!file.empty()) + (synthetic_pages > 0) + (table_rows > 0) != 1) {
     std::fprintf(stderr,
                  "usage: interact FILE | --synthetic PAGES | --table ROWS [--page N] "
-                 "[--place offset|paragraph|cell] [--keys N] [--settle] [--typed-only] [--window] "
+                 "[--place offset|paragraph|cell] [--keys N] [--settle] [--typed-only | --only "
+                 "letters|enters|undos] "
+                 "[--window] "
                  "[--state FILE]\n");
     return 2;
   }
@@ -679,8 +707,7 @@ int main(int argc, char** argv) {
   int qt_argc = 1;
   QApplication application(qt_argc, argv);
   try {
-    return qw::Run(file, synthetic_pages, table_rows, page, place, keys, settle, typed_only,
-                   state_path);
+    return qw::Run(file, synthetic_pages, table_rows, page, place, keys, settle, only, state_path);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "interact: %s\n", error.what());
     return 1;

@@ -88,6 +88,24 @@ void BoxListBase::ReplaceWithLast(int32_t first, int32_t last, int32_t from) {
                 std::make_move_iterator(rest.end()));
 }
 
+void BoxListBase::MoveFrontTo(int32_t count, BoxListBase& into, int32_t spare) {
+  CheckListIndex(count, items_.size() + 1);
+  if (&into == this) return;
+  into.SetCapacity(into.Count() + count + spare);
+  const auto end = items_.begin() + count;
+  into.items_.insert(into.items_.end(), std::make_move_iterator(items_.begin()),
+                     std::make_move_iterator(end));
+  items_.erase(items_.begin(), end);
+}
+
+void BoxListBase::AppendAllFrom(BoxListBase& from, int32_t spare) {
+  if (&from == this) return;
+  SetCapacity(Count() + from.Count() + spare);
+  items_.insert(items_.end(), std::make_move_iterator(from.items_.begin()),
+                std::make_move_iterator(from.items_.end()));
+  from.Clear();
+}
+
 int32_t BoxListBase::IndexOf(const Box* box) const {
   const auto it = std::find_if(items_.begin(), items_.end(),
                                [box](const Ref<Box>& item) { return item.Get() == box; });

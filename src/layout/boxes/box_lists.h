@@ -97,6 +97,12 @@ class BoxListBase {
   // Lets go of boxes first .. last - 1 and puts in their place those from `from` to the end, in
   // order (first <= last <= from <= Count()). The boxes after `last` move once.
   void ReplaceWithLast(int32_t first, int32_t last, int32_t from);
+  // Moves boxes 0 .. count - 1 to the end of `into`, in order, with their references (no box is
+  // touched), and leaves `into` room for `spare` boxes more.
+  void MoveFrontTo(int32_t count, BoxListBase& into, int32_t spare);
+  // Moves every box of `from` to the end of this list, in order, with its references, and leaves
+  // room for `spare` boxes more.
+  void AppendAllFrom(BoxListBase& from, int32_t spare);
   int32_t IndexOf(const Box* box) const;
   int32_t Capacity() const { return capacity_; }
   void SetCapacity(int32_t value);

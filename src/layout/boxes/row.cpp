@@ -364,8 +364,6 @@ void SimpleParagraphBoxCollection::HandOverHead(int32_t length, IParagraphBoxCol
 
   // The boxes before the cut, with the chunks they count from.
   ChunkFrom(cut);
-  into->box_collection_.SetCapacity(cut);
-  for (int32_t i = 0; i < cut; ++i) into->box_collection_.Add(GetItem(i));
   size_t moved = 0;
   while (moved < chunks_.size() && chunks_[moved].begin < cut) ++moved;
   into->chunks_.insert(
@@ -373,7 +371,9 @@ void SimpleParagraphBoxCollection::HandOverHead(int32_t length, IParagraphBoxCol
       std::make_move_iterator(chunks_.begin() + static_cast<std::ptrdiff_t>(moved)));
   chunks_.erase(chunks_.begin(), chunks_.begin() + static_cast<std::ptrdiff_t>(moved));
   for (Chunk& chunk : chunks_) chunk.begin -= cut;
-  box_collection_.ReplaceWithLast(0, cut, count);
+  // The references move with the boxes, none of which is read; the head keeps room for the few
+  // boxes its character pass makes again at the cut.
+  box_collection_.MoveFrontTo(cut, into->box_collection_, kChunkBoxes);
 
   // What is left starts at the cut. Its boxes in the run the cut is in keep the offsets they were
   // laid out with, from that run's start, where the paragraph's first part now is.
@@ -427,14 +427,14 @@ void SimpleParagraphBoxCollection::TakeOverNext(IParagraphBoxCollection& next_ca
       after.first_run_offset != 0)
     return;
   next->ChunkFrom(0);
-  box_collection_.SetCapacity(count + next_count);
-  for (int32_t i = 0; i < next_count; ++i) box_collection_.Add(next->GetItem(i));
   // The next boxes were anchored from the first: each stays in its chunk, which follows these.
   for (Chunk& chunk : next->chunks_) {
     chunk.begin += count;
     chunks_.push_back(std::move(chunk));
   }
   next->chunks_.clear();
+  // With room for the boxes the character pass makes again at the join.
+  box_collection_.AppendAllFrom(next->box_collection_, kChunkBoxes);
 
   const auto length = static_cast<int32_t>(source.text.size());
   source.text += after.text;

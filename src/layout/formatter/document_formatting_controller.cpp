@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
 #include "base/exception.h"
 #include "layout/boxes/row.h"
 #include "layout/formatter/line_number_boxes.h"
+#include "layout/formatter/paragraph_character_formatter.h"
 #include "layout/formatter/table_state.h"
 #include "layout/formatter/table_view_info_manager.h"
 #include "layout/tables/table_view_infos.h"
+#include "model/core/chunked_string_builder.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
 #include "model/document/model_tiers.h"
@@ -697,14 +700,27 @@ int32_t DocumentFormattingController::UnchangedTextLength(const Paragraph& parag
   }
   // The characters both share from the start, up to the first that differs.
   length = std::min(length, static_cast<int32_t>(kept.text.size()) - 1);
+  // Read in place, run by run and chunk by chunk: a copy of a long paragraph's text cost more than
+  // the comparison.
   int32_t same = 0;
-  if (length > 0) {
-    const std::u16string now = piece_table_.GetPlainText(paragraph.LogPosition(), length);
-    const auto count = std::min(now.size(), kept.text.size());
-    while (static_cast<size_t>(same) < count &&
-           now[static_cast<size_t>(same)] == kept.text[static_cast<size_t>(same)])
-      ++same;
+  const ChunkedStringBuilder& buffer = piece_table_.TextBuffer();
+  const std::u16string_view before = kept.text;
+  for (int32_t i = paragraph.FirstRunIndex(); i < last && same < length; ++i) {
+    const RunBase& run = *piece_table_.Runs()[i];
+    bool differs = false;
+    for (int32_t at = run.StartIndex(), left = std::min(run.Length(), length - same);
+         left > 0 && !differs;) {
+      const std::u16string_view span = buffer.ChunkSpan(at, left);
+      const auto common =
+          static_cast<int32_t>(CommonPrefix(span, before.substr(static_cast<size_t>(same))));
+      same += common;
+      differs = common < static_cast<int32_t>(span.size());
+      at += static_cast<int32_t>(span.size());
+      left -= static_cast<int32_t>(span.size());
+    }
+    if (differs) break;
   }
+  same = std::min(same, length);
   cache->SetSource(std::move(source));
   return same;
 }

@@ -443,7 +443,8 @@ int32_t RunOf(const std::vector<int32_t>& run_starts, int32_t character) {
       1);
 }
 
-// How many characters the two share from their start, compared a block at a time.
+}  // namespace
+
 size_t CommonPrefix(std::u16string_view a, std::u16string_view b) {
   const size_t count = std::min(a.size(), b.size());
   size_t i = 0;
@@ -454,6 +455,8 @@ size_t CommonPrefix(std::u16string_view a, std::u16string_view b) {
   while (i < count && a[i] == b[i]) ++i;
   return i;
 }
+
+namespace {
 
 // How many characters the two share at their end.
 size_t CommonSuffix(std::u16string_view a, std::u16string_view b) {
@@ -530,6 +533,9 @@ void ParagraphCharacterFormatter::Format(std::unique_ptr<ParagraphCharacterItera
   // put in tell whether the text still has none, without reading all of a long paragraph.
   std::unique_ptr<ParagraphBoxSource> source = ReadSource(!kept);
   if (source && kept && FormatChangedText(*kept, *source)) {
+    // Its text holds no right-to-left character (FormatChangedText looked at the new ones): the
+    // final pass of each of its pages need not read the whole paragraph to find that out.
+    Boxes().SetKnownRightToLeftText(false);
     if (pieces) {
       MoveKeptPieces(*pieces, RunStarts(kept->runs), RunStarts(source->runs));
       Boxes().SetPieceMeasures(std::move(pieces));

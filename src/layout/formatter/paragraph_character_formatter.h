@@ -5,8 +5,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "layout/formatter/formatter_state_base.h"
@@ -20,6 +22,9 @@ class Paragraph;
 class ParagraphBoxCollection;
 class PieceMeasures;
 struct ParagraphBoxSource;
+
+// How many characters the two share from their start, compared a block at a time.
+size_t CommonPrefix(std::u16string_view a, std::u16string_view b);
 
 class ParagraphCharacterFormatter : public ParagraphFormatterBase {
  public:

@@ -278,7 +278,21 @@ void BackgroundFormatter::PerformPageSecondaryFormatting(Page& page) {
 
 void BackgroundFormatter::FormatPendingSecondaryPages() {
   PageCollection& pages = engine_.Pages();
-  for (int32_t i = 0; i < pages.Count(); ++i) {
+  int32_t first = 0;
+  int32_t last = pages.Count() - 1;
+  if (IsStarted()) {
+    // Only the pages the rendering asked for: a page count that changed (a key that adds or takes
+    // away the last page) takes the final pass of every page, and the window's thread would make
+    // them all again before its paint. The worker finishes those after the asked ones, as it
+    // finishes the rest of the range; those before the range are finished once they are shown.
+    SecondaryRange range = SecondaryPositions();
+    range.end = range.asked_end;
+    const SecondaryPageSpan span = FindSecondaryPageSpan(range);
+    first = span.first;
+    last = span.last;
+    ResetSecondaryLayout();
+  }
+  for (int32_t i = first; i <= last; ++i) {
     Page& page = *pages.GetItem(i);
     if (!page.PrimaryFormattingComplete()) break;
     if (!page.SecondaryFormattingComplete()) PerformPageSecondaryFormatting(page);

@@ -89,6 +89,44 @@ TEST(BoxList, ReplacingBoxesWithTheLastOnesKeepsTheOrderAndFreesWhatIsLetGo) {
   }
 }
 
+// Boxes 0..5 with offsets 0..5; `into` holds one box (offset 10) before.
+TEST(BoxList, MovingBoxesToAnotherListKeepsTheirOrderAndTheirOneReference) {
+  const struct {
+    int32_t count;
+    std::vector<int32_t> left, into;
+  } cases[] = {
+      {0, {0, 1, 2, 3, 4, 5}, {10}},
+      {2, {2, 3, 4, 5}, {10, 0, 1}},
+      {6, {}, {10, 0, 1, 2, 3, 4, 5}},
+  };
+  const auto offsets = [](const BoxCollection& boxes) {
+    std::vector<int32_t> got;
+    for (int32_t i = 0; i < boxes.Count(); ++i) {
+      got.push_back(boxes.GetItem(i)->StartPos().offset);
+      // Held by the list alone: the move took no reference of its own and dropped none.
+      EXPECT_EQ(boxes.GetItem(i)->ReferenceCount(), 1) << i;
+    }
+    return got;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    BoxCollection boxes;
+    for (int32_t i = 0; i < 6; ++i) boxes.Add(TextBoxAt(0, i, i).Get());
+    BoxCollection into;
+    into.Add(TextBoxAt(0, 10, 10).Get());
+    boxes.MoveFrontTo(c.count, into, 4);
+    EXPECT_EQ(offsets(boxes), c.left);
+    EXPECT_EQ(offsets(into), c.into);
+    EXPECT_GE(into.Capacity(), into.Count() + 4);
+    // And all back after those left: in the order they were.
+    boxes.AppendAllFrom(into, 0);
+    EXPECT_TRUE(into.IsEmpty());
+    std::vector<int32_t> all = c.left;
+    all.insert(all.end(), c.into.begin(), c.into.end());
+    EXPECT_EQ(offsets(boxes), all);
+  }
+}
+
 TEST(BoxList, PointSearchesCompareWithEdges) {
   auto box = MakeRef<TextBox>();
   box->SetBounds({10, 20, 30, 40});

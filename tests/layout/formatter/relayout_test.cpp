@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <unordered_set>
@@ -2053,6 +2054,12 @@ TEST(Relayout, AnEnterInALongParagraphAndTheJoinAfterItKeepTheBoxesOfBothParts) 
     EXPECT_EQ(head.size() + tail.size(), before.size() + (c.into_word > 0 ? 2 : 1));
     EXPECT_LE(made_again(head, before), 3);
     EXPECT_LE(made_again(tail, before), 3);
+    // The character pass of each part found that no right-to-left character came in: the pages'
+    // final passes need not read the parts whole to find that out.
+    for (int32_t i = 1; i <= 2; ++i)
+      EXPECT_EQ(BoxCollectionOf(*story.Paragraphs()[i])->KnownRightToLeftText(),
+                std::optional<bool>(false))
+          << i;
 
     for (const std::unique_ptr<DocumentModel>& model : models) {
       if (c.undo) {

@@ -336,6 +336,32 @@ TEST(BackgroundFormatter, OutermostRenderingFinishesResetPagesUpToTheFirstIncomp
   EXPECT_EQ(formatter.ResetSecondaryLayoutFromPage(), -1);
 }
 
+// A page count that changed takes the final pass of every page (their page fields): beside a
+// worker the paint makes again those it asked for, the worker those after them, and those before
+// wait until they are shown.
+TEST(BackgroundFormatter, APaintBesideTheWorkerFinishesOnlyTheResetPagesItAskedFor) {
+  ScriptedLayoutEngine engine(40, 4);
+  PageFinishingFormatter formatter(engine);
+  formatter.WaitForPrimaryLayoutComplete();
+  formatter.UpdateSecondaryPositions(ScriptedLayoutEngine::Position(engine.RowLogPosition(16), 16),
+                                     ScriptedLayoutEngine::Position(engine.RowLogPosition(19), 19));
+  formatter.ExtendSecondaryLayoutEnd(ScriptedLayoutEngine::Position(engine.RowLogPosition(39), 39));
+  for (int32_t page = 9; page >= 0; --page)
+    formatter.ResetSecondaryFormattingForPage(&engine.PageAt(page), page);
+  formatter.BeginLayoutLooks();
+  formatter.Start();
+  formatter.BeginDocumentRendering([](const DocumentModelPosition&) { return true; });
+  formatter.EndDocumentRendering();
+  EXPECT_EQ(formatter.Here(), std::vector<int32_t>{4});
+  EXPECT_EQ(formatter.ResetSecondaryLayoutFromPage(), -1);
+  formatter.EndLayoutLooks();
+  ASSERT_TRUE(
+      WaitForTheWorker(formatter, [&] { return engine.PageAt(9).SecondaryFormattingComplete(); }));
+  EXPECT_EQ(formatter.Worker(), (std::vector<int32_t>{5, 6, 7, 8, 9}));
+  for (int32_t page = 0; page < 4; ++page)
+    EXPECT_FALSE(engine.PageAt(page).SecondaryFormattingComplete()) << page;
+}
+
 // Bookmarks and range permissions change with a secondary reset only: the calculators that
 // hold their ends start again.
 TEST(BackgroundFormatter, ASecondaryResetStartsTheBracketCalculatorsAgain) {
