@@ -66,9 +66,19 @@ ParagraphFrameBoxCollection& ColumnExtendedBoxes::ParagraphFrames() {
 Column::Column() = default;
 Column::~Column() = default;
 
-ColumnExtendedBoxes& Column::ExtendedBoxes() { return Made(extended_boxes_); }
+ColumnExtendedBoxes& Column::ExtendedBoxes() {
+  SettleOwedWork();
+  return Made(extended_boxes_);
+}
+
+void Column::SettleOwedWorkCore() const {
+  // Taken first: the work reads the column, which then owes nothing.
+  const std::unique_ptr<ColumnOwedWork> work = std::move(owed_work_);
+  work->Settle(const_cast<Column&>(*this));
+}
 
 ParagraphFrameBoxCollection* Column::InnerParagraphFrames() const {
+  SettleOwedWork();
   return extended_boxes_ ? extended_boxes_->InnerParagraphFrames() : nullptr;
 }
 
