@@ -133,6 +133,7 @@ class Column : public LayoutLevelBox {
   // The rows and the extended boxes as they stand, owed work not done: for the owed work itself
   // and for the code that lays it on the column.
   RowCollection& RowsAsTheyStand() { return rows_; }
+  const RowCollection& RowsAsTheyStand() const { return rows_; }
   ColumnExtendedBoxes* InnerExtendedBoxesAsTheyStand() const { return extended_boxes_.get(); }
   ColumnOwedWork* OwedWork() const { return owed_work_.get(); }
   // Replaces what the column owes (null: nothing); the work replaced is dropped undone.

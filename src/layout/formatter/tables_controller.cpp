@@ -46,7 +46,9 @@ CanFitCurrentRowToColumnResult TablesControllerNoTableState::CanFitRowToColumn(
 }
 
 TablesController::TablesController(PageController* page_controller, RowsController& rows_controller)
-    : page_controller_(page_controller), rows_controller_(rows_controller) {
+    : page_controller_(page_controller),
+      rows_controller_(rows_controller),
+      owed_moves_(std::make_shared<OwedMoves>()) {
   states_.push_back(std::make_unique<TablesControllerNoTableState>(*this));
 }
 
@@ -236,7 +238,11 @@ TableSetup& TablesController::KeepTableSetup(std::unique_ptr<TableSetup> setup) 
   return *table_setups_.back();
 }
 
-void TablesController::ForgetTableSetups() { table_setups_.clear(); }
+void TablesController::ForgetTableSetups() {
+  // What is laid out again now may take the boxes of rows that owe a move.
+  SettleOwedMoves(nullptr);
+  table_setups_.clear();
+}
 
 namespace {
 
@@ -365,6 +371,16 @@ bool RowLiesAtAnyWidth(const Row& row) {
 // The move of a table's cells and rows across to new column edges that a column owes: its pieces
 // of the table and their rows stand at `from`, and are to stand at `to`. A later move of the same
 // table takes `to` on; the cells keep the grid column they were laid out in.
+class TableColumnMove;
+
+}  // namespace
+
+struct TablesController::OwedMoves {
+  std::vector<TableColumnMove*> moves;  // not owned: each column owns its own
+};
+
+namespace {
+
 class TableColumnMove final : public ColumnOwedWork {
  public:
   struct Cell {
@@ -384,12 +400,27 @@ class TableColumnMove final : public ColumnOwedWork {
     std::vector<int64_t> room;
   };
   TableColumnMove(const Table& table, std::weak_ptr<const TableLayoutGrid> grid,
-                  std::vector<int64_t> from, std::vector<Cell> cells, Summary summary)
+                  std::vector<int64_t> from, std::vector<Cell> cells, Summary summary,
+                  Column& column, std::shared_ptr<TablesController::OwedMoves> owed)
       : table_(&table),
         grid_(std::move(grid)),
         from_(std::move(from)),
         cells_(std::move(cells)),
-        summary_(std::move(summary)) {}
+        summary_(std::move(summary)),
+        column_(&column),
+        owed_(std::move(owed)) {
+    owed_->moves.push_back(this);
+  }
+  ~TableColumnMove() override { std::erase(owed_->moves, this); }
+  TableColumnMove(const TableColumnMove&) = delete;
+  TableColumnMove& operator=(const TableColumnMove&) = delete;
+
+  Column& GetColumn() const { return *column_; }
+  // Whether the column holds rows of the table's row `row`.
+  bool Holds(const Table& table, int32_t row) const {
+    return table_ == &table && !summary_.fixed.empty() && summary_.first_row <= row &&
+           row <= summary_.last_row;
+  }
 
   const Table* GetTable() const { return table_; }
   // Whether the move was laid by the setup whose layout grid is `grid`.
@@ -460,9 +491,30 @@ class TableColumnMove final : public ColumnOwedWork {
   std::optional<VerticalBorderPositions> positions_;
   std::vector<Cell> cells_;
   Summary summary_;
+  Column* column_;  // the column owing the move, which owns it
+  std::shared_ptr<TablesController::OwedMoves> owed_;
 };
 
 }  // namespace
+
+void TablesController::SettleMovesOwedFor(const Paragraph& paragraph) {
+  if (owed_moves_->moves.empty()) return;
+  const TableCell* cell = dynamic_cast<const TableCell*>(paragraph.GetCellCore());
+  // Bounded by the nesting depth: moves are laid on top-level tables' rows only.
+  while (cell && cell->Table() && cell->Table()->ParentCell()) cell = cell->Table()->ParentCell();
+  if (!cell || !cell->Table()) return;
+  std::vector<Column*> columns;
+  for (const TableColumnMove* move : owed_moves_->moves)
+    if (move->Holds(*cell->Table(), cell->RowIndex())) columns.push_back(&move->GetColumn());
+  for (Column* column : columns) column->SettleOwedWork();
+}
+
+void TablesController::SettleOwedMoves(const Table* table) {
+  std::vector<Column*> columns;
+  for (const TableColumnMove* move : owed_moves_->moves)
+    if (!table || move->GetTable() == table) columns.push_back(&move->GetColumn());
+  for (Column* column : columns) column->SettleOwedWork();
+}
 
 bool TablesController::MoveTableToItsNewColumns(Table& table, TableSetup& setup, int32_t first_row,
                                                 int32_t last_row) {
@@ -619,7 +671,7 @@ bool TablesController::MoveTableToItsNewColumns(Table& table, TableSetup& setup,
           std::vector<TableColumnMove::Cell>(
               cells.begin() + static_cast<ptrdiff_t>(column.first_cell),
               cells.begin() + static_cast<ptrdiff_t>(end)),
-          std::move(column.summary));
+          std::move(column.summary), *column.column, owed_moves_);
       column.owed = work.get();
       column.column->SetOwedWork(std::move(work));
       column.owed->MoveTo(after, positions);
@@ -670,7 +722,7 @@ void TablesController::CheckTableSetups(const PieceTable& story, int32_t first, 
       cell = table->ParentCell();
     }
   }
-  std::erase_if(table_setups_, [&](const std::unique_ptr<TableSetup>& setup) {
+  const auto drops = [&](const std::unique_ptr<TableSetup>& setup) {
     auto it = std::find_if(reached.begin(), reached.end(),
                            [&](const Reached& r) { return r.table == setup->table; });
     if (it == reached.end()) return false;
@@ -690,6 +742,13 @@ void TablesController::CheckTableSetups(const PieceTable& story, int32_t first, 
     if (holds_floating || setup->rows_stay_on_their_pages == 0)
       setup->rows_stay_on_their_pages = -1;
     return false;
+  };
+  std::erase_if(table_setups_, [&](const std::unique_ptr<TableSetup>& setup) {
+    if (!drops(setup)) return false;
+    // The table is laid out again from its first row, which may take the boxes of rows that
+    // owe a move: those are moved first.
+    SettleOwedMoves(setup->table);
+    return true;
   });
 }
 
