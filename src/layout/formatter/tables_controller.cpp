@@ -550,8 +550,11 @@ bool TablesController::MoveTableToItsNewColumns(Table& table, TableSetup& setup,
     for (size_t c = 0; c < column_count; ++c) {
       const int64_t width = (after[c + 1] - after[c]) - (before[c + 1] - before[c]);
       if (width == 0) continue;
+      if (!summary.fixed[c]) return false;
+      // No cell of the column to hold (or only rows laid out again).
+      if (summary.room[c] == std::numeric_limits<int64_t>::max()) continue;
       const int64_t room = summary.room[c] + (owed ? owed->WidthDelta(c) : 0);
-      if (!summary.fixed[c] || room < 0 || room + width < 0) return false;
+      if (room < 0 || room + width < 0) return false;
     }
     return true;
   };
