@@ -66,9 +66,19 @@ ParagraphFrameBoxCollection& ColumnExtendedBoxes::ParagraphFrames() {
 Column::Column() = default;
 Column::~Column() = default;
 
-ColumnExtendedBoxes& Column::ExtendedBoxes() { return Made(extended_boxes_); }
+ColumnExtendedBoxes& Column::ExtendedBoxes() {
+  SettleOwedWork();
+  return Made(extended_boxes_);
+}
+
+void Column::SettleOwedWorkCore() const {
+  // Taken first: the work reads the column, which then owes nothing.
+  const std::unique_ptr<ColumnOwedWork> work = std::move(owed_work_);
+  work->Settle(const_cast<Column&>(*this));
+}
 
 ParagraphFrameBoxCollection* Column::InnerParagraphFrames() const {
+  SettleOwedWork();
   return extended_boxes_ ? extended_boxes_->InnerParagraphFrames() : nullptr;
 }
 
@@ -111,10 +121,12 @@ DocumentModelPosition Column::GetLastPosition(CustomPieceTable& piece_table) con
 }
 
 void Column::MoveVertically(int32_t delta_y) {
+  // Down and across commute: what the column owes stays owed.
   Box::MoveVertically(delta_y);
   rows_.MoveVertically(delta_y);
-  if (ColumnTables* tables = InnerTables()) tables->MoveVertically(delta_y);
-  if (auto* frames = InnerParagraphFrames()) frames->MoveVertically(delta_y);
+  if (!extended_boxes_) return;
+  if (ColumnTables* tables = extended_boxes_->InnerTables()) tables->MoveVertically(delta_y);
+  if (auto* frames = extended_boxes_->InnerParagraphFrames()) frames->MoveVertically(delta_y);
 }
 
 PageArea::PageArea(ContentTypeBase* content_type, CustomSection* section)

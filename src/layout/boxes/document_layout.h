@@ -102,19 +102,54 @@ class ColumnExtendedBoxes {
   std::unique_ptr<ColumnTables> tables_;
 };
 
+// Work a column owes what it holds: done before anything reads the column's rows or tables.
+// A key that widens a table's column moves the table's rows across on the pages the window shows
+// and leaves this on the others, which the paint, the layout or the final pass settles once it
+// comes to them.
+class ColumnOwedWork {
+ public:
+  virtual ~ColumnOwedWork() = default;
+  // Brings the column's rows and tables to where they stand now (read through the …AsTheyStand
+  // accessors: the column owes nothing while this runs).
+  virtual void Settle(Column& column) = 0;
+};
+
 class Column : public LayoutLevelBox {
  public:
   Column();
   ~Column() override;
 
-  virtual RowCollection& Rows() { return rows_; }
-  const RowCollection& Rows() const { return rows_; }
+  // Every reader of the rows or tables settles what the column owes first. The window's thread
+  // and the layout worker read a page only while holding the formatter token, so settling on a
+  // read does not race another reader.
+  virtual RowCollection& Rows() {
+    SettleOwedWork();
+    return rows_;
+  }
+  const RowCollection& Rows() const {
+    SettleOwedWork();
+    return rows_;
+  }
+  // The rows and the extended boxes as they stand, owed work not done: for the owed work itself
+  // and for the code that lays it on the column.
+  RowCollection& RowsAsTheyStand() { return rows_; }
+  const RowCollection& RowsAsTheyStand() const { return rows_; }
+  ColumnExtendedBoxes* InnerExtendedBoxesAsTheyStand() const { return extended_boxes_.get(); }
+  ColumnOwedWork* OwedWork() const { return owed_work_.get(); }
+  // Replaces what the column owes (null: nothing); the work replaced is dropped undone.
+  void SetOwedWork(std::unique_ptr<ColumnOwedWork> work) { owed_work_ = std::move(work); }
+  void SettleOwedWork() const {
+    if (owed_work_) SettleOwedWorkCore();
+  }
   virtual Column& TopLevelColumn() { return *this; }
   virtual RowCollection& GetOwnRows() { return Rows(); }
   // Adds a frame for the paragraph unless the column has one for it already.
   virtual void AddParagraphFrame(SimplePieceTable* piece_table, int32_t paragraph_index);
   bool IsEmpty() const { return rows_.IsEmpty(); }
-  ColumnExtendedBoxes* InnerExtendedBoxes() const { return extended_boxes_.get(); }
+  ColumnExtendedBoxes* InnerExtendedBoxes() const {
+    SettleOwedWork();
+    return extended_boxes_.get();
+  }
   ColumnExtendedBoxes& ExtendedBoxes();
   ParagraphFrameBoxCollection* InnerParagraphFrames() const;
   ParagraphFrameBoxCollection& ParagraphFrames() { return ExtendedBoxes().ParagraphFrames(); }
@@ -145,8 +180,12 @@ class Column : public LayoutLevelBox {
   }
 
  private:
+  void SettleOwedWorkCore() const;
+
   RowCollection rows_;
   std::unique_ptr<ColumnExtendedBoxes> extended_boxes_;
+  // Mutable: a reader through the const accessors settles it too.
+  mutable std::unique_ptr<ColumnOwedWork> owed_work_;
 };
 
 class PageArea : public LayoutLevelBox {

@@ -365,15 +365,19 @@ bool IsPageOfOneColumnWithoutObjects(const Page& page) {
       !empty(page.InnerBackgroundFloatingObjects()) || !empty(page.InnerParagraphFrames()) ||
       !empty(page.InnerFootNotes()) || page.Areas().Count() != 1)
     return false;
+  // Read as the column stands: what it owes moves its rows across, and neither their number nor
+  // its frames.
   const ColumnCollection& columns = page.Areas().First()->Columns();
-  return columns.Count() == 1 && !columns.First()->Rows().IsEmpty() &&
-         (!columns.First()->InnerParagraphFrames() ||
-          columns.First()->InnerParagraphFrames()->IsEmpty());
+  if (columns.Count() != 1 || columns.First()->IsEmpty()) return false;
+  const ColumnExtendedBoxes* extended = columns.First()->InnerExtendedBoxesAsTheyStand();
+  const ParagraphFrameBoxCollection* frames = extended ? extended->InnerParagraphFrames() : nullptr;
+  return !frames || frames->IsEmpty();
 }
 
 // The page's only table piece when it is one of `table`'s; else null.
 TableViewInfo* OnlyPieceOf(const Page& page, const Table& table) {
-  const TableViewInfoCollection* tables = InnerTables(*page.Areas().First()->Columns().First());
+  const TableViewInfoCollection* tables =
+      InnerTablesAsTheyStand(*page.Areas().First()->Columns().First());
   if (!tables || tables->Count() != 1) return nullptr;
   TableViewInfo* piece = tables->GetItem(0);
   return &piece->GetTable() == &table ? piece : nullptr;
@@ -387,7 +391,7 @@ bool PagesBackToTheTablesFirstCarryNoObjects(const PageCollection& pages, int32_
     const Page& earlier = *pages.GetItem(p);
     if (!IsPageOfOneColumnWithoutObjects(earlier)) return false;
     const TableViewInfoCollection* tables =
-        InnerTables(*earlier.Areas().First()->Columns().First());
+        InnerTablesAsTheyStand(*earlier.Areas().First()->Columns().First());
     for (int32_t t = 0; tables && t < tables->Count(); ++t)
       if (&tables->GetItem(t)->GetTable() == &table && !tables->GetItem(t)->PrevTableViewInfo())
         return true;

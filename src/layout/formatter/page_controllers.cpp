@@ -368,10 +368,15 @@ bool CanMovePageRunIndices(const Page& page) {
   for (int32_t a = 0; a < page.Areas().Count(); ++a) {
     const PageArea& area = *page.Areas().GetItem(a);
     for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+      // Read as the column stands: a move across it owes changes no row's kind or positions.
       const Column& column = *area.Columns().GetItem(c);
-      if (column.InnerParagraphFrames() && !column.InnerParagraphFrames()->IsEmpty()) return false;
-      for (int32_t r = 0; r < column.Rows().Count(); ++r) {
-        const Row& row = *column.Rows().GetItem(r);
+      const ColumnExtendedBoxes* extended = column.InnerExtendedBoxesAsTheyStand();
+      if (extended && extended->InnerParagraphFrames() &&
+          !extended->InnerParagraphFrames()->IsEmpty())
+        return false;
+      const RowCollection& rows = column.RowsAsTheyStand();
+      for (int32_t r = 0; r < rows.Count(); ++r) {
+        const Row& row = *rows.GetItem(r);
         if ((typeid(row) != typeid(Row) && typeid(row) != typeid(TableCellRow)) ||
             row.GetNumberingListBox())
           return false;
@@ -448,8 +453,10 @@ void OffsetPageRunIndices(Page& page, const CustomPieceTable& main, int32_t run_
       const CustomParagraph* last_paragraph = nullptr;
       SimpleParagraphBoxCollection* cache = nullptr;
       int32_t next_cached = 0;
-      for (int32_t r = 0; r < column.Rows().Count(); ++r) {
-        Row& row = *column.Rows().GetItem(r);
+      // The run indices move as the column stands: what it owes across them stays owed.
+      RowCollection& rows = column.RowsAsTheyStand();
+      for (int32_t r = 0; r < rows.Count(); ++r) {
+        Row& row = *rows.GetItem(r);
         const CustomParagraph* paragraph = row.Paragraph();
         if (placed && paragraph == placed) continue;
         if (paragraph != last_paragraph) {

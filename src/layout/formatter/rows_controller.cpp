@@ -406,6 +406,7 @@ void RowsController::OnDeferredBeginParagraph() {
 
 void RowsController::BeginParagraph(Paragraph& paragraph, bool begin_from_paragraph_start,
                                     bool paragraph_frame_started) {
+  tables_.GetTablesController().SettleMovesOwedFor(paragraph);
   EnsureSpacingAfterPrevParagraphValid(paragraph);
   paragraph_ = &paragraph;
   PrepareCurrentRowBounds(paragraph, begin_from_paragraph_start);

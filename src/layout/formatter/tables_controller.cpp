@@ -1,6 +1,8 @@
 #include "layout/formatter/tables_controller.h"
 
 #include <algorithm>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -44,7 +46,9 @@ CanFitCurrentRowToColumnResult TablesControllerNoTableState::CanFitRowToColumn(
 }
 
 TablesController::TablesController(PageController* page_controller, RowsController& rows_controller)
-    : page_controller_(page_controller), rows_controller_(rows_controller) {
+    : page_controller_(page_controller),
+      rows_controller_(rows_controller),
+      owed_moves_(std::make_shared<OwedMoves>()) {
   states_.push_back(std::make_unique<TablesControllerNoTableState>(*this));
 }
 
@@ -234,7 +238,11 @@ TableSetup& TablesController::KeepTableSetup(std::unique_ptr<TableSetup> setup) 
   return *table_setups_.back();
 }
 
-void TablesController::ForgetTableSetups() { table_setups_.clear(); }
+void TablesController::ForgetTableSetups() {
+  // What is laid out again now may take the boxes of rows that owe a move.
+  SettleOwedMoves(nullptr);
+  table_setups_.clear();
+}
 
 namespace {
 
@@ -360,7 +368,153 @@ bool RowLiesAtAnyWidth(const Row& row) {
   return true;
 }
 
+// The move of a table's cells and rows across to new column edges that a column owes: its pieces
+// of the table and their rows stand at `from`, and are to stand at `to`. A later move of the same
+// table takes `to` on; the cells keep the grid column they were laid out in.
+class TableColumnMove;
+
 }  // namespace
+
+struct TablesController::OwedMoves {
+  std::vector<TableColumnMove*> moves;  // not owned: each column owns its own
+};
+
+namespace {
+
+class TableColumnMove final : public ColumnOwedWork {
+ public:
+  struct Cell {
+    TableCellViewInfo* cell;  // not owned: of a piece the column holds
+    int32_t column;           // its grid column
+  };
+  // What the check before the first move found of the column, which holds while the column owes
+  // the move: nobody read it since, and whatever changes its rows or cells reads it first. Made
+  // for every cell, whether or not that move changed its width.
+  struct Summary {
+    int32_t first_row = 0;  // the table rows its pieces' cells are of
+    int32_t last_row = 0;
+    // By grid column: whether each cell shows each of its paragraphs on one row begun at the
+    // left, and the least room a cell's text width leaves beside its content (as measured for
+    // the grid) at `from`.
+    std::vector<bool> fixed;
+    std::vector<int64_t> room;
+  };
+  TableColumnMove(const Table& table, std::weak_ptr<const TableLayoutGrid> grid,
+                  std::vector<int64_t> from, std::vector<Cell> cells, Summary summary,
+                  Column& column, std::shared_ptr<TablesController::OwedMoves> owed)
+      : table_(&table),
+        grid_(std::move(grid)),
+        from_(std::move(from)),
+        cells_(std::move(cells)),
+        summary_(std::move(summary)),
+        column_(&column),
+        owed_(std::move(owed)) {
+    owed_->moves.push_back(this);
+  }
+  ~TableColumnMove() override { std::erase(owed_->moves, this); }
+  TableColumnMove(const TableColumnMove&) = delete;
+  TableColumnMove& operator=(const TableColumnMove&) = delete;
+
+  Column& GetColumn() const { return *column_; }
+  // Whether the column holds rows of the table's row `row`.
+  bool Holds(const Table& table, int32_t row) const {
+    return table_ == &table && !summary_.fixed.empty() && summary_.first_row <= row &&
+           row <= summary_.last_row;
+  }
+
+  const Table* GetTable() const { return table_; }
+  // Whether the move was laid by the setup whose layout grid is `grid`.
+  bool MadeWith(const TableLayoutGrid* grid) const {
+    return !grid_.expired() && grid_.lock().get() == grid;
+  }
+  const Summary& GetSummary() const { return summary_; }
+  const std::vector<int64_t>& To() const { return to_; }
+  void MoveTo(std::vector<int64_t> to, const VerticalBorderPositions& positions) {
+    to_ = std::move(to);
+    positions_ = positions;
+  }
+  // How far the cells of a grid column still go across, and how much wider they get.
+  int64_t LeftDelta(size_t column) const { return to_[column] - from_[column]; }
+  int64_t WidthDelta(size_t column) const {
+    return (to_[column + 1] - to_[column]) - (from_[column + 1] - from_[column]);
+  }
+
+  void Settle(Column& column) override {
+    ColumnExtendedBoxes* extended = column.InnerExtendedBoxesAsTheyStand();
+    auto* tables =
+        extended ? static_cast<TableViewInfoCollection*>(extended->InnerTables()) : nullptr;
+    if (!tables || !positions_) return;
+    for (int32_t t = 0; t < tables->Count(); ++t)
+      if (&tables->GetItem(t)->GetTable() == table_)
+        tables->GetItem(t)->SetVerticalBorderPositions(*positions_);
+    for (const Cell& planned : cells_) {
+      const auto c = static_cast<size_t>(planned.column);
+      const int64_t left = LeftDelta(c);
+      const int64_t width = WidthDelta(c);
+      if (left == 0 && width == 0) continue;
+      TableCellViewInfo::Geometry geometry = planned.cell->GetGeometry();
+      geometry.left = ClampLayoutCoordinate(geometry.left + left);
+      geometry.width = ClampLayoutCoordinate(geometry.width + width);
+      geometry.text_left = ClampLayoutCoordinate(geometry.text_left + left);
+      geometry.text_width = ClampLayoutCoordinate(geometry.text_width + width);
+      planned.cell->SetGeometry(geometry);
+    }
+    // The rows of the cells come in the cells' order.
+    RowCollection& rows = column.RowsAsTheyStand();
+    size_t next = 0;
+    for (int32_t r = 0; r < rows.Count(); ++r) {
+      Row& row = *rows.GetItem(r);
+      const TableCellViewInfo* of = row.GetCellViewInfo();
+      if (!of || &of->GetTableViewInfo().GetTable() != table_) continue;
+      if (next >= cells_.size() || cells_[next].cell != of) {
+        const auto found = std::find_if(cells_.begin(), cells_.end(),
+                                        [&](const Cell& cell) { return cell.cell == of; });
+        if (found == cells_.end()) continue;
+        next = static_cast<size_t>(found - cells_.begin());
+      }
+      const auto c = static_cast<size_t>(cells_[next].column);
+      const int64_t left = LeftDelta(c);
+      const int64_t width = WidthDelta(c);
+      if (left == 0 && width == 0) continue;
+      if (left != 0) row.MoveHorizontally(ClampToInt32(left));
+      Rect bounds = row.Bounds();
+      bounds.right = ClampLayoutCoordinate(bounds.right + width);
+      row.SetBounds(bounds);
+    }
+  }
+
+ private:
+  const Table* table_;  // not owned: compared, never read
+  std::weak_ptr<const TableLayoutGrid> grid_;
+  std::vector<int64_t> from_;
+  std::vector<int64_t> to_;
+  std::optional<VerticalBorderPositions> positions_;
+  std::vector<Cell> cells_;
+  Summary summary_;
+  Column* column_;  // the column owing the move, which owns it
+  std::shared_ptr<TablesController::OwedMoves> owed_;
+};
+
+}  // namespace
+
+void TablesController::SettleMovesOwedFor(const Paragraph& paragraph) {
+  if (owed_moves_->moves.empty()) return;
+  const TableCell* cell = dynamic_cast<const TableCell*>(paragraph.GetCellCore());
+  // Bounded by the nesting depth: moves are laid on top-level tables' rows only.
+  while (cell && cell->Table() && cell->Table()->ParentCell()) cell = cell->Table()->ParentCell();
+  if (!cell || !cell->Table()) return;
+  std::vector<Column*> columns;
+  for (const TableColumnMove* move : owed_moves_->moves)
+    if (move->Holds(*cell->Table(), cell->RowIndex())) columns.push_back(&move->GetColumn());
+  for (Column* column : columns) column->SettleOwedWork();
+}
+
+void TablesController::SettleOwedMoves(const Table* table) {
+  std::vector<Column*> columns;
+  for (const TableColumnMove* move : owed_moves_->moves)
+    if (!table || move->GetTable() == table) columns.push_back(&move->GetColumn());
+  for (Column* column : columns) column->SettleOwedWork();
+}
 
 bool TablesController::MoveTableToItsNewColumns(Table& table, TableSetup& setup, int32_t first_row,
                                                 int32_t last_row) {
@@ -376,45 +530,42 @@ bool TablesController::MoveTableToItsNewColumns(Table& table, TableSetup& setup,
   if (row_count <= 0 || setup.grid->RowCount() != row_count ||
       !setup.grid->CellsOnTheirColumnsAlignedLeft())
     return false;
-  const std::vector<int64_t> before =
-      ColumnEdges(setup.columns->columns, setup.options.left_offset);
-  const std::vector<int64_t> after =
-      ColumnEdges(info->table_grid->columns, setup.options.left_offset);
+  std::vector<int64_t> before = ColumnEdges(setup.columns->columns, setup.options.left_offset);
+  std::vector<int64_t> after = ColumnEdges(info->table_grid->columns, setup.options.left_offset);
   std::optional<std::vector<int32_t>> initial =
       AtNewEdges(setup.positions.InitialPositions(), before, after);
   std::optional<std::vector<int32_t>> aligned =
       AtNewEdges(setup.positions.AlignedPosition(), before, after);
   if (!initial || !aligned) return false;
 
-  // How a cell moves: its left edge, and its width (its text's as much: the cell's margins and
-  // borders stay); whether the edit has its row laid out again anyway.
-  struct Move {
-    int32_t left = 0;
-    int32_t width = 0;
-    bool laid_out_again = false;
-  };
   TableLayoutGrid& grid = *setup.grid;
-  const auto move_of = [&](const TableCell& cell) -> std::optional<Move> {
-    const LayoutGridRectangle* rectangle = grid.Find(cell);
-    if (!rectangle) return std::nullopt;
-    const int64_t column = rectangle->column_index;
-    if (column < 0 || column + 1 >= static_cast<int64_t>(after.size())) return std::nullopt;
-    const auto c = static_cast<size_t>(column);
-    return Move{ClampToInt32(after[c] - before[c]),
-                ClampToInt32((after[c + 1] - after[c]) - (before[c + 1] - before[c])),
-                rectangle->row_index >= first_row && rectangle->row_index <= last_row};
-  };
 
-  // The pieces of the table laid out, their cells and the rows of those, checked before anything
-  // moves. A cell that takes another width must show each of its paragraphs on one row, begun at
-  // the left, whose content (as measured for the grid) both widths hold.
-  struct PlannedCell {
-    TableCellViewInfo* cell;
-    Move move;
+  // The columns holding pieces of the table, their cells and the rows of those, checked before
+  // anything moves. A cell that takes another width must show each of its paragraphs on one row,
+  // begun at the left, whose content (as measured for the grid) both widths hold. A column is
+  // walked once, and what it showed kept with the move it then owes: while it owes it, a later
+  // move asks that summary, the widths as the earlier move left them.
+  const size_t column_count = after.size() - 1;
+  const auto fits = [&](const TableColumnMove::Summary& summary, const TableColumnMove* owed) {
+    for (size_t c = 0; c < column_count; ++c) {
+      const int64_t width = (after[c + 1] - after[c]) - (before[c + 1] - before[c]);
+      if (width == 0) continue;
+      if (!summary.fixed[c]) return false;
+      // No cell of the column to hold (or only rows laid out again).
+      if (summary.room[c] == std::numeric_limits<int64_t>::max()) continue;
+      const int64_t room = summary.room[c] + (owed ? owed->WidthDelta(c) : 0);
+      if (room < 0 || room + width < 0) return false;
+    }
+    return true;
   };
-  std::vector<TableViewInfo*> pieces;
-  std::vector<PlannedCell> cells;
-  std::vector<std::pair<Row*, size_t>> rows;  // and the index of its cell
+  struct PlannedColumn {
+    Column* column;
+    TableColumnMove* owed;  // the earlier move it owes, or null
+    size_t first_cell;
+    TableColumnMove::Summary summary;
+  };
+  std::vector<PlannedColumn> planned;
+  std::vector<TableColumnMove::Cell> cells;
   PageCollection& pages = page_controller->Pages();
   for (int32_t p = 0; p < pages.Count(); ++p) {
     Page& page = *pages.GetItem(p);
@@ -422,75 +573,115 @@ bool TablesController::MoveTableToItsNewColumns(Table& table, TableSetup& setup,
       ColumnCollection& columns = page.Areas().GetItem(a)->Columns();
       for (int32_t c = 0; c < columns.Count(); ++c) {
         Column& column = *columns.GetItem(c);
-        const TableViewInfoCollection* tables = InnerTables(column);
+        auto* owed = dynamic_cast<TableColumnMove*>(column.OwedWork());
+        if (owed && owed->GetTable() == &table && owed->To() == before &&
+            owed->MadeWith(setup.grid.get()) && owed->GetSummary().fixed.size() == column_count &&
+            (owed->GetSummary().last_row < first_row || owed->GetSummary().first_row > last_row)) {
+          if (!fits(owed->GetSummary(), owed)) return false;
+          planned.push_back({&column, owed, cells.size(), {}});
+          continue;
+        }
+        // What the column owes for anything else is done now, and the column walked.
+        column.SettleOwedWork();
+        ColumnExtendedBoxes* extended = column.InnerExtendedBoxesAsTheyStand();
+        auto* tables =
+            extended ? static_cast<TableViewInfoCollection*>(extended->InnerTables()) : nullptr;
         const size_t first_cell = cells.size();
+        TableColumnMove::Summary summary;
+        summary.first_row = std::numeric_limits<int32_t>::max();
+        summary.last_row = std::numeric_limits<int32_t>::min();
+        summary.fixed.assign(column_count, true);
+        summary.room.assign(column_count, std::numeric_limits<int64_t>::max());
+        bool laid_out_again = false;
+        std::vector<bool> cell_laid_out_again;
         for (int32_t t = 0; tables && t < tables->Count(); ++t) {
           TableViewInfo* piece = tables->GetItem(t);
           if (&piece->GetTable() != &table) continue;
-          pieces.push_back(piece);
           for (const Ref<TableCellViewInfo>& cell : piece->Cells()) {
             if (!cell->InnerTables().IsEmpty()) return false;
-            const std::optional<Move> move = move_of(cell->Cell());
-            if (!move) return false;
-            cells.push_back({cell.Get(), *move});
-            if (move->width == 0 || move->laid_out_again) continue;
-            const int32_t width = cell->TextWidth();
-            const auto content = info->cell_content_widths.find(&cell->Cell());
-            // A cell going on over two pieces shows fewer rows than paragraphs in one of them.
-            if (content == info->cell_content_widths.end() ||
-                content->second.max_width > std::min<int64_t>(width, int64_t{width} + move->width))
+            const LayoutGridRectangle* rectangle = grid.Find(cell->Cell());
+            if (!rectangle || rectangle->column_index < 0 ||
+                static_cast<size_t>(rectangle->column_index) >= column_count)
               return false;
+            const auto g = static_cast<size_t>(rectangle->column_index);
+            cells.push_back({cell.Get(), rectangle->column_index});
+            summary.first_row = std::min(summary.first_row, rectangle->row_index);
+            summary.last_row = std::max(summary.last_row, rectangle->row_index);
+            const bool again =
+                rectangle->row_index >= first_row && rectangle->row_index <= last_row;
+            cell_laid_out_again.push_back(again);
+            laid_out_again = laid_out_again || again;
+            if (again) continue;
+            const auto content = info->cell_content_widths.find(&cell->Cell());
+            if (content == info->cell_content_widths.end()) {
+              summary.fixed[g] = false;
+              continue;
+            }
+            summary.room[g] =
+                std::min(summary.room[g], int64_t{cell->TextWidth()} - content->second.max_width);
           }
         }
         if (cells.size() == first_cell) continue;
-        // The rows of the cells come in the cells' order.
+        // The rows of the cells come in the cells' order. A cell going on over two pieces shows
+        // fewer rows than paragraphs in one of them.
         size_t next = first_cell;
-        const PlannedCell* cell = nullptr;
-        bool check = false;
+        const TableCellViewInfo* cell = nullptr;
+        size_t cell_column = 0;
+        bool again = false;
         int32_t cell_rows = 0;
-        const auto one_row_a_paragraph = [&] {
-          const TableCell& model = cell->cell->Cell();
-          return !check || cell_rows == model.EndParagraphIndex() - model.StartParagraphIndex() + 1;
+        const auto end_cell = [&] {
+          const TableCell& model = cell->Cell();
+          if (!again && cell_rows != model.EndParagraphIndex() - model.StartParagraphIndex() + 1)
+            summary.fixed[cell_column] = false;
         };
-        RowCollection& column_rows = column.Rows();
+        RowCollection& column_rows = column.RowsAsTheyStand();
         for (int32_t r = 0; r < column_rows.Count(); ++r) {
           Row& row = *column_rows.GetItem(r);
           const TableCellViewInfo* of = row.GetCellViewInfo();
           if (!of || &of->GetTableViewInfo().GetTable() != &table) continue;
-          if (!cell || of != cell->cell) {
-            if (cell && !one_row_a_paragraph()) return false;
+          if (!cell || of != cell) {
+            if (cell) end_cell();
             while (next < cells.size() && cells[next].cell != of) ++next;
             if (next == cells.size()) return false;
-            cell = &cells[next];
+            cell = of;
+            cell_column = static_cast<size_t>(cells[next].column);
+            again = cell_laid_out_again[next - first_cell];
             cell_rows = 0;
-            check = cell->move.width != 0 && !cell->move.laid_out_again;
           }
           ++cell_rows;
-          if (!row.MovesWholeHorizontally() || (check && !RowLiesAtAnyWidth(row))) return false;
-          rows.emplace_back(&row, next);
+          if (!row.MovesWholeHorizontally()) return false;
+          if (!again && !RowLiesAtAnyWidth(row)) summary.fixed[cell_column] = false;
         }
-        if (cell && !one_row_a_paragraph()) return false;
+        if (cell) end_cell();
+        if (!fits(summary, nullptr)) return false;
+        // The column the edit lays out again is settled at once and walked anew next time.
+        if (laid_out_again) summary.fixed.clear();
+        planned.push_back({&column, nullptr, first_cell, std::move(summary)});
       }
     }
   }
 
+  // Each column owes the move, the earlier one it owed taken on; those holding rows the edit lays
+  // out again settle it now, as the layout goes on from there.
   VerticalBorderPositions positions(std::move(*initial), std::move(*aligned));
-  for (TableViewInfo* piece : pieces) piece->SetVerticalBorderPositions(positions);
-  for (const PlannedCell& planned : cells) {
-    TableCellViewInfo::Geometry geometry = planned.cell->GetGeometry();
-    geometry.left = ClampLayoutCoordinate(int64_t{geometry.left} + planned.move.left);
-    geometry.width = ClampLayoutCoordinate(int64_t{geometry.width} + planned.move.width);
-    geometry.text_left = ClampLayoutCoordinate(int64_t{geometry.text_left} + planned.move.left);
-    geometry.text_width = ClampLayoutCoordinate(int64_t{geometry.text_width} + planned.move.width);
-    planned.cell->SetGeometry(geometry);
-  }
-  for (const auto& [row, index] : rows) {
-    const Move& move = cells[index].move;
-    if (move.left == 0 && move.width == 0) continue;
-    if (move.left != 0) row->MoveHorizontally(move.left);
-    Rect bounds = row->Bounds();
-    bounds.right = ClampLayoutCoordinate(int64_t{bounds.right} + move.width);
-    row->SetBounds(bounds);
+  for (size_t i = 0; i < planned.size(); ++i) {
+    PlannedColumn& column = planned[i];
+    if (!column.owed) {
+      const size_t end = i + 1 < planned.size() ? planned[i + 1].first_cell : cells.size();
+      const bool settle_now = column.summary.fixed.empty();
+      auto work = std::make_unique<TableColumnMove>(
+          table, setup.grid, before,
+          std::vector<TableColumnMove::Cell>(
+              cells.begin() + static_cast<ptrdiff_t>(column.first_cell),
+              cells.begin() + static_cast<ptrdiff_t>(end)),
+          std::move(column.summary), *column.column, owed_moves_);
+      column.owed = work.get();
+      column.column->SetOwedWork(std::move(work));
+      column.owed->MoveTo(after, positions);
+      if (settle_now) column.column->SettleOwedWork();
+      continue;
+    }
+    column.owed->MoveTo(after, positions);
   }
   setup.grid->MoveColumnEdges(after);
   setup.columns = info->table_grid;
@@ -534,7 +725,7 @@ void TablesController::CheckTableSetups(const PieceTable& story, int32_t first, 
       cell = table->ParentCell();
     }
   }
-  std::erase_if(table_setups_, [&](const std::unique_ptr<TableSetup>& setup) {
+  const auto drops = [&](const std::unique_ptr<TableSetup>& setup) {
     auto it = std::find_if(reached.begin(), reached.end(),
                            [&](const Reached& r) { return r.table == setup->table; });
     if (it == reached.end()) return false;
@@ -554,6 +745,13 @@ void TablesController::CheckTableSetups(const PieceTable& story, int32_t first, 
     if (holds_floating || setup->rows_stay_on_their_pages == 0)
       setup->rows_stay_on_their_pages = -1;
     return false;
+  };
+  std::erase_if(table_setups_, [&](const std::unique_ptr<TableSetup>& setup) {
+    if (!drops(setup)) return false;
+    // The table is laid out again from its first row, which may take the boxes of rows that
+    // owe a move: those are moved first.
+    SettleOwedMoves(setup->table);
+    return true;
   });
 }
 

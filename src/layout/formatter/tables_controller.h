@@ -102,6 +102,10 @@ class TablesController {
       RowsController& rows_controller);
 
   void BeginParagraph(const Paragraph& paragraph);
+  // The layout is about to lay out the paragraph: a column that owes a move of the paragraph's
+  // table row settles it first, as the boxes the paragraph keeps from its last layout are the
+  // ones those rows hold (and take their new places in the rows laid out now).
+  void SettleMovesOwedFor(const Paragraph& paragraph);
   virtual CanFitCurrentRowToColumnResult CanFitRowToColumn(int32_t last_text_row_bottom,
                                                            Column* column);
   CanFitCurrentRowToColumnResult CanFitFloatingObjectInTableRow(int32_t bottom, Column* column);
@@ -218,6 +222,16 @@ class TablesController {
   // freed since cannot have it, as the setup holds that grid).
   std::vector<std::unique_ptr<TableSetup>> table_setups_;
   std::optional<TableResume> resume_;
+
+ public:
+  // The column moves laid on columns that they still owe (each takes itself out as it is done or
+  // dropped with its column, which may outlive this controller).
+  struct OwedMoves;
+
+ private:
+  // Settles the moves the columns owe of `table` (null: of every table).
+  void SettleOwedMoves(const Table* table);
+  std::shared_ptr<OwedMoves> owed_moves_;
 };
 
 }  // namespace qw

@@ -149,9 +149,25 @@ TableLayoutGrid::CellInsets TableLayoutGrid::CalculateCellInsets(
   return insets;
 }
 
+void TableLayoutGrid::TakeMovedEdges(CellEntry& entry) {
+  if (entry.edges_stamp == edges_stamp_) return;
+  entry.edges_stamp = edges_stamp_;
+  if (moved_edges_.empty()) return;
+  const auto edge = [&](int64_t index) {
+    return ClampToInt32(moved_edges_[static_cast<size_t>(
+        std::clamp<int64_t>(index, 0, static_cast<int64_t>(moved_edges_.size()) - 1))]);
+  };
+  LayoutGridRectangle& rectangle = entry.rectangle;
+  rectangle.bounds.left = edge(rectangle.column_index);
+  rectangle.bounds.right = edge(int64_t{rectangle.column_index} + rectangle.column_span);
+}
+
 TableLayoutGrid::CellEntry& TableLayoutGrid::EntryOf(const TableCell& cell) {
   auto it = cells_bounds_.find(&cell);
-  if (it != cells_bounds_.end()) return it->second;
+  if (it != cells_bounds_.end()) {
+    TakeMovedEdges(it->second);
+    return it->second;
+  }
   foreign_cell_ = {};
   return foreign_cell_;
 }
@@ -293,13 +309,15 @@ int32_t TableLayoutGrid::CalculateRowSpan(const LayoutGridRectangle& rectangle,
 }
 
 const LayoutGridRectangle* TableLayoutGrid::Find(const TableCell& cell) const {
-  auto it = cells_bounds_.find(&cell);
-  return it == cells_bounds_.end() ? nullptr : &it->second.rectangle;
+  // Finding a rectangle brings it to the moved edges, which the grid owes it, not changes it.
+  return const_cast<TableLayoutGrid*>(this)->Find(cell);
 }
 
 LayoutGridRectangle* TableLayoutGrid::Find(const TableCell& cell) {
   auto it = cells_bounds_.find(&cell);
-  return it == cells_bounds_.end() ? nullptr : &it->second.rectangle;
+  if (it == cells_bounds_.end()) return nullptr;
+  TakeMovedEdges(it->second);
+  return &it->second.rectangle;
 }
 
 int32_t TableLayoutGrid::CalculateColumnsWidth(const std::vector<int32_t>& widths, int64_t start,
@@ -330,13 +348,17 @@ void TableLayoutGrid::MoveColumnEdges(const std::vector<int64_t>& edges) {
         std::clamp<int64_t>(index, 0, static_cast<int64_t>(edges.size()) - 1))]);
   };
   if (edges.empty()) return;
+  if (cell_ends_.empty()) {
+    for (const CellShape& shape : cells_)
+      cell_ends_.push_back(int64_t{shape.column_index} + shape.column_span);
+    std::sort(cell_ends_.begin(), cell_ends_.end());
+    cell_ends_.erase(std::unique(cell_ends_.begin(), cell_ends_.end()), cell_ends_.end());
+  }
+  moved_edges_ = edges;
+  ++edges_stamp_;
   bool first = true;
-  for (auto& [cell, entry] : cells_bounds_) {
-    LayoutGridRectangle& rectangle = entry.rectangle;
-    const int64_t column = rectangle.column_index;
-    rectangle.bounds.left = edge(column);
-    rectangle.bounds.right = edge(column + rectangle.column_span);
-    table_right_ = first ? rectangle.bounds.right : std::max(table_right_, rectangle.bounds.right);
+  for (const int64_t end : cell_ends_) {
+    table_right_ = first ? edge(end) : std::max(table_right_, edge(end));
     first = false;
   }
 }
@@ -357,6 +379,9 @@ int32_t TableLayoutGrid::CalculateRowOffset(const TableRow& row, const Options& 
 
 VerticalBorderPositions TableLayoutGrid::CreateVerticalBorderPositions(
     const std::vector<int32_t>& column_widths, const Options& options) {
+  // The rectangles are made anew from the widths: the edges of a move before go.
+  moved_edges_.clear();
+  ++edges_stamp_;
   std::vector<int32_t> initial;
   const int32_t row_count = table_.Rows().Count();
   bool first = true;

@@ -178,6 +178,7 @@ class TableLayoutGrid {
     std::optional<int32_t> bottom_margin;
     std::optional<BorderInfo> left_border;
     std::optional<BorderInfo> right_border;
+    uint32_t edges_stamp = 0;  // the grid's edges_stamp_ its rectangle took the edges of
     void ForgetFormatting() {
       insets.reset();
       bottom_margin.reset();
@@ -187,6 +188,8 @@ class TableLayoutGrid {
   };
   // The cell's entry; one made for a cell of another table keeps nothing.
   CellEntry& EntryOf(const TableCell& cell);
+  // The entry's rectangle takes the edges MoveColumnEdges gave last, where it has not yet.
+  void TakeMovedEdges(CellEntry& entry);
 
   Table& table_;
   TableCellVerticalBorderCalculator vertical_borders_;
@@ -198,6 +201,12 @@ class TableLayoutGrid {
   std::vector<CellShape> cells_;
   std::vector<int32_t> row_starts_{0};
   int32_t table_right_ = 0;
+  // The column edges MoveColumnEdges gave, which each cell's rectangle takes when it is next
+  // found (a move costs the grid nothing per cell); empty once the positions are made anew.
+  std::vector<int64_t> moved_edges_;
+  uint32_t edges_stamp_ = 0;
+  // The grid column index every cell ends before, sorted, made at the first move.
+  std::vector<int64_t> cell_ends_;
 };
 
 }  // namespace qw

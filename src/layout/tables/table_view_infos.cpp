@@ -103,6 +103,11 @@ TableViewInfoCollection* InnerTables(const Column& column) {
   return boxes ? static_cast<TableViewInfoCollection*>(boxes->InnerTables()) : nullptr;
 }
 
+TableViewInfoCollection* InnerTablesAsTheyStand(const Column& column) {
+  const ColumnExtendedBoxes* boxes = column.InnerExtendedBoxesAsTheyStand();
+  return boxes ? static_cast<TableViewInfoCollection*>(boxes->InnerTables()) : nullptr;
+}
+
 TableViewInfoCollection& Tables(Column& column) {
   if (TableViewInfoCollection* tables = InnerTables(column)) return *tables;
   auto made = std::make_unique<TableViewInfoCollection>();

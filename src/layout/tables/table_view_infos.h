@@ -419,6 +419,9 @@ class TableCellRow : public Row {
 
 // The column's table list; made on first use.
 TableViewInfoCollection* InnerTables(const Column& column);
+// The list as it stands, what the column owes not done first: for a reader of which pieces the
+// column holds, their rows and the pieces they follow on from, not of where their cells lie.
+TableViewInfoCollection* InnerTablesAsTheyStand(const Column& column);
 TableViewInfoCollection& Tables(Column& column);
 
 // Orders cell pieces by their model cell's first paragraph.

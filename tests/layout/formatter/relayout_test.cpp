@@ -1382,6 +1382,90 @@ TEST(Relayout, AWordThatWidensAnAutomaticColumnMovesTheRowsLaidOutWhereNoRowChan
   }
 }
 
+// The rows moved across by a widened column are moved when their column is next read: after a
+// key the pages nobody read since still owe the move, and the keys after it take it on. Keys in
+// a row run with no page read between them (a wider word, a longer one, letters taken out, one in
+// a row whose page owes the move), then the layout equals a fresh one. A column that owes a move
+// answers a later one from what it showed when first walked: a cell with a tab in the last column
+// moves with it while that column only moves, and the table is laid out from its first row once
+// a word widens that column.
+TEST(Relayout, KeysThatWidenAnAutomaticColumnLeaveTheMoveToThePagesNotReadAndEqualAFreshLayout) {
+  constexpr int32_t kRows = 300;
+  constexpr int32_t kCells = 4;
+  constexpr int32_t kTabRow = 20;
+  enum class Outcome { Moved, FromTheStart };
+  struct Key {
+    const char* what;
+    int32_t row;
+    int32_t cell;
+    std::u16string_view typed;  // empty: `erased` characters are deleted
+    int32_t erased;
+    Outcome outcome;
+  };
+  struct Run {
+    const char* what;
+    std::vector<Key> keys;
+  };
+  const Run runs[] = {
+      {"moves taken on",
+       {{"a wide word", kRows / 2, 1, u"Pneumonoultramicroscopic", 0, Outcome::Moved},
+        {"a wider one", kRows / 2 + 3, 1, u"Pneumonoultramicroscopicsilico", 0, Outcome::Moved},
+        {"letters of it taken out", kRows / 2 + 3, 1, u"", 4, Outcome::Moved},
+        {"a wider one on a page that owes the move", kRows - 10, 1,
+         u"Pneumonoultramicroscopicsilicovolcano", 0, Outcome::Moved}}},
+      {"a column holding a tab widened",
+       {{"a word moving the column", kRows / 2, 2, u"Pneumonoultramicroscopic", 0, Outcome::Moved},
+        {"a word widening it", kRows / 2 + 2, 3, u"Pneumonoultramicroscopic", 0,
+         Outcome::FromTheStart}}},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.what);
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    std::u16string text = u"before the table";
+    for (int32_t i = 0; i < kRows * kCells; ++i)
+      text += i < kCells ? u"\ra wider first row" : i == kTabRow * kCells + 3 ? u"\ra\tb" : u"\rab";
+    text += u"\rafter the table";
+    SetStoryText(*model, text);
+    PieceTable& story = *model->MainPieceTable();
+    const Table& table = *ConvertParagraphsToTable(story, 1, kRows, kCells);
+    PlainLayout layout(*model);
+    layout.FormatToEnd();
+    ASSERT_GE(layout.Pages().Count(), 10);
+    // The pages before the one a key lays out again owe its move.
+    const auto pages_owing = [&] {
+      int32_t owing = 0;
+      for (int32_t p = 0; p < layout.Pages().Count(); ++p)
+        if (layout.Pages().GetItem(p)->Areas().First()->Columns().First()->OwedWork()) ++owing;
+      return owing;
+    };
+    for (const Key& key : run.keys) {
+      SCOPED_TRACE(key.what);
+      const std::shared_ptr<const TableGrid> grid = table.CachedTableLayoutInfo()->table_grid;
+      const int32_t paragraph = 1 + key.row * kCells + key.cell;
+      const int32_t at = story.Paragraphs()[paragraph]->LogPosition() + 1;
+      if (key.typed.empty())
+        story.DeleteContent(at, key.erased);
+      else
+        story.InsertText(at, key.typed);
+      layout.InvalidateParagraph(paragraph);
+      layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
+                             DocumentModelPosition::FromParagraphEnd(&story, paragraph));
+      const int32_t pages = PagesLaidOut(layout);
+      ASSERT_TRUE(layout.Finished());
+      EXPECT_NE(table.CachedTableLayoutInfo()->table_grid, grid);
+      if (key.outcome == Outcome::FromTheStart) {
+        EXPECT_GE(pages, layout.Pages().Count() - 1);
+        EXPECT_EQ(pages_owing(), 0);
+      } else {
+        EXPECT_LE(pages, 4);
+        EXPECT_GE(pages_owing(), 3);
+      }
+    }
+    ExpectLayoutOfAFreshOne(layout, *model, true);
+    EXPECT_EQ(pages_owing(), 0);
+  }
+}
+
 // An Enter in a middle row of a long table, and the Backspace that takes it back, reset as the
 // editing control resets them (the change ends in the next paragraph of the cell), lay the table
 // out again from a row of the page before the change, not from the table's start: the page of the
