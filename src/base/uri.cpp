@@ -46,6 +46,14 @@ void AppendEscaped(std::u16string& out, uint8_t byte) {
   out += kHex[byte & 15];
 }
 
+// The byte that an escape "%XX" at `i` stands for; -1 where none starts there.
+int EscapedByteAt(std::u16string_view text, size_t i) {
+  if (text[i] != u'%' || i + 2 >= text.size()) return -1;
+  const int high = HexDigit(text[i + 1]);
+  const int low = HexDigit(text[i + 2]);
+  return high >= 0 && low >= 0 ? high * 16 + low : -1;
+}
+
 // The component in its normal encoded form; nothing when it holds a control character or an
 // unpaired surrogate.
 std::optional<std::u16string> Encode(std::u16string_view text, Component component) {
@@ -55,13 +63,12 @@ std::optional<std::u16string> Encode(std::u16string_view text, Component compone
     const char16_t c = text[i];
     if (c < 0x20 || c == 0x7F) return std::nullopt;
     if (c == u'%') {
-      const int high = i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
-      const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
-      if (high < 0 || low < 0) {
+      const int escaped = EscapedByteAt(text, i);
+      if (escaped < 0) {
         AppendEscaped(out, '%');
         continue;
       }
-      const auto byte = static_cast<char16_t>(high * 16 + low);
+      const auto byte = static_cast<char16_t>(escaped);
       if (IsUnreserved(byte))
         out += byte;
       else
@@ -138,10 +145,8 @@ std::optional<std::string> DecodeToBytes(std::u16string_view text) {
   std::string bytes;
   bytes.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
-    const int high = text[i] == u'%' && i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
-    const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
-    if (high >= 0 && low >= 0) {
-      bytes += static_cast<char>(high * 16 + low);
+    if (const int escaped = EscapedByteAt(text, i); escaped >= 0) {
+      bytes += static_cast<char>(escaped);
       i += 2;
     } else {
       bytes += Utf16ToUtf8(text.substr(i, 1));
@@ -248,10 +253,8 @@ std::u16string Uri::UnescapeDataString(std::u16string_view text) {
   std::u16string result;
   result.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
-    const int high = text[i] == u'%' && i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
-    const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
-    if (high >= 0 && low >= 0) {
-      bytes += static_cast<char>(high * 16 + low);
+    if (const int escaped = EscapedByteAt(text, i); escaped >= 0) {
+      bytes += static_cast<char>(escaped);
       i += 2;
       continue;
     }
