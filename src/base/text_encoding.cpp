@@ -328,25 +328,31 @@ struct Utf8Survey {
   int64_t invalid = 0;    // bytes that start no well-formed sequence
 };
 
-Utf8Survey SurveyUtf8(std::span<const uint8_t> bytes) {
-  Utf8Survey survey;
+// Walks the bytes and hands `on_sequence` the length of the well-formed sequence at each byte
+// that is not ASCII, 0 where none starts there; the walk goes on while it answers true. Text is
+// mostly ASCII: its stretches are passed over a word at a time.
+template <typename OnSequence>
+bool WalkUtf8(std::span<const uint8_t> bytes, OnSequence on_sequence) {
   size_t i = 0;
   while (i < bytes.size()) {
     if (bytes[i] < 0x80) {
-      // Text is mostly ASCII: its stretches are passed over a word at a time.
       i += AsciiPrefixLength(bytes.subspan(i));
       continue;
     }
     uint32_t code_point;
     const size_t length = Utf8Sequence(bytes.data() + i, bytes.size() - i, code_point);
-    if (length == 0) {
-      ++survey.invalid;
-      ++i;
-    } else {
-      ++survey.multibyte;
-      i += length;
-    }
+    if (!on_sequence(length)) return false;
+    i += length == 0 ? 1 : length;
   }
+  return true;
+}
+
+Utf8Survey SurveyUtf8(std::span<const uint8_t> bytes) {
+  Utf8Survey survey;
+  WalkUtf8(bytes, [&survey](size_t length) {
+    ++(length == 0 ? survey.invalid : survey.multibyte);
+    return true;
+  });
   return survey;
 }
 
@@ -355,18 +361,7 @@ Utf8Survey SurveyUtf8(std::span<const uint8_t> bytes) {
 bool IsAscii(std::span<const uint8_t> bytes) { return AsciiPrefixLength(bytes) == bytes.size(); }
 
 bool IsValidUtf8(std::span<const uint8_t> bytes) {
-  size_t i = 0;
-  while (i < bytes.size()) {
-    if (bytes[i] < 0x80) {
-      i += AsciiPrefixLength(bytes.subspan(i));
-      continue;
-    }
-    uint32_t code_point;
-    const size_t length = Utf8Sequence(bytes.data() + i, bytes.size() - i, code_point);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
+  return WalkUtf8(bytes, [](size_t length) { return length != 0; });
 }
 
 namespace {

@@ -46,6 +46,14 @@ void AppendEscaped(std::u16string& out, uint8_t byte) {
   out += kHex[byte & 15];
 }
 
+// The byte that an escape "%XX" at `i` stands for; -1 where none starts there.
+int EscapedByteAt(std::u16string_view text, size_t i) {
+  if (text[i] != u'%' || i + 2 >= text.size()) return -1;
+  const int high = HexDigit(text[i + 1]);
+  const int low = HexDigit(text[i + 2]);
+  return high >= 0 && low >= 0 ? high * 16 + low : -1;
+}
+
 // The component in its normal encoded form; nothing when it holds a control character or an
 // unpaired surrogate.
 std::optional<std::u16string> Encode(std::u16string_view text, Component component) {
@@ -55,13 +63,12 @@ std::optional<std::u16string> Encode(std::u16string_view text, Component compone
     const char16_t c = text[i];
     if (c < 0x20 || c == 0x7F) return std::nullopt;
     if (c == u'%') {
-      const int high = i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
-      const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
-      if (high < 0 || low < 0) {
+      const int escaped = EscapedByteAt(text, i);
+      if (escaped < 0) {
         AppendEscaped(out, '%');
         continue;
       }
-      const auto byte = static_cast<char16_t>(high * 16 + low);
+      const auto byte = static_cast<char16_t>(escaped);
       if (IsUnreserved(byte))
         out += byte;
       else
@@ -133,20 +140,40 @@ std::u16string AsciiLowered(std::u16string_view text) {
   return out;
 }
 
+// Cuts what follows the first `separator` off `rest` into `out`, encoded as `component`; false
+// when it does not encode. Without a separator both stay as they are.
+bool TakeEncodedTail(std::u16string_view& rest, char16_t separator, Component component,
+                     std::optional<std::u16string>& out) {
+  const size_t at = rest.find(separator);
+  if (at == std::u16string_view::npos) return true;
+  std::optional<std::u16string> tail = Encode(rest.substr(at + 1), component);
+  if (!tail) return false;
+  out = std::move(tail);
+  rest = rest.substr(0, at);
+  return true;
+}
+
+// Walks the text, handing each escaped byte to `on_byte` and each other unit, as a text of one
+// unit, to `on_unit`.
+template <typename OnByte, typename OnUnit>
+void ForEachUnescaped(std::u16string_view text, OnByte on_byte, OnUnit on_unit) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (const int escaped = EscapedByteAt(text, i); escaped >= 0) {
+      on_byte(static_cast<char>(escaped));
+      i += 2;
+    } else {
+      on_unit(text.substr(i, 1));
+    }
+  }
+}
+
 // The bytes of a decoded component; nothing when it decodes to a NUL.
 std::optional<std::string> DecodeToBytes(std::u16string_view text) {
   std::string bytes;
   bytes.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const int high = text[i] == u'%' && i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
-    const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
-    if (high >= 0 && low >= 0) {
-      bytes += static_cast<char>(high * 16 + low);
-      i += 2;
-    } else {
-      bytes += Utf16ToUtf8(text.substr(i, 1));
-    }
-  }
+  ForEachUnescaped(
+      text, [&bytes](char byte) { bytes += byte; },
+      [&bytes](std::u16string_view unit) { bytes += Utf16ToUtf8(unit); });
   if (bytes.find('\0') != std::string::npos) return std::nullopt;
   return bytes;
 }
@@ -213,20 +240,9 @@ std::optional<Uri> Uri::Parse(std::u16string_view text) {
     if (!host) return std::nullopt;
     uri.host_ = AsciiLowered(*host);
   }
-  const size_t hash = rest.find(u'#');
-  if (hash != std::u16string_view::npos) {
-    std::optional<std::u16string> fragment = Encode(rest.substr(hash + 1), Component::Fragment);
-    if (!fragment) return std::nullopt;
-    uri.fragment_ = std::move(*fragment);
-    rest = rest.substr(0, hash);
-  }
-  const size_t question = rest.find(u'?');
-  if (question != std::u16string_view::npos) {
-    std::optional<std::u16string> query = Encode(rest.substr(question + 1), Component::Query);
-    if (!query) return std::nullopt;
-    uri.query_ = std::move(*query);
-    rest = rest.substr(0, question);
-  }
+  if (!TakeEncodedTail(rest, u'#', Component::Fragment, uri.fragment_) ||
+      !TakeEncodedTail(rest, u'?', Component::Query, uri.query_))
+    return std::nullopt;
   std::optional<std::u16string> path = Encode(rest, Component::Path);
   if (!path) return std::nullopt;
   uri.path_ = std::move(*path);
@@ -247,20 +263,16 @@ std::u16string Uri::UnescapeDataString(std::u16string_view text) {
   std::string bytes;
   std::u16string result;
   result.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const int high = text[i] == u'%' && i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
-    const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
-    if (high >= 0 && low >= 0) {
-      bytes += static_cast<char>(high * 16 + low);
-      i += 2;
-      continue;
-    }
-    if (!bytes.empty()) {
-      result += Utf8ToUtf16(bytes);
-      bytes.clear();
-    }
-    result += text[i];
-  }
+  // A run of escaped bytes is one UTF-8 text.
+  ForEachUnescaped(
+      text, [&bytes](char byte) { bytes += byte; },
+      [&](std::u16string_view unit) {
+        if (!bytes.empty()) {
+          result += Utf8ToUtf16(bytes);
+          bytes.clear();
+        }
+        result += unit;
+      });
   if (!bytes.empty()) result += Utf8ToUtf16(bytes);
   return result;
 }

@@ -104,6 +104,14 @@ int32_t CalculateScaleToFit(int64_t width, int64_t height, int64_t bounds_width,
   return static_cast<int32_t>(std::max<int64_t>(1, std::min({by_width, by_height, int64_t{100}})));
 }
 
+int32_t InsertObjectCommandBase::ImageScaleAtCaret(const OfficeImageReference& image) const {
+  if (GetActiveViewType() == RichEditViewType::Simple) return 100;
+  CaretPosition* caret = GetCaretPosition();
+  if (caret == nullptr) return 100;
+  caret->Update(DocumentLayoutDetailsLevel::Column);
+  return CalculateImageScale(image, caret->LayoutPosition());
+}
+
 Rect GetColumnBoundsAtCaret(CaretPosition* caret) {
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   if (caret == nullptr || !caret->Update(DocumentLayoutDetailsLevel::Column) ||

@@ -38,6 +38,9 @@ class InsertObjectCommandBase : public InPlaceSelectionCommand {
   // ModifyModelAtCaret inside a model update, then the visible area is laid out so that the
   // caret is placed over the inserted content.
   void PerformModifyModel() override;
+  // The scale of a picture inserted at the caret: 100 in the simple view or without a caret, else
+  // CalculateImageScale at the caret laid out down to its column.
+  int32_t ImageScaleAtCaret(const OfficeImageReference& image) const;
 };
 
 class TransactedInsertObjectCommand : public TransactedMultiCommand {

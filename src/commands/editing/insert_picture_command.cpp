@@ -47,13 +47,7 @@ bool ChosenPicture::Load(CustomDocumentModel& model) {
 
 void InsertPictureCoreCommand::ModifyModelAtCaret() {
   if (!picture_.Load(GetSimpleDocumentModel())) return;
-  int32_t scale = 100;
-  if (GetActiveViewType() != RichEditViewType::Simple) {
-    if (CaretPosition* caret = GetCaretPosition()) {
-      caret->Update(DocumentLayoutDetailsLevel::Column);
-      scale = CalculateImageScale(picture_.Image(), caret->LayoutPosition());
-    }
-  }
+  const int32_t scale = ImageScaleAtCaret(picture_.Image());
   const auto value = static_cast<float>(scale);
   InsertInlinePicture(GetActivePieceTable(), GetSelection().End(), picture_.Image(), value, value,
                       ShouldHideHiddenText());

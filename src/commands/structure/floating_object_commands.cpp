@@ -146,6 +146,14 @@ bool IsBehindDocId(Id id) {
 
 // ---- Base
 
+std::u16string FloatingObjectCommandBase::GetDescription() const {
+  return Str(TextsOf(Id()).description);
+}
+std::u16string FloatingObjectCommandBase::GetMenuCaption() const {
+  return Str(TextsOf(Id()).caption);
+}
+std::u16string FloatingObjectCommandBase::GetImageName() const { return TextsOf(Id()).image; }
+
 FloatingObjectAnchorRun* FloatingObjectCommandBase::AnchorAtSelectionStart() const {
   const PieceTable& story = GetActivePieceTable();
   const int32_t start = GetSelections().Full()->NormalizedStart();
@@ -179,16 +187,6 @@ SetFloatingObjectTextWrapTypeCommand::SetFloatingObjectTextWrapTypeCommand(
     IRichEditControl& control, RichEditCommandId id)
     : FloatingObjectCommandBase(control), id_(id), type_(RowOf(kWraps, id)->type) {}
 
-std::u16string SetFloatingObjectTextWrapTypeCommand::GetDescription() const {
-  return Str(TextsOf(id_).description);
-}
-std::u16string SetFloatingObjectTextWrapTypeCommand::GetMenuCaption() const {
-  return Str(TextsOf(id_).caption);
-}
-std::u16string SetFloatingObjectTextWrapTypeCommand::GetImageName() const {
-  return TextsOf(id_).image;
-}
-
 void SetFloatingObjectTextWrapTypeCommand::UpdateUIStateCore(ICommandUIState& state) {
   FloatingObjectCommandBase::UpdateUIStateCore(state);
   const FloatingObjectAnchorRun* run = AnchorAtSelectionStart();
@@ -209,16 +207,6 @@ SetFloatingObjectBehindDocCommand::SetFloatingObjectBehindDocCommand(IRichEditCo
       behind_(IsBehindDocId(id)),
       checks_(id == Id::SetFloatingObjectBehindTextWrapType ||
               id == Id::SetFloatingObjectInFrontOfTextWrapType) {}
-
-std::u16string SetFloatingObjectBehindDocCommand::GetDescription() const {
-  return Str(TextsOf(id_).description);
-}
-std::u16string SetFloatingObjectBehindDocCommand::GetMenuCaption() const {
-  return Str(TextsOf(id_).caption);
-}
-std::u16string SetFloatingObjectBehindDocCommand::GetImageName() const {
-  return TextsOf(id_).image;
-}
 
 void SetFloatingObjectBehindDocCommand::UpdateUIStateCore(ICommandUIState& state) {
   FloatingObjectCommandBase::UpdateUIStateCore(state);
@@ -244,12 +232,6 @@ SetFloatingObjectAlignmentCommand::SetFloatingObjectAlignmentCommand(IRichEditCo
 // "Position in Top Left with Square Text Wrapping": the grid cell's caption in the sentence.
 std::u16string SetFloatingObjectAlignmentCommand::GetDescription() const {
   return u"Position in " + GetMenuCaption() + u" with Square Text Wrapping";
-}
-std::u16string SetFloatingObjectAlignmentCommand::GetMenuCaption() const {
-  return Str(TextsOf(id_).caption);
-}
-std::u16string SetFloatingObjectAlignmentCommand::GetImageName() const {
-  return TextsOf(id_).image;
 }
 
 void SetFloatingObjectAlignmentCommand::ApplyToRun(FloatingObjectAnchorRun& run, int32_t run_index,
@@ -281,13 +263,6 @@ FloatingObjectZOrderCommand::FloatingObjectZOrderCommand(IRichEditControl& contr
 RichEditCommandId FloatingObjectZOrderCommand::Id() const {
   return kZOrderIds[static_cast<size_t>(move_)];
 }
-std::u16string FloatingObjectZOrderCommand::GetDescription() const {
-  return Str(TextsOf(Id()).description);
-}
-std::u16string FloatingObjectZOrderCommand::GetMenuCaption() const {
-  return Str(TextsOf(Id()).caption);
-}
-std::u16string FloatingObjectZOrderCommand::GetImageName() const { return TextsOf(Id()).image; }
 
 void FloatingObjectZOrderCommand::ApplyToRun(FloatingObjectAnchorRun& /*run*/,
                                              int32_t /*run_index*/, ICommandUIState& /*state*/) {
@@ -317,15 +292,6 @@ void FloatingObjectZOrderCommand::ApplyToRun(FloatingObjectAnchorRun& /*run*/,
 
 RichEditCommandId ChangeFloatingObjectShapeCommand::Id() const {
   return kShapeIds[static_cast<size_t>(value_)];
-}
-std::u16string ChangeFloatingObjectShapeCommand::GetDescription() const {
-  return Str(TextsOf(Id()).description);
-}
-std::u16string ChangeFloatingObjectShapeCommand::GetMenuCaption() const {
-  return Str(TextsOf(Id()).caption);
-}
-std::u16string ChangeFloatingObjectShapeCommand::GetImageName() const {
-  return TextsOf(Id()).image;
 }
 
 std::unique_ptr<ICommandUIState> ChangeFloatingObjectShapeCommand::CreateDefaultCommandUIState() {
@@ -372,13 +338,6 @@ void ChangeFloatingObjectShapeCommand::ApplyToRun(FloatingObjectAnchorRun& run, 
     CreateFloatingObjectRunOutlineColorModifier(color->Value())
         ->ModifyFloatingObjectRun(run, run_index);
   }
-}
-
-std::u16string FloatingObjectPlaceholderCommand::GetDescription() const {
-  return Str(TextsOf(id_).description);
-}
-std::u16string FloatingObjectPlaceholderCommand::GetMenuCaption() const {
-  return Str(TextsOf(id_).caption);
 }
 
 // ---- Inserting a text box
@@ -503,13 +462,7 @@ void InsertFloatingObjectPictureCoreCommand::UpdateUIStateCore(ICommandUIState& 
 
 void InsertFloatingObjectPictureCoreCommand::ModifyModelAtCaret() {
   if (!picture_.Load(GetSimpleDocumentModel())) return;
-  int32_t scale = 100;
-  if (GetActiveViewType() != RichEditViewType::Simple) {
-    if (CaretPosition* caret = GetCaretPosition()) {
-      caret->Update(DocumentLayoutDetailsLevel::Column);
-      scale = CalculateImageScale(picture_.Image(), caret->LayoutPosition());
-    }
-  }
+  const int32_t scale = ImageScaleAtCaret(picture_.Image());
   PieceTable& story = GetActivePieceTable();
   SimpleDocumentModel& model = GetSimpleDocumentModel();
   const int32_t end = GetSelections().Full()->NormalizedEnd();

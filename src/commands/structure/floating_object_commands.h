@@ -22,6 +22,10 @@ class FloatingObjectProperties;
 class FloatingObjectCommandBase : public SelectionBasedPropertyChangeCommandBase {
  public:
   using SelectionBasedPropertyChangeCommandBase::SelectionBasedPropertyChangeCommandBase;
+  // The texts and the image of the command's Id in the tools' table.
+  std::u16string GetDescription() const override;
+  std::u16string GetMenuCaption() const override;
+  std::u16string GetImageName() const override;
 
  protected:
   // Enabled while the control is editable and exactly one anchor character is selected, then
@@ -43,9 +47,6 @@ class SetFloatingObjectTextWrapTypeCommand final : public FloatingObjectCommandB
  public:
   SetFloatingObjectTextWrapTypeCommand(IRichEditControl& control, RichEditCommandId id);
   RichEditCommandId Id() const override { return id_; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
-  std::u16string GetImageName() const override;
 
  protected:
   void UpdateUIStateCore(ICommandUIState& state) override;
@@ -62,9 +63,6 @@ class SetFloatingObjectBehindDocCommand final : public FloatingObjectCommandBase
  public:
   SetFloatingObjectBehindDocCommand(IRichEditControl& control, RichEditCommandId id);
   RichEditCommandId Id() const override { return id_; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
-  std::u16string GetImageName() const override;
 
  protected:
   void UpdateUIStateCore(ICommandUIState& state) override;
@@ -81,9 +79,8 @@ class SetFloatingObjectAlignmentCommand final : public FloatingObjectCommandBase
  public:
   SetFloatingObjectAlignmentCommand(IRichEditControl& control, RichEditCommandId id);
   RichEditCommandId Id() const override { return id_; }
+  // "Position in Top Left with Square Text Wrapping".
   std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
-  std::u16string GetImageName() const override;
 
  protected:
   void ApplyToRun(FloatingObjectAnchorRun& run, int32_t run_index, ICommandUIState& state) override;
@@ -99,9 +96,6 @@ class FloatingObjectZOrderCommand final : public FloatingObjectCommandBase {
  public:
   FloatingObjectZOrderCommand(IRichEditControl& control, ZOrderMove move);
   RichEditCommandId Id() const override;
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
-  std::u16string GetImageName() const override;
 
  protected:
   void ApplyToRun(FloatingObjectAnchorRun& run, int32_t run_index, ICommandUIState& state) override;
@@ -121,9 +115,6 @@ class ChangeFloatingObjectShapeCommand final : public FloatingObjectCommandBase 
   ChangeFloatingObjectShapeCommand(IRichEditControl& control, ShapeValue value)
       : FloatingObjectCommandBase(control), value_(value) {}
   RichEditCommandId Id() const override;
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
-  std::u16string GetImageName() const override;
   std::unique_ptr<ICommandUIState> CreateDefaultCommandUIState() override;
 
  protected:
@@ -140,8 +131,6 @@ class FloatingObjectPlaceholderCommand final : public FloatingObjectCommandBase 
   FloatingObjectPlaceholderCommand(IRichEditControl& control, RichEditCommandId id)
       : FloatingObjectCommandBase(control), id_(id) {}
   RichEditCommandId Id() const override { return id_; }
-  std::u16string GetDescription() const override;
-  std::u16string GetMenuCaption() const override;
 
  protected:
   void ApplyToRun(FloatingObjectAnchorRun& /*run*/, int32_t /*run_index*/,

@@ -1,5 +1,6 @@
 #include "model/formatting/styles.h"
 
+#include <array>
 #include <climits>
 
 #include "base/exception.h"
@@ -25,6 +26,39 @@ class CopyingScope {
  private:
   bool& flag_;
 };
+
+// The index of the live style named `name` among `styles`, or -1. A deleted style of that name is
+// not an answer: paragraphs would point at a dead style.
+int32_t FindLiveStyle(const StyleCollectionBase& styles, std::u16string_view name) {
+  for (int32_t i = 0; i < styles.Count(); ++i) {
+    const StyleBase* style = styles.GetItemBase(i);
+    if (!style->Deleted() && style->StyleName() == name) return i;
+  }
+  return -1;
+}
+
+// `source`'s copy for `target`, made while `copying` is set, so that a loop in the source's parent
+// chain ends at its second visit.
+template <typename Style>
+std::unique_ptr<Style> CreateCopyOnce(const Style& source, bool& copying,
+                                      CustomDocumentModel& target) {
+  const CopyingScope scope(copying);
+  return source.CreateCopy(target);
+}
+
+// A new style of `target`'s model with `source`'s properties and name.
+template <typename Style>
+std::unique_ptr<Style> NewCopy(const Style& source, CustomDocumentModel& target) {
+  auto copy = std::make_unique<Style>(&target, nullptr, u"");
+  source.CopyTo(*copy);
+  return copy;
+}
+
+// Hangs the copy of `parent` in `copy`'s model under `copy`.
+template <typename Style, typename Collection>
+void SetCopiedParent(Style& copy, Style& parent, const Collection& styles) {
+  copy.SetParent(styles.GetItem(parent.Copy(*copy.DocumentModel())));
+}
 
 void AddAndExecute(CustomDocumentModel* model, std::unique_ptr<HistoryItem> item) {
   model->AddHistoryItem(std::move(item))->Execute();
@@ -360,9 +394,7 @@ void ParagraphStyle::CopyProperties(const StyleBase& source) {
 }
 
 std::unique_ptr<ParagraphStyle> ParagraphStyle::CreateCopy(CustomDocumentModel& target) const {
-  auto copy = std::make_unique<ParagraphStyle>(&target, nullptr, u"");
-  CopyTo(*copy);
-  return copy;
+  return NewCopy(*this, target);
 }
 
 void ParagraphStyle::CopyTo(ParagraphStyle& target) const {
@@ -374,10 +406,8 @@ void ParagraphStyle::CopyTo(ParagraphStyle& target) const {
   target.SetStyleName(StyleName());
   if (list_level_index_ >= 0) target.list_level_index_ = list_level_index_;
   // A parent already being copied closes a loop in the source's chain: the copy ends it there.
-  if (ParagraphStyle* parent = Parent(); parent && !parent->copying_) {
-    ParagraphStyleCollection& styles = target.DocumentModel()->ParagraphStyles();
-    target.SetParent(styles.GetItem(parent->Copy(*target.DocumentModel())));
-  }
+  if (ParagraphStyle* parent = Parent(); parent && !parent->copying_)
+    SetCopiedParent(target, *parent, target.DocumentModel()->ParagraphStyles());
   // The copy must look the same under the target's defaults.
   qw::ParagraphProperties::ApplyPropertiesDiff(
       target.ParagraphProperties(), target.GetMergedWithDefaultParagraphProperties().Info(),
@@ -389,14 +419,8 @@ void ParagraphStyle::CopyTo(ParagraphStyle& target) const {
 
 int32_t ParagraphStyle::Copy(CustomDocumentModel& target) {
   ParagraphStyleCollection& styles = target.ParagraphStyles();
-  // A deleted style of that name is not an answer: paragraphs would point at a dead style.
-  for (int32_t i = 0; i < styles.Count(); ++i)
-    if (!styles.GetItem(i)->Deleted() && styles.GetItem(i)->StyleName() == StyleName()) return i;
-  std::unique_ptr<ParagraphStyle> copy;
-  {
-    const CopyingScope copying(copying_);
-    copy = CreateCopy(target);
-  }
+  if (const int32_t existing = FindLiveStyle(styles, StyleName()); existing >= 0) return existing;
+  std::unique_ptr<ParagraphStyle> copy = CreateCopyOnce(*this, copying_, target);
   copy->CopyProperties(*this);
   ParagraphStyle* added = copy.get();
   const int32_t index = styles.AddNewStyle(std::move(copy));
@@ -445,19 +469,15 @@ void CharacterStyle::CopyProperties(const StyleBase& source) {
 }
 
 std::unique_ptr<CharacterStyle> CharacterStyle::CreateCopy(CustomDocumentModel& target) const {
-  auto copy = std::make_unique<CharacterStyle>(&target, nullptr, u"");
-  CopyTo(*copy);
-  return copy;
+  return NewCopy(*this, target);
 }
 
 void CharacterStyle::CopyTo(CharacterStyle& target) const {
   target.character_properties_->CopyFrom(character_properties_->Info());
   target.SetStyleName(StyleName());
   // A parent already being copied closes a loop in the source's chain: the copy ends it there.
-  if (CharacterStyle* parent = Parent(); parent && !parent->copying_) {
-    CharacterStyleCollection& styles = target.DocumentModel()->CharacterStyles();
-    target.SetParent(styles.GetItem(parent->Copy(*target.DocumentModel())));
-  }
+  if (CharacterStyle* parent = Parent(); parent && !parent->copying_)
+    SetCopiedParent(target, *parent, target.DocumentModel()->CharacterStyles());
   qw::CharacterProperties::ApplyPropertiesDiff(
       *target.character_properties_, target.GetMergedWithDefaultCharacterProperties().Info(),
       GetMergedWithDefaultCharacterProperties().Info());
@@ -465,14 +485,8 @@ void CharacterStyle::CopyTo(CharacterStyle& target) const {
 
 int32_t CharacterStyle::Copy(CustomDocumentModel& target) {
   CharacterStyleCollection& styles = target.CharacterStyles();
-  for (int32_t i = 0; i < styles.Count(); ++i)
-    if (!styles.GetItem(i)->Deleted() && styles.GetItem(i)->StyleName() == StyleName()) return i;
-  std::unique_ptr<CharacterStyle> copy;
-  {
-    const CopyingScope copying(copying_);
-    copy = CreateCopy(target);
-  }
-  return styles.AddNewStyle(std::move(copy));
+  if (const int32_t existing = FindLiveStyle(styles, StyleName()); existing >= 0) return existing;
+  return styles.AddNewStyle(CreateCopyOnce(*this, copying_, target));
 }
 
 void CharacterStyle::OnPropertiesChanged(qw::CharacterProperties& /*properties*/) {
@@ -510,29 +524,22 @@ constexpr AlphaColor Rgb(uint32_t r, uint32_t g, uint32_t b) {
   return 0xFF000000u | (r << 16) | (g << 8) | b;
 }
 
+// The looks of "Heading 1" to "Heading 9".
+constexpr std::array<HeadingLook, 9> kHeadingLooks = {{
+    {28, true, false, Rgb(54, 95, 145)},
+    {26, true, false, Rgb(79, 129, 189)},
+    {0, true, false, Rgb(79, 129, 189)},
+    {0, true, true, Rgb(79, 129, 189)},
+    {0, false, false, Rgb(36, 63, 96)},
+    {0, false, true, Rgb(36, 63, 96)},
+    {0, false, true, Rgb(64, 64, 64)},
+    {20, false, false, Rgb(64, 64, 64)},
+    {20, false, true, Rgb(64, 64, 64)},
+}};
+
 HeadingLook HeadingLookOf(int32_t level) {
-  switch (level) {
-    case 1:
-      return {28, true, false, Rgb(54, 95, 145)};
-    case 2:
-      return {26, true, false, Rgb(79, 129, 189)};
-    case 3:
-      return {0, true, false, Rgb(79, 129, 189)};
-    case 4:
-      return {0, true, true, Rgb(79, 129, 189)};
-    case 5:
-      return {0, false, false, Rgb(36, 63, 96)};
-    case 6:
-      return {0, false, true, Rgb(36, 63, 96)};
-    case 7:
-      return {0, false, true, Rgb(64, 64, 64)};
-    case 8:
-      return {20, false, false, Rgb(64, 64, 64)};
-    case 9:
-      return {20, false, true, Rgb(64, 64, 64)};
-    default:
-      return {0, false, false, 0};
-  }
+  if (level < 1 || level > static_cast<int32_t>(kHeadingLooks.size())) return {0, false, false, 0};
+  return kHeadingLooks[static_cast<size_t>(level - 1)];
 }
 
 }  // namespace

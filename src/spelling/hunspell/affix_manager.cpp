@@ -227,12 +227,16 @@ bool MeetsCondition(std::u16string_view condition, size_t size, CharAt at) {
   return true;
 }
 
-}  // namespace
-
-bool AffixManager::IsWordSuitableForCondition(const Affix& affix, std::u16string_view stem) const {
+bool MeetsAffixCondition(const Affix& affix, std::u16string_view stem) {
   return MeetsCondition(affix.condition, stem.size(), [&](size_t k) {
     return affix.is_prefix ? stem[k] : stem[stem.size() - 1 - k];
   });
+}
+
+}  // namespace
+
+bool AffixManager::IsWordSuitableForCondition(const Affix& affix, std::u16string_view stem) const {
+  return MeetsAffixCondition(affix, stem);
 }
 
 namespace {
@@ -246,16 +250,23 @@ bool LengthFits(const Affix& affix, size_t word_length, bool full_strip) {
   return rest + affix.strip.size() >= static_cast<size_t>(affix.condition_length);
 }
 
+// Makes in `buffer` the stem that a prefix entry leaves of `word`: false when the word is too
+// short for the entry, the stem too long for the buffer, or the stem fails the entry's condition.
+bool StripPrefix(const Affix& prefix, std::u16string_view word, bool full_strip,
+                 StemBuffer& buffer) {
+  return LengthFits(prefix, word.size(), full_strip) &&
+         buffer.Assign(prefix.strip, word.substr(prefix.append.size())) &&
+         MeetsAffixCondition(prefix, buffer.View());
+}
+
 }  // namespace
 
 const WordStem* AffixManager::PrefixCheckWord(const Affix& prefix, std::u16string_view word,
                                               CheckState& state, CompoundWordPart part,
                                               Flag compound_flag) const {
-  if (!LengthFits(prefix, word.size(), full_strip_)) return nullptr;
   StemBuffer buffer;
-  if (!buffer.Assign(prefix.strip, word.substr(prefix.append.size()))) return nullptr;
-  std::u16string_view stem = buffer.View();
-  if (!IsWordSuitableForCondition(prefix, stem)) return nullptr;
+  if (!StripPrefix(prefix, word, full_strip_, buffer)) return nullptr;
+  const std::u16string_view stem = buffer.View();
   for (const WordStem* he = words_.Lookup(stem); he; he = words_.NextHomonym(*he)) {
     if (words_.IsCompatibleWithFlag(*he, prefix.flag) && !prefix.NeedAffix() &&
         (compound_flag == 0 || words_.IsCompatibleWithFlag(*he, compound_flag) ||
@@ -384,11 +395,9 @@ const WordStem* AffixManager::ProcessTwoSuffixCheck(std::u16string_view word, Af
 const WordStem* AffixManager::MakeInitialWordFormAndProcessTwoSuffixCheck(
     const Affix& prefix, std::u16string_view word, CheckState& state, CompoundWordPart part,
     Flag compound_flag) const {
-  if (!LengthFits(prefix, word.size(), full_strip_)) return nullptr;
   StemBuffer buffer;
-  if (!buffer.Assign(prefix.strip, word.substr(prefix.append.size()))) return nullptr;
-  std::u16string_view stem = buffer.View();
-  if (!IsWordSuitableForCondition(prefix, stem)) return nullptr;
+  if (!StripPrefix(prefix, word, full_strip_, buffer)) return nullptr;
+  const std::u16string_view stem = buffer.View();
   if (!prefix.PrefixSuffixUnion() || part == CompoundWordPart::First) return nullptr;
   return ProcessTwoSuffixCheck(stem, AffixOption::PrefixSuffixUnion, &prefix, state, compound_flag);
 }

@@ -129,6 +129,18 @@ bool SpellCheckerCustomSpellingForm::IsRepeatedWord() const {
   return Mode().LastCode() == SpellCheckerSpellingCode::RepeatedWords;
 }
 
+void SpellCheckerCustomSpellingForm::LayOut(std::initializer_list<QWidget*> fields) {
+  auto* left = new QVBoxLayout;
+  left->addWidget(WordLabel());
+  for (QWidget* field : fields) left->addWidget(field);
+  left->addWidget(Suggestions());
+  auto* right = new QVBoxLayout;
+  AddButtons(*right);
+  auto* layout = new QHBoxLayout(this);
+  layout->addLayout(left, 1);
+  layout->addLayout(right);
+}
+
 void SpellCheckerCustomSpellingForm::AddButtons(QBoxLayout& layout) {
   for (QPushButton* button : {ignore_, ignore_all_, add_, change_, change_all_, auto_correct_,
                               options_, undo_, cancel_}) {
@@ -216,18 +228,7 @@ SpellCheckerOutlookForm::SpellCheckerOutlookForm(CustomSpellChecker& checker, QW
     }
   });
 
-  auto* left = new QVBoxLayout;
-  left->addWidget(WordLabel());
-  left->addWidget(word_);
-  left->addWidget(change_to_label);
-  left->addWidget(change_to_);
-  left->addWidget(suggestions_label);
-  left->addWidget(Suggestions());
-  auto* right = new QVBoxLayout;
-  AddButtons(*right);
-  auto* layout = new QHBoxLayout(this);
-  layout->addLayout(left, 1);
-  layout->addLayout(right);
+  LayOut({word_, change_to_label, change_to_, suggestions_label});
   ShowMisspelling();
 }
 
@@ -264,16 +265,7 @@ SpellCheckerWordForm::SpellCheckerWordForm(CustomSpellChecker& checker, QWidget*
   sentence_->setAcceptRichText(false);
   auto* suggestions_label = new QLabel(Str(Id::SpellCheckerSuggestions), this);
   suggestions_label->setBuddy(Suggestions());
-  auto* left = new QVBoxLayout;
-  left->addWidget(WordLabel());
-  left->addWidget(sentence_);
-  left->addWidget(suggestions_label);
-  left->addWidget(Suggestions());
-  auto* right = new QVBoxLayout;
-  AddButtons(*right);
-  auto* layout = new QHBoxLayout(this);
-  layout->addLayout(left, 1);
-  layout->addLayout(right);
+  LayOut({sentence_, suggestions_label});
   ShowMisspelling();
 }
 

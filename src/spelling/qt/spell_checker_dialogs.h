@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,9 @@ class SpellCheckerCustomSpellingForm : public QDialog {
   void Next();
   void FillSuggestions();
   void AddButtons(QBoxLayout& layout);
+  // The dialog's layout: the word label, `fields` and the suggestions in a column that takes the
+  // spare width, the buttons beside it.
+  void LayOut(std::initializer_list<QWidget*> fields);
 
  private:
   void AutoCorrect();

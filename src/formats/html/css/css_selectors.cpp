@@ -174,6 +174,26 @@ void SelectorParser::ProcessCharacter(char16_t c) {
         return false;
     }
   };
+  // A comma closes the selector; the next one starts afresh.
+  const auto end_selector = [this](char16_t ch) {
+    if (ch != u',') return false;
+    FinishSelector();
+    state_ = S::StartState;
+    return true;
+  };
+  // The characters that end an element after its name or the space behind it.
+  const auto separate = [&](char16_t ch) {
+    switch (ch) {
+      case u'+':
+        StartCombinator(Combinator::PlusSign);
+        return true;
+      case u'>':
+        StartCombinator(Combinator::RightAngle);
+        return true;
+      default:
+        return end_selector(ch);
+    }
+  };
   // Inside a class, id or pseudo-class name: the next condition or a combinator ends the name
   // ("#x.a" is the id x and the class a, "li.a>b" a child), as it does after a tag name.
   if (state_ == S::ReadClassName || state_ == S::ReadId || state_ == S::ReadPseudoClass) {
@@ -205,43 +225,23 @@ void SelectorParser::ProcessCharacter(char16_t c) {
     case S::ReadSelectorName:
       if (IsWhiteSpace(c)) {
         state_ = S::AutoSpace;
-      } else if (open_condition(c)) {
-      } else if (c == u'+') {
-        StartCombinator(Combinator::PlusSign);
-      } else if (c == u'>') {
-        StartCombinator(Combinator::RightAngle);
-      } else if (c == u',') {
-        FinishSelector();
-        state_ = S::StartState;
-      } else {
+      } else if (!open_condition(c) && !separate(c)) {
         name_ += c;
       }
       return;
     case S::AutoSpace:
-      if (IsWhiteSpace(c)) return;
-      if (c == u'+') {
-        StartCombinator(Combinator::PlusSign);
-      } else if (c == u'>') {
-        StartCombinator(Combinator::RightAngle);
-      } else if (c == u',') {
-        FinishSelector();
-        state_ = S::StartState;
-      } else {
-        StartCombinator(Combinator::WhiteSpace);
-        state_ = S::ReadSelectorName;
-        ProcessCharacter(c);
-      }
+      if (IsWhiteSpace(c) || separate(c)) return;
+      StartCombinator(Combinator::WhiteSpace);
+      state_ = S::ReadSelectorName;
+      ProcessCharacter(c);
       return;
     case S::ReadClassName:
       if (IsWhiteSpace(c)) {
         AddPendingClass(true);
         state_ = S::AutoSpace;
-      } else if (c == u',') {
-        FinishSelector();
-        state_ = S::StartState;
       } else if (c == u'.') {
         AddPendingClass(false);
-      } else {
+      } else if (!end_selector(c)) {
         class_name_ += c;
       }
       return;
@@ -250,10 +250,7 @@ void SelectorParser::ProcessCharacter(char16_t c) {
         element_.simple_selector.id = ToUpper(id_);
         id_.clear();
         state_ = S::AutoSpace;
-      } else if (c == u',') {
-        FinishSelector();
-        state_ = S::StartState;
-      } else {
+      } else if (!end_selector(c)) {
         id_ += c;
       }
       return;
@@ -263,10 +260,7 @@ void SelectorParser::ProcessCharacter(char16_t c) {
         state_ = S::AutoSpace;
       } else if (c == u':') {
         AddPendingPseudoClass(false);
-      } else if (c == u',') {
-        FinishSelector();
-        state_ = S::StartState;
-      } else {
+      } else if (!end_selector(c)) {
         pseudo_class_name_ += c;
       }
       return;

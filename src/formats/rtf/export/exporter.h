@@ -22,6 +22,7 @@ namespace qw {
 class AbstractListLevel;
 class CharacterStyle;
 class MergedCharacterProperties;
+class MergedParagraphProperties;
 class TableBorders;
 class AbstractNumberingList;
 class ListLevelCollection;
@@ -514,6 +515,17 @@ class StyleExporter {
   void ExportCharacterStyles();
   void ExportTableStyles();
   void WriteStyleName(const std::u16string& name);
+  // Writes `keyword` with the number of the style named `name`, when that style has one already;
+  // answers whether it did.
+  bool WriteStyleNumber(std::string_view keyword,
+                        const std::unordered_map<std::u16string, int32_t>& numbers,
+                        const std::u16string& name);
+  // A style's own properties over the document's defaults. `inherited`: what a reader takes from
+  // the style it is based on, left unsaid.
+  void ExportStyleCharacterProperties(MergedCharacterProperties character,
+                                      const MergedCharacterProperties* inherited = nullptr);
+  void ExportStyleParagraphProperties(MergedParagraphProperties paragraph,
+                                      bool check_default_alignment);
 
   qw::DocumentModel* document_model_;
   ContentExporter* content_;

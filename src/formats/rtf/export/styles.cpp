@@ -133,6 +133,30 @@ void StyleExporter::WriteStyleName(const std::u16string& name) {
   builder_->WriteTextDirect(std::string_view(";"));
 }
 
+bool StyleExporter::WriteStyleNumber(std::string_view keyword,
+                                     const std::unordered_map<std::u16string, int32_t>& numbers,
+                                     const std::u16string& name) {
+  const auto found = numbers.find(name);
+  if (found == numbers.end()) return false;
+  builder_->WriteCommand(keyword, found->second);
+  return true;
+}
+
+void StyleExporter::ExportStyleCharacterProperties(MergedCharacterProperties character,
+                                                   const MergedCharacterProperties* inherited) {
+  character.Merge(content_->CustomModel().DefaultCharacterProperties());
+  character_properties_exporter_.ExportCharacterProperties(
+      character.Info(), character.Options(),
+      {.color_only_when_not_automatic = true, .styles = inherited});
+}
+
+void StyleExporter::ExportStyleParagraphProperties(MergedParagraphProperties paragraph,
+                                                   bool check_default_alignment) {
+  paragraph.Merge(content_->CustomModel().DefaultParagraphProperties());
+  paragraph_properties_exporter_.ExportParagraphPropertiesCore(paragraph.Info(),
+                                                               check_default_alignment);
+}
+
 void StyleExporter::ExportParagraphStyles() {
   ParagraphStyleCollection& styles = content_->CustomModel().ParagraphStyles();
   auto& numbers = content_->Helper().ParagraphStylesCollectionIndex();
@@ -157,31 +181,19 @@ void StyleExporter::ExportParagraphStyles() {
     builder_->OpenGroup();
     if (number > 0) builder_->WriteCommand("\\s", number);
     const ParagraphStyle* based_on = number > 0 ? style_zero : nullptr;
-    if (const ParagraphStyle* parent = style->Parent()) {
-      const auto found = numbers.find(parent->StyleName());
-      if (found != numbers.end()) {
-        builder_->WriteCommand("\\sbasedon", found->second);
-        based_on = parent;
-      }
-    }
-    if (const ParagraphStyle* next = style->NextParagraphStyle()) {
-      const auto found = numbers.find(next->StyleName());
-      if (found != numbers.end()) builder_->WriteCommand("\\snext", found->second);
-    }
+    if (const ParagraphStyle* parent = style->Parent();
+        parent && WriteStyleNumber("\\sbasedon", numbers, parent->StyleName()))
+      based_on = parent;
+    if (const ParagraphStyle* next = style->NextParagraphStyle())
+      WriteStyleNumber("\\snext", numbers, next->StyleName());
     if (style->Primary()) builder_->WriteCommand("\\sqformat");
-    MergedParagraphProperties paragraph = style->GetMergedParagraphProperties();
-    paragraph.Merge(content_->CustomModel().DefaultParagraphProperties());
-    paragraph_properties_exporter_.ExportParagraphPropertiesCore(paragraph.Info(), false);
+    ExportStyleParagraphProperties(style->GetMergedParagraphProperties(), false);
     paragraph_properties_exporter_.ExportTabs(*style->GetTabs());
-    // What the style leaves unsaid a reader takes from the style it is based on.
-    MergedCharacterProperties character = style->GetMergedCharacterProperties();
-    character.Merge(content_->CustomModel().DefaultCharacterProperties());
     const std::optional<MergedCharacterProperties> inherited =
         based_on ? std::optional(based_on->GetMergedWithDefaultCharacterProperties())
                  : std::nullopt;
-    character_properties_exporter_.ExportCharacterProperties(
-        character.Info(), character.Options(),
-        {.color_only_when_not_automatic = true, .styles = inherited ? &*inherited : nullptr});
+    ExportStyleCharacterProperties(style->GetMergedCharacterProperties(),
+                                   inherited ? &*inherited : nullptr);
     const int32_t list = style->GetNumberingListIndex();
     if (list >= 0 && list < content_->Numbering().NumberingLists().Count()) {
       builder_->WriteCommand("\\ls", content_->Numbering().NumberingLists()[list]->Id());
@@ -205,26 +217,17 @@ void StyleExporter::ExportCharacterStyles() {
     builder_->OpenGroup();
     builder_->WriteCommand("\\*\\cs", number);
     const CharacterStyle* based_on = nullptr;
-    if (const CharacterStyle* parent = style.Parent()) {
-      const auto found = numbers.find(parent->StyleName());
-      if (found != numbers.end()) {
-        builder_->WriteCommand("\\sbasedon", found->second);
-        based_on = parent;
-      }
-    }
-    if (const ParagraphStyle* linked = style.LinkedStyle()) {
-      const auto found = paragraph_numbers.find(linked->StyleName());
-      if (found != paragraph_numbers.end()) builder_->WriteCommand("\\slink", found->second);
-    }
+    if (const CharacterStyle* parent = style.Parent();
+        parent && WriteStyleNumber("\\sbasedon", numbers, parent->StyleName()))
+      based_on = parent;
+    if (const ParagraphStyle* linked = style.LinkedStyle())
+      WriteStyleNumber("\\slink", paragraph_numbers, linked->StyleName());
     if (style.Primary()) builder_->WriteCommand("\\sqformat");
-    MergedCharacterProperties character = style.GetMergedCharacterProperties();
-    character.Merge(content_->CustomModel().DefaultCharacterProperties());
     const std::optional<MergedCharacterProperties> inherited =
         based_on ? std::optional(based_on->GetMergedWithDefaultCharacterProperties())
                  : std::nullopt;
-    character_properties_exporter_.ExportCharacterProperties(
-        character.Info(), character.Options(),
-        {.color_only_when_not_automatic = true, .styles = inherited ? &*inherited : nullptr});
+    ExportStyleCharacterProperties(style.GetMergedCharacterProperties(),
+                                   inherited ? &*inherited : nullptr);
     WriteStyleName(style.StyleName());
     builder_->CloseGroup();
   }
@@ -241,20 +244,13 @@ void StyleExporter::ExportTableStyles() {
     builder_->OpenGroup();
     builder_->WriteCommand("\\*\\ts", number);
     builder_->WriteCommand("\\tsrowd");
-    if (const TableStyle* parent = style.Parent()) {
-      const auto found = numbers.find(parent->StyleName());
-      if (found != numbers.end()) builder_->WriteCommand("\\sbasedon", found->second);
-    }
+    if (const TableStyle* parent = style.Parent())
+      WriteStyleNumber("\\sbasedon", numbers, parent->StyleName());
     if (style.Primary()) builder_->WriteCommand("\\sqformat");
-    MergedCharacterProperties character =
-        style.GetMergedCharacterProperties(ConditionalTableStyleType::WholeTable);
-    character.Merge(content_->CustomModel().DefaultCharacterProperties());
-    character_properties_exporter_.ExportCharacterProperties(
-        character.Info(), character.Options(), {.color_only_when_not_automatic = true});
-    MergedParagraphProperties paragraph =
-        style.GetMergedParagraphProperties(ConditionalTableStyleType::WholeTable);
-    paragraph.Merge(content_->CustomModel().DefaultParagraphProperties());
-    paragraph_properties_exporter_.ExportParagraphPropertiesCore(paragraph.Info(), true);
+    ExportStyleCharacterProperties(
+        style.GetMergedCharacterProperties(ConditionalTableStyleType::WholeTable));
+    ExportStyleParagraphProperties(
+        style.GetMergedParagraphProperties(ConditionalTableStyleType::WholeTable), true);
     TableStylePropertiesWriter table_writer(*document_model_, *builder_, content_->Helper());
     table_writer.WriteTable(style.TableProperties());
     table_writer.WriteRow(style.TableRowProperties());
@@ -270,17 +266,10 @@ void StyleExporter::ExportTableStyles() {
       builder_->OpenGroup();
       builder_->WriteCommand("\\*\\ts", number);
       builder_->WriteCommand("\\tsrowd");
-      MergedCharacterProperties condition_character =
-          style.GetMergedCharacterProperties(condition->ConditionType());
-      condition_character.Merge(content_->CustomModel().DefaultCharacterProperties());
-      character_properties_exporter_.ExportCharacterProperties(
-          condition_character.Info(), condition_character.Options(),
-          {.color_only_when_not_automatic = true});
-      MergedParagraphProperties condition_paragraph =
-          style.GetMergedParagraphProperties(condition->ConditionType());
-      condition_paragraph.Merge(content_->CustomModel().DefaultParagraphProperties());
-      paragraph_properties_exporter_.ExportParagraphPropertiesCore(condition_paragraph.Info(),
-                                                                   true);
+      ExportStyleCharacterProperties(
+          style.GetMergedCharacterProperties(condition->ConditionType()));
+      ExportStyleParagraphProperties(style.GetMergedParagraphProperties(condition->ConditionType()),
+                                     true);
       table_writer.WriteRow(condition->TableRowProperties());
       table_writer.WriteCell(condition->TableCellProperties());
       builder_->WriteCommand(kConditionKeywords[type]);
