@@ -22,6 +22,7 @@
 #include "commands/core/command.h"
 #include "commands/core/rich_edit_command_id.h"
 #include "control/controllers/keyboard_controller.h"
+#include "control/input/input_timer.h"
 #include "model/core/control_event_args.h"
 #include "platform/input/keys.h"
 
@@ -29,15 +30,6 @@ namespace qw {
 
 // The pointer shapes the keyboard switches between; the control maps them to its platform's.
 enum class ControlCursor : uint8_t { Default, IBeam, Hand, Wait, SizeAll, DragCopy, DragMove };
-
-// A timer on the interface thread; its tick comes through the message loop.
-class IKeyboardTimer {
- public:
-  virtual ~IKeyboardTimer() = default;
-  virtual void Start() = 0;
-  virtual void Stop() = 0;
-  virtual bool IsActive() const = 0;
-};
 
 class IKeyboardControllerOwner {
  public:
@@ -61,8 +53,8 @@ class IKeyboardControllerOwner {
   // Milliseconds of a monotonic clock; wraps at 2^32.
   virtual uint32_t TickCount() const = 0;
   // A stopped timer that calls `on_tick` every interval while it runs.
-  virtual std::unique_ptr<IKeyboardTimer> CreateTimer(int32_t interval_milliseconds,
-                                                      std::function<void()> on_tick) = 0;
+  virtual std::unique_ptr<IInputTimer> CreateTimer(int32_t interval_milliseconds,
+                                                   std::function<void()> on_tick) = 0;
   // While the control's updates are locked, the flush timer's tick leaves typed text waiting.
   virtual bool IsUpdateLocked() const = 0;
 };
@@ -119,7 +111,7 @@ class RichEditKeyboardDefaultHandler : public RichEditKeyboardCustomHandler {
 
   // The flush timer, made by the owner (the control makes it with its window); while it runs,
   // each tick inserts what waits if this handler is the top of the stack. Null before.
-  IKeyboardTimer* FlushTimer() const { return flush_timer_.get(); }
+  IInputTimer* FlushTimer() const { return flush_timer_.get(); }
   void CreateFlushTimer();
   void DestroyFlushTimer() { flush_timer_.reset(); }
   // What the flush timer does when it fires.
@@ -162,7 +154,7 @@ class RichEditKeyboardDefaultHandler : public RichEditKeyboardCustomHandler {
   uint32_t last_flush_time_;
   std::optional<ControlCursor> previous_cursor_;
   std::u16string text_;
-  std::unique_ptr<IKeyboardTimer> flush_timer_;
+  std::unique_ptr<IInputTimer> flush_timer_;
 };
 
 // Stands in front of another handler: each event goes to the wrapped one, and the answer is

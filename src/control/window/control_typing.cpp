@@ -64,9 +64,8 @@ RichEditKeyboardDefaultHandler* ControlTyping::DefaultHandler() const {
 
 ControlTimer* ControlTyping::FlushTimer() const {
   RichEditKeyboardDefaultHandler* handler = DefaultHandler();
-  auto* timer =
-      handler != nullptr ? dynamic_cast<KeyboardControlTimer*>(handler->FlushTimer()) : nullptr;
-  return timer != nullptr ? &timer->Timer() : nullptr;
+  // The control's own timer: the window made it (CreateTimer).
+  return handler != nullptr ? dynamic_cast<ControlTimer*>(handler->FlushTimer()) : nullptr;
 }
 
 void ControlTyping::CreateFlushTimer() {

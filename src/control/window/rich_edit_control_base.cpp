@@ -213,9 +213,9 @@ class RichEditControlBase::KeyboardOwner final : public IKeyboardControllerOwner
   }
   bool IsAltGrDown() const override { return control_.alt_gr_down_; }
   uint32_t TickCount() const override { return control_.Typing().TickCount(); }
-  std::unique_ptr<IKeyboardTimer> CreateTimer(int32_t interval,
-                                              std::function<void()> on_tick) override {
-    return std::make_unique<KeyboardControlTimer>(interval, std::move(on_tick));
+  std::unique_ptr<IInputTimer> CreateTimer(int32_t interval,
+                                           std::function<void()> on_tick) override {
+    return std::make_unique<ControlTimer>(interval, std::move(on_tick));
   }
   bool IsUpdateLocked() const override { return control_.IsWindowUpdateLocked(); }
 
@@ -244,9 +244,9 @@ class RichEditControlBase::MouseOwner final : public IMouseControllerOwner,
   Rect ViewBounds() const override { return control_.ViewBounds(); }
   float DpiX() const override { return control_.DocumentServer().DpiX(); }
   float DpiY() const override { return control_.DocumentServer().DpiY(); }
-  std::unique_ptr<IMouseTimer> CreateTimer(int32_t interval,
+  std::unique_ptr<IInputTimer> CreateTimer(int32_t interval,
                                            std::function<void()> on_tick) override {
-    return std::make_unique<MouseControlTimer>(interval, std::move(on_tick));
+    return std::make_unique<ControlTimer>(interval, std::move(on_tick));
   }
   Size DragSize() const override {
     const int32_t distance = QGuiApplication::styleHints()->startDragDistance();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "fake_input_timer.h"
 
 namespace qw {
 namespace {
@@ -57,8 +58,8 @@ class RecordingOwner final : public IKeyboardControllerOwner {
   bool IsHyperlinkActive() const override { return hyperlink_active; }
   bool IsAltGrDown() const override { return alt_gr; }
   uint32_t TickCount() const override { return now; }
-  std::unique_ptr<IKeyboardTimer> CreateTimer(int32_t interval,
-                                              std::function<void()> on_tick) override;
+  std::unique_ptr<IInputTimer> CreateTimer(int32_t interval,
+                                           std::function<void()> on_tick) override;
   bool IsUpdateLocked() const override { return update_locked; }
 
   std::set<Id> registered;
@@ -78,21 +79,11 @@ class RecordingOwner final : public IKeyboardControllerOwner {
   std::function<void()> timer_tick;
 };
 
-class FakeTimer final : public IKeyboardTimer {
- public:
-  void Start() override { active_ = true; }
-  void Stop() override { active_ = false; }
-  bool IsActive() const override { return active_; }
-
- private:
-  bool active_ = false;
-};
-
-std::unique_ptr<IKeyboardTimer> RecordingOwner::CreateTimer(int32_t interval,
-                                                            std::function<void()> on_tick) {
+std::unique_ptr<IInputTimer> RecordingOwner::CreateTimer(int32_t interval,
+                                                         std::function<void()> on_tick) {
   timer_interval = interval;
-  timer_tick = std::move(on_tick);
-  return std::make_unique<FakeTimer>();
+  timer_tick = on_tick;
+  return std::make_unique<testing::FakeInputTimer>(std::move(on_tick));
 }
 
 RecordingCommand::~RecordingCommand() { ++owner_.freed; }
