@@ -8,8 +8,9 @@
 // commands, so that undo, autocorrect and relayout see words rather than letters.
 //
 // Everything here is headless: what it needs of the control (making and registering commands, the
-// shortcut event, the overtype mode, the cursor, the hyperlink state, the tick count, the flush
-// timer) it asks of an IKeyboardControllerOwner, which the control implements and tests fake.
+// shortcut event, the overtype mode, the hyperlink state) it asks of an IKeyboardControllerOwner,
+// which the inner control implements, and what it needs of the window (the cursor, AltGr, the
+// tick count, the flush timer) of the owner's IKeyboardWindow; tests fake both.
 #pragma once
 
 #include <cstdint>
@@ -23,41 +24,11 @@
 #include "commands/core/rich_edit_command_id.h"
 #include "control/controllers/keyboard_controller.h"
 #include "control/input/input_timer.h"
+#include "control/input/keyboard_controller_owner.h"
 #include "model/core/control_event_args.h"
 #include "platform/input/keys.h"
 
 namespace qw {
-
-// The pointer shapes the keyboard switches between; the control maps them to its platform's.
-enum class ControlCursor : uint8_t { Default, IBeam, Hand, Wait, SizeAll, DragCopy, DragMove };
-
-class IKeyboardControllerOwner {
- public:
-  virtual ~IKeyboardControllerOwner() = default;
-  // Null when no command class is registered for the identifier.
-  virtual std::unique_ptr<Command> CreateCommand(RichEditCommandId id) = 0;
-  // Makes sure a command can be created by the identifier of a shortcut; a class the control
-  // already has stays.
-  virtual void RegisterShortCutCommand(RichEditCommandId id) = 0;
-  // The insert command for typed text (the overtype one when asked); null without one.
-  virtual std::unique_ptr<Command> CreateTypedTextCommand(std::u16string text, bool overtype) = 0;
-  // The shortcut event of the control; its handler may clear Allow or set Handled.
-  virtual void DoShortCut(RichEditShortCutEventArgs& args) = 0;
-  virtual bool Overtype() const = 0;
-  virtual ControlCursor Cursor() const = 0;
-  virtual void SetCursor(ControlCursor value) = 0;
-  // The hyperlink modifier keys are held while the pointer rests over a hyperlink.
-  virtual bool IsHyperlinkActive() const = 0;
-  // The right Alt key (AltGr) is down for the key being handled.
-  virtual bool IsAltGrDown() const = 0;
-  // Milliseconds of a monotonic clock; wraps at 2^32.
-  virtual uint32_t TickCount() const = 0;
-  // A stopped timer that calls `on_tick` every interval while it runs.
-  virtual std::unique_ptr<IInputTimer> CreateTimer(int32_t interval_milliseconds,
-                                                   std::function<void()> on_tick) = 0;
-  // While the control's updates are locked, the flush timer's tick leaves typed text waiting.
-  virtual bool IsUpdateLocked() const = 0;
-};
 
 class RichEditKeyboardController;
 

@@ -244,7 +244,7 @@ class RichEditMouseController : public CustomMouseController {
   IInputTimer& ClickTimer() const { return *timer_; }
   int32_t ClickCount() const { return click_count_; }
   Size DragSize() const { return drag_size_; }
-  Field* ActiveObject() const { return active_object_; }
+  Field* ActiveObject() const override { return active_object_; }
   void SetActiveObject(Field* value) { active_object_ = value; }
   RichEditView* ActiveView() const { return owner_.ActiveView(); }
 

@@ -21,9 +21,10 @@ class RecordingOwner;
 
 class RecordingCommand final : public Command {
  public:
-  RecordingCommand(RecordingOwner& owner, Id id, std::u16string text)
+  RecordingCommand(RecordingOwner& owner, RichEditCommandId id, std::u16string text)
       : owner_(owner), id_(id), text_(std::move(text)) {}
   ~RecordingCommand() override;
+  RichEditCommandId Id() const override { return id_; }
   void ForceExecute(ICommandUIState& /*state*/) override;
   std::u16string GetDescription() const override { return {}; }
   std::u16string GetMenuCaption() const override { return {}; }
@@ -33,11 +34,11 @@ class RecordingCommand final : public Command {
 
  private:
   RecordingOwner& owner_;
-  Id id_;
+  RichEditCommandId id_;
   std::u16string text_;
 };
 
-class RecordingOwner final : public IKeyboardControllerOwner {
+class RecordingOwner final : public IKeyboardControllerOwner, public IKeyboardWindow {
  public:
   std::unique_ptr<Command> CreateCommand(Id id) override {
     if (!registered.contains(id)) return nullptr;
@@ -61,6 +62,7 @@ class RecordingOwner final : public IKeyboardControllerOwner {
   std::unique_ptr<IInputTimer> CreateTimer(int32_t interval,
                                            std::function<void()> on_tick) override;
   bool IsUpdateLocked() const override { return update_locked; }
+  IKeyboardWindow& Window() override { return *this; }
 
   std::set<Id> registered;
   std::vector<std::string> log;  // what ran, in order
