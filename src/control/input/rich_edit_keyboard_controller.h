@@ -80,8 +80,8 @@ class RichEditKeyboardDefaultHandler : public RichEditKeyboardCustomHandler {
   // flush timer runs at the same interval. Milliseconds.
   static constexpr int32_t kFlushInterval = 100;
 
-  // The flush timer, made by the owner (the control makes it with its window); while it runs,
-  // each tick inserts what waits if this handler is the top of the stack. Null before.
+  // The flush timer, made by the owner's window (the control makes it with its window); while it
+  // runs, each tick inserts what waits if this handler is the top of the stack. Null before.
   IInputTimer* FlushTimer() const { return flush_timer_.get(); }
   void CreateFlushTimer();
   void DestroyFlushTimer() { flush_timer_.reset(); }
