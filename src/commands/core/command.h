@@ -92,6 +92,9 @@ class Command {
 
   virtual qw::CommandSourceType CommandSourceType() const { return command_source_type_; }
   virtual void SetCommandSourceType(qw::CommandSourceType value) { command_source_type_ = value; }
+  // The key of the command table: what the command is, for a caller that holds it as a command
+  // (a shortcut's event names it); None for commands made only inside other commands.
+  virtual RichEditCommandId Id() const { return RichEditCommandId::None; }
   // When set, a disabled command also reports itself invisible.
   bool HideDisabled() const { return hide_disabled_; }
   void SetHideDisabled(bool value) { hide_disabled_ = value; }
@@ -134,8 +137,6 @@ class ControlCommand : public Command {
   IRichEditControl& RichEditControl() const { return rich_edit_control_; }
   // The name of the command's ribbon image; none here.
   virtual std::u16string GetImageName() const { return {}; }
-  // The key of the command table; None for commands made only inside other commands.
-  virtual RichEditCommandId Id() const { return RichEditCommandId::None; }
 
  protected:
   // Null: no command of this editor is observed.

@@ -16,6 +16,7 @@
 
 namespace qw {
 
+class Field;
 class ICustomMouseState;
 // The dragged data, as the platform's drag and drop supplies it.
 class IDataObject;
@@ -100,6 +101,8 @@ class CustomMouseController {
   virtual void DoDragLeave() = 0;
   virtual void GiveFeedback(GiveFeedbackEventArgs& args) = 0;
   virtual void QueryContinueDrag(QueryContinueDragEventArgs& args) = 0;
+  // The field under the pointer; null for none (a controller that does not track it).
+  virtual const Field* ActiveObject() const { return nullptr; }
 };
 
 }  // namespace qw

@@ -15,7 +15,7 @@
 
 namespace qw {
 
-class IMouseTimer;
+class IInputTimer;
 class RichEditMouseController;
 
 // The view's scroll extents, layout units.
@@ -118,7 +118,7 @@ class AutoScroller {
   bool IsActive() const { return is_active_; }
   const std::vector<std::unique_ptr<AutoScrollerHotZone>>& HotZones() const { return hot_zones_; }
   AutoScrollerHotZone* ActiveHotZone() const { return active_hot_zone_; }
-  IMouseTimer& Timer() const { return *timer_; }
+  IInputTimer& Timer() const { return *timer_; }
 
   // Rebuilds the zones from the view's bounds now; active when one of them is not empty.
   void Activate(Point mouse_position);
@@ -139,7 +139,7 @@ class AutoScroller {
  private:
   RichEditMouseController& controller_;
   bool is_active_ = false;
-  std::unique_ptr<IMouseTimer> timer_;
+  std::unique_ptr<IInputTimer> timer_;
   std::vector<std::unique_ptr<AutoScrollerHotZone>> hot_zones_;
   AutoScrollerHotZone* active_hot_zone_ = nullptr;  // one of hot_zones_
 };

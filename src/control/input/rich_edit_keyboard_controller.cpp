@@ -296,11 +296,9 @@ bool RichEditKeyboardCustomHandler::HandleShortCut(ShortCut short_cut) {
   // The command is freed on every path, an exception of its own included.
   const std::unique_ptr<Command> command = CreateHandlerCommandForShortCut(short_cut);
   if (command == nullptr) return false;
-  const auto* control_command = dynamic_cast<const ControlCommand*>(command.get());
-  RichEditShortCutEventArgs args(
-      control_command != nullptr ? control_command->Id() : GetKeyHandlerId(short_cut),
-      ShortCutWithoutModifiers(short_cut), controller_.Owner().IsAltGrDown(),
-      ShortCutToShiftState(short_cut));
+  RichEditShortCutEventArgs args(command->Id(), ShortCutWithoutModifiers(short_cut),
+                                 controller_.Owner().Window().IsAltGrDown(),
+                                 ShortCutToShiftState(short_cut));
   controller_.Owner().DoShortCut(args);
   if (!args.Allow()) return false;
   if (!args.Handled()) ExecuteHandlerCommand(command.get(), short_cut);
@@ -329,10 +327,12 @@ void RichEditKeyboardCustomHandler::RegisterShortCutCommand(ShortCut short_cut,
 
 RichEditKeyboardDefaultHandler::RichEditKeyboardDefaultHandler(
     RichEditKeyboardController& controller)
-    : RichEditKeyboardCustomHandler(controller), last_flush_time_(controller.Owner().TickCount()) {}
+    : RichEditKeyboardCustomHandler(controller),
+      last_flush_time_(controller.Owner().Window().TickCount()) {}
 
 void RichEditKeyboardDefaultHandler::CreateFlushTimer() {
-  flush_timer_ = Controller().Owner().CreateTimer(kFlushInterval, [this] { OnFlushTimer(); });
+  flush_timer_ =
+      Controller().Owner().Window().CreateTimer(kFlushInterval, [this] { OnFlushTimer(); });
 }
 
 void RichEditKeyboardDefaultHandler::OnFlushTimer() {
@@ -488,7 +488,7 @@ void RichEditKeyboardDefaultHandler::EndProcessMultipleKeyPress() {
 
 void RichEditKeyboardDefaultHandler::FlushPendingTextInputIfDue() {
   // Unsigned difference: right also when the tick count wrapped since the last flush.
-  const uint32_t elapsed = Controller().Owner().TickCount() - last_flush_time_;
+  const uint32_t elapsed = Controller().Owner().Window().TickCount() - last_flush_time_;
   if (elapsed > static_cast<uint32_t>(kFlushInterval) &&
       begin_process_multiple_key_press_count_ == 0) {
     FlushPendingTextInput();
@@ -496,8 +496,8 @@ void RichEditKeyboardDefaultHandler::FlushPendingTextInputIfDue() {
 }
 
 void RichEditKeyboardDefaultHandler::FlushPendingTextInput() {
-  IKeyboardControllerOwner& owner = Controller().Owner();
-  last_flush_time_ = owner.TickCount();
+  const IKeyboardWindow& window = Controller().Owner().Window();
+  last_flush_time_ = window.TickCount();
   if (text_.empty()) return;
   // The buffer is emptied before the insertion: a failing insertion loses that text only.
   std::u16string text = std::exchange(text_, {});
@@ -512,7 +512,7 @@ void RichEditKeyboardDefaultHandler::FlushPendingTextInput() {
   } else {
     InsertTextPieces(text);
   }
-  last_flush_time_ = owner.TickCount();
+  last_flush_time_ = window.TickCount();
 }
 
 void RichEditKeyboardDefaultHandler::InsertTextPieces(const std::u16string& text) {
@@ -565,20 +565,20 @@ void RichEditKeyboardDefaultHandler::InsertTypedText(std::u16string text) {
 
 void RichEditKeyboardDefaultHandler::RestorePreviousCursor() {
   if (!previous_cursor_) return;
-  Controller().Owner().SetCursor(*previous_cursor_);
+  Controller().Owner().Window().SetCursor(*previous_cursor_);
   previous_cursor_.reset();
 }
 
 void RichEditKeyboardDefaultHandler::UpdateHyperlinkCursor() {
   IKeyboardControllerOwner& owner = Controller().Owner();
   if (ShouldChangeCursor(ControlCursor::Hand) && owner.IsHyperlinkActive()) {
-    previous_cursor_ = owner.Cursor();
-    owner.SetCursor(ControlCursor::Hand);
+    previous_cursor_ = owner.Window().Cursor();
+    owner.Window().SetCursor(ControlCursor::Hand);
   }
 }
 
 bool RichEditKeyboardDefaultHandler::ShouldChangeCursor(ControlCursor cursor) const {
-  if (Controller().Owner().Cursor() == cursor) return false;
+  if (Controller().Owner().Window().Cursor() == cursor) return false;
   return !(previous_cursor_ && *previous_cursor_ == cursor);
 }
 

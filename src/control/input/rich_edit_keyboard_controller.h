@@ -8,8 +8,9 @@
 // commands, so that undo, autocorrect and relayout see words rather than letters.
 //
 // Everything here is headless: what it needs of the control (making and registering commands, the
-// shortcut event, the overtype mode, the cursor, the hyperlink state, the tick count, the flush
-// timer) it asks of an IKeyboardControllerOwner, which the control implements and tests fake.
+// shortcut event, the overtype mode, the hyperlink state) it asks of an IKeyboardControllerOwner,
+// which the inner control implements, and what it needs of the window (the cursor, AltGr, the
+// tick count, the flush timer) of the owner's IKeyboardWindow; tests fake both.
 #pragma once
 
 #include <cstdint>
@@ -22,50 +23,12 @@
 #include "commands/core/command.h"
 #include "commands/core/rich_edit_command_id.h"
 #include "control/controllers/keyboard_controller.h"
+#include "control/input/input_timer.h"
+#include "control/input/keyboard_controller_owner.h"
 #include "model/core/control_event_args.h"
 #include "platform/input/keys.h"
 
 namespace qw {
-
-// The pointer shapes the keyboard switches between; the control maps them to its platform's.
-enum class ControlCursor : uint8_t { Default, IBeam, Hand, Wait, SizeAll, DragCopy, DragMove };
-
-// A timer on the interface thread; its tick comes through the message loop.
-class IKeyboardTimer {
- public:
-  virtual ~IKeyboardTimer() = default;
-  virtual void Start() = 0;
-  virtual void Stop() = 0;
-  virtual bool IsActive() const = 0;
-};
-
-class IKeyboardControllerOwner {
- public:
-  virtual ~IKeyboardControllerOwner() = default;
-  // Null when no command class is registered for the identifier.
-  virtual std::unique_ptr<Command> CreateCommand(RichEditCommandId id) = 0;
-  // Makes sure a command can be created by the identifier of a shortcut; a class the control
-  // already has stays.
-  virtual void RegisterShortCutCommand(RichEditCommandId id) = 0;
-  // The insert command for typed text (the overtype one when asked); null without one.
-  virtual std::unique_ptr<Command> CreateTypedTextCommand(std::u16string text, bool overtype) = 0;
-  // The shortcut event of the control; its handler may clear Allow or set Handled.
-  virtual void DoShortCut(RichEditShortCutEventArgs& args) = 0;
-  virtual bool Overtype() const = 0;
-  virtual ControlCursor Cursor() const = 0;
-  virtual void SetCursor(ControlCursor value) = 0;
-  // The hyperlink modifier keys are held while the pointer rests over a hyperlink.
-  virtual bool IsHyperlinkActive() const = 0;
-  // The right Alt key (AltGr) is down for the key being handled.
-  virtual bool IsAltGrDown() const = 0;
-  // Milliseconds of a monotonic clock; wraps at 2^32.
-  virtual uint32_t TickCount() const = 0;
-  // A stopped timer that calls `on_tick` every interval while it runs.
-  virtual std::unique_ptr<IKeyboardTimer> CreateTimer(int32_t interval_milliseconds,
-                                                      std::function<void()> on_tick) = 0;
-  // While the control's updates are locked, the flush timer's tick leaves typed text waiting.
-  virtual bool IsUpdateLocked() const = 0;
-};
 
 class RichEditKeyboardController;
 
@@ -117,9 +80,9 @@ class RichEditKeyboardDefaultHandler : public RichEditKeyboardCustomHandler {
   // flush timer runs at the same interval. Milliseconds.
   static constexpr int32_t kFlushInterval = 100;
 
-  // The flush timer, made by the owner (the control makes it with its window); while it runs,
-  // each tick inserts what waits if this handler is the top of the stack. Null before.
-  IKeyboardTimer* FlushTimer() const { return flush_timer_.get(); }
+  // The flush timer, made by the owner's window (the control makes it with its window); while it
+  // runs, each tick inserts what waits if this handler is the top of the stack. Null before.
+  IInputTimer* FlushTimer() const { return flush_timer_.get(); }
   void CreateFlushTimer();
   void DestroyFlushTimer() { flush_timer_.reset(); }
   // What the flush timer does when it fires.
@@ -162,7 +125,7 @@ class RichEditKeyboardDefaultHandler : public RichEditKeyboardCustomHandler {
   uint32_t last_flush_time_;
   std::optional<ControlCursor> previous_cursor_;
   std::u16string text_;
-  std::unique_ptr<IKeyboardTimer> flush_timer_;
+  std::unique_ptr<IInputTimer> flush_timer_;
 };
 
 // Stands in front of another handler: each event goes to the wrapped one, and the answer is

@@ -14,6 +14,7 @@
 
 #include "control/controllers/mouse_controller.h"
 #include "control/input/auto_scroller.h"
+#include "control/input/input_timer.h"
 #include "model/core/geometry.h"
 #include "model/core/size.h"
 
@@ -58,16 +59,6 @@ enum class RichEditCursor : int16_t {
   SelectTableCell = 4408,
 };
 
-// A timer on the interface thread; its tick comes through the message loop.
-class IMouseTimer {
- public:
-  virtual ~IMouseTimer() = default;
-  // Starts anew: the first tick comes one interval later.
-  virtual void Start() = 0;
-  virtual void Stop() = 0;
-  virtual bool IsActive() const = 0;
-};
-
 class IMouseControllerOwner {
  public:
   virtual ~IMouseControllerOwner() = default;
@@ -79,7 +70,7 @@ class IMouseControllerOwner {
   virtual Rect ViewBounds() const = 0;
   virtual float DpiX() const = 0;
   virtual float DpiY() const = 0;
-  virtual std::unique_ptr<IMouseTimer> CreateTimer(int32_t interval_milliseconds,
+  virtual std::unique_ptr<IInputTimer> CreateTimer(int32_t interval_milliseconds,
                                                    std::function<void()> on_tick) = 0;
   // Pixels the pressed pointer may move before a drag starts.
   virtual Size DragSize() const = 0;
@@ -250,8 +241,8 @@ class RichEditMouseController : public CustomMouseController {
   RichEditMouseCustomState* State() const { return state_.get(); }
   const std::shared_ptr<RichEditMouseCustomState>& StatePointer() const { return state_; }
   AutoScroller& GetAutoScroller() const { return *auto_scroller_; }
-  IMouseTimer& ClickTimer() const { return *timer_; }
-  using ClickTimerFactory = std::function<std::unique_ptr<IMouseTimer>(
+  IInputTimer& ClickTimer() const { return *timer_; }
+  using ClickTimerFactory = std::function<std::unique_ptr<IInputTimer>(
       int32_t interval_milliseconds, std::function<void()> on_tick)>;
   // Makes the click timer anew with `factory` in place of the owner's and ends the series of
   // clicks: with a timer that only ticks when told, a double or triple click is one however long
@@ -259,7 +250,7 @@ class RichEditMouseController : public CustomMouseController {
   void ReplaceClickTimer(const ClickTimerFactory& factory);
   int32_t ClickCount() const { return click_count_; }
   Size DragSize() const { return drag_size_; }
-  Field* ActiveObject() const { return active_object_; }
+  Field* ActiveObject() const override { return active_object_; }
   void SetActiveObject(Field* value) { active_object_ = value; }
   RichEditView* ActiveView() const { return owner_.ActiveView(); }
 
@@ -331,7 +322,7 @@ class RichEditMouseController : public CustomMouseController {
   Point click_screen_point_;
   bool creating_ = true;
   Size drag_size_;
-  std::unique_ptr<IMouseTimer> timer_;
+  std::unique_ptr<IInputTimer> timer_;
   std::shared_ptr<RichEditMouseCustomState> state_;
   Point last_drag_point_;
   DragDropEffects last_drag_over_effect_;

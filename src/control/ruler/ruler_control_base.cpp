@@ -119,7 +119,7 @@ void RulerControlBase::ChangeVirtualColumnRight(const VirtualTableColumn& column
 namespace {
 
 // Active from Start to Stop; it never fires by itself.
-class IdleMouseTimer final : public IMouseTimer {
+class IdleMouseTimer final : public IInputTimer {
  public:
   void Start() override { active_ = true; }
   void Stop() override { active_ = false; }
@@ -143,7 +143,7 @@ RulerMouseController& RulerControlBase::MouseController() {
   return *mouse_controller_;
 }
 
-std::unique_ptr<IMouseTimer> RulerControlBase::CreateMouseTimer(int32_t /*interval_milliseconds*/,
+std::unique_ptr<IInputTimer> RulerControlBase::CreateMouseTimer(int32_t /*interval_milliseconds*/,
                                                                 std::function<void()> /*on_tick*/) {
   return std::make_unique<IdleMouseTimer>();
 }

@@ -34,7 +34,7 @@ class DocumentModel;
 class DocumentSettings;
 class HorizontalRulerOptions;
 class IKeyboardHandlerService;
-class IMouseTimer;
+class IInputTimer;
 class IRichEditControl;
 class PageArea;
 class PageViewInfo;
@@ -186,7 +186,7 @@ class RulerControlBase {
   // The ruler window's pixels to ruler coordinates: the inverse of where the painter draws.
   virtual Point ToRulerPoint(Point pixels) const { return pixels; }
   // The click timer of the controller; the default is active from Start to Stop and never fires.
-  virtual std::unique_ptr<IMouseTimer> CreateMouseTimer(int32_t interval_milliseconds,
+  virtual std::unique_ptr<IInputTimer> CreateMouseTimer(int32_t interval_milliseconds,
                                                         std::function<void()> on_tick);
   // Pixels the pressed pointer may move before a drag starts.
   virtual Size MouseDragSize() const { return {4, 4}; }

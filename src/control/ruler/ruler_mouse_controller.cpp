@@ -86,7 +86,7 @@ float RulerMouseOwner::DpiX() const { return control_.DpiX(); }
 
 float RulerMouseOwner::DpiY() const { return control_.DpiY(); }
 
-std::unique_ptr<IMouseTimer> RulerMouseOwner::CreateTimer(int32_t interval_milliseconds,
+std::unique_ptr<IInputTimer> RulerMouseOwner::CreateTimer(int32_t interval_milliseconds,
                                                           std::function<void()> on_tick) {
   return control_.CreateMouseTimer(interval_milliseconds, std::move(on_tick));
 }

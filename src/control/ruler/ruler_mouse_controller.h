@@ -93,7 +93,7 @@ class RulerMouseOwner final : public IMouseControllerOwner {
   Rect ViewBounds() const override { return {}; }
   float DpiX() const override;
   float DpiY() const override;
-  std::unique_ptr<IMouseTimer> CreateTimer(int32_t interval_milliseconds,
+  std::unique_ptr<IInputTimer> CreateTimer(int32_t interval_milliseconds,
                                            std::function<void()> on_tick) override;
   Size DragSize() const override;
   int32_t DoubleClickTime() const override;

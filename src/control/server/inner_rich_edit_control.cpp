@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "api/mail_merge_options.h"
+#include "base/exception.h"
 #include "base/finally.h"
 #include "commands/clipboard/clipboard_commands.h"
 #include "commands/core/history_commands.h"
@@ -14,6 +15,7 @@
 #include "control/controllers/mouse_controller.h"
 #include "control/server/control_ui_dispatcher.h"
 #include "control/server/document_changes_handler.h"
+#include "control/server/inner_control_keyboard_owner.h"
 #include "control/server/measurement_and_drawing_strategy.h"
 #include "formats/core/file_dialogs.h"
 #include "formats/core/import_export_helpers.h"
@@ -829,6 +831,19 @@ std::unique_ptr<RichEditCommand> InnerRichEditControl::CreateCommand(RichEditCom
   const RichEditCommandClass* command_class = command_table_.TryGetValue(id);
   if (command_class == nullptr || command_class->create == nullptr) return nullptr;
   return command_class->create(RichEditControl(), id);
+}
+
+IKeyboardControllerOwner& InnerRichEditControl::KeyboardOwner(IKeyboardWindow& window) {
+  if (keyboard_owner_ == nullptr) {
+    keyboard_owner_ = std::make_unique<InnerControlKeyboardOwner>(*this, window);
+  } else if (&keyboard_owner_->Window() != &window) {
+    throw InvalidOperation(u"The keyboard owner of an inner control is made for one window.");
+  }
+  return *keyboard_owner_;
+}
+
+void InnerRichEditControl::RaiseShortCut(RichEditShortCutEventArgs& args) const {
+  if (!short_cut_pressed_.IsEmpty()) short_cut_pressed_.Invoke(GetControlForEvents(), args);
 }
 
 void InnerRichEditControl::RegisterCommand(const RichEditCommandClass& command_class) {

@@ -34,6 +34,9 @@ class DocumentFormatter;
 class DocumentFormatterLayoutEngine;
 class Field;
 class IBoxMeasurerProvider;
+class IKeyboardControllerOwner;
+class IKeyboardWindow;
+class InnerControlKeyboardOwner;
 class IThreadPoolService;
 class IUriStreamService;
 class PieceTable;
@@ -56,6 +59,7 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
  public:
   using ControlEvent = MulticastEvent<IRichEditControl*>;
   using HyperlinkClickEvent = MulticastEvent<IRichEditControl*, RichEditHyperlinkClickEventArgs&>;
+  using ShortCutEvent = MulticastEvent<IRichEditControl*, RichEditShortCutEventArgs&>;
 
   // Fills the command table, then asks the owner for the mouse and then the keyboard controller,
   // and listens to the process-wide spell checker. Usable after BeginInitialize and
@@ -149,6 +153,12 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   // ---- Controllers and commands
   CustomKeyboardController& KeyboardController() const { return *keyboard_controller_; }
   CustomMouseController& MouseController() const { return *mouse_controller_; }
+  // What a keyboard controller asks of this control (InnerControlKeyboardOwner): its commands,
+  // the shortcut event, the overtype mode, the hyperlink under the pointer and the update lock;
+  // the cursor, the clock and the timers are the window's it is given. Made by the first call
+  // (the owner's CreateKeyboardController makes it for its controller); a later call hands out
+  // the same one and must give the same window.
+  IKeyboardControllerOwner& KeyboardOwner(IKeyboardWindow& window);
   // A new command of the class registered for the identifier, made on the owner's control;
   // null when none is registered.
   std::unique_ptr<RichEditCommand> CreateCommand(RichEditCommandId id);
@@ -223,6 +233,9 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   ControlEvent& LayoutUnitChanged() { return layout_unit_changed_; }
   ControlEvent& VisiblePagesChanged() { return visible_pages_changed_; }
   HyperlinkClickEvent& HyperlinkClick() { return hyperlink_click_; }
+  // A key's shortcut is about to run its command; a handler may clear Allow or set Handled.
+  ShortCutEvent& ShortCutPressed() { return short_cut_pressed_; }
+  void RaiseShortCut(RichEditShortCutEventArgs& args) const;
   // One handler, called between two search intervals with this control as sender.
   using SearchCompleteEvent =
       std::function<void(InnerRichEditControl& sender, SearchCompleteEventArgs& args)>;
@@ -335,6 +348,8 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   IRulerControl* vertical_ruler_ = nullptr;           // the owner's
   bool overtype_ = false;
   RichEditCommandTable command_table_;
+  // Before the keyboard controller, which asks it, so that it goes after it.
+  std::unique_ptr<InnerControlKeyboardOwner> keyboard_owner_;
   std::unique_ptr<CustomKeyboardController> keyboard_controller_;
   std::unique_ptr<CustomMouseController> mouse_controller_;
   std::shared_ptr<IBoxMeasurerProvider> measurer_provider_;
@@ -350,6 +365,7 @@ class InnerRichEditControl : public InnerRichEditDocumentServer, public IInnerCo
   ControlEvent read_only_changed_, overtype_changed_, zoom_changed_, layout_unit_changed_,
       visible_pages_changed_;
   HyperlinkClickEvent hyperlink_click_;
+  ShortCutEvent short_cut_pressed_;
   SearchCompleteEvent search_complete_;
   // Last: it goes first, so the checker no longer calls a control being torn down.
   std::unique_ptr<SpellCheckerHookup> spell_checker_hookup_;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/exception.h"
 #include "control/server/measurement_and_drawing_strategy.h"
 #include "formats/core/internal_api.h"
 #include "model/tables/table_column_width_calculators.h"
@@ -31,6 +32,8 @@ std::shared_ptr<InternalRichEditDocumentServer> InternalRichEditDocumentServer::
 void InternalRichEditDocumentServer::Start(InternalRichEditDocumentServer& server,
                                            DocumentModel* document_model) {
   server.inner_server_ = server.CreateInnerServer(document_model);
+  if (server.inner_server_ == nullptr)
+    throw InvalidOperation(u"A document server needs its inner server.");
   server.BeginInitialize();
   server.EndInitialize();
 }
@@ -68,38 +71,10 @@ InternalRichEditDocumentServer::TryConvertInternalRichEditDocumentServer(const V
   return server->shared_from_this();
 }
 
-// ---- Forwarded to the inner server
+// ---- The document and its texts
 
 std::shared_ptr<IRichEditDocument> InternalRichEditDocumentServer::Document() const {
   return inner_server_ ? inner_server_->Document() : nullptr;
-}
-
-RichEditControlOptionsBase* InternalRichEditDocumentServer::Options() const {
-  return inner_server_ ? &inner_server_->Options() : nullptr;
-}
-
-CalculationModeType InternalRichEditDocumentServer::LayoutCalculationMode() const {
-  return inner_server_ ? inner_server_->LayoutCalculationMode() : CalculationModeType::Automatic;
-}
-
-void InternalRichEditDocumentServer::SetLayoutCalculationMode(CalculationModeType value) {
-  if (inner_server_) inner_server_->SetLayoutCalculationMode(value);
-}
-
-float InternalRichEditDocumentServer::DpiX() const {
-  return inner_server_ ? inner_server_->DpiX() : 0;
-}
-
-float InternalRichEditDocumentServer::DpiY() const {
-  return inner_server_ ? inner_server_->DpiY() : 0;
-}
-
-bool InternalRichEditDocumentServer::Modified() const {
-  return inner_server_ && inner_server_->Modified();
-}
-
-void InternalRichEditDocumentServer::SetModified(bool value) {
-  if (inner_server_) inner_server_->SetModified(value);
 }
 
 std::u16string InternalRichEditDocumentServer::Text() const {
@@ -125,42 +100,6 @@ std::u16string InternalRichEditDocumentServer::HtmlText() const {
 
 void InternalRichEditDocumentServer::SetHtmlText(std::u16string_view value) {
   if (inner_server_) InternalAPIOf(inner_server_->GetDocumentModel()).SetHtmlText(value);
-}
-
-RichEditDocumentUnit InternalRichEditDocumentServer::MeasurementUnit() const {
-  return inner_server_ ? inner_server_->MeasurementUnit() : RichEditDocumentUnit::Document;
-}
-
-void InternalRichEditDocumentServer::SetMeasurementUnit(RichEditDocumentUnit value) {
-  if (inner_server_) inner_server_->SetMeasurementUnit(value);
-}
-
-DocumentLayoutUnit InternalRichEditDocumentServer::LayoutUnit() const {
-  return inner_server_ ? inner_server_->LayoutUnit() : DocumentLayoutUnit::Document;
-}
-
-void InternalRichEditDocumentServer::SetLayoutUnit(DocumentLayoutUnit value) {
-  if (inner_server_) inner_server_->SetLayoutUnit(value);
-}
-
-bool InternalRichEditDocumentServer::IsUpdateLocked() const {
-  return inner_server_ && inner_server_->IsUpdateLocked();
-}
-
-void InternalRichEditDocumentServer::BeginUpdate() {
-  if (inner_server_) inner_server_->BeginUpdate();
-}
-
-void InternalRichEditDocumentServer::EndUpdate() {
-  if (inner_server_) inner_server_->EndUpdate();
-}
-
-void InternalRichEditDocumentServer::CancelUpdate() {
-  if (inner_server_) inner_server_->CancelUpdate();
-}
-
-bool InternalRichEditDocumentServer::CreateNewDocument(bool raise_document_closing) {
-  return !inner_server_ || inner_server_->CreateNewDocument(raise_document_closing);
 }
 
 void InternalRichEditDocumentServer::LoadDocument(Stream& stream, RichEditDocumentFormat format) {
@@ -197,42 +136,6 @@ void InternalRichEditDocumentServer::SaveDocument(Stream& stream, RichEditDocume
 void InternalRichEditDocumentServer::SaveDocument(const std::u16string& file_name,
                                                   RichEditDocumentFormat format) {
   if (inner_server_) inner_server_->SaveDocument(file_name, format);
-}
-
-std::shared_ptr<IRichEditMailMergeOptions>
-InternalRichEditDocumentServer::CreateMailMergeOptions() {
-  return inner_server_ ? inner_server_->CreateMailMergeOptions() : nullptr;
-}
-
-void InternalRichEditDocumentServer::MailMerge(const std::shared_ptr<IRichEditDocument>& target) {
-  if (inner_server_) inner_server_->MailMerge(target);
-}
-
-void InternalRichEditDocumentServer::MailMerge(
-    const std::shared_ptr<IRichEditMailMergeOptions>& options,
-    const std::shared_ptr<IRichEditDocument>& target) {
-  if (inner_server_) inner_server_->MailMerge(options, target);
-}
-
-void InternalRichEditDocumentServer::MailMerge(const std::u16string& file_name,
-                                               RichEditDocumentFormat format) {
-  if (inner_server_) inner_server_->MailMerge(file_name, format);
-}
-
-void InternalRichEditDocumentServer::MailMerge(Stream& stream, RichEditDocumentFormat format) {
-  if (inner_server_) inner_server_->MailMerge(stream, format);
-}
-
-void InternalRichEditDocumentServer::MailMerge(
-    const std::shared_ptr<IRichEditMailMergeOptions>& options, const std::u16string& file_name,
-    RichEditDocumentFormat format) {
-  if (inner_server_) inner_server_->MailMerge(options, file_name, format);
-}
-
-void InternalRichEditDocumentServer::MailMerge(
-    const std::shared_ptr<IRichEditMailMergeOptions>& options, Stream& stream,
-    RichEditDocumentFormat format) {
-  if (inner_server_) inner_server_->MailMerge(options, stream, format);
 }
 
 // ---- Services of the model

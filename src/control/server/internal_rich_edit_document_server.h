@@ -37,34 +37,21 @@ class InternalRichEditDocumentServer
   // The value that holds the server through its server interface.
   static InterfaceValue MakeValue(const std::shared_ptr<IRichEditDocumentServer>& server);
 
-  InnerRichEditDocumentServer* InnerServer() const { return inner_server_.get(); }
+  // The inner server, handed out for what only passes through to it: the units and the
+  // resolution, the modified flag, the layout calculation mode, the update bracket, a new
+  // document, the options and the mail merge (`server.InnerServer().MailMerge(target)`).
+  InnerRichEditDocumentServer& InnerServer() const { return *inner_server_; }
 
-  // ---- The inner server's, empty without one
+  // ---- What this server answers itself: the document, its texts through the model's internal
+  // API, and the loading and saving a derived server may take over.
   DocumentModel& GetDocumentModel() const override { return inner_server_->GetDocumentModel(); }
   std::shared_ptr<IRichEditDocument> Document() const;
-  RichEditControlOptionsBase* Options() const;
-  CalculationModeType LayoutCalculationMode() const;
-  void SetLayoutCalculationMode(CalculationModeType value);
-  float DpiX() const;
-  float DpiY() const;
-  bool Modified() const;
-  void SetModified(bool value);
   std::u16string Text() const;
   void SetText(std::u16string_view value);
   std::u16string RtfText() const;
   void SetRtfText(std::u16string_view value);
   std::u16string HtmlText() const;
   void SetHtmlText(std::u16string_view value);
-  RichEditDocumentUnit MeasurementUnit() const;
-  void SetMeasurementUnit(RichEditDocumentUnit value);
-  DocumentLayoutUnit LayoutUnit() const;
-  void SetLayoutUnit(DocumentLayoutUnit value);
-  bool IsUpdateLocked() const;
-  void BeginUpdate();
-  void EndUpdate();
-  void CancelUpdate();
-  // True without an inner server.
-  bool CreateNewDocument(bool raise_document_closing = true);
   virtual void LoadDocument(Stream& stream, RichEditDocumentFormat format);
   virtual void LoadDocument(const std::u16string& file_name);
   virtual void LoadDocument(const std::u16string& file_name, RichEditDocumentFormat format);
@@ -73,16 +60,6 @@ class InternalRichEditDocumentServer
   virtual void LoadDocumentTemplate(const std::u16string& file_name, RichEditDocumentFormat format);
   virtual void SaveDocument(Stream& stream, RichEditDocumentFormat format);
   virtual void SaveDocument(const std::u16string& file_name, RichEditDocumentFormat format);
-  std::shared_ptr<IRichEditMailMergeOptions> CreateMailMergeOptions();
-  void MailMerge(const std::shared_ptr<IRichEditDocument>& target);
-  void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
-                 const std::shared_ptr<IRichEditDocument>& target);
-  void MailMerge(const std::u16string& file_name, RichEditDocumentFormat format);
-  void MailMerge(Stream& stream, RichEditDocumentFormat format);
-  void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options,
-                 const std::u16string& file_name, RichEditDocumentFormat format);
-  void MailMerge(const std::shared_ptr<IRichEditMailMergeOptions>& options, Stream& stream,
-                 RichEditDocumentFormat format);
 
   // ---- IServiceContainer: the model's services
   using IServiceContainer::AddService;
@@ -112,7 +89,9 @@ class InternalRichEditDocumentServer
 
   // ---- IRichEditDocumentLayoutProvider
   IRichEditDocument* GetDocument() override;
-  CalculationModeType GetLayoutCalculationMode() override { return LayoutCalculationMode(); }
+  CalculationModeType GetLayoutCalculationMode() override {
+    return inner_server_->LayoutCalculationMode();
+  }
   DocumentLayout* GetDocumentLayout() override;
   DocumentLayout* GetDocumentLayoutAsync() override;
   EventToken AddDocumentLayoutInvalidatedHandler(PageFormattedHandler handler) override;
@@ -128,7 +107,7 @@ class InternalRichEditDocumentServer
  protected:
   InternalRichEditDocumentServer() = default;
   // Gives a server just made its inner server and starts it: Create, and the Create of a derived
-  // server, which makes the object itself.
+  // server, which makes the object itself. A CreateInnerServer that gives none raises.
   static void Start(InternalRichEditDocumentServer& server, DocumentModel* document_model);
   // A new inner server owned by this object, over the model when one is given.
   virtual std::unique_ptr<InnerRichEditDocumentServer> CreateInnerServer(

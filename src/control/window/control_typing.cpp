@@ -11,6 +11,49 @@
 
 namespace qw {
 
+namespace {
+
+Qt::CursorShape ToQtCursor(ControlCursor cursor) {
+  switch (cursor) {
+    case ControlCursor::Default:
+      return Qt::ArrowCursor;
+    case ControlCursor::IBeam:
+      return Qt::IBeamCursor;
+    case ControlCursor::Hand:
+      return Qt::PointingHandCursor;
+    case ControlCursor::Wait:
+      return Qt::WaitCursor;
+    case ControlCursor::SizeAll:
+      return Qt::SizeAllCursor;
+    case ControlCursor::DragCopy:
+      return Qt::DragCopyCursor;
+    case ControlCursor::DragMove:
+      return Qt::DragMoveCursor;
+  }
+  return Qt::ArrowCursor;
+}
+
+ControlCursor FromQtCursor(Qt::CursorShape shape) {
+  switch (shape) {
+    case Qt::IBeamCursor:
+      return ControlCursor::IBeam;
+    case Qt::PointingHandCursor:
+      return ControlCursor::Hand;
+    case Qt::WaitCursor:
+      return ControlCursor::Wait;
+    case Qt::SizeAllCursor:
+      return ControlCursor::SizeAll;
+    case Qt::DragCopyCursor:
+      return ControlCursor::DragCopy;
+    case Qt::DragMoveCursor:
+      return ControlCursor::DragMove;
+    default:
+      return ControlCursor::Default;
+  }
+}
+
+}  // namespace
+
 ControlTyping::ControlTyping(RichEditControlBase& control) : control_(control) {}
 
 ControlTyping::~ControlTyping() = default;
@@ -26,6 +69,15 @@ uint32_t ControlTyping::TickCount() const {
   if (tick_source_) return tick_source_();
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+ControlCursor ControlTyping::Cursor() const { return FromQtCursor(control_.cursor().shape()); }
+
+void ControlTyping::SetCursor(ControlCursor value) { control_.setCursor(ToQtCursor(value)); }
+
+std::unique_ptr<IInputTimer> ControlTyping::CreateTimer(int32_t interval_milliseconds,
+                                                        std::function<void()> on_tick) {
+  return std::make_unique<ControlTimer>(interval_milliseconds, std::move(on_tick));
 }
 
 void ControlTyping::TypeText(const QString& text, bool control_held) {
@@ -64,9 +116,8 @@ RichEditKeyboardDefaultHandler* ControlTyping::DefaultHandler() const {
 
 ControlTimer* ControlTyping::FlushTimer() const {
   RichEditKeyboardDefaultHandler* handler = DefaultHandler();
-  auto* timer =
-      handler != nullptr ? dynamic_cast<KeyboardControlTimer*>(handler->FlushTimer()) : nullptr;
-  return timer != nullptr ? &timer->Timer() : nullptr;
+  // The handler made it through CreateTimer.
+  return handler != nullptr ? dynamic_cast<ControlTimer*>(handler->FlushTimer()) : nullptr;
 }
 
 void ControlTyping::CreateFlushTimer() {

@@ -32,7 +32,6 @@
 #include "base/messages.h"
 #include "base/utf.h"
 #include "commands/core/view_commands.h"
-#include "commands/editing/insert_commands.h"
 #include "commands/navigation/caret_visibility_commands.h"
 #include "control/controllers/mouse_controller.h"
 #include "control/controllers/ui_thread_sync_service.h"
@@ -50,7 +49,6 @@
 #include "control/window/qt_ui_dispatcher.h"
 #include "control/window/rich_edit_ai_text_control.h"
 #include "control/window/rich_edit_hint_helper.h"
-#include "control/window/shortcut_command_classes.h"
 #include "formats/core/document_content.h"
 #include "formats/core/file_formats.h"
 #include "layout/boxes/box.h"
@@ -139,90 +137,7 @@ bool ContainsPoint(const Rect& r, Point p) {
 
 QRect ToQRect(const Rect& r) { return {r.left, r.top, r.Width(), r.Height()}; }
 
-Qt::CursorShape ToQtCursor(ControlCursor cursor) {
-  switch (cursor) {
-    case ControlCursor::Default:
-      return Qt::ArrowCursor;
-    case ControlCursor::IBeam:
-      return Qt::IBeamCursor;
-    case ControlCursor::Hand:
-      return Qt::PointingHandCursor;
-    case ControlCursor::Wait:
-      return Qt::WaitCursor;
-    case ControlCursor::SizeAll:
-      return Qt::SizeAllCursor;
-    case ControlCursor::DragCopy:
-      return Qt::DragCopyCursor;
-    case ControlCursor::DragMove:
-      return Qt::DragMoveCursor;
-  }
-  return Qt::ArrowCursor;
-}
-
-ControlCursor FromQtCursor(Qt::CursorShape shape) {
-  switch (shape) {
-    case Qt::IBeamCursor:
-      return ControlCursor::IBeam;
-    case Qt::PointingHandCursor:
-      return ControlCursor::Hand;
-    case Qt::WaitCursor:
-      return ControlCursor::Wait;
-    case Qt::SizeAllCursor:
-      return ControlCursor::SizeAll;
-    case Qt::DragCopyCursor:
-      return ControlCursor::DragCopy;
-    case Qt::DragMoveCursor:
-      return ControlCursor::DragMove;
-    default:
-      return ControlCursor::Default;
-  }
-}
-
 }  // namespace
-
-// What the keyboard controller asks of the control: commands through the inner control, the
-// overtype mode, the cursor, the tick count and the flush timer of the window.
-class RichEditControlBase::KeyboardOwner final : public IKeyboardControllerOwner {
- public:
-  KeyboardOwner(RichEditControlBase& control, InnerRichEditControl& inner)
-      : control_(control), inner_(inner) {}
-
-  std::unique_ptr<Command> CreateCommand(RichEditCommandId id) override {
-    return inner_.CreateCommand(id);
-  }
-  void RegisterShortCutCommand(RichEditCommandId id) override {
-    if (inner_.CommandTable().ContainsKey(id)) return;
-    inner_.RegisterCommand(ShortCutCommandClass(id));
-  }
-  std::unique_ptr<Command> CreateTypedTextCommand(std::u16string text, bool overtype) override {
-    if (overtype)
-      return std::make_unique<OvertypeTextCommand>(inner_.RichEditControl(), std::move(text));
-    return std::make_unique<InsertTextCommand>(inner_.RichEditControl(), std::move(text));
-  }
-  void DoShortCut(RichEditShortCutEventArgs& args) override { control_.DoShortCut(args); }
-  bool Overtype() const override { return inner_.Overtype(); }
-  ControlCursor Cursor() const override { return FromQtCursor(control_.cursor().shape()); }
-  void SetCursor(ControlCursor value) override { control_.setCursor(ToQtCursor(value)); }
-  bool IsHyperlinkActive() const override {
-    // The mouse controller knows the field under the pointer.
-    const auto* mouse = dynamic_cast<const RichEditMouseController*>(&inner_.MouseController());
-    const Field* field = mouse != nullptr ? mouse->ActiveObject() : nullptr;
-    const auto* story = static_cast<const PieceTable*>(inner_.Selections().ActivePieceTable());
-    return field != nullptr && story != nullptr && story->IsHyperlinkField(*field) &&
-           inner_.IsHyperlinkModifierKeysPress();
-  }
-  bool IsAltGrDown() const override { return control_.alt_gr_down_; }
-  uint32_t TickCount() const override { return control_.Typing().TickCount(); }
-  std::unique_ptr<IKeyboardTimer> CreateTimer(int32_t interval,
-                                              std::function<void()> on_tick) override {
-    return std::make_unique<KeyboardControlTimer>(interval, std::move(on_tick));
-  }
-  bool IsUpdateLocked() const override { return control_.IsWindowUpdateLocked(); }
-
- private:
-  RichEditControlBase& control_;
-  InnerRichEditControl& inner_;
-};
 
 // What the mouse controller asks of the control: the view and its bounds, the platform's drag
 // distance, double-click time, wheel lines and key state, the pointer and its shape, and the
@@ -244,9 +159,9 @@ class RichEditControlBase::MouseOwner final : public IMouseControllerOwner,
   Rect ViewBounds() const override { return control_.ViewBounds(); }
   float DpiX() const override { return control_.DocumentServer().DpiX(); }
   float DpiY() const override { return control_.DocumentServer().DpiY(); }
-  std::unique_ptr<IMouseTimer> CreateTimer(int32_t interval,
+  std::unique_ptr<IInputTimer> CreateTimer(int32_t interval,
                                            std::function<void()> on_tick) override {
-    return std::make_unique<MouseControlTimer>(interval, std::move(on_tick));
+    return std::make_unique<ControlTimer>(interval, std::move(on_tick));
   }
   Size DragSize() const override {
     const int32_t distance = QGuiApplication::styleHints()->startDragDistance();
@@ -402,7 +317,6 @@ void RichEditControlBase::DestroyInnerControl() {
     services->RemoveService(ServiceTypeOf<IToolTipService>());
   if (hint_helper_ != nullptr) hint_helper_->CancelHint();
   inner_control_.reset();
-  keyboard_owner_.reset();
   mouse_owner_.reset();
   scroll_bars_->DropFaces();
 }
@@ -448,6 +362,9 @@ void RichEditControlBase::SubscribeInnerControlEvents() {
   Subscribe(inner.DocumentLoaded(), notify(&Handlers::OnDocumentLoaded));
   Subscribe(inner.DocumentProtectionChanged(), notify(&Handlers::OnDocumentProtectionChanged));
   Subscribe(inner.SelectionChanged(), notify(&Handlers::OnSelectionChanged));
+  Subscribe(inner.ShortCutPressed(), [this](IRichEditControl*, RichEditShortCutEventArgs& args) {
+    if (!handlers_.OnShortCut().IsEmpty()) handlers_.OnShortCut().Invoke(this, args);
+  });
   Subscribe(inner.ZoomChanged(), [this](IRichEditControl*) {
     if (handlers_.OnZoomChanged()) handlers_.OnZoomChanged()(*this);
   });
@@ -672,8 +589,10 @@ std::unique_ptr<RichEditKeyboardController> RichEditControlBase::NewKeyboardCont
 
 std::unique_ptr<CustomKeyboardController> RichEditControlBase::CreateKeyboardController(
     InnerRichEditControl& inner_control) {
-  keyboard_owner_ = std::make_unique<KeyboardOwner>(*this, inner_control);
-  std::unique_ptr<RichEditKeyboardController> controller = NewKeyboardController(*keyboard_owner_);
+  // The controller makes its commands through the inner control; the window gives it what is the
+  // window's own (the cursor, AltGr, the clock and the flush timer) through the typing.
+  std::unique_ptr<RichEditKeyboardController> controller =
+      NewKeyboardController(inner_control.KeyboardOwner(*typing_));
   controller->Initialize();
   return controller;
 }
@@ -998,10 +917,6 @@ void RichEditControlBase::LookAndFeelChanged() {
 
 // ---- Keys
 
-void RichEditControlBase::DoShortCut(RichEditShortCutEventArgs& args) {
-  if (!handlers_.OnShortCut().IsEmpty()) handlers_.OnShortCut().Invoke(this, args);
-}
-
 bool RichEditControlBase::event(QEvent* event) {
   // Every key, mouse, wheel, drop, paint and timer event of the control enters here: a command
   // that raises is reported and the document stays as the failed step left it.
@@ -1049,13 +964,13 @@ void RichEditControlBase::keyPressEvent(QKeyEvent* event) {
     menus_->ShowAt(std::nullopt);
     return;
   }
-  alt_gr_down_ = qt::IsAltGr(*event);
-  Finally reset([this] { alt_gr_down_ = false; });
+  typing_->SetAltGrDown(qt::IsAltGr(*event));
+  Finally reset([this] { typing_->SetAltGrDown(false); });
   CustomKeyboardController& controller = inner_control_->KeyboardController();
   if (key != 0) controller.KeyDown(key, shift);
   if (cleared) return;
-  const bool control_held = (event->modifiers() & Qt::ControlModifier) != 0 && !alt_gr_down_ &&
-                            (event->modifiers() & Qt::AltModifier) == 0;
+  const bool control_held = (event->modifiers() & Qt::ControlModifier) != 0 &&
+                            !typing_->IsAltGrDown() && (event->modifiers() & Qt::AltModifier) == 0;
   typing_->TypeText(event->text(), control_held);
 }
 

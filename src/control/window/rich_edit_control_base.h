@@ -288,8 +288,6 @@ class RichEditControlBase : public ControlWidget,
   virtual void UpdateRulersVisibility() {}
   // The client bounds the layout is placing things in; the rulers take their room from them.
   Rect& LayoutClientBounds() { return client_bounds_; }
-  // The OnShortCut handlers with the shortcut's arguments.
-  virtual void DoShortCut(RichEditShortCutEventArgs& args);
 
   // Places the bars, the size grip and the rulers in R; true when the horizontal bar's thickness
   // changed meanwhile.
@@ -332,7 +330,6 @@ class RichEditControlBase : public ControlWidget,
   void dropEvent(QDropEvent* event) override;
 
  private:
-  class KeyboardOwner;
   class MouseOwner;
 
   // Makes the inner control and everything that stands on it, once.
@@ -345,7 +342,6 @@ class RichEditControlBase : public ControlWidget,
   void Subscribe(EventType& event, Handler handler);
 
   std::unique_ptr<InnerRichEditControl> inner_control_;
-  std::unique_ptr<KeyboardOwner> keyboard_owner_;
   std::unique_ptr<MouseOwner> mouse_owner_;
   std::unique_ptr<ControlMenus> menus_;
   std::unique_ptr<RichEditHintHelper> hint_helper_;
@@ -370,7 +366,6 @@ class RichEditControlBase : public ControlWidget,
   bool destroying_ = false;
   bool inside_resize_ = false;
   bool is_update_auto_size_mode_ = false;
-  bool alt_gr_down_ = false;
   // The views whose formatting waits for the model updates in progress, outermost first.
   std::vector<RichEditView*> held_views_;
   // A resize asked for while a model change had not reached the layout: done after it has.

@@ -140,9 +140,9 @@ Point CustomRichEditRulerControl::ToRulerPoint(Point pixels) const {
   return {PixelsToLayoutUnitsX(pixels.x - offset.x), PixelsToLayoutUnitsY(pixels.y - offset.y)};
 }
 
-std::unique_ptr<IMouseTimer> CustomRichEditRulerControl::CreateMouseTimer(
+std::unique_ptr<IInputTimer> CustomRichEditRulerControl::CreateMouseTimer(
     int32_t interval_milliseconds, std::function<void()> on_tick) {
-  return std::make_unique<MouseControlTimer>(interval_milliseconds, std::move(on_tick));
+  return std::make_unique<ControlTimer>(interval_milliseconds, std::move(on_tick));
 }
 
 Size CustomRichEditRulerControl::MouseDragSize() const {

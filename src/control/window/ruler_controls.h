@@ -88,7 +88,7 @@ class CustomRichEditRulerControl : public ControlWidget,
 
   // ---- The mouse
   Point ToRulerPoint(Point pixels) const override;
-  std::unique_ptr<IMouseTimer> CreateMouseTimer(int32_t interval_milliseconds,
+  std::unique_ptr<IInputTimer> CreateMouseTimer(int32_t interval_milliseconds,
                                                 std::function<void()> on_tick) override;
   Size MouseDragSize() const override;
   int32_t DoubleClickTime() const override;

@@ -10,29 +10,12 @@
 #include <vector>
 
 #include "control/input/auto_scroller.h"
+#include "fake_input_timer.h"
 
 namespace qw {
 namespace {
 
-class FakeTimer final : public IMouseTimer {
- public:
-  explicit FakeTimer(std::function<void()> on_tick) : on_tick_(std::move(on_tick)) {}
-  void Start() override {
-    active_ = true;
-    ++starts_;
-  }
-  void Stop() override { active_ = false; }
-  bool IsActive() const override { return active_; }
-  void Tick() {
-    if (active_) on_tick_();
-  }
-  int32_t Starts() const { return starts_; }
-
- private:
-  std::function<void()> on_tick_;
-  bool active_ = false;
-  int32_t starts_ = 0;
-};
+using testing::FakeInputTimer;
 
 class FakeOwner final : public IMouseControllerOwner {
  public:
@@ -42,8 +25,8 @@ class FakeOwner final : public IMouseControllerOwner {
   Rect ViewBounds() const override { return view_bounds; }
   float DpiX() const override { return 96; }
   float DpiY() const override { return 96; }
-  std::unique_ptr<IMouseTimer> CreateTimer(int32_t interval, std::function<void()> tick) override {
-    auto timer = std::make_unique<FakeTimer>(std::move(tick));
+  std::unique_ptr<IInputTimer> CreateTimer(int32_t interval, std::function<void()> tick) override {
+    auto timer = std::make_unique<FakeInputTimer>(std::move(tick));
     (interval == AutoScroller::kIntervalMilliseconds ? scroll_timer : click_timer) = timer.get();
     return timer;
   }
@@ -64,8 +47,8 @@ class FakeOwner final : public IMouseControllerOwner {
   ShiftState modifiers;
   Point cursor_position;
   RichEditCursor cursor = RichEditCursor::Default;
-  FakeTimer* click_timer = nullptr;
-  FakeTimer* scroll_timer = nullptr;
+  FakeInputTimer* click_timer = nullptr;
+  FakeInputTimer* scroll_timer = nullptr;
 };
 
 // Logs every event as a word, with its position for presses and moves.

@@ -9,21 +9,12 @@
 
 #include "control/controllers/keyboard_controller.h"
 #include "control/input/rich_edit_mouse_controller.h"
+#include "fake_input_timer.h"
 #include "model/core/layout_unit_converters.h"
 #include "view/feedback/mouse_feedback.h"
 #include "view_fixture.h"
 
 namespace qw::testing {
-
-class ManualTimer final : public IMouseTimer {
- public:
-  void Start() override { active_ = true; }
-  void Stop() override { active_ = false; }
-  bool IsActive() const override { return active_; }
-
- private:
-  bool active_ = false;
-};
 
 // `Fixture` offers the control, its view and model (ViewFixture, or a fixture like it).
 // Window pixels are the view's physical points: the view lies at the window's origin, and the
@@ -38,8 +29,8 @@ class FixtureOwnerOf final : public IMouseControllerOwner {
   Rect ViewBounds() const override { return {0, 0, 800, 600}; }
   float DpiX() const override { return fixture_.Model().LayoutUnitConverter().Dpi(); }
   float DpiY() const override { return DpiX(); }
-  std::unique_ptr<IMouseTimer> CreateTimer(int32_t, std::function<void()>) override {
-    return std::make_unique<ManualTimer>();
+  std::unique_ptr<IInputTimer> CreateTimer(int32_t, std::function<void()>) override {
+    return std::make_unique<FakeInputTimer>();
   }
   Size DragSize() const override { return {4, 4}; }
   int32_t DoubleClickTime() const override { return 400; }

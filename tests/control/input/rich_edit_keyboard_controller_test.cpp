@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "fake_input_timer.h"
 
 namespace qw {
 namespace {
@@ -20,9 +21,10 @@ class RecordingOwner;
 
 class RecordingCommand final : public Command {
  public:
-  RecordingCommand(RecordingOwner& owner, Id id, std::u16string text)
+  RecordingCommand(RecordingOwner& owner, RichEditCommandId id, std::u16string text)
       : owner_(owner), id_(id), text_(std::move(text)) {}
   ~RecordingCommand() override;
+  RichEditCommandId Id() const override { return id_; }
   void ForceExecute(ICommandUIState& /*state*/) override;
   std::u16string GetDescription() const override { return {}; }
   std::u16string GetMenuCaption() const override { return {}; }
@@ -32,11 +34,11 @@ class RecordingCommand final : public Command {
 
  private:
   RecordingOwner& owner_;
-  Id id_;
+  RichEditCommandId id_;
   std::u16string text_;
 };
 
-class RecordingOwner final : public IKeyboardControllerOwner {
+class RecordingOwner final : public IKeyboardControllerOwner, public IKeyboardWindow {
  public:
   std::unique_ptr<Command> CreateCommand(Id id) override {
     if (!registered.contains(id)) return nullptr;
@@ -57,9 +59,10 @@ class RecordingOwner final : public IKeyboardControllerOwner {
   bool IsHyperlinkActive() const override { return hyperlink_active; }
   bool IsAltGrDown() const override { return alt_gr; }
   uint32_t TickCount() const override { return now; }
-  std::unique_ptr<IKeyboardTimer> CreateTimer(int32_t interval,
-                                              std::function<void()> on_tick) override;
+  std::unique_ptr<IInputTimer> CreateTimer(int32_t interval,
+                                           std::function<void()> on_tick) override;
   bool IsUpdateLocked() const override { return update_locked; }
+  IKeyboardWindow& Window() override { return *this; }
 
   std::set<Id> registered;
   std::vector<std::string> log;  // what ran, in order
@@ -78,21 +81,11 @@ class RecordingOwner final : public IKeyboardControllerOwner {
   std::function<void()> timer_tick;
 };
 
-class FakeTimer final : public IKeyboardTimer {
- public:
-  void Start() override { active_ = true; }
-  void Stop() override { active_ = false; }
-  bool IsActive() const override { return active_; }
-
- private:
-  bool active_ = false;
-};
-
-std::unique_ptr<IKeyboardTimer> RecordingOwner::CreateTimer(int32_t interval,
-                                                            std::function<void()> on_tick) {
+std::unique_ptr<IInputTimer> RecordingOwner::CreateTimer(int32_t interval,
+                                                         std::function<void()> on_tick) {
   timer_interval = interval;
-  timer_tick = std::move(on_tick);
-  return std::make_unique<FakeTimer>();
+  timer_tick = on_tick;
+  return std::make_unique<testing::FakeInputTimer>(std::move(on_tick));
 }
 
 RecordingCommand::~RecordingCommand() { ++owner_.freed; }

@@ -9,11 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include "../input/fake_input_timer.h"
 #include "base/base64.h"
 #include "base/exception.h"
 #include "base/stream.h"
 #include "base/ui_dispatcher.h"
 #include "base/utf.h"
+#include "control/input/rich_edit_keyboard_controller.h"
 #include "control/server/command_table.h"
 #include "control/server/control_ui_dispatcher.h"
 #include "control/server/inner_rich_edit_control.h"
@@ -28,6 +30,7 @@
 #include "model/core/batch_update_helper.h"
 #include "model/core/display_options.h"
 #include "model/core/mail_merge.h"
+#include "model/core/selection_ranges.h"
 #include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/document_model_deferred_changes.h"
@@ -894,6 +897,72 @@ TEST(InnerControlKeyboardTest, ShortcutCommandsExistOnceTheKeyboardControllerReg
   EXPECT_NE(control.inner->CreateCommand(Id::Undo), nullptr);
   EXPECT_NE(control.inner->CreateCommand(Id::ToggleFontBold), nullptr);
   EXPECT_EQ(control.inner->CommandTable().Count(), 222);
+}
+
+// The window a keyboard controller works in, without one: its clock moves when the test moves it,
+// and its timers tick only when a test ticks them.
+class StillWindow final : public IKeyboardWindow {
+ public:
+  ControlCursor Cursor() const override { return cursor; }
+  void SetCursor(ControlCursor value) override { cursor = value; }
+  bool IsAltGrDown() const override { return false; }
+  uint32_t TickCount() const override { return now; }
+  std::unique_ptr<IInputTimer> CreateTimer(int32_t /*interval*/,
+                                           std::function<void()> on_tick) override {
+    return std::make_unique<testing::FakeInputTimer>(std::move(on_tick));
+  }
+
+  ControlCursor cursor = ControlCursor::IBeam;
+  uint32_t now = 1000;
+};
+
+// A key goes from the keyboard controller down to the inner control's commands with no window
+// control in between: the controller's tables register their classes in the inner control's
+// table, typed text goes in through its insert commands (overtype's in overtype mode), and a
+// shortcut raises the inner control's event, with the control as sender, before its command runs.
+TEST(InnerControlKeyboardTest, KeysRunTheInnerControlsCommandsAndRaiseItsShortCutEvent) {
+  InitializeDocumentEngine();
+  StillWindow window;
+  RecordingControl control([&window](InnerRichEditControl& inner) {
+    auto keyboard = std::make_unique<RichEditKeyboardController>(inner.KeyboardOwner(window));
+    keyboard->Initialize();
+    return keyboard;
+  });
+  InnerRichEditControl& inner = *control.inner;
+  EXPECT_EQ(&inner.KeyboardOwner(window), &inner.KeyboardOwner(window));
+  StillWindow other;
+  EXPECT_THROW(inner.KeyboardOwner(other), InvalidOperation);
+  EXPECT_NE(inner.CreateCommand(Id::ToggleFontBold), nullptr);
+  EXPECT_NE(inner.CreateCommand(Id::EndOfDocument), nullptr);
+
+  std::vector<Id> raised;
+  inner.ShortCutPressed().Add([&](IRichEditControl* sender, RichEditShortCutEventArgs& args) {
+    EXPECT_EQ(sender, static_cast<IRichEditControl*>(&control));
+    raised.push_back(args.Command());
+    if (args.Command() == Id::SelectAll) args.SetAllow(false);
+  });
+  inner.SetText(u"xy");
+  const SimpleSelection& selection = inner.GetDocumentModel().Selection();
+  CustomKeyboardController& keys = inner.KeyboardController();
+  const auto stroke = [&](uint16_t key, ShiftState shift) {
+    keys.KeyDown(key, shift);
+    keys.KeyUp(key, shift);
+  };
+  stroke(kVkEnd, ShiftState{ShiftStateItem::Ctrl});
+  EXPECT_EQ(selection.End(), 2);
+  window.now += 1000;
+  keys.KeyPress(u'a');
+  EXPECT_EQ(inner.Text(), u"xya");
+  stroke(kVkHome, ShiftState{ShiftStateItem::Ctrl});
+  inner.SetOvertype(true);
+  window.now += 1000;
+  keys.KeyPress(u'b');
+  EXPECT_EQ(inner.Text(), u"bya");
+  // Refused by the event: the selection stays.
+  stroke(0x41, ShiftState{ShiftStateItem::Ctrl});
+  EXPECT_EQ(selection.Start(), 1);
+  EXPECT_EQ(selection.End(), 1);
+  EXPECT_EQ(raised, (std::vector<Id>{Id::EndOfDocument, Id::StartOfDocument, Id::SelectAll}));
 }
 
 TEST(CommandTableTest, DuplicatesAndOrdinalsOutsideTheTableRaise) {

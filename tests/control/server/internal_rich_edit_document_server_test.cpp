@@ -56,7 +56,7 @@ TEST_F(InternalServerTest, OnlyAValueHoldingTheServerConvertsToIt) {
 }
 
 TEST_F(InternalServerTest, ALayoutObjectHearsDocumentFormattedOnlyUntilItGoes) {
-  InnerRichEditDocumentServer& inner = *server_->InnerServer();
+  InnerRichEditDocumentServer& inner = server_->InnerServer();
   int formatted = 0;
   {
     RichEditDocumentLayout layout(*server_);
@@ -76,9 +76,9 @@ TEST_F(InternalServerTest, TheLayoutObjectReadsThePagesOfTheAutomaticLayout) {
   server_->SetText(u"alpha\nbeta");
   RichEditDocumentLayout layout(*server_);
   EXPECT_THROW(layout.GetPage(0), NotImplemented);
-  server_->SetLayoutCalculationMode(CalculationModeType::Automatic);
+  server_->InnerServer().SetLayoutCalculationMode(CalculationModeType::Automatic);
   EXPECT_FALSE(server_->FormatRestOnCallingThread()) << "its worker runs";
-  server_->InnerServer()->ModelLayoutFormatter()->WaitForPrimaryLayoutComplete();
+  server_->InnerServer().ModelLayoutFormatter()->WaitForPrimaryLayoutComplete();
   EXPECT_NE(layout.GetPage(0), nullptr);
   EXPECT_EQ(layout.GetPage(1), nullptr);
 }
@@ -99,7 +99,7 @@ TEST_F(InternalServerTest, ServicesAddedThroughTheFacadeAreTheModelsAndTheFirstW
 
 TEST_F(InternalServerTest, TextsGoThroughTheInternalApiAndEventsAreRaisedAtOnce) {
   int content_changed = 0;
-  server_->InnerServer()->ContentChanged().Add(
+  server_->InnerServer().ContentChanged().Add(
       [&content_changed](IRichEditControl*, const EventArgs&) { ++content_changed; });
   server_->SetRtfText(u"{\\rtf1\\ansi alpha beta\\par}");
   // No interface thread to post to: the edit's events came at once.

@@ -48,9 +48,10 @@ TEST_F(ControlMailMergeTest, AMergeIntoANewDocumentRunsOnTheControlsServerAndRai
   const std::shared_ptr<IRichEditDocumentServer> server = control.CreateDocumentServer();
   auto* internal = dynamic_cast<RichEditInternalDocumentServer*>(server.get());
   ASSERT_NE(internal, nullptr);
-  EXPECT_NE(dynamic_cast<RichEditInnerDocumentServer*>(internal->InnerServer()), nullptr);
-  EXPECT_NE(dynamic_cast<NativeMailMergeOptions*>(internal->CreateMailMergeOptions().get()),
-            nullptr);
+  EXPECT_NE(dynamic_cast<RichEditInnerDocumentServer*>(&internal->InnerServer()), nullptr);
+  EXPECT_NE(
+      dynamic_cast<NativeMailMergeOptions*>(internal->InnerServer().CreateMailMergeOptions().get()),
+      nullptr);
   EXPECT_NE(dynamic_cast<NativeMailMergeOptions*>(
                 control.DocumentServer().CreateMailMergeOptions().get()),
             nullptr);

@@ -62,7 +62,7 @@ using testing::PumpUntil;
 // The walk's click timer: a series of clicks runs from a press until the walk stops it, however
 // long the layout between two presses takes, so that a double click on a loaded machine is one
 // as on an idle one and a seed walks the same wherever it runs.
-class HeldClickTimer final : public IMouseTimer {
+class HeldClickTimer final : public IInputTimer {
  public:
   void Start() override { active_ = true; }
   void Stop() override { active_ = false; }

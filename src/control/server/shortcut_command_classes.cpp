@@ -1,4 +1,4 @@
-#include "control/window/shortcut_command_classes.h"
+#include "control/server/shortcut_command_classes.h"
 
 #include "commands/core/file_commands.h"
 #include "commands/core/history_commands.h"
