@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "api/native_sub_document.h"
-#include "commands/search/regex_search.h"
-#include "commands/search/text_search.h"
 #include "model/document/piece_table.h"
+#include "model/search/regex_search.h"
+#include "model/search/text_search.h"
 
 namespace qw {
 namespace {

@@ -12,9 +12,9 @@
 
 #include "api_test_support.h"
 #include "base/regex.h"
-#include "commands/search/regex_search.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/search/regex_search.h"
 #include "support/rtf_document.h"
 
 namespace qw {

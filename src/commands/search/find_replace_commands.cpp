@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "base/finally.h"
-#include "commands/search/regex_replacement.h"
 #include "commands/search/search_complete_handler.h"
 #include "model/core/custom_document_model.h"
 #include "model/core/history.h"
@@ -12,6 +11,7 @@
 #include "model/document/piece_table.h"
 #include "model/marks/document_protection.h"
 #include "model/marks/piece_table_marks.h"
+#include "model/search/regex_replacement.h"
 #include "model/story/selection.h"
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"

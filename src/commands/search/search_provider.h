@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "commands/search/regex_search.h"
-#include "commands/search/text_search.h"
 #include "model/document/search_context.h"
+#include "model/search/regex_search.h"
+#include "model/search/text_search.h"
 
 namespace qw {
 

@@ -1,8 +1,8 @@
 #include "commands/search/search_steps.h"
 
 #include "commands/search/search_provider.h"
-#include "commands/search/text_search.h"
 #include "model/document/piece_table.h"
+#include "model/search/text_search.h"
 
 namespace qw {
 

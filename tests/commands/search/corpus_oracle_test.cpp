@@ -15,10 +15,10 @@
 
 #include "base/utf.h"
 #include "commands/search/search_provider.h"
-#include "commands/search/text_search.h"
 #include "model/document/document_model.h"
 #include "model/document/document_selections.h"
 #include "model/document/piece_table.h"
+#include "model/search/text_search.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
 #include "support/rtf_document.h"

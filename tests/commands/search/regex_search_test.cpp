@@ -1,7 +1,7 @@
 // Regular-expression search through the bounded buffer: matches found whole across fillings, the
 // context characters of the interval, the backward scan's choice, and a seeded comparison with
 // the engine over the whole text.
-#include "commands/search/regex_search.h"
+#include "model/search/regex_search.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "commands/search/text_search.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/search/text_search.h"
 #include "support/rtf_document.h"
 
 namespace qw::testing {

@@ -1,6 +1,6 @@
 // Plain-text search over a story: matches by direction, case and whole words, across paragraphs
 // and around hidden text and objects, and a seeded comparison with a naive search.
-#include "commands/search/text_search.h"
+#include "model/search/text_search.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,9 +14,9 @@
 
 #include "base/exception.h"
 #include "base/utf.h"
-#include "commands/search/regex_search.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/search/regex_search.h"
 #include "model/story/inline_picture_run.h"
 #include "platform/images/picture.h"
 #include "search_test_support.h"

@@ -1,4 +1,4 @@
-#include "commands/search/text_search.h"
+#include "model/search/text_search.h"
 
 #include <unicode/uchar.h>
 
@@ -6,10 +6,10 @@
 
 #include "base/character_classes.h"
 #include "base/exception.h"
-#include "commands/search/regex_search.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/run_base.h"
 #include "model/document/model_tiers.h"
+#include "model/search/regex_search.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
 #include "model/story/text_runs.h"

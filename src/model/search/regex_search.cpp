@@ -1,4 +1,4 @@
-#include "commands/search/regex_search.h"
+#include "model/search/regex_search.h"
 
 #include <algorithm>
 

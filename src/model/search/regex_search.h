@@ -15,8 +15,8 @@
 
 #include "base/enum_set.h"
 #include "base/regex.h"
-#include "commands/search/regex_replacement.h"
-#include "commands/search/text_search.h"
+#include "model/search/regex_replacement.h"
+#include "model/search/text_search.h"
 
 namespace qw {
 
