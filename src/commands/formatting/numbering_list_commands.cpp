@@ -18,13 +18,13 @@
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/document_selections.h"
+#include "model/document/list_templates.h"
 #include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/numbering/document_numbering.h"
 #include "model/numbering/numbering_counters.h"
-#include "model/numbering/numbering_default_lists.h"
 #include "model/numbering/numbering_list_level.h"
 #include "model/numbering/piece_table_numbering.h"
 #include "model/story/selection.h"
@@ -55,16 +55,6 @@ int32_t GetLevelTextPosition(const AbstractListLevel& level) {
 }
 
 }  // namespace
-
-const AbstractNumberingListCollection& ListTemplates() {
-  static const std::unique_ptr<DocumentModel> kTemplates = [] {
-    std::unique_ptr<DocumentModel> model = DocumentModel::Create();
-    DefaultNumberingListHelper::InsertNumberingLists(model->Numbering(), model->UnitConverter(),
-                                                     model->DocumentSettings().DefaultTabWidth());
-    return model;
-  }();
-  return kTemplates->Numbering().AbstractNumberingLists();
-}
 
 // The base
 // ------------------------------------------------------------------------------------------

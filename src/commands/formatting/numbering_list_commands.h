@@ -48,10 +48,6 @@ struct ParagraphLayoutPosition {
   int32_t text_area_left = 0;
 };
 
-// The list templates the commands copy: the default simple, bulleted and multilevel lists,
-// kept in a document of their own that no edit reaches.
-const AbstractNumberingListCollection& ListTemplates();
-
 class NumberingListCommandBase : public InPlaceSelectionCommand {
  public:
   using InPlaceSelectionCommand::InPlaceSelectionCommand;
