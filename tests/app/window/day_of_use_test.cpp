@@ -1,0 +1,75 @@
+// What a user does in a day with the window, where it once went wrong: a table inserted from the
+// ribbon takes what is typed next into its first cell, and Tab goes on to the next cell.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+#include "base/utf.h"
+#include "model/document/piece_table.h"
+#include "model/story/simple_paragraph.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
+#include "window_driver.h"
+
+namespace qw::testing {
+namespace {
+
+// The text of a cell of the story's first table, its paragraphs ended by '\n'; "(none)" when the
+// story has no such cell.
+std::u16string CellText(WindowTest& test, int32_t row, int32_t cell) {
+  PieceTable& story = test.MainStory();
+  const StoryTables* tables = FindStoryTables(story);
+  if (tables == nullptr || tables->Tables().Count() == 0) return u"(no table)";
+  const Table& table = *tables->Tables().GetTable(0);
+  if (row >= table.Rows().Count() || cell >= table.Rows().GetItem(row)->CellCount())
+    return u"(none)";
+  const TableCell& found = *table.Rows().GetItem(row)->GetCell(cell);
+  std::u16string text;
+  for (int32_t i = found.StartParagraphIndex(); i <= found.EndParagraphIndex(); ++i) {
+    const Paragraph& paragraph = *story.Paragraphs()[i];
+    text += story.GetPlainText(paragraph.LogPosition(), paragraph.Length() - 1) + u"\n";
+  }
+  return text;
+}
+
+// Inserts a table of the dialog's proposed size (two rows of five cells) from the Insert tab.
+std::vector<Step> InsertTableFromTheRibbon() {
+  return {OnDialog([](QWidget& dialog, WindowTest&) { qobject_cast<QDialog*>(&dialog)->accept(); }),
+          Ribbon("bVlozitTabulka")};
+}
+
+std::vector<Step> Then(std::vector<Step> first, const std::vector<Step>& next) {
+  first.insert(first.end(), next.begin(), next.end());
+  return first;
+}
+
+class DayOfUse : public WindowScenarioTest {};
+
+TEST_P(DayOfUse, ShowsWhatItShould) { Run(GetParam()); }
+
+const Scenario kDayOfUse[] = {
+    {"TypingAfterInsertingATableAtAnEmptyParagraphFillsItsFirstCells", "",
+     Then({Type("Before"), Keys("Return")},
+          Then(InsertTableFromTheRibbon(), {Type("a1"), Keys("Tab"), Type("b1")})),
+     [](WindowTest& test) {
+       EXPECT_EQ(CellText(test, 0, 0), u"a1\n");
+       EXPECT_EQ(CellText(test, 0, 1), u"b1\n");
+       EXPECT_EQ(test.MainText().rfind(u"Before\na1\nb1\n", 0), 0U) << Utf16ToUtf8(test.MainText());
+     }},
+    // The table splits the paragraph where the caret stood.
+    {"TypingAfterInsertingATableInsideAParagraphFillsItsFirstCell", "",
+     Then({Type("abcd"), Keys("Left Left")}, Then(InsertTableFromTheRibbon(), {Type("x")})),
+     [](WindowTest& test) {
+       EXPECT_EQ(CellText(test, 0, 0), u"x\n");
+       const std::u16string text = test.MainText();
+       EXPECT_EQ(text.rfind(u"ab\nx\n", 0), 0U) << Utf16ToUtf8(text);
+       EXPECT_TRUE(text.ends_with(u"\ncd\n")) << Utf16ToUtf8(text);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Window, DayOfUse, ::testing::ValuesIn(kDayOfUse), ScenarioName);
+
+}  // namespace
+}  // namespace qw::testing
