@@ -1034,6 +1034,9 @@ void MainWindow::SetLoadedCaption() {
 
 void MainWindow::OnSelectionChanged() {
   if (!control_) return;
+  // A tab that goes away while it is current would hand over to whichever tab follows it (Help,
+  // after the tables' tabs); Home is shown instead.
+  const QString active = ribbon_->ActiveTab();
   if (control_->IsSelectionInHeaderOrFooter()) {
     ribbon_->SetTabVisible(QStringLiteral("ZalozkaZahlaviZapati"), true);
     ribbon_->SetActiveTab(QStringLiteral("ZalozkaZahlaviZapati"));
@@ -1043,6 +1046,8 @@ void MainWindow::OnSelectionChanged() {
   const bool in_table = control_->IsSelectionInTable();
   ribbon_->SetTabVisible(QStringLiteral("ZalozkaNavrhTabulky"), in_table);
   ribbon_->SetTabVisible(QStringLiteral("ZalozkaRozlozeniTabulky"), in_table);
+  if (!active.isEmpty() && !ribbon_->IsTabVisible(active))
+    ribbon_->SetActiveTab(QStringLiteral("ZalozkaDomu"));
   ribbon_->Item(QStringLiteral("bDomuPismoSmazatFormat"))
       ->setEnabled(control_->SelectionLength() > 0);
 }

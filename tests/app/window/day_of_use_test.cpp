@@ -1,11 +1,14 @@
 // What a user does in a day with the window, where it once went wrong: a table inserted from the
-// ribbon takes what is typed next into its first cell, and Tab goes on to the next cell.
+// ribbon takes what is typed next into its first cell, and Tab goes on to the next cell; a
+// ribbon tab shown only for a table or a header goes away with the caret leaving it, and Home is
+// the tab shown then, not the one that happened to follow it.
 #include <gtest/gtest.h>
 
 #include <QDialog>
 #include <string>
 #include <vector>
 
+#include "app/ribbon.h"
 #include "base/utf.h"
 #include "model/document/piece_table.h"
 #include "model/story/simple_paragraph.h"
@@ -45,6 +48,15 @@ std::vector<Step> Then(std::vector<Step> first, const std::vector<Step>& next) {
   return first;
 }
 
+// The ribbon shows Home and none of the tables' tabs.
+void ExpectHomeTabOutsideTables(WindowTest& test) {
+  qw::Ribbon& ribbon = test.Window().RibbonBar();
+  EXPECT_EQ(ribbon.ActiveTab().toStdString(), "ZalozkaDomu");
+  for (const char* tab : {"ZalozkaNavrhTabulky", "ZalozkaRozlozeniTabulky"}) {
+    EXPECT_FALSE(ribbon.IsTabVisible(QString::fromLatin1(tab))) << tab;
+  }
+}
+
 class DayOfUse : public WindowScenarioTest {};
 
 TEST_P(DayOfUse, ShowsWhatItShould) { Run(GetParam()); }
@@ -66,6 +78,20 @@ const Scenario kDayOfUse[] = {
        const std::u16string text = test.MainText();
        EXPECT_EQ(text.rfind(u"ab\nx\n", 0), 0U) << Utf16ToUtf8(text);
        EXPECT_TRUE(text.ends_with(u"\ncd\n")) << Utf16ToUtf8(text);
+     }},
+    {"LeavingATableFromItsLayoutTabShowsHome",
+     "docx/pandoc-golden-tables.docx",
+     {Keys("ctrl+Home"), Keys("Down"), Ribbon("bRozlozeniTabulkyVlozitRadekNad"), Keys("ctrl+End")},
+     ExpectHomeTabOutsideTables},
+    {"UndoingATableFromItsLayoutTabShowsHome", "",
+     Then(InsertTableFromTheRibbon(),
+          {Ribbon("bRozlozeniTabulkyVlozitRadekPod"), Keys("ctrl+z"), Keys("ctrl+z")}),
+     ExpectHomeTabOutsideTables},
+    {"ClosingAHeaderShowsHome",
+     "",
+     {Ribbon("bZalozkaVlozitZahlavi"), Type("Head"), Ribbon("bZahlaviZapatiZavrit")},
+     [](WindowTest& test) {
+       EXPECT_EQ(test.Window().RibbonBar().ActiveTab().toStdString(), "ZalozkaDomu");
      }},
 };
 
