@@ -491,6 +491,8 @@ void MainWindow::BindRibbon() {
           for (std::u16string_view size : RibbonFontSizes()) combo->addItem(ToQString(size));
         }
         combo->setEditText(QString());
+        // A value taken from the box hands the keyboard back to the page, so that typing goes on
+        // where it stopped.
         auto commit = [this, combo, value] {
           Guarded([combo, value] {
             const QString text = combo->currentText().trimmed();
@@ -500,6 +502,7 @@ void MainWindow::BindRibbon() {
               value->SetValueFromVariant(FromQString(text));
             }
           });
+          if (control_) control_->SetFocus();
         };
         connect(combo, &QComboBox::textActivated, this, commit);
         action->changed.Add([combo, action] { combo->setEnabled(action->Enabled()); });

@@ -1,7 +1,8 @@
 // What a user does in a day with the window, where it once went wrong: a table inserted from the
 // ribbon takes what is typed next into its first cell, and Tab goes on to the next cell; a
 // ribbon tab shown only for a table or a header goes away with the caret leaving it, and Home is
-// the tab shown then, not the one that happened to follow it.
+// the tab shown then, not the one that happened to follow it; a font or a size typed into its box
+// and taken with Enter hands the keyboard back to the page.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -92,6 +93,22 @@ const Scenario kDayOfUse[] = {
      {Ribbon("bZalozkaVlozitZahlavi"), Type("Head"), Ribbon("bZahlaviZapatiZavrit")},
      [](WindowTest& test) {
        EXPECT_EQ(test.Window().RibbonBar().ActiveTab().toStdString(), "ZalozkaDomu");
+     }},
+    {"TypingGoesOnInThePageAfterASizeIsTakenFromItsBox",
+     "",
+     {Type("abc "), Ribbon("beVelikostPisma"), Keys("ctrl+a"), Type("20"), Keys("Return"),
+      Type("def")},
+     [](WindowTest& test) {
+       EXPECT_TRUE(test.FocusInPage());
+       EXPECT_EQ(test.MainText(), u"Abc def\n");
+     }},
+    {"TypingGoesOnInThePageAfterAFontIsTakenFromItsBox",
+     "",
+     {Type("abc "), Ribbon("bePismo"), Keys("ctrl+a"), Type("DejaVu Serif"), Keys("Return"),
+      Type("def")},
+     [](WindowTest& test) {
+       EXPECT_TRUE(test.FocusInPage());
+       EXPECT_EQ(test.MainText(), u"Abc def\n");
      }},
 };
 
