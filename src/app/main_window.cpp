@@ -491,6 +491,8 @@ void MainWindow::BindRibbon() {
           for (std::u16string_view size : RibbonFontSizes()) combo->addItem(ToQString(size));
         }
         combo->setEditText(QString());
+        // A value taken from the box hands the keyboard back to the page, so that typing goes on
+        // where it stopped.
         auto commit = [this, combo, value] {
           Guarded([combo, value] {
             const QString text = combo->currentText().trimmed();
@@ -500,6 +502,7 @@ void MainWindow::BindRibbon() {
               value->SetValueFromVariant(FromQString(text));
             }
           });
+          if (control_) control_->SetFocus();
         };
         connect(combo, &QComboBox::textActivated, this, commit);
         action->changed.Add([combo, action] { combo->setEnabled(action->Enabled()); });
@@ -1034,6 +1037,9 @@ void MainWindow::SetLoadedCaption() {
 
 void MainWindow::OnSelectionChanged() {
   if (!control_) return;
+  // A tab that goes away while it is current would hand over to whichever tab follows it (Help,
+  // after the tables' tabs); Home is shown instead.
+  const QString active = ribbon_->ActiveTab();
   if (control_->IsSelectionInHeaderOrFooter()) {
     ribbon_->SetTabVisible(QStringLiteral("ZalozkaZahlaviZapati"), true);
     ribbon_->SetActiveTab(QStringLiteral("ZalozkaZahlaviZapati"));
@@ -1043,6 +1049,8 @@ void MainWindow::OnSelectionChanged() {
   const bool in_table = control_->IsSelectionInTable();
   ribbon_->SetTabVisible(QStringLiteral("ZalozkaNavrhTabulky"), in_table);
   ribbon_->SetTabVisible(QStringLiteral("ZalozkaRozlozeniTabulky"), in_table);
+  if (!active.isEmpty() && !ribbon_->IsTabVisible(active))
+    ribbon_->SetActiveTab(QStringLiteral("ZalozkaDomu"));
   ribbon_->Item(QStringLiteral("bDomuPismoSmazatFormat"))
       ->setEnabled(control_->SelectionLength() > 0);
 }

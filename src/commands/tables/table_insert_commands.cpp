@@ -42,6 +42,8 @@ void InsertTableInnerCommand::ExecuteCore() {
     options.match_horizontal_table_indents_to_text_edge =
         view->MatchHorizontalTableIndentsToTextEdge();
   Table* table = InsertTable(story, start_position_, row_count_, column_count_, options);
+  first_cell_position_ =
+      story.Paragraphs()[table->FirstRow()->FirstCell()->StartParagraphIndex()]->LogPosition();
   const int32_t simple_style = TableStylesOf(GetDocumentModel()).GetTableSimpleStyle();
   if (simple_style >= 0) table->SetStyleIndex(simple_style);
   JoinTableWithPrevious(story, *table);
@@ -53,10 +55,18 @@ void InsertTableInnerCommand::UpdateUIStateCore(ICommandUIState& state) {
 }
 
 void InsertTableCoreCommand::ModifyModelAtCaret() {
+  first_cell_position_ = -1;
   if (row_count_ <= 0 || column_count_ <= 0) return;
   InsertTableInnerCommand inner(RichEditControl(), GetSelection().End(), row_count_, column_count_,
                                 CalculateColumnWidth());
   inner.Execute();
+  first_cell_position_ = inner.FirstCellPosition();
+}
+
+// The selection followed the inserted paragraphs past the table; the caret goes into its first
+// cell instead.
+int32_t InsertTableCoreCommand::CalculateNewPosition(const DocumentModelPosition& current) {
+  return first_cell_position_ >= 0 ? first_cell_position_ : current.LogPosition();
 }
 
 void InsertTableCoreCommand::UpdateUIStateCore(ICommandUIState& state) {

@@ -37,6 +37,8 @@ class InsertTableInnerCommand final : public RichEditMenuItemSimpleCommand {
   RichEditCommandId Id() const override { return RichEditCommandId::InsertTableInner; }
   std::u16string GetDescription() const override { return {}; }
   std::u16string GetMenuCaption() const override { return {}; }
+  // The start of the inserted table's first cell, or -1 when nothing was inserted.
+  int32_t FirstCellPosition() const { return first_cell_position_; }
 
  protected:
   void ExecuteCore() override;
@@ -47,9 +49,11 @@ class InsertTableInnerCommand final : public RichEditMenuItemSimpleCommand {
   int32_t row_count_;
   int32_t column_count_;
   int32_t column_width_;
+  int32_t first_cell_position_ = -1;
 };
 
 // Inserts a table of RowCount x ColumnCount at the selection's end; nothing for a count below 1.
+// The caret then stands in the table's first cell, so that what is typed next fills it.
 class InsertTableCoreCommand final
     : public CommandWithTexts<InsertObjectCommandBase,
                               CommandStringId::RichEditCommandInsertTableDescription,
@@ -64,6 +68,7 @@ class InsertTableCoreCommand final
 
  protected:
   void UpdateUIStateCore(ICommandUIState& state) override;
+  int32_t CalculateNewPosition(const DocumentModelPosition& current) override;
   // The text width of the caret's cell, or of its column outside tables, in model units; 0 when
   // the caret cannot be laid out.
   int32_t CalculateColumnWidth();
@@ -71,6 +76,8 @@ class InsertTableCoreCommand final
  private:
   int32_t row_count_ = 0;
   int32_t column_count_ = 0;
+  // Where the last insertion put the table's first cell; -1 before one.
+  int32_t first_cell_position_ = -1;
 };
 
 // The ribbon's Table command: the selection is deleted (keeping its last paragraph), then the

@@ -15,6 +15,12 @@ bool IsBlank(std::u16string_view text) {
   return std::all_of(text.begin(), text.end(), [](char16_t c) { return IsSpellingWhiteSpace(c); });
 }
 
+// A word is a repeat of the one before only within a paragraph: the same number at the start of
+// two table cells, or a heading's last word that starts the next paragraph, is not a slip.
+bool HoldsParagraphEnd(std::u16string_view text) {
+  return text.find_first_of(u"\r\n") != std::u16string_view::npos;
+}
+
 int32_t ComparePositions(const SpellCheckerPositionPtr& a, const SpellCheckerPositionPtr& b) {
   return SpellCheckerPositionBase::Compare(a.get(), b.get());
 }
@@ -57,8 +63,9 @@ bool SpellCheckerAbstractCheckMode::FindNextWord(std::u16string& word) {
       if (ContinueWithNextRange()) continue;
       return false;
     }
-    if (previous_end && !IsBlank(controller_->GetWord(previous_end, misspelling_start_))) {
-      prev_word_.clear();
+    if (previous_end) {
+      const std::u16string gap = controller_->GetWord(previous_end, misspelling_start_);
+      if (!IsBlank(gap) || HoldsParagraphEnd(gap)) prev_word_.clear();
     }
     word = controller_->GetWord(misspelling_start_, misspelling_finish_);
     return true;

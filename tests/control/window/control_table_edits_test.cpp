@@ -537,6 +537,7 @@ void ControlTableEditsTest::Walk(uint32_t seed, uint32_t steps, bool trace) {
   };
   const auto anywhere = [&] { return between(0, Story().DocumentEndLogPosition()); };
   int32_t changes = 0;
+  bool typed_any = false;
   for (uint32_t step = 1; step <= steps; ++step) {
     const int32_t gesture = between(0, 11);
     std::string what;
@@ -566,6 +567,7 @@ void ControlTableEditsTest::Walk(uint32_t seed, uint32_t steps, bool trace) {
         static const char* const kTyped[] = {"Q", "ab", "xyz ", "W"};
         const char* typed = kTyped[between(0, 3)];
         what = std::string("type '") + typed + "'";
+        typed_any = true;
         act = [this, typed] { Type(typed); };
         break;
       }
@@ -674,9 +676,9 @@ void ControlTableEditsTest::Walk(uint32_t seed, uint32_t steps, bool trace) {
       control_.DocumentServer().Undo();
   }));
   EXPECT_EQ(control_.DocumentServer().Text(), opening) << "after undoing every step";
-  // A short walk may be only undos, redos and pastes of nothing (a soak's slice of 3 steps was);
-  // a longer one that changes nothing walks nowhere.
-  if (steps >= 10) {
+  // A walk may be only moves, selections, undos and pastes of nothing (seed 700044's 40 steps
+  // were); one that typed letters and changed nothing walked nowhere.
+  if (typed_any) {
     EXPECT_GT(changes, 0);
   }
 }

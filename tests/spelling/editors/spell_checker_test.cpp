@@ -293,6 +293,9 @@ TEST_F(SpellCheckerComponent, RepeatedWordsAndTrimming) {
   using ErrorList = std::vector<std::pair<std::u16string, SpellingError>>;
   EXPECT_EQ(Errors(&edit, u"the the end"), (ErrorList{{u"the", SpellingError::Repeating}}));
   EXPECT_TRUE(Errors(&edit, u"the, the end").empty());
+  // Not across a paragraph's end (a table's cells end their paragraphs too).
+  EXPECT_TRUE(Errors(&edit, u"the\rthe end").empty());
+  EXPECT_TRUE(Errors(&edit, u"12\r12\r\n12").empty());
   EXPECT_EQ(Errors(&edit, u"the end", u"the"), (ErrorList{{u"the", SpellingError::Repeating}}));
   EXPECT_EQ(Errors(&edit, u"see (qzxw) -- !!"), (ErrorList{{u"qzxw", SpellingError::Misspelling}}));
   checker_->SpellingOptions().SetIgnoreRepeatedWords(true);
