@@ -15,4 +15,16 @@ class IInputTimer {
   virtual bool IsActive() const = 0;
 };
 
+// Active from Start to Stop; it never ticks by itself: for a control without a window, or a test
+// that ends a series of clicks itself.
+class IdleInputTimer final : public IInputTimer {
+ public:
+  void Start() override { active_ = true; }
+  void Stop() override { active_ = false; }
+  bool IsActive() const override { return active_; }
+
+ private:
+  bool active_ = false;
+};
+
 }  // namespace qw

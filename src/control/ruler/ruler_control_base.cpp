@@ -8,6 +8,7 @@
 #include "base/rounding.h"
 #include "commands/formatting/column_size_commands.h"
 #include "commands/tables/table_drag_commands.h"
+#include "control/input/input_timer.h"
 #include "control/ruler/column_hot_zones.h"
 #include "control/ruler/paragraph_hot_zones.h"
 #include "control/ruler/ruler_mouse_controller.h"
@@ -116,21 +117,6 @@ void RulerControlBase::ChangeVirtualColumnRight(const VirtualTableColumn& column
 
 // ---- The mouse
 
-namespace {
-
-// Active from Start to Stop; it never fires by itself.
-class IdleMouseTimer final : public IInputTimer {
- public:
-  void Start() override { active_ = true; }
-  void Stop() override { active_ = false; }
-  bool IsActive() const override { return active_; }
-
- private:
-  bool active_ = false;
-};
-
-}  // namespace
-
 RulerMouseController& RulerControlBase::MouseController() {
   if (mouse_controller_ == nullptr) {
     mouse_owner_ = std::make_unique<RulerMouseOwner>(*this);
@@ -145,7 +131,7 @@ RulerMouseController& RulerControlBase::MouseController() {
 
 std::unique_ptr<IInputTimer> RulerControlBase::CreateMouseTimer(int32_t /*interval_milliseconds*/,
                                                                 std::function<void()> /*on_tick*/) {
-  return std::make_unique<IdleMouseTimer>();
+  return std::make_unique<IdleInputTimer>();
 }
 
 void RulerControlBase::ShutDownMouse() {

@@ -59,19 +59,6 @@ const std::filesystem::path kTables =
 using testing::Pump;
 using testing::PumpUntil;
 
-// The walk's click timer: a series of clicks runs from a press until the walk stops it, however
-// long the layout between two presses takes, so that a double click on a loaded machine is one
-// as on an idle one and a seed walks the same wherever it runs.
-class HeldClickTimer final : public IInputTimer {
- public:
-  void Start() override { active_ = true; }
-  void Stop() override { active_ = false; }
-  bool IsActive() const override { return active_; }
-
- private:
-  bool active_ = false;
-};
-
 class ControlMouseWalkTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitializeDocumentEngine(); }
@@ -83,8 +70,11 @@ class ControlMouseWalkTest : public ::testing::Test {
     control_.resize(900, 700);
     control_.DocumentServer().LoadDocument(Utf8ToUtf16(kTables.string()));
     ASSERT_TRUE(testing::ShowUntilAPageShows(control_, false));
+    // A series of clicks runs from a press until the walk ends it, however long the layout
+    // between two presses takes, so that a double click on a loaded machine is one as on an idle
+    // one and a seed walks the same wherever it runs.
     Mouse().ReplaceClickTimer(
-        [](int32_t, std::function<void()>) { return std::make_unique<HeldClickTimer>(); });
+        [](int32_t, std::function<void()>) { return std::make_unique<IdleInputTimer>(); });
     // A picture-sized object in front of the first paragraph's text, put in as the control's
     // own edits are: inside one update of the model.
     DocumentModelUpdateScope update(Model());

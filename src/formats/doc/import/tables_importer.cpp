@@ -522,7 +522,9 @@ void DocTablesImporter::DropCell(std::unique_ptr<TableCell> cell) {
   // A nested table lies in the cell: the cell stays, ending at the last paragraph read.
   parent_cells_.erase(cell.get());
   cell->SetEndParagraphIndex(std::max(last_added_paragraph_index_, cell->StartParagraphIndex()));
-  TableCell& added = TableBuilder::AddCell(*cell->Row(), std::move(cell));
+  // The row is taken before the cell is handed over: the arguments may be made in any order.
+  TableRow& row = *cell->Row();
+  TableCell& added = TableBuilder::AddCell(row, std::move(cell));
   builder_.SetCellParagraphs(added, added.StartParagraphIndex(), added.EndParagraphIndex());
 }
 
