@@ -233,8 +233,10 @@ void SimpleParagraph::InheritStyleAndFormattingFrom(const SimpleParagraph& parag
   DocumentModelUpdateScope update(*PieceTable()->DocumentModel());
   SetParagraphStyleIndex(paragraph.paragraph_style_index_);
   ParagraphProperties().CopyFrom(paragraph.ParagraphProperties());
-  merged_paragraph_formatting_cache_index_ = paragraph.merged_paragraph_formatting_cache_index_;
   SetOwnTabs(*paragraph.GetOwnTabs());
+  // The source's merged formatting may hold its list level's indents, and its list is not
+  // copied: this paragraph's own merge is made when it is next read.
+  merged_paragraph_formatting_cache_index_ = -1;
 }
 
 void SimpleParagraph::ResetRunsCharacterFormatting() {

@@ -170,7 +170,8 @@ class SimpleParagraph : public CustomParagraph, public ParagraphValueGetters<Sim
   // Without history: the style, the properties, the own tab stops and the cached merged
   // formatting of `paragraph`.
   void InheritStyleAndFormattingFromCore(const SimpleParagraph& paragraph);
-  // The same, each change recorded for undo.
+  // The style, the properties and the own tab stops, each change recorded for undo; the merged
+  // formatting is made anew, since the list is not copied.
   void InheritStyleAndFormattingFrom(const SimpleParagraph& paragraph);
 
   // Direct run formatting that the paragraph style also defines is removed (no-proof stays).

@@ -11,6 +11,8 @@
 #include "model/core/unit_converters.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
+#include "model/numbering/document_numbering.h"
+#include "model/numbering/numbering_list.h"
 #include "model/story/field.h"
 #include "model/story/text_runs.h"
 #include "model/table_editing/table_cell_commands.h"
@@ -53,6 +55,38 @@ class TableCommandsTest : public testing::TableEditTest {
     return CellAt(0, row, cell).Properties().PreferredWidth().Value();
   }
 };
+
+// A new row's paragraphs take the pattern cells' own look and style, not their list: the indents
+// a list item has from its list level stay with the list, the same after undo and redo.
+TEST_F(TableCommandsTest, ARowBelowAListItemTakesItsOwnLookButNotTheListsIndents) {
+  SetText(u"a|b|x");
+  Table& table = MakeTable(0, 1, 2);
+  model_->Numbering().AddAbstractNumberingListUsingHistory(
+      std::make_unique<AbstractNumberingList>(model_->Numbering()));
+  model_->Numbering().AddNumberingListUsingHistory(std::make_unique<NumberingList>(
+      model_->Numbering(), model_->Numbering().AbstractNumberingLists().Count() - 1));
+  model_->Numbering().AbstractNumberingLists()[0]->Level(0).ParagraphProperties().SetLeftIndent(
+      1440);
+  Paragraph& item = *Story().Paragraphs()[0];
+  item.SetNumberingListIndex(model_->Numbering().NumberingLists().Count() - 1);
+  item.SetListLevelIndex(0);
+  item.ParagraphProperties().SetAlignment(ParagraphAlignment::Justify);
+  model_->History().Clear();
+  // The item's formatting is read, and cached, before the row is made.
+  ASSERT_EQ(item.MergedParagraphFormatting().left_indent, 1440);
+
+  const auto expect_new_row = [&](const char* when) {
+    const Paragraph& made = *Story().Paragraphs()[CellAt(0, 1, 0).StartParagraphIndex()];
+    EXPECT_LT(made.GetOwnNumberingListIndex(), 0) << when;
+    EXPECT_EQ(made.MergedParagraphFormatting().left_indent, 0) << when;
+    EXPECT_EQ(made.MergedParagraphFormatting().alignment, ParagraphAlignment::Justify) << when;
+  };
+  PieceTableInsertTableRowBelowCommand(Story(), *table.LastRow(), false).Execute();
+  expect_new_row("after the edit");
+  model_->Undo();
+  model_->Redo();
+  expect_new_row("after its undo and redo");
+}
 
 TEST_F(TableCommandsTest, RowsInsertedAboveAndBelowTakeEmptyParagraphs) {
   SetText(u"a|b|c|d|x");
