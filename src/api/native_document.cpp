@@ -23,6 +23,7 @@
 #include "commands/structure/header_footer_navigation.h"
 #include "formats/core/document_content.h"
 #include "formats/core/internal_api.h"
+#include "model/copy/copy_selection_manager.h"
 #include "model/core/selection_ranges.h"
 #include "model/core/service_manager.h"
 #include "model/document/document_events.h"
@@ -35,7 +36,6 @@
 #include "model/marks/document_protection.h"
 #include "model/story/selection.h"
 #include "platform/input/clipboard.h"
-#include "view/copy/copy_selection_manager.h"
 #include "view/core/rich_edit_control.h"
 #include "view/options/rich_edit_document_server.h"
 
@@ -483,7 +483,7 @@ void NativeDocument::Copy(const DocumentRangePtr& range) {
       services != nullptr ? services->GetService<IClipboard>() : nullptr;
   if (clipboard == nullptr) return;
   DataObject data_object(*clipboard);
-  CopySelectionManager(Server()).CopyDocumentRange(PieceTable(), *ranges, data_object);
+  CopySelectionManager().CopyDocumentRange(PieceTable(), *ranges, data_object);
 }
 
 void NativeDocument::Cut() {

@@ -17,6 +17,7 @@
 #include "base/utf.h"
 #include "formats/core/importer_options.h"
 #include "formats/core/internal_api.h"
+#include "model/copy/copy_selection_manager.h"
 #include "model/core/selection_ranges.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
@@ -28,7 +29,6 @@
 #include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
-#include "view/copy/copy_selection_manager.h"
 #include "view/options/rich_edit_document_server.h"
 
 namespace qw {
@@ -650,8 +650,8 @@ std::unique_ptr<SelectionRangeCollection> NativeSubDocument::CreateSelectionRang
 
 namespace {
 
-std::unique_ptr<CopySelectionManager> CreateCopySelectionManager(IRichEditDocumentServer& server) {
-  auto manager = std::make_unique<CopySelectionManager>(server);
+std::unique_ptr<CopySelectionManager> CreateCopySelectionManager() {
+  auto manager = std::make_unique<CopySelectionManager>();
   manager->SetFixLastParagraph(true);
   manager->SetAllowCopyWholeFieldResult(true);
   manager->SetDefaultPropertiesCopyOptions(DefaultPropertiesCopyOptions::Always);
@@ -665,7 +665,7 @@ std::u16string NativeSubDocument::GetText(const DocumentRangePtr& range,
   CheckedRange(range);
   const std::unique_ptr<SelectionRangeCollection> ranges = CreateSelectionRanges(*range);
   if (!ranges) return {};
-  const auto manager = CreateCopySelectionManager(*server_);
+  const auto manager = CreateCopySelectionManager();
   PlainTextDocumentExporterOptions export_options;
   return manager->GetPlainText(*piece_table_, *ranges, &export_options, &options);
 }
@@ -674,7 +674,7 @@ std::u16string NativeSubDocument::GetRtfText(const DocumentRangePtr& range) {
   CheckedRange(range);
   const std::unique_ptr<SelectionRangeCollection> ranges = CreateSelectionRanges(*range);
   if (!ranges) return {};
-  const auto manager = CreateCopySelectionManager(*server_);
+  const auto manager = CreateCopySelectionManager();
   RtfDocumentExporterOptions export_options;
   export_options.SetExportFinalParagraphMark(ExportFinalParagraphMark::Always);
   return manager->GetRtfText(*piece_table_, *ranges, &export_options,
@@ -686,7 +686,7 @@ std::vector<uint8_t> NativeSubDocument::GetOpenXmlBytes(const DocumentRangePtr& 
   CheckedRange(range);
   const std::unique_ptr<SelectionRangeCollection> ranges = CreateSelectionRanges(*range);
   if (!ranges) return {};
-  const auto manager = CreateCopySelectionManager(*server_);
+  const auto manager = CreateCopySelectionManager();
   try {
     return manager->GetOpenXmlBytes(*piece_table_, *ranges, nullptr);
   } catch (const Exception&) {

@@ -1,4 +1,4 @@
-#include "view/copy/copy_selection_manager.h"
+#include "model/copy/copy_selection_manager.h"
 
 #include <algorithm>
 #include <charconv>
@@ -16,6 +16,7 @@
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
 #include "model/document/document_service_registry.h"
+#include "model/document/field_document_variables.h"
 #include "model/document/piece_table.h"
 #include "model/editing/copy_fields_operation.h"
 #include "model/images/office_image.h"
@@ -24,7 +25,6 @@
 #include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"
 #include "platform/input/data_object.h"
-#include "view/options/rich_edit_document_server.h"
 
 namespace qw {
 

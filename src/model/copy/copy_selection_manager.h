@@ -23,20 +23,17 @@ namespace qw {
 class DocumentModel;
 class IDataObject;
 class IExporterOptions;
-class IRichEditDocumentServer;
 class PieceTable;
 class PlainTextDocumentExporterOptions;
 class SelectionRangeCollection;
 
 class CopySelectionManager {
  public:
-  explicit CopySelectionManager(IRichEditDocumentServer& document_server)
-      : document_server_(document_server) {}
+  CopySelectionManager() = default;
   virtual ~CopySelectionManager() = default;
   CopySelectionManager(const CopySelectionManager&) = delete;
   CopySelectionManager& operator=(const CopySelectionManager&) = delete;
 
-  IRichEditDocumentServer& DocumentServer() const { return document_server_; }
   bool FixLastParagraph() const { return fix_last_paragraph_; }
   void SetFixLastParagraph(bool value) { fix_last_paragraph_ = value; }
   bool AllowCopyWholeFieldResult() const { return allow_copy_whole_field_result_; }
@@ -85,7 +82,6 @@ class CopySelectionManager {
                                                const SelectionRangeCollection& ranges);
 
  private:
-  IRichEditDocumentServer& document_server_;  // not owned
   bool fix_last_paragraph_ = false;
   bool allow_copy_whole_field_result_ = false;
   bool keep_field_code_view_state_ = false;

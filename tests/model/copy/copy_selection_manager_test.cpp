@@ -1,7 +1,7 @@
 // Copying a selection through a temporary model: what reaches the clipboard (and in which order),
 // the ranges trimmed around fields, the final paragraph mark of the RTF, the picture scales, and
 // the state the manager keeps however a copy ends.
-#include "view/copy/copy_selection_manager.h"
+#include "model/copy/copy_selection_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +24,9 @@
 #include "model/story/inline_picture_run.h"
 #include "platform/images/picture.h"
 #include "platform/input/data_object.h"
-#include "view/options/rich_edit_document_server.h"
 
 namespace qw {
 namespace {
-
-class Server : public IRichEditDocumentServer {
- public:
-  explicit Server(DocumentModel& model) : model_(model) {}
-  DocumentModel& GetDocumentModel() const override { return model_; }
-
- private:
-  DocumentModel& model_;
-};
 
 class RecordingDataObject : public IDataObject {
  public:
@@ -129,8 +119,7 @@ class CopySelectionTest : public ::testing::Test {
   }
 
   std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
-  Server server_{*model_};
-  RecordingManager manager_{server_};
+  RecordingManager manager_;
   RecordingDataObject clipboard_;
 };
 
