@@ -28,7 +28,9 @@
 #include "model/core/service_manager.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/document_table_defaults.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/section_headers_footers.h"
 #include "model/formatting/document_info.h"
@@ -470,20 +472,17 @@ void ForceExecute(C& command) {
 
 void NativeDocument::Copy() {
   if (control_ == nullptr) return;
-  CopySelectionCommand command(*control_);
-  ForceExecute(command);
+  // The selection lies in the story being edited.
+  qw::DocumentModel& model = DocumentModel();
+  CopySelectionManager().CopyToClipboard(AsPieceTable(*model.ActivePieceTable()),
+                                         model.Selections().Full()->GetSortedSelectionCollection());
 }
 
 void NativeDocument::Copy(const DocumentRangePtr& range) {
   CheckedRange(range);
   const std::unique_ptr<SelectionRangeCollection> ranges = CreateSelectionRanges(*range);
   if (!ranges) return;
-  ServiceManager* services = DocumentModel().Services();
-  const std::shared_ptr<IClipboard> clipboard =
-      services != nullptr ? services->GetService<IClipboard>() : nullptr;
-  if (clipboard == nullptr) return;
-  DataObject data_object(*clipboard);
-  CopySelectionManager().CopyDocumentRange(PieceTable(), *ranges, data_object);
+  CopySelectionManager().CopyToClipboard(PieceTable(), *ranges);
 }
 
 void NativeDocument::Cut() {

@@ -12,6 +12,7 @@
 #include "api/native_document.h"
 #include "api/paragraphs.h"
 #include "api/sections.h"
+#include "api/selections.h"
 #include "api_test_support.h"
 #include "base/stream.h"
 #include "base/utf.h"
@@ -280,6 +281,37 @@ TEST(DocumentApiClipboard, TheSelectionFormsRunTheControlsCommandsAndNeedAContro
   doc.Api().SetSelection(doc.Api().CreateRange(0, 3));
   doc.Api().Cut();
   EXPECT_EQ(doc.Text(), u"abc defdef");
+}
+
+// The selection's copy reads the story being edited, not the document object's own, and takes
+// every range of the selection in document order.
+TEST(DocumentApiClipboard, TheSelectionIsCopiedFromTheStoryBeingEditedWithAllItsRanges) {
+  struct Case {
+    const char* name;
+    bool in_header;
+    std::vector<Span> ranges;
+    const char16_t* clipboard;
+  };
+  for (const Case& c : {Case{"main", false, {{4, 3}}, u"def"},
+                        Case{"two ranges", false, {{8, 3}, {0, 3}}, u"abcghi"},
+                        Case{"header", true, {{1, 3}}, u"ead"}}) {
+    SCOPED_TRACE(c.name);
+    ControlDocument doc(u"abc def ghi");
+    const auto section = doc.Api().Sections()->GetItem(0);
+    const auto header = section->BeginUpdateHeader(RichEditHeaderFooterType::Odd);
+    header->InsertText(header->CreatePosition(0), u"head");
+    PieceTable& header_story = dynamic_cast<NativeSubDocument&>(*header).PieceTable();
+    section->EndUpdateHeader();
+    if (c.in_header) {
+      doc.Model().SetActivePieceTable(&header_story);
+    }
+    const auto selections = doc.Api().Selections();
+    for (const Span& range : c.ranges)
+      selections->Add(doc.Api().ActiveSubDocument()->CreateRange(range.start, range.length));
+    doc.Api().Copy();
+    EXPECT_EQ(doc.ClipboardText(), c.clipboard);
+    doc.Model().SetActivePieceTable(doc.Model().MainPieceTable());
+  }
 }
 
 TEST(DocumentApiActiveStory, TheControlMovesIntoTheStoryUnlessItIsActiveOrThereIsNoControl) {

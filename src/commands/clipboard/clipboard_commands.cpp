@@ -83,13 +83,10 @@ void CopySelectionCommand::UpdateUIStateCore(ICommandUIState& state) {
 
 void CopySelectionCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
+  // Stays false when the copy raises.
   copied_ = false;
-  const std::shared_ptr<IClipboard> clipboard = GetService<IClipboard>();
-  if (clipboard == nullptr) return;
-  DataObject data_object(*clipboard);
-  Manager().CopyDocumentRange(GetActivePieceTable(),
-                              GetSelections().Full()->GetSortedSelectionCollection(), data_object);
-  copied_ = clipboard->LastWriteDelivered();
+  copied_ = Manager().CopyToClipboard(GetActivePieceTable(),
+                                      GetSelections().Full()->GetSortedSelectionCollection());
 }
 
 CutSelectionCommand::CutSelectionCommand(IRichEditControl& control) : CommandWithTexts(control) {

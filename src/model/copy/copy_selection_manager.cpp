@@ -24,6 +24,7 @@
 #include "model/story/field.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"
+#include "platform/input/clipboard.h"
 #include "platform/input/data_object.h"
 
 namespace qw {
@@ -280,6 +281,18 @@ void CopySelectionManager::CopyDocumentRange(PieceTable& piece_table,
   if (!sizes.empty())
     data_object.SetData(u"SuppressStoreImageSize",
                         EncodeCodePage(SystemAnsiCodePage(), sizes).bytes);
+}
+
+bool CopySelectionManager::CopyToClipboard(PieceTable& piece_table,
+                                           const SelectionRangeCollection& ranges) {
+  ServiceManager* services = piece_table.DocumentModel()->Services();
+  const std::shared_ptr<IClipboard> clipboard =
+      services != nullptr ? services->GetService<IClipboard>() : nullptr;
+  // The clipboard's answer would be the one of its last write.
+  if (clipboard == nullptr || ranges.Count() == 0 || ranges.First()->length <= 0) return false;
+  DataObject data_object(*clipboard);
+  CopyDocumentRange(piece_table, ranges, data_object);
+  return clipboard->LastWriteDelivered();
 }
 
 }  // namespace qw

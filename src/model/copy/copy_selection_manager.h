@@ -67,6 +67,10 @@ class CopySelectionManager {
   // Puts the selection on the clipboard through `data_object`, unless the first range is empty.
   void CopyDocumentRange(PieceTable& piece_table, const SelectionRangeCollection& ranges,
                          IDataObject& data_object);
+  // The same on the clipboard the story's document offers (the IClipboard of its services): true
+  // when the clipboard took the selection; false when nothing was written (no clipboard, an empty
+  // first range) or the clipboard refused it.
+  bool CopyToClipboard(PieceTable& piece_table, const SelectionRangeCollection& ranges);
 
   // The ranges copied into a new model made by the source's model.
   virtual std::unique_ptr<DocumentModel> CreateSelectionDocumentModel(

@@ -23,6 +23,8 @@
 #include "model/story/field.h"
 #include "model/story/inline_picture_run.h"
 #include "platform/images/picture.h"
+#include "platform/input/clipboard.h"
+#include "platform/input/clipboard_formats.h"
 #include "platform/input/data_object.h"
 
 namespace qw {
@@ -189,6 +191,20 @@ TEST_F(CopySelectionTest, TheDefaultPropertiesOptionIsRestoredWhenAnExportFails)
   manager_.CopyDocumentRange(Main(), SelectionRangeCollection(0, 4), clipboard_);
   EXPECT_EQ(clipboard_.log, (std::vector<std::string>{"open", "UnicodeText", "close"}));
   EXPECT_EQ(manager_.DefaultPropertiesCopyOptions(), DefaultPropertiesCopyOptions::Always);
+}
+
+TEST_F(CopySelectionTest, TheDocumentsClipboardTellsWhetherTheCopyReachedIt) {
+  EXPECT_FALSE(manager_.CopyToClipboard(Main(), SelectionRangeCollection(0, 5))) << "no clipboard";
+  const auto clipboard = std::make_shared<MemoryClipboard>();
+  model_->Services()->AddService<IClipboard>(clipboard);
+  EXPECT_TRUE(manager_.CopyToClipboard(Main(), SelectionRangeCollection(0, 5)));
+  EXPECT_EQ(clipboard->ChangeCount(), 1);
+  EXPECT_TRUE(clipboard->HasFormat(ClipboardFormatNumber(u"UnicodeText")));
+  // Nothing written does not answer with the last write's success.
+  EXPECT_FALSE(manager_.CopyToClipboard(Main(), SelectionRangeCollection(3, 0)));
+  clipboard->SetRefusesWrites(true);
+  EXPECT_FALSE(manager_.CopyToClipboard(Main(), SelectionRangeCollection(0, 5)));
+  EXPECT_EQ(clipboard->ChangeCount(), 1);
 }
 
 TEST_F(CopySelectionTest, TheLastParagraphMarkIsExportedOnlyWhenTheSelectionEndsAfterOne) {
