@@ -29,7 +29,6 @@
 #include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
-#include "view/options/rich_edit_document_server.h"
 
 namespace qw {
 namespace {
@@ -104,21 +103,19 @@ int32_t RangeComparer::Compare(const IRichEditDocumentRange& left,
 
 // --- life cycle ---
 
-NativeSubDocument::NativeSubDocument(qw::PieceTable& piece_table, IRichEditDocumentServer& server,
-                                     NativeDocument* main_document, StoryObjectsMaker make_objects)
+NativeSubDocument::NativeSubDocument(qw::PieceTable& piece_table, NativeDocument* main_document,
+                                     StoryObjectsMaker make_objects)
     : piece_table_(&piece_table),
       document_model_(piece_table.DocumentModel()),
-      server_(&server),
       main_document_(main_document),
       make_objects_(make_objects),
       objects_(make_objects(*this)) {}
 
 std::shared_ptr<NativeSubDocument> NativeSubDocument::Create(qw::PieceTable& piece_table,
-                                                             IRichEditDocumentServer& server,
                                                              NativeDocument* main_document,
                                                              StoryObjectsMaker make_objects) {
   std::shared_ptr<NativeSubDocument> document(
-      new NativeSubDocument(piece_table, server, main_document, make_objects));
+      new NativeSubDocument(piece_table, main_document, make_objects));
   document->UpdateUnitConverters();
   document->CreateObjects();
   document->Initialize();

@@ -1,6 +1,6 @@
 // The document object's clipboard, mail merge and active-story members, through IRichEditDocument
 // of a document server owned by an editing control (the recording control of the command tests)
-// and of a bare server.
+// and of a document without a control.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include "api_test_support.h"
 #include "base/stream.h"
 #include "base/utf.h"
+#include "control/server/document_api_commands.h"
 #include "fake_control.h"
 #include "formats/core/document_content.h"
 #include "formats/startup/document_engine_startup.h"
@@ -42,7 +43,7 @@ class ControlDocument {
     control_.SetClipboard(&clipboard_);
     if (!text.empty()) Model().MainPieceTable()->InsertPlainText(0, text);
     Model().History().Clear();
-    document_ = NativeDocument::Create(control_, &control_);
+    document_ = NativeDocument::Create(Model(), DocumentApiCommands::For(&control_));
   }
   ~ControlDocument() { document_->Finalize(); }
   ControlDocument(const ControlDocument&) = delete;
@@ -334,7 +335,7 @@ TEST(DocumentApiActiveStory, TheControlMovesIntoTheStoryUnlessItIsActiveOrThereI
   ApiDocument other(u"xyz");
   EXPECT_THROW(doc.Api().ChangeActiveDocument(other.Native().shared_from_this()), Exception);
 
-  // A header made active from outside: the bare server's document does not move back.
+  // A header made active from outside: a document without a control does not move back.
   const auto other_header =
       other.Api().Sections()->GetItem(0)->BeginUpdateHeader(RichEditHeaderFooterType::Odd);
   PieceTable& header_story = dynamic_cast<NativeSubDocument&>(*other_header).PieceTable();
