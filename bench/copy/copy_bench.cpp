@@ -12,6 +12,7 @@
 #include "formats/core/document_content.h"
 #include "formats/core/paste_rtf_text_command.h"
 #include "formats/startup/document_engine_startup.h"
+#include "model/copy/copy_selection_manager.h"
 #include "model/core/selection_ranges.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
@@ -20,8 +21,6 @@
 #include "platform/input/clipboard_formats.h"
 #include "platform/input/paste_source.h"
 #include "story_text.h"
-#include "view/copy/copy_selection_manager.h"
-#include "view/options/rich_edit_document_server.h"
 
 namespace qw {
 namespace {
@@ -31,15 +30,6 @@ double PeakRssKilobytes() {
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss);
 }
-
-class Server final : public IRichEditDocumentServer {
- public:
-  explicit Server(DocumentModel& model) : model_(model) {}
-  DocumentModel& GetDocumentModel() const override { return model_; }
-
- private:
-  DocumentModel& model_;
-};
 
 std::unique_ptr<DocumentModel> NewModel() {
   InitializeDocumentEngine();
@@ -53,8 +43,7 @@ void BM_CopyPagesToClipboard(benchmark::State& state) {
   SetDocumentPlainText(*model, PagesOfText(static_cast<int>(state.range(0))),
                        DocumentModelChangeType::LoadNewDocument);
   PieceTable& story = *model->MainPieceTable();
-  Server server(*model);
-  CopySelectionManager manager(server);
+  CopySelectionManager manager;
   MemoryClipboard clipboard;
   for (auto _ : state) {
     DataObject data(clipboard);

@@ -7,6 +7,7 @@
 #include "formats/core/import_export_helpers.h"
 #include "formats/core/internal_api.h"
 #include "formats/core/paste_rtf_text_command.h"
+#include "model/copy/copy_selection_manager.h"
 #include "model/copy/insert_converted_content.h"
 #include "model/core/selection_ranges.h"
 #include "model/document/document_model.h"
@@ -17,7 +18,6 @@
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_run_collection.h"
 #include "model/story/text_runs.h"
-#include "view/copy/copy_selection_manager.h"
 
 namespace qw {
 
@@ -135,7 +135,7 @@ std::unique_ptr<DocumentModel> DocumentRangeContentInserter::CreateSourceModel(D
   const std::unique_ptr<SelectionRangeCollection> ranges =
       source.CreateSelectionRanges(*source_range_);
   if (!ranges) return nullptr;
-  CopySelectionManager manager(source.Server());
+  CopySelectionManager manager;
   const FormattingCopyOptions formatting =
       InsertOptions() == RichEditInsertOptions::KeepSourceFormatting
           ? FormattingCopyOptions::KeepSourceFormatting

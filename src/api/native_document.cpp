@@ -18,16 +18,16 @@
 #include "base/exception.h"
 #include "base/finally.h"
 #include "base/utf.h"
-#include "commands/clipboard/clipboard_commands.h"
-#include "commands/navigation/select_commands.h"
-#include "commands/structure/header_footer_navigation.h"
 #include "formats/core/document_content.h"
 #include "formats/core/internal_api.h"
+#include "model/copy/copy_selection_manager.h"
 #include "model/core/selection_ranges.h"
 #include "model/core/service_manager.h"
 #include "model/document/document_events.h"
 #include "model/document/document_model.h"
+#include "model/document/document_selections.h"
 #include "model/document/document_table_defaults.h"
+#include "model/document/model_tiers.h"
 #include "model/document/piece_table.h"
 #include "model/document/section_headers_footers.h"
 #include "model/formatting/document_info.h"
@@ -35,9 +35,6 @@
 #include "model/marks/document_protection.h"
 #include "model/story/selection.h"
 #include "platform/input/clipboard.h"
-#include "view/copy/copy_selection_manager.h"
-#include "view/core/rich_edit_control.h"
-#include "view/options/rich_edit_document_server.h"
 
 namespace qw {
 namespace {
@@ -57,10 +54,11 @@ struct DocumentLife {
 
 }  // namespace
 
-NativeDocument::NativeDocument(IRichEditDocumentServer& server, IRichEditControl* control,
+NativeDocument::NativeDocument(qw::DocumentModel& model,
+                               std::unique_ptr<IDocumentApiControl> control,
                                StoryObjectsMaker make_objects)
-    : NativeSubDocument(*server.GetDocumentModel().MainPieceTable(), server, nullptr, make_objects),
-      control_(control) {
+    : NativeSubDocument(*model.MainPieceTable(), nullptr, make_objects),
+      control_(std::move(control)) {
   SetMainDocument(this);
 }
 
@@ -243,7 +241,7 @@ std::shared_ptr<NativeSubDocument> NativeDocument::OpenSubDocument(qw::PieceTabl
   CheckValid();
   std::erase_if(opened_, [](const auto& opened) { return opened.expired(); });
   std::shared_ptr<NativeSubDocument> document =
-      NativeSubDocument::Create(story, Server(), this, ObjectsMaker());
+      NativeSubDocument::Create(story, this, ObjectsMaker());
   opened_.push_back(document);
   return document;
 }
@@ -257,7 +255,7 @@ void NativeDocument::ContentReplaced() {
   default_character_properties_.reset();
   default_paragraph_properties_.reset();
   default_table_properties_.reset();
-  SetPieceTable(*Server().GetDocumentModel().MainPieceTable());
+  SetPieceTable(*DocumentModel().MainPieceTable());
   Reinitialize();
 }
 
@@ -457,39 +455,23 @@ void NativeDocument::SaveDocument(Stream& stream, RichEditDocumentFormat format)
 
 // --- clipboard ---
 
-namespace {
-
-// Made for the control, given its default state and run, whatever the state would say.
-template <typename C>
-void ForceExecute(C& command) {
-  const std::unique_ptr<ICommandUIState> state = command.CreateDefaultCommandUIState();
-  command.ForceExecute(*state);
-}
-
-}  // namespace
-
 void NativeDocument::Copy() {
   if (control_ == nullptr) return;
-  CopySelectionCommand command(*control_);
-  ForceExecute(command);
+  // The selection lies in the story being edited.
+  qw::DocumentModel& model = DocumentModel();
+  CopySelectionManager().CopyToClipboard(AsPieceTable(*model.ActivePieceTable()),
+                                         model.Selections().Full()->GetSortedSelectionCollection());
 }
 
 void NativeDocument::Copy(const DocumentRangePtr& range) {
   CheckedRange(range);
   const std::unique_ptr<SelectionRangeCollection> ranges = CreateSelectionRanges(*range);
   if (!ranges) return;
-  ServiceManager* services = DocumentModel().Services();
-  const std::shared_ptr<IClipboard> clipboard =
-      services != nullptr ? services->GetService<IClipboard>() : nullptr;
-  if (clipboard == nullptr) return;
-  DataObject data_object(*clipboard);
-  CopySelectionManager(Server()).CopyDocumentRange(PieceTable(), *ranges, data_object);
+  CopySelectionManager().CopyToClipboard(PieceTable(), *ranges);
 }
 
 void NativeDocument::Cut() {
-  if (control_ == nullptr) return;
-  CutSelectionCommand command(*control_);
-  ForceExecute(command);
+  if (control_ != nullptr) control_->CutSelection();
 }
 
 void NativeDocument::Cut(const DocumentRangePtr& range) {
@@ -508,17 +490,10 @@ void NativeDocument::Cut(const DocumentRangePtr& range) {
   if (clipboard->LastWriteDelivered()) Delete(range);
 }
 
-void NativeDocument::Paste() {
-  if (control_ == nullptr) return;
-  PasteSelectionCommand command(*control_);
-  ForceExecute(command);
-}
+void NativeDocument::Paste() { Paste(RichEditDocumentFormat::Undefined); }
 
 void NativeDocument::Paste(RichEditDocumentFormat format) {
-  if (control_ == nullptr) return;
-  PasteSelectionCommand command(*control_);
-  command.SetFormat(format);
-  ForceExecute(command);
+  if (control_ != nullptr) control_->PasteSelection(format);
 }
 
 // --- mail merge ---
@@ -590,17 +565,7 @@ void NativeDocument::ChangeActiveDocument(const std::shared_ptr<IRichEditSubDocu
     ThrowInvalidOperationException(kOtherDocumentMessage);
   qw::PieceTable& story = native->PieceTable();
   if (&story == DocumentModel().ActivePieceTable()) return;
-  ContentTypeBase& kind = *story.ContentType();
-  if (kind.IsMain() || kind.IsTextBox() || kind.IsComment()) {
-    ChangeActivePieceTableCommand command(*control_, &story, nullptr, -1);
-    ForceExecute(command);
-  } else if (auto* header = dynamic_cast<SectionHeader*>(&kind)) {
-    MakeNearestHeaderActiveCommand command(*control_, *header);
-    ForceExecute(command);
-  } else if (auto* footer = dynamic_cast<SectionFooter*>(&kind)) {
-    MakeNearestFooterActiveCommand command(*control_, *footer);
-    ForceExecute(command);
-  }
+  control_->ActivateStory(story);
 }
 
 }  // namespace qw

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "api/document_api_control.h"
 #include "api/native_sub_document.h"
 #include "base/multicast_event.h"
 
@@ -25,16 +26,16 @@ class NativeSectionCollection;
 class NativeStyles;
 class NativeSelectionCollection;
 class IRichEditSelectionCollection;
-class IRichEditControl;
 
 class NativeDocument final : public NativeSubDocument, public IRichEditDocument {
  public:
-  // Over the server's document model. The server finalizes it before it lets the model go. The
-  // editing control that owns the server, if any, runs the clipboard and story commands and
-  // offers mail-merge options; a server without one has neither. Defined with the story objects
-  // (story_objects.cpp), which it gives every story it opens.
-  static std::shared_ptr<NativeDocument> Create(IRichEditDocumentServer& server,
-                                                IRichEditControl* control = nullptr);
+  // Over the model of a document server, which finalizes it before it lets the model go. The
+  // editing control that shows the document, if any, cuts and pastes the selection and moves
+  // into another story (`control`), and the document then offers mail-merge options; a document
+  // without one has neither. Defined with the story objects (story_objects.cpp), which it gives
+  // every story it opens.
+  static std::shared_ptr<NativeDocument> Create(
+      qw::DocumentModel& model, std::unique_ptr<IDocumentApiControl> control = nullptr);
   ~NativeDocument() override;
 
   RichEditDocumentUnit MeasurementUnit() const { return measurement_unit_; }
@@ -108,7 +109,7 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   void UnsubscribeInternalAPIEventsCore() override;
 
  private:
-  NativeDocument(IRichEditDocumentServer& server, IRichEditControl* control,
+  NativeDocument(qw::DocumentModel& model, std::unique_ptr<IDocumentApiControl> control,
                  StoryObjectsMaker make_objects);
   // The given options, or the defaults for the forms without them.
   const IRichEditMailMergeOptions& MergeOptions(
@@ -127,7 +128,7 @@ class NativeDocument final : public NativeSubDocument, public IRichEditDocument 
   template <typename F>
   void ReplaceContent(F&& replace);
 
-  IRichEditControl* control_;  // not owned; null for a server without one
+  std::unique_ptr<IDocumentApiControl> control_;  // null for a document without a control
   RichEditDocumentUnit measurement_unit_ = RichEditDocumentUnit::Document;
   std::shared_ptr<IRichEditCharacterPropertiesBase> default_character_properties_;
   std::shared_ptr<IRichEditParagraphPropertiesBase> default_paragraph_properties_;

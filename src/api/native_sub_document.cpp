@@ -17,6 +17,7 @@
 #include "base/utf.h"
 #include "formats/core/importer_options.h"
 #include "formats/core/internal_api.h"
+#include "model/copy/copy_selection_manager.h"
 #include "model/core/selection_ranges.h"
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
@@ -28,8 +29,6 @@
 #include "model/story/selection.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
-#include "view/copy/copy_selection_manager.h"
-#include "view/options/rich_edit_document_server.h"
 
 namespace qw {
 namespace {
@@ -104,21 +103,19 @@ int32_t RangeComparer::Compare(const IRichEditDocumentRange& left,
 
 // --- life cycle ---
 
-NativeSubDocument::NativeSubDocument(qw::PieceTable& piece_table, IRichEditDocumentServer& server,
-                                     NativeDocument* main_document, StoryObjectsMaker make_objects)
+NativeSubDocument::NativeSubDocument(qw::PieceTable& piece_table, NativeDocument* main_document,
+                                     StoryObjectsMaker make_objects)
     : piece_table_(&piece_table),
       document_model_(piece_table.DocumentModel()),
-      server_(&server),
       main_document_(main_document),
       make_objects_(make_objects),
       objects_(make_objects(*this)) {}
 
 std::shared_ptr<NativeSubDocument> NativeSubDocument::Create(qw::PieceTable& piece_table,
-                                                             IRichEditDocumentServer& server,
                                                              NativeDocument* main_document,
                                                              StoryObjectsMaker make_objects) {
   std::shared_ptr<NativeSubDocument> document(
-      new NativeSubDocument(piece_table, server, main_document, make_objects));
+      new NativeSubDocument(piece_table, main_document, make_objects));
   document->UpdateUnitConverters();
   document->CreateObjects();
   document->Initialize();
@@ -650,8 +647,8 @@ std::unique_ptr<SelectionRangeCollection> NativeSubDocument::CreateSelectionRang
 
 namespace {
 
-std::unique_ptr<CopySelectionManager> CreateCopySelectionManager(IRichEditDocumentServer& server) {
-  auto manager = std::make_unique<CopySelectionManager>(server);
+std::unique_ptr<CopySelectionManager> CreateCopySelectionManager() {
+  auto manager = std::make_unique<CopySelectionManager>();
   manager->SetFixLastParagraph(true);
   manager->SetAllowCopyWholeFieldResult(true);
   manager->SetDefaultPropertiesCopyOptions(DefaultPropertiesCopyOptions::Always);
@@ -665,7 +662,7 @@ std::u16string NativeSubDocument::GetText(const DocumentRangePtr& range,
   CheckedRange(range);
   const std::unique_ptr<SelectionRangeCollection> ranges = CreateSelectionRanges(*range);
   if (!ranges) return {};
-  const auto manager = CreateCopySelectionManager(*server_);
+  const auto manager = CreateCopySelectionManager();
   PlainTextDocumentExporterOptions export_options;
   return manager->GetPlainText(*piece_table_, *ranges, &export_options, &options);
 }
@@ -674,7 +671,7 @@ std::u16string NativeSubDocument::GetRtfText(const DocumentRangePtr& range) {
   CheckedRange(range);
   const std::unique_ptr<SelectionRangeCollection> ranges = CreateSelectionRanges(*range);
   if (!ranges) return {};
-  const auto manager = CreateCopySelectionManager(*server_);
+  const auto manager = CreateCopySelectionManager();
   RtfDocumentExporterOptions export_options;
   export_options.SetExportFinalParagraphMark(ExportFinalParagraphMark::Always);
   return manager->GetRtfText(*piece_table_, *ranges, &export_options,
@@ -686,7 +683,7 @@ std::vector<uint8_t> NativeSubDocument::GetOpenXmlBytes(const DocumentRangePtr& 
   CheckedRange(range);
   const std::unique_ptr<SelectionRangeCollection> ranges = CreateSelectionRanges(*range);
   if (!ranges) return {};
-  const auto manager = CreateCopySelectionManager(*server_);
+  const auto manager = CreateCopySelectionManager();
   try {
     return manager->GetOpenXmlBytes(*piece_table_, *ranges, nullptr);
   } catch (const Exception&) {

@@ -32,7 +32,6 @@ class DocumentModel;
 class DocumentModelPositionAnchor;
 class DocumentSettings;
 class InternalAPI;
-class IRichEditDocumentServer;
 class NativeDocument;
 class NativeParagraphCollection;
 class PieceTable;
@@ -143,7 +142,6 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
                           public std::enable_shared_from_this<NativeSubDocument> {
  public:
   static std::shared_ptr<NativeSubDocument> Create(PieceTable& piece_table,
-                                                   IRichEditDocumentServer& server,
                                                    NativeDocument* main_document,
                                                    StoryObjectsMaker make_objects);
   ~NativeSubDocument() override;
@@ -151,7 +149,6 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
   NativeSubDocument& operator=(const NativeSubDocument&) = delete;
 
   qw::PieceTable& PieceTable() const { return *piece_table_; }
-  IRichEditDocumentServer& Server() const { return *server_; }
   qw::DocumentModel& DocumentModel() const;
   // The same document at the simple tier: its update bracket, history, styles, selection and
   // active story, which most of the API objects use.
@@ -313,8 +310,8 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
   static const NativeDocumentPosition& AsNativePosition(const IRichEditDocumentPosition& position);
 
  protected:
-  NativeSubDocument(qw::PieceTable& piece_table, IRichEditDocumentServer& server,
-                    NativeDocument* main_document, StoryObjectsMaker make_objects);
+  NativeSubDocument(qw::PieceTable& piece_table, NativeDocument* main_document,
+                    StoryObjectsMaker make_objects);
   // What made this sub-document's story objects, for the sub-documents it opens.
   StoryObjectsMaker ObjectsMaker() const { return make_objects_; }
   void SetMainDocument(NativeDocument* document) { main_document_ = document; }
@@ -343,7 +340,6 @@ class NativeSubDocument : public virtual IRichEditSubDocument,
   qw::PieceTable* piece_table_;  // not owned
   // Not owned; outlives every story, so the objects reach its events also once theirs is freed.
   qw::DocumentModel* document_model_;
-  IRichEditDocumentServer* server_;                  // not owned
   NativeDocument* main_document_;                    // not owned
   const UnitConverter* unit_converter_ = nullptr;    // owned by the content interface
   const UnitConverter* points_converter_ = nullptr;  // owned by the content interface

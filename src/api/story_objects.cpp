@@ -68,9 +68,10 @@ std::unique_ptr<StoryObjectsBase> MakeStoryObjects(NativeSubDocument& document) 
 
 }  // namespace
 
-std::shared_ptr<NativeDocument> NativeDocument::Create(IRichEditDocumentServer& server,
-                                                       IRichEditControl* control) {
-  std::shared_ptr<NativeDocument> document(new NativeDocument(server, control, &MakeStoryObjects));
+std::shared_ptr<NativeDocument> NativeDocument::Create(
+    qw::DocumentModel& model, std::unique_ptr<IDocumentApiControl> control) {
+  std::shared_ptr<NativeDocument> document(
+      new NativeDocument(model, std::move(control), &MakeStoryObjects));
   document->UpdateUnitConverters();
   document->CreateObjects();
   document->Initialize();

@@ -12,7 +12,6 @@
 #include "base/exception.h"
 #include "base/finally.h"
 #include "model/core/history.h"
-#include "model/document/document_server_owner.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/table_cell_properties.h"
 #include "model/formatting/table_options.h"
@@ -26,7 +25,6 @@
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "model/tables/table_styles.h"
-#include "view/options/rich_edit_document_server.h"
 
 namespace qw {
 namespace {
@@ -46,9 +44,9 @@ void InModelUpdate(NativeSubDocument& document, F&& change) {
   change();
 }
 
-IInnerRichEditDocumentServerOwner* ServerOwner(NativeSubDocument& document) {
-  return dynamic_cast<IInnerRichEditDocumentServerOwner*>(&document.Server());
-}
+// The grid of a table the API changes is laid out on its section's page: no owner of a document
+// server lays it out otherwise.
+constexpr IInnerRichEditDocumentServerOwner* kNoGridOwner = nullptr;
 
 // A width read as a fixed length: 0 unless it is in model units.
 float FixedValue(const NativeSubDocument& document, const WidthUnit& width) {
@@ -182,9 +180,8 @@ class NativeTableCellCollection final : public IRichEditTableCellCollection {
     if (index < 0 || index >= Count()) return;
     TableCell& cell = *row_->ModelRow().GetCell(index);
     NativeSubDocument& document = row_->OwnerTable().Document();
-    InModelUpdate(document, [&] {
-      DeleteTableCellWithContent(document.PieceTable(), cell, ServerOwner(document));
-    });
+    InModelUpdate(document,
+                  [&] { DeleteTableCellWithContent(document.PieceTable(), cell, kNoGridOwner); });
   }
 
  private:
@@ -751,7 +748,7 @@ void NativeTableCell::Split(int32_t row_count, int32_t column_count) {
   qw::PieceTable& story = document.PieceTable();
   InModelUpdate(document, [&] {
     if (column_count > 1)
-      SplitTableCellsHorizontally(story, cell, column_count, false, ServerOwner(document));
+      SplitTableCellsHorizontally(story, cell, column_count, false, kNoGridOwner);
     if (row_count > 1)
       SplitTableCellsVertically(story, *row_->ModelRow().GetCell(index_), row_count, column_count,
                                 false);

@@ -11,6 +11,7 @@
 #include "api_test_support.h"
 #include "base/exception.h"
 #include "base/finally.h"
+#include "control/server/document_api_commands.h"
 #include "formats/core/document_content.h"
 #include "formats/startup/document_engine_startup.h"
 #include "model/document/document_model.h"
@@ -28,7 +29,7 @@ class DocumentApiActiveStoryLaidOut : public ::testing::Test {
   static void SetUpTestSuite() { InitializeDocumentEngine(); }
   void SetUp() override {
     AddDocumentFormatServices(Model());
-    document_ = NativeDocument::Create(fixture_.Control(), &fixture_.Control());
+    document_ = NativeDocument::Create(Model(), DocumentApiCommands::For(&fixture_.Control()));
     const auto section = document_->Sections()->GetItem(0);
     header_ = section->BeginUpdateHeader(HFType::Odd);
     header_->InsertText(header_->CreatePosition(0), u"Head");

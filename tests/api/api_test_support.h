@@ -13,27 +13,17 @@
 #include "formats/startup/document_engine_startup.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
-#include "view/options/rich_edit_document_server.h"
 
 namespace qw::testing {
 
-class BareServer final : public IRichEditDocumentServer {
- public:
-  explicit BareServer(DocumentModel& model) : model_(model) {}
-  DocumentModel& GetDocumentModel() const override { return model_; }
-
- private:
-  DocumentModel& model_;
-};
-
-// A document model, the server over it and the server's document object.
+// A document model and the document object over it, without a control.
 class ApiDocument {
  public:
   explicit ApiDocument(std::unique_ptr<DocumentModel> model = nullptr)
-      : model_(model ? std::move(model) : Empty()), server_(*model_) {
+      : model_(model ? std::move(model) : Empty()) {
     InitializeDocumentEngine();
     AddDocumentFormatServices(*model_);
-    document_ = NativeDocument::Create(server_);
+    document_ = NativeDocument::Create(*model_);
   }
   // With the text in the main story.
   explicit ApiDocument(std::u16string_view text) : ApiDocument() {
@@ -48,7 +38,6 @@ class ApiDocument {
   NativeDocument& Native() const { return *document_; }
   DocumentModel& Model() const { return *model_; }
   PieceTable& Story() const { return *model_->MainPieceTable(); }
-  BareServer& Server() { return server_; }
   // The main story's text without its final mark, each paragraph mark read as one CR.
   std::u16string Text() const {
     std::u16string text = Story().GetPlainText(0, Story().DocumentEndLogPosition());
@@ -61,7 +50,6 @@ class ApiDocument {
   static std::unique_ptr<DocumentModel> Empty() { return DocumentModel::Create(); }
 
   std::unique_ptr<DocumentModel> model_;
-  BareServer server_;
   std::shared_ptr<NativeDocument> document_;
 };
 

@@ -1,6 +1,6 @@
 // The document object's clipboard, mail merge and active-story members, through IRichEditDocument
 // of a document server owned by an editing control (the recording control of the command tests)
-// and of a bare server.
+// and of a document without a control.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,9 +12,11 @@
 #include "api/native_document.h"
 #include "api/paragraphs.h"
 #include "api/sections.h"
+#include "api/selections.h"
 #include "api_test_support.h"
 #include "base/stream.h"
 #include "base/utf.h"
+#include "control/server/document_api_commands.h"
 #include "fake_control.h"
 #include "formats/core/document_content.h"
 #include "formats/startup/document_engine_startup.h"
@@ -41,7 +43,7 @@ class ControlDocument {
     control_.SetClipboard(&clipboard_);
     if (!text.empty()) Model().MainPieceTable()->InsertPlainText(0, text);
     Model().History().Clear();
-    document_ = NativeDocument::Create(control_, &control_);
+    document_ = NativeDocument::Create(Model(), DocumentApiCommands::For(&control_));
   }
   ~ControlDocument() { document_->Finalize(); }
   ControlDocument(const ControlDocument&) = delete;
@@ -282,6 +284,37 @@ TEST(DocumentApiClipboard, TheSelectionFormsRunTheControlsCommandsAndNeedAContro
   EXPECT_EQ(doc.Text(), u"abc defdef");
 }
 
+// The selection's copy reads the story being edited, not the document object's own, and takes
+// every range of the selection in document order.
+TEST(DocumentApiClipboard, TheSelectionIsCopiedFromTheStoryBeingEditedWithAllItsRanges) {
+  struct Case {
+    const char* name;
+    bool in_header;
+    std::vector<Span> ranges;
+    const char16_t* clipboard;
+  };
+  for (const Case& c : {Case{"main", false, {{4, 3}}, u"def"},
+                        Case{"two ranges", false, {{8, 3}, {0, 3}}, u"abcghi"},
+                        Case{"header", true, {{1, 3}}, u"ead"}}) {
+    SCOPED_TRACE(c.name);
+    ControlDocument doc(u"abc def ghi");
+    const auto section = doc.Api().Sections()->GetItem(0);
+    const auto header = section->BeginUpdateHeader(RichEditHeaderFooterType::Odd);
+    header->InsertText(header->CreatePosition(0), u"head");
+    PieceTable& header_story = dynamic_cast<NativeSubDocument&>(*header).PieceTable();
+    section->EndUpdateHeader();
+    if (c.in_header) {
+      doc.Model().SetActivePieceTable(&header_story);
+    }
+    const auto selections = doc.Api().Selections();
+    for (const Span& range : c.ranges)
+      selections->Add(doc.Api().ActiveSubDocument()->CreateRange(range.start, range.length));
+    doc.Api().Copy();
+    EXPECT_EQ(doc.ClipboardText(), c.clipboard);
+    doc.Model().SetActivePieceTable(doc.Model().MainPieceTable());
+  }
+}
+
 TEST(DocumentApiActiveStory, TheControlMovesIntoTheStoryUnlessItIsActiveOrThereIsNoControl) {
   ControlDocument doc(u"abc");
   doc.Api().SetSelection(doc.Api().CreateRange(1, 1));
@@ -302,7 +335,7 @@ TEST(DocumentApiActiveStory, TheControlMovesIntoTheStoryUnlessItIsActiveOrThereI
   ApiDocument other(u"xyz");
   EXPECT_THROW(doc.Api().ChangeActiveDocument(other.Native().shared_from_this()), Exception);
 
-  // A header made active from outside: the bare server's document does not move back.
+  // A header made active from outside: a document without a control does not move back.
   const auto other_header =
       other.Api().Sections()->GetItem(0)->BeginUpdateHeader(RichEditHeaderFooterType::Odd);
   PieceTable& header_story = dynamic_cast<NativeSubDocument&>(*other_header).PieceTable();

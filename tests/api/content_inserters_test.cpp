@@ -104,7 +104,6 @@ TEST(DocumentApiInserters, RangeCopiesKeepOrMatchFormattingByOption) {
 
 TEST(DocumentApiInserters, ATargetWithoutAnImportManagerIsAnInternalError) {
   auto model = DocumentModel::Create();
-  testing::BareServer server(*model);
   InitializeDocumentEngine();
   AddDocumentFormatServices(*model);
   model->Services()->RemoveService<IDocumentImportManagerService>();

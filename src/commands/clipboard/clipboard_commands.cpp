@@ -9,6 +9,7 @@
 #include "formats/core/document_content.h"
 #include "formats/core/paste_rtf_text_command.h"
 #include "formats/html/import/html_paste_commands.h"
+#include "model/copy/copy_selection_manager.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/history_rollback.h"
 #include "model/core/layout_unit_converters.h"
@@ -22,7 +23,6 @@
 #include "platform/input/clipboard.h"
 #include "platform/input/clipboard_formats.h"
 #include "platform/input/paste_source.h"
-#include "view/copy/copy_selection_manager.h"
 #include "view/core/rich_edit_control.h"
 #include "view/options/rich_edit_control_options_base.h"
 
@@ -56,23 +56,12 @@ PasteSelectionCoreCommand::CandidateFactory& HtmlCandidateFactory() {
 
 // Copy ------------------------------------------------------------------------------------------
 
-// The control's document as the copy selection manager asks for it.
-class CopySelectionCommand::Server final : public IRichEditDocumentServer {
- public:
-  explicit Server(const CopySelectionCommand& command) : command_(command) {}
-  DocumentModel& GetDocumentModel() const override { return command_.GetDocumentModel(); }
-
- private:
-  const CopySelectionCommand& command_;
-};
-
-CopySelectionCommand::CopySelectionCommand(IRichEditControl& control)
-    : CommandWithTexts(control), server_(std::make_unique<Server>(*this)) {}
+CopySelectionCommand::CopySelectionCommand(IRichEditControl& control) : CommandWithTexts(control) {}
 
 CopySelectionCommand::~CopySelectionCommand() = default;
 
 std::unique_ptr<CopySelectionManager> CopySelectionCommand::CreateCopySelectionManager() {
-  return std::make_unique<CopySelectionManager>(*server_);
+  return std::make_unique<CopySelectionManager>();
 }
 
 CopySelectionManager& CopySelectionCommand::Manager() {
@@ -94,13 +83,10 @@ void CopySelectionCommand::UpdateUIStateCore(ICommandUIState& state) {
 
 void CopySelectionCommand::ExecuteCore() {
   CheckExecutedAtUIThread();
+  // Stays false when the copy raises.
   copied_ = false;
-  const std::shared_ptr<IClipboard> clipboard = GetService<IClipboard>();
-  if (clipboard == nullptr) return;
-  DataObject data_object(*clipboard);
-  Manager().CopyDocumentRange(GetActivePieceTable(),
-                              GetSelections().Full()->GetSortedSelectionCollection(), data_object);
-  copied_ = clipboard->LastWriteDelivered();
+  copied_ = Manager().CopyToClipboard(GetActivePieceTable(),
+                                      GetSelections().Full()->GetSortedSelectionCollection());
 }
 
 CutSelectionCommand::CutSelectionCommand(IRichEditControl& control) : CommandWithTexts(control) {

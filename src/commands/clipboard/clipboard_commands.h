@@ -48,15 +48,13 @@ class CopySelectionCommand
   bool Copied() const { return copied_; }
 
  protected:
-  // A manager over the control's document.
+  // A manager with the standard options.
   virtual std::unique_ptr<CopySelectionManager> CreateCopySelectionManager();
   CopySelectionManager& Manager();
   void UpdateUIStateCore(ICommandUIState& state) override;
   void ExecuteCore() override;
 
  private:
-  class Server;
-  std::unique_ptr<Server> server_;
   std::unique_ptr<CopySelectionManager> copy_selection_manager_;
   bool copied_ = false;
 };

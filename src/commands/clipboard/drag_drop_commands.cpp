@@ -10,6 +10,7 @@
 #include "formats/core/importer_options.h"
 #include "formats/core/internal_api.h"
 #include "formats/core/paste_rtf_text_command.h"
+#include "model/copy/copy_selection_manager.h"
 #include "model/core/history_rollback.h"
 #include "model/core/selection_ranges.h"
 #include "model/document/document_selections.h"
@@ -17,7 +18,6 @@
 #include "model/intervals/document_intervals.h"
 #include "model/marks/document_protection.h"
 #include "model/story/selection.h"
-#include "view/copy/copy_selection_manager.h"
 #include "view/core/rich_edit_control.h"
 
 namespace qw {
@@ -32,16 +32,6 @@ InternalAPI& ContentOf(SimpleDocumentModel& model) {
   if (api == nullptr) ThrowInternalException();
   return *api;
 }
-
-// The control's document as the copy selection manager asks for it.
-class CommandDocumentServer final : public IRichEditDocumentServer {
- public:
-  explicit CommandDocumentServer(const RichEditCommand& command) : command_(command) {}
-  DocumentModel& GetDocumentModel() const override { return command_.GetDocumentModel(); }
-
- private:
-  const RichEditCommand& command_;
-};
 
 // The rich-text paste with the saved text and picture scales in place of the clipboard's.
 class PieceTablePasteSavedContentCommand final : public PieceTablePasteRtfTextCommand {
@@ -74,8 +64,7 @@ void CopyAndSaveContentCommand::UpdateUIStateCore(ICommandUIState& state) {
 }
 
 void CopyAndSaveContentCommand::ExecuteCore() {
-  CommandDocumentServer server(*this);
-  CopySelectionManager manager(server);
+  CopySelectionManager manager;
   const SelectionRangeCollection ranges = GetSelections().Full()->GetSortedSelectionCollection();
   RtfDocumentExporterOptions options;
   options.SetExportFinalParagraphMark(ExportFinalParagraphMark::Always);

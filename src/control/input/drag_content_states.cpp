@@ -8,6 +8,7 @@
 #include "commands/clipboard/drag_drop_commands.h"
 #include "layout/boxes/box.h"
 #include "layout/hittest/box_hit_test_calculator.h"
+#include "model/copy/copy_selection_manager.h"
 #include "model/core/document_model_position.h"
 #include "model/core/rich_edit_options.h"
 #include "model/document/document_selections.h"
@@ -15,7 +16,6 @@
 #include "model/story/selection.h"
 #include "platform/input/drag_data_objects.h"
 #include "platform/input/paste_source.h"
-#include "view/copy/copy_selection_manager.h"
 #include "view/core/rich_edit_control.h"
 #include "view/options/inner_control.h"
 #include "view/options/rich_edit_control_options_base.h"
@@ -111,7 +111,7 @@ std::shared_ptr<DragAndDropDataObject> DragContentStandardMouseHandlerState::Cre
   auto data = std::make_shared<DragAndDropDataObject>();
   // One bracket for all formats: a write outside one starts the data afresh.
   data->Open();
-  CopySelectionManager manager(*control->InnerControl());
+  CopySelectionManager manager;
   manager.CopyDocumentRange(*story, ranges, *data);
   const auto hash = std::hash<const void*>{}(static_cast<const void*>(control));
   data->SetData(kSelectionFormat, Utf8ToUtf16(std::to_string(hash)));

@@ -16,6 +16,7 @@
 #include "base/secret_text.h"
 #include "base/stream.h"
 #include "base/utf.h"
+#include "control/server/document_api_commands.h"
 #include "control/server/document_changes_handler.h"
 #include "control/server/document_server_layout_service.h"
 #include "control/server/measurement_and_drawing_strategy.h"
@@ -569,7 +570,7 @@ std::shared_ptr<IRichEditDocument> InnerRichEditDocumentServer::Document() {
 }
 
 std::shared_ptr<NativeDocument> InnerRichEditDocumentServer::CreateNativeDocument() {
-  return NativeDocument::Create(*this, owner_->GetControl());
+  return NativeDocument::Create(GetDocumentModel(), DocumentApiCommands::For(owner_->GetControl()));
 }
 
 void InnerRichEditDocumentServer::SetLayoutUnitCore(DocumentLayoutUnit value) {

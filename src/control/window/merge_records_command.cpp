@@ -7,6 +7,7 @@
 #include "api/native_document.h"
 #include "base/finally.h"
 #include "base/utf.h"
+#include "control/server/document_api_commands.h"
 #include "control/server/inner_rich_edit_document_server.h"
 #include "formats/core/document_content.h"
 #include "formats/core/file_dialogs.h"
@@ -89,7 +90,9 @@ void ShowMergeDatabaseRecordsFormCommand::ApplyFormResult(
   std::shared_ptr<NativeDocument> transient;
   if (auto* server = dynamic_cast<InnerRichEditDocumentServer*>(inner))
     document = server->Document();
-  if (document == nullptr) document = transient = NativeDocument::Create(*inner, &control);
+  if (document == nullptr)
+    document = transient =
+        NativeDocument::Create(inner->GetDocumentModel(), DocumentApiCommands::For(&control));
   const Finally finalize([&] {
     if (transient) transient->Finalize();
   });

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "model/copy/copy_selection_manager.h"
 #include "model/core/api_enums.h"
 #include "model/core/border_line_style.h"
 #include "model/core/document_format.h"
 #include "model/formatting/table_infos.h"
 #include "model/number_formats/numbering_format.h"
-#include "view/copy/copy_selection_manager.h"
 
 namespace qw {
 namespace {

@@ -82,7 +82,8 @@ TEST(MergeRecordsCommand, MergesTheRecordsIntoTheSuppliedDocumentOrTheChosenFile
   // A new tab: the document the target-document event supplies, one section per record.
   FakeControl target_control(DocumentModel::Create());
   AddDocumentFormatServices(target_control.GetDocumentModel());
-  const std::shared_ptr<NativeDocument> target = NativeDocument::Create(target_control);
+  const std::shared_ptr<NativeDocument> target =
+      NativeDocument::Create(target_control.GetDocumentModel());
   dialogs.merge_records_callback({MergeDestination::NewTab, RichEditMergeRecords::All});
   EXPECT_EQ(StoryText(*target_control.GetDocumentModel().MainPieceTable()), u"")
       << "no handler supplies a document";

@@ -1,4 +1,4 @@
-#include "view/copy/copy_selection_manager.h"
+#include "model/copy/copy_selection_manager.h"
 
 #include <algorithm>
 #include <charconv>
@@ -16,6 +16,7 @@
 #include "model/document/document_model.h"
 #include "model/document/document_options.h"
 #include "model/document/document_service_registry.h"
+#include "model/document/field_document_variables.h"
 #include "model/document/piece_table.h"
 #include "model/editing/copy_fields_operation.h"
 #include "model/images/office_image.h"
@@ -23,8 +24,8 @@
 #include "model/story/field.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"
+#include "platform/input/clipboard.h"
 #include "platform/input/data_object.h"
-#include "view/options/rich_edit_document_server.h"
 
 namespace qw {
 
@@ -280,6 +281,18 @@ void CopySelectionManager::CopyDocumentRange(PieceTable& piece_table,
   if (!sizes.empty())
     data_object.SetData(u"SuppressStoreImageSize",
                         EncodeCodePage(SystemAnsiCodePage(), sizes).bytes);
+}
+
+bool CopySelectionManager::CopyToClipboard(PieceTable& piece_table,
+                                           const SelectionRangeCollection& ranges) {
+  ServiceManager* services = piece_table.DocumentModel()->Services();
+  const std::shared_ptr<IClipboard> clipboard =
+      services != nullptr ? services->GetService<IClipboard>() : nullptr;
+  // The clipboard's answer would be the one of its last write.
+  if (clipboard == nullptr || ranges.Count() == 0 || ranges.First()->length <= 0) return false;
+  DataObject data_object(*clipboard);
+  CopyDocumentRange(piece_table, ranges, data_object);
+  return clipboard->LastWriteDelivered();
 }
 
 }  // namespace qw

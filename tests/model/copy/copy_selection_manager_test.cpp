@@ -1,7 +1,7 @@
 // Copying a selection through a temporary model: what reaches the clipboard (and in which order),
 // the ranges trimmed around fields, the final paragraph mark of the RTF, the picture scales, and
 // the state the manager keeps however a copy ends.
-#include "view/copy/copy_selection_manager.h"
+#include "model/copy/copy_selection_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -23,20 +23,12 @@
 #include "model/story/field.h"
 #include "model/story/inline_picture_run.h"
 #include "platform/images/picture.h"
+#include "platform/input/clipboard.h"
+#include "platform/input/clipboard_formats.h"
 #include "platform/input/data_object.h"
-#include "view/options/rich_edit_document_server.h"
 
 namespace qw {
 namespace {
-
-class Server : public IRichEditDocumentServer {
- public:
-  explicit Server(DocumentModel& model) : model_(model) {}
-  DocumentModel& GetDocumentModel() const override { return model_; }
-
- private:
-  DocumentModel& model_;
-};
 
 class RecordingDataObject : public IDataObject {
  public:
@@ -129,8 +121,7 @@ class CopySelectionTest : public ::testing::Test {
   }
 
   std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
-  Server server_{*model_};
-  RecordingManager manager_{server_};
+  RecordingManager manager_;
   RecordingDataObject clipboard_;
 };
 
@@ -200,6 +191,20 @@ TEST_F(CopySelectionTest, TheDefaultPropertiesOptionIsRestoredWhenAnExportFails)
   manager_.CopyDocumentRange(Main(), SelectionRangeCollection(0, 4), clipboard_);
   EXPECT_EQ(clipboard_.log, (std::vector<std::string>{"open", "UnicodeText", "close"}));
   EXPECT_EQ(manager_.DefaultPropertiesCopyOptions(), DefaultPropertiesCopyOptions::Always);
+}
+
+TEST_F(CopySelectionTest, TheDocumentsClipboardTellsWhetherTheCopyReachedIt) {
+  EXPECT_FALSE(manager_.CopyToClipboard(Main(), SelectionRangeCollection(0, 5))) << "no clipboard";
+  const auto clipboard = std::make_shared<MemoryClipboard>();
+  model_->Services()->AddService<IClipboard>(clipboard);
+  EXPECT_TRUE(manager_.CopyToClipboard(Main(), SelectionRangeCollection(0, 5)));
+  EXPECT_EQ(clipboard->ChangeCount(), 1);
+  EXPECT_TRUE(clipboard->HasFormat(ClipboardFormatNumber(u"UnicodeText")));
+  // Nothing written does not answer with the last write's success.
+  EXPECT_FALSE(manager_.CopyToClipboard(Main(), SelectionRangeCollection(3, 0)));
+  clipboard->SetRefusesWrites(true);
+  EXPECT_FALSE(manager_.CopyToClipboard(Main(), SelectionRangeCollection(0, 5)));
+  EXPECT_EQ(clipboard->ChangeCount(), 1);
 }
 
 TEST_F(CopySelectionTest, TheLastParagraphMarkIsExportedOnlyWhenTheSelectionEndsAfterOne) {

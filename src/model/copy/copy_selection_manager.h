@@ -23,20 +23,17 @@ namespace qw {
 class DocumentModel;
 class IDataObject;
 class IExporterOptions;
-class IRichEditDocumentServer;
 class PieceTable;
 class PlainTextDocumentExporterOptions;
 class SelectionRangeCollection;
 
 class CopySelectionManager {
  public:
-  explicit CopySelectionManager(IRichEditDocumentServer& document_server)
-      : document_server_(document_server) {}
+  CopySelectionManager() = default;
   virtual ~CopySelectionManager() = default;
   CopySelectionManager(const CopySelectionManager&) = delete;
   CopySelectionManager& operator=(const CopySelectionManager&) = delete;
 
-  IRichEditDocumentServer& DocumentServer() const { return document_server_; }
   bool FixLastParagraph() const { return fix_last_paragraph_; }
   void SetFixLastParagraph(bool value) { fix_last_paragraph_ = value; }
   bool AllowCopyWholeFieldResult() const { return allow_copy_whole_field_result_; }
@@ -70,6 +67,10 @@ class CopySelectionManager {
   // Puts the selection on the clipboard through `data_object`, unless the first range is empty.
   void CopyDocumentRange(PieceTable& piece_table, const SelectionRangeCollection& ranges,
                          IDataObject& data_object);
+  // The same on the clipboard the story's document offers (the IClipboard of its services): true
+  // when the clipboard took the selection; false when nothing was written (no clipboard, an empty
+  // first range) or the clipboard refused it.
+  bool CopyToClipboard(PieceTable& piece_table, const SelectionRangeCollection& ranges);
 
   // The ranges copied into a new model made by the source's model.
   virtual std::unique_ptr<DocumentModel> CreateSelectionDocumentModel(
@@ -85,7 +86,6 @@ class CopySelectionManager {
                                                const SelectionRangeCollection& ranges);
 
  private:
-  IRichEditDocumentServer& document_server_;  // not owned
   bool fix_last_paragraph_ = false;
   bool allow_copy_whole_field_result_ = false;
   bool keep_field_code_view_state_ = false;
