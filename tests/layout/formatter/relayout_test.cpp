@@ -347,6 +347,172 @@ TEST(Relayout, AWordTypedNearTheStartLaysOutAFewPagesAndKeepsTheRest) {
   }
 }
 
+// Two models edited alike: the first is laid out incrementally, the second freshly to compare
+// (a fresh layout of the first would drop the cached boxes its kept rows hold). Page 1 begins
+// with a table, as a key near the start of a long document often lands beside one.
+class TwinStories {
+ public:
+  TwinStories(const std::u16string& text, bool table_at_start) {
+    for (std::unique_ptr<DocumentModel>& model : models_) {
+      model = MakeLayoutModel();
+      SetStoryText(*model, text);
+      if (table_at_start) ConvertParagraphsToTable(*model->MainPieceTable(), 2, 3, 3);
+      model->History().Clear();
+    }
+  }
+  DocumentModel& Laid() { return *models_[0]; }
+  DocumentModel& Fresh() { return *models_[1]; }
+  PieceTable& Story() { return *models_[0]->MainPieceTable(); }
+  void OnBoth(const std::function<void(PieceTable&)>& edit) {
+    for (std::unique_ptr<DocumentModel>& model : models_) edit(*model->MainPieceTable());
+  }
+  void UndoOrRedoOnBoth(bool undo) {
+    for (std::unique_ptr<DocumentModel>& model : models_) {
+      DocumentModelUpdateScope update(*model);
+      undo ? model->Undo() : model->Redo();
+    }
+  }
+
+ private:
+  std::array<std::unique_ptr<DocumentModel>, 2> models_;
+};
+
+// The layout told of a change in paragraph `paragraph`, as the change handling tells it: the
+// paragraphs around it lose their boxes, and it restarts from the paragraph before.
+void RelayOutAround(PlainLayout& layout, PieceTable& story, int32_t paragraph) {
+  const int32_t count = story.Paragraphs().Count();
+  paragraph = std::clamp(paragraph, 0, count - 1);
+  const int32_t last_changed = std::min(paragraph + 2, count - 1);
+  for (int32_t i = paragraph - 1; i <= last_changed; ++i) layout.InvalidateParagraph(i);
+  const DocumentModelPosition from = EnsureTopLevelParagraph(
+      DocumentModelPosition::FromParagraphStart(&story, std::max(0, paragraph - 1)));
+  layout.ResetFrom(from, DocumentModelPosition::FromParagraphEnd(&story, last_changed));
+}
+
+// A key near the start, then its undo before layout came back to the pages the key kept: those
+// pages stay kept for the undo, whose layout takes them back after a few pages instead of laying
+// out the rest of the story again, and equals a fresh layout. So does the redo and its undo.
+TEST(Relayout, AnUndoBeforeTheKeysLayoutSettledTakesBackThePagesTheKeyKept) {
+  struct Case {
+    const char* name;
+    std::function<void(PieceTable&, int32_t at)> key;
+  };
+  const Case cases[] = {
+      {"letter", [](PieceTable& story, int32_t at) { story.InsertText(at, u"x"); }},
+      {"backspace", [](PieceTable& story, int32_t at) { story.DeleteContent(at, 1); }},
+      {"enter", [](PieceTable& story, int32_t at) { story.InsertParagraph(at); }},
+  };
+  std::mt19937 random(128);
+  const std::u16string text = RandomStory(random, 600);
+  for (const Case& c : cases) {
+    for (const bool table_at_start : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (table_at_start ? " beside a table" : ""));
+      TwinStories twins(text, table_at_start);
+      PieceTable& story = twins.Story();
+      PlainLayout layout(twins.Laid());
+      layout.FormatToEnd();
+      ASSERT_GE(layout.Pages().Count(), 20);
+      const int32_t paragraph = table_at_start ? 12 : 1;
+      const int32_t at = story.Paragraphs()[paragraph]->LogPosition() + 3;
+      twins.OnBoth([&](PieceTable& edited) { c.key(edited, at); });
+      for (const bool redo_first : {false, true}) {
+        SCOPED_TRACE(redo_first ? "redo and undo" : "key and undo");
+        if (redo_first) twins.UndoOrRedoOnBoth(false);
+        RelayOutAround(layout, story, paragraph);
+        // A few rows of the key's layout: its pages are not back yet.
+        layout.FormatToEnd(20);
+        ASSERT_FALSE(layout.Finished());
+        ASSERT_GT(layout.Controller().PageController().KeptPageCount(), 0);
+        twins.UndoOrRedoOnBoth(true);
+        RelayOutAround(layout, story, paragraph);
+        EXPECT_TRUE(layout.Controller().PageController().KeptPagesSpanChanges());
+        EXPECT_LE(PagesLaidOut(layout), 6);
+        ASSERT_TRUE(layout.Finished());
+        ExpectLayoutOfAFreshOne(layout, twins.Fresh(), true);
+      }
+    }
+  }
+}
+
+// Keys, Backspaces, Enters, undos and redos near the start of a long story coming faster than
+// layout settles: each arrives after a random few rows of the layout of the one before, the
+// pages kept for several changes at once. After every fifth change layout runs to the end, and
+// it equals a fresh layout.
+void WalkKeysFasterThanLayoutSettles(uint32_t seed, uint32_t steps) {
+  std::mt19937 random(seed);
+  TwinStories twins(RandomStory(random, 500), seed % 2 == 0);
+  PieceTable& story = twins.Story();
+  PlainLayout layout(twins.Laid());
+  layout.FormatToEnd();
+  ASSERT_GE(layout.Pages().Count(), 20);
+  // Where each change done (and each undone) was.
+  std::vector<int32_t> done;
+  std::vector<int32_t> undone;
+  int32_t changes = 0;
+  int32_t merged = 0;
+  int32_t finishes = 0;
+  for (int32_t step = 0; step < static_cast<int32_t>(steps); ++step) {
+    SCOPED_TRACE(step);
+    const uint32_t kind = random() % 8;
+    int32_t paragraph = 0;
+    if (kind == 6 && !done.empty()) {
+      paragraph = done.back();
+      done.pop_back();
+      undone.push_back(paragraph);
+      twins.UndoOrRedoOnBoth(true);
+    } else if (kind == 7 && !undone.empty()) {
+      paragraph = undone.back();
+      undone.pop_back();
+      done.push_back(paragraph);
+      twins.UndoOrRedoOnBoth(false);
+    } else {
+      paragraph = static_cast<int32_t>(random() % 16);
+      const Paragraph& target = *story.Paragraphs()[paragraph];
+      if (target.IsInCell() || target.Length() < 3) continue;
+      const int32_t at =
+          target.LogPosition() + 1 + static_cast<int32_t>(random() % (target.Length() - 2));
+      const int32_t undo_index = twins.Laid().History().CurrentIndex();
+      twins.OnBoth([&](PieceTable& edited) {
+        if (kind % 3 == 1) {
+          edited.DeleteContent(at, 1);
+        } else if (kind % 3 == 2) {
+          edited.InsertParagraph(at);
+        } else {
+          edited.InsertText(at, u"x");
+        }
+      });
+      if (twins.Laid().History().CurrentIndex() != undo_index) {
+        done.push_back(paragraph);
+        undone.clear();
+      }
+    }
+    const bool waiting = layout.Controller().PageController().KeptPageCount() > 0;
+    RelayOutAround(layout, story, paragraph);
+    if (waiting && layout.Controller().PageController().KeptPagesSpanChanges()) ++merged;
+    if (++changes % 5 != 0) {
+      layout.FormatToEnd(1 + static_cast<int64_t>(random() % 150));
+      continue;
+    }
+    layout.FormatToEnd();
+    ASSERT_TRUE(layout.Finished());
+    ++finishes;
+    ExpectLayoutOfAFreshOne(layout, twins.Fresh(), true);
+    if (::testing::Test::HasFailure()) return;
+  }
+  EXPECT_GE(merged, changes / 4);
+  EXPECT_GE(finishes, changes / 5);
+}
+
+TEST(Relayout, KeysAndUndosFasterThanLayoutSettlesTakeBackTheKeptPagesAndEqualAFreshLayout) {
+  // QW_RANDOM_FIRST_SEED, QW_RANDOM_SEEDS and QW_RANDOM_STEPS walk other seeds or longer.
+  const testing::WalkRange range = testing::WalkFromEnvironment(9128, 2, 60);
+  for (const uint32_t seed : range.Seeds()) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    WalkKeysFasterThanLayoutSettles(seed, range.steps);
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
 // A page laid out again after an edit that keeps the page count shows the counts it showed
 // (the document's pages, its section's pages) from the start, not the pages laid out so far; so
 // once the layout is done no page finished before has to be finished again (which, in a view,
