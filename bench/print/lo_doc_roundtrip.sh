@@ -6,7 +6,7 @@
 # and to PDF, and compares both with what LibreOffice made of the source (CORPUS_DIR/reference):
 # the word similarity of the texts (bench/corpus/text_similarity against reference/txt) and the
 # page counts (pdfinfo against reference/pages.tsv). A source LibreOffice could not read (no
-# reference text, or NA pages) is left out of that share and listed apart.
+# reference text or one without a word, or NA pages) is left out of that share and counted apart.
 #
 # One LibreOffice runs at a time, with its own profile under OUT_DIR, on batches of BATCH files
 # (default 20) within TIMEOUT seconds (default 300); the files of a batch that runs out of time are
@@ -89,8 +89,15 @@ for file in "$out/doc"/*.doc; do
   elif [ ! -f "$out/txt/$stem.txt" ]; then
     text=not_converted
   else
-    text=$("$similarity" "$out/txt/$stem.txt" "$ref_txt" 2>/dev/null | sed -n 's/^similarity=//p')
+    measured=$("$similarity" "$out/txt/$stem.txt" "$ref_txt" 2>/dev/null)
+    text=$(printf '%s\n' "$measured" | sed -n 's/^similarity=//p')
     [ -n "$text" ] || text=not_compared
+    # LibreOffice found no word in the source but some in our DOC of it: it failed on the source,
+    # which says nothing of ours (a source without text gives no words on both sides).
+    if [ "$(printf '%s\n' "$measured" | sed -n 's/^reference_words=//p')" = 0 ] &&
+       [ "$(printf '%s\n' "$measured" | sed -n 's/^words=//p')" != 0 ]; then
+      text=no_reference
+    fi
   fi
   pages=-
   [ -s "$out/pdf/$stem.pdf" ] && pages=$(pdfinfo "$out/pdf/$stem.pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
