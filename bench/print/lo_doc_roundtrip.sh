@@ -3,17 +3,19 @@
 #
 # Not run in CI (LibreOffice is heavy). Saves every doc/, rtf/ and docx/ file of the corpus as DOC
 # with our writer (docconv), has LibreOffice (`soffice --headless`) convert our DOC to UTF-8 text
-# and to PDF, and compares both with what LibreOffice made of the source (CORPUS_DIR/reference):
-# the word similarity of the texts (bench/corpus/text_similarity against reference/txt) and the
-# page counts (pdfinfo against reference/pages.tsv). A source LibreOffice could not read (no
-# reference text or one without a word, or NA pages) is left out of that share and counted apart.
+# and to PDF, and compares both with what LibreOffice made of the source: the word similarity of
+# the texts (bench/corpus/text_similarity against reference/txt) and the page counts (pdfinfo of
+# LibreOffice's PDF of the source, made here with the same fonts, else reference/pages.tsv). A
+# source LibreOffice could not read (no reference text, or none of its words while our DOC gives
+# some, or NA pages) is left out of that share and counted apart.
 #
 # One LibreOffice runs at a time, with its own profile under OUT_DIR, on batches of BATCH files
 # (default 20) within TIMEOUT seconds (default 300); the files of a batch that runs out of time are
 # converted again one by one within ONE_TIMEOUT seconds (default 60), and a file that runs out of
-# time then is listed as a timeout. The outputs stay in OUT_DIR (doc/, txt/, pdf/, results.tsv:
-# name, our text similarity, our pages, reference pages), and a run that finds them there converts
-# only what is missing; delete OUT_DIR for a fresh run after the writer changed.
+# time then is listed as a timeout. The outputs stay in OUT_DIR (doc/, txt/, pdf/, source_pdf/,
+# results.tsv: name, our text similarity, our pages, the source's pages), and a run that finds
+# them there converts only what is missing; delete all but source_pdf/ for a fresh run after the
+# writer changed.
 #
 # Prints one line per file under a mark, then one "summary:" line to quote.
 set -u
@@ -46,12 +48,15 @@ for folder in doc rtf docx; do
   done
 done
 
-# convert KIND FILTER: every DOC without its KIND output yet, in batches, then one by one.
+# convert KIND FILTER DIR FILE...: each FILE without its output DIR/<name less extension>.KIND
+# yet, in batches, then one by one.
 convert() {
-  local kind=$1 filter=$2 todo=() file stem status
-  for file in "$out/doc"/*.doc; do
-    stem=$(basename "${file%.doc}")
-    [ -s "$out/$kind/$stem.$kind" ] || todo+=("$file")
+  local kind=$1 filter=$2 dir=$3 todo=() file stem status
+  shift 3
+  mkdir -p "$dir"
+  for file in "$@"; do
+    stem=$(basename "${file%.*}")
+    [ -s "$dir/$stem.$kind" ] || todo+=("$file")
   done
   local start=0
   while ((start < ${#todo[@]})); do
@@ -59,20 +64,26 @@ convert() {
     start=$((start + batch))
     status=0
     timeout -k 10 "$limit" soffice "-env:UserInstallation=file://$out/profile" --headless \
-      --convert-to "$filter" --outdir "$out/$kind" "${group[@]}" >/dev/null 2>&1 || status=$?
+      --convert-to "$filter" --outdir "$dir" "${group[@]}" >/dev/null 2>&1 || status=$?
     ((status == 124 || status == 137)) || continue
     for file in "${group[@]}"; do
-      stem=$(basename "${file%.doc}")
-      [ -s "$out/$kind/$stem.$kind" ] && continue
+      stem=$(basename "${file%.*}")
+      [ -s "$dir/$stem.$kind" ] && continue
       status=0
       timeout -k 10 "$one_limit" soffice "-env:UserInstallation=file://$out/profile" --headless \
-        --convert-to "$filter" --outdir "$out/$kind" "$file" >/dev/null 2>&1 || status=$?
-      if ((status == 124 || status == 137)); then echo "$kind $stem" >> "$out/timeouts.txt"; fi
+        --convert-to "$filter" --outdir "$dir" "$file" >/dev/null 2>&1 || status=$?
+      if ((status == 124 || status == 137)); then echo "$kind $file" >> "$out/timeouts.txt"; fi
     done
   done
 }
-convert txt "txt:Text (encoded):UTF8"
-convert pdf pdf
+convert txt "txt:Text (encoded):UTF8" "$out/txt" "$out/doc"/*.doc
+convert pdf pdf "$out/pdf" "$out/doc"/*.doc
+# LibreOffice's page counts depend on the fonts present: the sources are printed here too, once
+# (they do not depend on our code), and our DOC is held to that count; reference/pages.tsv
+# stands in where the source gives no PDF.
+for folder in doc rtf docx; do
+  convert pdf pdf "$out/source_pdf/$folder" "$corpus/$folder"/*
+done
 
 # One line per written file: name, text similarity (or a reason), our pages, reference pages.
 : > "$out/results.tsv"
@@ -82,6 +93,11 @@ for file in "$out/doc"/*.doc; do
   [ -n "$source" ] || continue
   ref_pages=$(awk -F '\t' -v n="$source" '$1 == n { print $2 }' "$corpus/reference/pages.tsv")
   [ -n "$ref_pages" ] || ref_pages=NA
+  source_pdf="$out/source_pdf/${source%%/*}/$(basename "${source%.*}").pdf"
+  if [ "$ref_pages" != NA ] && [ -s "$source_pdf" ]; then
+    here=$(pdfinfo "$source_pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
+    [ -n "$here" ] && ref_pages=$here
+  fi
   ref_txt="$corpus/reference/txt/$stem.txt"
   text=-
   if [ ! -f "$ref_txt" ]; then
