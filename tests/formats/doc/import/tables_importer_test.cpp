@@ -448,7 +448,7 @@ TEST_F(DocTablesImport, ColourListsLeaveTheSidesTheDefinitionGivesNoBorderToTheT
   Bytes modifiers = Definition({0, 100, 200});
   // Automatic and red for cell 0 and 1, on every side.
   const Bytes colours = {0, 0, 0, 0xFF, 0xFF, 0, 0, 0};
-  for (uint16_t opcode : {0xD61A, 0xD61B, 0xD61C, 0xD61D})
+  for (uint16_t opcode : std::initializer_list<uint16_t>{0xD61A, 0xD61B, 0xD61C, 0xD61D})
     Append(modifiers, Modifier(opcode, colours));
   RowEnd(modifiers);
   Paragraph(0);
