@@ -553,12 +553,30 @@ CanFitCurrentRowToColumnResult TablesControllerTableState::CanFitRowToColumn(
       cell = cell->Table()->ParentCell();
     }
   }
-  if (!found) return last_text_row_bottom > column_bottom ? R::FirstCellRowNotFitted : R::RowFitted;
+  if (!found) {
+    // A row that must be a given height takes the next page whole when that height is not left
+    // here, as long as the page offers more room; a row first on its page is split as before.
+    int64_t needed = last_text_row_bottom;
+    if (table_.NestedLevel() == 0 && !manager_->IsFirstTableRowViewInfoInColumn())
+      needed = std::max(needed, RowHeightBottom());
+    return needed > column_bottom ? R::FirstCellRowNotFitted : R::RowFitted;
+  }
   if (last_text_row_bottom > limit) {
     manager_->SetCurrentCellHasContent();
     return R::PlainRowNotFitted;
   }
   return R::RowFitted;
+}
+
+// Where the current cell's row ends at the least: its top plus the row's exact or minimum height
+// (none for a cell merged down over rows, whose rows' heights do not bind it).
+int64_t TablesControllerTableState::RowHeightBottom() const {
+  if (!current_cell_ || !current_cell_->Row()) return INT64_MIN;
+  const LayoutGridRectangle* rectangle = grid_->Find(*current_cell_);
+  if (rectangle && rectangle->row_span != 1) return INT64_MIN;
+  const RowHeight& height = current_cell_->Row()->Height();
+  if (height.Type() == HeightUnitType::Auto) return INT64_MIN;
+  return int64_t{manager_->GetCurrentCellTop()} + Layout(height.Value());
 }
 
 // --- roll-back ---

@@ -97,6 +97,7 @@ class TablesControllerTableState : public TablesControllerStateBase {
  private:
   RowsController& Rows() const { return Controller().GetRowsController(); }
   int32_t Layout(int64_t model_value) const;
+  int64_t RowHeightBottom() const;
   void PrepareTableLayout(bool first_content_in_parent_cell, bool simple_view);
   // The first piece takes the geometry of the piece it follows on from, and the start row's
   // separator at its column's top, as a piece made for a row moved on to the next page does.

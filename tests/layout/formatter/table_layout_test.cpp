@@ -486,6 +486,53 @@ TEST(TableLayout, AFirstCellRowTallerThanAnEmptyColumnIsAcceptedOnTheRetry) {
   EXPECT_EQ(second[0]->TopRowIndex(), 1);
 }
 
+// The pages whose table pieces hold (part of) table row `row`.
+std::vector<int32_t> PagesOfRow(PageCollection& pages, int32_t row) {
+  std::vector<int32_t> result;
+  for (int32_t p = 0; p < pages.Count(); ++p)
+    for (TableViewInfo* piece : TablesOf(ColumnOf(pages, p)))
+      if (piece->TopRowIndex() <= row && row <= piece->BottomRowIndex()) result.push_back(p);
+  return result;
+}
+
+// A row of one line that must be exactly or at least some height: when that height is not left
+// on the page the row takes the next page whole, instead of its line staying behind with the rest
+// of the height carried over; a row that is first on its page stays there, however tall.
+TEST(TableLayout, ARowWhoseHeightIsNotLeftOnThePageMovesWholeUnlessItIsFirstOnThePage) {
+  struct Case {
+    const char* name;
+    int32_t lines_before;  // plain lines above the table; 36 fill a page
+    int32_t row;           // the row of the two-row table given the height
+    HeightUnitType type;
+    int32_t height;
+    std::vector<int32_t> pages;  // the pages that show the row
+  };
+  const Case cases[] = {
+      // 28 lines and row 0 leave 7 lines (2520) for row 1.
+      {"minimum above the room left", 28, 1, HeightUnitType::Minimum, 3000, {1}},
+      {"minimum within the room left", 28, 1, HeightUnitType::Minimum, 2000, {0}},
+      {"exact above the room left", 28, 1, HeightUnitType::Exact, 3000, {1}},
+      {"automatic height, one line", 34, 1, HeightUnitType::Auto, 0, {0}},
+      // The table's first row takes the whole table along.
+      {"first row of a table below text", 30, 0, HeightUnitType::Minimum, 3000, {1}},
+      // First on its page: nowhere better to go.
+      {"first row on its page, above the page", 0, 0, HeightUnitType::Minimum, 20000, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::u16string text = c.lines_before > 0 ? Paragraphs(c.lines_before) + u"\r" : u"";
+    text += u"a\rb\rafter";
+    std::unique_ptr<DocumentModel> model = MakeModel(text);
+    Table& table = *ConvertParagraphsToTable(*model->MainPieceTable(), c.lines_before, 2, 1);
+    table.Rows().GetItem(c.row)->Properties().Height().SetType(c.type);
+    table.Rows().GetItem(c.row)->Properties().Height().SetValue(c.height);
+    Laid laid = LayOut(std::move(model));
+    PageCollection& pages = laid.layout->Pages();
+    EXPECT_EQ(PagesOfRow(pages, c.row), c.pages);
+    for (int32_t p = 0; p < pages.Count(); ++p) ExpectRowsInsideCells(ColumnOf(pages, p));
+  }
+}
+
 }  // namespace
 }  // namespace qw
 

@@ -134,13 +134,74 @@ WidthsContentInfo DocTableWidthsCalculator::CalculateCellContentWidths(TableCell
   return {clamped, clamped};
 }
 
+namespace {
+
+bool GivesWidth(const WidthUnitInfo& width) {
+  return (width.type == WidthUnitType::ModelUnits ||
+          width.type == WidthUnitType::FiftiethsOfPercent) &&
+         width.value > 0;
+}
+
+// Whether the table asks for no width anywhere: none of its own, none for a cell, none for the
+// space before or after a row.
+bool AsksForNoWidth(const Table& table) {
+  if (GivesWidth(table.GetActualPreferredWidth())) return false;
+  for (int32_t r = 0; r < table.Rows().Count(); ++r) {
+    const TableRow& row = *table.Rows().GetItem(r);
+    if (GivesWidth(row.WidthBefore().Info()) || GivesWidth(row.WidthAfter().Info())) return false;
+    for (int32_t c = 0; c < row.CellCount(); ++c)
+      if (GivesWidth(row.GetCell(c)->PreferredWidth().Info())) return false;
+  }
+  return true;
+}
+
+// The width a table has room for, in twips: the text width of its section, or inside a cell of
+// another table that cell's width in its table's grid less the cell's side margins.
+int64_t RoomOf(const Table& table, const IDocumentModelUnitConverter& converter) {
+  const TableCell* parent = table.ParentCell();
+  if (!parent || !parent->Table() || parent->Table() == &table)
+    return converter.ModelUnitsToTwips(GetParentSectionWidthInModelUnits(table));
+  const std::shared_ptr<const TableGrid> grid =
+      CalculateDocTableGrid(const_cast<Table&>(*parent->Table()));
+  int64_t width = 0;
+  const auto columns = static_cast<int64_t>(grid->columns.size());
+  const int64_t first = parent->GetStartColumnIndexConsiderRowGrid();
+  for (int64_t i = std::max<int64_t>(first, 0);
+       i < std::min<int64_t>(first + std::max(1, parent->ColumnSpan()), columns); ++i)
+    width += grid->columns[static_cast<size_t>(i)].width;
+  width -= ModelUnitsInTwips(parent->GetActualLeftMargin().Info(), converter);
+  width -= ModelUnitsInTwips(parent->GetActualRightMargin().Info(), converter);
+  return width;
+}
+
+}  // namespace
+
 std::shared_ptr<const TableGrid> CalculateDocTableGrid(Table& table) {
   const DocumentModelTwipsToLayoutTwipsConverter converter;
   DocTableWidthsCalculator widths(converter);
   TableGridCalculator calculator(
       &widths, std::numeric_limits<int32_t>::max(),
       {.allow_tables_to_extend_into_margins = false, .simple_view = false});
-  return calculator.CalculateTableGrid(table, GetParentSectionWidthInModelUnits(table));
+  std::shared_ptr<const TableGrid> grid =
+      calculator.CalculateTableGrid(table, GetParentSectionWidthInModelUnits(table));
+  // Nothing measures text here: a table that asks for no width anywhere would be written 168
+  // twips a column, a letter wide in every reader that lays out the widths the file stores. It
+  // fills the room it has instead, its columns in the shares the grid gives them.
+  if (!grid || grid->columns.empty() || !AsksForNoWidth(table)) return grid;
+  const int64_t room = std::min<int64_t>(RoomOf(table, ConverterOf(ModelOf(table))), kMaxTwips);
+  int64_t total = 0;
+  for (const TableGridColumn& column : grid->columns) total += column.width;
+  if (total <= 0 || room <= total) return grid;
+  auto filled = std::make_shared<TableGrid>(*grid);
+  int64_t left = room;
+  int64_t shares = total;
+  for (TableGridColumn& column : filled->columns) {
+    const int32_t width = std::max(1, SafeMulDiv(left, column.width, shares));
+    shares -= column.width;
+    left -= width;
+    column.width = width;
+  }
+  return filled;
 }
 
 std::vector<uint8_t> TableCellActions::CreateTableCellPropertyModifiers(

@@ -337,16 +337,27 @@ void DocTableLayoutUpdater::ApplyCellBorders(TableRow& row, const PropertyContai
   }
   const TableRowInfo* info = container.table_row_info.get();
   if (!info) return;
-  auto colors = [&](const TableBorderColorReferenceList& list, auto side) {
+  // A colour alone is no border: it colours the sides the cell has a border of its own for and
+  // leaves the others to the table's borders, which a coloured side without a line would hide.
+  auto colors = [&](const TableBorderColorReferenceList& list, auto side, auto used) {
     const size_t count = std::min(list.size(), static_cast<size_t>(row.CellCount()));
-    for (size_t k = 0; k < count; ++k)
-      SetBorderColor(side(row.GetCell(static_cast<int32_t>(k))->Properties().Borders()),
-                     list[k].Color());
+    for (size_t k = 0; k < count; ++k) {
+      TableCellBorders& borders = row.GetCell(static_cast<int32_t>(k))->Properties().Borders();
+      if (used(borders)) SetBorderColor(side(borders), list[k].Color());
+    }
   };
-  colors(info->top_borders, [](TableCellBorders& b) -> BorderBase& { return b.TopBorder(); });
-  colors(info->left_borders, [](TableCellBorders& b) -> BorderBase& { return b.LeftBorder(); });
-  colors(info->right_borders, [](TableCellBorders& b) -> BorderBase& { return b.RightBorder(); });
-  colors(info->bottom_borders, [](TableCellBorders& b) -> BorderBase& { return b.BottomBorder(); });
+  colors(
+      info->top_borders, [](TableCellBorders& b) -> BorderBase& { return b.TopBorder(); },
+      [](const TableCellBorders& b) { return b.UseTopBorder(); });
+  colors(
+      info->left_borders, [](TableCellBorders& b) -> BorderBase& { return b.LeftBorder(); },
+      [](const TableCellBorders& b) { return b.UseLeftBorder(); });
+  colors(
+      info->right_borders, [](TableCellBorders& b) -> BorderBase& { return b.RightBorder(); },
+      [](const TableCellBorders& b) { return b.UseRightBorder(); });
+  colors(
+      info->bottom_borders, [](TableCellBorders& b) -> BorderBase& { return b.BottomBorder(); },
+      [](const TableCellBorders& b) { return b.UseBottomBorder(); });
   for (const TableBordersOverrideOperand& operand : info->override_cell_borders_actions) {
     ForCellsInRange(row, operand.range.start_index, operand.range.end_index, [&](TableCell& cell) {
       operand.ApplyProperties(cell.Properties().Borders(), converter);

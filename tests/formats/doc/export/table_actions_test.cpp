@@ -283,10 +283,13 @@ TEST_F(DocTableActions, OnlyTheLastParagraphOfANestedCellIsMarkedInner) {
   }
 }
 
-TEST_F(DocTableActions, CellsWithoutWidthsGet168TwipsPerSpannedColumn) {
-  const auto model = ReadRtfDocument("{\\rtf1 \\trowd\\trautofit1" + Cells(3, 2000) +
-                                     "\\row\\trowd\\cellx4000\\cellx6000\\intbl a\\cell b\\cell"
-                                     "\\row\\par}");
+// Nothing measures text when the file is written: cells without widths get 168 twips a spanned
+// column, and a table that asks for no width anywhere spreads those shares over the room it has
+// (here the text width, 12240 less margins of 1800 twips) instead of being a letter wide.
+TEST_F(DocTableActions, ATableWithoutWidthsFillsTheTextWidthInTheShares168TwipsAColumnGive) {
+  const auto model = ReadRtfDocument(
+      "{\\rtf1\\paperw12240\\margl1800\\margr1800 \\trowd\\trautofit1" + Cells(3, 2000) +
+      "\\row\\trowd\\cellx4000\\cellx6000\\intbl a\\cell b\\cell\\row\\par}");
   Table& table = FirstTable(*model);
   // Without cell margins the grid is the content alone.
   CellMargins& margins = table.TableProperties().CellMargins();
@@ -301,10 +304,41 @@ TEST_F(DocTableActions, CellsWithoutWidthsGet168TwipsPerSpannedColumn) {
   });
   const std::shared_ptr<const TableGrid> grid = CalculateDocTableGrid(table);
   ASSERT_EQ(grid->columns.size(), 3u);
-  for (const TableGridColumn& column : grid->columns) EXPECT_EQ(column.width, 168);
+  for (const TableGridColumn& column : grid->columns) EXPECT_EQ(column.width, 8640 / 3);
   const TableRow& row = *table.Rows().GetItem(1);
   ASSERT_EQ(row.GetCell(0)->ColumnSpan(), 2);
-  EXPECT_EQ(TableRowActions(row, *grid).GetCellWidth(0), 336);
+  EXPECT_EQ(TableRowActions(row, *grid).GetCellWidth(0), 2 * 8640 / 3);
+
+  // One cell that asks for a width: the others keep their 168 twips a column.
+  table.Rows().GetItem(0)->GetCell(0)->Properties().PreferredWidth().SetType(
+      WidthUnitType::ModelUnits);
+  table.Rows().GetItem(0)->GetCell(0)->Properties().PreferredWidth().SetValue(1000);
+  const std::shared_ptr<const TableGrid> asked = CalculateDocTableGrid(table);
+  ASSERT_EQ(asked->columns.size(), 3u);
+  EXPECT_EQ(asked->columns[0].width, 1000);
+  EXPECT_EQ(asked->columns[1].width, 168);
+  EXPECT_EQ(asked->columns[2].width, 168);
+}
+
+// A nested table that asks for no width fills its cell, less the cell's side margins.
+TEST_F(DocTableActions, ANestedTableWithoutWidthsFillsItsCell) {
+  const auto model = ReadRtfDocument(
+      "{\\rtf1\\trowd\\trpaddl100\\trpaddr100\\trpaddfl3\\trpaddfr3\\cellx3000\\cellx5000"
+      "\\pard\\intbl\\itap2 n\\nestcell m\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000"
+      "\\cellx2000\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\itap1 b\\cell "
+      "c\\cell\\row\\pard\\par}");
+  const TableCollection& tables = TablesOf(*model->MainPieceTable());
+  ASSERT_EQ(tables.Count(), 2);
+  Table* inner = tables.GetTable(0)->NestedLevel() > 0 ? tables.GetTable(0) : tables.GetTable(1);
+  ASSERT_NE(inner->ParentCell(), nullptr);
+  inner->ForEachCell([](TableCell& cell) {
+    cell.Properties().PreferredWidth().SetType(WidthUnitType::Auto);
+    cell.Properties().PreferredWidth().SetValue(0);
+  });
+  const std::shared_ptr<const TableGrid> grid = CalculateDocTableGrid(*inner);
+  ASSERT_EQ(grid->columns.size(), 2u);
+  EXPECT_EQ(grid->columns[0].width + grid->columns[1].width, 3000 - 2 * 100);
+  EXPECT_EQ(grid->columns[0].width, (3000 - 2 * 100) / 2);
 }
 
 // What a table brings back of its layout: cell spans, widths and merges, row heights, shading.

@@ -440,6 +440,28 @@ TEST_F(DocTablesImport, RangeBordersChangeTheirSidesOverTheDefinitionsBorders) {
   }
 }
 
+// Colour lists beside a definition whose descriptors give no border (all bytes 0) colour nothing:
+// the cells keep no border of their own, so the table's borders show instead of being hidden by
+// sides that have a colour and no line.
+TEST_F(DocTablesImport, ColourListsLeaveTheSidesTheDefinitionGivesNoBorderToTheTable) {
+  for (int cell = 0; cell < 2; ++cell) Cell(1);
+  Bytes modifiers = Definition({0, 100, 200});
+  // Automatic and red for cell 0 and 1, on every side.
+  const Bytes colours = {0, 0, 0, 0xFF, 0xFF, 0, 0, 0};
+  for (uint16_t opcode : std::initializer_list<uint16_t>{0xD61A, 0xD61B, 0xD61C, 0xD61D})
+    Append(modifiers, Modifier(opcode, colours));
+  RowEnd(modifiers);
+  Paragraph(0);
+  const TableRow& row = *Tables().GetTable(0)->FirstRow();
+  for (int32_t c = 0; c < 2; ++c) {
+    const TableCellBorders& borders = row.GetCell(c)->Properties().Borders();
+    EXPECT_FALSE(borders.UseTopBorder()) << c;
+    EXPECT_FALSE(borders.UseLeftBorder()) << c;
+    EXPECT_FALSE(borders.UseRightBorder()) << c;
+    EXPECT_FALSE(borders.UseBottomBorder()) << c;
+  }
+}
+
 TEST_F(DocTablesImport, MergesAndRangesStayInsideTheRow) {
   Bytes more = Modifier(0xD62B, {5, 1});
   Append(more, Modifier(0xD62B, {1, 3}));
