@@ -182,11 +182,18 @@ void RichEditPrinter::InitializePageByPage(RichEditControlReportLink& link) {
   {
     std::unique_ptr<DocumentPrinter> counting = CreateDocumentPrinter(model);
     counting->PrepareFormat();
-    PagedPrintLayout pass(*counting);
-    pass.FormatToEndReleasing();
-    went_back = pass.WentBack();
-    page_count = pass.PageCount();
+    auto pass = std::make_unique<PagedPrintLayout>(*counting);
+    const bool held = pass->FormatToEnd(pages_laid_out_once_);
+    went_back = pass->WentBack();
+    page_count = pass->PageCount();
     paged_section_page_counts_ = DocumentPageController::CountSectionPages(*counting->Pages());
+    if (held) {
+      // A short document: the first pass is the layout the second would make again.
+      paged_printer_ = std::move(counting);
+      paged_layout_ = std::move(pass);
+      paged_page_count_ = page_count;
+      return;
+    }
   }
   start_afresh();
   if (went_back) {
