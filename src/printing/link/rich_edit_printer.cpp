@@ -1,5 +1,6 @@
 #include "printing/link/rich_edit_printer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -168,6 +169,7 @@ void RichEditPrinter::InitializePageByPage(RichEditControlReportLink& link) {
   BeginRendering();
   Finally end([this] { EndRendering(); });
   DocumentModel& model = PreparePrintModel();
+  laid_out_once_ = false;
   // Both passes start from the model as it is now: the page count its fields read, and no
   // cached boxes (the first pass drops only some).
   const int32_t pages_before = model.ExtendedDocumentProperties().pages;
@@ -183,7 +185,12 @@ void RichEditPrinter::InitializePageByPage(RichEditControlReportLink& link) {
     std::unique_ptr<DocumentPrinter> counting = CreateDocumentPrinter(model);
     counting->PrepareFormat();
     auto pass = std::make_unique<PagedPrintLayout>(*counting);
-    const bool held = pass->FormatToEnd(pages_laid_out_once_);
+    // A document its own page count (the editor's layout keeps it) already says is longer is
+    // not held on the way.
+    const int32_t known_pages =
+        std::max(pages_before, GetDocumentModel().ExtendedDocumentProperties().pages);
+    const bool held =
+        pass->FormatToEnd(known_pages > pages_laid_out_once_ ? 0 : pages_laid_out_once_);
     went_back = pass->WentBack();
     page_count = pass->PageCount();
     paged_section_page_counts_ = DocumentPageController::CountSectionPages(*counting->Pages());
@@ -192,6 +199,7 @@ void RichEditPrinter::InitializePageByPage(RichEditControlReportLink& link) {
       paged_printer_ = std::move(counting);
       paged_layout_ = std::move(pass);
       paged_page_count_ = page_count;
+      laid_out_once_ = true;
       return;
     }
   }

@@ -97,13 +97,16 @@ class RichEditPrinter : public RichEditPrinterBase {
   // releasing them as it goes; the second lays out, exports and releases one page at a time
   // (CreatePageArea), its fields counting the pages the first found. A document whose layout
   // went back to a page already released is laid out whole as Initialize does. A document of
-  // no more than PagesLaidOutOnce pages is laid out once: the first pass keeps its pages, and
-  // they are exported and released one at a time as the second pass's would be.
+  // no more than PagesLaidOutOnce pages (and whose own page count does not say it has more) is
+  // laid out once: the first pass keeps its pages, and they are exported and released one at a
+  // time as the second pass's would be.
   void InitializePageByPage(RichEditControlReportLink& link) override;
   // Pages a document may have to be laid out only once page by page (0: always twice).
   static constexpr int32_t kPagesLaidOutOnce = 200;
   int32_t PagesLaidOutOnce() const { return pages_laid_out_once_; }
   void SetPagesLaidOutOnce(int32_t pages) { pages_laid_out_once_ = pages; }
+  // The last InitializePageByPage laid the document out once.
+  bool LaidOutOnce() const { return laid_out_once_; }
   void CreateArea(RichEditControlReportLink& link) override;
   void Finalize(RichEditControlReportLink& link) override;
   // One layout page at a time, through one exporter kept for the pages in order.
@@ -127,6 +130,7 @@ class RichEditPrinter : public RichEditPrinterBase {
   std::unique_ptr<PagedPrintLayout> paged_layout_;
   int32_t paged_page_count_ = 0;
   int32_t pages_laid_out_once_ = kPagesLaidOutOnce;
+  bool laid_out_once_ = false;
   // Each page's count of its section's pages, from the first pass.
   std::vector<int32_t> paged_section_page_counts_;
 };

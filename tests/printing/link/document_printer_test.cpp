@@ -908,6 +908,48 @@ TEST(RichEditControlReportLink, PageByPageMakesTheWholeReportsPagesWithTablesNot
   }
 }
 
+// Page by page, a document of no more pages than the printer may hold is laid out once, and one
+// whose own page count (as the editor's layout keeps it) says it has more is laid out twice
+// however long it is; either way each page is the whole report's.
+TEST(RichEditControlReportLink, PageByPageLaysOutOnceOnlyWhatItMayHold) {
+  auto model = ReadRtf(Paragraphs(200));
+  DocumentModelPrintingControl control(*model, true);
+  RichEditControlReportLink whole(control);
+  whole.RebuildReport();
+  const int32_t pages = whole.PageCount();
+  ASSERT_GE(pages, 4);
+  struct Case {
+    int32_t pages_held;
+    int32_t stored_pages;
+    bool once;
+  };
+  const int32_t held = RichEditPrinter::kPagesLaidOutOnce;
+  for (const Case c : {Case{held, 0, true}, Case{pages, 0, true}, Case{pages - 1, 0, false},
+                       Case{0, 0, false}, Case{held, pages, true}, Case{held, held + 1, false}}) {
+    SCOPED_TRACE(::testing::Message() << c.pages_held << " " << c.stored_pages);
+    model->ExtendedDocumentProperties().pages = c.stored_pages;
+    control.SetPagesLaidOutOnce(c.pages_held);
+    RichEditControlReportLink paged(control);
+    paged.BeginPageByPage();
+    const auto* printer = dynamic_cast<const RichEditPrinter*>(paged.Printable());
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->LaidOutOnce(), c.once);
+    ASSERT_EQ(paged.PageCount(), pages);
+    for (int32_t i = 0; i < pages; ++i) {
+      SCOPED_TRACE(i);
+      paged.PreparePage(i);
+      ASSERT_EQ(paged.RootCell().ItemCount(), 1u);
+      std::string expected;
+      std::string dump;
+      DumpBricks(static_cast<const OfficeBrick&>(*whole.RootCell().Items()[static_cast<size_t>(i)]),
+                 expected);
+      DumpBricks(static_cast<const OfficeBrick&>(*paged.RootCell().Items()[0]), dump);
+      EXPECT_EQ(dump, expected);
+    }
+    paged.EndPageByPage();
+  }
+}
+
 // A footer's SECTIONPAGES prints each page's section's count, in the whole report and page by
 // page, where the second pass has not laid out the section's later pages when a page is printed.
 // The printed copy's footers are copied as the program copies them, fields and all (the engine
