@@ -59,4 +59,4 @@ converted=$(ls "$out/lo-pdf" 2>/dev/null | wc -l | tr -d ' ')
 echo
 echo "files=$files printdoc_pdfs=$printed lo_pdfs=$converted runs=$runs out=$out"
 awk -v a="$ours" -v b="$lo" 'BEGIN {
-  printf "printdoc_cpu_median=%.2f lo_cpu_median=%.2f ratio=%.3f\n", a, b, b > 0 ? a / b : 0 }'
+  printf "printdoc_cpu_median=%.2f lo_cpu_median=%.2f ratio=%.3f\n", a, b, (b > 0 ? a / b : 0) }'
