@@ -950,6 +950,40 @@ TEST(RichEditControlReportLink, PageByPageLaysOutOnceOnlyWhatItMayHold) {
   }
 }
 
+// Laid out in two passes, the second starts from the model as the first did: tables lay out
+// again from nothing rather than from the measures the first pass left in them, so that pages
+// of tables sized to their page or their content are the whole report's.
+TEST(RichEditControlReportLink, TheSecondPassLaysTablesOutAsTheFirst) {
+  InitializeDocumentEngine();
+  for (const char* name :
+       {"html/tika-resume.html", "html/tika-big-preamble.html", "doc/poi-Bug51890.doc"}) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<DocumentModel> model =
+        testing::LoadedForPrinting(std::filesystem::path(QW_CORPUS_DIR) / name);
+    DocumentModelPrintingControl control(*model, true);
+    control.SetPagesLaidOutOnce(0);
+    RichEditControlReportLink whole(control);
+    whole.RebuildReport();
+    const int32_t pages = whole.PageCount();
+    ASSERT_GE(pages, 1);
+    RichEditControlReportLink paged(control);
+    paged.BeginPageByPage();
+    ASSERT_EQ(paged.PageCount(), pages);
+    for (int32_t i = 0; i < pages; ++i) {
+      SCOPED_TRACE(i);
+      paged.PreparePage(i);
+      ASSERT_EQ(paged.RootCell().ItemCount(), 1u);
+      std::string expected;
+      std::string dump;
+      DumpBricks(static_cast<const OfficeBrick&>(*whole.RootCell().Items()[static_cast<size_t>(i)]),
+                 expected);
+      DumpBricks(static_cast<const OfficeBrick&>(*paged.RootCell().Items()[0]), dump);
+      EXPECT_EQ(dump, expected);
+    }
+    paged.EndPageByPage();
+  }
+}
+
 // A footer's SECTIONPAGES prints each page's section's count, in the whole report and page by
 // page, where the second pass has not laid out the section's later pages when a page is printed.
 // The printed copy's footers are copied as the program copies them, fields and all (the engine
