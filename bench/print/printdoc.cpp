@@ -1,5 +1,5 @@
 // printdoc FILE... | FOLDER | --synthetic PAGES [--pdf OUT] [--whole] [--print-to-pdf OUT]
-//          [--printer QUEUE] [--copy] [--dump]
+//          [--printer QUEUE] [--copy] [--two-passes] [--dump]
 //
 // Builds the printed report of a document, writes it as PDF through the export flow (--pdf),
 // through QPrinter to a file (--print-to-pdf) or to a print queue (--printer), and prints
@@ -22,8 +22,9 @@
 // export speed and memory can be watched from 100 to 500 pages; its text is written beside the
 // PDF as OUT.txt for comparing with pdftotext. A document FILE (RTF, DOCX, DOC, plain text) is
 // laid out by the document printer: the loaded model itself, or with --copy its export copy as
-// the editing control prints it; --dump lists the bricks. For corpus files the reference's
-// pdf_seconds (reference/lo-times.tsv) is printed too.
+// the editing control prints it; --dump lists the bricks. Page by page a short document is laid
+// out once; --two-passes lays every document out twice, as a long one is. For corpus files the
+// reference's pdf_seconds (reference/lo-times.tsv) is printed too.
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -214,13 +215,14 @@ std::string ReferenceSeconds(const std::filesystem::path& file) {
 int Usage() {
   std::fprintf(stderr,
                "usage: printdoc FILE... | FOLDER | --synthetic PAGES [--pdf OUT] [--whole] "
-               "[--print-to-pdf OUT] [--printer QUEUE] [--copy] [--dump]\n");
+               "[--print-to-pdf OUT] [--printer QUEUE] [--copy] [--two-passes] [--dump]\n");
   return 2;
 }
 
 struct Options {
   int32_t synthetic = 0;
   bool copy = false;
+  bool two_passes = false;
   bool dump = false;
   bool whole = false;
   std::string print_out, printer_name;
@@ -277,6 +279,8 @@ int main(int argc, char** argv) {
       options.whole = true;
     } else if (a == "--copy") {
       options.copy = true;
+    } else if (a == "--two-passes") {
+      options.two_passes = true;
     } else if (!a.empty() && a[0] != '-') {
       paths.push_back(a);
     } else {
@@ -357,9 +361,11 @@ int PrintDocument(const Options& options, const std::string& file, const std::st
       std::fprintf(stderr, "error=%s\n", e.what());
       return 1;
     }
-    control = std::make_unique<qw::DocumentModelPrintingControl>(
+    auto printing = std::make_unique<qw::DocumentModelPrintingControl>(
         *model, copy,
         [](qw::BoxMeasurer* measurer) { return qw::qt::CreateRotatedObjectRasterizer(measurer); });
+    if (options.two_passes) printing->SetPagesLaidOutOnce(0);
+    control = std::move(printing);
   }
   qw::RichEditControlReportLink link(*control);
   std::fprintf(stderr, "start_rss_kb=%ld\n", StatusKb("VmRSS"));

@@ -71,6 +71,10 @@ struct FontCatalog::Impl {
     std::vector<uint8_t> rendered;  // and gave a pattern
   };
   std::map<std::tuple<std::u16string, bool, bool>, SortedFonts> sorted_for_request;
+  // Find's and IsInstalled's answers, which the configuration fixes: layout and the PDF writer
+  // ask for the same few families over and over. Guarded by `mutex`.
+  std::map<std::tuple<std::u16string, bool, bool>, std::optional<InstalledFont>> found;
+  std::map<std::u16string, bool> installed;
 
   Impl() {
     config = FcInitLoadConfigAndFonts();
@@ -138,32 +142,48 @@ std::vector<std::u16string> FontCatalog::Families() const {
 
 std::optional<InstalledFont> FontCatalog::Find(std::u16string_view family, FaceStyle style) const {
   std::lock_guard lock(impl_->mutex);
+  const auto [slot, added] =
+      impl_->found.try_emplace({std::u16string(family), style.bold, style.italic});
+  if (!added) return slot->second;
   PatternPtr request = impl_->Request(family, style);
   FcResult result = FcResultNoMatch;
   PatternPtr match(FcFontMatch(impl_->config, request.get(), &result));
-  if (!match) return std::nullopt;
-  return ToInstalledFont(match.get());
+  if (match) slot->second = ToInstalledFont(match.get());
+  return slot->second;
 }
 
 bool FontCatalog::IsInstalled(std::u16string_view family) const {
+  {
+    std::lock_guard lock(impl_->mutex);
+    const auto known = impl_->installed.find(std::u16string(family));
+    if (known != impl_->installed.end()) return known->second;
+  }
   const auto found = Find(family);
-  if (!found) return false;
+  const auto answer = [&](bool installed) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->installed.emplace(std::u16string(family), installed);
+    return installed;
+  };
+  if (!found) return answer(false);
   const std::u16string wanted = FoldCase(family);
-  if (FoldCase(found->family) == wanted) return true;
+  if (FoldCase(found->family) == wanted) return answer(true);
   // Metric aliases (Arial -> Liberation Sans) bind as strongly as the request itself; the
   // generic defaults fontconfig appends (DejaVu Sans for anything) bind weakly.
-  std::lock_guard lock(impl_->mutex);
-  PatternPtr request = impl_->Request(family, {});
-  FcValue value;
-  FcValueBinding binding;
-  for (int i = 0;
-       FcPatternGetWithBinding(request.get(), FC_FAMILY, i, &value, &binding) == FcResultMatch;
-       ++i) {
-    if (binding != FcValueBindingStrong || value.type != FcTypeString) continue;
-    const auto name = Utf8ToUtf16(reinterpret_cast<const char*>(value.u.s));
-    if (FoldCase(name) == FoldCase(found->family)) return true;
+  bool alias = false;
+  {
+    std::lock_guard lock(impl_->mutex);
+    PatternPtr request = impl_->Request(family, {});
+    FcValue value;
+    FcValueBinding binding;
+    for (int i = 0; !alias && FcPatternGetWithBinding(request.get(), FC_FAMILY, i, &value,
+                                                      &binding) == FcResultMatch;
+         ++i) {
+      if (binding != FcValueBindingStrong || value.type != FcTypeString) continue;
+      const auto name = Utf8ToUtf16(reinterpret_cast<const char*>(value.u.s));
+      alias = FoldCase(name) == FoldCase(found->family);
+    }
   }
-  return false;
+  return answer(alias);
 }
 
 std::optional<InstalledFont> FontCatalog::FindForCharacter(char32_t code_point,

@@ -215,13 +215,20 @@ bool PagedPrintLayout::FormatThrough(int32_t page_index) {
   return page_index >= 0 && page_index < settled_;
 }
 
-void PagedPrintLayout::FormatToEndReleasing() {
+void PagedPrintLayout::FormatToEndReleasing() { FormatToEnd(0); }
+
+bool PagedPrintLayout::FormatToEnd(int32_t pages_held) {
   int32_t released = 0;
+  bool holding = true;
   while (!finished_) {
     Step();
+    // Nothing released yet, layout may still go back to any page.
+    if (holding && settled_ <= pages_held) continue;
+    holding = false;
     for (; released < settled_; ++released) ReleasePage(released);
-    if (WentBack()) return;
+    if (WentBack()) return false;
   }
+  return holding;
 }
 
 void PagedPrintLayout::FinishPage(int32_t page_index, int32_t page_count,

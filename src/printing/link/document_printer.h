@@ -146,6 +146,10 @@ class PagedPrintLayout {
   bool FormatThrough(int32_t page_index);
   // Lays out to the end, releasing every page as it is settled (a pass that only counts pages).
   void FormatToEndReleasing();
+  // Lays out to the end holding every page while no more than `pages_held` are settled, and
+  // from there on releasing them as FormatToEndReleasing does. True when the whole layout is
+  // held: the pass can then be exported as it stands.
+  bool FormatToEnd(int32_t pages_held);
   bool Finished() const { return finished_; }
   int32_t PageCount() const;
   // The pages below this index are settled.

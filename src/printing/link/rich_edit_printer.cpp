@@ -1,6 +1,8 @@
 #include "printing/link/rich_edit_printer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "model/editing/copy_fields_operation.h"
 #include "model/formatting/document_settings.h"
 #include "model/story/paragraph_box_collection.h"
+#include "model/story/story_tables_base.h"
 #include "printing/link/document_printer.h"
 #include "printing/link/printing_document_exporter.h"
 
@@ -134,6 +137,17 @@ void ClearMainStoryBoxCaches(DocumentModel& model) {
   }
 }
 
+// Every table of every story drops the grid and cell measures layout kept in it, as a table not
+// laid out yet: a pass that starts from another pass's measures does not lay the tables out as
+// the first did.
+void ClearTableLayoutCaches(DocumentModel& model) {
+  for (CustomPieceTable* story : model.GetPieceTables(true)) {
+    PieceTable* piece_table = AsPieceTable(story);
+    if (StoryTablesBase* tables = piece_table ? piece_table->StoryTables() : nullptr)
+      tables->ResetCachedTableLayoutInfo(0, INT32_MAX);
+  }
+}
+
 // The heights layout fitted text boxes to, which it writes back into the model: the second pass
 // starts from the heights the first found, as a single pass would.
 class FittedSizes {
@@ -168,25 +182,41 @@ void RichEditPrinter::InitializePageByPage(RichEditControlReportLink& link) {
   BeginRendering();
   Finally end([this] { EndRendering(); });
   DocumentModel& model = PreparePrintModel();
+  laid_out_once_ = false;
   // Both passes start from the model as it is now: the page count its fields read, and no
-  // cached boxes (the first pass drops only some).
+  // cached boxes (the first pass drops only some) or table measures.
   const int32_t pages_before = model.ExtendedDocumentProperties().pages;
   const FittedSizes sizes_before(model);
+  ClearTableLayoutCaches(model);
   const auto start_afresh = [&] {
     model.ExtendedDocumentProperties().pages = pages_before;
     sizes_before.Restore();
     ClearMainStoryBoxCaches(model);
+    ClearTableLayoutCaches(model);
   };
   int32_t page_count = 0;
   bool went_back = false;
   {
     std::unique_ptr<DocumentPrinter> counting = CreateDocumentPrinter(model);
     counting->PrepareFormat();
-    PagedPrintLayout pass(*counting);
-    pass.FormatToEndReleasing();
-    went_back = pass.WentBack();
-    page_count = pass.PageCount();
+    auto pass = std::make_unique<PagedPrintLayout>(*counting);
+    // A document its own page count (the editor's layout keeps it) already says is longer is
+    // not held on the way.
+    const int32_t known_pages =
+        std::max(pages_before, GetDocumentModel().ExtendedDocumentProperties().pages);
+    const bool held =
+        pass->FormatToEnd(known_pages > pages_laid_out_once_ ? 0 : pages_laid_out_once_);
+    went_back = pass->WentBack();
+    page_count = pass->PageCount();
     paged_section_page_counts_ = DocumentPageController::CountSectionPages(*counting->Pages());
+    if (held) {
+      // A short document: the first pass is the layout the second would make again.
+      paged_printer_ = std::move(counting);
+      paged_layout_ = std::move(pass);
+      paged_page_count_ = page_count;
+      laid_out_once_ = true;
+      return;
+    }
   }
   start_afresh();
   if (went_back) {

@@ -96,8 +96,17 @@ class RichEditPrinter : public RichEditPrinterBase {
   // Two passes over the document, neither holding it whole: the first counts the pages,
   // releasing them as it goes; the second lays out, exports and releases one page at a time
   // (CreatePageArea), its fields counting the pages the first found. A document whose layout
-  // went back to a page already released is laid out whole as Initialize does.
+  // went back to a page already released is laid out whole as Initialize does. A document of
+  // no more than PagesLaidOutOnce pages (and whose own page count does not say it has more) is
+  // laid out once: the first pass keeps its pages, and they are exported and released one at a
+  // time as the second pass's would be.
   void InitializePageByPage(RichEditControlReportLink& link) override;
+  // Pages a document may have to be laid out only once page by page (0: always twice).
+  static constexpr int32_t kPagesLaidOutOnce = 200;
+  int32_t PagesLaidOutOnce() const { return pages_laid_out_once_; }
+  void SetPagesLaidOutOnce(int32_t pages) { pages_laid_out_once_ = pages; }
+  // The last InitializePageByPage laid the document out once.
+  bool LaidOutOnce() const { return laid_out_once_; }
   void CreateArea(RichEditControlReportLink& link) override;
   void Finalize(RichEditControlReportLink& link) override;
   // One layout page at a time, through one exporter kept for the pages in order.
@@ -120,6 +129,8 @@ class RichEditPrinter : public RichEditPrinterBase {
   std::unique_ptr<DocumentPrinter> paged_printer_;
   std::unique_ptr<PagedPrintLayout> paged_layout_;
   int32_t paged_page_count_ = 0;
+  int32_t pages_laid_out_once_ = kPagesLaidOutOnce;
+  bool laid_out_once_ = false;
   // Each page's count of its section's pages, from the first pass.
   std::vector<int32_t> paged_section_page_counts_;
 };
@@ -160,14 +171,18 @@ class DocumentModelPrintingControl final : public IPrintingControl {
     auto printer = std::make_unique<RichEditControlPrinter>(model_, nullptr, nullptr);
     printer->SetCopiesDocument(copy_);
     printer->SetRotatedObjectRasterizerFactory(rasterizer_);
+    printer->SetPagesLaidOutOnce(pages_laid_out_once_);
     return printer;
   }
+  // See RichEditPrinter::SetPagesLaidOutOnce.
+  void SetPagesLaidOutOnce(int32_t pages) { pages_laid_out_once_ = pages; }
   bool IsPageBasedView() const override { return true; }
   // The document's "print page background" option.
   bool EnablePageBackgroundOnPrint() const override;
 
  private:
   bool copy_;
+  int32_t pages_laid_out_once_ = RichEditPrinter::kPagesLaidOutOnce;
   RotatedObjectRasterizerFactory rasterizer_;
   DocumentModel& model_;
 };

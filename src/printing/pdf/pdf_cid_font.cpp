@@ -376,6 +376,15 @@ std::string CIDFont::EncodeText(std::u16string_view text) {
 }
 
 std::optional<CIDFont::ShapedRun> CIDFont::Shape(std::u16string_view text) const {
+  const auto known = shaped_.find(std::u16string(text));
+  if (known != shaped_.end()) return known->second;
+  std::optional<ShapedRun> run = ShapeCore(text);
+  if (shaped_.size() >= kMaxShapedTexts) shaped_.clear();
+  shaped_.emplace(std::u16string(text), run);
+  return run;
+}
+
+std::optional<CIDFont::ShapedRun> CIDFont::ShapeCore(std::u16string_view text) const {
   const std::shared_ptr<const FontFace>& face = font_info_->Descriptor().SharedFace();
   if (face == nullptr || face->Metrics().units_per_em <= 0) return std::nullopt;
   if (shaping_font_ == nullptr) {

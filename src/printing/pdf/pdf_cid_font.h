@@ -20,6 +20,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/fonts/symbol_font_characters.h"
@@ -184,6 +185,8 @@ class CIDFont : public CustomFont {
   // The glyph for a character; a symbol font's code that its stand-in face does not map takes
   // the glyph of the character the face shows for it (the text keeps the code).
   uint16_t GlyphOf(char32_t c) const;
+  // Shape without the cache.
+  std::optional<ShapedRun> ShapeCore(std::u16string_view text) const;
 
   std::unique_ptr<CIDFontProgram> program_;
   SymbolFontEncoding symbol_encoding_ = SymbolFontEncoding::None;
@@ -192,6 +195,10 @@ class CIDFont : public CustomFont {
   std::unique_ptr<CIDFontConversionTable> conversion_table_;
   mutable std::string subset_tag_;
   mutable std::shared_ptr<const SizedFont> shaping_font_;
+  // Shape's results by text: a document's pages draw the same words, numbers and spaces again
+  // and again. Emptied when it reaches kMaxShapedTexts.
+  static constexpr size_t kMaxShapedTexts = 4096;
+  mutable std::unordered_map<std::u16string, std::optional<ShapedRun>> shaped_;
 };
 
 }  // namespace qw::pdf

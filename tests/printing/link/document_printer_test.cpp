@@ -678,54 +678,60 @@ TEST(RichEditControlReportLink, PageByPageBuildsEachPageAsTheWholeReportDoes) {
   for (int i = 0; i < 120; ++i) rtf += "Paragraph {\\b number} " + std::to_string(i) + "\\par ";
   rtf += "\\sect\\sectd\\lndscpsxn\\pgwsxn15840\\pghsxn12240 Landscape\\par}";
   auto model = ReadRtf(rtf);
-  DocumentModelPrintingControl control(*model, true);
+  // Laid out twice, and (the document being short) once.
+  for (const int32_t once : {0, RichEditPrinter::kPagesLaidOutOnce}) {
+    SCOPED_TRACE(once);
+    DocumentModelPrintingControl control(*model, true);
+    control.SetPagesLaidOutOnce(once);
 
-  RichEditControlReportLink whole(control);
-  whole.RebuildReport();
-  const int32_t pages = whole.PageCount();
-  ASSERT_GE(pages, 4);
-  std::vector<std::string> expected;
-  for (const auto& page : whole.RootCell().Items()) {
-    std::string dump;
-    DumpBricks(static_cast<const OfficeBrick&>(*page), dump);
-    expected.push_back(dump);
+    RichEditControlReportLink whole(control);
+    whole.RebuildReport();
+    const int32_t pages = whole.PageCount();
+    ASSERT_GE(pages, 4);
+    ASSERT_LE(pages, RichEditPrinter::kPagesLaidOutOnce);
+    std::vector<std::string> expected;
+    for (const auto& page : whole.RootCell().Items()) {
+      std::string dump;
+      DumpBricks(static_cast<const OfficeBrick&>(*page), dump);
+      expected.push_back(dump);
+    }
+
+    RichEditControlReportLink paged(control);
+    paged.BeginPageByPage();
+    EXPECT_TRUE(paged.IsBuildingPageByPage());
+    ASSERT_EQ(paged.PageCount(), pages);
+    EXPECT_EQ(paged.UnitsPerInch(), whole.UnitsPerInch());
+    for (int32_t i = 0; i < pages; ++i) {
+      SCOPED_TRACE(i);
+      paged.PreparePage(i);
+      ASSERT_EQ(paged.RootCell().ItemCount(), 1u);
+      EXPECT_EQ(paged.PageSize(i), whole.PageSize(i));
+      // Another page than the one prepared has no size: it is not held.
+      EXPECT_EQ(paged.PageSize((i + 1) % pages), painting::Size{});
+      std::string dump;
+      DumpBricks(static_cast<const OfficeBrick&>(*paged.RootCell().Items()[0]), dump);
+      EXPECT_EQ(dump, expected[static_cast<size_t>(i)]);
+    }
+    paged.EndPageByPage();
+    EXPECT_FALSE(paged.IsBuildingPageByPage());
+    EXPECT_EQ(paged.PageCount(), 0);
+    EXPECT_EQ(paged.Printable(), nullptr);
+
+    pdf::testing::TempDir dir;
+    pdf::ReportExportProvider whole_export(whole);
+    whole_export.PDFFile().SetFontFactory(pdf::PDFFontFactory());
+    whole_export.SetOptions(whole.PDFExportOptions());
+    whole_export.Build();
+    whole_export.SaveToFile(dir.File("whole.pdf"));
+    ASSERT_TRUE(pdf::ExportToPDF(paged, dir.File("paged.pdf"), false, nullptr, {}));
+    const std::string normal = pdf::testing::QpdfNormalForm(dir.File("whole.pdf"), dir);
+    EXPECT_FALSE(normal.empty());
+    EXPECT_EQ(pdf::testing::FirstDifference(
+                  normal, pdf::testing::QpdfNormalForm(dir.File("paged.pdf"), dir)),
+              "");
+    EXPECT_EQ(pdf::testing::RunTool({"qpdf", "--check", dir.File("paged.pdf").string()}).exit_code,
+              0);
   }
-
-  RichEditControlReportLink paged(control);
-  paged.BeginPageByPage();
-  EXPECT_TRUE(paged.IsBuildingPageByPage());
-  ASSERT_EQ(paged.PageCount(), pages);
-  EXPECT_EQ(paged.UnitsPerInch(), whole.UnitsPerInch());
-  for (int32_t i = 0; i < pages; ++i) {
-    SCOPED_TRACE(i);
-    paged.PreparePage(i);
-    ASSERT_EQ(paged.RootCell().ItemCount(), 1u);
-    EXPECT_EQ(paged.PageSize(i), whole.PageSize(i));
-    // Another page than the one prepared has no size: it is not held.
-    EXPECT_EQ(paged.PageSize((i + 1) % pages), painting::Size{});
-    std::string dump;
-    DumpBricks(static_cast<const OfficeBrick&>(*paged.RootCell().Items()[0]), dump);
-    EXPECT_EQ(dump, expected[static_cast<size_t>(i)]);
-  }
-  paged.EndPageByPage();
-  EXPECT_FALSE(paged.IsBuildingPageByPage());
-  EXPECT_EQ(paged.PageCount(), 0);
-  EXPECT_EQ(paged.Printable(), nullptr);
-
-  pdf::testing::TempDir dir;
-  pdf::ReportExportProvider whole_export(whole);
-  whole_export.PDFFile().SetFontFactory(pdf::PDFFontFactory());
-  whole_export.SetOptions(whole.PDFExportOptions());
-  whole_export.Build();
-  whole_export.SaveToFile(dir.File("whole.pdf"));
-  ASSERT_TRUE(pdf::ExportToPDF(paged, dir.File("paged.pdf"), false, nullptr, {}));
-  const std::string normal = pdf::testing::QpdfNormalForm(dir.File("whole.pdf"), dir);
-  EXPECT_FALSE(normal.empty());
-  EXPECT_EQ(pdf::testing::FirstDifference(normal,
-                                          pdf::testing::QpdfNormalForm(dir.File("paged.pdf"), dir)),
-            "");
-  EXPECT_EQ(pdf::testing::RunTool({"qpdf", "--check", dir.File("paged.pdf").string()}).exit_code,
-            0);
 }
 
 }  // namespace
@@ -810,9 +816,51 @@ TEST(PagedPrintLayout, LaysOutOnlyAsFarAsThePageAskedForNeeds) {
   EXPECT_EQ(CountHeldRows(*printer.Pages()).most_in_a_column, 2);
 }
 
-// Page by page the report is laid out twice, neither pass holding the whole document: the pages
-// still come out as the whole report's, with tables across pages, notes, sections and the fields
-// that count pages (in the text and in a footer) showing the whole document's count.
+// The pass that counts pages holds them all while the document has no more pages than it may
+// hold, and is then the whole layout; one page more and it releases them as it counts. Either
+// way the pages begin and end where one pass over the whole document has them.
+TEST(PagedPrintLayout, HoldsTheWholeLayoutOnlyWhileThePagesFitWhatItMayHold) {
+  auto model = ReadRtf(Paragraphs(600));
+  BrickDocumentPrinter whole(*model);
+  whole.Format();
+  const int32_t pages = whole.Pages()->Count();
+  ASSERT_GE(pages, 10);
+  const HeldRows whole_rows = CountHeldRows(*whole.Pages());
+  struct Case {
+    int32_t pages_held;
+    bool held;
+  };
+  for (const Case c : {Case{pages + 100, true}, Case{pages, true}, Case{pages - 1, false},
+                       Case{2, false}, Case{0, false}}) {
+    SCOPED_TRACE(c.pages_held);
+    BrickDocumentPrinter counting(*model);
+    counting.PrepareFormat();
+    PagedPrintLayout pass(counting);
+    EXPECT_EQ(pass.FormatToEnd(c.pages_held), c.held);
+    EXPECT_TRUE(pass.Finished());
+    EXPECT_FALSE(pass.WentBack());
+    ASSERT_EQ(pass.PageCount(), pages);
+    const HeldRows held = CountHeldRows(*counting.Pages());
+    if (c.held) {
+      EXPECT_EQ(held.total, whole_rows.total);
+      EXPECT_EQ(held.most_in_a_column, whole_rows.most_in_a_column);
+    } else {
+      EXPECT_EQ(held.most_in_a_column, 2);
+    }
+    for (int32_t i = 0; i < pages; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(counting.Pages()->GetItem(i)->GetFirstFormatterPosition(),
+                whole.Pages()->GetItem(i)->GetFirstFormatterPosition());
+      EXPECT_EQ(counting.Pages()->GetItem(i)->GetLastFormatterPosition(),
+                whole.Pages()->GetItem(i)->GetLastFormatterPosition());
+    }
+  }
+}
+
+// Page by page the report is laid out twice, neither pass holding the whole document, or a short
+// document once: the pages still come out as the whole report's, with tables across pages,
+// notes, sections and the fields that count pages (in the text and in a footer) showing the
+// whole document's count.
 TEST(RichEditControlReportLink, PageByPageMakesTheWholeReportsPagesWithTablesNotesAndPageCounts) {
   std::string row = "\\trowd\\cellx3000\\cellx6000 A\\cell B\\cell\\row ";
   std::string table = "{\\rtf1\\ansi\\paperw12240\\paperh15840 Before the table\\par ";
@@ -831,12 +879,93 @@ TEST(RichEditControlReportLink, PageByPageMakesTheWholeReportsPagesWithTablesNot
   }
   fields += "}";
   for (const std::string& rtf : {table, fields}) {
-    auto model = ReadRtf(rtf);
+    for (const int32_t once : {0, RichEditPrinter::kPagesLaidOutOnce}) {
+      SCOPED_TRACE(once);
+      auto model = ReadRtf(rtf);
+      DocumentModelPrintingControl control(*model, true);
+      control.SetPagesLaidOutOnce(once);
+      RichEditControlReportLink whole(control);
+      whole.RebuildReport();
+      const int32_t pages = whole.PageCount();
+      ASSERT_GE(pages, 3);
+      RichEditControlReportLink paged(control);
+      paged.BeginPageByPage();
+      ASSERT_EQ(paged.PageCount(), pages);
+      for (int32_t i = 0; i < pages; ++i) {
+        SCOPED_TRACE(i);
+        paged.PreparePage(i);
+        ASSERT_EQ(paged.RootCell().ItemCount(), 1u);
+        std::string expected;
+        std::string dump;
+        DumpBricks(
+            static_cast<const OfficeBrick&>(*whole.RootCell().Items()[static_cast<size_t>(i)]),
+            expected);
+        DumpBricks(static_cast<const OfficeBrick&>(*paged.RootCell().Items()[0]), dump);
+        EXPECT_EQ(dump, expected);
+      }
+      paged.EndPageByPage();
+    }
+  }
+}
+
+// Page by page, a document of no more pages than the printer may hold is laid out once, and one
+// whose own page count (as the editor's layout keeps it) says it has more is laid out twice
+// however long it is; either way each page is the whole report's.
+TEST(RichEditControlReportLink, PageByPageLaysOutOnceOnlyWhatItMayHold) {
+  auto model = ReadRtf(Paragraphs(200));
+  DocumentModelPrintingControl control(*model, true);
+  RichEditControlReportLink whole(control);
+  whole.RebuildReport();
+  const int32_t pages = whole.PageCount();
+  ASSERT_GE(pages, 4);
+  struct Case {
+    int32_t pages_held;
+    int32_t stored_pages;
+    bool once;
+  };
+  const int32_t held = RichEditPrinter::kPagesLaidOutOnce;
+  for (const Case c : {Case{held, 0, true}, Case{pages, 0, true}, Case{pages - 1, 0, false},
+                       Case{0, 0, false}, Case{held, pages, true}, Case{held, held + 1, false}}) {
+    SCOPED_TRACE(::testing::Message() << c.pages_held << " " << c.stored_pages);
+    model->ExtendedDocumentProperties().pages = c.stored_pages;
+    control.SetPagesLaidOutOnce(c.pages_held);
+    RichEditControlReportLink paged(control);
+    paged.BeginPageByPage();
+    const auto* printer = dynamic_cast<const RichEditPrinter*>(paged.Printable());
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->LaidOutOnce(), c.once);
+    ASSERT_EQ(paged.PageCount(), pages);
+    for (int32_t i = 0; i < pages; ++i) {
+      SCOPED_TRACE(i);
+      paged.PreparePage(i);
+      ASSERT_EQ(paged.RootCell().ItemCount(), 1u);
+      std::string expected;
+      std::string dump;
+      DumpBricks(static_cast<const OfficeBrick&>(*whole.RootCell().Items()[static_cast<size_t>(i)]),
+                 expected);
+      DumpBricks(static_cast<const OfficeBrick&>(*paged.RootCell().Items()[0]), dump);
+      EXPECT_EQ(dump, expected);
+    }
+    paged.EndPageByPage();
+  }
+}
+
+// Laid out in two passes, the second starts from the model as the first did: tables lay out
+// again from nothing rather than from the measures the first pass left in them, so that pages
+// of tables sized to their page or their content are the whole report's.
+TEST(RichEditControlReportLink, TheSecondPassLaysTablesOutAsTheFirst) {
+  InitializeDocumentEngine();
+  for (const char* name :
+       {"html/tika-resume.html", "html/tika-big-preamble.html", "doc/poi-Bug51890.doc"}) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<DocumentModel> model =
+        testing::LoadedForPrinting(std::filesystem::path(QW_CORPUS_DIR) / name);
     DocumentModelPrintingControl control(*model, true);
+    control.SetPagesLaidOutOnce(0);
     RichEditControlReportLink whole(control);
     whole.RebuildReport();
     const int32_t pages = whole.PageCount();
-    ASSERT_GE(pages, 3);
+    ASSERT_GE(pages, 1);
     RichEditControlReportLink paged(control);
     paged.BeginPageByPage();
     ASSERT_EQ(paged.PageCount(), pages);
@@ -870,42 +999,46 @@ TEST(RichEditControlReportLink, FooterSectionPagesPrintsOnlyTheCountOfEachPagesS
   auto model = ReadRtf(rtf);
   AddFieldServices(*model);
   model->Stories().UpdateFields(UpdateFieldOperationType::Load, nullptr);
-  DocumentModelPrintingControl control(*model, true);
-  // The words of a page's bricks, one after another.
-  const auto page_text = [](const ReportItem& page) {
-    std::string dump;
-    DumpBricks(static_cast<const OfficeBrick&>(page), dump);
-    std::string words;
-    for (size_t start = 0, end; start < dump.size(); start = end + 1) {
-      end = dump.find('\n', start);
-      const std::string line = dump.substr(start, end - start);
-      const size_t text = line.find(' ', line.find(' ') + 1);
-      if (line.find("TextBrick") != std::string::npos && text != std::string::npos)
-        words += line.substr(text + 1) + "|";
+  for (const int32_t once : {0, RichEditPrinter::kPagesLaidOutOnce}) {
+    SCOPED_TRACE(once);
+    DocumentModelPrintingControl control(*model, true);
+    control.SetPagesLaidOutOnce(once);
+    // The words of a page's bricks, one after another.
+    const auto page_text = [](const ReportItem& page) {
+      std::string dump;
+      DumpBricks(static_cast<const OfficeBrick&>(page), dump);
+      std::string words;
+      for (size_t start = 0, end; start < dump.size(); start = end + 1) {
+        end = dump.find('\n', start);
+        const std::string line = dump.substr(start, end - start);
+        const size_t text = line.find(' ', line.find(' ') + 1);
+        if (line.find("TextBrick") != std::string::npos && text != std::string::npos)
+          words += line.substr(text + 1) + "|";
+      }
+      return words;
+    };
+    // The footer's bricks come first.
+    const auto expected = [](int32_t page, int32_t section_pages, const std::string& word) {
+      return "Page|" + std::to_string(page) + "|of|" + std::to_string(section_pages) + "|" + word +
+             "|";
+    };
+    const int32_t section_pages[] = {3, 3, 3, 2, 2};
+    const char* words[] = {"one", "two", "three", "four", "five"};
+    RichEditControlReportLink whole(control);
+    whole.RebuildReport();
+    ASSERT_EQ(whole.PageCount(), 5);
+    RichEditControlReportLink paged(control);
+    paged.BeginPageByPage();
+    ASSERT_EQ(paged.PageCount(), 5);
+    for (int32_t i = 0; i < 5; ++i) {
+      SCOPED_TRACE(i);
+      paged.PreparePage(i);
+      const std::string page = expected(i + 1, section_pages[i], words[i]);
+      EXPECT_EQ(page_text(*whole.RootCell().Items()[static_cast<size_t>(i)]), page);
+      EXPECT_EQ(page_text(*paged.RootCell().Items()[0]), page);
     }
-    return words;
-  };
-  // The footer's bricks come first.
-  const auto expected = [](int32_t page, int32_t section_pages, const std::string& word) {
-    return "Page|" + std::to_string(page) + "|of|" + std::to_string(section_pages) + "|" + word +
-           "|";
-  };
-  const int32_t section_pages[] = {3, 3, 3, 2, 2};
-  const char* words[] = {"one", "two", "three", "four", "five"};
-  RichEditControlReportLink whole(control);
-  whole.RebuildReport();
-  ASSERT_EQ(whole.PageCount(), 5);
-  RichEditControlReportLink paged(control);
-  paged.BeginPageByPage();
-  ASSERT_EQ(paged.PageCount(), 5);
-  for (int32_t i = 0; i < 5; ++i) {
-    SCOPED_TRACE(i);
-    paged.PreparePage(i);
-    const std::string page = expected(i + 1, section_pages[i], words[i]);
-    EXPECT_EQ(page_text(*whole.RootCell().Items()[static_cast<size_t>(i)]), page);
-    EXPECT_EQ(page_text(*paged.RootCell().Items()[0]), page);
+    paged.EndPageByPage();
   }
-  paged.EndPageByPage();
 }
 
 // Printing the document itself twice (as the editor does, its own layout having written the
