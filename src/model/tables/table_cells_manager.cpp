@@ -743,6 +743,30 @@ void TableCellsManager::ResetCachedTableLayoutInfo(int32_t from, int32_t to) {
     const TableRow* row = cell.Row() ? cell.Row()->Next() : nullptr;
     return row ? row->FirstCell() : nullptr;
   };
+  // Without nested tables, a table the range crosses from its first row to its last forgets all
+  // it kept at once, instead of cell by cell: a column inserted into or deleted from a long
+  // table changes a cell of every row. Forgetting the few cells of its first and last rows the
+  // range leaves out only has them measured again. A table of one or two rows forgets at once
+  // only when the range holds it whole, so that typing into it still forgets one cell.
+  // Whether the story nests tables is asked only once such a table is met.
+  std::optional<bool> nested;
+  const auto any_nested = [&] {
+    if (!nested) {
+      nested = false;
+      tables_->ForEach([&](const Table& table) { *nested = *nested || table.ParentCell(); });
+    }
+    return *nested;
+  };
+  const auto forgets_whole = [&](const Table& table) {
+    const TableRow* first_row = table.FirstRow();
+    const TableRow* last_row = table.LastRow();
+    if (!first_row || !last_row) return false;
+    const bool whole = table.StartParagraphIndex() >= first && table.EndParagraphIndex() <= last;
+    const bool crossed = table.Rows().Count() >= 3 && first <= first_row->EndParagraphIndex() &&
+                         last >= last_row->StartParagraphIndex();
+    return (whole || crossed) && !any_nested();
+  };
+  const Table* table_met = nullptr;
   const TableCell* previous = nullptr;
   TableCell* guess = nullptr;
   for (int32_t p = first; p <= last; ++p) {
@@ -753,6 +777,14 @@ void TableCellsManager::ResetCachedTableLayoutInfo(int32_t from, int32_t to) {
     guess = nullptr;
     if (!cell || cell == previous) continue;
     previous = cell;
+    if (Table* table = cell->Table(); table && table != table_met) {
+      table_met = table;
+      if (forgets_whole(*table)) {
+        table->ResetCachedLayoutInfo();
+        p = std::max(p, table->EndParagraphIndex());
+        continue;
+      }
+    }
     reach(cell, true);
     if (leaf(cell) && cell->EndParagraphIndex() >= p) {
       p = cell->EndParagraphIndex();

@@ -15,6 +15,7 @@
 #include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/story/simple_paragraph.h"
+#include "model/tables/piece_table_tables.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_grid.h"
@@ -333,6 +334,75 @@ TEST_F(TableCellsManagerTest, ResettingARangeForgetsTheContentOfItsCellsAndMarks
   Manager().ResetCachedTableLayoutInfo(0, Story().Paragraphs().Count() - 1);
   EXPECT_EQ(outer_->CachedTableLayoutInfo(), nullptr);
   EXPECT_EQ(inner_->CachedTableLayoutInfo(), nullptr);
+}
+
+// In a story without nested tables, a table the range crosses from its first row to its last
+// drops its whole record at once (every cell of it would be measured again); a table of one or
+// two rows does so only when the range holds it whole, and a range within a table's rows forgets
+// its cells one by one. The tables beside the range still mark their grids.
+TEST(TableCellsManagerReset, ATableTheRangeCrossesForgetsItsRecordWhole) {
+  const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  std::u16string text;
+  for (int32_t i = 0; i < 20; ++i) text += u"p\r\n";
+  text += u"end";
+  SetDocumentPlainText(*model, text, DocumentModelChangeType::LoadNewDocument);
+  PieceTable& story = *model->MainPieceTable();
+  // Four rows of two cells over 1-8, one row of three over 10-12, two rows of two over 14-17.
+  Table* four = ConvertParagraphsToTable(story, 1, 4, 2);
+  Table* one = ConvertParagraphsToTable(story, 10, 1, 3);
+  Table* two = ConvertParagraphsToTable(story, 14, 2, 2);
+  ASSERT_TRUE(four && one && two);
+  model->History().Clear();
+  const std::vector<Table*> tables = {four, one, two};
+  auto cache_all = [&] {
+    for (Table* table : tables) {
+      auto info = std::make_unique<TableLayoutInfo>();
+      info->table_grid = std::make_shared<const TableGrid>();
+      table->SetCachedTableLayoutInfo(std::move(info));
+      table->ForEachCell([&](TableCell& cell) {
+        table->CachedTableLayoutInfo()->cell_content_widths[&cell] = {1, 2};
+      });
+    }
+  };
+  // For each table: "-" when its record went, else the cells that kept their widths, "*" when
+  // its grid is to be made again.
+  auto state = [&] {
+    std::string out;
+    for (Table* table : tables) {
+      if (!out.empty()) out += "|";
+      const TableLayoutInfo* info = table->CachedTableLayoutInfo();
+      if (!info) {
+        out += "-";
+        continue;
+      }
+      out += std::to_string(info->cell_content_widths.size());
+      if (info->content_changed) out += "*";
+    }
+    return out;
+  };
+  struct Case {
+    int32_t from, to;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {5, 5, "7*|3|4"},    // one cell, as typing into it
+      {3, 6, "4*|3|4"},    // within the rows
+      {2, 7, "-|3|4"},     // from its first row to its last
+      {1, 8, "-|3|4"},     // whole
+      {0, 9, "-|3*|4"},    // and beyond: the paragraph after the range is the next table's
+      {2, 11, "-|1*|4"},   // on into the next table, two of its cells
+      {10, 11, "8|1*|4"},  // one row, not whole
+      {10, 12, "8|-|4"},   // one row, whole
+      {15, 16, "8|3|2*"},  // two rows, crossed but not whole
+      {14, 17, "8|3|-"},   // two rows, whole
+      {0, 20, "-|-|-"},    // every table
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.from << "-" << c.to);
+    cache_all();
+    TableCellsManagerOf(story).ResetCachedTableLayoutInfo(c.from, c.to);
+    EXPECT_EQ(state(), c.expected);
+  }
 }
 
 TEST_F(TableCellsManagerTest, ASubTreeOfARangeStandsForItsCells) {
