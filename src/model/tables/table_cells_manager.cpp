@@ -227,8 +227,17 @@ void TableCellNodeSortedList::ShiftFrom(int32_t from, int32_t delta) {
   if (from >= count_ || delta == 0) return;
   auto [chunk, offset] = Locate(from);
   if (offset > 0) {
+    // The chunk split by `from` moves its nodes from there on, or, where they are more, moves as
+    // a whole and takes the shift back out of the nodes before: each node moved reads and writes
+    // its cell, so the fewer of the two.
     TableCellNodeChunk& first = *chunks_[chunk];
-    for (size_t i = offset; i < first.nodes.size(); ++i) ShiftStoredSubTree(*first.nodes[i], delta);
+    if (2 * offset >= first.nodes.size()) {
+      for (size_t i = offset; i < first.nodes.size(); ++i)
+        ShiftStoredSubTree(*first.nodes[i], delta);
+    } else {
+      first.shift += delta;
+      for (size_t i = 0; i < offset; ++i) ShiftStoredSubTree(*first.nodes[i], -int64_t{delta});
+    }
     ++chunk;
   }
   for (; chunk < chunks_.size(); ++chunk) chunks_[chunk]->shift += delta;

@@ -248,6 +248,61 @@ TEST(TableCellTree, NestedCellsFindTheirParagraphsBelowChunksOwingShifts) {
   expect_every_paragraph_found();
 }
 
+// A paragraph inserted early in a chunk moves the whole chunk and takes the shift back out of the
+// nodes before it, a cell holding a nested table among them; one inserted late moves the nodes
+// after it. Either way every paragraph finds its cells at every depth, and again once undone.
+TEST(TableCellTree, AChunkMovesWholeOrFromThePlaceOfTheParagraph) {
+  std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  PieceTable& story = *model->MainPieceTable();
+  constexpr int32_t kCells = 300;  // the cells 128 on share the list's second chunk
+  constexpr int32_t kHost = 130;   // early in that chunk, two paragraphs and a nested table
+  std::u16string text = u"before";
+  for (int32_t i = 0; i < kCells + 2; ++i) text += u"\r\np";
+  SetDocumentPlainText(*model, text, DocumentModelChangeType::LoadNewDocument);
+  model->History().Clear();
+  TableCellsManager& manager = TableCellsManagerOf(story);
+  Table* outer = manager.CreateTableCore(1, kCells, 1);
+  outer->ForEachCell([&](TableCell& cell) { manager.RemoveTableCell(cell); });
+  int32_t k = 0;
+  outer->ForEachCell([&](TableCell& cell) {
+    const int32_t start = k <= kHost ? k + 1 : k + 2;
+    manager.InitializeTableCell(cell, start, k == kHost ? start + 1 : start);
+    ++k;
+  });
+  Table* inner = manager.CreateTableCore(kHost + 1, 1, 2);
+  ASSERT_EQ(inner->NestedLevel(), 1);
+  const auto expect_every_paragraph_found = [&] {
+    const int32_t count = story.Paragraphs().Count();
+    std::vector<TableCellList> holding(static_cast<size_t>(count));
+    for (Table* table : {outer, inner}) {
+      table->ForEachCell([&](TableCell& cell) {
+        for (int32_t p = cell.StartParagraphIndex(); p <= cell.EndParagraphIndex(); ++p)
+          holding[static_cast<size_t>(p)].push_back(&cell);
+      });
+    }
+    for (int32_t p = 0; p < count; ++p) {
+      SCOPED_TRACE(p);
+      EXPECT_EQ(manager.GetCellsByParagraphIndex(p, 0), holding[static_cast<size_t>(p)]);
+    }
+  };
+  const auto insert_into_cell = [&](int32_t cell) {
+    const int32_t paragraph = outer->Rows().GetItem(cell)->GetCell(0)->StartParagraphIndex();
+    story.InsertParagraphs(story.Paragraphs().GetItem(paragraph)->LogPosition(), 1);
+  };
+  expect_every_paragraph_found();
+  insert_into_cell(kHost + 10);  // early: the host moves back by what its chunk now owes
+  EXPECT_EQ(inner->FirstRow()->GetCell(0)->StartParagraphIndex(), kHost + 1);
+  expect_every_paragraph_found();
+  insert_into_cell(kCells - 5);  // late: the nodes after it move
+  expect_every_paragraph_found();
+  insert_into_cell(kHost - 1);  // before the host, in the first chunk: the host's chunk moves
+  EXPECT_EQ(inner->FirstRow()->GetCell(0)->StartParagraphIndex(), kHost + 2);
+  expect_every_paragraph_found();
+  while (model->History().CanUndo()) model->History().Undo();
+  expect_every_paragraph_found();
+  EXPECT_EQ(story.Paragraphs().Count(), kCells + 3);
+}
+
 TEST_F(TableCellsManagerTest, AParagraphInsertedAtTheStartOfACellShiftsItsNestedTable) {
   TableCell* a = Cell(outer_, 0, 0);
   Manager().OnParagraphInserted({.piece_table = &Story(), .paragraph_index = 1, .cell = a});
