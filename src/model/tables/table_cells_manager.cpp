@@ -429,7 +429,33 @@ void TableCellNode::RemoveChildAt(int32_t index) {
   if (removed->HoldsCell()) removed->Cell()->SetTreeNode(nullptr);
 }
 
+int32_t TableCellNodeSortedList::IndexOf(const TableCellNode& child) const {
+  if (child.parent_ != owner_ || !child.chunk_) return -1;
+  for (size_t k = 0; k < chunks_.size(); ++k) {
+    if (chunks_[k].get() != child.chunk_) continue;
+    const std::vector<std::unique_ptr<TableCellNode>>& nodes = chunks_[k]->nodes;
+    for (size_t i = 0; i < nodes.size(); ++i)
+      if (nodes[i].get() == &child) return firsts_[k] + static_cast<int32_t>(i);
+    return -1;
+  }
+  return -1;
+}
+
 void TableCellNode::Remove(const TableCell& cell) {
+  // A cell the tree holds knows its node, and the node its place: it goes from there without a
+  // search by paragraph, when the node lies below this one.
+  if (const TableCellNode* own = cell.TreeNode(); own && own->HoldsCell() && own->parent_) {
+    bool below = false;
+    for (const TableCellNode* above = own->parent_; above && !below; above = above->parent_)
+      below = above == this;
+    if (below && own->parent_->ChildNodes()) {
+      const int32_t index = own->parent_->ChildNodes()->IndexOf(*own);
+      if (index >= 0) {
+        own->parent_->RemoveChildAt(index);
+        return;
+      }
+    }
+  }
   TableCellNode* node = this;
   // The cell's range is read once, and what each level owes is added up on the way down: a read
   // through the cell or a child walks up every level above it, which made a deep nest quadratic.

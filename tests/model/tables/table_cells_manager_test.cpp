@@ -303,6 +303,37 @@ TEST(TableCellTree, AChunkMovesWholeOrFromThePlaceOfTheParagraph) {
   EXPECT_EQ(story.Paragraphs().Count(), kCells + 3);
 }
 
+// A cell leaves the tree from its own node's place: of two cells of one table over the same
+// paragraph the one asked goes and the other stays found, and a tree that does not hold the cell
+// leaves it where it is.
+TEST(TableCellTree, ACellLeavesTheTreeFromItsOwnPlace) {
+  const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  SetDocumentPlainText(*model, u"0\r\n1\r\n2\r\n3", DocumentModelChangeType::LoadNewDocument);
+  PieceTable& story = *model->MainPieceTable();
+  TableCellsManager& manager = TableCellsManagerOf(story);
+  Table* table = manager.CreateTableCore(1, 1, 3);
+  TableRow& row = *table->FirstRow();
+  TableCell& first = *row.GetCell(0);
+  TableCell& twin = *row.GetCell(2);
+  manager.RemoveTableCell(twin);
+  manager.InitializeTableCell(twin, 1, 1);  // beside the first cell, over its paragraph
+  ASSERT_EQ(twin.TreeNode()->Cell(), &twin);
+
+  const std::unique_ptr<DocumentModel> other = DocumentModel::Create();
+  SetDocumentPlainText(*other, u"0\r\n1\r\n2\r\n3", DocumentModelChangeType::LoadNewDocument);
+  TableCellsManagerOf(*other->MainPieceTable()).RemoveTableCell(first);
+  EXPECT_NE(first.TreeNode(), nullptr);
+  EXPECT_NE(manager.GetCell(1), nullptr);
+
+  manager.RemoveTableCell(first);
+  EXPECT_EQ(first.TreeNode(), nullptr);
+  EXPECT_EQ(manager.GetCell(1), &twin);
+  EXPECT_EQ(manager.GetCell(2), row.GetCell(1));
+  manager.RemoveTableCell(twin);
+  EXPECT_EQ(manager.GetCell(1), nullptr);
+  EXPECT_EQ(manager.GetCell(2), row.GetCell(1));
+}
+
 TEST_F(TableCellsManagerTest, AParagraphInsertedAtTheStartOfACellShiftsItsNestedTable) {
   TableCell* a = Cell(outer_, 0, 0);
   Manager().OnParagraphInserted({.piece_table = &Story(), .paragraph_index = 1, .cell = a});
