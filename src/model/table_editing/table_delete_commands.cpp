@@ -58,6 +58,17 @@ ColumnDeleteShape ReadColumnDeleteShape(const Table& table, int32_t start, int32
   }
   const int32_t count = table.Rows().Count();
   shape.rows.reserve(static_cast<size_t>(count));
+  // The cells in the order they are read, last row first, so that each read finds its cell and
+  // its settings already asked for (a long table's cells do not stay in the caches).
+  std::vector<TableCell*> order;
+  for (int32_t r = count - 1; r >= 0; --r) {
+    const TableRow& row = *table.Rows().GetItem(r);
+    for (int32_t i = 0; i < row.CellCount(); ++i) order.push_back(row.GetCell(i));
+  }
+  constexpr size_t kAhead = 8;
+  for (size_t k = 0; k < std::min(order.size(), 2 * kAhead); ++k) order[k]->PrefetchCell();
+  for (size_t k = 0; k < std::min(order.size(), kAhead); ++k) order[k]->PrefetchGeneralSettings();
+  size_t next = 0;
   for (int32_t r = count - 1; r >= 0; --r) {
     const TableRow& row = *table.Rows().GetItem(r);
     shape.every_row_has_cells = shape.every_row_has_cells && row.CellCount() > 0;
@@ -66,8 +77,10 @@ ColumnDeleteShape ReadColumnDeleteShape(const Table& table, int32_t start, int32
                     row.CellCount() == first->CellCount();
     std::vector<TableCell*>& cells = shape.rows.emplace_back();
     int64_t column = grid_before;
-    for (int32_t i = 0; i < row.CellCount(); ++i) {
+    for (int32_t i = 0; i < row.CellCount(); ++i, ++next) {
       TableCell* cell = row.GetCell(i);
+      if (next + 2 * kAhead < order.size()) order[next + 2 * kAhead]->PrefetchCell();
+      if (next + kAhead < order.size()) order[next + kAhead]->PrefetchGeneralSettings();
       // The span and the merge from one read of the cell's settings.
       const TableCellGeneralSettingsInfo& settings = cell->Properties().GeneralSettings().Info();
       shape.uniform = shape.uniform && static_cast<size_t>(i) < first_spans.size() &&
