@@ -36,39 +36,62 @@ TableWidthsContainer MeasureWidths(const Table& table,
 
 namespace {
 
-// The row's cells that cover any grid column from `start` to `end`.
-std::vector<TableCell*> GetCellsByIntervalColumnIndex(const TableRow& row, int32_t start,
-                                                      int32_t end) {
-  std::vector<TableCell*> result;
-  int64_t column = row.GridBefore();
-  for (int32_t i = 0; i < row.CellCount(); ++i) {
-    TableCell* cell = row.GetCell(i);
-    const int64_t last = column + std::max(cell->ColumnSpan(), 1) - 1;
-    if (last >= start && column <= end) result.push_back(cell);
-    column = last + 1;
-  }
-  return result;
-}
+// What one walk over the table's cells finds for a column delete: whether every row starts and
+// ends on the table's edge and has the same spans, with no cell taking part in a vertical merge;
+// whether every row has cells; and each row's cells covering any of the grid columns, last row
+// first. Each cell's settings are read once.
+struct ColumnDeleteShape {
+  bool uniform = false;
+  bool every_row_has_cells = true;
+  std::vector<std::vector<TableCell*>> rows;
+};
 
-// Every row starts and ends on the table's edge and has the same spans, and no cell takes part
-// in a vertical merge.
-bool HasUniformRows(const Table& table) {
+ColumnDeleteShape ReadColumnDeleteShape(const Table& table, int32_t start, int32_t end) {
+  ColumnDeleteShape shape;
   const TableRow* first = table.FirstRow();
-  if (!first) return false;
-  for (int32_t r = 0; r < table.Rows().Count(); ++r) {
+  shape.uniform = first != nullptr;
+  std::vector<int32_t> first_spans;
+  if (first) {
+    first_spans.reserve(static_cast<size_t>(first->CellCount()));
+    for (int32_t i = 0; i < first->CellCount(); ++i)
+      first_spans.push_back(first->GetCell(i)->ColumnSpan());
+  }
+  const int32_t count = table.Rows().Count();
+  shape.rows.reserve(static_cast<size_t>(count));
+  // The cells in the order they are read, last row first, so that each read finds its cell and
+  // its settings already asked for (a long table's cells do not stay in the caches).
+  std::vector<TableCell*> order;
+  for (int32_t r = count - 1; r >= 0; --r) {
     const TableRow& row = *table.Rows().GetItem(r);
-    if (row.GridBefore() != 0 || row.GridAfter() != 0 || row.CellCount() != first->CellCount())
-      return false;
-    for (int32_t i = 0; i < row.CellCount(); ++i) {
+    for (int32_t i = 0; i < row.CellCount(); ++i) order.push_back(row.GetCell(i));
+  }
+  constexpr size_t kAhead = 8;
+  for (size_t k = 0; k < std::min(order.size(), 2 * kAhead); ++k) order[k]->PrefetchCell();
+  for (size_t k = 0; k < std::min(order.size(), kAhead); ++k) order[k]->PrefetchGeneralSettings();
+  size_t next = 0;
+  for (int32_t r = count - 1; r >= 0; --r) {
+    const TableRow& row = *table.Rows().GetItem(r);
+    shape.every_row_has_cells = shape.every_row_has_cells && row.CellCount() > 0;
+    const int32_t grid_before = row.GridBefore();
+    shape.uniform = shape.uniform && grid_before == 0 && row.GridAfter() == 0 &&
+                    row.CellCount() == first->CellCount();
+    std::vector<TableCell*>& cells = shape.rows.emplace_back();
+    int64_t column = grid_before;
+    for (int32_t i = 0; i < row.CellCount(); ++i, ++next) {
+      TableCell* cell = row.GetCell(i);
+      if (next + 2 * kAhead < order.size()) order[next + 2 * kAhead]->PrefetchCell();
+      if (next + kAhead < order.size()) order[next + kAhead]->PrefetchGeneralSettings();
       // The span and the merge from one read of the cell's settings.
-      const TableCellGeneralSettingsInfo& cell =
-          row.GetCell(i)->Properties().GeneralSettings().Info();
-      if (cell.column_span != first->GetCell(i)->ColumnSpan() ||
-          cell.vertical_merging != MergingState::None)
-        return false;
+      const TableCellGeneralSettingsInfo& settings = cell->Properties().GeneralSettings().Info();
+      shape.uniform = shape.uniform && static_cast<size_t>(i) < first_spans.size() &&
+                      settings.column_span == first_spans[static_cast<size_t>(i)] &&
+                      settings.vertical_merging == MergingState::None;
+      const int64_t last = column + std::max(settings.column_span, 1) - 1;
+      if (last >= start && column <= end) cells.push_back(cell);
+      column = last + 1;
     }
   }
-  return true;
+  return shape;
 }
 
 }  // namespace
@@ -213,7 +236,8 @@ void PieceTableDeleteTableColumnsCommand::PerformChange() {
   // In a table whose rows all have the same cells, laying the grid after each cell gives what
   // laying it once from the measured widths at the end gives; skipping it keeps the cost of a
   // column linear in the table's size.
-  const bool uniform = HasUniformRows(table);
+  ColumnDeleteShape shape = ReadColumnDeleteShape(table, start_column_index_, end_column_index_);
+  const bool uniform = shape.uniform;
   // When each of those cells takes one grid column, so do the cells left, and laying the grid
   // again from their widths gives each of them one column again: nothing needs the widths.
   bool one_column_cells = uniform;
@@ -226,15 +250,8 @@ void PieceTableDeleteTableColumnsCommand::PerformChange() {
                 table,
                 CreateTableColumnWidthCalculator(table, DocumentServer())->GetTableGridColumns());
   // Once a cell has gone, any row without cells has gone with it.
-  bool every_row_has_cells = true;
-  for (int32_t r = 0; r < table.Rows().Count(); ++r)
-    every_row_has_cells = every_row_has_cells && table.Rows().GetItem(r)->CellCount() > 0;
-  std::vector<std::vector<TableCell*>> rows;
-  for (int32_t r = table.Rows().Count() - 1; r >= 0; --r) {
-    rows.push_back(GetCellsByIntervalColumnIndex(*table.Rows().GetItem(r), start_column_index_,
-                                                 end_column_index_));
-  }
-  for (const std::vector<TableCell*>& cells : rows) {
+  bool every_row_has_cells = shape.every_row_has_cells;
+  for (const std::vector<TableCell*>& cells : shape.rows) {
     if (cells.empty()) continue;
     TableRow& row = *cells.front()->Row();
     if (cells.front() == row.FirstCell() && cells.back() == row.LastCell()) {

@@ -286,8 +286,25 @@ std::shared_ptr<SelectedCellsCollection> SelectedTableCellsCalculator::Calculate
   };
   const int32_t step = downwards ? 1 : -1;
   const int32_t stop = downwards ? std::max(r2, r1) : std::min(r2, r1);
+  // The cells of the rows ahead are asked of memory while a row is read, up to the cell after
+  // the last one read in the row before: the one after next for the cells, the next for their
+  // settings (down a long table, each cell's read would wait for both in turn).
+  int32_t reach = 1;
+  const auto prefetch = [&](int64_t index, bool settings) {
+    if (index < std::min(r1, stop) || index > std::max(r1, stop)) return;
+    const TableRow& row = *table.Rows().GetItem(static_cast<int32_t>(index));
+    for (int32_t c = 0; c < std::min(row.CellCount(), reach + 1); ++c) {
+      if (settings)
+        row.GetCell(c)->PrefetchGeneralSettings();
+      else
+        row.GetCell(c)->PrefetchCell();
+    }
+  };
   for (int32_t r = r1;; r += step) {
+    prefetch(int64_t{r} + 2 * step, false);
+    prefetch(int64_t{r} + step, true);
     if (!add_row(r) || r == stop) break;
+    reach = std::max(result->Last()->StartCellIndex(), result->Last()->EndCellIndex()) + 1;
   }
   return result;
 }

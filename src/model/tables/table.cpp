@@ -100,7 +100,7 @@ std::unique_ptr<IndexChangedHistoryItemCore> TableCell::CreateCellPropertiesChan
   if (start >= 0 && tables &&
       tables->TableCellsManager().GetCellByNestingLevel(start, level) == this)
     return std::make_unique<TableCellPropertiesChangedHistoryItem>(piece_table, start, level,
-                                                                   change);
+                                                                   change, &Properties());
   return std::make_unique<IndexChangedHistoryItem>(piece_table, properties.Handle(), change);
 }
 

@@ -252,6 +252,17 @@ class TableCell : public CustomTableCell, public ICellPropertiesOwner {
     layout_properties_.content_widths_info = value;
   }
 
+  // A walk that reads the settings of many cells waits, for each, first for the cell and then
+  // for its properties, which lie elsewhere in memory. Asked some cells ahead of the read, these
+  // have the memory bring both in while the walk reads the cells before, so that the waits
+  // overlap: the cell first, then, once the cell is in, its settings.
+  void PrefetchCell() const { __builtin_prefetch(&properties_); }
+  void PrefetchGeneralSettings() const {
+    const char* settings = reinterpret_cast<const char*>(&properties_->GeneralSettings());
+    __builtin_prefetch(settings);
+    __builtin_prefetch(settings + 64);
+  }
+
   // Own properties only: a cell's span and merge state never come from a style.
   int32_t ColumnSpan() const { return properties_->ColumnSpan(); }
   void SetColumnSpan(int32_t value) { properties_->SetColumnSpan(value); }

@@ -227,8 +227,17 @@ void TableCellNodeSortedList::ShiftFrom(int32_t from, int32_t delta) {
   if (from >= count_ || delta == 0) return;
   auto [chunk, offset] = Locate(from);
   if (offset > 0) {
+    // The chunk split by `from` moves its nodes from there on, or, where they are more, moves as
+    // a whole and takes the shift back out of the nodes before: each node moved reads and writes
+    // its cell, so the fewer of the two.
     TableCellNodeChunk& first = *chunks_[chunk];
-    for (size_t i = offset; i < first.nodes.size(); ++i) ShiftStoredSubTree(*first.nodes[i], delta);
+    if (2 * offset >= first.nodes.size()) {
+      for (size_t i = offset; i < first.nodes.size(); ++i)
+        ShiftStoredSubTree(*first.nodes[i], delta);
+    } else {
+      first.shift += delta;
+      for (size_t i = 0; i < offset; ++i) ShiftStoredSubTree(*first.nodes[i], -int64_t{delta});
+    }
     ++chunk;
   }
   for (; chunk < chunks_.size(); ++chunk) chunks_[chunk]->shift += delta;
@@ -420,7 +429,33 @@ void TableCellNode::RemoveChildAt(int32_t index) {
   if (removed->HoldsCell()) removed->Cell()->SetTreeNode(nullptr);
 }
 
+int32_t TableCellNodeSortedList::IndexOf(const TableCellNode& child) const {
+  if (child.parent_ != owner_ || !child.chunk_) return -1;
+  for (size_t k = 0; k < chunks_.size(); ++k) {
+    if (chunks_[k].get() != child.chunk_) continue;
+    const std::vector<std::unique_ptr<TableCellNode>>& nodes = chunks_[k]->nodes;
+    for (size_t i = 0; i < nodes.size(); ++i)
+      if (nodes[i].get() == &child) return firsts_[k] + static_cast<int32_t>(i);
+    return -1;
+  }
+  return -1;
+}
+
 void TableCellNode::Remove(const TableCell& cell) {
+  // A cell the tree holds knows its node, and the node its place: it goes from there without a
+  // search by paragraph, when the node lies below this one.
+  if (const TableCellNode* own = cell.TreeNode(); own && own->HoldsCell() && own->parent_) {
+    bool below = false;
+    for (const TableCellNode* above = own->parent_; above && !below; above = above->parent_)
+      below = above == this;
+    if (below && own->parent_->ChildNodes()) {
+      const int32_t index = own->parent_->ChildNodes()->IndexOf(*own);
+      if (index >= 0) {
+        own->parent_->RemoveChildAt(index);
+        return;
+      }
+    }
+  }
   TableCellNode* node = this;
   // The cell's range is read once, and what each level owes is added up on the way down: a read
   // through the cell or a child walks up every level above it, which made a deep nest quadratic.
@@ -743,6 +778,30 @@ void TableCellsManager::ResetCachedTableLayoutInfo(int32_t from, int32_t to) {
     const TableRow* row = cell.Row() ? cell.Row()->Next() : nullptr;
     return row ? row->FirstCell() : nullptr;
   };
+  // Without nested tables, a table the range crosses from its first row to its last forgets all
+  // it kept at once, instead of cell by cell: a column inserted into or deleted from a long
+  // table changes a cell of every row. Forgetting the few cells of its first and last rows the
+  // range leaves out only has them measured again. A table of one or two rows forgets at once
+  // only when the range holds it whole, so that typing into it still forgets one cell.
+  // Whether the story nests tables is asked only once such a table is met.
+  std::optional<bool> nested;
+  const auto any_nested = [&] {
+    if (!nested) {
+      nested = false;
+      tables_->ForEach([&](const Table& table) { *nested = *nested || table.ParentCell(); });
+    }
+    return *nested;
+  };
+  const auto forgets_whole = [&](const Table& table) {
+    const TableRow* first_row = table.FirstRow();
+    const TableRow* last_row = table.LastRow();
+    if (!first_row || !last_row) return false;
+    const bool whole = table.StartParagraphIndex() >= first && table.EndParagraphIndex() <= last;
+    const bool crossed = table.Rows().Count() >= 3 && first <= first_row->EndParagraphIndex() &&
+                         last >= last_row->StartParagraphIndex();
+    return (whole || crossed) && !any_nested();
+  };
+  const Table* table_met = nullptr;
   const TableCell* previous = nullptr;
   TableCell* guess = nullptr;
   for (int32_t p = first; p <= last; ++p) {
@@ -753,6 +812,14 @@ void TableCellsManager::ResetCachedTableLayoutInfo(int32_t from, int32_t to) {
     guess = nullptr;
     if (!cell || cell == previous) continue;
     previous = cell;
+    if (Table* table = cell->Table(); table && table != table_met) {
+      table_met = table;
+      if (forgets_whole(*table)) {
+        table->ResetCachedLayoutInfo();
+        p = std::max(p, table->EndParagraphIndex());
+        continue;
+      }
+    }
     reach(cell, true);
     if (leaf(cell) && cell->EndParagraphIndex() >= p) {
       p = cell->EndParagraphIndex();

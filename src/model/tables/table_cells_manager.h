@@ -121,6 +121,8 @@ class TableCellNodeSortedList {
   int32_t BinarySearchByCell(const TableCell& cell) const;
   // The nodes from `from` on, and every node below them, move by `delta` paragraphs.
   void ShiftFrom(int32_t from, int32_t delta);
+  // Where the node lies in the list, read from its chunk; -1 for a node of no chunk of it.
+  int32_t IndexOf(const TableCellNode& child) const;
 
  private:
   friend class TableCellNode;

@@ -512,7 +512,25 @@ void PieceTablePieceTableInsertColumnBase::PerformChange() {
   // table is walked once instead of twice.
   Table::GridShape shape;
   shape.rows.resize(static_cast<size_t>(table.Rows().Count()));
+  // The cells of the rows ahead are asked of memory while a row takes its cell: the one after
+  // next for the cells, the next for their settings (a long table's cells do not stay in the
+  // caches, and each cell's read would wait for both in turn).
+  const auto prefetch = [&table](int32_t index, bool settings) {
+    if (index >= table.Rows().Count()) return;
+    const TableRow& row = *table.Rows().GetItem(index);
+    for (int32_t c = 0; c < row.CellCount(); ++c) {
+      if (settings)
+        row.GetCell(c)->PrefetchGeneralSettings();
+      else
+        row.GetCell(c)->PrefetchCell();
+    }
+  };
+  prefetch(0, false);
+  prefetch(1, false);
+  prefetch(0, true);
   for (int32_t i = 0; i < table.Rows().Count(); ++i) {
+    prefetch(i + 2, false);
+    prefetch(i + 1, true);
     TableRow& row = *table.Rows().GetItem(i);
     Table::GridShape::Row& row_shape = shape.rows[static_cast<size_t>(i)];
     shape.merges = Table::ReadRowGridShape(row, row_shape) || shape.merges;

@@ -1,6 +1,7 @@
 #include "model/tables/table_history_items.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/exception.h"
 #include "model/document/piece_table.h"
@@ -487,13 +488,32 @@ ChangeCellEndParagraphIndexHistoryItem::ChangeCellEndParagraphIndexHistoryItem(
 
 TableCellPropertiesChangedHistoryItem::TableCellPropertiesChangedHistoryItem(
     qw::PieceTable* piece_table, int32_t first_cell_paragraph_index, int32_t nested_level,
-    const IndexChange& change)
+    const IndexChange& change, IndexBasedObject* made_for)
     : IndexChangedHistoryItemCore(piece_table, change),
       piece_table_(piece_table),
       first_cell_paragraph_index_(first_cell_paragraph_index),
-      nested_level_(nested_level) {
+      nested_level_(nested_level),
+      made_for_(made_for) {
   if (first_cell_paragraph_index < 0)
     ThrowArgumentExceptionForIntegerValue(u"firstCellParagraphIndex", first_cell_paragraph_index);
+}
+
+void TableCellPropertiesChangedHistoryItem::Execute() {
+  if (IndexBasedObject* object = std::exchange(made_for_, nullptr)) {
+    object->SetIndex(NewIndex(), ChangeActions());
+    return;
+  }
+  IndexChangedHistoryItemCore::Execute();
+}
+
+void TableCellPropertiesChangedHistoryItem::UndoCore() {
+  made_for_ = nullptr;
+  IndexChangedHistoryItemCore::UndoCore();
+}
+
+void TableCellPropertiesChangedHistoryItem::RedoCore() {
+  made_for_ = nullptr;
+  IndexChangedHistoryItemCore::RedoCore();
 }
 
 IndexBasedObject* TableCellPropertiesChangedHistoryItem::GetObject() {

@@ -371,17 +371,27 @@ class SelectTableRowHistoryItem : public SelectTableRangeHistoryItemBase {
 // table's nesting level, so renumbered rows of outer tables do not lose it.
 class TableCellPropertiesChangedHistoryItem : public IndexChangedHistoryItemCore {
  public:
-  // A negative paragraph index raises the argument error.
+  // A negative paragraph index raises the argument error. `made_for`, when given, is the
+  // properties the search finds now: the item made for a change is executed at once, before
+  // anything can move, and its first execution uses them instead of searching again (a column
+  // inserted into a long table changes properties of a cell in every row).
   TableCellPropertiesChangedHistoryItem(qw::PieceTable* piece_table,
                                         int32_t first_cell_paragraph_index, int32_t nested_level,
-                                        const IndexChange& change);
+                                        const IndexChange& change,
+                                        IndexBasedObject* made_for = nullptr);
   IndexBasedObject* GetObject() override;
   qw::PieceTable* PieceTable() const { return piece_table_; }
+  void Execute() override;
+
+ protected:
+  void UndoCore() override;
+  void RedoCore() override;
 
  private:
   qw::PieceTable* piece_table_;  // not owned
   int32_t first_cell_paragraph_index_;
   int32_t nested_level_;
+  IndexBasedObject* made_for_;  // not owned; only until the first execution, undo or redo
 };
 
 }  // namespace qw

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
+#include "model/core/document_model_position.h"
 #include "model/document/model_tiers.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
@@ -18,6 +20,8 @@ PieceTable& StoryOf(const Selection& selection) {
   // Every story of the model is a piece table of the full tier.
   return *AsPieceTable(selection.PieceTable());
 }
+
+PieceTable& StoryOf(const SelectionItem& item) { return *AsPieceTable(item.PieceTable()); }
 
 const TableCellsManager* CellsManagerOf(const PieceTable& piece_table) {
   const StoryTables* tables = FindStoryTables(piece_table);
@@ -89,8 +93,64 @@ bool IsForward(const Selection& selection, const SelectedCellsCollection& cells)
   return first->EndCellIndex() >= first->StartCellIndex();
 }
 
+}  // namespace
+
+std::optional<DocumentModelPosition> PositionAtParagraphStart(const PieceTable& story,
+                                                              int32_t paragraph_index) {
+  if (paragraph_index < 0 || paragraph_index >= story.Paragraphs().Count()) return std::nullopt;
+  const Paragraph& paragraph = *story.Paragraphs().GetItem(paragraph_index);
+  const int32_t log_position = paragraph.LogPosition();
+  DocumentModelPosition position(const_cast<PieceTable*>(&story));
+  position.SetLogPosition(log_position);
+  position.SetParagraphIndex(paragraph_index);
+  int32_t run_index = -1;
+  position.SetRunStartLogPosition(
+      story.FindRunStartLogPosition(paragraph, log_position, run_index));
+  position.SetRunIndex(run_index);
+  return position;
+}
+
+namespace {
+
+// An end of an item at the start of a paragraph whose index the caller knows, where SetStart or
+// SetEnd would place it, without their search of the story by position; `log_position` places
+// it the searched way where the story has no such paragraph.
+template <typename LogPosition>
+void SetItemEndAtParagraph(SelectionItem& item, bool start, int32_t paragraph_index,
+                           const LogPosition& log_position) {
+  const std::optional<DocumentModelPosition> position =
+      PositionAtParagraphStart(StoryOf(item), paragraph_index);
+  if (!position) {
+    if (start)
+      item.SetStart(log_position());
+    else
+      item.SetEnd(log_position());
+    return;
+  }
+  item.SetLeftOffset(0);
+  item.SetRightOffset(0);
+  if (start)
+    item.SetStartCore(*position);
+  else
+    item.SetEndCore(*position);
+}
+
+// The cell's start, at its first paragraph.
+void SetItemEndAtCellStart(SelectionItem& item, bool start, const TableCell& cell) {
+  SetItemEndAtParagraph(item, start, cell.StartParagraphIndex(),
+                        [&cell] { return CellStart(cell); });
+}
+
+// Just after the cell's last mark: the start of the paragraph after it, the paragraphs of a
+// story lying end to end.
+void SetItemEndAfterCell(SelectionItem& item, bool start, const TableCell& cell) {
+  SetItemEndAtParagraph(item, start, cell.EndParagraphIndex() + 1,
+                        [&cell] { return CellEnd(cell) + 1; });
+}
+
 // Each row of the rectangle becomes an item of the current gesture: the first row takes the
-// active item, every further row an item of its own, so the rows are the last items.
+// active item, every further row an item of its own, so the rows are the last items. Each end
+// stands at a paragraph start whose index the cell gives.
 void WriteCellsIntoItems(Selection& selection, const SelectedCellsCollection& cells) {
   selection.ClearSelectionInTable();
   const bool forward = IsForward(selection, cells);
@@ -102,11 +162,11 @@ void WriteCellsIntoItems(Selection& selection, const SelectedCellsCollection& ce
     item.SetIsSelectionInTable(true);
     item.SetGeneration(selection.SelectionGeneration());
     if (forward) {
-      item.SetStart(CellStart(*row.StartCell()));
-      item.SetEnd(CellEnd(*row.EndCell()) + 1);
+      SetItemEndAtCellStart(item, true, *row.StartCell());
+      SetItemEndAfterCell(item, false, *row.EndCell());
     } else {
-      item.SetStart(CellEnd(*row.StartCell()) + 1);
-      item.SetEnd(CellStart(*row.EndCell()));
+      SetItemEndAfterCell(item, true, *row.StartCell());
+      SetItemEndAtCellStart(item, false, *row.EndCell());
     }
   }
   selection.EndUpdate();

@@ -3,10 +3,14 @@
 // written into the selection's items, one item per selected row.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "model/core/document_model_position.h"
 
 namespace qw {
 
+class PieceTable;
 class Selection;
 class TableCell;
 class TableRow;
@@ -15,6 +19,11 @@ class TableRowCollection;
 // The selection's cells become those that start at the position: its cell, or a start without
 // cell outside every table.
 void SetStartCell(Selection& selection, int32_t log_position);
+// The start of the story's paragraph at that index as the story's search by log position finds
+// it (its paragraph, run and run start), found from the index alone; none outside the story's
+// paragraphs. The items of a table selection start and end at such places.
+std::optional<DocumentModelPosition> PositionAtParagraphStart(const PieceTable& story,
+                                                              int32_t paragraph_index);
 // Selects the rectangle between two cells of one table (down to the table's last row when
 // `is_column_selected`), one item per row; cells of two tables raise the internal error.
 void ManuallySetTableSelectionStructureAndChangeSelection(Selection& selection,

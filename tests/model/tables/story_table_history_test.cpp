@@ -151,5 +151,25 @@ TEST_F(StoryTableHistoryTest, ACellPropertyChangeFindsItsNestedCellAgain) {
                RichEditException);
 }
 
+// The change is made on the cell it was asked of, not on the outer cell that starts at the same
+// paragraph; undo and redo find that cell again.
+TEST_F(StoryTableHistoryTest, ACellPropertyChangeExecutesOnItsOwnCellOnly) {
+  Run(std::make_unique<CreateTableHistoryItem>(&Story(), 2, 1, 1));
+  Table& inner = At(1);
+  ASSERT_EQ(inner.NestedLevel(), 1);
+  TableCell& cell = *inner.FirstRow()->FirstCell();
+  TableCell& outer = *TableCellsManagerOf(Story()).GetCellByNestingLevel(2, 0);
+  ASSERT_NE(&outer, &cell);
+  cell.Properties().SetColumnSpan(2);
+  EXPECT_EQ(cell.ColumnSpan(), 2);
+  EXPECT_EQ(outer.ColumnSpan(), 1);
+  model_->Undo();
+  EXPECT_EQ(cell.ColumnSpan(), 1);
+  EXPECT_EQ(outer.ColumnSpan(), 1);
+  model_->Redo();
+  EXPECT_EQ(cell.ColumnSpan(), 2);
+  EXPECT_EQ(outer.ColumnSpan(), 1);
+}
+
 }  // namespace
 }  // namespace qw

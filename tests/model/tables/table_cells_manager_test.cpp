@@ -15,6 +15,7 @@
 #include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/story/simple_paragraph.h"
+#include "model/tables/piece_table_tables.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_grid.h"
@@ -247,6 +248,92 @@ TEST(TableCellTree, NestedCellsFindTheirParagraphsBelowChunksOwingShifts) {
   expect_every_paragraph_found();
 }
 
+// A paragraph inserted early in a chunk moves the whole chunk and takes the shift back out of the
+// nodes before it, a cell holding a nested table among them; one inserted late moves the nodes
+// after it. Either way every paragraph finds its cells at every depth, and again once undone.
+TEST(TableCellTree, AChunkMovesWholeOrFromThePlaceOfTheParagraph) {
+  std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  PieceTable& story = *model->MainPieceTable();
+  constexpr int32_t kCells = 300;  // the cells 128 on share the list's second chunk
+  constexpr int32_t kHost = 130;   // early in that chunk, two paragraphs and a nested table
+  std::u16string text = u"before";
+  for (int32_t i = 0; i < kCells + 2; ++i) text += u"\r\np";
+  SetDocumentPlainText(*model, text, DocumentModelChangeType::LoadNewDocument);
+  model->History().Clear();
+  TableCellsManager& manager = TableCellsManagerOf(story);
+  Table* outer = manager.CreateTableCore(1, kCells, 1);
+  outer->ForEachCell([&](TableCell& cell) { manager.RemoveTableCell(cell); });
+  int32_t k = 0;
+  outer->ForEachCell([&](TableCell& cell) {
+    const int32_t start = k <= kHost ? k + 1 : k + 2;
+    manager.InitializeTableCell(cell, start, k == kHost ? start + 1 : start);
+    ++k;
+  });
+  Table* inner = manager.CreateTableCore(kHost + 1, 1, 2);
+  ASSERT_EQ(inner->NestedLevel(), 1);
+  const auto expect_every_paragraph_found = [&] {
+    const int32_t count = story.Paragraphs().Count();
+    std::vector<TableCellList> holding(static_cast<size_t>(count));
+    for (Table* table : {outer, inner}) {
+      table->ForEachCell([&](TableCell& cell) {
+        for (int32_t p = cell.StartParagraphIndex(); p <= cell.EndParagraphIndex(); ++p)
+          holding[static_cast<size_t>(p)].push_back(&cell);
+      });
+    }
+    for (int32_t p = 0; p < count; ++p) {
+      SCOPED_TRACE(p);
+      EXPECT_EQ(manager.GetCellsByParagraphIndex(p, 0), holding[static_cast<size_t>(p)]);
+    }
+  };
+  const auto insert_into_cell = [&](int32_t cell) {
+    const int32_t paragraph = outer->Rows().GetItem(cell)->GetCell(0)->StartParagraphIndex();
+    story.InsertParagraphs(story.Paragraphs().GetItem(paragraph)->LogPosition(), 1);
+  };
+  expect_every_paragraph_found();
+  insert_into_cell(kHost + 10);  // early: the host moves back by what its chunk now owes
+  EXPECT_EQ(inner->FirstRow()->GetCell(0)->StartParagraphIndex(), kHost + 1);
+  expect_every_paragraph_found();
+  insert_into_cell(kCells - 5);  // late: the nodes after it move
+  expect_every_paragraph_found();
+  insert_into_cell(kHost - 1);  // before the host, in the first chunk: the host's chunk moves
+  EXPECT_EQ(inner->FirstRow()->GetCell(0)->StartParagraphIndex(), kHost + 2);
+  expect_every_paragraph_found();
+  while (model->History().CanUndo()) model->History().Undo();
+  expect_every_paragraph_found();
+  EXPECT_EQ(story.Paragraphs().Count(), kCells + 3);
+}
+
+// A cell leaves the tree from its own node's place: of two cells of one table over the same
+// paragraph the one asked goes and the other stays found, and a tree that does not hold the cell
+// leaves it where it is.
+TEST(TableCellTree, ACellLeavesTheTreeFromItsOwnPlace) {
+  const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  SetDocumentPlainText(*model, u"0\r\n1\r\n2\r\n3", DocumentModelChangeType::LoadNewDocument);
+  PieceTable& story = *model->MainPieceTable();
+  TableCellsManager& manager = TableCellsManagerOf(story);
+  Table* table = manager.CreateTableCore(1, 1, 3);
+  TableRow& row = *table->FirstRow();
+  TableCell& first = *row.GetCell(0);
+  TableCell& twin = *row.GetCell(2);
+  manager.RemoveTableCell(twin);
+  manager.InitializeTableCell(twin, 1, 1);  // beside the first cell, over its paragraph
+  ASSERT_EQ(twin.TreeNode()->Cell(), &twin);
+
+  const std::unique_ptr<DocumentModel> other = DocumentModel::Create();
+  SetDocumentPlainText(*other, u"0\r\n1\r\n2\r\n3", DocumentModelChangeType::LoadNewDocument);
+  TableCellsManagerOf(*other->MainPieceTable()).RemoveTableCell(first);
+  EXPECT_NE(first.TreeNode(), nullptr);
+  EXPECT_NE(manager.GetCell(1), nullptr);
+
+  manager.RemoveTableCell(first);
+  EXPECT_EQ(first.TreeNode(), nullptr);
+  EXPECT_EQ(manager.GetCell(1), &twin);
+  EXPECT_EQ(manager.GetCell(2), row.GetCell(1));
+  manager.RemoveTableCell(twin);
+  EXPECT_EQ(manager.GetCell(1), nullptr);
+  EXPECT_EQ(manager.GetCell(2), row.GetCell(1));
+}
+
 TEST_F(TableCellsManagerTest, AParagraphInsertedAtTheStartOfACellShiftsItsNestedTable) {
   TableCell* a = Cell(outer_, 0, 0);
   Manager().OnParagraphInserted({.piece_table = &Story(), .paragraph_index = 1, .cell = a});
@@ -333,6 +420,75 @@ TEST_F(TableCellsManagerTest, ResettingARangeForgetsTheContentOfItsCellsAndMarks
   Manager().ResetCachedTableLayoutInfo(0, Story().Paragraphs().Count() - 1);
   EXPECT_EQ(outer_->CachedTableLayoutInfo(), nullptr);
   EXPECT_EQ(inner_->CachedTableLayoutInfo(), nullptr);
+}
+
+// In a story without nested tables, a table the range crosses from its first row to its last
+// drops its whole record at once (every cell of it would be measured again); a table of one or
+// two rows does so only when the range holds it whole, and a range within a table's rows forgets
+// its cells one by one. The tables beside the range still mark their grids.
+TEST(TableCellsManagerReset, ATableTheRangeCrossesForgetsItsRecordWhole) {
+  const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  std::u16string text;
+  for (int32_t i = 0; i < 20; ++i) text += u"p\r\n";
+  text += u"end";
+  SetDocumentPlainText(*model, text, DocumentModelChangeType::LoadNewDocument);
+  PieceTable& story = *model->MainPieceTable();
+  // Four rows of two cells over 1-8, one row of three over 10-12, two rows of two over 14-17.
+  Table* four = ConvertParagraphsToTable(story, 1, 4, 2);
+  Table* one = ConvertParagraphsToTable(story, 10, 1, 3);
+  Table* two = ConvertParagraphsToTable(story, 14, 2, 2);
+  ASSERT_TRUE(four && one && two);
+  model->History().Clear();
+  const std::vector<Table*> tables = {four, one, two};
+  auto cache_all = [&] {
+    for (Table* table : tables) {
+      auto info = std::make_unique<TableLayoutInfo>();
+      info->table_grid = std::make_shared<const TableGrid>();
+      table->SetCachedTableLayoutInfo(std::move(info));
+      table->ForEachCell([&](TableCell& cell) {
+        table->CachedTableLayoutInfo()->cell_content_widths[&cell] = {1, 2};
+      });
+    }
+  };
+  // For each table: "-" when its record went, else the cells that kept their widths, "*" when
+  // its grid is to be made again.
+  auto state = [&] {
+    std::string out;
+    for (Table* table : tables) {
+      if (!out.empty()) out += "|";
+      const TableLayoutInfo* info = table->CachedTableLayoutInfo();
+      if (!info) {
+        out += "-";
+        continue;
+      }
+      out += std::to_string(info->cell_content_widths.size());
+      if (info->content_changed) out += "*";
+    }
+    return out;
+  };
+  struct Case {
+    int32_t from, to;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {5, 5, "7*|3|4"},    // one cell, as typing into it
+      {3, 6, "4*|3|4"},    // within the rows
+      {2, 7, "-|3|4"},     // from its first row to its last
+      {1, 8, "-|3|4"},     // whole
+      {0, 9, "-|3*|4"},    // and beyond: the paragraph after the range is the next table's
+      {2, 11, "-|1*|4"},   // on into the next table, two of its cells
+      {10, 11, "8|1*|4"},  // one row, not whole
+      {10, 12, "8|-|4"},   // one row, whole
+      {15, 16, "8|3|2*"},  // two rows, crossed but not whole
+      {14, 17, "8|3|-"},   // two rows, whole
+      {0, 20, "-|-|-"},    // every table
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.from << "-" << c.to);
+    cache_all();
+    TableCellsManagerOf(story).ResetCachedTableLayoutInfo(c.from, c.to);
+    EXPECT_EQ(state(), c.expected);
+  }
 }
 
 TEST_F(TableCellsManagerTest, ASubTreeOfARangeStandsForItsCells) {

@@ -6,13 +6,17 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/editing/run_property_modifiers.h"
 #include "model/story/selection.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story_formatting/piece_table_formatting.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/story_tables.h"
@@ -292,6 +296,52 @@ TEST_F(TableSelectionTest, AnOverlappedItemTakesItsWholeGestureAway) {
 
 // A replacement with lines may move the model selection's start into a cell or out of one: its
 // table cells start again there.
+// The items of a table selection start and end at paragraph starts found from the paragraphs'
+// indexes: each is the place the story's search by position finds, in a paragraph of one run, of
+// several runs (bold first, or bold inside), of the mark alone, and the story's last.
+TEST(TableSelectionPositions, AParagraphStartFoundFromItsIndexIsWhereTheSearchFindsIt) {
+  const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  SetDocumentPlainText(*model, u"ab\r\n\r\ncde\r\nf\r\n\r\ng",
+                       DocumentModelChangeType::LoadNewDocument);
+  PieceTable& story = *model->MainPieceTable();
+  RunFontBoldModifier bold(true);
+  story.Formatting().ApplyCharacterFormatting(0, 1, bold);  // "a" of "ab"
+  story.Formatting().ApplyCharacterFormatting(5, 1, bold);  // "d" of "cde"
+  const int32_t count = story.Paragraphs().Count();
+  ASSERT_EQ(count, 6);
+  for (int32_t p = 0; p < count; ++p) {
+    SCOPED_TRACE(p);
+    const std::optional<DocumentModelPosition> found = PositionAtParagraphStart(story, p);
+    ASSERT_TRUE(found.has_value());
+    const int32_t start = story.Paragraphs().GetItem(p)->LogPosition();
+    const DocumentModelPosition searched = story.FindRunInfo(start, 1).Start();
+    EXPECT_EQ(found->LogPosition(), searched.LogPosition());
+    EXPECT_EQ(found->ParagraphIndex(), searched.ParagraphIndex());
+    EXPECT_EQ(found->RunIndex(), searched.RunIndex());
+    EXPECT_EQ(found->RunStartLogPosition(), searched.RunStartLogPosition());
+  }
+  EXPECT_FALSE(PositionAtParagraphStart(story, -1).has_value());
+  EXPECT_FALSE(PositionAtParagraphStart(story, count).has_value());
+}
+
+// A column selected down a table whose cells hold runs of their own: each item's ends are the
+// places the searched ends would be, so moving the selection on from them agrees too.
+TEST_F(TableSelectionTest, AColumnsItemsEndWhereTheSearchedPositionsLie) {
+  RunFontBoldModifier bold(true);
+  Story().Formatting().ApplyCharacterFormatting(8, 1, bold);  // A01's letter
+  ManuallySetTableSelectionStructureAndChangeSelection(*selection_, A(0, 1), A(0, 1), true);
+  ASSERT_EQ(Items(), (Ranges{{8, 10}, {12, 14}}));
+  for (int32_t i = 0; i < selection_->Count(); ++i) {
+    const RunInfo& interval = selection_->GetItem(i)->Interval();
+    for (const DocumentModelPosition* end : {&interval.Start(), &interval.End()}) {
+      const DocumentModelPosition searched = Story().FindRunInfo(end->LogPosition(), 1).Start();
+      EXPECT_EQ(end->ParagraphIndex(), searched.ParagraphIndex());
+      EXPECT_EQ(end->RunIndex(), searched.RunIndex());
+      EXPECT_EQ(end->RunStartLogPosition(), searched.RunStartLogPosition());
+    }
+  }
+}
+
 TEST(ReplacementSelection, ReplacingWithLinesStartsTheSelectionsCellsAtItsStart) {
   auto model = DocumentModel::Create();
   SetDocumentPlainText(*model, u"x\r\n1\r\n2\r\nz", DocumentModelChangeType::LoadNewDocument);
