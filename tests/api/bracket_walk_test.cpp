@@ -141,6 +141,8 @@ class BracketWalk {
   std::shared_ptr<IRichEditSubDocument> OtherStory() {
     return std::static_pointer_cast<IRichEditSubDocument>(other_.Native().shared_from_this());
   }
+  // Two draws among one call's arguments or one operator's operands come in no set order: the
+  // first is named before the call, so that a seed walks alike in every build.
   int32_t Pick(int32_t bound) {
     return std::uniform_int_distribution<int32_t>(0, std::max(bound, 1) - 1)(engine_);
   }
@@ -174,9 +176,11 @@ class BracketWalk {
       case 7:
         return BeginFormatting();
       case 8:
-      case 9:
+      case 9: {
         if (open_.empty()) return BeginFormatting();
-        return EndBracket(Pick(static_cast<int32_t>(open_.size())), Pick(4) == 0);
+        const int32_t index = Pick(static_cast<int32_t>(open_.size()));
+        return EndBracket(index, Pick(4) == 0);
+      }
       case 10:
         return EndAgain();
       case 11:
@@ -237,7 +241,8 @@ class BracketWalk {
       } else if (kind == 1) {
         story->InsertText(story->CreatePosition(Pick(story->Length() + 1)), text);
       } else {
-        story->Delete(story->CreateRange(Pick(story->Length()), Pick(4)));
+        const int32_t start = Pick(story->Length());
+        story->Delete(story->CreateRange(start, Pick(4)));
       }
     });
     if (!valid && raised != std::u16string(kNotValidMessage))

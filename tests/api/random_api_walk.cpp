@@ -179,6 +179,8 @@ class ApiWalk::Impl {
   const std::string& LastStep() const { return last_; }
 
  private:
+  // Two draws among one call's arguments or one operator's operands come in no set order: the
+  // first is named before the call, so that a seed walks alike in every build.
   int32_t Pick(int32_t bound) {
     return static_cast<int32_t>(choose_(static_cast<uint32_t>(bound)));
   }
@@ -327,11 +329,13 @@ class ApiWalk::Impl {
         reference_.insert(static_cast<size_t>(at), 1, u'\r');
         return true;
       }
-      case 14:
+      case 14: {
         // Lists 0 .. 2 exist, a fourth does not; levels past 8 are refused.
-        api.Paragraphs()->AddParagraphsToList(api.CreateRange(position, length), Pick(4),
+        const int32_t list = Pick(4);
+        api.Paragraphs()->AddParagraphsToList(api.CreateRange(position, length), list,
                                               Pick(11) - 1);
         return true;
+      }
       case 15:
         api.Paragraphs()->RemoveNumberingFromParagraphs(api.CreateRange(position, length));
         return true;
@@ -409,16 +413,19 @@ class ApiWalk::Impl {
         reference_ = doc_.Text();
         return true;
       }
-      case 22:
+      case 22: {
         // Counts below 1 are refused before anything changes.
-        api.Tables()->Add(api.CreatePosition(position), Pick(3), Pick(3) + 1);
+        const int32_t rows = Pick(3);
+        api.Tables()->Add(api.CreatePosition(position), rows, Pick(3) + 1);
         reference_ = doc_.Text();
         return true;
+      }
       case 23: {
         const auto tables = api.Tables();
         const TablePtr table = tables->GetItem(Pick(tables->Count() + 1));  // may raise
         const auto rows = table->Rows();
-        const int32_t row = Pick(rows->Count() + 1) - (Pick(4) == 0 ? 1 : 0);
+        const int32_t picked_row = Pick(rows->Count() + 1);
+        const int32_t row = picked_row - (Pick(4) == 0 ? 1 : 0);
         switch (Pick(13)) {
           case 0:
             rows->Append();
@@ -462,9 +469,11 @@ class ApiWalk::Impl {
           case 2:
             rows->GetItem(row)->Cells()->Append();  // may raise
             break;
-          case 3:
-            table->Cell(row, 0)->Split(Pick(3), Pick(3));  // counts below 1 are refused
+          case 3: {
+            const int32_t split_rows = Pick(3);
+            table->Cell(row, 0)->Split(split_rows, Pick(3));  // counts below 1 are refused
             break;
+          }
           case 4:
             table->SetTableBackgroundColor(0xFF000000U + static_cast<uint32_t>(Pick(255)));
             break;

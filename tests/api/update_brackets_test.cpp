@@ -143,7 +143,10 @@ std::u16string BoldAcrossAnEdit(Documents& d, std::u16string_view text, int32_t 
   const auto properties = d.Api().BeginUpdateCharacters(start, length);
   properties->SetBold(true);
   edit(d.Api());
-  return Raised([&] { d.Api().EndUpdateCharacters(properties); }) + u" " + BoldInCapitals(d);
+  // Read only once the bracket has ended: the operands of one + come in no set order, and GCC
+  // reads the right one first.
+  const std::u16string ended = Raised([&] { d.Api().EndUpdateCharacters(properties); });
+  return ended + u" " + BoldInCapitals(d);
 }
 
 // A centring bracket over the paragraphs of `start`+`length`, with `edit` made inside it; what its

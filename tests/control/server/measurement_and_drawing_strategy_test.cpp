@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "base/utf.h"
 #include "control/server/recording_owner.h"
 #include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/box.h"
@@ -89,6 +90,41 @@ TEST(DrawingStrategyTest, ALayoutUnitChangeSetsUpBothMeasureGraphicsBeforeTheNex
     reference.Initialize();
     EXPECT_EQ(MeasureOffice(*strategy), MeasureOffice(reference));
   }
+}
+
+// A run keeps the number of its font in the cache of the unit it was measured in; in another
+// unit's cache that number names another font, so a unit change has the runs look their fonts up
+// again. The caches are the program's, filled by whatever ran before: a size no other test asks
+// for, and other fonts put ahead of it in the new unit's cache, make the two numbers differ.
+TEST(DrawingStrategyTest, ALayoutUnitChangeLooksTheRunsFontsUpInTheNewUnitsCache) {
+  InitializeDocumentEngine();
+  testing::RecordingOwner owner;
+  InnerRichEditDocumentServer server(owner);
+  server.BeginInitialize();
+  server.EndInitialize();
+  DocumentModel& model = server.GetDocumentModel();
+  model.MainPieceTable()->InsertText(0, u"office");
+  CharacterProperties& properties = model.MainPieceTable()->Run(0)->CharacterProperties();
+  properties.SetFontName(u"Carlito");
+  properties.SetDoubleFontSize(73);
+  server.SetLayoutUnit(DocumentLayoutUnit::Pixel);
+  const int32_t pixel_index = model.MainPieceTable()->Run(0)->FontCacheIndex();
+  FontCache& document_fonts = FontCacheManager::GetFontCache(DocumentLayoutUnit::Document,
+                                                             CustomDocumentModel::DefaultDpi());
+  for (int32_t size = 3; document_fonts.Count() <= pixel_index + 1; size += 2)
+    document_fonts.CalcFontIndex(u"Caladea", size, FontStyles(), CharacterFormattingScript::Normal);
+
+  server.SetLayoutUnit(DocumentLayoutUnit::Document);
+  auto* strategy = dynamic_cast<GdiMeasurementAndDrawingStrategyBase*>(
+      server.GetMeasurementAndDrawingStrategy());
+  ASSERT_NE(strategy, nullptr);
+  const FontInfo& font = strategy->Measurer()->GetFontInfo(FormatterPosition(0, 0, 0));
+  EXPECT_EQ(Utf16ToUtf8(font.Name()), "Carlito");
+  std::unique_ptr<DocumentModel> fresh = OfficeModel(DocumentLayoutUnit::Document);
+  fresh->MainPieceTable()->Run(0)->CharacterProperties().SetDoubleFontSize(73);
+  ServerGdiMeasurementAndDrawingStrategy reference(*fresh);
+  reference.Initialize();
+  EXPECT_EQ(MeasureOffice(*strategy), MeasureOffice(reference));
 }
 
 }  // namespace
