@@ -66,12 +66,7 @@ painting::LayoutUnitsMapping GdiPlusMeasurementAndDrawingStrategyBase::CurrentLa
 
 void GdiPlusMeasurementAndDrawingStrategyBase::UseCurrentFontCache() {
   DocumentModel& model = GetDocumentModel();
-  FontCache& fonts = CurrentFontCache(*model.MainPieceTable());
-  if (model.FontCache() == &fonts) return;
-  model.SetFontCache(&fonts);
-  // The runs keep the number of their font in the cache they were measured with; in this one the
-  // number names another font, so they look theirs up again.
-  model.ResetDocumentFormattingCaches(ResetFormattingCacheType::Character);
+  model.UseFontCache(CurrentFontCache(*model.MainPieceTable()));
 }
 
 std::unique_ptr<painting::Graphics>

@@ -148,6 +148,14 @@ class SimpleDocumentModel : public CustomDocumentModel,
   // The layout's font cache for the current layout unit; none until the layout provides one.
   IFontCache* FontCache() const { return font_cache_; }
   void SetFontCache(IFontCache* font_cache) { font_cache_ = font_cache; }
+  // Measures with `fonts` from here on. A run keeps the number of its font in the cache it was
+  // measured with, and in another cache that number names another font: the runs look theirs up
+  // again when the cache changes.
+  void UseFontCache(IFontCache& fonts) {
+    if (font_cache_ == &fonts) return;
+    font_cache_ = &fonts;
+    ResetDocumentFormattingCaches(ResetFormattingCacheType::Character);
+  }
 
   CharacterProperties& DefaultCharacterProperties() override {
     return *default_character_properties_;

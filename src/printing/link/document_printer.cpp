@@ -100,8 +100,7 @@ void DocumentPrinter::PrepareCore(std::shared_ptr<Graphics> graphics) {
   measurer_ = owned_measurer_ ? owned_measurer_.get() : ExternalMeasurer();
   if (!measurer_) throw Exception(u"The document printer has no measurer");
   // Fonts measure in the layout unit: a model whose unit changed needs that unit's cache.
-  FontCache& fonts = CurrentFontCache(*document_model_.MainPieceTable());
-  if (document_model_.FontCache() != &fonts) document_model_.SetFontCache(&fonts);
+  document_model_.UseFontCache(CurrentFontCache(*document_model_.MainPieceTable()));
   RegisterParagraphBoxCollections();
   document_layout_ = CreateDocumentLayout(*measurer_);
   controller_ = CreateDocumentFormattingController(*document_layout_);
