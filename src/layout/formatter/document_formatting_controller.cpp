@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -210,100 +209,27 @@ void DocumentFormattingController::CheckTableSetups(const DocumentModelPosition&
                           std::max(from.ParagraphIndex(), change_end.ParagraphIndex()));
 }
 
-int32_t DocumentFormattingController::LastRunLaidOutSinceReset(int32_t changed_end,
-                                                               int32_t run_delta) const {
-  const int32_t runs = piece_table_.Runs().Count();
-  // The rows of the last page with any, laid out before the change: a run after the change's end
-  // moved by the runs it added.
-  PageCollection& pages = page_controller_->Pages();
-  int32_t laid_out = -1;
-  // Bounded by the empty pages at the end (at most the last one or two) and one page's rows.
-  for (int32_t p = pages.Count() - 1; p >= 0 && laid_out < 0; --p) {
-    Page& page = *pages.GetItem(p);
-    for (int32_t a = 0; a < page.Areas().Count(); ++a) {
-      ColumnCollection& columns = page.Areas().GetItem(a)->Columns();
-      for (int32_t c = 0; c < columns.Count(); ++c) {
-        RowCollection& rows = columns.GetItem(c)->Rows();
-        for (int32_t r = 0; r < rows.Count(); ++r) {
-          const BoxCollection& boxes = rows.GetItem(r)->Boxes();
-          if (!boxes.IsEmpty()) laid_out = std::max(laid_out, boxes.Last()->EndPos().run_index);
-        }
-      }
-    }
-  }
-  const int64_t now = laid_out > int64_t{changed_end} - run_delta ? int64_t{laid_out} + run_delta
-                                                                  : int64_t{changed_end};
-  if (runs <= 0) return -1;
-  const auto run = static_cast<int32_t>(std::clamp<int64_t>(now, 0, runs - 1));
-  const auto& paragraphs = piece_table_.Paragraphs();
-  const auto past_table = [&paragraphs](int32_t index) {
-    const TableCell* cell = CellOf(*paragraphs[index]);
-    const Table* table = cell ? cell->Table() : nullptr;
-    // Bounded by the nesting depth of the story's tables.
-    while (table && table->ParentCell()) table = table->ParentCell()->Table();
-    return table ? std::max(index, table->EndParagraphIndex()) + 1 : index + 1;
-  };
-  // Layout may have begun the paragraph after, and a table is measured whole before its rows are
-  // laid out: up to the end of the paragraph after, or after the tables there.
-  int32_t index =
-      past_table(DocumentModelPosition::FromRunStart(&piece_table_, run).ParagraphIndex());
-  // Bounded by the tables that follow one another there.
-  while (index < paragraphs.Count() && paragraphs[index]->IsInCell()) index = past_table(index);
-  return index < paragraphs.Count() ? paragraphs[index]->LastRunIndex() : runs;
-}
-
 void DocumentFormattingController::KeepPagesAfterChange(const DocumentModelPosition& from,
                                                         const DocumentModelPosition& change_end) {
   // Runs added or removed move the kept pages' run indices. The kept rows know their paragraphs
-  // themselves, not by index, so paragraphs added or removed move nothing more. Pages kept for a
-  // change whose layout has not come back to them yet are kept for this one too.
-  const bool waiting = page_controller_->KeptPageCount() > 0;
-  if (!waiting) page_controller_->DropKeptPages();
-  if (laid_out_run_count_ < 0 || change_end.PieceTable() != &piece_table_) {
-    page_controller_->DropKeptPages();
-    return;
-  }
+  // themselves, not by index, so paragraphs added or removed move nothing more.
+  page_controller_->DropKeptPages();
+  if (laid_out_run_count_ < 0 || change_end.PieceTable() != &piece_table_) return;
   int32_t changed_end = std::max(change_end.RunIndex(), from.RunIndex());
   // A paragraph split or joined changes where the paragraph after the change begins: its rows
   // are laid out anew from there, and a page is taken as equal only after it.
   const auto& paragraphs = piece_table_.Paragraphs();
   if (paragraphs.Count() != laid_out_paragraph_count_) {
     const int32_t next = std::max(change_end.ParagraphIndex(), from.ParagraphIndex()) + 1;
-    if (next < 0 || next >= paragraphs.Count()) {
-      page_controller_->DropKeptPages();
-      return;
-    }
+    if (next < 0 || next >= paragraphs.Count()) return;
     changed_end = std::max(changed_end, paragraphs[next]->LastRunIndex());
   }
-  const int32_t run_delta = piece_table_.Runs().Count() - laid_out_run_count_;
+  page_controller_->KeepNextReleasedPages(changed_end,
+                                          piece_table_.Runs().Count() - laid_out_run_count_);
   // Note numbers from before the edit at or after its end move with it; those inside are laid out
   // again and compared.
-  const int32_t change_end_log_position = std::max(change_end.LogPosition(), from.LogPosition());
-  const int32_t log_delta = piece_table_.DocumentEndLogPosition() - laid_out_end_log_position_;
-  if (waiting) {
-    if (!page_controller_->MergeNextChangeIntoKeptPages(
-            changed_end, run_delta, LastRunLaidOutSinceReset(changed_end, run_delta)))
-      return;
-    kept_change_end_log_position_ = static_cast<int32_t>(
-        std::clamp<int64_t>(std::max<int64_t>(change_end_log_position,
-                                              int64_t{kept_change_end_log_position_} + log_delta),
-                            INT32_MIN, INT32_MAX));
-    kept_log_delta_ = static_cast<int32_t>(
-        std::clamp<int64_t>(int64_t{kept_log_delta_} + log_delta, INT32_MIN, INT32_MAX));
-    // A table's setup is taken with the pages only where both changes left it.
-    const std::vector<std::weak_ptr<const TableLayoutGrid>> left =
-        rows_controller_->GetTablesController().SetupGrids();
-    const std::set<std::weak_ptr<const TableLayoutGrid>,
-                   std::owner_less<std::weak_ptr<const TableLayoutGrid>>>
-        left_now(left.begin(), left.end());
-    std::erase_if(kept_table_grids_, [&](const std::weak_ptr<const TableLayoutGrid>& grid) {
-      return grid.expired() || !left_now.contains(grid);
-    });
-    return;
-  }
-  page_controller_->KeepNextReleasedPages(changed_end, run_delta);
-  kept_change_end_log_position_ = change_end_log_position;
-  kept_log_delta_ = log_delta;
+  kept_change_end_log_position_ = std::max(change_end.LogPosition(), from.LogPosition());
+  kept_log_delta_ = piece_table_.DocumentEndLogPosition() - laid_out_end_log_position_;
   // The setups the change left, checked already (CheckTableSetups).
   kept_table_grids_ = rows_controller_->GetTablesController().SetupGrids();
 }
@@ -315,7 +241,7 @@ DocumentModelPosition DocumentFormattingController::ResetFrom(
   KeepPagesAfterChange(from, change_end);
   const DocumentModelPosition restart = ResetFromCore(from, keep_floating_objects);
   // No page was released: nothing to keep.
-  page_controller_->EndChangeRelease();
+  if (page_controller_->KeptPageCount() == 0) page_controller_->DropKeptPages();
   return restart;
 }
 
@@ -425,7 +351,7 @@ DocumentFormattingController::ResetFromTheRowBeforeChange(const DocumentModelPos
   CheckTableSetups(change, change_end);
   KeepPagesAfterChange(change, change_end);
   restart.secondary = ResetFromCore(restart.from, keep_floating_objects, true);
-  page_controller_->EndChangeRelease();
+  if (page_controller_->KeptPageCount() == 0) page_controller_->DropKeptPages();
   return restart;
 }
 
@@ -640,10 +566,10 @@ DocumentFormattingController::ResetFromTheTableRowBeforeChange(
     // Not cleared to the row as found: layout goes back to the table's start.
     restart.from = EnsureTopLevelParagraph(from);
     restart.secondary = ResetFromCore(restart.from, keep_floating_objects);
-    page_controller_->EndChangeRelease();
+    if (page_controller_->KeptPageCount() == 0) page_controller_->DropKeptPages();
     return restart;
   }
-  page_controller_->EndChangeRelease();
+  if (page_controller_->KeptPageCount() == 0) page_controller_->DropKeptPages();
   TablesController& tables = rows_controller_->GetTablesController();
   // Breaks found for the table's pieces are counted from its first piece: layout from the row
   // counts them from the row's piece.
@@ -708,14 +634,9 @@ DocumentModelPosition DocumentFormattingController::ResetFromCore(DocumentModelP
   const int32_t counters_from = std::max(restart.LogPosition(), from.LogPosition());
   // The kept pages' note numbers go with the counters: kept beside the pages, they come back with
   // them where the notes before are numbered as they were.
-  if (counters.HasItemsFrom(counters_from) && page_controller_->KeptPageCount() > 0) {
-    // Numbers laid out for the change before are not the kept pages' own.
-    if (page_controller_->KeptPagesSpanChanges())
-      page_controller_->DropKeptPages();
-    else
-      page_controller_->KeepCounterItems(counters.ItemsFrom(counters_from), counters_from,
-                                         kept_change_end_log_position_, kept_log_delta_);
-  }
+  if (counters.HasItemsFrom(counters_from) && page_controller_->KeptPageCount() > 0)
+    page_controller_->KeepCounterItems(counters.ItemsFrom(counters_from), counters_from,
+                                       kept_change_end_log_position_, kept_log_delta_);
   counters.ResetFrom(counters_from);
   RestartFormatting(result == ClearInvalidatedContentResult::RestartFromTheStartOfSection);
   return restart;

@@ -219,12 +219,6 @@ class DocumentFormattingController {
   DocumentModelPosition RowStart(const FormatterPosition& first) const;
   void KeepPagesAfterChange(const DocumentModelPosition& from,
                             const DocumentModelPosition& change_end);
-  // Before a change whose pages are kept with those kept for the change before: the last run of
-  // the story layout may have laid out since the last reset, in the run indices after the change
-  // (`changed_end` its last run, `run_delta` the runs it added), rounded up to the end of the
-  // paragraph after it, or after the tables there (their cells are measured before their rows
-  // are laid out). The run count where that is the story's end.
-  int32_t LastRunLaidOutSinceReset(int32_t changed_end, int32_t run_delta) const;
 
   DocumentLayout& document_layout_;
   PieceTable& piece_table_;

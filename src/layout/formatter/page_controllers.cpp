@@ -639,10 +639,7 @@ void DocumentPageController::SetFloatingObjectsLayout(FloatingObjectsLayout* lay
 
 void DocumentPageController::ReleasePagesAfter(int32_t page_index) {
   const bool keep_released = keep_next_released_pages_;
-  if (merge_next_release_)
-    merge_next_release_ = false;
-  else
-    DropKeptPages();
+  DropKeptPages();
   PageCollection& pages = Pages();
   const int32_t keep = std::max(0, page_index + 1);
   if (pages.Count() <= keep) return;
@@ -725,54 +722,6 @@ void DocumentPageController::KeepNextReleasedPages(int32_t changed_end_run_index
   kept_plain_from_ = -1;
 }
 
-bool DocumentPageController::MergeNextChangeIntoKeptPages(int32_t changed_end_run_index,
-                                                          int32_t run_delta,
-                                                          int32_t laid_out_through_run_index) {
-  const int32_t kept_end = kept_first_index_ + KeptPageCount();
-  if (kept_pages_.empty() || keep_next_released_pages_ || settled_page_index_ >= 0 ||
-      kept_counters_reset_log_position_ != INT32_MAX) {
-    DropKeptPages();
-    return false;
-  }
-  // The first kept page layout has not reached: it begins after the paragraphs laid out since.
-  // A kept row holds its paragraph's cached boxes, which layout may have moved to where they were
-  // after the change before: where its first box is now lies between the two.
-  const int64_t lowest_move = int64_t{run_delta} + std::min(0, kept_run_delta_);
-  int32_t first = std::max(kept_first_index_, Pages().Count());
-  // Bounded by the kept pages; the first after the pages laid out since ends it, as a rule.
-  for (; first < kept_end; ++first) {
-    const auto& page = static_cast<const Page&>(*kept_pages_[first - kept_first_index_]);
-    if (!page.IsEmpty() &&
-        page.GetFirstFormatterPosition().run_index + lowest_move > laid_out_through_run_index)
-      break;
-  }
-  if (first >= kept_end) {
-    DropKeptPages();
-    return false;
-  }
-  // The kept pages before it go, the last one last, as DropKeptPages lets them go.
-  const auto dropped = static_cast<size_t>(first - kept_first_index_);
-  released_pages_.reserve(released_pages_.size() + dropped);
-  for (size_t i = dropped; i-- > 0;) released_pages_.push_back(std::move(kept_pages_[i]));
-  kept_pages_.erase(kept_pages_.begin(),
-                    kept_pages_.begin() + static_cast<std::ptrdiff_t>(dropped));
-  kept_first_index_ = first;
-  // The end of the change before, moved with the runs the new change added before it.
-  const int64_t earlier_end = int64_t{kept_changed_end_run_index_} + run_delta;
-  kept_changed_end_run_index_ = static_cast<int32_t>(std::clamp<int64_t>(
-      std::max<int64_t>(changed_end_run_index, earlier_end), INT32_MIN, INT32_MAX));
-  kept_run_delta_ = static_cast<int32_t>(
-      std::clamp<int64_t>(int64_t{kept_run_delta_} + run_delta, INT32_MIN, INT32_MAX));
-  kept_plain_from_ = -1;
-  // Pages that begin inside the changes are not taken: the rows of a paragraph layout restarted
-  // in are compared with its boxes for one change only.
-  kept_row_restart_paragraph_ = nullptr;
-  kept_tail_refused_at_ = -1;
-  merge_next_release_ = true;
-  kept_pages_span_changes_ = true;
-  return true;
-}
-
 void DocumentPageController::KeepCounterItems(
     std::map<std::u16string, CounterItemList, std::less<>> items, int32_t reset_log_position,
     int32_t changed_end_log_position, int32_t log_delta) {
@@ -826,8 +775,6 @@ void DocumentPageController::RestoreKeptCounterItems() {
 
 void DocumentPageController::DropKeptPages() {
   keep_next_released_pages_ = false;
-  merge_next_release_ = false;
-  kept_pages_span_changes_ = false;
   settled_page_index_ = -1;
   kept_counter_items_.clear();
   kept_counters_reset_log_position_ = INT32_MAX;
@@ -1224,8 +1171,8 @@ ClearInvalidatedContentResult DocumentPageController::ClearInvalidatedContent(
     ReleasePagesAfter(index);
     RaisePageCountChanged();
     const auto& paragraphs = piece_table.Paragraphs();
-    if (!kept_pages_.empty() && !kept_pages_span_changes_ && at_page_start &&
-        paragraph_index >= 0 && paragraph_index < paragraphs.Count() &&
+    if (!kept_pages_.empty() && at_page_start && paragraph_index >= 0 &&
+        paragraph_index < paragraphs.Count() &&
         !(pos == FormatterPosition(paragraphs[paragraph_index]->FirstRunIndex(), 0, 0)))
       kept_row_restart_paragraph_ = paragraphs[paragraph_index];
   }

@@ -150,26 +150,6 @@ class DocumentPageController : public PageController {
   void KeepCounterItems(std::map<std::u16string, CounterItemList, std::less<>> items,
                         int32_t reset_log_position, int32_t changed_end_log_position,
                         int32_t log_delta);
-  // A change made while the pages kept for the change before are still waiting to be taken back
-  // (keys coming faster than layout settles) keeps them for both: once layout comes out as they
-  // did after the end of either change, they are what it would make again. `changed_end_run_index`
-  // and `run_delta` are the new change's, in the run indices after it; the earlier change's end
-  // moves by `run_delta` and the run deltas add up. Only the kept pages that begin after
-  // `laid_out_through_run_index` (after the new change) stay: layout may have laid out the
-  // paragraphs up to there again since, and their boxes are not the ones the kept rows hold.
-  // The pages the next release takes out are released; the ones layout laid out for the change
-  // before are not what it makes for this one. False, with nothing kept, where no kept page
-  // stays or note numbers were kept with the pages.
-  bool MergeNextChangeIntoKeptPages(int32_t changed_end_run_index, int32_t run_delta,
-                                    int32_t laid_out_through_run_index);
-  // Once the layout of a change is reset: a later release drops the kept pages, and with none
-  // kept nothing is waiting.
-  void EndChangeRelease() {
-    merge_next_release_ = false;
-    if (kept_pages_.empty()) DropKeptPages();
-  }
-  // Whether the kept pages are kept for more than one change (MergeNextChangeIntoKeptPages).
-  bool KeptPagesSpanChanges() const { return kept_pages_span_changes_; }
   void DropKeptPages();
   int32_t KeptPageCount() const { return static_cast<int32_t>(kept_pages_.size()); }
   // The lowest index of a page that layout took out or cleared since the last reset (INT32_MAX
@@ -399,9 +379,6 @@ class DocumentPageController : public PageController {
   // The last position of the page kept pages are taken back after.
   int32_t settled_log_position_ = -1;
   bool keep_next_released_pages_ = false;
-  // The next release leaves the kept pages as they are and releases what it takes out.
-  bool merge_next_release_ = false;
-  bool kept_pages_span_changes_ = false;
   int32_t settled_page_index_ = -1;
   const Table* settled_table_ = nullptr;  // not owned
   // The top-level table that ended on the settled page (CheckSettledAfterTable), whose piece on

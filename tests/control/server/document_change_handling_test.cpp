@@ -1263,58 +1263,6 @@ TEST_F(ChangeHandlingTest, UndoAndRedoOfAKeyLayOutOnlyThePagesAroundIt) {
   }
 }
 
-// A key near the start of a long document, then at once (before layout came back to the pages
-// the key kept) its undo, the redo and the undo again, the worker held off meanwhile as keys
-// coming faster than layout settles find it: the pages kept for the key stay kept for the rest,
-// which leave the document as it was, and the four lay out a few pages, not the document again;
-// the layout equals a fresh one. (An Enter reports its change up to the story's end.)
-TEST_F(ChangeHandlingTest, UndoAndRedoRightAfterAKeyNearTheStartTakeBackThePagesTheKeyKept) {
-  std::u16string text = u"title";
-  for (int32_t i = 0; i < 300; ++i) text += u"\nline of text";
-  OpenBesideFreshTwin(text, [&](DocumentModel& model) {
-    ConvertParagraphsToTable(*model.MainPieceTable(), 6, 2, 2);
-    model.History().Clear();
-  });
-  const int32_t pages =
-      ReadRendered(Inner(), [&] { return View().DocumentLayout().Pages().Count(); });
-  ASSERT_GE(pages, 20);
-  struct Case {
-    const char* name;
-    int32_t paragraph;
-    Id id;
-  };
-  const Case cases[] = {
-      {"letter", 3, Id::InsertText},
-      {"backspace", 3, Id::BackSpaceKey},
-      {"letter in a cell", 6, Id::InsertText},
-  };
-  PagesBegun started(View());
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    started.Clear();
-    ASSERT_NO_FATAL_FAILURE(StepBesideFreshTwin([&](InnerRichEditControl& inner) {
-      DocumentModel& model = inner.GetDocumentModel();
-      const int32_t position = model.MainPieceTable()->Paragraphs()[c.paragraph]->LogPosition() + 2;
-      model.Selection().SetStart(position);
-      model.Selection().SetEnd(position);
-      BackgroundFormatter& formatter = *inner.Formatter();
-      formatter.SuspendWorkThread();
-      Finally resume([&formatter] { formatter.ResumeWorkThread(); });
-      if (c.id == Id::EnterKey) {
-        EnterKeyCommand(inner.RichEditControl()).Execute();
-      } else {
-        std::unique_ptr<RichEditCommand> command = inner.CreateCommand(c.id);
-        if (auto* insert = dynamic_cast<InsertTextCommand*>(command.get())) insert->SetText(u"x");
-        command->Execute();
-      }
-      inner.Undo();
-      inner.Redo();
-      inner.Undo();
-    }));
-    EXPECT_LE(started.Count(), 12U) << "of " << pages;
-  }
-}
-
 // ---- Deferred events of the control
 
 TEST_F(ChangeHandlingTest, WithoutAnActiveViewAnEditRaisesNoDeferredEvents) {
