@@ -98,9 +98,24 @@ class WindowWalk : public WindowTest {
     const PieceTable& main = MainStory();
     for (int32_t p = 0; p < main.Paragraphs().Count(); ++p) {
       const Paragraph& paragraph = *main.Paragraphs().GetItem(p);
-      if (!(paragraph.MergedParagraphFormatting() ==
-            paragraph.GetMergedParagraphProperties().Info()))
-        return "paragraph " + std::to_string(p);
+      const ParagraphFormattingInfo paragraph_now = paragraph.GetMergedParagraphProperties().Info();
+      if (!(paragraph.MergedParagraphFormatting() == paragraph_now)) {
+        const auto describe = [](const ParagraphFormattingInfo& f) {
+          return " align=" + std::to_string(static_cast<int>(f.alignment)) +
+                 " left=" + std::to_string(f.left_indent) +
+                 " right=" + std::to_string(f.right_indent) +
+                 " first=" + std::to_string(f.first_line_indent) +
+                 " before=" + std::to_string(f.spacing_before) +
+                 " after=" + std::to_string(f.spacing_after) +
+                 " line=" + std::to_string(static_cast<int>(f.line_spacing_type)) + "/" +
+                 std::to_string(f.line_spacing);
+        };
+        std::string text;
+        for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r)
+          text += Utf16ToUtf8(main.Run(r)->GetPlainText(main.TextBuffer()));
+        return "paragraph " + std::to_string(p) + " '" + text + "' kept" +
+               describe(paragraph.MergedParagraphFormatting()) + ", now" + describe(paragraph_now);
+      }
       for (int32_t r = paragraph.FirstRunIndex(); r <= paragraph.LastRunIndex(); ++r) {
         const TextRunBase& run = *main.Run(r);
         const CharacterFormattingInfo now = run.GetMergedCharacterProperties().Info();
