@@ -226,7 +226,9 @@ void SimpleParagraph::InheritStyleAndFormattingFromCore(const SimpleParagraph& p
     own_properties_.SetIndex(paragraph.ParagraphPropertiesIndex());
   const TabProperties* source_tabs = paragraph.OwnTabs();
   if (OwnTabs() || source_tabs) Tabs().SetIndexInitial(source_tabs ? source_tabs->Index() : 0);
-  merged_paragraph_formatting_cache_index_ = paragraph.merged_paragraph_formatting_cache_index_;
+  // Worked out afresh: the list and the cell the other paragraph's look also comes from are not
+  // taken along.
+  merged_paragraph_formatting_cache_index_ = -1;
 }
 
 void SimpleParagraph::InheritStyleAndFormattingFrom(const SimpleParagraph& paragraph) {

@@ -167,8 +167,8 @@ class SimpleParagraph : public CustomParagraph, public ParagraphValueGetters<Sim
   }
   // Paragraph and All forget the merged paragraph formatting; Character and All reset the runs'.
   void ResetCachedIndices(ResetFormattingCacheType type);
-  // Without history: the style, the properties, the own tab stops and the cached merged
-  // formatting of `paragraph`.
+  // Without history: the style, the properties and the own tab stops of `paragraph`; the merged
+  // formatting is worked out afresh.
   void InheritStyleAndFormattingFromCore(const SimpleParagraph& paragraph);
   // The style, the properties and the own tab stops, each change recorded for undo; the merged
   // formatting is made anew, since the list is not copied.

@@ -35,6 +35,18 @@ bool AreStoryTables(const PieceTable& piece_table, const TableCollection& tables
   return story && &story->Tables() == &tables;
 }
 
+// A cell's paragraphs and their runs take part of their formatting from the cell and its table's
+// style: what they worked out before the cell came, went or changed tables is forgotten.
+void ForgetCellParagraphsFormatting(PieceTable& piece_table, const TableCell& cell) {
+  const int32_t last = std::min(cell.EndParagraphIndex(), piece_table.Paragraphs().Count() - 1);
+  for (int32_t i = std::max(cell.StartParagraphIndex(), 0); i <= last; ++i)
+    piece_table.Paragraphs().GetItem(i)->ResetCachedIndices(ResetFormattingCacheType::All);
+}
+
+void ForgetRowParagraphsFormatting(PieceTable& piece_table, TableRow& row) {
+  row.ForEachCell([&](TableCell& cell) { ForgetCellParagraphsFormatting(piece_table, cell); });
+}
+
 }  // namespace
 
 void TableConditionalStyleResetter::ResetFromRow(int32_t row_index) {
@@ -173,6 +185,7 @@ void InsertEmptyTableCellHistoryItem::RedoCore() {
   if (IsStoryCell()) {
     CellsManager().InitializeTableCell(*inserted_cell_, start_paragraph_index_,
                                        end_paragraph_index_);
+    ForgetCellParagraphsFormatting(*PieceTable(), *inserted_cell_);
   } else {
     inserted_cell_->SetStartParagraphIndex(start_paragraph_index_);
     inserted_cell_->SetEndParagraphIndex(end_paragraph_index_);
@@ -181,7 +194,10 @@ void InsertEmptyTableCellHistoryItem::RedoCore() {
 }
 
 void InsertEmptyTableCellHistoryItem::UndoCore() {
-  if (IsStoryCell()) CellsManager().RemoveTableCell(*inserted_cell_);
+  if (IsStoryCell()) {
+    CellsManager().RemoveTableCell(*inserted_cell_);
+    ForgetCellParagraphsFormatting(*PieceTable(), *inserted_cell_);
+  }
   inserted_cell_->SetStartParagraphIndex(-1);
   inserted_cell_->SetEndParagraphIndex(-1);
   extracted_cell_ = row_->ExtractCell(inserted_cell_);
@@ -255,6 +271,7 @@ void MoveTableRowToOtherTableHistoryItem::RedoCore() {
   target_table_->Rows().AddInternal(std::move(row));
   TableConditionalStyleResetter(*target_table_).ResetAroundRow(target_table_->Rows().Count() - 1);
   TableConditionalStyleResetter(*previous_table_).ResetAroundRow(previous_index_);
+  if (AreStoryTables(*PieceTable(), Tables())) ForgetRowParagraphsFormatting(*PieceTable(), *row_);
 }
 
 void MoveTableRowToOtherTableHistoryItem::UndoCore() {
@@ -264,6 +281,7 @@ void MoveTableRowToOtherTableHistoryItem::UndoCore() {
   row->SetTable(previous_table_);
   previous_table_->Rows().AddRowCore(previous_index_, std::move(row));
   TableConditionalStyleResetter(*previous_table_).ResetAroundRow(previous_index_);
+  if (AreStoryTables(*PieceTable(), Tables())) ForgetRowParagraphsFormatting(*PieceTable(), *row_);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,8 +1,9 @@
 // A seeded random walk through the assembled window: keys, shortcuts, clicks, double and triple
 // clicks and drags in the page, the Home tab's commands and the clipboard, each step undone and
 // redone. After every step no exception has left an event handler and no dialog is left open;
-// the redo gives back the state the step made; at the end, undoing everything gives back the
-// opening document.
+// every paragraph and run shows the formatting its properties, styles and table give it now (what
+// layout reads is worked out once and kept); the redo gives back the state the step made; at the
+// end, undoing everything gives back the opening document.
 //
 // QW_RANDOM_FIRST_SEED, QW_RANDOM_SEEDS and QW_RANDOM_STEPS choose the walks (a bounded slice by
 // default); QW_RANDOM_TRACE=1 prints each step. A failure names its seed and step.
@@ -14,8 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "base/utf.h"
 #include "control/window/rich_edit_control.h"
+#include "model/document/piece_table.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
 #include "support/model_dump.h"
+#include "support/round_trip_support.h"
 #include "support/walk_environment.h"
 #include "window_driver.h"
 
@@ -86,6 +92,47 @@ class WindowWalk : public WindowTest {
  protected:
   std::string DocumentDump() { return Dump(Model()); }
 
+  // The first paragraph or run of the main story whose kept formatting differs from what its
+  // properties, styles and table give it now; empty when none does.
+  std::string StaleFormatting() {
+    const PieceTable& main = MainStory();
+    for (int32_t p = 0; p < main.Paragraphs().Count(); ++p) {
+      const Paragraph& paragraph = *main.Paragraphs().GetItem(p);
+      const ParagraphFormattingInfo paragraph_now = paragraph.GetMergedParagraphProperties().Info();
+      if (!(paragraph.MergedParagraphFormatting() == paragraph_now)) {
+        const auto describe = [](const ParagraphFormattingInfo& f) {
+          return " align=" + std::to_string(static_cast<int>(f.alignment)) +
+                 " left=" + std::to_string(f.left_indent) +
+                 " right=" + std::to_string(f.right_indent) +
+                 " first=" + std::to_string(f.first_line_indent) +
+                 " before=" + std::to_string(f.spacing_before) +
+                 " after=" + std::to_string(f.spacing_after) +
+                 " line=" + std::to_string(static_cast<int>(f.line_spacing_type)) + "/" +
+                 std::to_string(f.line_spacing);
+        };
+        std::string text;
+        for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r)
+          text += Utf16ToUtf8(main.Run(r)->GetPlainText(main.TextBuffer()));
+        return "paragraph " + std::to_string(p) + " '" + text + "' kept" +
+               describe(paragraph.MergedParagraphFormatting()) + ", now" + describe(paragraph_now);
+      }
+      for (int32_t r = paragraph.FirstRunIndex(); r <= paragraph.LastRunIndex(); ++r) {
+        const TextRunBase& run = *main.Run(r);
+        const CharacterFormattingInfo now = run.GetMergedCharacterProperties().Info();
+        if (run.MergedCharacterFormatting() == now) continue;
+        return "run " + std::to_string(r) + " '" +
+               Utf16ToUtf8(run.GetPlainText(main.TextBuffer())) + "' of paragraph " +
+               std::to_string(p) + " kept" +
+               DescribeRunFormatting(run.MergedCharacterFormatting()) + ", now" +
+               DescribeRunFormatting(now);
+      }
+    }
+    return {};
+  }
+  void CheckFormattingCurrent(const std::string& where) {
+    EXPECT_EQ(StaleFormatting(), "") << where << ": the text shows formatting it no longer has";
+  }
+
   // One step: what it did, for the trace and a failure's message.
   std::string RandomStep(std::mt19937& random) {
     QWidget& page = *Window().EditingControl()->Widget();
@@ -145,6 +192,7 @@ class WindowWalk : public WindowTest {
           "seed " + std::to_string(seed) + " step " + std::to_string(step) + " (" + done + ")";
       if (trace) std::printf("%s\n", where.c_str());
       CheckNothingEscaped(where);
+      CheckFormattingCurrent(where);
       if (HasFailure()) return;
       // The step undone and redone gives back what it made.
       if (Control().DocumentServer().CanUndo() &&
@@ -155,6 +203,7 @@ class WindowWalk : public WindowTest {
         PressKeys("ctrl+y");
         Settle();
         CheckNothingEscaped(where + ", undo and redo");
+        CheckFormattingCurrent(where + ", undo and redo");
         EXPECT_EQ(DocumentDump(), after) << where << ": the redo did not give back the step";
         if (HasFailure()) return;
       }
@@ -165,6 +214,7 @@ class WindowWalk : public WindowTest {
     }
     Settle();
     CheckNothingEscaped("seed " + std::to_string(seed) + ", undoing everything");
+    CheckFormattingCurrent("seed " + std::to_string(seed) + ", undoing everything");
     EXPECT_EQ(DocumentDump(), opening) << "seed " << seed << ": undoing every step";
   }
 };

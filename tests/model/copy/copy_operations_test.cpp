@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/exception.h"
@@ -294,6 +295,65 @@ TEST(TableCopyHelper, ACellInTheDefaultCellStyleKeepsThatStyleByName) {
     TableCellStyle& copied_style = *TableCellStylesOf(*copy).GetItem(copied.StyleIndex());
     EXPECT_EQ(copied_style.StyleName(), name);
     EXPECT_EQ(copied_style.TableCellProperties().CellMargins().Left().Value(), 200);
+  }
+}
+
+// The font size of each run of the main story as its cached formatting gives it, and the same
+// worked out afresh.
+std::pair<std::u16string, std::u16string> CachedAndFreshSizes(DocumentModel& model) {
+  PieceTable& main = Main(model);
+  const auto sizes = [&] {
+    std::u16string out;
+    for (int32_t i = 0; i < main.Runs().Count(); ++i)
+      out += (i ? u" " : u"") + Number(main.Run(i)->DoubleFontSize());
+    return out;
+  };
+  std::u16string cached = sizes();
+  main.ResetFormattingCaches(ResetFormattingCacheType::All);
+  return {std::move(cached), sizes()};
+}
+
+// Pasted cells take their text's size from the table they land in: the target's own "Table"
+// style (20 pt, where the source's "Table" sets no size), or the table above that the pasted rows
+// join. The paste works out the text's formatting before it makes the cells; that must not
+// outlive the cells' coming, in the paste, its undo or its redo.
+TEST(TableCopyHelper, PastedCellsShowTheSizeOfTheirTableThroughUndoAndRedo) {
+  struct Case {
+    const char* name;
+    bool table_above;
+    std::u16string sizes;  // x, its mark, the cells' a¶b¶c¶d¶, then e, y and the last mark
+  };
+  const Case cases[] = {
+      {"a table of its own", false, u"22 22 40 40 40 40 40 40 40 40 22 22 22"},
+      {"joined to the table above", true, u"40 40 40 40 40 40 40 40 40 40 22 22 22"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto target = DocumentModel::Create();
+    Main(*target).InsertText(0, u"xy");
+    Main(*target).InsertParagraph(1);
+    TableStyle& style = *TableStylesOf(*target).GetItem(0);
+    style.SetStyleNameCore(u"Table");
+    style.CharacterProperties().SetDoubleFontSize(40);
+    if (c.table_above) TableCellsManagerOf(Main(*target)).CreateTableCore(0, 1, 1);
+    target->History().Clear();
+    const auto [shown_before, before] = CachedAndFreshSizes(*target);
+    ASSERT_EQ(shown_before, before);
+    auto source = TableSource();
+    TableStylesOf(*source).GetItem(0)->SetStyleNameCore(u"Table");
+    InsertModel(*target, 2, *source);
+    ASSERT_EQ(target->History().Count(), 1);
+    const auto [pasted, fresh] = CachedAndFreshSizes(*target);
+    EXPECT_EQ(pasted, c.sizes);
+    EXPECT_EQ(fresh, c.sizes);
+    target->History().Undo();
+    const auto [undone, fresh_undone] = CachedAndFreshSizes(*target);
+    EXPECT_EQ(undone, before);
+    EXPECT_EQ(fresh_undone, before);
+    target->History().Redo();
+    const auto [redone, fresh_redone] = CachedAndFreshSizes(*target);
+    EXPECT_EQ(redone, c.sizes);
+    EXPECT_EQ(fresh_redone, c.sizes);
   }
 }
 

@@ -52,6 +52,29 @@ TEST_F(NumberingPieceTableTest, EnterAtTheEndOfAListItemContinuesTheList) {
 // Each story numbers its own paragraphs: Enter on a header's list item continues the list there
 // and gives the new item's mark the look of the one it was split from, while the main story's
 // item of the same list keeps its number and its mark; undo takes back only the header's step.
+// A break that Enter's numbering does not follow (a paste cuts an item so, and a new table row
+// the item of the last cell) leaves the number with the second part: the first part shows the
+// indent of no list, in the break, its undo and its redo.
+TEST_F(NumberingPieceTableTest, APartCutFromAListItemShowsTheIndentOfItsOwnList) {
+  const int32_t list = AddList();
+  Main().InsertText(0, u"abc");
+  Abstract(0).Level(0).SetLeftIndent(1440);
+  Main().Numbering().AddParagraphToList(0, list, 0);
+  ASSERT_EQ(At(0).MergedParagraphFormatting().left_indent, 1440);
+  model_->History().Clear();
+  Main().InsertParagraph(1);
+  ASSERT_EQ(Main().Paragraphs().Count(), 2);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_FALSE(At(0).IsInList());
+    EXPECT_EQ(At(0).MergedParagraphFormatting().left_indent, 0);
+    EXPECT_EQ(At(1).MergedParagraphFormatting().left_indent, 1440);
+    model_->Undo();
+    EXPECT_EQ(At(0).MergedParagraphFormatting().left_indent, 1440);
+    model_->Redo();
+  }
+}
+
 TEST_F(NumberingPieceTableTest, AStoryOtherThanTheMainOneNumbersItsOwnParagraphs) {
   const int32_t list = AddList();
   Abstract(0).Level(0).ListLevelProperties().SetDisplayFormatString(u"%0:s.");

@@ -4,17 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section_collection.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/formatting/character_properties.h"
 #include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_invariants.h"
+#include "model/tables/table_styles.h"
 
 namespace qw {
 namespace {
@@ -98,6 +103,54 @@ TEST_F(TableRangeDeletionTest, TablesJoinAndRowsGoAsTheRangeAndTheKeySay) {
     EXPECT_EQ(Text(), text_before);
     EXPECT_EQ(Tables(), tables_before);
     EXPECT_FALSE(model_->History().CanUndo());
+  }
+}
+
+// Rows joined to the table above take their text's size from its style, and give it back on undo:
+// what the text worked out in its old table is not kept. One table's style sets 20 pt, the
+// other's nothing (the document's 11 pt).
+TEST_F(TableRangeDeletionTest, JoinedRowsShowTheSizeOfTheTableTheyJoinThroughUndoAndRedo) {
+  struct Case {
+    const char* what;
+    int32_t styled_table;
+    const char* before;  // the size of each paragraph "a" to "g" (half points)
+    const char* joined;  // of "a", "b", "d" to "g"
+  } const cases[] = {
+      {"the upper table styled", 0, "40 40 22 22 22 22 22", "40 40 40 40 40 22"},
+      {"the lower table styled", 1, "22 22 22 40 40 40 22", "22 22 22 22 22 22"},
+  };
+  // Each paragraph's first run as its cached formatting has it, then the same worked out afresh.
+  using Sizes = std::pair<std::string, std::string>;
+  const auto sizes = [&] {
+    const auto read = [&] {
+      std::string out;
+      for (int32_t p = 0; p < Story().Paragraphs().Count(); ++p) {
+        out +=
+            (p ? " " : "") +
+            std::to_string(Story().Run(Story().Paragraphs()[p]->FirstRunIndex())->DoubleFontSize());
+      }
+      return out;
+    };
+    std::string cached = read();
+    Story().ResetFormattingCaches(ResetFormattingCacheType::All);
+    return Sizes(cached, read());
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Build();
+    auto big = std::make_unique<TableStyle>(model_.get(), nullptr, u"Big");
+    big->CharacterProperties().SetDoubleFontSize(40);
+    const int32_t style = TableStylesOf(*model_).AddNewStyle(std::move(big));
+    TablesOf(Story()).GetTable(c.styled_table)->SetStyleIndex(style);
+    model_->History().Clear();
+    ASSERT_EQ(sizes(), Sizes(c.before, c.before));
+    Story().DeleteContent(Start(2), 2);
+    ASSERT_EQ(Tables(), "5 ccccc-");
+    EXPECT_EQ(sizes(), Sizes(c.joined, c.joined));
+    model_->Undo();
+    EXPECT_EQ(sizes(), Sizes(c.before, c.before));
+    model_->Redo();
+    EXPECT_EQ(sizes(), Sizes(c.joined, c.joined));
   }
 }
 
