@@ -1436,6 +1436,53 @@ TEST(DocWriter, ListsGoInIdOrderWithTheirRestartLimits) {
   }
 }
 
+// Every list override says -1 where Word's files do: a reader that finds the level overrides of
+// a list by skipping the -1 of the lists before it took the position of an earlier used list
+// for a start and lost the overrides. Whether a paragraph uses the list still decides whether its
+// level overrides are kept.
+TEST(DocWriter, ListOverridesSayNoPositionAndKeepTheStartsOfUsedLists) {
+  const WrittenFile written = WriteRtf(
+      "{\\rtf1{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1"
+      "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}\\listid100}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid100\\listoverridecount0\\ls1}"
+      "{\\listoverride\\listid100\\listoverridecount1{\\lfolevel\\listoverridestartat"
+      "\\levelstartat5}\\ls2}"
+      "{\\listoverride\\listid100\\listoverridecount1{\\lfolevel\\listoverridestartat"
+      "\\levelstartat7}\\ls3}}"
+      "\\pard\\ls1 a\\par\\pard\\ls1 b\\par\\pard\\ls2 c\\par}");
+  ByteReader reader(written.table);
+  const DocListOverrideFormatInformation read = DocListOverrideFormatInformation::FromStream(
+      reader, written.fib.list_format_override_information.offset,
+      written.fib.list_format_override_information.size);
+  ASSERT_EQ(read.format_override.size(), 3u);
+  ASSERT_EQ(read.format_override_data.size(), 3u);
+  for (const DocListOverrideLevelInformation& data : read.format_override_data)
+    EXPECT_EQ(data.character_position, -1);
+  struct Case {
+    size_t list;
+    size_t levels;
+    int32_t start;
+  };
+  // The first list has no level override, the second restarts at 5, the third (no paragraph
+  // uses it) keeps no level override.
+  const Case cases[] = {{0, 0, 0}, {1, 1, 5}, {2, 0, 0}};
+  for (const Case& c : cases) {
+    const std::vector<DocListOverrideLevelFormat>& levels =
+        read.format_override_data[c.list].level_format_override_data;
+    EXPECT_EQ(read.format_override[c.list].levels_count, c.levels) << c.list;
+    ASSERT_EQ(levels.size(), c.levels) << c.list;
+    if (c.levels == 0) continue;
+    EXPECT_EQ(levels[0].overridden_level, 0) << c.list;
+    EXPECT_TRUE(levels[0].override_start) << c.list;
+    EXPECT_EQ(levels[0].start_at, c.start) << c.list;
+  }
+  const auto model = ReadBack(written);
+  const NumberingListCollection& lists = model->Numbering().NumberingLists();
+  ASSERT_EQ(lists.Count(), 3);
+  EXPECT_TRUE(lists[1]->Levels()[0].OverrideStart());
+  EXPECT_EQ(lists[1]->Levels()[0].NewStart(), 5);
+}
+
 TEST(DocWriter, ListLevelCharactersAlwaysCarryThePictureBulletModifiers) {
   auto model = DocumentModel::Create();
   ::qw::CharacterFormattingInfo bold;
