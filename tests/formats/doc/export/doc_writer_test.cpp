@@ -291,7 +291,9 @@ TEST(DocWriter, FieldEndsSayWhereTheyLie) {
   EXPECT_EQ(ends, (std::vector<int>{0xC0, 0x80, 0x80}));
 }
 
-TEST(DocWriter, CharacterModifiers) {
+// Bold, italic, the font and the size go in their complex-script forms too, which right-to-left
+// text is drawn with.
+TEST(DocWriter, CharacterModifiersRepeatBoldItalicFontAndSizeForComplexScriptText) {
   auto model = DocumentModel::Create();
   using O = UsedCharacterFormattingOption;
   struct Case {
@@ -311,7 +313,19 @@ TEST(DocWriter, CharacterModifiers) {
        },
        10,
        1,
-       {0x35, 0x08, 1}},
+       {0x35, 0x08, 1, 0x5C, 0x08, 1}},
+      {"italic, font and size",
+       [](qw::CharacterFormattingInfo& i, CharacterFormattingOptions& o) {
+         i.font_italic = true;
+         i.double_font_size = 24;
+         o.SetValue(O::UseFontItalic, true);
+         o.SetValue(O::UseFontName, true);
+         o.SetValue(O::UseDoubleFontSize, true);
+       },
+       10,
+       1,
+       {0x36, 0x08, 1, 0x5D, 0x08, 1, 0x4F, 0x4A, 0,    0,  0x50, 0x4A, 0,    0,  0x51,
+        0x4A, 0,    0, 0x5E, 0x4A, 0, 0,    0x43, 0x4A, 24, 0,    0x61, 0x4A, 24, 0}},
       {"size from the document in a normal paragraph",
        [](qw::CharacterFormattingInfo&, CharacterFormattingOptions&) {},
        10,
@@ -359,8 +373,11 @@ TEST(DocWriter, CharacterModifiers) {
     const Bytes bytes = CharacterPropertiesActions(*model, c.set ? &info : nullptr, options, 0)
                             .CreateCharacterPropertiesModifiers(c.style, c.paragraph_style);
     if (std::string(c.name) == "size from the document in a normal paragraph") {
-      ASSERT_EQ(bytes.size(), 4u) << c.name;
+      ASSERT_EQ(bytes.size(), 8u) << c.name;
       EXPECT_EQ(bytes[0] | bytes[1] << 8, 0x4A43) << c.name;
+      EXPECT_EQ(bytes[4] | bytes[5] << 8, 0x4A61) << c.name;
+      EXPECT_EQ(bytes[6], bytes[2]) << c.name;
+      EXPECT_EQ(bytes[7], bytes[3]) << c.name;
     } else {
       EXPECT_EQ(bytes, c.expected) << c.name;
     }
@@ -1495,7 +1512,7 @@ TEST(DocWriter, ListLevelCharactersAlwaysCarryThePictureBulletModifiers) {
     std::vector<uint16_t> opcodes;
   };
   const Case cases[] = {{nullptr, {}, {0x6887, 0x4888}},
-                        {&bold, bold_used, {0x0835, 0x6887, 0x4888}}};
+                        {&bold, bold_used, {0x0835, 0x085C, 0x6887, 0x4888}}};
   for (const Case& c : cases) {
     for (const bool suppress : {false, true}) {
       const Bytes bytes = CharacterPropertiesActions(*model, c.info, c.options, 0)
