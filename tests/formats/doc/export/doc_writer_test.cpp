@@ -1500,6 +1500,34 @@ TEST(DocWriter, ListOverridesSayNoPositionAndKeepTheStartsOfUsedLists) {
   EXPECT_EQ(lists[1]->Levels()[0].NewStart(), 5);
 }
 
+// A list that paragraphs take from their style is used too: its restart was dropped with the
+// level overrides of lists no paragraph uses.
+TEST(DocWriter, AListParagraphsTakeFromTheirStyleKeepsItsRestart) {
+  auto model = ReadRtfDocument(
+      "{\\rtf1{\\stylesheet{\\s0 Normal;}{\\s1 Numbered;}}"
+      "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1"
+      "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}\\listid100}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid100\\listoverridecount0\\ls1}"
+      "{\\listoverride\\listid100\\listoverridecount1{\\lfolevel\\listoverridestartat"
+      "\\levelstartat5}\\ls2}}"
+      "\\pard\\ls1 a\\par\\pard\\s1 b\\par}");
+  ASSERT_EQ(model->Numbering().NumberingLists().Count(), 2);
+  ParagraphStyle* numbered = model->ParagraphStyles().GetStyleByName(u"Numbered");
+  ASSERT_NE(numbered, nullptr);
+  numbered->SetNumberingListIndex(1);
+  const WrittenFile written = Write(*model);
+  ByteReader reader(written.table);
+  const DocListOverrideFormatInformation read = DocListOverrideFormatInformation::FromStream(
+      reader, written.fib.list_format_override_information.offset,
+      written.fib.list_format_override_information.size);
+  ASSERT_EQ(read.format_override_data.size(), 2u);
+  const std::vector<DocListOverrideLevelFormat>& levels =
+      read.format_override_data[1].level_format_override_data;
+  ASSERT_EQ(levels.size(), 1u);
+  EXPECT_TRUE(levels[0].override_start);
+  EXPECT_EQ(levels[0].start_at, 5);
+}
+
 TEST(DocWriter, ListLevelCharactersAlwaysCarryThePictureBulletModifiers) {
   auto model = DocumentModel::Create();
   ::qw::CharacterFormattingInfo bold;
