@@ -1473,8 +1473,9 @@ TEST(DocWriter, ListOverridesSayNoPositionAndKeepTheStartsOfUsedLists) {
       written.fib.list_format_override_information.size);
   ASSERT_EQ(read.format_override.size(), 3u);
   ASSERT_EQ(read.format_override_data.size(), 3u);
-  for (const DocListOverrideLevelInformation& data : read.format_override_data)
+  for (const DocListOverrideLevelInformation& data : read.format_override_data) {
     EXPECT_EQ(data.character_position, -1);
+  }
   struct Case {
     size_t list;
     size_t levels;
