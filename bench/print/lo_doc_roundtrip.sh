@@ -7,7 +7,8 @@
 # the texts (bench/corpus/text_similarity against reference/txt) and the page counts (pdfinfo of
 # LibreOffice's PDF of the source, made here with the same fonts, else reference/pages.tsv). A
 # source LibreOffice could not read (no reference text, or none of its words while our DOC gives
-# some, or NA pages) is left out of that share and counted apart.
+# some, or NA pages) is left out of that share and counted apart; one of whose text LibreOffice
+# found no word is left out of the pages too (the source's pages are then "unread").
 #
 # One LibreOffice runs at a time, with its own profile under OUT_DIR, on batches of BATCH files
 # (default 20) within TIMEOUT seconds (default 300); the files of a batch that runs out of time are
@@ -113,6 +114,8 @@ for file in "$out/doc"/*.doc; do
     if [ "$(printf '%s\n' "$measured" | sed -n 's/^reference_words=//p')" = 0 ] &&
        [ "$(printf '%s\n' "$measured" | sed -n 's/^words=//p')" != 0 ]; then
       text=no_reference
+      # Nor is its page count of the source (one blank page) one to hold ours to.
+      ref_pages=unread
     fi
   fi
   pages=-

@@ -249,7 +249,8 @@ int32_t Exporter::ExportParagraph(const Paragraph& paragraph) {
     grpprl.insert(grpprl.end(), in_cell.begin(), in_cell.end());
     fkp_->WriteParagraph(cp_, istd, grpprl);
   }
-  const int32_t list = paragraph.GetOwnNumberingListIndex();
+  // A list the paragraph takes from its style is used as much as one of its own.
+  const int32_t list = paragraph.GetNumberingListIndex();
   if (list >= 0) lists_->RecordListCharacterPosition(list, cp_);
   return DocumentModelExporter::ExportParagraph(paragraph);
 }

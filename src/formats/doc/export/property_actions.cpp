@@ -7,6 +7,7 @@
 #include "formats/doc/structures/character_modifiers.h"
 #include "formats/doc/structures/frame_modifiers.h"
 #include "formats/doc/structures/paragraph_modifiers.h"
+#include "formats/doc/structures/property_modifiers.h"
 #include "formats/doc/structures/section_modifiers.h"
 #include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
@@ -20,6 +21,26 @@ namespace qw::doc {
 namespace {
 
 namespace ch = character_opcodes;
+
+// The complex-script forms of bold, italic, font and size: Word and LibreOffice draw right-to-left
+// and other complex-script text with these, so they repeat the run's own values, which the model
+// keeps for all of its text.
+constexpr uint16_t kComplexScriptBold = 0x085C;
+constexpr uint16_t kComplexScriptItalic = 0x085D;
+constexpr uint16_t kComplexScriptFontName = 0x4A5E;
+constexpr uint16_t kComplexScriptFontSize = 0x4A61;
+
+// The reader keeps none of them, so they are written by their operand size alone.
+void WriteComplexScriptFlag(ByteWriter& writer, uint16_t opcode, bool value) {
+  const uint8_t operand[] = {static_cast<uint8_t>(value ? 1 : 0)};
+  writer.WriteBytes(BuildPropertyModifier(opcode, operand));
+}
+
+void WriteComplexScriptWord(ByteWriter& writer, uint16_t opcode, int32_t value) {
+  const auto word = static_cast<uint16_t>(value);
+  const uint8_t operand[] = {static_cast<uint8_t>(word & 0xFF), static_cast<uint8_t>(word >> 8)};
+  writer.WriteBytes(BuildPropertyModifier(opcode, operand));
+}
 
 void WriteUnderline(ByteWriter& writer, const qw::CharacterFormattingInfo& info) {
   WriteModifier(writer, ch::kUnderline,
@@ -66,17 +87,25 @@ void CharacterPropertiesActions::WriteProperties(ByteWriter& writer, bool defaul
   if (used(O::UseForeColor)) WriteModifier(writer, ch::kForeColor, ColorReference(info.fore_color));
   if (used(O::UseUnderlineColor))
     WriteModifier(writer, ch::kUnderlineColor, ColorReference(info.underline_color));
-  if (used(O::UseFontBold)) WriteFlag(writer, ch::kBold, info.font_bold);
-  if (used(O::UseFontItalic)) WriteFlag(writer, ch::kItalic, info.font_italic);
+  if (used(O::UseFontBold)) {
+    WriteFlag(writer, ch::kBold, info.font_bold);
+    WriteComplexScriptFlag(writer, kComplexScriptBold, info.font_bold);
+  }
+  if (used(O::UseFontItalic)) {
+    WriteFlag(writer, ch::kItalic, info.font_italic);
+    WriteComplexScriptFlag(writer, kComplexScriptItalic, info.font_italic);
+  }
   if (used(O::UseFontName)) {
     WriteModifier(writer, ch::kFontName, font_index_);
     WriteModifier(writer, ch::kEastAsianFontName, font_index_);
     WriteModifier(writer, ch::kNonAsciiFontName, font_index_);
+    WriteComplexScriptWord(writer, kComplexScriptFontName, font_index_);
   }
   if (used(O::UseDoubleFontSize) || default_font_size) {
     const int32_t size =
         used(O::UseDoubleFontSize) ? info.double_font_size : DefaultDoubleFontSize();
     WriteModifier(writer, ch::kFontSize, size);
+    WriteComplexScriptWord(writer, kComplexScriptFontSize, size);
   }
   if (used(O::UseFontStrikeoutType)) {
     WriteFlag(writer, ch::kStrike, info.font_strikeout_type == StrikeoutType::Single);

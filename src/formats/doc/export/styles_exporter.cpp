@@ -585,9 +585,21 @@ void ListsExporter::WriteListFormatInformation(ByteWriter& writer) const {
   list_info_.Write(writer);
 }
 
-void ListsExporter::WriteListOverrideFormatInformation(
-    ByteWriter& writer, bool allow_non_linked_list_definitions) const {
-  override_info_.Write(writer, allow_non_linked_list_definitions);
+void ListsExporter::WriteListOverrideFormatInformation(ByteWriter& writer,
+                                                       bool allow_non_linked_list_definitions) {
+  // Whether a paragraph uses a list decides whether its level overrides are kept; the file
+  // itself says -1 for every list, as Word's files do: readers that find the level overrides of
+  // a list by skipping the -1 before them read a start of the position and lose the overrides.
+  for (size_t i = 0; i < override_info_.format_override_data.size(); ++i) {
+    DocListOverrideLevelInformation& data = override_info_.format_override_data[i];
+    if (data.character_position == -1 && !allow_non_linked_list_definitions) {
+      data.level_format_override_data.clear();
+      if (i < override_info_.format_override.size())
+        override_info_.format_override[i].levels_count = 0;
+    }
+    data.character_position = -1;
+  }
+  override_info_.Write(writer, true);
 }
 
 }  // namespace qw::doc

@@ -91,9 +91,10 @@ class ListsExporter {
       : model_(model), numbering_(numbering), styles_(styles) {}
   void CreateLists();
   void WriteListFormatInformation(ByteWriter& writer) const;
-  // Overrides of lists no paragraph uses keep their level overrides only when allowed.
+  // Overrides of lists no paragraph uses keep their level overrides only when allowed; every
+  // override is written with the position -1.
   void WriteListOverrideFormatInformation(ByteWriter& writer,
-                                          bool allow_non_linked_list_definitions) const;
+                                          bool allow_non_linked_list_definitions);
   // The first CP of a list's paragraphs, once.
   void RecordListCharacterPosition(int32_t numbering_list_index, int32_t cp);
   bool HasLists() const { return !list_info_.list_data.empty(); }

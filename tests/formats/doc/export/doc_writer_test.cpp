@@ -291,7 +291,9 @@ TEST(DocWriter, FieldEndsSayWhereTheyLie) {
   EXPECT_EQ(ends, (std::vector<int>{0xC0, 0x80, 0x80}));
 }
 
-TEST(DocWriter, CharacterModifiers) {
+// Bold, italic, the font and the size go in their complex-script forms too, which right-to-left
+// text is drawn with.
+TEST(DocWriter, CharacterModifiersRepeatBoldItalicFontAndSizeForComplexScriptText) {
   auto model = DocumentModel::Create();
   using O = UsedCharacterFormattingOption;
   struct Case {
@@ -311,7 +313,19 @@ TEST(DocWriter, CharacterModifiers) {
        },
        10,
        1,
-       {0x35, 0x08, 1}},
+       {0x35, 0x08, 1, 0x5C, 0x08, 1}},
+      {"italic, font and size",
+       [](qw::CharacterFormattingInfo& i, CharacterFormattingOptions& o) {
+         i.font_italic = true;
+         i.double_font_size = 24;
+         o.SetValue(O::UseFontItalic, true);
+         o.SetValue(O::UseFontName, true);
+         o.SetValue(O::UseDoubleFontSize, true);
+       },
+       10,
+       1,
+       {0x36, 0x08, 1, 0x5D, 0x08, 1, 0x4F, 0x4A, 0,    0,  0x50, 0x4A, 0,    0,  0x51,
+        0x4A, 0,    0, 0x5E, 0x4A, 0, 0,    0x43, 0x4A, 24, 0,    0x61, 0x4A, 24, 0}},
       {"size from the document in a normal paragraph",
        [](qw::CharacterFormattingInfo&, CharacterFormattingOptions&) {},
        10,
@@ -359,8 +373,11 @@ TEST(DocWriter, CharacterModifiers) {
     const Bytes bytes = CharacterPropertiesActions(*model, c.set ? &info : nullptr, options, 0)
                             .CreateCharacterPropertiesModifiers(c.style, c.paragraph_style);
     if (std::string(c.name) == "size from the document in a normal paragraph") {
-      ASSERT_EQ(bytes.size(), 4u) << c.name;
+      ASSERT_EQ(bytes.size(), 8u) << c.name;
       EXPECT_EQ(bytes[0] | bytes[1] << 8, 0x4A43) << c.name;
+      EXPECT_EQ(bytes[4] | bytes[5] << 8, 0x4A61) << c.name;
+      EXPECT_EQ(bytes[6], bytes[2]) << c.name;
+      EXPECT_EQ(bytes[7], bytes[3]) << c.name;
     } else {
       EXPECT_EQ(bytes, c.expected) << c.name;
     }
@@ -1436,6 +1453,82 @@ TEST(DocWriter, ListsGoInIdOrderWithTheirRestartLimits) {
   }
 }
 
+// Every list override says -1 where Word's files do: a reader that finds the level overrides of
+// a list by skipping the -1 of the lists before it took the position of an earlier used list
+// for a start and lost the overrides. Whether a paragraph uses the list still decides whether its
+// level overrides are kept.
+TEST(DocWriter, ListOverridesSayNoPositionAndKeepTheStartsOfUsedLists) {
+  const WrittenFile written = WriteRtf(
+      "{\\rtf1{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1"
+      "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}\\listid100}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid100\\listoverridecount0\\ls1}"
+      "{\\listoverride\\listid100\\listoverridecount1{\\lfolevel\\listoverridestartat"
+      "\\levelstartat5}\\ls2}"
+      "{\\listoverride\\listid100\\listoverridecount1{\\lfolevel\\listoverridestartat"
+      "\\levelstartat7}\\ls3}}"
+      "\\pard\\ls1 a\\par\\pard\\ls1 b\\par\\pard\\ls2 c\\par}");
+  ByteReader reader(written.table);
+  const DocListOverrideFormatInformation read = DocListOverrideFormatInformation::FromStream(
+      reader, written.fib.list_format_override_information.offset,
+      written.fib.list_format_override_information.size);
+  ASSERT_EQ(read.format_override.size(), 3u);
+  ASSERT_EQ(read.format_override_data.size(), 3u);
+  for (const DocListOverrideLevelInformation& data : read.format_override_data) {
+    EXPECT_EQ(data.character_position, -1);
+  }
+  struct Case {
+    size_t list;
+    size_t levels;
+    int32_t start;
+  };
+  // The first list has no level override, the second restarts at 5, the third (no paragraph
+  // uses it) keeps no level override.
+  const Case cases[] = {{0, 0, 0}, {1, 1, 5}, {2, 0, 0}};
+  for (const Case& c : cases) {
+    const std::vector<DocListOverrideLevelFormat>& levels =
+        read.format_override_data[c.list].level_format_override_data;
+    EXPECT_EQ(read.format_override[c.list].levels_count, c.levels) << c.list;
+    ASSERT_EQ(levels.size(), c.levels) << c.list;
+    if (c.levels == 0) continue;
+    EXPECT_EQ(levels[0].overridden_level, 0) << c.list;
+    EXPECT_TRUE(levels[0].override_start) << c.list;
+    EXPECT_EQ(levels[0].start_at, c.start) << c.list;
+  }
+  const auto model = ReadBack(written);
+  const NumberingListCollection& lists = model->Numbering().NumberingLists();
+  ASSERT_EQ(lists.Count(), 3);
+  EXPECT_TRUE(lists[1]->Levels()[0].OverrideStart());
+  EXPECT_EQ(lists[1]->Levels()[0].NewStart(), 5);
+}
+
+// A list that paragraphs take from their style is used too: its restart was dropped with the
+// level overrides of lists no paragraph uses.
+TEST(DocWriter, AListParagraphsTakeFromTheirStyleKeepsItsRestart) {
+  auto model = ReadRtfDocument(
+      "{\\rtf1{\\stylesheet{\\s0 Normal;}{\\s1 Numbered;}}"
+      "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1"
+      "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}\\listid100}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid100\\listoverridecount0\\ls1}"
+      "{\\listoverride\\listid100\\listoverridecount1{\\lfolevel\\listoverridestartat"
+      "\\levelstartat5}\\ls2}}"
+      "\\pard\\ls1 a\\par\\pard\\s1 b\\par}");
+  ASSERT_EQ(model->Numbering().NumberingLists().Count(), 2);
+  ParagraphStyle* numbered = model->ParagraphStyles().GetStyleByName(u"Numbered");
+  ASSERT_NE(numbered, nullptr);
+  numbered->SetNumberingListIndex(1);
+  const WrittenFile written = Write(*model);
+  ByteReader reader(written.table);
+  const DocListOverrideFormatInformation read = DocListOverrideFormatInformation::FromStream(
+      reader, written.fib.list_format_override_information.offset,
+      written.fib.list_format_override_information.size);
+  ASSERT_EQ(read.format_override_data.size(), 2u);
+  const std::vector<DocListOverrideLevelFormat>& levels =
+      read.format_override_data[1].level_format_override_data;
+  ASSERT_EQ(levels.size(), 1u);
+  EXPECT_TRUE(levels[0].override_start);
+  EXPECT_EQ(levels[0].start_at, 5);
+}
+
 TEST(DocWriter, ListLevelCharactersAlwaysCarryThePictureBulletModifiers) {
   auto model = DocumentModel::Create();
   ::qw::CharacterFormattingInfo bold;
@@ -1448,7 +1541,7 @@ TEST(DocWriter, ListLevelCharactersAlwaysCarryThePictureBulletModifiers) {
     std::vector<uint16_t> opcodes;
   };
   const Case cases[] = {{nullptr, {}, {0x6887, 0x4888}},
-                        {&bold, bold_used, {0x0835, 0x6887, 0x4888}}};
+                        {&bold, bold_used, {0x0835, 0x085C, 0x6887, 0x4888}}};
   for (const Case& c : cases) {
     for (const bool suppress : {false, true}) {
       const Bytes bytes = CharacterPropertiesActions(*model, c.info, c.options, 0)
