@@ -100,7 +100,19 @@ void BoxListBase::MoveFrontTo(int32_t count, BoxListBase& into, int32_t spare) {
 
 void BoxListBase::AppendAllFrom(BoxListBase& from, int32_t spare) {
   if (&from == this) return;
-  SetCapacity(Count() + from.Count() + spare);
+  const int32_t total = Count() + from.Count() + spare;
+  // Where only `from` has the room (the part of a long list cut off at its front keeps the
+  // storage of the whole), these boxes go in before its own and the lists swap their storage:
+  // joining the parts again needs no new block, which a long paragraph would have to fault in.
+  if (capacity_ < total && from.items_.capacity() >= static_cast<size_t>(total)) {
+    from.items_.insert(from.items_.begin(), std::make_move_iterator(items_.begin()),
+                       std::make_move_iterator(items_.end()));
+    items_.swap(from.items_);
+    capacity_ = std::max(total, from.capacity_);
+    from.Clear();
+    return;
+  }
+  SetCapacity(total);
   items_.insert(items_.end(), std::make_move_iterator(from.items_.begin()),
                 std::make_move_iterator(from.items_.end()));
   from.Clear();

@@ -350,7 +350,10 @@ void SimpleParagraphBoxCollection::HandOverHead(int32_t length, IParagraphBoxCol
   const int32_t into_run = at - run_start;
 
   auto head_source = std::make_unique<ParagraphBoxSource>();
-  head_source->text = source.text.substr(0, static_cast<size_t>(at));
+  // With room for the mark the head's character pass finds at its end and the boxes it makes
+  // again at the cut: grown there, a long text would move to a block twice its size.
+  head_source->text.reserve(static_cast<size_t>(at) + kChunkBoxes);
+  head_source->text.assign(source.text, 0, static_cast<size_t>(at));
   head_source->runs.assign(source.runs.begin(),
                            source.runs.begin() + static_cast<std::ptrdiff_t>(run));
   if (into_run > 0)
@@ -360,6 +363,7 @@ void SimpleParagraphBoxCollection::HandOverHead(int32_t length, IParagraphBoxCol
   head_source->measurer = source.measurer;
   head_source->font_cache = source.font_cache;
   head_source->first_run_offset = source.first_run_offset;
+  head_source->box_starts.reserve(static_cast<size_t>(cut) + kChunkBoxes);
   head_source->box_starts.assign(starts.begin(), starts.begin() + cut);
 
   // The boxes before the cut, with the chunks they count from.
@@ -436,11 +440,30 @@ void SimpleParagraphBoxCollection::TakeOverNext(IParagraphBoxCollection& next_ca
   // With room for the boxes the character pass makes again at the join.
   box_collection_.AppendAllFrom(next->box_collection_, kChunkBoxes);
 
+  // The text and the box starts go where there is room for both, with some for the characters
+  // and boxes the character pass makes again at the join: the next part of a paragraph cut in
+  // two kept the storage of the whole, which a new block would have to fault in again.
   const auto length = static_cast<int32_t>(source.text.size());
-  source.text += after.text;
+  const size_t text_length = source.text.size() + after.text.size();
+  if (source.text.capacity() < text_length && after.text.capacity() >= text_length) {
+    after.text.insert(0, source.text);
+    source.text.swap(after.text);
+  } else {
+    source.text.reserve(text_length + kChunkBoxes);
+    source.text += after.text;
+  }
   source.runs.insert(source.runs.end(), after.runs.begin(), after.runs.end());
-  source.box_starts.reserve(source.box_starts.size() + after.box_starts.size());
-  for (const int32_t start : after.box_starts) source.box_starts.push_back(start + length);
+  std::vector<int32_t>& starts = source.box_starts;
+  std::vector<int32_t>& later = after.box_starts;
+  for (int32_t& start : later) start += length;
+  const size_t start_count = starts.size() + later.size();
+  if (starts.capacity() < start_count && later.capacity() >= start_count) {
+    later.insert(later.begin(), starts.begin(), starts.end());
+    starts.swap(later);
+  } else {
+    starts.reserve(start_count + kChunkBoxes);
+    starts.insert(starts.end(), later.begin(), later.end());
+  }
   if (!piece_measures_ && next->piece_measures_) {
     piece_measures_ = std::move(next->piece_measures_);
     const auto runs_before = static_cast<int32_t>(source.runs.size() - after.runs.size());
