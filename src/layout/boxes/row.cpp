@@ -350,10 +350,20 @@ void SimpleParagraphBoxCollection::HandOverHead(int32_t length, IParagraphBoxCol
   const int32_t into_run = at - run_start;
 
   auto head_source = std::make_unique<ParagraphBoxSource>();
-  // With room for the mark the head's character pass finds at its end and the boxes it makes
-  // again at the cut: grown there, a long text would move to a block twice its size.
-  head_source->text.reserve(static_cast<size_t>(at) + kChunkBoxes);
-  head_source->text.assign(source.text, 0, static_cast<size_t>(at));
+  // The larger part keeps the storage of the text and of the box starts (an Enter near the end
+  // of a long paragraph copies only what follows it); the other is made with room for the mark
+  // the head's character pass finds at its end and the boxes it makes again at the cut: grown
+  // there, a long text would move to a block twice its size.
+  const bool head_keeps_storage = at > static_cast<int32_t>(source.text.size()) - at;
+  if (head_keeps_storage) {
+    std::u16string rest(source.text, static_cast<size_t>(at));
+    source.text.resize(static_cast<size_t>(at));
+    head_source->text = std::move(source.text);
+    source.text = std::move(rest);
+  } else {
+    head_source->text.reserve(static_cast<size_t>(at) + kChunkBoxes);
+    head_source->text.assign(source.text, 0, static_cast<size_t>(at));
+  }
   head_source->runs.assign(source.runs.begin(),
                            source.runs.begin() + static_cast<std::ptrdiff_t>(run));
   if (into_run > 0)
@@ -363,8 +373,15 @@ void SimpleParagraphBoxCollection::HandOverHead(int32_t length, IParagraphBoxCol
   head_source->measurer = source.measurer;
   head_source->font_cache = source.font_cache;
   head_source->first_run_offset = source.first_run_offset;
-  head_source->box_starts.reserve(static_cast<size_t>(cut) + kChunkBoxes);
-  head_source->box_starts.assign(starts.begin(), starts.begin() + cut);
+  if (head_keeps_storage) {
+    std::vector<int32_t> rest(starts.begin() + cut, starts.end());
+    starts.resize(static_cast<size_t>(cut));
+    head_source->box_starts = std::move(starts);
+    starts = std::move(rest);
+  } else {
+    head_source->box_starts.reserve(static_cast<size_t>(cut) + kChunkBoxes);
+    head_source->box_starts.assign(starts.begin(), starts.begin() + cut);
+  }
 
   // The boxes before the cut, with the chunks they count from.
   ChunkFrom(cut);
@@ -382,11 +399,13 @@ void SimpleParagraphBoxCollection::HandOverHead(int32_t length, IParagraphBoxCol
   // What is left starts at the cut. Its boxes in the run the cut is in keep the offsets they were
   // laid out with, from that run's start, where the paragraph's first part now is.
   source.first_run_offset = (run == 0 ? source.first_run_offset : 0) + into_run;
-  source.text.erase(0, static_cast<size_t>(at));
+  if (!head_keeps_storage) {
+    source.text.erase(0, static_cast<size_t>(at));
+    starts.erase(starts.begin(), starts.begin() + cut);
+  }
   source.runs.erase(source.runs.begin(), source.runs.begin() + static_cast<std::ptrdiff_t>(run));
   source.runs.front().length -= into_run;
   source.first_run_index += static_cast<int32_t>(run);
-  starts.erase(starts.begin(), starts.begin() + cut);
   for (int32_t& start : starts) start -= at;
 
   if (piece_measures_) {
