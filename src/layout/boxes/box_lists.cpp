@@ -91,6 +91,22 @@ void BoxListBase::ReplaceWithLast(int32_t first, int32_t last, int32_t from) {
 void BoxListBase::MoveFrontTo(int32_t count, BoxListBase& into, int32_t spare) {
   CheckListIndex(count, items_.size() + 1);
   if (&into == this) return;
+  // The larger part keeps the storage and moves no box: where the front is larger and `into`
+  // holds nothing, the back moves to a block of its own and the lists swap their storage.
+  const int32_t back = Count() - count;
+  if (into.items_.empty() && count > back &&
+      items_.capacity() >= static_cast<size_t>(count) + static_cast<size_t>(spare)) {
+    std::vector<Ref<Box>> rest;
+    rest.reserve(static_cast<size_t>(back));
+    rest.insert(rest.end(), std::make_move_iterator(items_.begin() + count),
+                std::make_move_iterator(items_.end()));
+    items_.resize(static_cast<size_t>(count));
+    items_.swap(into.items_);
+    into.capacity_ = std::max(capacity_, count + spare);
+    items_ = std::move(rest);
+    capacity_ = back;
+    return;
+  }
   into.SetCapacity(into.Count() + count + spare);
   const auto end = items_.begin() + count;
   into.items_.insert(into.items_.end(), std::make_move_iterator(items_.begin()),
@@ -100,7 +116,19 @@ void BoxListBase::MoveFrontTo(int32_t count, BoxListBase& into, int32_t spare) {
 
 void BoxListBase::AppendAllFrom(BoxListBase& from, int32_t spare) {
   if (&from == this) return;
-  SetCapacity(Count() + from.Count() + spare);
+  const int32_t total = Count() + from.Count() + spare;
+  // Where only `from` has the room (the part of a long list cut off at its front keeps the
+  // storage of the whole), these boxes go in before its own and the lists swap their storage:
+  // joining the parts again needs no new block, which a long paragraph would have to fault in.
+  if (capacity_ < total && from.items_.capacity() >= static_cast<size_t>(total)) {
+    from.items_.insert(from.items_.begin(), std::make_move_iterator(items_.begin()),
+                       std::make_move_iterator(items_.end()));
+    items_.swap(from.items_);
+    capacity_ = std::max(total, from.capacity_);
+    from.Clear();
+    return;
+  }
+  SetCapacity(std::max(total, capacity_));
   items_.insert(items_.end(), std::make_move_iterator(from.items_.begin()),
                 std::make_move_iterator(from.items_.end()));
   from.Clear();

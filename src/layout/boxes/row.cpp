@@ -350,7 +350,20 @@ void SimpleParagraphBoxCollection::HandOverHead(int32_t length, IParagraphBoxCol
   const int32_t into_run = at - run_start;
 
   auto head_source = std::make_unique<ParagraphBoxSource>();
-  head_source->text = source.text.substr(0, static_cast<size_t>(at));
+  // The larger part keeps the storage of the text and of the box starts (an Enter near the end
+  // of a long paragraph copies only what follows it); the other is made with room for the mark
+  // the head's character pass finds at its end and the boxes it makes again at the cut: grown
+  // there, a long text would move to a block twice its size.
+  const bool head_keeps_storage = at > static_cast<int32_t>(source.text.size()) - at;
+  if (head_keeps_storage) {
+    std::u16string rest(source.text, static_cast<size_t>(at));
+    source.text.resize(static_cast<size_t>(at));
+    head_source->text = std::move(source.text);
+    source.text = std::move(rest);
+  } else {
+    head_source->text.reserve(static_cast<size_t>(at) + kChunkBoxes);
+    head_source->text.assign(source.text, 0, static_cast<size_t>(at));
+  }
   head_source->runs.assign(source.runs.begin(),
                            source.runs.begin() + static_cast<std::ptrdiff_t>(run));
   if (into_run > 0)
@@ -360,7 +373,15 @@ void SimpleParagraphBoxCollection::HandOverHead(int32_t length, IParagraphBoxCol
   head_source->measurer = source.measurer;
   head_source->font_cache = source.font_cache;
   head_source->first_run_offset = source.first_run_offset;
-  head_source->box_starts.assign(starts.begin(), starts.begin() + cut);
+  if (head_keeps_storage) {
+    std::vector<int32_t> rest(starts.begin() + cut, starts.end());
+    starts.resize(static_cast<size_t>(cut));
+    head_source->box_starts = std::move(starts);
+    starts = std::move(rest);
+  } else {
+    head_source->box_starts.reserve(static_cast<size_t>(cut) + kChunkBoxes);
+    head_source->box_starts.assign(starts.begin(), starts.begin() + cut);
+  }
 
   // The boxes before the cut, with the chunks they count from.
   ChunkFrom(cut);
@@ -378,11 +399,13 @@ void SimpleParagraphBoxCollection::HandOverHead(int32_t length, IParagraphBoxCol
   // What is left starts at the cut. Its boxes in the run the cut is in keep the offsets they were
   // laid out with, from that run's start, where the paragraph's first part now is.
   source.first_run_offset = (run == 0 ? source.first_run_offset : 0) + into_run;
-  source.text.erase(0, static_cast<size_t>(at));
+  if (!head_keeps_storage) {
+    source.text.erase(0, static_cast<size_t>(at));
+    starts.erase(starts.begin(), starts.begin() + cut);
+  }
   source.runs.erase(source.runs.begin(), source.runs.begin() + static_cast<std::ptrdiff_t>(run));
   source.runs.front().length -= into_run;
   source.first_run_index += static_cast<int32_t>(run);
-  starts.erase(starts.begin(), starts.begin() + cut);
   for (int32_t& start : starts) start -= at;
 
   if (piece_measures_) {
@@ -436,11 +459,30 @@ void SimpleParagraphBoxCollection::TakeOverNext(IParagraphBoxCollection& next_ca
   // With room for the boxes the character pass makes again at the join.
   box_collection_.AppendAllFrom(next->box_collection_, kChunkBoxes);
 
+  // The text and the box starts go where there is room for both, with some for the characters
+  // and boxes the character pass makes again at the join: the next part of a paragraph cut in
+  // two kept the storage of the whole, which a new block would have to fault in again.
   const auto length = static_cast<int32_t>(source.text.size());
-  source.text += after.text;
+  const size_t text_length = source.text.size() + after.text.size();
+  if (source.text.capacity() < text_length && after.text.capacity() >= text_length) {
+    after.text.insert(0, source.text);
+    source.text.swap(after.text);
+  } else {
+    source.text.reserve(text_length + kChunkBoxes);
+    source.text += after.text;
+  }
   source.runs.insert(source.runs.end(), after.runs.begin(), after.runs.end());
-  source.box_starts.reserve(source.box_starts.size() + after.box_starts.size());
-  for (const int32_t start : after.box_starts) source.box_starts.push_back(start + length);
+  std::vector<int32_t>& starts = source.box_starts;
+  std::vector<int32_t>& later = after.box_starts;
+  for (int32_t& start : later) start += length;
+  const size_t start_count = starts.size() + later.size();
+  if (starts.capacity() < start_count && later.capacity() >= start_count) {
+    later.insert(later.begin(), starts.begin(), starts.end());
+    starts.swap(later);
+  } else {
+    starts.reserve(start_count + kChunkBoxes);
+    starts.insert(starts.end(), later.begin(), later.end());
+  }
   if (!piece_measures_ && next->piece_measures_) {
     piece_measures_ = std::move(next->piece_measures_);
     const auto runs_before = static_cast<int32_t>(source.runs.size() - after.runs.size());

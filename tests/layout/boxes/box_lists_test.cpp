@@ -127,6 +127,39 @@ TEST(BoxList, MovingBoxesToAnotherListKeepsTheirOrderAndTheirOneReference) {
   }
 }
 
+// A list cut in two at its front and joined again the other way, the front part taking the rest
+// (an Enter and the Backspace after it in a long paragraph): the joined list holds the boxes in
+// their order, each with its one reference, in the room the whole list had, with the spare room
+// asked for; a part without that room grows as it would.
+TEST(BoxList, JoiningTheFrontPartToTheRestTakesTheRoomOfTheWholeList) {
+  const struct {
+    int32_t count, cut, spare;
+  } cases[] = {{600, 300, 8}, {600, 1, 8}, {600, 599, 8}, {600, 300, 0}, {10, 5, 400}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.count << " cut at " << c.cut << ", spare " << c.spare);
+    BoxCollection rest;
+    rest.SetCapacity(c.count + 16);
+    for (int32_t i = 0; i < c.count; ++i) rest.Add(TextBoxAt(0, i, i).Get());
+    const int32_t room = rest.Capacity();
+    BoxCollection front;
+    rest.MoveFrontTo(c.cut, front, 2);
+    front.AppendAllFrom(rest, c.spare);
+    EXPECT_TRUE(rest.IsEmpty());
+    ASSERT_EQ(front.Count(), c.count);
+    for (int32_t i = 0; i < c.count; ++i) {
+      EXPECT_EQ(front.GetItem(i)->StartPos().offset, i) << i;
+      EXPECT_EQ(front.GetItem(i)->ReferenceCount(), 1) << i;
+    }
+    EXPECT_GE(front.Capacity(), front.Count() + c.spare);
+    if (c.count + c.spare <= room) {
+      EXPECT_GE(front.Capacity(), room);
+    }
+    // Boxes added after the join go on at the end.
+    front.Add(TextBoxAt(0, c.count, c.count).Get());
+    EXPECT_EQ(front.GetItem(c.count)->StartPos().offset, c.count);
+  }
+}
+
 TEST(BoxList, PointSearchesCompareWithEdges) {
   auto box = MakeRef<TextBox>();
   box->SetBounds({10, 20, 30, 40});
