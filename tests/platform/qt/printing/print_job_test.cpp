@@ -10,19 +10,18 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "control/window/qt_application_environment.h"
 #include "platform/qt/printing/qt_render_canvas.h"
 
 namespace qw::qt {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "print_job_test";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
+// One application for every test of the program, made before the first and gone after the last:
+// a function's static one was destroyed after Qt's own thread storage at exit, and the program
+// crashed there in some orders of the tests.
+::testing::Environment* const kApplication = testing::AddOffscreenQtApplication();
+
+QApplication& App() { return *qApp; }
 
 // Runs a tool with an argument vector and answers its output.
 std::string Tool(const QString& program, const QStringList& args) {
