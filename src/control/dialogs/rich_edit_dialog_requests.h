@@ -106,16 +106,15 @@ class RichEditDialogRequests : public DialogRequestHandlers {
  private:
   // One handler per request type, each over its form.
   void RegisterHandlers();
-  // Raises the event and, unhandled, runs the form; true when the values were accepted.
-  template <typename Parameters, typename Show>
-  bool Run(ShowingEvent<FormShowingEventArgs<Parameters>>& event, Parameters& parameters,
-           Show show);
+  // Raises the event and, unhandled, runs the form of the record's type; true when the values
+  // were accepted.
+  template <typename Parameters>
+  bool Run(ShowingEvent<FormShowingEventArgs<Parameters>>& event, Parameters& parameters);
   void ShowSearchFormPage(SearchFormActivePage page);
   void ShowInsertMergeFieldForm();
   // The password reaches the callback; every copy is wiped afterwards, accepted or not.
   template <typename Parameters, typename Request>
-  void RunPasswordForm(ShowingEvent<FormShowingEventArgs<Parameters>>& event, Request& request,
-                       PasswordFormKind kind);
+  void RunPasswordForm(ShowingEvent<FormShowingEventArgs<Parameters>>& event, Request& request);
   std::vector<MergeFieldName> DataSourceFieldNames() const;
   // Copies the accepted style into the document's style of its name, else adds it; then writes
   // the edits into that style.

@@ -283,12 +283,16 @@ class HyperlinkFormControllerParameters : public FormControllerParameters {
   void SetTextSource(TextToDisplaySource value) { text_source_ = value; }
   const std::u16string& TextToDisplay() const { return text_to_display_; }
   void SetTextToDisplay(std::u16string value) { text_to_display_ = std::move(value); }
+  // The dialog's caption (inserting or editing a link); empty keeps the dialog's own.
+  const std::u16string& Title() const { return title_; }
+  void SetTitle(std::u16string value) { title_ = std::move(value); }
 
  private:
   HyperlinkInfo hyperlink_info_;
   RunInfo run_info_;
   TextToDisplaySource text_source_ = TextToDisplaySource::ExistingText;
   std::u16string text_to_display_;
+  std::u16string title_;
 };
 
 using SymbolFormCallback = std::function<void(const SymbolProperties&)>;
