@@ -516,6 +516,19 @@ TEST_F(DialogRequestsTest, RecordWithoutAFormGivesNoCallback) {
   EXPECT_EQ(forms_.log, "no-form no-form no-form ");
 }
 
+// The named events are the typed ones, one per record type: the two new-password and the query
+// forms share a base record but not their events.
+TEST_F(DialogRequestsTest, NamedEventsAreTheTypedOnesOnePerRecordType) {
+  EXPECT_EQ(&requests_.OnColumnsSetupFormShowing(),
+            &requests_.Showing<ColumnsSetupFormShowingEventArgs>());
+  Subscribe(requests_.Showing<DocumentProtectionQueryGetPasswordFormShowingEventArgs>(),
+            Handler::HandledCancel);
+  requests_.Send(DocumentProtectionQueryNewPasswordRequest{u"", nullptr});
+  requests_.Send(DocumentEncryptQueryNewPasswordRequest{u"", nullptr});
+  requests_.Send(DocumentProtectionQueryPasswordRequest{u"", nullptr});
+  EXPECT_EQ(forms_.log, "password password event ");
+}
+
 // The table of contents has no form-showing event: its form opens at once.
 TEST_F(DialogRequestsTest, TableOfContentsShowsItsFormAtOnce) {
   TocField field;
