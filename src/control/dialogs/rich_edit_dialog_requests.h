@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "base/multicast_event.h"
+#include "commands/formatting/page_setup_commands.h"
 #include "control/dialogs/dialog_forms.h"
 #include "view/options/dialog_requests.h"
 

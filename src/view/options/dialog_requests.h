@@ -59,7 +59,9 @@ enum class SearchFormActivePage : uint8_t { Find, Replace };
 enum class TextToDisplaySource : uint8_t { ExistingText, NewText };
 
 // ---- The parameters records: the request's values, which a handler of the form-showing event
-// reads and may change, and which the dialog starts from.
+// reads and may change, and which the dialog starts from. A dialog's record, its event arguments
+// and its callback go beside its request in the command's header (the columns dialog's in
+// commands/formatting/page_setup_commands.h); the ones below are still to move there.
 
 class FormControllerParameters {
  public:
@@ -69,17 +71,6 @@ class FormControllerParameters {
 
  private:
   IRichEditControl* control_;
-};
-
-class ColumnsSetupFormControllerParameters : public FormControllerParameters {
- public:
-  ColumnsSetupFormControllerParameters(IRichEditControl& control, const ColumnsInfoUI& info)
-      : FormControllerParameters(control), columns_info_(info) {}
-  ColumnsInfoUI& ColumnsInfo() { return columns_info_; }
-  const ColumnsInfoUI& ColumnsInfo() const { return columns_info_; }
-
- private:
-  ColumnsInfoUI columns_info_;
 };
 
 // The paragraph or the character style being modified; the other is null. The dialog applies
@@ -500,7 +491,6 @@ class FormShowingEventArgs {
   qw::DialogResult dialog_result_ = qw::DialogResult::None;
 };
 
-using ColumnsSetupFormShowingEventArgs = FormShowingEventArgs<ColumnsSetupFormControllerParameters>;
 using EditStyleFormShowingEventArgs = FormShowingEventArgs<EditStyleFormControllerParameters>;
 using TableStyleFormShowingEventArgs = FormShowingEventArgs<TableStyleFormControllerParameters>;
 using InsertTableFormShowingEventArgs = FormShowingEventArgs<InsertTableFormControllerParameters>;
@@ -541,7 +531,6 @@ using MergeDatabaseRecordsFormShowingEventArgs =
     FormShowingEventArgs<MergeOptionsFormControllerParameters>;
 
 // ---- The callbacks: each runs once, on acceptance, with the accepted values.
-using ColumnsSetupFormCallback = std::function<void(const ColumnsInfoUI&)>;
 using InsertTableFormCallback = std::function<void(const CreateTableParameters&)>;
 using TableCellsFormCallback = std::function<void(const TableCellsParameters&)>;
 using SplitTableCellsFormCallback = std::function<void(const SplitTableCellsParameters&)>;
