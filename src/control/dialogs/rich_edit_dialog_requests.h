@@ -17,6 +17,8 @@
 
 #include "base/multicast_event.h"
 #include "commands/formatting/page_setup_commands.h"
+#include "commands/tables/table_dialog_commands.h"
+#include "commands/tables/table_insert_commands.h"
 #include "control/dialogs/dialog_forms.h"
 #include "view/options/dialog_requests.h"
 
