@@ -239,6 +239,21 @@ class ChangeSectionPaperKindCommand final
   RichEditPaperKind paper_kind_ = RichEditPaperKind::Letter;
 };
 
+// The columns dialog's record: the columns it opens on, as the dialog or a handler of its
+// form-showing event leaves them.
+class ColumnsSetupFormControllerParameters : public FormControllerParameters {
+ public:
+  ColumnsSetupFormControllerParameters(IRichEditControl& control, const ColumnsInfoUI& info)
+      : FormControllerParameters(control), columns_info_(info) {}
+  ColumnsInfoUI& ColumnsInfo() { return columns_info_; }
+  const ColumnsInfoUI& ColumnsInfo() const { return columns_info_; }
+
+ private:
+  ColumnsInfoUI columns_info_;
+};
+using ColumnsSetupFormShowingEventArgs = FormShowingEventArgs<ColumnsSetupFormControllerParameters>;
+using ColumnsSetupFormCallback = std::function<void(const ColumnsInfoUI&)>;
+
 // The columns dialog over the section's columns; the callback gets the accepted columns.
 struct ColumnsSetupRequest {
   ColumnsInfoUI columns_info;

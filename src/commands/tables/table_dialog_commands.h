@@ -4,6 +4,7 @@
 // dialog's change is one undo step. Without dialogs the commands are hidden.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "commands/core/command_texts.h"
@@ -13,6 +14,76 @@
 #include "view/options/dialog_requests.h"
 
 namespace qw {
+
+// The table dialogs' records, with their form-showing event arguments and callbacks.
+class TableCellsFormControllerParameters : public FormControllerParameters {
+ public:
+  TableCellsFormControllerParameters(IRichEditControl& control, const TableCellsParameters& p)
+      : FormControllerParameters(control), parameters_(p) {}
+  TableCellsParameters& CellsParameters() { return parameters_; }
+  const TableCellsParameters& CellsParameters() const { return parameters_; }
+
+ private:
+  TableCellsParameters parameters_;
+};
+
+class InsertTableCellsFormControllerParameters : public TableCellsFormControllerParameters {
+ public:
+  using TableCellsFormControllerParameters::TableCellsFormControllerParameters;
+};
+
+class DeleteTableCellsFormControllerParameters : public TableCellsFormControllerParameters {
+ public:
+  using TableCellsFormControllerParameters::TableCellsFormControllerParameters;
+};
+
+class SplitTableCellsFormControllerParameters : public FormControllerParameters {
+ public:
+  SplitTableCellsFormControllerParameters(IRichEditControl& control,
+                                          const SplitTableCellsParameters& p)
+      : FormControllerParameters(control), parameters_(p) {}
+  SplitTableCellsParameters& Parameters() { return parameters_; }
+  const SplitTableCellsParameters& Parameters() const { return parameters_; }
+
+ private:
+  SplitTableCellsParameters parameters_;
+};
+
+using InsertTableCellsFormShowingEventArgs =
+    FormShowingEventArgs<InsertTableCellsFormControllerParameters>;
+using DeleteTableCellsFormShowingEventArgs =
+    FormShowingEventArgs<DeleteTableCellsFormControllerParameters>;
+using TableCellsFormCallback = std::function<void(const TableCellsParameters&)>;
+
+class TablePropertiesFormControllerParameters : public FormControllerParameters {
+ public:
+  TablePropertiesFormControllerParameters(IRichEditControl& control,
+                                          const SelectedCellsCollection& cells)
+      : FormControllerParameters(control), selected_cells_(&cells) {}
+  const SelectedCellsCollection& SelectedCells() const { return *selected_cells_; }
+
+ private:
+  const SelectedCellsCollection* selected_cells_;
+};
+
+using TablePropertiesFormShowingEventArgs =
+    FormShowingEventArgs<TablePropertiesFormControllerParameters>;
+
+class TableOptionsFormControllerParameters : public FormControllerParameters {
+ public:
+  TableOptionsFormControllerParameters(IRichEditControl& control, Table& table)
+      : FormControllerParameters(control), table_(&table) {}
+  Table& GetTable() const { return *table_; }
+
+ private:
+  Table* table_;
+};
+
+using TableOptionsFormShowingEventArgs = FormShowingEventArgs<TableOptionsFormControllerParameters>;
+
+using SplitTableCellsFormShowingEventArgs =
+    FormShowingEventArgs<SplitTableCellsFormControllerParameters>;
+using SplitTableCellsFormCallback = std::function<void(const SplitTableCellsParameters&)>;
 
 // The table dialogs' requests.
 struct TablePropertiesRequest {

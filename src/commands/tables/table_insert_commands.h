@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "commands/core/command_texts.h"
@@ -17,6 +18,21 @@ namespace qw {
 class Table;
 class TableCell;
 class TableRow;
+
+// The insert table dialog's record: the size it opens on, as the dialog or a handler leaves it.
+class InsertTableFormControllerParameters : public FormControllerParameters {
+ public:
+  InsertTableFormControllerParameters(IRichEditControl& control, const CreateTableParameters& p)
+      : FormControllerParameters(control), parameters_(p) {}
+  CreateTableParameters& Parameters() { return parameters_; }
+  const CreateTableParameters& Parameters() const { return parameters_; }
+
+ private:
+  CreateTableParameters parameters_;
+};
+
+using InsertTableFormShowingEventArgs = FormShowingEventArgs<InsertTableFormControllerParameters>;
+using InsertTableFormCallback = std::function<void(const CreateTableParameters&)>;
 
 // The insert table dialog over the proposed size; the callback gets the accepted one.
 struct InsertTableRequest {

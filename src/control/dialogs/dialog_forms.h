@@ -1,5 +1,6 @@
-// The control's own dialogs as the request flow sees them: a modal form per request, started
-// from the parameters record and writing the accepted values back into it, and the two modeless
+// The control's own dialogs as the request flow sees them: a modal form per type of parameters
+// record, started from the record and writing the accepted values back into it (each form
+// registered for its record's type beside the form itself), and the two modeless
 // forms (find and replace, insert merge field) that stay open beside the document. The Qt
 // dialogs implement it with the control's window; tests put a double answering Ok or Cancel in
 // its place.
@@ -8,6 +9,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
 
 #include "view/options/dialog_requests.h"
 
@@ -17,7 +23,8 @@ namespace qw {
 // keep it.
 enum class CloseAction : uint8_t { None, Hide, Free, Minimize };
 
-// Which password form: a new password (asked twice) or the one to check.
+// Which password form: a new password (asked twice) or the one to check. Each has a record type
+// of its own, so the form follows from the record.
 enum class PasswordFormKind : uint8_t {
   EncryptNewPassword,
   ProtectionNewPassword,
@@ -37,50 +44,57 @@ class IModelessForm {
 // not touch itself after it returns: a handler that forgets the form destroys it.
 using FormCloseHandler = std::function<void(IModelessForm& form, CloseAction& action)>;
 
+// Entries by the type of the parameters record they take, each called with the record as that
+// type: the modal forms' tables (the Qt dialogs', a test's double) are of this kind.
+template <typename Result>
+class FormsByRecordType {
+ public:
+  template <typename Parameters>
+  using Entry = std::function<Result(Parameters&)>;
+  using AnyEntry = std::function<Result(FormControllerParameters&)>;
+
+  // Registers the entry for records of exactly this type, replacing the one it had.
+  template <typename Parameters>
+  void Register(Entry<Parameters> entry) {
+    static_assert(std::is_base_of_v<FormControllerParameters, Parameters>);
+    entries_[std::type_index(typeid(Parameters))] =
+        [entry = std::move(entry)](FormControllerParameters& parameters) {
+          return entry(static_cast<Parameters&>(parameters));
+        };
+  }
+  // The entry for records of the type; null when it has none. It must be called with a record of
+  // that type.
+  const AnyEntry* Find(std::type_index type) const {
+    const auto found = entries_.find(type);
+    return found == entries_.end() ? nullptr : &found->second;
+  }
+
+ private:
+  std::unordered_map<std::type_index, AnyEntry> entries_;
+};
+
 class IDialogForms {
  public:
   virtual ~IDialogForms() = default;
 
-  // The modal forms: each shows the record's values, waits, and on Ok leaves the accepted values
-  // in the record.
-  virtual DialogResult ShowColumnsSetupForm(ColumnsSetupFormControllerParameters& parameters) = 0;
-  virtual DialogResult ShowEditStyleForm(EditStyleFormControllerParameters& parameters) = 0;
-  virtual DialogResult ShowTableStyleForm(TableStyleFormControllerParameters& parameters) = 0;
-  virtual DialogResult ShowInsertTableForm(InsertTableFormControllerParameters& parameters) = 0;
-  virtual DialogResult ShowInsertTableCellsForm(
-      InsertTableCellsFormControllerParameters& parameters) = 0;
-  virtual DialogResult ShowDeleteTableCellsForm(
-      DeleteTableCellsFormControllerParameters& parameters) = 0;
-  virtual DialogResult ShowSplitTableCellsForm(
-      SplitTableCellsFormControllerParameters& parameters) = 0;
-  virtual DialogResult ShowRangeEditingPermissionsForm(
-      RangeEditingPermissionsFormControllerParameters& parameters) = 0;
-  virtual DialogResult ShowPasswordForm(PasswordFormControllerParameters& parameters,
-                                        PasswordFormKind kind) = 0;
-  virtual DialogResult ShowBookmarkForm(BookmarkFormControllerParameters& parameters) = 0;
-  // The caption becomes `title`.
-  virtual DialogResult ShowHyperlinkForm(HyperlinkFormControllerParameters& parameters,
-                                         const std::u16string& title) = 0;
-  virtual DialogResult ShowSymbolForm(RichEditInsertSymbolControllerParameters& parameters) = 0;
-  virtual DialogResult ShowNumberingListForm(NumberingListFormControllerParameters& parameters) = 0;
-  virtual DialogResult ShowParagraphForm(ParagraphFormControllerParameters& parameters) = 0;
-  virtual DialogResult ShowFontForm(FontFormControllerParameters& parameters) = 0;
-  virtual DialogResult ShowTabsForm(TabsFormControllerParameters& parameters) = 0;
-  virtual DialogResult ShowTablePropertiesForm(
-      TablePropertiesFormControllerParameters& parameters) = 0;
-  virtual DialogResult ShowFloatingInlineObjectLayoutOptionsForm(
-      FloatingInlineObjectLayoutOptionsFormControllerParameters& parameters) = 0;
-  virtual DialogResult ShowTableOptionsForm(TableOptionsFormControllerParameters& parameters) = 0;
-  virtual DialogResult ShowLineNumberingForm(LineNumberingFormControllerParameters& parameters) = 0;
-  virtual DialogResult ShowPageSetupForm(PageSetupFormControllerParameters& parameters) = 0;
-  virtual DialogResult ShowMergeOptionsForm(MergeOptionsFormControllerParameters& parameters) = 0;
-  virtual DialogResult ShowTOCForm(TOCFormControllerParameters& parameters) = 0;
+  // Shows the modal form of the record's type (its type as written here, not a derived one): the
+  // form shows the record's values, waits, and on Ok leaves the accepted values in the record.
+  // DialogResult::None when no form takes records of the type.
+  template <typename Parameters>
+  DialogResult Show(Parameters& parameters) {
+    static_assert(std::is_base_of_v<FormControllerParameters, Parameters>);
+    return ShowForm(std::type_index(typeid(Parameters)), parameters);
+  }
 
   // The modeless forms, made once and kept by the requests while open.
   virtual std::unique_ptr<IModelessForm> CreateSearchForm(
       const SearchFormControllerParameters& parameters, FormCloseHandler on_close) = 0;
   virtual std::unique_ptr<IModelessForm> CreateInsertMergeFieldForm(
       const InsertMergeFieldFormControllerParameters& parameters, FormCloseHandler on_close) = 0;
+
+ protected:
+  // The modal form of records of `type`; `parameters` is a record of that type.
+  virtual DialogResult ShowForm(std::type_index type, FormControllerParameters& parameters) = 0;
 };
 
 }  // namespace qw

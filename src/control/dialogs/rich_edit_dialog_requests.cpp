@@ -36,88 +36,69 @@ RichEditDialogRequests::RichEditDialogRequests(IRichEditControl& control, IDialo
 // The kept forms die with the control at the latest; their close handlers must not reach back.
 RichEditDialogRequests::~RichEditDialogRequests() = default;
 
-template <typename Parameters, typename Show>
-bool RichEditDialogRequests::Run(ShowingEvent<FormShowingEventArgs<Parameters>>& event,
-                                 Parameters& parameters, Show show) {
+template <typename Parameters>
+bool RichEditDialogRequests::Run(Parameters& parameters) {
   FormShowingEventArgs<Parameters> args(parameters);
-  event.Invoke(&control_, args);
+  Showing<FormShowingEventArgs<Parameters>>().Invoke(&control_, args);
   if (args.Handled()) return args.DialogResult() == DialogResult::Ok;
-  return show(parameters) == DialogResult::Ok;
+  return forms_.Show(parameters) == DialogResult::Ok;
 }
 
 void RichEditDialogRequests::RegisterHandlers() {
   Handle<ColumnsSetupRequest>([this](ColumnsSetupRequest& request) {
     ColumnsSetupFormControllerParameters parameters(control_, request.columns_info);
-    if (Run(columns_, parameters, [this](auto& p) { return forms_.ShowColumnsSetupForm(p); }) &&
-        request.callback)
-      request.callback(parameters.ColumnsInfo());
+    if (Run(parameters) && request.callback) request.callback(parameters.ColumnsInfo());
   });
   Handle<EditParagraphStyleRequest>([this](EditParagraphStyleRequest& request) {
     EditStyleFormControllerParameters parameters(control_, &request.style, nullptr,
                                                  request.paragraph_index);
-    Run(edit_style_, parameters, [this](auto& p) { return forms_.ShowEditStyleForm(p); });
+    Run(parameters);
   });
   Handle<EditCharacterStyleRequest>([this](EditCharacterStyleRequest& request) {
     EditStyleFormControllerParameters parameters(control_, nullptr, &request.style,
                                                  request.paragraph_index);
-    Run(edit_style_, parameters, [this](auto& p) { return forms_.ShowEditStyleForm(p); });
+    Run(parameters);
   });
   Handle<TableStyleRequest>([this](TableStyleRequest& request) {
     if (!request.source_style) return;
     TableStyleFormControllerParameters parameters(control_, *request.source_style);
-    if (Run(table_style_, parameters, [this](auto& p) { return forms_.ShowTableStyleForm(p); }))
-      StoreTableStyle(std::move(request.source_style), parameters.Edits());
+    if (Run(parameters)) StoreTableStyle(std::move(request.source_style), parameters.Edits());
   });
   Handle<InsertTableRequest>([this](InsertTableRequest& request) {
     InsertTableFormControllerParameters parameters(control_, request.parameters);
-    if (Run(insert_table_, parameters, [this](auto& p) { return forms_.ShowInsertTableForm(p); }) &&
-        request.callback)
-      request.callback(parameters.Parameters());
+    if (Run(parameters) && request.callback) request.callback(parameters.Parameters());
   });
   Handle<InsertTableCellsRequest>([this](InsertTableCellsRequest& request) {
     InsertTableCellsFormControllerParameters parameters(control_, request.parameters);
-    if (Run(insert_cells_, parameters,
-            [this](auto& p) { return forms_.ShowInsertTableCellsForm(p); }) &&
-        request.callback)
-      request.callback(parameters.CellsParameters());
+    if (Run(parameters) && request.callback) request.callback(parameters.CellsParameters());
   });
   Handle<DeleteTableCellsRequest>([this](DeleteTableCellsRequest& request) {
     DeleteTableCellsFormControllerParameters parameters(control_, request.parameters);
-    if (Run(delete_cells_, parameters,
-            [this](auto& p) { return forms_.ShowDeleteTableCellsForm(p); }) &&
-        request.callback)
-      request.callback(parameters.CellsParameters());
+    if (Run(parameters) && request.callback) request.callback(parameters.CellsParameters());
   });
   Handle<SplitTableCellsRequest>([this](SplitTableCellsRequest& request) {
     SplitTableCellsFormControllerParameters parameters(control_, request.parameters);
-    if (Run(split_cells_, parameters,
-            [this](auto& p) { return forms_.ShowSplitTableCellsForm(p); }) &&
-        request.callback)
-      request.callback(parameters.Parameters());
+    if (Run(parameters) && request.callback) request.callback(parameters.Parameters());
   });
   Handle<RangeEditingPermissionsRequest>([this](RangeEditingPermissionsRequest&) {
     RangeEditingPermissionsFormControllerParameters parameters(control_);
-    Run(range_permissions_, parameters,
-        [this](auto& p) { return forms_.ShowRangeEditingPermissionsForm(p); });
+    Run(parameters);
   });
   Handle<DocumentEncryptQueryNewPasswordRequest>(
       [this](DocumentEncryptQueryNewPasswordRequest& request) {
-        RunPasswordForm<DocumentEncryptQueryPasswordFormControllerParameters>(
-            encrypt_new_password_, request, PasswordFormKind::EncryptNewPassword);
+        RunPasswordForm<DocumentEncryptQueryPasswordFormControllerParameters>(request);
       });
   Handle<DocumentProtectionQueryNewPasswordRequest>(
       [this](DocumentProtectionQueryNewPasswordRequest& request) {
-        RunPasswordForm<DocumentProtectionSetPasswordFormControllerParameters>(
-            protection_set_password_, request, PasswordFormKind::ProtectionNewPassword);
+        RunPasswordForm<DocumentProtectionSetPasswordFormControllerParameters>(request);
       });
   Handle<DocumentProtectionQueryPasswordRequest>(
       [this](DocumentProtectionQueryPasswordRequest& request) {
-        RunPasswordForm<DocumentProtectionGetPasswordFormControllerParameters>(
-            protection_get_password_, request, PasswordFormKind::ProtectionQuery);
+        RunPasswordForm<DocumentProtectionGetPasswordFormControllerParameters>(request);
       });
   Handle<BookmarkRequest>([this](BookmarkRequest&) {
     BookmarkFormControllerParameters parameters(control_);
-    Run(bookmark_, parameters, [this](auto& p) { return forms_.ShowBookmarkForm(p); });
+    Run(parameters);
   });
   Handle<SearchRequest>([this](SearchRequest&) { ShowSearchFormPage(SearchFormActivePage::Find); });
   Handle<ReplaceRequest>(
@@ -125,9 +106,8 @@ void RichEditDialogRequests::RegisterHandlers() {
   Handle<InsertMergeFieldRequest>([this](InsertMergeFieldRequest&) { ShowInsertMergeFieldForm(); });
   Handle<HyperlinkRequest>([this](HyperlinkRequest& request) {
     HyperlinkFormControllerParameters parameters(control_, request.info, request.run_info);
-    if (Run(hyperlink_, parameters,
-            [this, &request](auto& p) { return forms_.ShowHyperlinkForm(p, request.title); }) &&
-        request.callback) {
+    parameters.SetTitle(request.title);
+    if (Run(parameters) && request.callback) {
       const HyperlinkInfo result = parameters.GetHyperlinkInfo();
       request.callback(result, parameters.TextSource(), parameters.GetRunInfo(),
                        parameters.TextToDisplay());
@@ -136,75 +116,55 @@ void RichEditDialogRequests::RegisterHandlers() {
   Handle<SymbolRequest>([this](SymbolRequest& request) {
     RichEditInsertSymbolControllerParameters parameters(control_, request.properties,
                                                         std::move(request.callback));
-    if (Run(symbol_, parameters, [this](auto& p) { return forms_.ShowSymbolForm(p); }) &&
-        parameters.Callback())
+    if (Run(parameters) && parameters.Callback())
       parameters.Callback()(parameters.GetSymbolProperties());
   });
   Handle<NumberingListRequest>([this](NumberingListRequest& request) {
     NumberingListFormControllerParameters parameters(control_, request.paragraphs);
-    if (Run(numbering_list_, parameters,
-            [this](auto& p) { return forms_.ShowNumberingListForm(p); }) &&
-        request.callback)
-      request.callback(parameters.Paragraphs());
+    if (Run(parameters) && request.callback) request.callback(parameters.Paragraphs());
   });
   Handle<ParagraphFormRequest>([this](ParagraphFormRequest& request) {
     ParagraphFormControllerParameters parameters(control_, request.properties);
-    if (Run(paragraph_, parameters, [this](auto& p) { return forms_.ShowParagraphForm(p); }) &&
-        request.callback)
-      request.callback(parameters.ParagraphProperties());
+    if (Run(parameters) && request.callback) request.callback(parameters.ParagraphProperties());
   });
   Handle<FontFormRequest>([this](FontFormRequest& request) {
     FontFormControllerParameters parameters(control_, request.properties);
-    if (Run(font_, parameters, [this](auto& p) { return forms_.ShowFontForm(p); }) &&
-        request.callback)
+    if (Run(parameters) && request.callback)
       request.callback(parameters.SourceCharacterProperties());
   });
   Handle<TabsFormRequest>([this](TabsFormRequest& request) {
     TabsFormControllerParameters parameters(control_, request.tab_info, request.default_tab_width);
-    if (Run(tabs_, parameters, [this](auto& p) { return forms_.ShowTabsForm(p); }) &&
-        request.callback)
+    if (Run(parameters) && request.callback)
       request.callback(parameters.TabInfo(), parameters.DefaultTabWidth());
   });
   Handle<TablePropertiesRequest>([this](TablePropertiesRequest& request) {
     TablePropertiesFormControllerParameters parameters(control_, request.selected_cells);
-    Run(table_properties_, parameters,
-        [this](auto& p) { return forms_.ShowTablePropertiesForm(p); });
+    Run(parameters);
   });
   Handle<FloatingObjectLayoutOptionsRequest>([this](FloatingObjectLayoutOptionsRequest& request) {
     FloatingInlineObjectLayoutOptionsFormControllerParameters parameters(control_, request.object,
                                                                          request.values);
-    if (Run(layout_options_, parameters,
-            [this](auto& p) { return forms_.ShowFloatingInlineObjectLayoutOptionsForm(p); }) &&
-        request.callback)
-      request.callback(parameters);
+    if (Run(parameters) && request.callback) request.callback(parameters);
   });
   Handle<TableOptionsRequest>([this](TableOptionsRequest& request) {
     TableOptionsFormControllerParameters parameters(control_, request.table);
-    Run(table_options_, parameters, [this](auto& p) { return forms_.ShowTableOptionsForm(p); });
+    Run(parameters);
   });
   Handle<LineNumberingRequest>([this](LineNumberingRequest& request) {
     LineNumberingFormControllerParameters parameters(control_, request.info);
-    if (Run(line_numbering_, parameters,
-            [this](auto& p) { return forms_.ShowLineNumberingForm(p); }) &&
-        request.callback)
-      request.callback(parameters.GetLineNumberingInfo());
+    if (Run(parameters) && request.callback) request.callback(parameters.GetLineNumberingInfo());
   });
   Handle<PageSetupRequest>([this](PageSetupRequest& request) {
     PageSetupFormControllerParameters parameters(control_, request.info, request.initial_tab_page);
-    if (Run(page_setup_, parameters, [this](auto& p) { return forms_.ShowPageSetupForm(p); }) &&
-        request.callback)
-      request.callback(parameters.GetPageSetupInfo());
+    if (Run(parameters) && request.callback) request.callback(parameters.GetPageSetupInfo());
   });
   Handle<MergeRecordsRequest>([this](MergeRecordsRequest& request) {
     MergeOptionsFormControllerParameters parameters(control_, request.parameters);
-    if (Run(merge_records_, parameters,
-            [this](auto& p) { return forms_.ShowMergeOptionsForm(p); }) &&
-        request.callback)
-      request.callback(parameters.Parameters());
+    if (Run(parameters) && request.callback) request.callback(parameters.Parameters());
   });
   Handle<TocRequest>([this](TocRequest& request) {
     TOCFormControllerParameters parameters(control_, request.field);
-    forms_.ShowTOCForm(parameters);
+    forms_.Show(parameters);
   });
 }
 
@@ -308,20 +268,17 @@ void RichEditDialogRequests::StoreTableStyle(std::unique_ptr<TableStyle> style,
 }
 
 template <typename Parameters, typename Request>
-void RichEditDialogRequests::RunPasswordForm(ShowingEvent<FormShowingEventArgs<Parameters>>& event,
-                                             Request& request, PasswordFormKind kind) {
+void RichEditDialogRequests::RunPasswordForm(Request& request) {
   // The record wipes its copy when it goes, on every path, and the request wipes its own.
   Parameters parameters(control_, request.password);
-  if (Run(event, parameters, [this, kind](auto& p) { return forms_.ShowPasswordForm(p, kind); }) &&
-      request.callback)
-    request.callback(parameters.Password());
+  if (Run(parameters) && request.callback) request.callback(parameters.Password());
 }
 
 void RichEditDialogRequests::ShowSearchFormPage(SearchFormActivePage page) {
   {
     SearchFormControllerParameters parameters(control_, page);
     SearchFormShowingEventArgs args(parameters);
-    search_.Invoke(&control_, args);
+    Showing<SearchFormShowingEventArgs>().Invoke(&control_, args);
     if (args.Handled()) return;
     if (!search_form_) {
       search_form_ =
@@ -352,7 +309,7 @@ void RichEditDialogRequests::ShowInsertMergeFieldForm() {
   }
   InsertMergeFieldFormControllerParameters parameters(control_, DataSourceFieldNames());
   InsertMergeFieldFormShowingEventArgs args(parameters);
-  insert_merge_field_.Invoke(&control_, args);
+  Showing<InsertMergeFieldFormShowingEventArgs>().Invoke(&control_, args);
   if (args.Handled()) return;
   insert_merge_field_form_ = forms_.CreateInsertMergeFieldForm(
       parameters, [this](IModelessForm& form, CloseAction& action) {

@@ -11,8 +11,14 @@
 #pragma once
 
 #include <memory>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "base/multicast_event.h"
+#include "commands/formatting/page_setup_commands.h"
+#include "commands/tables/table_dialog_commands.h"
+#include "commands/tables/table_insert_commands.h"
 #include "control/dialogs/dialog_forms.h"
 #include "view/options/dialog_requests.h"
 
@@ -36,67 +42,52 @@ class RichEditDialogRequests : public DialogRequestHandlers {
   RichEditDialogRequests(const RichEditDialogRequests&) = delete;
   RichEditDialogRequests& operator=(const RichEditDialogRequests&) = delete;
 
-  // ---- The form-showing events, raised with the control as sender
-  ShowingEvent<TabsFormShowingEventArgs>& OnTabsFormShowing() { return tabs_; }
-  ShowingEvent<ColumnsSetupFormShowingEventArgs>& OnColumnsSetupFormShowing() { return columns_; }
-  ShowingEvent<ParagraphFormShowingEventArgs>& OnParagraphFormShowing() { return paragraph_; }
-  ShowingEvent<SplitTableCellsFormShowingEventArgs>& OnSplitTableCellsFormShowing() {
-    return split_cells_;
+  // ---- The form-showing events, raised with the control as sender: one per type of event
+  // arguments (that is, of parameters record), made on first use.
+  template <typename Args>
+  ShowingEvent<Args>& Showing() {
+    std::unique_ptr<AnyShowingEvent>& slot = showing_[std::type_index(typeid(Args))];
+    if (!slot) slot = std::make_unique<TypedShowingEvent<Args>>();
+    return static_cast<TypedShowingEvent<Args>&>(*slot).event;
   }
-  ShowingEvent<FontFormShowingEventArgs>& OnFontFormShowing() { return font_; }
-  ShowingEvent<DeleteTableCellsFormShowingEventArgs>& OnDeleteTableCellsFormShowing() {
-    return delete_cells_;
+  // The events by the names the control publishes; a new request needs none of its own.
+  auto& OnTabsFormShowing() { return Showing<TabsFormShowingEventArgs>(); }
+  auto& OnColumnsSetupFormShowing() { return Showing<ColumnsSetupFormShowingEventArgs>(); }
+  auto& OnParagraphFormShowing() { return Showing<ParagraphFormShowingEventArgs>(); }
+  auto& OnSplitTableCellsFormShowing() { return Showing<SplitTableCellsFormShowingEventArgs>(); }
+  auto& OnFontFormShowing() { return Showing<FontFormShowingEventArgs>(); }
+  auto& OnDeleteTableCellsFormShowing() { return Showing<DeleteTableCellsFormShowingEventArgs>(); }
+  auto& OnEditStyleFormShowing() { return Showing<EditStyleFormShowingEventArgs>(); }
+  auto& OnInsertTableCellsFormShowing() { return Showing<InsertTableCellsFormShowingEventArgs>(); }
+  auto& OnTablePropertiesFormShowing() { return Showing<TablePropertiesFormShowingEventArgs>(); }
+  auto& OnHyperlinkFormShowing() { return Showing<HyperlinkFormShowingEventArgs>(); }
+  auto& OnTableOptionsFormShowing() { return Showing<TableOptionsFormShowingEventArgs>(); }
+  auto& OnInsertTableFormShowing() { return Showing<InsertTableFormShowingEventArgs>(); }
+  auto& OnSymbolFormShowing() { return Showing<SymbolFormShowingEventArgs>(); }
+  auto& OnNumberingListFormShowing() { return Showing<NumberingListFormShowingEventArgs>(); }
+  auto& OnFloatingInlineObjectLayoutOptionsFormShowing() {
+    return Showing<FloatingInlineObjectLayoutOptionsFormShowingEventArgs>();
   }
-  ShowingEvent<EditStyleFormShowingEventArgs>& OnEditStyleFormShowing() { return edit_style_; }
-  ShowingEvent<InsertTableCellsFormShowingEventArgs>& OnInsertTableCellsFormShowing() {
-    return insert_cells_;
+  auto& OnSearchFormShowing() { return Showing<SearchFormShowingEventArgs>(); }
+  auto& OnLineNumberingFormShowing() { return Showing<LineNumberingFormShowingEventArgs>(); }
+  auto& OnPageSetupFormShowing() { return Showing<PageSetupFormShowingEventArgs>(); }
+  auto& OnInsertMergeFieldFormShowing() { return Showing<InsertMergeFieldFormShowingEventArgs>(); }
+  auto& OnBookmarkFormShowing() { return Showing<BookmarkFormShowingEventArgs>(); }
+  auto& OnMergeDatabaseRecordsFormShowing() {
+    return Showing<MergeDatabaseRecordsFormShowingEventArgs>();
   }
-  ShowingEvent<TablePropertiesFormShowingEventArgs>& OnTablePropertiesFormShowing() {
-    return table_properties_;
+  auto& OnTableStyleFormShowing() { return Showing<TableStyleFormShowingEventArgs>(); }
+  auto& OnDocumentProtectionQuerySetPasswordFormShowing() {
+    return Showing<DocumentProtectionQuerySetPasswordFormShowingEventArgs>();
   }
-  ShowingEvent<HyperlinkFormShowingEventArgs>& OnHyperlinkFormShowing() { return hyperlink_; }
-  ShowingEvent<TableOptionsFormShowingEventArgs>& OnTableOptionsFormShowing() {
-    return table_options_;
+  auto& OnDocumentProtectionQueryGetPasswordFormShowing() {
+    return Showing<DocumentProtectionQueryGetPasswordFormShowingEventArgs>();
   }
-  ShowingEvent<InsertTableFormShowingEventArgs>& OnInsertTableFormShowing() {
-    return insert_table_;
+  auto& OnRangeEditingPermissionsFormShowing() {
+    return Showing<RangeEditingPermissionsFormShowingEventArgs>();
   }
-  ShowingEvent<SymbolFormShowingEventArgs>& OnSymbolFormShowing() { return symbol_; }
-  ShowingEvent<NumberingListFormShowingEventArgs>& OnNumberingListFormShowing() {
-    return numbering_list_;
-  }
-  ShowingEvent<FloatingInlineObjectLayoutOptionsFormShowingEventArgs>&
-  OnFloatingInlineObjectLayoutOptionsFormShowing() {
-    return layout_options_;
-  }
-  ShowingEvent<SearchFormShowingEventArgs>& OnSearchFormShowing() { return search_; }
-  ShowingEvent<LineNumberingFormShowingEventArgs>& OnLineNumberingFormShowing() {
-    return line_numbering_;
-  }
-  ShowingEvent<PageSetupFormShowingEventArgs>& OnPageSetupFormShowing() { return page_setup_; }
-  ShowingEvent<InsertMergeFieldFormShowingEventArgs>& OnInsertMergeFieldFormShowing() {
-    return insert_merge_field_;
-  }
-  ShowingEvent<BookmarkFormShowingEventArgs>& OnBookmarkFormShowing() { return bookmark_; }
-  ShowingEvent<MergeDatabaseRecordsFormShowingEventArgs>& OnMergeDatabaseRecordsFormShowing() {
-    return merge_records_;
-  }
-  ShowingEvent<TableStyleFormShowingEventArgs>& OnTableStyleFormShowing() { return table_style_; }
-  ShowingEvent<DocumentProtectionQuerySetPasswordFormShowingEventArgs>&
-  OnDocumentProtectionQuerySetPasswordFormShowing() {
-    return protection_set_password_;
-  }
-  ShowingEvent<DocumentProtectionQueryGetPasswordFormShowingEventArgs>&
-  OnDocumentProtectionQueryGetPasswordFormShowing() {
-    return protection_get_password_;
-  }
-  ShowingEvent<RangeEditingPermissionsFormShowingEventArgs>&
-  OnRangeEditingPermissionsFormShowing() {
-    return range_permissions_;
-  }
-  ShowingEvent<DocumentEncryptQueryNewPasswordFormShowingEventArgs>&
-  OnDocumentEncryptQueryNewPasswordFormShowing() {
-    return encrypt_new_password_;
+  auto& OnDocumentEncryptQueryNewPasswordFormShowing() {
+    return Showing<DocumentEncryptQueryNewPasswordFormShowingEventArgs>();
   }
 
   // The kept modeless forms; null while closed.
@@ -106,16 +97,15 @@ class RichEditDialogRequests : public DialogRequestHandlers {
  private:
   // One handler per request type, each over its form.
   void RegisterHandlers();
-  // Raises the event and, unhandled, runs the form; true when the values were accepted.
-  template <typename Parameters, typename Show>
-  bool Run(ShowingEvent<FormShowingEventArgs<Parameters>>& event, Parameters& parameters,
-           Show show);
+  // Raises the event and, unhandled, runs the form of the record's type; true when the values
+  // were accepted.
+  template <typename Parameters>
+  bool Run(Parameters& parameters);
   void ShowSearchFormPage(SearchFormActivePage page);
   void ShowInsertMergeFieldForm();
   // The password reaches the callback; every copy is wiped afterwards, accepted or not.
   template <typename Parameters, typename Request>
-  void RunPasswordForm(ShowingEvent<FormShowingEventArgs<Parameters>>& event, Request& request,
-                       PasswordFormKind kind);
+  void RunPasswordForm(Request& request);
   std::vector<MergeFieldName> DataSourceFieldNames() const;
   // Copies the accepted style into the document's style of its name, else adds it; then writes
   // the edits into that style.
@@ -123,34 +113,17 @@ class RichEditDialogRequests : public DialogRequestHandlers {
   void OnModelessFormClose(std::unique_ptr<IModelessForm>& kept, IModelessForm& form,
                            CloseAction& action);
 
+  struct AnyShowingEvent {
+    virtual ~AnyShowingEvent() = default;
+  };
+  template <typename Args>
+  struct TypedShowingEvent final : AnyShowingEvent {
+    ShowingEvent<Args> event;
+  };
+
   IRichEditControl& control_;
   IDialogForms& forms_;
-  ShowingEvent<TabsFormShowingEventArgs> tabs_;
-  ShowingEvent<ColumnsSetupFormShowingEventArgs> columns_;
-  ShowingEvent<ParagraphFormShowingEventArgs> paragraph_;
-  ShowingEvent<SplitTableCellsFormShowingEventArgs> split_cells_;
-  ShowingEvent<FontFormShowingEventArgs> font_;
-  ShowingEvent<DeleteTableCellsFormShowingEventArgs> delete_cells_;
-  ShowingEvent<EditStyleFormShowingEventArgs> edit_style_;
-  ShowingEvent<InsertTableCellsFormShowingEventArgs> insert_cells_;
-  ShowingEvent<TablePropertiesFormShowingEventArgs> table_properties_;
-  ShowingEvent<HyperlinkFormShowingEventArgs> hyperlink_;
-  ShowingEvent<TableOptionsFormShowingEventArgs> table_options_;
-  ShowingEvent<InsertTableFormShowingEventArgs> insert_table_;
-  ShowingEvent<SymbolFormShowingEventArgs> symbol_;
-  ShowingEvent<NumberingListFormShowingEventArgs> numbering_list_;
-  ShowingEvent<FloatingInlineObjectLayoutOptionsFormShowingEventArgs> layout_options_;
-  ShowingEvent<SearchFormShowingEventArgs> search_;
-  ShowingEvent<LineNumberingFormShowingEventArgs> line_numbering_;
-  ShowingEvent<PageSetupFormShowingEventArgs> page_setup_;
-  ShowingEvent<InsertMergeFieldFormShowingEventArgs> insert_merge_field_;
-  ShowingEvent<BookmarkFormShowingEventArgs> bookmark_;
-  ShowingEvent<MergeDatabaseRecordsFormShowingEventArgs> merge_records_;
-  ShowingEvent<TableStyleFormShowingEventArgs> table_style_;
-  ShowingEvent<DocumentProtectionQuerySetPasswordFormShowingEventArgs> protection_set_password_;
-  ShowingEvent<DocumentProtectionQueryGetPasswordFormShowingEventArgs> protection_get_password_;
-  ShowingEvent<RangeEditingPermissionsFormShowingEventArgs> range_permissions_;
-  ShowingEvent<DocumentEncryptQueryNewPasswordFormShowingEventArgs> encrypt_new_password_;
+  std::unordered_map<std::type_index, std::unique_ptr<AnyShowingEvent>> showing_;
   std::unique_ptr<IModelessForm> search_form_;
   std::unique_ptr<IModelessForm> insert_merge_field_form_;
 };

@@ -59,7 +59,10 @@ enum class SearchFormActivePage : uint8_t { Find, Replace };
 enum class TextToDisplaySource : uint8_t { ExistingText, NewText };
 
 // ---- The parameters records: the request's values, which a handler of the form-showing event
-// reads and may change, and which the dialog starts from.
+// reads and may change, and which the dialog starts from. A dialog's record, its event arguments
+// and its callback go beside its request in the command's header (the columns dialog's in
+// commands/formatting/page_setup_commands.h, the table dialogs' in commands/tables); the ones
+// below are still to move there.
 
 class FormControllerParameters {
  public:
@@ -69,17 +72,6 @@ class FormControllerParameters {
 
  private:
   IRichEditControl* control_;
-};
-
-class ColumnsSetupFormControllerParameters : public FormControllerParameters {
- public:
-  ColumnsSetupFormControllerParameters(IRichEditControl& control, const ColumnsInfoUI& info)
-      : FormControllerParameters(control), columns_info_(info) {}
-  ColumnsInfoUI& ColumnsInfo() { return columns_info_; }
-  const ColumnsInfoUI& ColumnsInfo() const { return columns_info_; }
-
- private:
-  ColumnsInfoUI columns_info_;
 };
 
 // The paragraph or the character style being modified; the other is null. The dialog applies
@@ -163,50 +155,6 @@ class TableStyleFormControllerParameters : public FormControllerParameters {
   TableStyleEdits edits_;
 };
 
-class InsertTableFormControllerParameters : public FormControllerParameters {
- public:
-  InsertTableFormControllerParameters(IRichEditControl& control, const CreateTableParameters& p)
-      : FormControllerParameters(control), parameters_(p) {}
-  CreateTableParameters& Parameters() { return parameters_; }
-  const CreateTableParameters& Parameters() const { return parameters_; }
-
- private:
-  CreateTableParameters parameters_;
-};
-
-class TableCellsFormControllerParameters : public FormControllerParameters {
- public:
-  TableCellsFormControllerParameters(IRichEditControl& control, const TableCellsParameters& p)
-      : FormControllerParameters(control), parameters_(p) {}
-  TableCellsParameters& CellsParameters() { return parameters_; }
-  const TableCellsParameters& CellsParameters() const { return parameters_; }
-
- private:
-  TableCellsParameters parameters_;
-};
-
-class InsertTableCellsFormControllerParameters : public TableCellsFormControllerParameters {
- public:
-  using TableCellsFormControllerParameters::TableCellsFormControllerParameters;
-};
-
-class DeleteTableCellsFormControllerParameters : public TableCellsFormControllerParameters {
- public:
-  using TableCellsFormControllerParameters::TableCellsFormControllerParameters;
-};
-
-class SplitTableCellsFormControllerParameters : public FormControllerParameters {
- public:
-  SplitTableCellsFormControllerParameters(IRichEditControl& control,
-                                          const SplitTableCellsParameters& p)
-      : FormControllerParameters(control), parameters_(p) {}
-  SplitTableCellsParameters& Parameters() { return parameters_; }
-  const SplitTableCellsParameters& Parameters() const { return parameters_; }
-
- private:
-  SplitTableCellsParameters parameters_;
-};
-
 class RangeEditingPermissionsFormControllerParameters : public FormControllerParameters {
  public:
   using FormControllerParameters::FormControllerParameters;
@@ -283,12 +231,16 @@ class HyperlinkFormControllerParameters : public FormControllerParameters {
   void SetTextSource(TextToDisplaySource value) { text_source_ = value; }
   const std::u16string& TextToDisplay() const { return text_to_display_; }
   void SetTextToDisplay(std::u16string value) { text_to_display_ = std::move(value); }
+  // The dialog's caption (inserting or editing a link); empty keeps the dialog's own.
+  const std::u16string& Title() const { return title_; }
+  void SetTitle(std::u16string value) { title_ = std::move(value); }
 
  private:
   HyperlinkInfo hyperlink_info_;
   RunInfo run_info_;
   TextToDisplaySource text_source_ = TextToDisplaySource::ExistingText;
   std::u16string text_to_display_;
+  std::u16string title_;
 };
 
 using SymbolFormCallback = std::function<void(const SymbolProperties&)>;
@@ -362,17 +314,6 @@ class TabsFormControllerParameters : public FormControllerParameters {
   int32_t default_tab_width_;
 };
 
-class TablePropertiesFormControllerParameters : public FormControllerParameters {
- public:
-  TablePropertiesFormControllerParameters(IRichEditControl& control,
-                                          const SelectedCellsCollection& cells)
-      : FormControllerParameters(control), selected_cells_(&cells) {}
-  const SelectedCellsCollection& SelectedCells() const { return *selected_cells_; }
-
- private:
-  const SelectedCellsCollection* selected_cells_;
-};
-
 // The layout values of a floating object or an inline picture as the layout dialog edits them;
 // lengths in model units.
 struct FloatingObjectLayoutValues {
@@ -400,16 +341,6 @@ class FloatingInlineObjectLayoutOptionsFormControllerParameters : public FormCon
  private:
   FloatingInlineObjectParameters object_;
   FloatingObjectLayoutValues values_;
-};
-
-class TableOptionsFormControllerParameters : public FormControllerParameters {
- public:
-  TableOptionsFormControllerParameters(IRichEditControl& control, Table& table)
-      : FormControllerParameters(control), table_(&table) {}
-  Table& GetTable() const { return *table_; }
-
- private:
-  Table* table_;
 };
 
 class LineNumberingFormControllerParameters : public FormControllerParameters {
@@ -496,16 +427,8 @@ class FormShowingEventArgs {
   qw::DialogResult dialog_result_ = qw::DialogResult::None;
 };
 
-using ColumnsSetupFormShowingEventArgs = FormShowingEventArgs<ColumnsSetupFormControllerParameters>;
 using EditStyleFormShowingEventArgs = FormShowingEventArgs<EditStyleFormControllerParameters>;
 using TableStyleFormShowingEventArgs = FormShowingEventArgs<TableStyleFormControllerParameters>;
-using InsertTableFormShowingEventArgs = FormShowingEventArgs<InsertTableFormControllerParameters>;
-using InsertTableCellsFormShowingEventArgs =
-    FormShowingEventArgs<InsertTableCellsFormControllerParameters>;
-using DeleteTableCellsFormShowingEventArgs =
-    FormShowingEventArgs<DeleteTableCellsFormControllerParameters>;
-using SplitTableCellsFormShowingEventArgs =
-    FormShowingEventArgs<SplitTableCellsFormControllerParameters>;
 using RangeEditingPermissionsFormShowingEventArgs =
     FormShowingEventArgs<RangeEditingPermissionsFormControllerParameters>;
 using DocumentEncryptQueryNewPasswordFormShowingEventArgs =
@@ -523,11 +446,8 @@ using NumberingListFormShowingEventArgs =
 using ParagraphFormShowingEventArgs = FormShowingEventArgs<ParagraphFormControllerParameters>;
 using FontFormShowingEventArgs = FormShowingEventArgs<FontFormControllerParameters>;
 using TabsFormShowingEventArgs = FormShowingEventArgs<TabsFormControllerParameters>;
-using TablePropertiesFormShowingEventArgs =
-    FormShowingEventArgs<TablePropertiesFormControllerParameters>;
 using FloatingInlineObjectLayoutOptionsFormShowingEventArgs =
     FormShowingEventArgs<FloatingInlineObjectLayoutOptionsFormControllerParameters>;
-using TableOptionsFormShowingEventArgs = FormShowingEventArgs<TableOptionsFormControllerParameters>;
 using LineNumberingFormShowingEventArgs =
     FormShowingEventArgs<LineNumberingFormControllerParameters>;
 using PageSetupFormShowingEventArgs = FormShowingEventArgs<PageSetupFormControllerParameters>;
@@ -537,10 +457,6 @@ using MergeDatabaseRecordsFormShowingEventArgs =
     FormShowingEventArgs<MergeOptionsFormControllerParameters>;
 
 // ---- The callbacks: each runs once, on acceptance, with the accepted values.
-using ColumnsSetupFormCallback = std::function<void(const ColumnsInfoUI&)>;
-using InsertTableFormCallback = std::function<void(const CreateTableParameters&)>;
-using TableCellsFormCallback = std::function<void(const TableCellsParameters&)>;
-using SplitTableCellsFormCallback = std::function<void(const SplitTableCellsParameters&)>;
 // The password is wiped right after the callback returns: keep no reference to it.
 using PasswordFormCallback = std::function<void(const std::u16string&)>;
 using HyperlinkFormCallback =

@@ -129,82 +129,71 @@ class FakeForms : public IDialogForms {
   Form* search = nullptr;
   Form* merge_field = nullptr;
 
+  // Each record type's form logs its word; the password forms note their kind, the hyperlink
+  // form its caption.
+  FakeForms() {
+    Answer<ColumnsSetupFormControllerParameters>("columns");
+    Answer<EditStyleFormControllerParameters>("edit-style");
+    Answer<TableStyleFormControllerParameters>("table-style");
+    Answer<InsertTableFormControllerParameters>("insert-table");
+    Answer<InsertTableCellsFormControllerParameters>("insert-cells");
+    Answer<DeleteTableCellsFormControllerParameters>("delete-cells");
+    Answer<SplitTableCellsFormControllerParameters>("split-cells");
+    Answer<RangeEditingPermissionsFormControllerParameters>("permissions");
+    AnswerPassword<DocumentEncryptQueryPasswordFormControllerParameters>(
+        PasswordFormKind::EncryptNewPassword);
+    AnswerPassword<DocumentProtectionSetPasswordFormControllerParameters>(
+        PasswordFormKind::ProtectionNewPassword);
+    AnswerPassword<DocumentProtectionGetPasswordFormControllerParameters>(
+        PasswordFormKind::ProtectionQuery);
+    Answer<BookmarkFormControllerParameters>("bookmark");
+    forms.Register<HyperlinkFormControllerParameters>([this](HyperlinkFormControllerParameters& p) {
+      last_title = p.Title();
+      return Answer("hyperlink", p);
+    });
+    Answer<RichEditInsertSymbolControllerParameters>("symbol");
+    Answer<NumberingListFormControllerParameters>("numbering");
+    Answer<ParagraphFormControllerParameters>("paragraph");
+    Answer<FontFormControllerParameters>("font");
+    Answer<TabsFormControllerParameters>("tabs");
+    Answer<TablePropertiesFormControllerParameters>("table-properties");
+    Answer<FloatingInlineObjectLayoutOptionsFormControllerParameters>("layout");
+    Answer<TableOptionsFormControllerParameters>("table-options");
+    Answer<LineNumberingFormControllerParameters>("line-numbers");
+    Answer<PageSetupFormControllerParameters>("page-setup");
+    Answer<MergeOptionsFormControllerParameters>("merge-options");
+    Answer<TOCFormControllerParameters>("toc");
+  }
+
   template <typename P>
   DialogResult Answer(const char* name, P& parameters) {
     log += std::string(name) + " ";
     if (answer == DialogResult::Ok) Edit(parameters, 1);
     return answer;
   }
+  template <typename P>
+  void Answer(const char* name) {
+    forms.Register<P>([this, name](P& p) { return Answer(name, p); });
+  }
+  template <typename P>
+  void AnswerPassword(PasswordFormKind kind) {
+    forms.Register<P>([this, kind](P& p) {
+      last_password_kind = kind;
+      return Answer("password", p);
+    });
+  }
 
-  DialogResult ShowColumnsSetupForm(ColumnsSetupFormControllerParameters& p) override {
-    return Answer("columns", p);
+  // The record types the double has a form for; a type without one logs "no-form".
+  FormsByRecordType<DialogResult> forms;
+
+  DialogResult ShowForm(std::type_index type, FormControllerParameters& p) override {
+    const auto* form = forms.Find(type);
+    if (form == nullptr) {
+      log += "no-form ";
+      return DialogResult::None;
+    }
+    return (*form)(p);
   }
-  DialogResult ShowEditStyleForm(EditStyleFormControllerParameters& p) override {
-    return Answer("edit-style", p);
-  }
-  DialogResult ShowTableStyleForm(TableStyleFormControllerParameters& p) override {
-    return Answer("table-style", p);
-  }
-  DialogResult ShowInsertTableForm(InsertTableFormControllerParameters& p) override {
-    return Answer("insert-table", p);
-  }
-  DialogResult ShowInsertTableCellsForm(InsertTableCellsFormControllerParameters& p) override {
-    return Answer("insert-cells", p);
-  }
-  DialogResult ShowDeleteTableCellsForm(DeleteTableCellsFormControllerParameters& p) override {
-    return Answer("delete-cells", p);
-  }
-  DialogResult ShowSplitTableCellsForm(SplitTableCellsFormControllerParameters& p) override {
-    return Answer("split-cells", p);
-  }
-  DialogResult ShowRangeEditingPermissionsForm(
-      RangeEditingPermissionsFormControllerParameters& p) override {
-    return Answer("permissions", p);
-  }
-  DialogResult ShowPasswordForm(PasswordFormControllerParameters& p,
-                                PasswordFormKind kind) override {
-    last_password_kind = kind;
-    return Answer("password", p);
-  }
-  DialogResult ShowBookmarkForm(BookmarkFormControllerParameters& p) override {
-    return Answer("bookmark", p);
-  }
-  DialogResult ShowHyperlinkForm(HyperlinkFormControllerParameters& p,
-                                 const std::u16string& title) override {
-    last_title = title;
-    return Answer("hyperlink", p);
-  }
-  DialogResult ShowSymbolForm(RichEditInsertSymbolControllerParameters& p) override {
-    return Answer("symbol", p);
-  }
-  DialogResult ShowNumberingListForm(NumberingListFormControllerParameters& p) override {
-    return Answer("numbering", p);
-  }
-  DialogResult ShowParagraphForm(ParagraphFormControllerParameters& p) override {
-    return Answer("paragraph", p);
-  }
-  DialogResult ShowFontForm(FontFormControllerParameters& p) override { return Answer("font", p); }
-  DialogResult ShowTabsForm(TabsFormControllerParameters& p) override { return Answer("tabs", p); }
-  DialogResult ShowTablePropertiesForm(TablePropertiesFormControllerParameters& p) override {
-    return Answer("table-properties", p);
-  }
-  DialogResult ShowFloatingInlineObjectLayoutOptionsForm(
-      FloatingInlineObjectLayoutOptionsFormControllerParameters& p) override {
-    return Answer("layout", p);
-  }
-  DialogResult ShowTableOptionsForm(TableOptionsFormControllerParameters& p) override {
-    return Answer("table-options", p);
-  }
-  DialogResult ShowLineNumberingForm(LineNumberingFormControllerParameters& p) override {
-    return Answer("line-numbers", p);
-  }
-  DialogResult ShowPageSetupForm(PageSetupFormControllerParameters& p) override {
-    return Answer("page-setup", p);
-  }
-  DialogResult ShowMergeOptionsForm(MergeOptionsFormControllerParameters& p) override {
-    return Answer("merge-options", p);
-  }
-  DialogResult ShowTOCForm(TOCFormControllerParameters& p) override { return Answer("toc", p); }
   std::unique_ptr<IModelessForm> CreateSearchForm(const SearchFormControllerParameters& /*p*/,
                                                   FormCloseHandler on_close) override {
     log += "new-search ";
@@ -497,6 +486,47 @@ TEST_F(DialogRequestsTest, RequestWithoutCallbackShowsTheFormOnly) {
   requests_.Send(FontFormRequest{{}, nullptr});
   requests_.Send(InsertTableRequest{{}, nullptr});
   EXPECT_EQ(forms_.log, "font insert-table ");
+}
+
+// The form is the one registered for the record's own type: a replaced form answers from then
+// on, and a form for a base record does not answer the records derived from it.
+TEST_F(DialogRequestsTest, FormIsFoundByTheRecordsOwnType) {
+  forms_.forms.Register<FontFormControllerParameters>([this](FontFormControllerParameters& p) {
+    forms_.log += "other-font ";
+    Edit(p, 3);
+    return DialogResult::Ok;
+  });
+  forms_.forms.Register<PasswordFormControllerParameters>(
+      [this](PasswordFormControllerParameters&) {
+        forms_.log += "any-password ";
+        return DialogResult::Ok;
+      });
+  requests_.Send(FontFormRequest{{}, Report<MergedCharacterProperties>()});
+  requests_.Send(DocumentProtectionQueryPasswordRequest{u"", Report<std::u16string>()});
+  EXPECT_EQ(forms_.log, "other-font callback:3 password callback:1 ");
+}
+
+// A record type no form takes is answered as cancelled: no callback, no change.
+TEST_F(DialogRequestsTest, RecordWithoutAFormGivesNoCallback) {
+  forms_.forms = FormsByRecordType<DialogResult>();
+  requests_.Send(FontFormRequest{{}, Report<MergedCharacterProperties>()});
+  requests_.Send(DocumentEncryptQueryNewPasswordRequest{u"pre", Report<std::u16string>()});
+  TocField field;
+  requests_.Send(TocRequest{field});
+  EXPECT_EQ(forms_.log, "no-form no-form no-form ");
+}
+
+// The named events are the typed ones, one per record type: the two new-password and the query
+// forms share a base record but not their events.
+TEST_F(DialogRequestsTest, NamedEventsAreTheTypedOnesOnePerRecordType) {
+  EXPECT_EQ(&requests_.OnColumnsSetupFormShowing(),
+            &requests_.Showing<ColumnsSetupFormShowingEventArgs>());
+  Subscribe(requests_.Showing<DocumentProtectionQueryGetPasswordFormShowingEventArgs>(),
+            Handler::HandledCancel);
+  requests_.Send(DocumentProtectionQueryNewPasswordRequest{u"", nullptr});
+  requests_.Send(DocumentEncryptQueryNewPasswordRequest{u"", nullptr});
+  requests_.Send(DocumentProtectionQueryPasswordRequest{u"", nullptr});
+  EXPECT_EQ(forms_.log, "password password event ");
 }
 
 // The table of contents has no form-showing event: its form opens at once.

@@ -110,11 +110,8 @@ class RichEditBookmarkDialogForm final : public FormDialog {
 
 }  // namespace
 
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(BookmarkFormControllerParameters& p) {
-  return std::make_unique<RichEditBookmarkDialogForm>(parent_, p);
-}
-DialogResult QtDialogForms::ShowBookmarkForm(BookmarkFormControllerParameters& p) {
-  return Run(CreateDialog(p));
+void RegisterBookmarkForms(QtDialogForms& forms) {
+  forms.Register<BookmarkFormControllerParameters, RichEditBookmarkDialogForm>();
 }
 
 }  // namespace qw

@@ -51,11 +51,8 @@ class RichEditColumnsSetupDialogForm final : public FormDialog {
 
 }  // namespace
 
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(ColumnsSetupFormControllerParameters& p) {
-  return std::make_unique<RichEditColumnsSetupDialogForm>(parent_, p);
-}
-DialogResult QtDialogForms::ShowColumnsSetupForm(ColumnsSetupFormControllerParameters& p) {
-  return Run(CreateDialog(p));
+void RegisterColumnsForms(QtDialogForms& forms) {
+  forms.Register<ColumnsSetupFormControllerParameters, RichEditColumnsSetupDialogForm>();
 }
 
 }  // namespace qw

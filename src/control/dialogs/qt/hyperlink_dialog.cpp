@@ -20,8 +20,7 @@ using namespace form_widgets;
 
 class RichEditHyperlinkDialogForm final : public FormDialog {
  public:
-  RichEditHyperlinkDialogForm(QWidget* parent, HyperlinkFormControllerParameters& p,
-                              const std::u16string& title)
+  RichEditHyperlinkDialogForm(QWidget* parent, HyperlinkFormControllerParameters& p)
       : FormDialog(parent, Str(DialogStringId::DialogHyperlinkCaption)), p_(p) {
     const HyperlinkInfo& info = p.GetHyperlinkInfo();
     text_ = AddText(Rows(), "textToDisplay", Str(DialogStringId::DialogTextToDisplay),
@@ -33,7 +32,7 @@ class RichEditHyperlinkDialogForm final : public FormDialog {
     qt::MarkEditBox(*text_, qt::kEditBoxKindText);
     qt::MarkEditBox(*tip_, qt::kEditBoxKindText);
     target_ = AddText(Rows(), "targetFrame", Str(DialogStringId::DialogTargetFrame), info.target);
-    if (!title.empty()) setWindowTitle(Q(title));
+    if (!p.Title().empty()) setWindowTitle(Q(p.Title()));
   }
 
  private:
@@ -61,13 +60,14 @@ class RichEditHyperlinkDialogForm final : public FormDialog {
 
 }  // namespace
 
+void RegisterHyperlinkForms(QtDialogForms& forms) {
+  forms.Register<HyperlinkFormControllerParameters, RichEditHyperlinkDialogForm>();
+}
+
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(HyperlinkFormControllerParameters& p,
                                                         const std::u16string& title) {
-  return std::make_unique<RichEditHyperlinkDialogForm>(parent_, p, title);
-}
-DialogResult QtDialogForms::ShowHyperlinkForm(HyperlinkFormControllerParameters& p,
-                                              const std::u16string& title) {
-  return Run(CreateDialog(p, title));
+  p.SetTitle(title);
+  return CreateDialog(p);
 }
 
 }  // namespace qw

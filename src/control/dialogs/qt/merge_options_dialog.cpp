@@ -43,11 +43,8 @@ class RichEditMergeOptionsDialogForm final : public FormDialog {
 
 }  // namespace
 
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(MergeOptionsFormControllerParameters& p) {
-  return std::make_unique<RichEditMergeOptionsDialogForm>(parent_, p);
-}
-DialogResult QtDialogForms::ShowMergeOptionsForm(MergeOptionsFormControllerParameters& p) {
-  return Run(CreateDialog(p));
+void RegisterMergeOptionsForms(QtDialogForms& forms) {
+  forms.Register<MergeOptionsFormControllerParameters, RichEditMergeOptionsDialogForm>();
 }
 
 }  // namespace qw

@@ -94,11 +94,8 @@ class RichEditNumberingListDialogForm final : public FormDialog {
 
 }  // namespace
 
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(NumberingListFormControllerParameters& p) {
-  return std::make_unique<RichEditNumberingListDialogForm>(parent_, p);
-}
-DialogResult QtDialogForms::ShowNumberingListForm(NumberingListFormControllerParameters& p) {
-  return Run(CreateDialog(p));
+void RegisterNumberingListForms(QtDialogForms& forms) {
+  forms.Register<NumberingListFormControllerParameters, RichEditNumberingListDialogForm>();
 }
 
 }  // namespace qw

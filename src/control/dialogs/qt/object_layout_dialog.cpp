@@ -65,13 +65,9 @@ class FloatingObjectLayoutDialogForm final : public FormDialog {
 
 }  // namespace
 
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
-    FloatingInlineObjectLayoutOptionsFormControllerParameters& p) {
-  return std::make_unique<FloatingObjectLayoutDialogForm>(parent_, p);
-}
-DialogResult QtDialogForms::ShowFloatingInlineObjectLayoutOptionsForm(
-    FloatingInlineObjectLayoutOptionsFormControllerParameters& p) {
-  return Run(CreateDialog(p));
+void RegisterObjectLayoutForms(QtDialogForms& forms) {
+  forms.Register<FloatingInlineObjectLayoutOptionsFormControllerParameters,
+                 FloatingObjectLayoutDialogForm>();
 }
 
 }  // namespace qw

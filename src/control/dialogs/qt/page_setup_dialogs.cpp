@@ -191,19 +191,13 @@ class RichEditPageSetupDialogForm final : public FormDialog {
 
 }  // namespace
 
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(LineNumberingFormControllerParameters& p) {
-  return std::make_unique<RichEditLineNumberingDialogForm>(parent_, p);
-}
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(PageSetupFormControllerParameters& p) {
-  std::optional<RichEditDocumentUnit> unit;
-  if (length_unit) unit = length_unit();
-  return std::make_unique<RichEditPageSetupDialogForm>(parent_, p, unit);
-}
-DialogResult QtDialogForms::ShowLineNumberingForm(LineNumberingFormControllerParameters& p) {
-  return Run(CreateDialog(p));
-}
-DialogResult QtDialogForms::ShowPageSetupForm(PageSetupFormControllerParameters& p) {
-  return Run(CreateDialog(p));
+void RegisterPageSetupForms(QtDialogForms& forms) {
+  forms.Register<LineNumberingFormControllerParameters, RichEditLineNumberingDialogForm>();
+  forms.Register<PageSetupFormControllerParameters>([&forms](PageSetupFormControllerParameters& p) {
+    std::optional<RichEditDocumentUnit> unit;
+    if (forms.length_unit) unit = forms.length_unit();
+    return std::make_unique<RichEditPageSetupDialogForm>(forms.Parent(), p, unit);
+  });
 }
 
 }  // namespace qw

@@ -277,23 +277,10 @@ class RichEditTabsDialogForm final : public FormDialog {
 
 }  // namespace
 
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(ParagraphFormControllerParameters& p) {
-  return std::make_unique<RichEditParagraphDialogForm>(parent_, p);
-}
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(FontFormControllerParameters& p) {
-  return std::make_unique<RichEditFontDialogForm>(parent_, p);
-}
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(TabsFormControllerParameters& p) {
-  return std::make_unique<RichEditTabsDialogForm>(parent_, p);
-}
-DialogResult QtDialogForms::ShowParagraphForm(ParagraphFormControllerParameters& p) {
-  return Run(CreateDialog(p));
-}
-DialogResult QtDialogForms::ShowFontForm(FontFormControllerParameters& p) {
-  return Run(CreateDialog(p));
-}
-DialogResult QtDialogForms::ShowTabsForm(TabsFormControllerParameters& p) {
-  return Run(CreateDialog(p));
+void RegisterParagraphForms(QtDialogForms& forms) {
+  forms.Register<ParagraphFormControllerParameters, RichEditParagraphDialogForm>();
+  forms.Register<FontFormControllerParameters, RichEditFontDialogForm>();
+  forms.Register<TabsFormControllerParameters, RichEditTabsDialogForm>();
 }
 
 }  // namespace qw

@@ -150,21 +150,29 @@ class PasswordDialog final : public FormDialog {
 
 }  // namespace
 
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
-    RangeEditingPermissionsFormControllerParameters& p) {
-  return std::make_unique<RangeEditingPermissionsForm>(parent_, p);
+namespace {
+
+// Each password record has its kind of form.
+template <typename Parameters>
+void RegisterPasswordForm(QtDialogForms& forms, PasswordFormKind kind) {
+  forms.Register<Parameters>([&forms, kind](Parameters& p) { return forms.CreateDialog(p, kind); });
 }
+
+}  // namespace
+
+void RegisterProtectionForms(QtDialogForms& forms) {
+  forms.Register<RangeEditingPermissionsFormControllerParameters, RangeEditingPermissionsForm>();
+  RegisterPasswordForm<DocumentEncryptQueryPasswordFormControllerParameters>(
+      forms, PasswordFormKind::EncryptNewPassword);
+  RegisterPasswordForm<DocumentProtectionSetPasswordFormControllerParameters>(
+      forms, PasswordFormKind::ProtectionNewPassword);
+  RegisterPasswordForm<DocumentProtectionGetPasswordFormControllerParameters>(
+      forms, PasswordFormKind::ProtectionQuery);
+}
+
 std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(PasswordFormControllerParameters& p,
                                                         PasswordFormKind kind) {
   return std::make_unique<PasswordDialog>(parent_, p, kind);
-}
-DialogResult QtDialogForms::ShowRangeEditingPermissionsForm(
-    RangeEditingPermissionsFormControllerParameters& p) {
-  return Run(CreateDialog(p));
-}
-DialogResult QtDialogForms::ShowPasswordForm(PasswordFormControllerParameters& p,
-                                             PasswordFormKind kind) {
-  return Run(CreateDialog(p, kind));
 }
 
 }  // namespace qw

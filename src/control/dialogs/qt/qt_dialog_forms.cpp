@@ -247,6 +247,36 @@ int FormDialog::Twips(const QDoubleSpinBox& box) {
 
 // ---- QtDialogForms
 
+// Each form's file registers the dialogs it defines.
+void RegisterBookmarkForms(QtDialogForms& forms);
+void RegisterColumnsForms(QtDialogForms& forms);
+void RegisterHyperlinkForms(QtDialogForms& forms);
+void RegisterMergeOptionsForms(QtDialogForms& forms);
+void RegisterNumberingListForms(QtDialogForms& forms);
+void RegisterObjectLayoutForms(QtDialogForms& forms);
+void RegisterPageSetupForms(QtDialogForms& forms);
+void RegisterParagraphForms(QtDialogForms& forms);
+void RegisterProtectionForms(QtDialogForms& forms);
+void RegisterStyleForms(QtDialogForms& forms);
+void RegisterSymbolForms(QtDialogForms& forms);
+void RegisterTableForms(QtDialogForms& forms);
+void RegisterTableOfContentsForms(QtDialogForms& forms);
+
+QtDialogForms::QtDialogForms(QWidget* parent) : parent_(parent) {
+  for (auto* register_forms :
+       {RegisterBookmarkForms, RegisterColumnsForms, RegisterHyperlinkForms,
+        RegisterMergeOptionsForms, RegisterNumberingListForms, RegisterObjectLayoutForms,
+        RegisterPageSetupForms, RegisterParagraphForms, RegisterProtectionForms, RegisterStyleForms,
+        RegisterSymbolForms, RegisterTableForms, RegisterTableOfContentsForms})
+    register_forms(*this);
+}
+
+DialogResult QtDialogForms::ShowForm(std::type_index type, FormControllerParameters& parameters) {
+  const DialogMaker::AnyEntry* make = makers_.Find(type);
+  if (make == nullptr) return DialogResult::None;
+  return Run((*make)(parameters));
+}
+
 bool QtDialogForms::Exec(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
 
 void QtDialogForms::ShowModeless(QDialog& dialog) {

@@ -6,13 +6,17 @@
 // QtDialogForms makes them for the control's requests; Exec() is the one place a dialog waits,
 // which tests replace to drive the widgets instead of a person. Each dialog, or family of
 // dialogs, is a file of its own beside this one (columns_dialog.cpp, table_dialogs.cpp, ...),
-// which also defines the QtDialogForms members that make and show it.
+// which registers each of its dialogs for the record type it shows
+// (`forms.Register<ColumnsSetupFormControllerParameters, RichEditColumnsSetupDialogForm>()`).
 #pragma once
 
 #include <QDialog>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
 
 #include "control/dialogs/dialog_forms.h"
 #include "model/core/api_enums.h"
@@ -63,8 +67,11 @@ class FormDialog : public QDialog {
 
 class QtDialogForms : public IDialogForms {
  public:
-  // The dialogs are shown over `parent` (the control's window).
-  explicit QtDialogForms(QWidget* parent) : parent_(parent) {}
+  using DialogMaker = FormsByRecordType<std::unique_ptr<FormDialog>>;
+
+  // The dialogs are shown over `parent` (the control's window). Every form's file registers its
+  // dialogs here.
+  explicit QtDialogForms(QWidget* parent);
 
   // The unit Page Setup shows its lengths in (the control's); points when none is given.
   std::function<RichEditDocumentUnit()> length_unit;
@@ -74,75 +81,47 @@ class QtDialogForms : public IDialogForms {
   // Shows a modeless form (the search form, the merge-field form).
   virtual void ShowModeless(QDialog& dialog);
 
-  DialogResult ShowColumnsSetupForm(ColumnsSetupFormControllerParameters& parameters) override;
-  DialogResult ShowEditStyleForm(EditStyleFormControllerParameters& parameters) override;
-  DialogResult ShowTableStyleForm(TableStyleFormControllerParameters& parameters) override;
-  DialogResult ShowInsertTableForm(InsertTableFormControllerParameters& parameters) override;
-  DialogResult ShowInsertTableCellsForm(
-      InsertTableCellsFormControllerParameters& parameters) override;
-  DialogResult ShowDeleteTableCellsForm(
-      DeleteTableCellsFormControllerParameters& parameters) override;
-  DialogResult ShowSplitTableCellsForm(
-      SplitTableCellsFormControllerParameters& parameters) override;
-  DialogResult ShowRangeEditingPermissionsForm(
-      RangeEditingPermissionsFormControllerParameters& parameters) override;
-  DialogResult ShowPasswordForm(PasswordFormControllerParameters& parameters,
-                                PasswordFormKind kind) override;
-  DialogResult ShowBookmarkForm(BookmarkFormControllerParameters& parameters) override;
-  DialogResult ShowHyperlinkForm(HyperlinkFormControllerParameters& parameters,
-                                 const std::u16string& title) override;
-  DialogResult ShowSymbolForm(RichEditInsertSymbolControllerParameters& parameters) override;
-  DialogResult ShowNumberingListForm(NumberingListFormControllerParameters& parameters) override;
-  DialogResult ShowParagraphForm(ParagraphFormControllerParameters& parameters) override;
-  DialogResult ShowFontForm(FontFormControllerParameters& parameters) override;
-  DialogResult ShowTabsForm(TabsFormControllerParameters& parameters) override;
-  DialogResult ShowTablePropertiesForm(
-      TablePropertiesFormControllerParameters& parameters) override;
-  DialogResult ShowFloatingInlineObjectLayoutOptionsForm(
-      FloatingInlineObjectLayoutOptionsFormControllerParameters& parameters) override;
-  DialogResult ShowTableOptionsForm(TableOptionsFormControllerParameters& parameters) override;
-  DialogResult ShowLineNumberingForm(LineNumberingFormControllerParameters& parameters) override;
-  DialogResult ShowPageSetupForm(PageSetupFormControllerParameters& parameters) override;
-  DialogResult ShowMergeOptionsForm(MergeOptionsFormControllerParameters& parameters) override;
-  DialogResult ShowTOCForm(TOCFormControllerParameters& parameters) override;
+  // Registers the dialog that records of type Parameters show, replacing the one it had: made
+  // by `make`, or as Dialog(parent, record).
+  template <typename Parameters>
+  void Register(DialogMaker::Entry<Parameters> make) {
+    makers_.Register<Parameters>(std::move(make));
+  }
+  template <typename Parameters, typename Dialog>
+  void Register() {
+    Register<Parameters>([this](Parameters& p) { return std::make_unique<Dialog>(parent_, p); });
+  }
+
+  // The dialog a request would show for the record, made but not shown (the tests and the
+  // pictures use them); null when no dialog takes records of its type.
+  template <typename Parameters>
+  std::unique_ptr<FormDialog> CreateDialog(Parameters& p) {
+    const DialogMaker::AnyEntry* make = makers_.Find(std::type_index(typeid(Parameters)));
+    return make != nullptr ? (*make)(p) : nullptr;
+  }
+  // The password dialog of the kind for any password record, and the hyperlink dialog with its
+  // caption set to `title` (kept in the record).
+  std::unique_ptr<FormDialog> CreateDialog(PasswordFormControllerParameters& p,
+                                           PasswordFormKind kind);
+  std::unique_ptr<FormDialog> CreateDialog(HyperlinkFormControllerParameters& p,
+                                           const std::u16string& title);
+
+  QWidget* Parent() const { return parent_; }
+
   std::unique_ptr<IModelessForm> CreateSearchForm(const SearchFormControllerParameters& parameters,
                                                   FormCloseHandler on_close) override;
   std::unique_ptr<IModelessForm> CreateInsertMergeFieldForm(
       const InsertMergeFieldFormControllerParameters& parameters,
       FormCloseHandler on_close) override;
 
-  // The dialog a request would show, made but not shown (the tests and the pictures use them).
-  std::unique_ptr<FormDialog> CreateDialog(ColumnsSetupFormControllerParameters& p);
-  std::unique_ptr<FormDialog> CreateDialog(EditStyleFormControllerParameters& p);
-  std::unique_ptr<FormDialog> CreateDialog(TableStyleFormControllerParameters& p);
-  std::unique_ptr<FormDialog> CreateDialog(InsertTableFormControllerParameters& p);
-  std::unique_ptr<FormDialog> CreateDialog(InsertTableCellsFormControllerParameters& p);
-  std::unique_ptr<FormDialog> CreateDialog(DeleteTableCellsFormControllerParameters& p);
-  std::unique_ptr<FormDialog> CreateDialog(SplitTableCellsFormControllerParameters& p);
-  std::unique_ptr<FormDialog> CreateDialog(RangeEditingPermissionsFormControllerParameters& p);
-  std::unique_ptr<FormDialog> CreateDialog(PasswordFormControllerParameters& p,
-                                           PasswordFormKind kind);
-  std::unique_ptr<FormDialog> CreateDialog(BookmarkFormControllerParameters& p);
-  std::unique_ptr<FormDialog> CreateDialog(HyperlinkFormControllerParameters& p,
-                                           const std::u16string& title);
-  std::unique_ptr<FormDialog> CreateDialog(RichEditInsertSymbolControllerParameters& p);
-  std::unique_ptr<FormDialog> CreateDialog(NumberingListFormControllerParameters& p);
-  std::unique_ptr<FormDialog> CreateDialog(ParagraphFormControllerParameters& p);
-  std::unique_ptr<FormDialog> CreateDialog(FontFormControllerParameters& p);
-  std::unique_ptr<FormDialog> CreateDialog(TabsFormControllerParameters& p);
-  std::unique_ptr<FormDialog> CreateDialog(TablePropertiesFormControllerParameters& p);
-  std::unique_ptr<FormDialog> CreateDialog(
-      FloatingInlineObjectLayoutOptionsFormControllerParameters& p);
-  std::unique_ptr<FormDialog> CreateDialog(TableOptionsFormControllerParameters& p);
-  std::unique_ptr<FormDialog> CreateDialog(LineNumberingFormControllerParameters& p);
-  std::unique_ptr<FormDialog> CreateDialog(PageSetupFormControllerParameters& p);
-  std::unique_ptr<FormDialog> CreateDialog(MergeOptionsFormControllerParameters& p);
-  std::unique_ptr<FormDialog> CreateDialog(TOCFormControllerParameters& p);
+ protected:
+  DialogResult ShowForm(std::type_index type, FormControllerParameters& parameters) override;
 
  private:
   DialogResult Run(std::unique_ptr<FormDialog> dialog);
 
   QWidget* parent_;
+  DialogMaker makers_;
 };
 
 }  // namespace qw

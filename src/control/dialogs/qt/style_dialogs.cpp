@@ -605,17 +605,9 @@ class RichEditTableStyleDialogForm final : public FormDialog {
 
 }  // namespace
 
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(EditStyleFormControllerParameters& p) {
-  return std::make_unique<RichEditEditStyleDialogForm>(parent_, p);
-}
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(TableStyleFormControllerParameters& p) {
-  return std::make_unique<RichEditTableStyleDialogForm>(parent_, p);
-}
-DialogResult QtDialogForms::ShowEditStyleForm(EditStyleFormControllerParameters& p) {
-  return Run(CreateDialog(p));
-}
-DialogResult QtDialogForms::ShowTableStyleForm(TableStyleFormControllerParameters& p) {
-  return Run(CreateDialog(p));
+void RegisterStyleForms(QtDialogForms& forms) {
+  forms.Register<EditStyleFormControllerParameters, RichEditEditStyleDialogForm>();
+  forms.Register<TableStyleFormControllerParameters, RichEditTableStyleDialogForm>();
 }
 
 }  // namespace qw

@@ -55,12 +55,8 @@ class RichEditSymbolDialogForm final : public FormDialog {
 
 }  // namespace
 
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
-    RichEditInsertSymbolControllerParameters& p) {
-  return std::make_unique<RichEditSymbolDialogForm>(parent_, p);
-}
-DialogResult QtDialogForms::ShowSymbolForm(RichEditInsertSymbolControllerParameters& p) {
-  return Run(CreateDialog(p));
+void RegisterSymbolForms(QtDialogForms& forms) {
+  forms.Register<RichEditInsertSymbolControllerParameters, RichEditSymbolDialogForm>();
 }
 
 }  // namespace qw

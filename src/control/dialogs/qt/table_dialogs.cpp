@@ -490,45 +490,13 @@ class RichEditTableOptionsDialogForm final : public FormDialog {
 
 }  // namespace
 
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(InsertTableFormControllerParameters& p) {
-  return std::make_unique<RichEditInsertTableForm>(parent_, p);
-}
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
-    InsertTableCellsFormControllerParameters& p) {
-  return std::make_unique<RichEditInsertTableCellsDialogForm>(parent_, p);
-}
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
-    DeleteTableCellsFormControllerParameters& p) {
-  return std::make_unique<RichEditDeleteTableCellsDialogForm>(parent_, p);
-}
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
-    SplitTableCellsFormControllerParameters& p) {
-  return std::make_unique<RichEditSplitTableCellsDialogForm>(parent_, p);
-}
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(
-    TablePropertiesFormControllerParameters& p) {
-  return std::make_unique<RichEditTablePropertiesDialogForm>(parent_, p);
-}
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(TableOptionsFormControllerParameters& p) {
-  return std::make_unique<RichEditTableOptionsDialogForm>(parent_, p);
-}
-DialogResult QtDialogForms::ShowInsertTableForm(InsertTableFormControllerParameters& p) {
-  return Run(CreateDialog(p));
-}
-DialogResult QtDialogForms::ShowInsertTableCellsForm(InsertTableCellsFormControllerParameters& p) {
-  return Run(CreateDialog(p));
-}
-DialogResult QtDialogForms::ShowDeleteTableCellsForm(DeleteTableCellsFormControllerParameters& p) {
-  return Run(CreateDialog(p));
-}
-DialogResult QtDialogForms::ShowSplitTableCellsForm(SplitTableCellsFormControllerParameters& p) {
-  return Run(CreateDialog(p));
-}
-DialogResult QtDialogForms::ShowTablePropertiesForm(TablePropertiesFormControllerParameters& p) {
-  return Run(CreateDialog(p));
-}
-DialogResult QtDialogForms::ShowTableOptionsForm(TableOptionsFormControllerParameters& p) {
-  return Run(CreateDialog(p));
+void RegisterTableForms(QtDialogForms& forms) {
+  forms.Register<InsertTableFormControllerParameters, RichEditInsertTableForm>();
+  forms.Register<InsertTableCellsFormControllerParameters, RichEditInsertTableCellsDialogForm>();
+  forms.Register<DeleteTableCellsFormControllerParameters, RichEditDeleteTableCellsDialogForm>();
+  forms.Register<SplitTableCellsFormControllerParameters, RichEditSplitTableCellsDialogForm>();
+  forms.Register<TablePropertiesFormControllerParameters, RichEditTablePropertiesDialogForm>();
+  forms.Register<TableOptionsFormControllerParameters, RichEditTableOptionsDialogForm>();
 }
 
 }  // namespace qw

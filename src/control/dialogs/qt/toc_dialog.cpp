@@ -188,11 +188,8 @@ class RichEditTableOfContentsForm final : public FormDialog {
 
 }  // namespace
 
-std::unique_ptr<FormDialog> QtDialogForms::CreateDialog(TOCFormControllerParameters& p) {
-  return std::make_unique<RichEditTableOfContentsForm>(parent_, p);
-}
-DialogResult QtDialogForms::ShowTOCForm(TOCFormControllerParameters& p) {
-  return Run(CreateDialog(p));
+void RegisterTableOfContentsForms(QtDialogForms& forms) {
+  forms.Register<TOCFormControllerParameters, RichEditTableOfContentsForm>();
 }
 
 }  // namespace qw
