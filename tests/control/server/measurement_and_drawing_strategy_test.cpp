@@ -28,6 +28,15 @@ int32_t MeasureOffice(MeasurementAndDrawingStrategy& strategy) {
   return measurer.CustomBoxMeasurer::MeasureText(u"office", font).cx;
 }
 
+// Starts the server on a document of "office" in Carlito in the main story.
+void StartWithOfficeInCarlito(InnerRichEditDocumentServer& server) {
+  server.BeginInitialize();
+  server.EndInitialize();
+  DocumentModel& model = server.GetDocumentModel();
+  model.MainPieceTable()->InsertText(0, u"office");
+  model.MainPieceTable()->Run(0)->CharacterProperties().SetFontName(u"Carlito");
+}
+
 std::unique_ptr<DocumentModel> OfficeModel(DocumentLayoutUnit unit) {
   std::unique_ptr<DocumentModel> model = DocumentModel::Create();
   model->SetLayoutUnit(unit);
@@ -69,11 +78,8 @@ TEST(DrawingStrategyTest, ALayoutUnitChangeSetsUpBothMeasureGraphicsBeforeTheNex
   InitializeDocumentEngine();
   testing::RecordingOwner owner;
   InnerRichEditDocumentServer server(owner);
-  server.BeginInitialize();
-  server.EndInitialize();
+  StartWithOfficeInCarlito(server);
   DocumentModel& model = server.GetDocumentModel();
-  model.MainPieceTable()->InsertText(0, u"office");
-  model.MainPieceTable()->Run(0)->CharacterProperties().SetFontName(u"Carlito");
   for (DocumentLayoutUnit unit :
        {DocumentLayoutUnit::Pixel, DocumentLayoutUnit::Twip, DocumentLayoutUnit::Document}) {
     SCOPED_TRACE(static_cast<int>(unit));
@@ -100,13 +106,9 @@ TEST(DrawingStrategyTest, ALayoutUnitChangeLooksTheRunsFontsUpInTheNewUnitsCache
   InitializeDocumentEngine();
   testing::RecordingOwner owner;
   InnerRichEditDocumentServer server(owner);
-  server.BeginInitialize();
-  server.EndInitialize();
+  StartWithOfficeInCarlito(server);
   DocumentModel& model = server.GetDocumentModel();
-  model.MainPieceTable()->InsertText(0, u"office");
-  CharacterProperties& properties = model.MainPieceTable()->Run(0)->CharacterProperties();
-  properties.SetFontName(u"Carlito");
-  properties.SetDoubleFontSize(73);
+  model.MainPieceTable()->Run(0)->CharacterProperties().SetDoubleFontSize(73);
   server.SetLayoutUnit(DocumentLayoutUnit::Pixel);
   const int32_t pixel_index = model.MainPieceTable()->Run(0)->FontCacheIndex();
   FontCache& document_fonts = FontCacheManager::GetFontCache(DocumentLayoutUnit::Document,
