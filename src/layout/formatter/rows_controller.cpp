@@ -277,8 +277,11 @@ void RowsController::ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(
 void RowsController::ClearInvalidatedContent(Column& column, const FormatterPosition& pos,
                                              int32_t paragraph_index) {
   ClearInvalidatedContentCore(column, pos, paragraph_index);
-  tables_.GetTablesController().ClearInvalidatedContent();
+  // In a nested table the way up to the body's column controller goes through the cell column
+  // controllers of the enclosing tables, which their table states own: it is taken before the
+  // states go, or the nested table's controller kept here would lead to freed parents.
   column_controller_ = Ref<CustomColumnController>(&GetTopLevelColumnController());
+  tables_.GetTablesController().ClearInvalidatedContent();
   RecreateHorizontalPositionController();
 }
 

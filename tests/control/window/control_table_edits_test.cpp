@@ -513,11 +513,14 @@ TEST_F(ControlTableEditsTest, KeysAndGesturesOverTablesLayOutAsAFreshLayout) {
 // what its end recorded of it, and the undo moved that end over the next stretch.
 // 77641 left the caret in a cell's closing paragraph after a nested table that a Backspace had
 // emptied, and a Shift+Page Down out of it left that paragraph one line high.
+// 810055 undid everything while the worker had stopped inside a table nested in a cell: the
+// layout cleared from above the tables went up to the body's columns through the enclosing
+// table's cell columns, freed with its table state.
 TEST_F(ControlTableEditsTest, WalkSeedsThatFoundFaultsPass) {
   static constexpr struct {
     uint32_t seed;
     uint32_t steps;
-  } kWalks[] = {{3, 24}, {31, 24}, {173, 40}, {77641, 11}};
+  } kWalks[] = {{3, 24}, {31, 24}, {173, 40}, {77641, 11}, {810055, 40}};
   for (const auto& walk : kWalks) ASSERT_NO_FATAL_FAILURE(Walk(walk.seed, walk.steps, false));
 }
 

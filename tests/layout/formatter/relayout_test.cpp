@@ -19,6 +19,7 @@
 #include "base/format.h"
 #include "formatter_support.h"
 #include "layout/boxes/row_bidi.h"
+#include "layout/formatter/table_cell_column_controller.h"
 #include "layout/formatter/table_state.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/core/history.h"
@@ -1025,6 +1026,67 @@ TEST(Relayout, LaidOutAgainAfterATableTheNextParagraphGoesOnBelowItsTallestCell)
     }
     layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, after));
     layout.FormatToEnd();
+    ExpectLayoutOfAFreshOne(layout, *model, true);
+  }
+}
+
+// How many tables deep the rows controller is laying out: the cell column controllers between its
+// column controller and the body's.
+int32_t TablesDeep(PlainLayout& layout) {
+  int32_t depth = 0;
+  for (const CustomColumnController* columns =
+           &layout.Controller().GetRowsController().ColumnController();
+       dynamic_cast<const TableCellColumnController*>(columns) != nullptr;
+       columns = columns->Parent())
+    ++depth;
+  return depth;
+}
+
+// A layout stopped while a table nested in a cell (once or twice) is laid out, then cleared from
+// a paragraph above the tables, as the layout worker is when an edit comes between two of its
+// rows: the cell columns of the tables left go with them, the rows controller goes back to the
+// body's columns, and the layout goes on to what a fresh layout gives.
+TEST(Relayout, ALayoutStoppedInsideANestedTableLaysOutAgainFromAboveAsAFreshLayout) {
+  static constexpr struct {
+    int32_t depth;   // tables deep where the layout stops
+    bool by_change;  // cleared as after a change in one paragraph, else from its start
+  } kCases[] = {{1, false}, {2, false}, {2, true}, {3, false}, {3, true}};
+  for (const auto& stop : kCases) {
+    SCOPED_TRACE(std::to_string(stop.depth) + " tables deep" +
+                 (stop.by_change ? ", a change above" : ", from a paragraph above"));
+    std::mt19937 random(4412);
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    SetStoryText(*model, RandomStory(random, 30));
+    PieceTable& story = *model->MainPieceTable();
+    Table* outer = ConvertParagraphsToTable(story, 6, 3, 2);
+    const auto cell_start = [&story](const Table& table, int32_t row) {
+      return story.Paragraphs()[table.Rows().GetItem(row)->FirstCell()->StartParagraphIndex()]
+          ->LogPosition();
+    };
+    Table* nested = InsertTable(story, cell_start(*outer, 1), 6, 2);
+    if (stop.depth > 2) InsertTable(story, cell_start(*nested, 2), 4, 2);
+    for (int32_t i = 0; i < story.Paragraphs().Count(); ++i)
+      if (story.Paragraphs()[i]->IsInCell())
+        story.InsertText(story.Paragraphs()[i]->LogPosition(), Words(random, 4));
+    PlainLayout layout(*model);
+    int64_t calls = 0;
+    while (TablesDeep(layout) < stop.depth && calls < 10000 && !layout.Finished())
+      calls += layout.FormatToEnd(1);
+    ASSERT_EQ(TablesDeep(layout), stop.depth) << "after " << calls << " rows";
+
+    const int32_t above = 3;
+    if (stop.by_change) {
+      const int32_t at = story.Paragraphs()[above]->LogPosition() + 1;
+      story.InsertText(at, u"typed words ");
+      layout.InvalidateParagraph(above);
+      layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
+                             DocumentModelPosition::FromParagraphEnd(&story, above));
+    } else {
+      layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, above));
+    }
+    EXPECT_EQ(TablesDeep(layout), 0);
+    layout.FormatToEnd();
+    ASSERT_TRUE(layout.Finished());
     ExpectLayoutOfAFreshOne(layout, *model, true);
   }
 }
