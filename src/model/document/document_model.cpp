@@ -581,10 +581,13 @@ void DocumentModel::ApplyChanges(CustomPieceTable& piece_table, DocumentModelCha
   // Typed text and deleted content are told run by run by the structure notifications: the
   // commands record the whole paragraph (and the one after it) for layout to reset. A range to
   // the story's end (text taken over a paragraph mark, a field's code taken out) says that
-  // everything after the change moves, and stays as recorded.
-  const bool told = (change_type == DocumentModelChangeType::InsertText ||
-                     change_type == DocumentModelChangeType::DeleteContent) &&
-                    end_run_index != std::numeric_limits<int32_t>::max();
+  // everything after the change moves, and stays as recorded. A split changes no text and no
+  // formatting, and its notification moves the runs: named edited, the run it cut (in a long
+  // paragraph often the only one) would say the paragraph changed from its start to its end.
+  const bool told = ((change_type == DocumentModelChangeType::InsertText ||
+                      change_type == DocumentModelChangeType::DeleteContent) &&
+                     end_run_index != std::numeric_limits<int32_t>::max()) ||
+                    change_type == DocumentModelChangeType::SplitRun;
   DocumentModelDeferredChanges* deferred = told ? DeferredChanges() : nullptr;
   if (deferred) deferred->SetNextChangeToldByNotifications(true);
   Finally reset([deferred] {

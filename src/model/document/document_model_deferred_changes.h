@@ -33,8 +33,10 @@ class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
   // The runs of the main story the update's edits changed, first and last, as far as the edits
   // themselves tell; -1 where none did. Text and marks put in or taken out are told run by run
   // by the structure notifications, so the range their commands record for layout to reset (the
-  // whole paragraph of a typed key) does not widen them; every other recorded change does, with
-  // its own range. Moved with the runs by later edits of the update.
+  // whole paragraph of a typed key) does not widen them, and neither does a split of a run, which
+  // changes no text (the text typed into the middle of a run names the typed run alone); every
+  // other recorded change does, with its own range. Moved with the runs by later edits of the
+  // update.
   int32_t EditedFirstRunIndex() const {
     return edited_first_run_ == INT32_MAX ? -1 : edited_first_run_;
   }

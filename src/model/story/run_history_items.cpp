@@ -195,7 +195,8 @@ void TextRunSplitHistoryItem::RedoCore() {
                  .paragraph_index = ParagraphIndex(),
                  .run_index = RunIndex(),
                  .split_offset = split_offset_});
-  pt.ApplyChanges(DocumentModelChangeType::SplitRun, RunIndex(), RunIndex() + 1);
+  // The head keeps its text and the positions in it; the positions move from the tail on.
+  pt.ApplyChanges(DocumentModelChangeType::SplitRun, RunIndex() + 1, RunIndex() + 1);
   DocumentModel()->ResetMerging();
 }
 
@@ -246,7 +247,8 @@ void TextRunsJoinedHistoryItem::UndoCore() {
                  .paragraph_index = ParagraphIndex(),
                  .run_index = RunIndex(),
                  .split_offset = split_offset_});
-  pt.ApplyChanges(DocumentModelChangeType::SplitRun, RunIndex(), RunIndex() + 1);
+  // As a split: the positions move from the tail on.
+  pt.ApplyChanges(DocumentModelChangeType::SplitRun, RunIndex() + 1, RunIndex() + 1);
   DocumentModel()->ResetMerging();
 }
 

@@ -14,6 +14,7 @@
 #include "base/finally.h"
 #include "commands/editing/insert_commands.h"
 #include "commands/editing/keyboard_commands.h"
+#include "commands/formatting/character_commands.h"
 #include "commands/structure/section_break_commands.h"
 #include "control/server/document_changes_handler.h"
 #include "formats/core/document_content.h"
@@ -36,6 +37,7 @@
 #include "model/document/section_collection.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/character_properties.h"
+#include "model/story/field.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/table_editing/table_command_operations.h"
@@ -564,10 +566,10 @@ void ChangeHandlingTest::StepBesideFreshTwin(
 
 // Keys typed at seeded places in the middle and at the end of a paragraph of many pages, some
 // undone and done again, each through the control's own change handling: every layout equals
-// a fresh one of the same model (a second control laid out anew after each step). A key after
-// the first at its place (the model records the run a change starts in, and the first key
-// splits the run it falls in) lays out only the pages from the row before it on, not the
-// paragraph from its start.
+// a fresh one of the same model (a second control laid out anew after each step). A key, the
+// first at its place too (it splits the run it falls in, and the model names the typed run, not
+// the run split), lays out only the pages from the row before it on, not the paragraph from its
+// start.
 TEST_F(ChangeHandlingTest, KeysInALongParagraphRestartAtTheirRowAndLayOutAsAFreshLayout) {
   std::mt19937 random(72);
   static const char16_t* const kWords[] = {u"alpha", u"be",  u"gamma", u"delta", u"epsilon",
@@ -610,7 +612,7 @@ TEST_F(ChangeHandlingTest, KeysInALongParagraphRestartAtTheirRowAndLayOutAsAFres
         static_cast<InsertTextCommand&>(*command).SetText(typed);
         command->Execute();
       });
-      if (*typed != u'x' && key_page >= 3) {
+      if (key_page >= 3) {
         // From its paragraph's start the key would lay out every page up to its own again.
         for (size_t p = 0; p < before.size(); ++p) {
           EXPECT_EQ(pages.GetItem(static_cast<int32_t>(p)), before[p]) << "page " << p;
@@ -626,7 +628,108 @@ TEST_F(ChangeHandlingTest, KeysInALongParagraphRestartAtTheirRowAndLayOutAsAFres
       step(redo);
     }
   }
-  EXPECT_GE(late_keys, 8);
+  EXPECT_GE(late_keys, 12);
+}
+
+// The first key at a new caret in a paragraph of many pages splits the run it falls in: the
+// model names the typed run (or the run after the text taken out), where the text changes, not
+// the run split, which begins at the paragraph's start. Each first key (a letter, or a Backspace)
+// at the start, in the middle and at the end of a long paragraph of one run, inside a word just
+// made bold, inside a field's result and inside a table cell, each beside a fresh layout of the
+// same model, and each undone and done again. A key a few pages into the paragraph lays out from
+// the row before it: the pages before the one before its own stay as they were and are not laid out
+// again; a key in the table after the paragraph lays out from the table's start.
+TEST_F(ChangeHandlingTest, TheFirstKeyAtANewCaretRestartsAtItsRowAndLaysOutAsAFreshLayout) {
+  std::mt19937 random(9090);
+  static const char16_t* const kWords[] = {u"alpha", u"be",  u"gamma", u"delta", u"epsilon",
+                                           u"zeta",  u"eta", u"theta", u"iota"};
+  std::u16string text = u"title\n";
+  for (int32_t i = 0; i < 800; ++i) text += std::u16string(kWords[random() % 9]) + u" ";
+  text += u"end\ncell one\ncell two\ncell three\ncell four\nlast line";
+  OpenBesideFreshTwin(text, [](DocumentModel& model) {
+    PieceTable& story = *model.MainPieceTable();
+    // A field about 80 % into the long paragraph, its code 4 characters, its result the 20
+    // after them, shown.
+    const Paragraph& paragraph = *story.Paragraphs()[1];
+    const int32_t code = paragraph.LogPosition() + paragraph.Length() * 4 / 5;
+    Field* field = story.CreateFieldWithResult(code, code + 4, 20);
+    ASSERT_NE(field, nullptr);
+    story.ToggleFieldCodes(*field);
+    ConvertParagraphsToTable(story, 3, 2, 2);
+    model.History().Clear();
+  });
+  ASSERT_GE(View().DocumentLayout().Pages().Count(), 10);
+  ASSERT_EQ(Story().Fields().Count(), 1);
+
+  const auto long_paragraph = [this] { return Story().Paragraphs()[1]; };
+  const auto field_result = [this] {
+    return Story().GetFieldResultRunInfo(*Story().Fields()[0]).Start().LogPosition();
+  };
+  struct Case {
+    const char* name;
+    // Where the key goes, in the story as it stands.
+    std::function<int32_t()> at;
+    Id key;
+    // Whether the caret is a few pages into the document.
+    bool late;
+    // A word made bold about the caret first.
+    bool bold = false;
+  };
+  const auto middle = [=] {
+    const Paragraph& p = *long_paragraph();
+    return p.LogPosition() + p.Length() / 2 + 3;
+  };
+  const Case cases[] = {
+      {"paragraph start", [=] { return long_paragraph()->LogPosition(); }, Id::InsertText, false},
+      {"middle", middle, Id::InsertText, true},
+      {"middle, Backspace", [=] { return middle() + 40; }, Id::BackSpaceKey, true},
+      {"before the mark",
+       [=] { return long_paragraph()->LogPosition() + long_paragraph()->Length() - 1; },
+       Id::InsertText, true},
+      {"inside a word made bold", [=] { return middle() - 60; }, Id::InsertText, true, true},
+      {"inside the field's result", [=] { return field_result() + 10; }, Id::InsertText, true},
+      {"inside a cell", [this] { return Story().Paragraphs()[4]->LogPosition() + 3; },
+       Id::InsertText, true},
+  };
+  PagesBegun started(View());
+  const auto key = [](Id id, int32_t at) {
+    return [id, at](InnerRichEditControl& inner) {
+      inner.GetDocumentModel().Selection().SetStart(at);
+      inner.GetDocumentModel().Selection().SetEnd(at);
+      std::unique_ptr<RichEditCommand> command = inner.CreateCommand(id);
+      if (auto* insert = dynamic_cast<InsertTextCommand*>(command.get())) insert->SetText(u"x");
+      command->Execute();
+    };
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t at = c.at();
+    SCOPED_TRACE(at);
+    if (c.bold) {
+      StepBesideFreshTwin([at](InnerRichEditControl& inner) {
+        inner.GetDocumentModel().Selection().SetStart(at - 4);
+        inner.GetDocumentModel().Selection().SetEnd(at + 4);
+        ToggleFontBoldCommand(inner.RichEditControl()).Execute();
+      });
+      if (HasFatalFailure()) return;
+    }
+    PageCollection& pages = View().DocumentLayout().Pages();
+    const auto [key_page, before] = PagesBeforeKey(at);
+    EXPECT_EQ(key_page >= 3, c.late) << "on page " << key_page;
+    started.Clear();
+    StepBesideFreshTwin(key(c.key, at));
+    if (HasFatalFailure()) return;
+    // From its paragraph's start the key would lay out every page up to its own again.
+    for (size_t p = 0; c.late && p < before.size(); ++p) {
+      EXPECT_EQ(pages.GetItem(static_cast<int32_t>(p)), before[p]) << "page " << p;
+      EXPECT_FALSE(started.Began(before[p]))
+          << "page " << p << " laid out again for a key on page " << key_page;
+    }
+    StepBesideFreshTwin([](InnerRichEditControl& inner) { inner.Undo(); });
+    if (HasFatalFailure()) return;
+    StepBesideFreshTwin([](InnerRichEditControl& inner) { inner.Redo(); });
+    if (HasFatalFailure()) return;
+  }
 }
 
 // An Enter at seeded places in a paragraph of many pages, and the Backspace after it that joins

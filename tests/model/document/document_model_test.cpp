@@ -390,8 +390,9 @@ TEST(DocumentModel, ChangeRangeWidensOverRecordedRuns) {
 
 // The runs an update's edits changed, as its structure notifications tell them: typed and
 // deleted text give the runs they touched, not the range their commands record for layout to
-// reset (a key records its whole paragraph); every other recorded change (a split or join of
-// runs too) widens them by its own range; runs joined later in the update move them.
+// reset (a key records its whole paragraph); a split of a run moves them; every other recorded
+// change (a join of runs too) widens them by its own range; runs joined later in the update move
+// them.
 TEST(DocumentModel, EditedRunsAreThoseTheEditsTouchedAndMoveWithTheRuns) {
   auto model = DocumentModel::Create();
   PieceTable* pt = model->MainPieceTable();
@@ -430,6 +431,50 @@ TEST(DocumentModel, EditedRunsAreThoseTheEditsTouchedAndMoveWithTheRuns) {
   pt->DeleteContent(1, 2);  // "b" and the mark
   EXPECT_EQ(joined->EditedFirstRunIndex(), 0);
   EXPECT_EQ(joined->EditedLastRunIndex(), pt->Runs().Count() - 1);
+  model->EndUpdate();
+}
+
+// A key typed inside a run splits it: the split changes no text, so the run edited is the typed
+// one alone, which starts at the caret, and not the head (which may start at the paragraph's
+// start) nor the tail (which may end at its end); layout restarts from it and stops after it. A
+// split alone edits nothing. Undoing it joins the runs again and names the run that grew.
+TEST(DocumentModel, AKeyTypedInsideARunNamesTheRunFromTheCaretAsTheFirstEdited) {
+  struct Case {
+    int32_t at;
+    int32_t typed_run;  // the run the key makes or grows
+  };
+  // "abcdefghij" and its mark, one run: at its start, in its middle and at its end.
+  for (const Case& c : {Case{0, 0}, Case{4, 1}, Case{10, 1}}) {
+    SCOPED_TRACE(c.at);
+    auto model = DocumentModel::Create();
+    PieceTable* pt = model->MainPieceTable();
+    pt->InsertText(0, u"abcdefghij");
+    model->ResetMerging();
+    ASSERT_EQ(pt->Runs().Count(), 2);
+    model->BeginUpdate();
+    const DocumentModelDeferredChanges& d = *model->DeferredChanges();
+    pt->InsertText(c.at, u"x");
+    ASSERT_EQ(d.EditedFirstRunIndex(), c.typed_run);
+    EXPECT_EQ(d.EditedLastRunIndex(), c.typed_run);
+    EXPECT_EQ(pt->RunStartPosition(d.EditedFirstRunIndex()).LogPosition(), c.at);
+    EXPECT_EQ(pt->GetRunText(d.EditedFirstRunIndex()), u"x");
+    model->EndUpdate();
+  }
+
+  auto model = DocumentModel::Create();
+  PieceTable* pt = model->MainPieceTable();
+  pt->InsertText(0, u"abcdefghij");
+  model->BeginUpdate();
+  const DocumentModelDeferredChanges& split = *model->DeferredChanges();
+  pt->SplitTextRun(0, 0, 6);  // "abcdef", "ghij"
+  EXPECT_EQ(pt->Runs().Count(), 3);
+  EXPECT_EQ(split.EditedFirstRunIndex(), -1);
+  model->EndUpdate();
+  model->BeginUpdate();
+  const DocumentModelDeferredChanges& undone = *model->DeferredChanges();
+  model->History().Undo();
+  EXPECT_EQ(pt->Runs().Count(), 2);
+  EXPECT_EQ(undone.EditedFirstRunIndex(), 0);
   model->EndUpdate();
 }
 
