@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "base/ui_dispatcher.h"
+#include "control/dialogs/spelling/qt_spelling_control.h"
+#include "control/dialogs/spelling/spell_checker_application.h"
+#include "control/dialogs/spelling/spell_checker_edit_adapters.h"
 #include "spelling/core/spell_checker_registries.h"
 #include "spelling/editors/spell_checker.h"
 #include "spelling/editors/spell_checker_check_as_you_type_mode.h"
 #include "spelling/editors/spell_checker_managers.h"
 #include "spelling/hunspell/hunspell_dictionary.h"
-#include "spelling/qt/qt_spelling_control.h"
-#include "spelling/qt/spell_checker_application.h"
-#include "spelling/qt/spell_checker_edit_adapters.h"
 
 namespace {
 

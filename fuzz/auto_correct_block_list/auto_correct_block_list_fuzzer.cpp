@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/stream.h"
-#include "spelling/block_lists/block_list_files.h"
+#include "control/dialogs/spelling/block_list_files.h"
 #include "spelling/core/spell_checker_auto_correct_options.h"
 #include "spelling/core/spell_checker_core.h"
 

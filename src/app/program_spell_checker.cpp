@@ -1,12 +1,12 @@
 #include "app/program_spell_checker.h"
 
+#include "control/dialogs/spelling/spell_checker_application.h"
+#include "control/dialogs/spelling/spell_checker_edit_adapters.h"
 #include "control/spelling/spell_checker_controller.h"
 #include "control/window/qt_ui_dispatcher.h"
 #include "spelling/core/spell_checker_registries.h"
 #include "spelling/editors/spell_checker.h"
 #include "spelling/hunspell/hunspell_dictionary.h"
-#include "spelling/qt/spell_checker_application.h"
-#include "spelling/qt/spell_checker_edit_adapters.h"
 
 namespace qw {
 

@@ -36,6 +36,7 @@
 #include "commands/tables/table_insert_commands.h"
 #include "control/dialogs/qt/dialog_strings.h"
 #include "control/dialogs/rich_edit_dialog_requests.h"
+#include "control/dialogs/spelling/qt_spelling_control.h"
 #include "control/window/merge_records_command.h"
 #include "fake_control.h"
 #include "model/core/history.h"
@@ -67,7 +68,6 @@
 #include "platform/data/tabular_data_source.h"
 #include "qt_application_environment.h"
 #include "recording_dialog_requests.h"
-#include "spelling/qt/qt_spelling_control.h"
 #include "support/rtf_document.h"
 
 namespace qw {

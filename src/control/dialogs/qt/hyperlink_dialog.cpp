@@ -7,9 +7,9 @@
 #include "control/dialogs/qt/dialog_strings.h"
 #include "control/dialogs/qt/form_widgets.h"
 #include "control/dialogs/rich_edit_dialog_requests.h"
+#include "control/dialogs/spelling/qt_spelling_control.h"
 #include "model/tables/table.h"
 #include "platform/qt/window_focus.h"
-#include "spelling/qt/qt_spelling_control.h"
 
 namespace qw {
 namespace {

@@ -26,11 +26,11 @@
 #include "control/dialogs/qt/dialog_strings.h"
 #include "control/dialogs/qt/form_widgets.h"
 #include "control/dialogs/rich_edit_dialog_requests.h"
+#include "control/dialogs/spelling/qt_spelling_control.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/marks/bookmark.h"
 #include "platform/qt/window_focus.h"
-#include "spelling/qt/qt_spelling_control.h"
 #include "view/core/rich_edit_control.h"
 
 namespace qw {

@@ -19,6 +19,7 @@
 #include "control/dialogs/qt/dialog_strings.h"
 #include "control/dialogs/qt/form_widgets.h"
 #include "control/dialogs/rich_edit_dialog_requests.h"
+#include "control/dialogs/spelling/qt_spelling_control.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/document_selections.h"
@@ -39,7 +40,6 @@
 #include "model/tables/table.h"
 #include "model/tables/table_styles.h"
 #include "platform/qt/window_focus.h"
-#include "spelling/qt/qt_spelling_control.h"
 #include "view/core/rich_edit_control.h"
 
 namespace qw {

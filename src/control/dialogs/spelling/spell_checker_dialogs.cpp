@@ -1,4 +1,4 @@
-#include "spelling/qt/spell_checker_dialogs.h"
+#include "control/dialogs/spelling/spell_checker_dialogs.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -14,11 +14,11 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include "control/dialogs/spelling/qt_strings.h"
 #include "spelling/core/spell_checker_strings.h"
 #include "spelling/dictionaries/word_list_dictionary.h"
 #include "spelling/editors/spell_checker.h"
 #include "spelling/editors/spell_checker_check_modes.h"
-#include "spelling/qt/qt_strings.h"
 
 namespace qw::qt {
 namespace {

@@ -1,4 +1,4 @@
-#include "spelling/qt/spell_checker_edit_adapters.h"
+#include "control/dialogs/spelling/spell_checker_edit_adapters.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
@@ -14,10 +14,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "control/dialogs/spelling/qt_spelling_control.h"
+#include "control/dialogs/spelling/qt_strings.h"
 #include "spelling/core/spell_checker_position.h"
 #include "spelling/core/spell_checker_registries.h"
-#include "spelling/qt/qt_spelling_control.h"
-#include "spelling/qt/qt_strings.h"
 
 namespace qw::qt {
 namespace {

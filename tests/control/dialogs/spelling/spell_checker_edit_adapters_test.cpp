@@ -1,4 +1,4 @@
-#include "spelling/qt/spell_checker_edit_adapters.h"
+#include "control/dialogs/spelling/spell_checker_edit_adapters.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "control/dialogs/spelling/qt_spelling_fixture.h"
 #include "spelling/core/spell_checker_position.h"
 #include "spelling/core/spell_checker_registries.h"
 #include "spelling/editors/spell_checker_managers.h"
-#include "spelling/qt/qt_spelling_fixture.h"
 
 namespace qw::testing {
 namespace {

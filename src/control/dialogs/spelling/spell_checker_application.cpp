@@ -1,4 +1,4 @@
-#include "spelling/qt/spell_checker_application.h"
+#include "control/dialogs/spelling/spell_checker_application.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -7,15 +7,15 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "control/dialogs/spelling/caps_lock.h"
+#include "control/dialogs/spelling/check_as_you_type_boxes.h"
+#include "control/dialogs/spelling/qt_spelling_control.h"
+#include "control/dialogs/spelling/qt_strings.h"
+#include "control/dialogs/spelling/spell_checker_dialogs.h"
 #include "platform/qt/input_events.h"
 #include "spelling/core/spell_checker_registries.h"
 #include "spelling/editors/spell_checker.h"
 #include "spelling/editors/spell_checker_managers.h"
-#include "spelling/qt/caps_lock.h"
-#include "spelling/qt/check_as_you_type_boxes.h"
-#include "spelling/qt/qt_spelling_control.h"
-#include "spelling/qt/qt_strings.h"
-#include "spelling/qt/spell_checker_dialogs.h"
 
 namespace qw::qt {
 namespace {

@@ -1,4 +1,4 @@
-#include "spelling/qt/spell_checker_application.h"
+#include "control/dialogs/spelling/spell_checker_application.h"
 
 #include <QContextMenuEvent>
 #include <QFrame>
@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "control/dialogs/spelling/caps_lock.h"
+#include "control/dialogs/spelling/qt_spelling_fixture.h"
 #include "spelling/core/spell_checker_registries.h"
 #include "spelling/editors/spell_checker_managers.h"
-#include "spelling/qt/caps_lock.h"
-#include "spelling/qt/qt_spelling_fixture.h"
 
 namespace qw::testing {
 namespace {

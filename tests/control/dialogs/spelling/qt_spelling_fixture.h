@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 
+#include "control/dialogs/spelling/qt_spelling_control.h"
+#include "control/dialogs/spelling/qt_strings.h"
+#include "control/dialogs/spelling/spell_checker_application.h"
+#include "control/dialogs/spelling/spell_checker_dialogs.h"
+#include "control/dialogs/spelling/spell_checker_edit_adapters.h"
 #include "control/window/qt_application_environment.h"
 #include "spelling/editors/checker_fixture.h"
-#include "spelling/qt/qt_spelling_control.h"
-#include "spelling/qt/qt_strings.h"
-#include "spelling/qt/spell_checker_application.h"
-#include "spelling/qt/spell_checker_dialogs.h"
-#include "spelling/qt/spell_checker_edit_adapters.h"
 
 namespace qw::testing {
 

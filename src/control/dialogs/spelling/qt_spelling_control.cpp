@@ -1,4 +1,4 @@
-#include "spelling/qt/qt_spelling_control.h"
+#include "control/dialogs/spelling/qt_spelling_control.h"
 
 #include <QMetaObject>
 #include <QObject>

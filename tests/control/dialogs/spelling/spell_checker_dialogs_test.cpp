@@ -1,4 +1,4 @@
-#include "spelling/qt/spell_checker_dialogs.h"
+#include "control/dialogs/spelling/spell_checker_dialogs.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "control/dialogs/spelling/qt_spelling_fixture.h"
 #include "spelling/core/spell_checker_strings.h"
 #include "spelling/dictionaries/word_list_dictionary.h"
-#include "spelling/qt/qt_spelling_fixture.h"
 
 namespace qw::testing {
 namespace {

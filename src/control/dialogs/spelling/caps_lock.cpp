@@ -1,4 +1,4 @@
-#include "spelling/qt/caps_lock.h"
+#include "control/dialogs/spelling/caps_lock.h"
 
 // Xlib's headers define macros (Bool, None, Status) that clash with Qt's and ours: they stay in
 // this file.

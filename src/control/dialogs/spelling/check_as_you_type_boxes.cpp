@@ -1,4 +1,4 @@
-#include "spelling/qt/check_as_you_type_boxes.h"
+#include "control/dialogs/spelling/check_as_you_type_boxes.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -14,10 +14,10 @@
 #include <QTimer>
 #include <QVariant>
 
+#include "control/dialogs/spelling/qt_spelling_control.h"
+#include "control/dialogs/spelling/qt_strings.h"
 #include "spelling/core/spell_checker_registries.h"
 #include "spelling/editors/spell_checker_managers.h"
-#include "spelling/qt/qt_spelling_control.h"
-#include "spelling/qt/qt_strings.h"
 
 namespace qw::qt {
 namespace {

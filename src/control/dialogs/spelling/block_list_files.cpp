@@ -1,4 +1,4 @@
-#include "spelling/block_lists/block_list_files.h"
+#include "control/dialogs/spelling/block_list_files.h"
 
 #include <functional>
 #include <string>

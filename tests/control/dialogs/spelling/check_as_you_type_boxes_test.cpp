@@ -1,7 +1,7 @@
 // Check as you type on real QLineEdit and QPlainTextEdit boxes of the program's edit-box factory:
 // the worker's passes posted through the test's dispatcher queue, the 100 ms QTimer deciding by
 // the injected clock, the underlines drawn over the box and its context menu.
-#include "spelling/qt/check_as_you_type_boxes.h"
+#include "control/dialogs/spelling/check_as_you_type_boxes.h"
 
 #include <QContextMenuEvent>
 #include <QImage>
@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "base/clock_random.h"
+#include "control/dialogs/spelling/qt_spelling_fixture.h"
 #include "spelling/core/spell_checker_registries.h"
 #include "spelling/editors/spell_checker_check_as_you_type_mode.h"
 #include "spelling/editors/spell_checker_managers.h"
 #include "spelling/editors/spell_checker_painter.h"
-#include "spelling/qt/qt_spelling_fixture.h"
 
 namespace qw::testing {
 namespace {
