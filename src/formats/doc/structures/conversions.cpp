@@ -7,6 +7,7 @@
 #include "base/byte_writer.h"
 #include "base/rounding.h"
 #include "formats/core/code_table.h"
+#include "formats/doc/structures/office_art.h"
 #include "model/core/api_enums.h"
 #include "model/core/border_line_style.h"
 #include "model/core/unit_converters.h"
@@ -222,6 +223,20 @@ constexpr auto kFloatingHorizontalPositions =
                                        {2, FloatingHorizontal::Column}},
                                       FloatingHorizontal::Margin, 0);
 
+constexpr auto kShapeHorizontalPositions = MakeCodeTable<FloatingHorizontal, MsoPosRelH>(
+    {{MsoPosRelH::Margin, FloatingHorizontal::Margin},
+     {MsoPosRelH::Page, FloatingHorizontal::Page},
+     {MsoPosRelH::Char, FloatingHorizontal::Character},
+     {MsoPosRelH::Text, FloatingHorizontal::Column}},
+    FloatingHorizontal::Column, MsoPosRelH::Text);
+
+constexpr auto kShapeVerticalPositions =
+    MakeCodeTable<FloatingVertical, MsoPosRelV>({{MsoPosRelV::Margin, FloatingVertical::Margin},
+                                                 {MsoPosRelV::Page, FloatingVertical::Page},
+                                                 {MsoPosRelV::Line, FloatingVertical::Line},
+                                                 {MsoPosRelV::Text, FloatingVertical::Paragraph}},
+                                                FloatingVertical::Paragraph, MsoPosRelV::Text);
+
 constexpr auto kFloatingVerticalPositions = MakeCodeTable<FloatingVertical>(
     {{0, FloatingVertical::Margin}, {1, FloatingVertical::Page}, {2, FloatingVertical::Paragraph}},
     FloatingVertical::Margin, 0);
@@ -322,6 +337,20 @@ FloatingVertical DocToFloatingObjectVerticalPositionType(uint8_t value) {
 }
 uint8_t FloatingObjectVerticalPositionTypeToDoc(FloatingVertical value) {
   return kFloatingVerticalPositions.CodeOf(value);
+}
+
+FloatingHorizontal DocToShapeHorizontalPositionType(MsoPosRelH value) {
+  return kShapeHorizontalPositions.ValueOf(value);
+}
+MsoPosRelH ShapeHorizontalPositionTypeToDoc(FloatingHorizontal value) {
+  return kShapeHorizontalPositions.CodeOf(value);
+}
+
+FloatingVertical DocToShapeVerticalPositionType(MsoPosRelV value) {
+  return kShapeVerticalPositions.ValueOf(value);
+}
+MsoPosRelV ShapeVerticalPositionTypeToDoc(FloatingVertical value) {
+  return kShapeVerticalPositions.CodeOf(value);
 }
 
 DrawingObjectTextWrapType DocToFloatingObjectTextWrapType(uint8_t value) {
