@@ -26,22 +26,6 @@ void PlaceAt(TablePlace& target, ByteWriter& writer, auto&& write) {
   target.size = static_cast<int32_t>(writer.Position()) - target.offset;
 }
 
-MsoPosRelH GetPosRelH(RichEditShapeRelativeHorizontalPosition value) {
-  using P = RichEditShapeRelativeHorizontalPosition;
-  if (value == P::Page) return MsoPosRelH::Page;
-  if (value == P::Character) return MsoPosRelH::Char;
-  if (value == P::Margin) return MsoPosRelH::Margin;
-  return MsoPosRelH::Text;
-}
-
-MsoPosRelV GetPosRelV(RichEditShapeRelativeVerticalPosition value) {
-  using P = RichEditShapeRelativeVerticalPosition;
-  if (value == P::Page) return MsoPosRelV::Page;
-  if (value == P::Line) return MsoPosRelV::Line;
-  if (value == P::Margin) return MsoPosRelV::Margin;
-  return MsoPosRelV::Text;
-}
-
 // The alignments count alike in the model and the file.
 MsoPosH GetPosH(RichEditShapeHorizontalAlignment value) { return static_cast<MsoPosH>(value); }
 MsoPosV GetPosV(RichEditShapeVerticalAlignment value) { return static_cast<MsoPosV>(value); }
@@ -59,12 +43,12 @@ void ApplyFloatingObjectDistancesProperties(OfficeArtTertiaryProperties& tertiar
     tertiary.pct_vert = properties.RelativeVerticalSize().height / 100;
   }
   if (properties.UseHorizontalPositionAlignment()) {
-    tertiary.pos_rel_h = GetPosRelH(properties.HorizontalPositionType());
+    tertiary.pos_rel_h = ShapeHorizontalPositionTypeToDoc(properties.HorizontalPositionType());
     tertiary.pos_h = GetPosH(properties.HorizontalPositionAlignment());
     tertiary.use_pos_h = true;
   }
   if (properties.UseVerticalPositionAlignment()) {
-    tertiary.pos_rel_v = GetPosRelV(properties.VerticalPositionType());
+    tertiary.pos_rel_v = ShapeVerticalPositionTypeToDoc(properties.VerticalPositionType());
     tertiary.pos_v = GetPosV(properties.VerticalPositionAlignment());
     tertiary.use_pos_v = true;
   }
@@ -75,7 +59,7 @@ void ApplyFloatingObjectDistancesProperties(OfficeArtTertiaryProperties& tertiar
       (!properties.UseHorizontalPositionAlignment() ||
        properties.HorizontalPositionAlignment() == RichEditShapeHorizontalAlignment::None)) {
     tertiary.pct_horiz_pos = percent.x / 100;
-    tertiary.pos_rel_h = GetPosRelH(properties.HorizontalPositionType());
+    tertiary.pos_rel_h = ShapeHorizontalPositionTypeToDoc(properties.HorizontalPositionType());
     tertiary.pos_h = MsoPosH::Abs;
     tertiary.use_pos_h = true;
   }
@@ -83,7 +67,7 @@ void ApplyFloatingObjectDistancesProperties(OfficeArtTertiaryProperties& tertiar
       (!properties.UseVerticalPositionAlignment() ||
        properties.VerticalPositionAlignment() == RichEditShapeVerticalAlignment::None)) {
     tertiary.pct_vert_pos = percent.y / 100;
-    tertiary.pos_rel_v = GetPosRelV(properties.VerticalPositionType());
+    tertiary.pos_rel_v = ShapeVerticalPositionTypeToDoc(properties.VerticalPositionType());
     tertiary.pos_v = MsoPosV::Abs;
     tertiary.use_pos_v = true;
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "formats/doc/structures/conversions.h"
 #include "formats/doc/structures/file_shape_addresses.h"
 #include "formats/doc/structures/office_art.h"
 #include "formats/doc/structures/property_container.h"
@@ -108,45 +109,17 @@ void DocFloatingObject::SetOfficeArtTertiaryProperties(
   const int32_t v = properties.PctVertPosValid() ? percent(properties.pct_vert_pos) : 0;
   if (properties.use_pos_h) {
     using A = RichEditShapeHorizontalAlignment;
-    using P = RichEditShapeRelativeHorizontalPosition;
     const auto pos = static_cast<uint8_t>(properties.pos_h);
     formatting_.horizontal_alignment = pos >= 1 && pos <= 5 ? static_cast<A>(pos) : A::None;
-    switch (properties.pos_rel_h) {
-      case MsoPosRelH::Margin:
-        formatting_.horizontal_position_type = P::Margin;
-        break;
-      case MsoPosRelH::Page:
-        formatting_.horizontal_position_type = P::Page;
-        break;
-      case MsoPosRelH::Char:
-        formatting_.horizontal_position_type = P::Character;
-        break;
-      default:
-        formatting_.horizontal_position_type = P::Column;
-        break;
-    }
+    formatting_.horizontal_position_type = DocToShapeHorizontalPositionType(properties.pos_rel_h);
     formatting_.percent_offset.x = h;
     formatting_.use_percent_offset = true;
   }
   if (properties.use_pos_v) {
     using A = RichEditShapeVerticalAlignment;
-    using P = RichEditShapeRelativeVerticalPosition;
     const auto pos = static_cast<uint8_t>(properties.pos_v);
     formatting_.vertical_alignment = pos >= 1 && pos <= 5 ? static_cast<A>(pos) : A::None;
-    switch (properties.pos_rel_v) {
-      case MsoPosRelV::Margin:
-        formatting_.vertical_position_type = P::Margin;
-        break;
-      case MsoPosRelV::Page:
-        formatting_.vertical_position_type = P::Page;
-        break;
-      case MsoPosRelV::Line:
-        formatting_.vertical_position_type = P::Line;
-        break;
-      default:
-        formatting_.vertical_position_type = P::Paragraph;
-        break;
-    }
+    formatting_.vertical_position_type = DocToShapeVerticalPositionType(properties.pos_rel_v);
     formatting_.percent_offset.y = v;
     formatting_.use_percent_offset = true;
   }

@@ -6,6 +6,8 @@
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
 #include "base/rounding.h"
+#include "formats/core/code_table.h"
+#include "formats/doc/structures/office_art.h"
 #include "model/core/api_enums.h"
 #include "model/core/border_line_style.h"
 #include "model/core/unit_converters.h"
@@ -154,61 +156,133 @@ StrikeoutType CalculateDocStrikeoutType(uint8_t strike, uint8_t double_strike,
   return StrikeoutType::None;
 }
 
-ParagraphAlignment DocToParagraphAlignment(uint8_t value) {
-  switch (value) {
-    case 0:
-      return ParagraphAlignment::Left;
-    case 1:
-      return ParagraphAlignment::Center;
-    case 2:
-      return ParagraphAlignment::Right;
-    default:
-      return ParagraphAlignment::Justify;
-  }
-}
+namespace {
 
+using FloatingHorizontal = RichEditShapeRelativeHorizontalPosition;
+using FloatingVertical = RichEditShapeRelativeVerticalPosition;
+
+constexpr auto kParagraphAlignments =
+    MakeCodeTable<ParagraphAlignment>({{0, ParagraphAlignment::Left},
+                                       {1, ParagraphAlignment::Center},
+                                       {2, ParagraphAlignment::Right},
+                                       {3, ParagraphAlignment::Justify}},
+                                      ParagraphAlignment::Justify, 0);
+
+constexpr auto kListNumberAlignments =
+    MakeCodeTable<ListNumberAlignment>({{0, ListNumberAlignment::Left},
+                                        {1, ListNumberAlignment::Center},
+                                        {2, ListNumberAlignment::Right}},
+                                       ListNumberAlignment::Left, 0);
+
+// An unknown code is Both, which has no code of its own and is written as Top.
+constexpr auto kCellVerticalAlignments = MakeCodeTable<VerticalAlignment>(
+    {{0, VerticalAlignment::Top}, {1, VerticalAlignment::Center}, {2, VerticalAlignment::Bottom}},
+    VerticalAlignment::Both, 0);
+
+// Code 19 is an older spelling of model units.
+constexpr auto kWidthUnitTypes =
+    MakeCodeTable<WidthUnitType>({{1, WidthUnitType::Auto},
+                                  {2, WidthUnitType::FiftiethsOfPercent},
+                                  {3, WidthUnitType::ModelUnits},
+                                  {19, WidthUnitType::ModelUnits}},
+                                 WidthUnitType::Nil, 0);
+
+// A horizontal merge's codes 2 and 3 both continue it; a vertical merge restarts on either and is
+// written with 3.
+constexpr auto kHorizontalMerging = MakeCodeTable<MergingState>(
+    {{1, MergingState::Restart}, {2, MergingState::Continue}, {3, MergingState::Continue}},
+    MergingState::None, 0);
+constexpr auto kVerticalMerging = MakeCodeTable<MergingState>(
+    {{1, MergingState::Continue}, {3, MergingState::Restart}, {2, MergingState::Restart}},
+    MergingState::None, 0);
+
+// Read only: the writer stores the direction as a flag of its own.
+constexpr auto kTextDirections =
+    MakeCodeTable<TextDirection>({{1, TextDirection::TopToBottomRightToLeftRotated},
+                                  {3, TextDirection::LeftToRightTopToBottomRotated},
+                                  {4, TextDirection::LeftToRightTopToBottomRotated},
+                                  {5, TextDirection::LeftToRightTopToBottomRotated}},
+                                 TextDirection::LeftToRightTopToBottom, 0);
+
+constexpr auto kFootNotePositions =
+    MakeCodeTable<FootNotePosition>({{0, FootNotePosition::EndOfSection},
+                                     {1, FootNotePosition::BottomOfPage},
+                                     {2, FootNotePosition::BelowText},
+                                     {3, FootNotePosition::EndOfDocument}},
+                                    FootNotePosition::BottomOfPage, 0);
+
+constexpr auto kNumberingRestartTypes =
+    MakeCodeTable<RichEditLineNumberingRestart>({{0, RichEditLineNumberingRestart::Continuous},
+                                                 {1, RichEditLineNumberingRestart::NewSection},
+                                                 {2, RichEditLineNumberingRestart::NewPage}},
+                                                RichEditLineNumberingRestart::Continuous, 0);
+
+constexpr auto kFloatingHorizontalPositions =
+    MakeCodeTable<FloatingHorizontal>({{0, FloatingHorizontal::Margin},
+                                       {1, FloatingHorizontal::Page},
+                                       {2, FloatingHorizontal::Column}},
+                                      FloatingHorizontal::Margin, 0);
+
+constexpr auto kShapeHorizontalPositions = MakeCodeTable<FloatingHorizontal, MsoPosRelH>(
+    {{MsoPosRelH::Margin, FloatingHorizontal::Margin},
+     {MsoPosRelH::Page, FloatingHorizontal::Page},
+     {MsoPosRelH::Char, FloatingHorizontal::Character},
+     {MsoPosRelH::Text, FloatingHorizontal::Column}},
+    FloatingHorizontal::Column, MsoPosRelH::Text);
+
+constexpr auto kShapeVerticalPositions =
+    MakeCodeTable<FloatingVertical, MsoPosRelV>({{MsoPosRelV::Margin, FloatingVertical::Margin},
+                                                 {MsoPosRelV::Page, FloatingVertical::Page},
+                                                 {MsoPosRelV::Line, FloatingVertical::Line},
+                                                 {MsoPosRelV::Text, FloatingVertical::Paragraph}},
+                                                FloatingVertical::Paragraph, MsoPosRelV::Text);
+
+constexpr auto kFloatingVerticalPositions = MakeCodeTable<FloatingVertical>(
+    {{0, FloatingVertical::Margin}, {1, FloatingVertical::Page}, {2, FloatingVertical::Paragraph}},
+    FloatingVertical::Margin, 0);
+
+// Code 3 stands for a wrap in front of or behind the text, which has no value of its own.
+constexpr auto kFloatingObjectTextWrapTypes = MakeCodeTable<DrawingObjectTextWrapType>(
+    {{1, DrawingObjectTextWrapType::TopAndBottom},
+     {2, DrawingObjectTextWrapType::Square},
+     {3, static_cast<DrawingObjectTextWrapType>(kWrapInFrontOrBehind)},
+     {4, DrawingObjectTextWrapType::Tight},
+     {5, DrawingObjectTextWrapType::Through}},
+    DrawingObjectTextWrapType::None, 0);
+
+constexpr auto kFloatingObjectTextWrapSides =
+    MakeCodeTable<DrawingObjectTextWrapSide>({{0, DrawingObjectTextWrapSide::Both},
+                                              {1, DrawingObjectTextWrapSide::Left},
+                                              {2, DrawingObjectTextWrapSide::Right},
+                                              {3, DrawingObjectTextWrapSide::Largest}},
+                                             DrawingObjectTextWrapSide::Both, 0);
+
+// A permission range's codes; 0 for a protection that ranges do not know.
+constexpr auto kRangeProtectionTypes = MakeCodeTable<DocumentProtectionType, uint16_t>(
+    {{1, DocumentProtectionType::None}, {4, DocumentProtectionType::ReadOnly}},
+    DocumentProtectionType::None, 0);
+
+}  // namespace
+
+ParagraphAlignment DocToParagraphAlignment(uint8_t value) {
+  return kParagraphAlignments.ValueOf(value);
+}
 uint8_t ParagraphAlignmentToDoc(ParagraphAlignment value) {
-  switch (value) {
-    case ParagraphAlignment::Right:
-      return 2;
-    case ParagraphAlignment::Center:
-      return 1;
-    case ParagraphAlignment::Justify:
-      return 3;
-    default:
-      return 0;
-  }
+  return kParagraphAlignments.CodeOf(value);
 }
 
 ListNumberAlignment DocToListNumberAlignment(uint8_t value) {
-  if (value == 1) return ListNumberAlignment::Center;
-  if (value == 2) return ListNumberAlignment::Right;
-  return ListNumberAlignment::Left;
+  return kListNumberAlignments.ValueOf(value);
 }
-
 uint8_t ListNumberAlignmentToDoc(ListNumberAlignment value) {
-  if (value == ListNumberAlignment::Center) return 1;
-  if (value == ListNumberAlignment::Right) return 2;
-  return 0;
+  return kListNumberAlignments.CodeOf(value);
 }
 
 VerticalAlignment DocToCellVerticalAlignment(uint8_t value) {
-  switch (value) {
-    case 0:
-      return VerticalAlignment::Top;
-    case 1:
-      return VerticalAlignment::Center;
-    case 2:
-      return VerticalAlignment::Bottom;
-    default:
-      return VerticalAlignment::Both;
-  }
+  return kCellVerticalAlignments.ValueOf(value);
 }
-
 uint8_t CellVerticalAlignmentToDoc(VerticalAlignment value) {
-  if (value == VerticalAlignment::Center) return 1;
-  if (value == VerticalAlignment::Bottom) return 2;
-  return 0;
+  return kCellVerticalAlignments.CodeOf(value);
 }
 
 NumberingFormat DocToNumberingFormat(uint8_t value) {
@@ -226,89 +300,17 @@ uint8_t NumberingFormatToDoc(NumberingFormat value) {
   return index < kNumberingFormatCount ? NumberingFormatCodes()[index] : 0;
 }
 
-WidthUnitType DocToWidthUnitType(uint8_t value) {
-  switch (value) {
-    case 1:
-      return WidthUnitType::Auto;
-    case 2:
-      return WidthUnitType::FiftiethsOfPercent;
-    case 3:
-    case 19:
-      return WidthUnitType::ModelUnits;
-    default:
-      return WidthUnitType::Nil;
-  }
-}
+WidthUnitType DocToWidthUnitType(uint8_t value) { return kWidthUnitTypes.ValueOf(value); }
+uint8_t WidthUnitTypeToDoc(WidthUnitType value) { return kWidthUnitTypes.CodeOf(value); }
 
-uint8_t WidthUnitTypeToDoc(WidthUnitType value) {
-  switch (value) {
-    case WidthUnitType::Auto:
-      return 1;
-    case WidthUnitType::FiftiethsOfPercent:
-      return 2;
-    case WidthUnitType::ModelUnits:
-      return 3;
-    default:
-      return 0;
-  }
-}
+MergingState DocToHorizontalMerging(uint8_t value) { return kHorizontalMerging.ValueOf(value); }
+MergingState DocToVerticalMerging(uint8_t value) { return kVerticalMerging.ValueOf(value); }
+uint8_t VerticalMergingToDoc(MergingState value) { return kVerticalMerging.CodeOf(value); }
 
-MergingState DocToHorizontalMerging(uint8_t value) {
-  if (value == 1) return MergingState::Restart;
-  if (value == 2 || value == 3) return MergingState::Continue;
-  return MergingState::None;
-}
+TextDirection DocToTextDirection(uint8_t value) { return kTextDirections.ValueOf(value); }
 
-MergingState DocToVerticalMerging(uint8_t value) {
-  if (value == 1) return MergingState::Continue;
-  if (value == 2 || value == 3) return MergingState::Restart;
-  return MergingState::None;
-}
-
-uint8_t VerticalMergingToDoc(MergingState value) {
-  if (value == MergingState::Continue) return 1;
-  if (value == MergingState::Restart) return 3;
-  return 0;
-}
-
-TextDirection DocToTextDirection(uint8_t value) {
-  switch (value) {
-    case 1:
-      return TextDirection::TopToBottomRightToLeftRotated;
-    case 3:
-    case 4:
-    case 5:
-      return TextDirection::LeftToRightTopToBottomRotated;
-    default:
-      return TextDirection::LeftToRightTopToBottom;
-  }
-}
-
-FootNotePosition DocToFootNotePosition(uint8_t value) {
-  switch (value) {
-    case 0:
-      return FootNotePosition::EndOfSection;
-    case 2:
-      return FootNotePosition::BelowText;
-    case 3:
-      return FootNotePosition::EndOfDocument;
-    default:
-      return FootNotePosition::BottomOfPage;
-  }
-}
-
-uint8_t FootNotePositionToDoc(FootNotePosition value) {
-  switch (value) {
-    case FootNotePosition::BottomOfPage:
-      return 1;
-    case FootNotePosition::BelowText:
-      return 2;
-    case FootNotePosition::EndOfDocument:
-      return 3;
-    default:
-      return 0;
-  }
-}
+FootNotePosition DocToFootNotePosition(uint8_t value) { return kFootNotePositions.ValueOf(value); }
+uint8_t FootNotePositionToDoc(FootNotePosition value) { return kFootNotePositions.CodeOf(value); }
 
 uint8_t FootNotePositionToDocFlags(FootNotePosition value) {
   if (value == FootNotePosition::BottomOfPage) return 1;
@@ -317,94 +319,52 @@ uint8_t FootNotePositionToDocFlags(FootNotePosition value) {
 }
 
 RichEditLineNumberingRestart DocToNumberingRestartType(uint8_t value) {
-  if (value == 1) return RichEditLineNumberingRestart::NewSection;
-  if (value == 2) return RichEditLineNumberingRestart::NewPage;
-  return RichEditLineNumberingRestart::Continuous;
+  return kNumberingRestartTypes.ValueOf(value);
 }
-
 uint8_t NumberingRestartTypeToDoc(RichEditLineNumberingRestart value) {
-  if (value == RichEditLineNumberingRestart::NewPage) return 2;
-  if (value == RichEditLineNumberingRestart::NewSection) return 1;
-  return 0;
+  return kNumberingRestartTypes.CodeOf(value);
 }
 
-RichEditShapeRelativeHorizontalPosition DocToFloatingObjectHorizontalPositionType(uint8_t value) {
-  using P = RichEditShapeRelativeHorizontalPosition;
-  if (value == 1) return P::Page;
-  if (value == 2) return P::Column;
-  return P::Margin;
+FloatingHorizontal DocToFloatingObjectHorizontalPositionType(uint8_t value) {
+  return kFloatingHorizontalPositions.ValueOf(value);
+}
+uint8_t FloatingObjectHorizontalPositionTypeToDoc(FloatingHorizontal value) {
+  return kFloatingHorizontalPositions.CodeOf(value);
 }
 
-uint8_t FloatingObjectHorizontalPositionTypeToDoc(RichEditShapeRelativeHorizontalPosition value) {
-  using P = RichEditShapeRelativeHorizontalPosition;
-  if (value == P::Page) return 1;
-  if (value == P::Column) return 2;
-  return 0;
+FloatingVertical DocToFloatingObjectVerticalPositionType(uint8_t value) {
+  return kFloatingVerticalPositions.ValueOf(value);
+}
+uint8_t FloatingObjectVerticalPositionTypeToDoc(FloatingVertical value) {
+  return kFloatingVerticalPositions.CodeOf(value);
 }
 
-RichEditShapeRelativeVerticalPosition DocToFloatingObjectVerticalPositionType(uint8_t value) {
-  using P = RichEditShapeRelativeVerticalPosition;
-  if (value == 1) return P::Page;
-  if (value == 2) return P::Paragraph;
-  return P::Margin;
+FloatingHorizontal DocToShapeHorizontalPositionType(MsoPosRelH value) {
+  return kShapeHorizontalPositions.ValueOf(value);
+}
+MsoPosRelH ShapeHorizontalPositionTypeToDoc(FloatingHorizontal value) {
+  return kShapeHorizontalPositions.CodeOf(value);
 }
 
-uint8_t FloatingObjectVerticalPositionTypeToDoc(RichEditShapeRelativeVerticalPosition value) {
-  using P = RichEditShapeRelativeVerticalPosition;
-  if (value == P::Page) return 1;
-  if (value == P::Paragraph) return 2;
-  return 0;
+FloatingVertical DocToShapeVerticalPositionType(MsoPosRelV value) {
+  return kShapeVerticalPositions.ValueOf(value);
+}
+MsoPosRelV ShapeVerticalPositionTypeToDoc(FloatingVertical value) {
+  return kShapeVerticalPositions.CodeOf(value);
 }
 
 DrawingObjectTextWrapType DocToFloatingObjectTextWrapType(uint8_t value) {
-  using W = DrawingObjectTextWrapType;
-  switch (value) {
-    case 1:
-      return W::TopAndBottom;
-    case 2:
-      return W::Square;
-    case 3:
-      return static_cast<W>(kWrapInFrontOrBehind);
-    case 4:
-      return W::Tight;
-    case 5:
-      return W::Through;
-    default:
-      return W::None;
-  }
+  return kFloatingObjectTextWrapTypes.ValueOf(value);
 }
-
 uint8_t FloatingObjectTextWrapTypeToDoc(DrawingObjectTextWrapType value) {
-  using W = DrawingObjectTextWrapType;
-  if (static_cast<uint8_t>(value) == kWrapInFrontOrBehind) return 3;
-  switch (value) {
-    case W::TopAndBottom:
-      return 1;
-    case W::Tight:
-      return 4;
-    case W::Through:
-      return 5;
-    case W::Square:
-      return 2;
-    default:
-      return 0;
-  }
+  return kFloatingObjectTextWrapTypes.CodeOf(value);
 }
 
 DrawingObjectTextWrapSide DocToFloatingObjectTextWrapSide(uint8_t value) {
-  using S = DrawingObjectTextWrapSide;
-  if (value == 1) return S::Left;
-  if (value == 2) return S::Right;
-  if (value == 3) return S::Largest;
-  return S::Both;
+  return kFloatingObjectTextWrapSides.ValueOf(value);
 }
-
 uint8_t FloatingObjectTextWrapSideToDoc(DrawingObjectTextWrapSide value) {
-  using S = DrawingObjectTextWrapSide;
-  if (value == S::Left) return 1;
-  if (value == S::Right) return 2;
-  if (value == S::Largest) return 3;
-  return 0;
+  return kFloatingObjectTextWrapSides.CodeOf(value);
 }
 
 DocumentProtectionType DocToDocumentProtectionType(uint16_t value) {
@@ -416,13 +376,10 @@ uint16_t DocumentProtectionTypeToDoc(DocumentProtectionType value) {
 }
 
 DocumentProtectionType DocToRangeProtectionType(uint16_t value) {
-  return value == 4 ? DocumentProtectionType::ReadOnly : DocumentProtectionType::None;
+  return kRangeProtectionTypes.ValueOf(value);
 }
-
 uint16_t RangeProtectionTypeToDoc(DocumentProtectionType value) {
-  if (value == DocumentProtectionType::None) return 1;
-  if (value == DocumentProtectionType::ReadOnly) return 4;
-  return 0;
+  return kRangeProtectionTypes.CodeOf(value);
 }
 
 BorderLineStyle DocToBorderLineStyle(uint8_t value) {

@@ -35,6 +35,9 @@ enum class StrikeoutType : uint8_t;
 
 namespace qw::doc {
 
+enum class MsoPosRelH : uint8_t;
+enum class MsoPosRelV : uint8_t;
+
 using AlphaColor = uint32_t;
 
 // A byte of `bytes` at `index` and the little-endian words there: bytes past the end read as 0.
@@ -85,6 +88,16 @@ const std::array<AlphaColor, kDocColorCount>& DocColors();
 [[nodiscard]] RichEditShapeRelativeVerticalPosition DocToFloatingObjectVerticalPositionType(
     uint8_t value);
 [[nodiscard]] uint8_t FloatingObjectVerticalPositionTypeToDoc(
+    RichEditShapeRelativeVerticalPosition value);
+// The same bases as a shape's drawing properties give them ("posrelh", "posrelv"): the text's own
+// base is the column or the paragraph, and any other base is written as the text's.
+[[nodiscard]] RichEditShapeRelativeHorizontalPosition DocToShapeHorizontalPositionType(
+    MsoPosRelH value);
+[[nodiscard]] MsoPosRelH ShapeHorizontalPositionTypeToDoc(
+    RichEditShapeRelativeHorizontalPosition value);
+[[nodiscard]] RichEditShapeRelativeVerticalPosition DocToShapeVerticalPositionType(
+    MsoPosRelV value);
+[[nodiscard]] MsoPosRelV ShapeVerticalPositionTypeToDoc(
     RichEditShapeRelativeVerticalPosition value);
 // Wrap code 3 (in front of or behind the text) comes back as the value 255: its caller decides.
 inline constexpr uint8_t kWrapInFrontOrBehind = 255;

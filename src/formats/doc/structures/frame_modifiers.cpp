@@ -1,5 +1,6 @@
 #include "formats/doc/structures/frame_modifiers.h"
 
+#include "formats/core/code_table.h"
 #include "model/formatting/table_properties.h"
 
 namespace qw::doc {
@@ -9,97 +10,62 @@ FrameInfo& Info(PropertyContainer& container) {
   return RecordOf<&PropertyContainer::frame_info, ChangeActionType::Frame>(container);
 }
 
+// Code 3 is the writer's for None; the reader takes every unknown code for None.
+constexpr auto kFrameTextWrapTypes =
+    MakeCodeTable<ParagraphFrameTextWrapType>({{0, ParagraphFrameTextWrapType::Auto},
+                                               {1, ParagraphFrameTextWrapType::NotBeside},
+                                               {2, ParagraphFrameTextWrapType::Around},
+                                               {4, ParagraphFrameTextWrapType::Tight},
+                                               {5, ParagraphFrameTextWrapType::Through}},
+                                              ParagraphFrameTextWrapType::None, 3);
+
+// The two bits of each anchor in a position byte (3, the writer's for none, reads as the
+// default anchor).
+constexpr auto kVerticalAnchorCodes =
+    MakeCodeTable<VerticalAnchorTypes>({{0, VerticalAnchorTypes::Margin},
+                                        {1, VerticalAnchorTypes::Page},
+                                        {2, VerticalAnchorTypes::Paragraph}},
+                                       VerticalAnchorTypes::Page, 3);
+constexpr auto kHorizontalAnchorCodes =
+    MakeCodeTable<HorizontalAnchorTypes>({{0, HorizontalAnchorTypes::Column},
+                                          {1, HorizontalAnchorTypes::Margin},
+                                          {2, HorizontalAnchorTypes::Page}},
+                                         HorizontalAnchorTypes::Column, 3);
+
+// A paragraph frame's position types by the anchor each is.
+using FrameHorizontal = ParagraphFrameHorizontalPositionType;
+using FrameVertical = ParagraphFrameVerticalPositionType;
+constexpr auto kFrameHorizontalAnchors = MakeCodeTable<FrameHorizontal, HorizontalAnchorTypes>(
+    {{HorizontalAnchorTypes::Page, FrameHorizontal::Page},
+     {HorizontalAnchorTypes::Column, FrameHorizontal::Column},
+     {HorizontalAnchorTypes::Margin, FrameHorizontal::Margin}},
+    FrameHorizontal::Column, HorizontalAnchorTypes::Column);
+constexpr auto kFrameVerticalAnchors = MakeCodeTable<FrameVertical, VerticalAnchorTypes>(
+    {{VerticalAnchorTypes::Page, FrameVertical::Page},
+     {VerticalAnchorTypes::Paragraph, FrameVertical::Paragraph},
+     {VerticalAnchorTypes::Margin, FrameVertical::Margin}},
+    FrameVertical::Margin, VerticalAnchorTypes::Margin);
+
 }  // namespace
 
 ParagraphFrameTextWrapType DocToFrameTextWrapType(uint8_t value) {
-  switch (value) {
-    case 0:
-      return ParagraphFrameTextWrapType::Auto;
-    case 1:
-      return ParagraphFrameTextWrapType::NotBeside;
-    case 2:
-      return ParagraphFrameTextWrapType::Around;
-    case 4:
-      return ParagraphFrameTextWrapType::Tight;
-    case 5:
-      return ParagraphFrameTextWrapType::Through;
-    default:
-      return ParagraphFrameTextWrapType::None;
-  }
+  return kFrameTextWrapTypes.ValueOf(value);
 }
 
 uint8_t FrameTextWrapTypeToDoc(ParagraphFrameTextWrapType value) {
-  switch (value) {
-    case ParagraphFrameTextWrapType::Auto:
-      return 0;
-    case ParagraphFrameTextWrapType::NotBeside:
-      return 1;
-    case ParagraphFrameTextWrapType::Around:
-      return 2;
-    case ParagraphFrameTextWrapType::Tight:
-      return 4;
-    case ParagraphFrameTextWrapType::Through:
-      return 5;
-    default:
-      return 3;
-  }
+  return kFrameTextWrapTypes.CodeOf(value);
 }
 
 int32_t PositionCode(HorizontalAnchorTypes horizontal, VerticalAnchorTypes vertical) {
-  int32_t vertical_code = 3;
-  switch (vertical) {
-    case VerticalAnchorTypes::Margin:
-      vertical_code = 0;
-      break;
-    case VerticalAnchorTypes::Page:
-      vertical_code = 1;
-      break;
-    case VerticalAnchorTypes::Paragraph:
-      vertical_code = 2;
-      break;
-  }
-  int32_t horizontal_code = 3;
-  switch (horizontal) {
-    case HorizontalAnchorTypes::Column:
-      horizontal_code = 0;
-      break;
-    case HorizontalAnchorTypes::Margin:
-      horizontal_code = 1;
-      break;
-    case HorizontalAnchorTypes::Page:
-      horizontal_code = 2;
-      break;
-  }
+  const int32_t vertical_code = kVerticalAnchorCodes.CodeOf(vertical);
+  const int32_t horizontal_code = kHorizontalAnchorCodes.CodeOf(horizontal);
   return vertical_code << 4 | horizontal_code << 6;
 }
 
 int32_t FramePositionCode(ParagraphFrameHorizontalPositionType horizontal,
                           ParagraphFrameVerticalPositionType vertical) {
-  HorizontalAnchorTypes horizontal_anchor = HorizontalAnchorTypes::Column;
-  switch (horizontal) {
-    case ParagraphFrameHorizontalPositionType::Page:
-      horizontal_anchor = HorizontalAnchorTypes::Page;
-      break;
-    case ParagraphFrameHorizontalPositionType::Column:
-      horizontal_anchor = HorizontalAnchorTypes::Column;
-      break;
-    case ParagraphFrameHorizontalPositionType::Margin:
-      horizontal_anchor = HorizontalAnchorTypes::Margin;
-      break;
-  }
-  VerticalAnchorTypes vertical_anchor = VerticalAnchorTypes::Margin;
-  switch (vertical) {
-    case ParagraphFrameVerticalPositionType::Page:
-      vertical_anchor = VerticalAnchorTypes::Page;
-      break;
-    case ParagraphFrameVerticalPositionType::Paragraph:
-      vertical_anchor = VerticalAnchorTypes::Paragraph;
-      break;
-    case ParagraphFrameVerticalPositionType::Margin:
-      vertical_anchor = VerticalAnchorTypes::Margin;
-      break;
-  }
-  return PositionCode(horizontal_anchor, vertical_anchor);
+  return PositionCode(kFrameHorizontalAnchors.CodeOf(horizontal),
+                      kFrameVerticalAnchors.CodeOf(vertical));
 }
 
 namespace {
@@ -133,28 +99,9 @@ void ApplyLength(PropertyContainer& container, const ModifierValue& value, ByteR
 
 void ApplyPosition(PropertyContainer& container, const ModifierValue& value, ByteReader*) {
   const auto code = static_cast<uint8_t>(IntValue(value));
-  VerticalAnchorTypes vertical_anchor = VerticalAnchorTypes::Page;
-  switch ((code >> 4) & 0x03) {
-    case 0:
-      vertical_anchor = VerticalAnchorTypes::Margin;
-      break;
-    case 2:
-      vertical_anchor = VerticalAnchorTypes::Paragraph;
-      break;
-    default:
-      break;
-  }
-  HorizontalAnchorTypes horizontal_anchor = HorizontalAnchorTypes::Column;
-  switch ((code >> 6) & 0x03) {
-    case 1:
-      horizontal_anchor = HorizontalAnchorTypes::Margin;
-      break;
-    case 2:
-      horizontal_anchor = HorizontalAnchorTypes::Page;
-      break;
-    default:
-      break;
-  }
+  const VerticalAnchorTypes vertical_anchor = kVerticalAnchorCodes.ValueOf((code >> 4) & 0x03);
+  const HorizontalAnchorTypes horizontal_anchor =
+      kHorizontalAnchorCodes.ValueOf((code >> 6) & 0x03);
   container.Update(ChangeActionTypes{ChangeActionType::Table});
   if (container.table_info && container.table_info->table_properties) {
     TableFloatingPosition& position = container.table_info->table_properties->FloatingPosition();
@@ -163,28 +110,9 @@ void ApplyPosition(PropertyContainer& container, const ModifierValue& value, Byt
     position.SetVerticalAnchor(vertical_anchor);
   }
   FrameInfo& info = Info(container);
-  switch (horizontal_anchor) {
-    case HorizontalAnchorTypes::Margin:
-      info.formatting_info.horizontal_position_type = ParagraphFrameHorizontalPositionType::Margin;
-      break;
-    case HorizontalAnchorTypes::Page:
-      info.formatting_info.horizontal_position_type = ParagraphFrameHorizontalPositionType::Page;
-      break;
-    case HorizontalAnchorTypes::Column:
-      info.formatting_info.horizontal_position_type = ParagraphFrameHorizontalPositionType::Column;
-      break;
-  }
-  switch (vertical_anchor) {
-    case VerticalAnchorTypes::Margin:
-      info.formatting_info.vertical_position_type = ParagraphFrameVerticalPositionType::Margin;
-      break;
-    case VerticalAnchorTypes::Page:
-      info.formatting_info.vertical_position_type = ParagraphFrameVerticalPositionType::Page;
-      break;
-    case VerticalAnchorTypes::Paragraph:
-      info.formatting_info.vertical_position_type = ParagraphFrameVerticalPositionType::Paragraph;
-      break;
-  }
+  info.formatting_info.horizontal_position_type =
+      kFrameHorizontalAnchors.ValueOf(horizontal_anchor);
+  info.formatting_info.vertical_position_type = kFrameVerticalAnchors.ValueOf(vertical_anchor);
   MarkUsed(info, ParagraphFrameOption::UseHorizontalPositionType);
   MarkUsed(info, ParagraphFrameOption::UseVerticalPositionType);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "formats/core/code_table.h"
 #include "model/core/unit_converters.h"
 
 namespace qw::doc {
@@ -17,66 +18,40 @@ int32_t Convert(const PropertyContainer& container, int32_t twips) {
   return container.UnitConverter().TwipsToModelUnits(twips);
 }
 
+constexpr auto kSectionStartTypes =
+    MakeCodeTable<RichEditSectionStartType>({{0, RichEditSectionStartType::Continuous},
+                                             {1, RichEditSectionStartType::Column},
+                                             {2, RichEditSectionStartType::NextPage},
+                                             {3, RichEditSectionStartType::EvenPage},
+                                             {4, RichEditSectionStartType::OddPage}},
+                                            RichEditSectionStartType::OddPage, 2);
+
+// Unlike a cell's, a section's code 2 is Both.
+constexpr auto kSectionVerticalAlignments =
+    MakeCodeTable<VerticalAlignment>({{0, VerticalAlignment::Top},
+                                      {1, VerticalAlignment::Center},
+                                      {2, VerticalAlignment::Both},
+                                      {3, VerticalAlignment::Bottom}},
+                                     VerticalAlignment::Bottom, 0);
+
 constexpr std::array<char16_t, 5> kChapterSeparators = {0x001F, u'.', u':', 0x2014, 0x2013};
 
 }  // namespace
 
 RichEditSectionStartType DocToSectionStartType(uint8_t value) {
-  switch (value) {
-    case 0:
-      return RichEditSectionStartType::Continuous;
-    case 1:
-      return RichEditSectionStartType::Column;
-    case 2:
-      return RichEditSectionStartType::NextPage;
-    case 3:
-      return RichEditSectionStartType::EvenPage;
-    default:
-      return RichEditSectionStartType::OddPage;
-  }
+  return kSectionStartTypes.ValueOf(value);
 }
 
 uint8_t SectionStartTypeToDoc(RichEditSectionStartType value) {
-  switch (value) {
-    case RichEditSectionStartType::Continuous:
-      return 0;
-    case RichEditSectionStartType::Column:
-      return 1;
-    case RichEditSectionStartType::NextPage:
-      return 2;
-    case RichEditSectionStartType::EvenPage:
-      return 3;
-    case RichEditSectionStartType::OddPage:
-      return 4;
-  }
-  return 2;
+  return kSectionStartTypes.CodeOf(value);
 }
 
 VerticalAlignment DocToSectionVerticalAlignment(uint8_t value) {
-  switch (value) {
-    case 0:
-      return VerticalAlignment::Top;
-    case 1:
-      return VerticalAlignment::Center;
-    case 2:
-      return VerticalAlignment::Both;
-    default:
-      return VerticalAlignment::Bottom;
-  }
+  return kSectionVerticalAlignments.ValueOf(value);
 }
 
 uint8_t SectionVerticalAlignmentToDoc(VerticalAlignment value) {
-  switch (value) {
-    case VerticalAlignment::Top:
-      return 0;
-    case VerticalAlignment::Center:
-      return 1;
-    case VerticalAlignment::Both:
-      return 2;
-    case VerticalAlignment::Bottom:
-      return 3;
-  }
-  return 0;
+  return kSectionVerticalAlignments.CodeOf(value);
 }
 
 char16_t DocToChapterSeparator(uint8_t value) {

@@ -425,21 +425,7 @@ void DestinationOldParagraphNumbering::CreateMultiLevelList() {
   is_old_numbering_list_created_ = true;
 }
 
-void DestinationOldParagraphNumbering::CreateBulletList() {
-  Importer& importer = GetImporter();
-  DocumentNumbering& numbering = importer.Numbering();
-  std::vector<std::unique_ptr<ListLevel>> levels = NewLevels(importer);
-  for (int32_t i = 0; i < kListLevelCount; ++i) {
-    ListLevel& level = *levels[static_cast<size_t>(i)];
-    IndentSteppedLevel(importer, level, i);
-    SetDetachedLevelValues(importer, level, [&](ListLevelInfo& record) {
-      record.display_format_string = Escaped(Info().text_before) + Escaped(Info().text_after);
-      record.template_code = NumberingListHelper::GenerateNewTemplateCode(numbering);
-    });
-  }
-  AddList(importer, std::make_unique<AbstractNumberingList>(numbering, std::move(levels)));
-  is_old_numbering_list_created_ = true;
-}
+void DestinationOldParagraphNumbering::CreateBulletList() { AddSteppedList(/*numbered=*/false); }
 
 void DestinationOldParagraphNumbering::CreateOrContinueSimpleList() {
   const int32_t list_to_continue = FindListToContinue();
@@ -503,6 +489,11 @@ void DestinationOldParagraphNumbering::ContinueSimpleList(int32_t list_index) {
 }
 
 void DestinationOldParagraphNumbering::CreateSimpleList() {
+  const int32_t index = AddSteppedList(/*numbered=*/true);
+  GetImporter().NumberingListToOldListLevelInfoMap()[index] = Info();
+}
+
+int32_t DestinationOldParagraphNumbering::AddSteppedList(bool numbered) {
   Importer& importer = GetImporter();
   DocumentNumbering& numbering = importer.Numbering();
   std::vector<std::unique_ptr<ListLevel>> levels = NewLevels(importer);
@@ -510,9 +501,11 @@ void DestinationOldParagraphNumbering::CreateSimpleList() {
     ListLevel& level = *levels[static_cast<size_t>(i)];
     IndentSteppedLevel(importer, level, i);
     SetDetachedLevelValues(importer, level, [&](ListLevelInfo& record) {
+      const std::u16string number = numbered ? Placeholder(i) : std::u16string();
       record.display_format_string =
-          Escaped(Info().text_before) + Placeholder(i) + Escaped(Info().text_after);
+          Escaped(Info().text_before) + number + Escaped(Info().text_after);
       record.template_code = NumberingListHelper::GenerateNewTemplateCode(numbering);
+      if (!numbered) return;
       if (Info().start > 0) record.SetStart(Info().start);
       if (Info().format != NumberingFormat::Decimal) record.format = Info().format;
     });
@@ -520,7 +513,7 @@ void DestinationOldParagraphNumbering::CreateSimpleList() {
   const int32_t index =
       AddList(importer, std::make_unique<AbstractNumberingList>(numbering, std::move(levels)));
   is_old_numbering_list_created_ = true;
-  importer.NumberingListToOldListLevelInfoMap()[index] = Info();
+  return index;
 }
 
 }  // namespace qw::rtf

@@ -111,6 +111,9 @@ class DestinationOldParagraphNumbering
   int32_t FindListToContinue() const;
   void ContinueSimpleList(int32_t list_index);
   void CreateSimpleList();
+  // The nine levels of a bullet or a single-level list, each indented a step further, the group's
+  // text around the number (a bullet list has none); the new list's index.
+  int32_t AddSteppedList(bool numbered);
 
   bool is_old_numbering_list_created_ = false;
   int32_t list_level_index_ = 0;

@@ -112,31 +112,33 @@ void FootNoteDestinationBase::FinalizePieceTableCreation() {
     InsertReference(*this, *story, index);
 }
 
-const FootNoteBaseCollection& FootNoteDestination::GetNoteCollection() const {
+template <NoteKind kKind>
+const FootNoteBaseCollection& NoteDestination<kKind>::GetNoteCollection() const {
+  if constexpr (kKind == NoteKind::End) return GetImporter().Stories().EndNotes();
   return GetImporter().Stories().FootNotes();
 }
 
-const FootNoteBaseCollection& EndNoteDestination::GetNoteCollection() const {
-  return GetImporter().Stories().EndNotes();
-}
-
-FootNoteRunBase* FootNoteDestination::InsertNoteRun(PieceTable& piece_table,
-                                                    InputPosition& position, int32_t note_index) {
+template <NoteKind kKind>
+FootNoteRunBase* NoteDestination<kKind>::InsertNoteRun(PieceTable& piece_table,
+                                                       InputPosition& position,
+                                                       int32_t note_index) {
+  const int32_t paragraph = position.ParagraphIndex();
   FootNoteRunBase* run =
-      InsertFootNoteRun(piece_table, position.ParagraphIndex(), position.LogPosition(), note_index);
+      kKind == NoteKind::End
+          ? InsertEndNoteRun(piece_table, paragraph, position.LogPosition(), note_index)
+          : InsertFootNoteRun(piece_table, paragraph, position.LogPosition(), note_index);
   run->ApplyFormatting(position, false);
   position.SetLogPosition(position.LogPosition() + 1);
   return run;
 }
 
-FootNoteRunBase* EndNoteDestination::InsertNoteRun(PieceTable& piece_table, InputPosition& position,
-                                                   int32_t note_index) {
-  FootNoteRunBase* run =
-      InsertEndNoteRun(piece_table, position.ParagraphIndex(), position.LogPosition(), note_index);
-  run->ApplyFormatting(position, false);
-  position.SetLogPosition(position.LogPosition() + 1);
-  return run;
+template <NoteKind kKind>
+std::unique_ptr<DestinationBase> NoteDestination<kKind>::CreateClone() {
+  return std::make_unique<NoteDestination>(GetImporter(), *State()->note, State());
 }
+
+template class NoteDestination<NoteKind::Foot>;
+template class NoteDestination<NoteKind::End>;
 
 const KeywordTranslatorTable* FootNoteDestinationBase::KeywordHT() const {
   static const KeywordTranslatorTable kTable = [] {
@@ -148,14 +150,6 @@ const KeywordTranslatorTable* FootNoteDestinationBase::KeywordHT() const {
   return &kTable;
 }
 
-std::unique_ptr<DestinationBase> FootNoteDestination::CreateClone() {
-  return std::make_unique<FootNoteDestination>(GetImporter(), *State()->note, State());
-}
-
-std::unique_ptr<DestinationBase> EndNoteDestination::CreateClone() {
-  return std::make_unique<EndNoteDestination>(GetImporter(), *State()->note, State());
-}
-
 void OpenFootNoteHandler(Importer& importer, int32_t, bool) {
   FootNote* note = importer.Stories().CreateFootNote();
   auto state = std::make_shared<NoteReadState>();
@@ -164,8 +158,11 @@ void OpenFootNoteHandler(Importer& importer, int32_t, bool) {
   OpenNoteStory(importer, std::make_unique<FootNoteDestination>(importer, *note, std::move(state)));
 }
 
+DefaultPropertiesDestination::DefaultPropertiesDestination(Importer& importer)
+    : DestinationPieceTable(importer, importer.PieceTable()) {}
+
 DefaultCharacterPropertiesDestination::DefaultCharacterPropertiesDestination(Importer& importer)
-    : DestinationPieceTable(importer, importer.PieceTable()) {
+    : DefaultPropertiesDestination(importer) {
   importer.Position().CharacterFormatting().SetDoubleFontSize(20);
 }
 
@@ -207,9 +204,6 @@ void DefaultCharacterPropertiesDestination::BeforePopRtfState() {
   });
   defaults.EndUpdate();
 }
-
-DefaultParagraphPropertiesDestination::DefaultParagraphPropertiesDestination(Importer& importer)
-    : DestinationPieceTable(importer, importer.PieceTable()) {}
 
 const KeywordTranslatorTable* DefaultParagraphPropertiesDestination::KeywordHT() const {
   static const KeywordTranslatorTable kTable({AddParagraphPropertiesKeywords});

@@ -2,6 +2,7 @@
 // document's defaults, and the page background group.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -64,7 +65,12 @@ class FootNoteDestinationBase : public DestinationPieceTable {
   std::shared_ptr<NoteReadState> state_;
 };
 
-class FootNoteDestination : public FootNoteDestinationBase {
+enum class NoteKind : uint8_t { Foot, End };
+
+// The story of a foot note or an end note: the two differ only in their collection and the kind of
+// their reference runs.
+template <NoteKind kKind>
+class NoteDestination final : public FootNoteDestinationBase {
  public:
   using FootNoteDestinationBase::FootNoteDestinationBase;
   std::unique_ptr<DestinationBase> CreateClone() override;
@@ -75,16 +81,10 @@ class FootNoteDestination : public FootNoteDestinationBase {
                                  int32_t note_index) override;
 };
 
-class EndNoteDestination : public FootNoteDestinationBase {
- public:
-  using FootNoteDestinationBase::FootNoteDestinationBase;
-  std::unique_ptr<DestinationBase> CreateClone() override;
-  const FootNoteBaseCollection& GetNoteCollection() const override;
-
- protected:
-  FootNoteRunBase* InsertNoteRun(PieceTable& piece_table, InputPosition& position,
-                                 int32_t note_index) override;
-};
+extern template class NoteDestination<NoteKind::Foot>;
+extern template class NoteDestination<NoteKind::End>;
+using FootNoteDestination = NoteDestination<NoteKind::Foot>;
+using EndNoteDestination = NoteDestination<NoteKind::End>;
 
 // "\chftn" in a story that is not a note: the reference of the note that follows goes here with
 // this formatting.
@@ -102,31 +102,34 @@ class PageBackgroundDestination : public ClonedDestination<PageBackgroundDestina
   void BeforeNestedGroupFinishedCore(DestinationBase& nested) override;
 };
 
-// "\defchp": the document's default character properties.
-class DefaultCharacterPropertiesDestination : public DestinationPieceTable {
+// "\defchp" and "\defpap": the document's default character or paragraph properties. The group
+// has no text; what it sets goes into the defaults as it closes.
+class DefaultPropertiesDestination : public DestinationPieceTable {
  public:
-  explicit DefaultCharacterPropertiesDestination(Importer& importer);
+  explicit DefaultPropertiesDestination(Importer& importer);
   bool CanAppendText() const override { return false; }
-  void BeforePopRtfState() override;
 
  protected:
   void ProcessCharCore(char16_t) override {}
   void ProcessTextCore(std::u16string_view) override {}
   const ControlCharTranslatorTable* ControlCharHT() const override { return nullptr; }
+};
+
+class DefaultCharacterPropertiesDestination final : public DefaultPropertiesDestination {
+ public:
+  explicit DefaultCharacterPropertiesDestination(Importer& importer);
+  void BeforePopRtfState() override;
+
+ protected:
   const KeywordTranslatorTable* KeywordHT() const override;
 };
 
-// "\defpap": the document's default paragraph properties.
-class DefaultParagraphPropertiesDestination : public DestinationPieceTable {
+class DefaultParagraphPropertiesDestination final : public DefaultPropertiesDestination {
  public:
-  explicit DefaultParagraphPropertiesDestination(Importer& importer);
-  bool CanAppendText() const override { return false; }
+  using DefaultPropertiesDestination::DefaultPropertiesDestination;
   void BeforePopRtfState() override;
 
  protected:
-  void ProcessCharCore(char16_t) override {}
-  void ProcessTextCore(std::u16string_view) override {}
-  const ControlCharTranslatorTable* ControlCharHT() const override { return nullptr; }
   const KeywordTranslatorTable* KeywordHT() const override;
 };
 
