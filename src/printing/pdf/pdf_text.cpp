@@ -39,6 +39,16 @@ Color ColorToRgb(Color color) {
 
 std::string PDFFloatToStr(double x) {
   if (!std::isfinite(x)) x = 0;
+  // Whole numbers (most coordinates, sizes and colour parts) skip the general conversion, which
+  // costs more than the rest of writing the operator; the digits are the same.
+  if (std::abs(x) < 1e15 && x == std::trunc(x)) {
+    const auto whole = static_cast<int64_t>(x);
+    char digits[32];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof(digits), whole);
+    std::string s(digits, end);
+    s += ".0000";
+    return s;
+  }
   char buf[64];
   auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), x, std::chars_format::fixed, 4);
   if (ec != std::errc()) return "0.0000";

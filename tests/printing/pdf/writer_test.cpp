@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <limits>
 #include <regex>
 
 #include "pdf_test_support.h"
@@ -28,6 +31,37 @@ TEST(PDFText, FormatsNumbersColoursAndRectangles) {
   EXPECT_EQ(PDFRectToStr({10, 20, 110, 70}, 792), "10.0000 722.0000 100.0000 50.0000 re ");
   EXPECT_EQ(PDFEscapeText("a\\b(c)\r\n\xE9"), "a\\\\b\\(c\\)\\r\\n\xE9");
   EXPECT_EQ(PDFTextToHex(u"A\u010D"), "0041010D");
+}
+
+// Whole numbers take a shorter way than fractions; both give four decimals, no sign on zero and
+// 0 for what is not a number.
+TEST(PDFText, FormatsWholeNumbersAsFractionsAre) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.0, "0.0000"},
+      {-0.0, "0.0000"},
+      {-548, "-548.0000"},
+      {6504, "6504.0000"},
+      {1e14, "100000000000000.0000"},
+      {-999999999999999.0, "-999999999999999.0000"},
+      {1e15, "1000000000000000.0000"},
+      {2.5e20, "250000000000000000000.0000"},
+      {std::nan(""), "0.0000"},
+      {-std::numeric_limits<double>::infinity(), "0.0000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PDFFloatToStr(c.value), c.text) << c.value;
+  for (double v = -5000; v <= 5000; v += 1) {
+    for (double x : {v, v + 0.5, v - 0.00004, v * 1024 + 0.25}) {
+      char buf[64];
+      auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), x, std::chars_format::fixed, 4);
+      ASSERT_EQ(ec, std::errc());
+      std::string expected(buf, end);
+      if (expected == "-0.0000") expected = "0.0000";
+      ASSERT_EQ(PDFFloatToStr(x), expected) << x;
+    }
+  }
 }
 
 TEST(PDFText, EscapesEveryDelimiterAndNonAsciiByteInNames) {

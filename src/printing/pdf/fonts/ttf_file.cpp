@@ -52,8 +52,13 @@ std::optional<std::vector<uint8_t>> GetFontTableData(const FontFace& face, int32
 // --- TTFStream ---------------------------------------------------------------------------------
 
 void TTFStream::WriteByte(uint8_t v) {
-  if (position_ >= bytes_.size()) bytes_.resize(position_ + 1, 0);
-  bytes_[position_++] = v;
+  if (position_ < bytes_.size()) {
+    bytes_[position_] = v;
+  } else {
+    bytes_.resize(position_, 0);
+    bytes_.push_back(v);
+  }
+  ++position_;
 }
 
 void TTFStream::WriteWord(uint16_t v) {
@@ -72,7 +77,12 @@ void TTFStream::WriteDate(uint64_t v) {
 }
 
 void TTFStream::WriteRaw(std::span<const uint8_t> data) {
-  for (uint8_t b : data) WriteByte(b);
+  // Whole blocks at once: a subset writes its tables through here two or three times over.
+  if (position_ > bytes_.size()) bytes_.resize(position_, 0);
+  const size_t overwritten = std::min(data.size(), bytes_.size() - position_);
+  std::copy_n(data.begin(), overwritten, bytes_.begin() + static_cast<std::ptrdiff_t>(position_));
+  bytes_.insert(bytes_.end(), data.begin() + static_cast<std::ptrdiff_t>(overwritten), data.end());
+  position_ += data.size();
 }
 
 void TTFStream::WritePadding() {
@@ -283,7 +293,7 @@ uint32_t TTFGlyfSection::GetTableSize() const {
 }
 
 void TTFGlyfSection::ReadContent(std::vector<uint8_t>& data) {
-  data_ = data;
+  data_ = std::move(data);
   glyph_list_.clear();
   const uint32_t count = owner_.MaxPSection().NumGlyphs();
   const std::vector<uint32_t>& loca = LocaSection().Offsets();
@@ -404,8 +414,8 @@ void TTFCMapSection::ResetEntry() {
 }
 
 void TTFCMapSection::ReadContent(std::vector<uint8_t>& data) {
-  data_ = data;
-  ByteReader s = ReadFontBytes(data);
+  data_ = std::move(data);
+  ByteReader s = ReadFontBytes(data_);
   s.U16();  // version
   const uint16_t count = s.U16();
   std::optional<size_t> chosen, full_map, unicode_bmp;
@@ -426,17 +436,17 @@ void TTFCMapSection::ReadContent(std::vector<uint8_t>& data) {
   auto format_at = [&](size_t at) { return s.U16At(at); };
   symbol_ = chosen && id_ == 0;
   if (chosen && format_at(*chosen) == 4) {
-    ReadFormat4(data, *chosen);
+    ReadFormat4(data_, *chosen);
   } else if (chosen && format_at(*chosen) == 12) {
-    ReadFormat12(data, *chosen);
+    ReadFormat12(data_, *chosen);
     return;
   } else if (unicode_bmp) {
     // A font with only Unicode-platform maps is still a Unicode font.
     symbol_ = false;
-    ReadFormat4(data, *unicode_bmp);
+    ReadFormat4(data_, *unicode_bmp);
   } else if (full_map) {
     symbol_ = false;
-    ReadFormat12(data, *full_map);
+    ReadFormat12(data_, *full_map);
     return;
   } else if (chosen) {
     Fail("Invalid table format in the CMap font section");
@@ -444,7 +454,7 @@ void TTFCMapSection::ReadContent(std::vector<uint8_t>& data) {
     Fail("The unicode CMap doesn't exist in the font file");
   }
   // Characters beyond the BMP live only in a format 12 map.
-  if (!symbol_ && full_map) ReadFormat12(data, *full_map);
+  if (!symbol_ && full_map) ReadFormat12(data_, *full_map);
 }
 
 void TTFCMapSection::ReadFormat4(const std::vector<uint8_t>& data, size_t at) {
@@ -649,7 +659,8 @@ void pdf::TTFFile::LoadFromStream(std::span<const uint8_t> program) {
 
 void pdf::TTFFile::LoadFromFont(const FontFace& face) {
   try {
-    LoadFromStream(GetFontTableData(face, 0).value_or(std::vector<uint8_t>()));
+    // Read in place: the face keeps its program for as long as it lives.
+    LoadFromStream(face.FontProgram());
     return;
   } catch (const TTFFileException&) {
     // The program does not read as one file (a collection member, say): ask for each table.

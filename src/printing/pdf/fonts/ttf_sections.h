@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "printing/pdf/fonts/ttf_file.h"
@@ -43,7 +44,7 @@ class TTFAbstractSection : public TTFCustomObject {
 
   // The bytes WriteContent writes.
   virtual uint32_t GetTableSize() const = 0;
-  // Reads the table from its own bytes.
+  // Reads the table from its own bytes; a table that keeps them takes them, leaving `data` empty.
   virtual void ReadContent(std::vector<uint8_t>& data) = 0;
   virtual void ResetEntry();
   virtual void WriteContent(TTFStream& stream) const = 0;
@@ -76,7 +77,7 @@ class TTFBinarySection : public TTFAbstractSection {
   using TTFAbstractSection::TTFAbstractSection;
 
   uint32_t GetTableSize() const override { return static_cast<uint32_t>(data_.size()); }
-  void ReadContent(std::vector<uint8_t>& data) override { data_ = data; }
+  void ReadContent(std::vector<uint8_t>& data) override { data_ = std::move(data); }
   void ResetEntry() override;
   void WriteContent(TTFStream& stream) const override { stream.WriteRaw(data_); }
   const std::vector<uint8_t>& Data() const { return data_; }

@@ -56,6 +56,47 @@ uint32_t Checksum(const std::vector<uint8_t>& b, size_t offset, size_t length) {
   return sum;
 }
 
+// Writing appends at the end, overwrites before it and fills a gap after a seek past the end
+// with zeros, byte by byte and in blocks alike.
+TEST(TTFStream, AppendsOverwritesAndFillsGapsWithZeros) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> start;
+    size_t seek;
+    bool raw;
+    std::vector<uint8_t> expected;
+    size_t position;
+  };
+  const std::vector<Case> cases = {
+      {"append", {1, 2}, 2, true, {1, 2, 0xA, 0xB, 0xC}, 5},
+      {"overwrite inside", {1, 2, 3, 4, 5}, 1, true, {1, 0xA, 0xB, 0xC, 5}, 4},
+      {"overwrite across the end", {1, 2, 3}, 2, true, {1, 2, 0xA, 0xB, 0xC}, 5},
+      {"past the end", {1}, 3, true, {1, 0, 0, 0xA, 0xB, 0xC}, 6},
+      {"bytes past the end", {1}, 3, false, {1, 0, 0, 0xA, 0xB, 0xC}, 6},
+      {"bytes across the end", {1, 2, 3}, 2, false, {1, 2, 0xA, 0xB, 0xC}, 5},
+  };
+  const std::vector<uint8_t> block = {0xA, 0xB, 0xC};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = c.start;
+    TTFStream stream(bytes);
+    stream.Seek(c.seek);
+    if (c.raw) {
+      stream.WriteRaw(block);
+    } else {
+      for (uint8_t b : block) stream.WriteByte(b);
+    }
+    EXPECT_EQ(bytes, c.expected) << c.name;
+    EXPECT_EQ(stream.Position(), c.position) << c.name;
+  }
+  std::vector<uint8_t> bytes;
+  TTFStream stream(bytes);
+  stream.WriteLong(0x01020304);
+  stream.WriteWord(0x0506);
+  stream.WritePadding();
+  stream.WriteRaw({});
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 0, 0}));
+}
+
 TEST(TTFFile, MakesTableTagsWithTheFirstCharacterLowest) {
   EXPECT_EQ(MakeTableTag("head"), 0x64616568);
   EXPECT_EQ(static_cast<uint32_t>(MakeTableTag("cvt ")), 0x20747663u);
