@@ -296,6 +296,7 @@ void TTFGlyfSection::ReadContent(std::vector<uint8_t>& data) {
   data_ = std::move(data);
   glyph_list_.clear();
   const uint32_t count = owner_.MaxPSection().NumGlyphs();
+  glyph_list_.reserve(count);
   const std::vector<uint32_t>& loca = LocaSection().Offsets();
   if (loca.size() < size_t{count} + 1) Fail("The glyph table comes without its locations");
   for (uint32_t i = 0; i < count; ++i) {
@@ -309,9 +310,11 @@ void TTFGlyfSection::ReadContent(std::vector<uint8_t>& data) {
 
 std::vector<uint16_t> TTFGlyfSection::ReadData(uint32_t index, uint32_t offset, uint32_t size,
                                                uint32_t glyph_count) const {
-  ByteReader g = ReadFontBytes(std::span(data_).subspan(offset, size));
   std::vector<uint16_t> components;
-  if (g.I16() != -1) return components;
+  // Most glyphs are simple: their contour count, the first two bytes, is not -1.
+  if (size < 2) CutShort();
+  if (data_[offset] != 0xFF || data_[offset + 1] != 0xFF) return components;
+  ByteReader g = ReadFontBytes(std::span(data_).subspan(offset, size));
   g.Seek(10);
   for (;;) {
     const uint16_t flags = g.U16();
@@ -337,10 +340,11 @@ std::vector<uint16_t> TTFGlyfSection::ReadData(uint32_t index, uint32_t offset, 
 void TTFGlyfSection::CheckComposites(uint32_t glyph_count) const {
   enum : uint8_t { New, Open, Done };
   std::vector<uint8_t> state(glyph_count, New);
+  // Explicit stack of (glyph, next component to visit).
+  std::vector<std::pair<const TTFGlyphInfo*, size_t>> stack;
   for (const TTFGlyphInfo& root : glyph_list_) {
     if (root.ComponentCount() == 0 || state[root.Index()] == Done) continue;
-    // Explicit stack of (glyph, next component to visit).
-    std::vector<std::pair<const TTFGlyphInfo*, size_t>> stack{{&root, 0}};
+    stack.assign(1, {&root, 0});
     state[root.Index()] = Open;
     while (!stack.empty()) {
       auto& [glyph, next] = stack.back();
@@ -523,6 +527,10 @@ uint32_t TTFCMapSection::GlyphOf(char32_t char_code) const {
 // --- Table directory
 // -------------------------------------------------------------------------------
 
+void TTFTableDirectory::AssignFrom(const TTFTableDirectory& other) {
+  for (size_t i = 0; i < sections_.size(); ++i) assigners_[i](*sections_[i], *other.sections_[i]);
+}
+
 void TTFTableDirectory::Reset() {
   for (const auto& section : sections_) section->ResetEntry();
 }
@@ -679,6 +687,12 @@ void pdf::TTFFile::LoadFromFont(const FontFace& face) {
     table_directory_->Reset();
     throw;
   }
+}
+
+std::unique_ptr<pdf::TTFFile> pdf::TTFFile::Clone() const {
+  auto copy = std::make_unique<pdf::TTFFile>();
+  copy->table_directory_->AssignFrom(*table_directory_);
+  return copy;
 }
 
 std::vector<uint8_t> pdf::TTFFile::SaveToStream() const {

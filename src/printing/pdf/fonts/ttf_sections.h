@@ -23,12 +23,14 @@ class TTFCustomObject {
   explicit TTFCustomObject(pdf::TTFFile& owner) : owner_(owner) {}
   virtual ~TTFCustomObject() = default;
   TTFCustomObject(const TTFCustomObject&) = delete;
-  TTFCustomObject& operator=(const TTFCustomObject&) = delete;
 
   virtual void LoadObject(ByteReader& font) = 0;
   virtual void SaveObject(TTFStream& stream) const = 0;
 
  protected:
+  // A table takes another's contents (TTFTableDirectory::AssignFrom); each keeps its owner.
+  TTFCustomObject& operator=(const TTFCustomObject&) { return *this; }
+
   pdf::TTFFile& owner_;
 };
 
@@ -282,8 +284,13 @@ class TTFTableDirectory : public TTFCustomObject {
     auto section = std::make_unique<Section>(owner_);
     Section& added = *section;
     sections_.push_back(std::move(section));
+    assigners_.push_back([](TTFAbstractSection& to, const TTFAbstractSection& from) {
+      static_cast<Section&>(to) = static_cast<const Section&>(from);
+    });
     return added;
   }
+  // Every table as the other directory's, of a file that registered the same tables.
+  void AssignFrom(const TTFTableDirectory& other);
   void Reset();
   TTFAbstractSection& GetSection(int32_t index) const {
     return *sections_.at(static_cast<size_t>(index));
@@ -293,6 +300,7 @@ class TTFTableDirectory : public TTFCustomObject {
 
  private:
   std::vector<std::unique_ptr<TTFAbstractSection>> sections_;
+  std::vector<void (*)(TTFAbstractSection&, const TTFAbstractSection&)> assigners_;
 };
 
 }  // namespace qw::pdf

@@ -191,12 +191,21 @@ TEST(TTFFile, RefusesFontsItCannotUse) {
   TestFont cycle = SmallFont();
   cycle.glyphs[1] = CompositeGlyph({2});
   cycle.glyphs[2] = CompositeGlyph({1});
+  // Long locations let a glyph have an odd size.
+  TestFont one_byte = SmallFont();
+  one_byte.long_loca = true;
+  one_byte.glyphs[2] = {0xFF};
+  TestFont no_component = SmallFont();
+  no_component.long_loca = true;
+  no_component.glyphs[2] = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   const Case cases[] = {
       {"no unicode map", no_unicode, "The unicode CMap doesn't exist in the font file"},
       {"unknown format", wrong_format, "Invalid table format in the CMap font section"},
       {"composite refers to itself", self, "A composite glyph refers to a bad glyph"},
       {"composite out of range", out_of_range, "A composite glyph refers to a bad glyph"},
       {"composites in a cycle", cycle, "A composite glyph refers to itself"},
+      {"glyph of one byte", one_byte, "Unexpected end of the font data"},
+      {"composite without a component", no_component, "Unexpected end of the font data"},
   };
   for (const Case& c : cases) {
     TTFFile file;
@@ -311,6 +320,37 @@ TEST(TTFFile, SubsetKeepsUsedGlyphsAndAValidProgram) {
   }
   EXPECT_EQ(with_outline, expected);
   EXPECT_EQ(cache.GetCacheItem(0).GlyphIndex(), 0) << "the cache is sorted by glyph";
+}
+
+// A copy subsets on its own: the font it came from keeps every glyph and table and writes what a
+// font read anew writes, and the copy's subset is the subset of a font read anew.
+TEST(TTFFile, CopySubsetsWithoutChangingTheFontItCameFrom) {
+  const auto face = Installed(u"Liberation Sans");
+  ASSERT_TRUE(face);
+  TTFFile read;
+  read.LoadFromFont(*face);
+  const std::vector<uint8_t> whole = read.SaveToStream();
+  const int32_t glyphs = read.GlyphInfoCount();
+  auto subset = [](TTFFile& file) {
+    TTFCharCacheList cache;
+    for (char32_t c : {U'A', U'\u010D'}) cache.Add(c, file.GetGlyphIndex(c));
+    file.Rebuild(cache);
+    return file.SaveToStream();
+  };
+  for (int round = 0; round < 2; ++round) {
+    std::unique_ptr<TTFFile> copy = read.Clone();
+    ASSERT_EQ(copy->SaveToStream(), whole) << round;
+    EXPECT_EQ(copy->GetGlyphIndex(U'A'), read.GetGlyphIndex(U'A'));
+    const std::vector<uint8_t> reduced = subset(*copy);
+    EXPECT_LT(reduced.size(), whole.size() / 2);
+    TTFFile fresh;
+    fresh.LoadFromFont(*face);
+    EXPECT_EQ(reduced, subset(fresh)) << round;
+    EXPECT_EQ(read.GlyphInfoCount(), glyphs) << round;
+    EXPECT_TRUE(read.IsTableWritten("cmap") && read.IsTableWritten("OS/2"));
+    EXPECT_FALSE(copy->IsTableWritten("cmap"));
+    EXPECT_EQ(read.SaveToStream(), whole) << round;
+  }
 }
 
 TEST(TTFFile, SubsetOfTheSmallFontReadsBack) {
