@@ -39,23 +39,38 @@ Color ColorToRgb(Color color) {
 
 std::string PDFFloatToStr(double x) {
   if (!std::isfinite(x)) x = 0;
-  // Whole numbers (most coordinates, sizes and colour parts) skip the general conversion, which
-  // costs more than the rest of writing the operator; the digits are the same.
-  if (std::abs(x) < 1e15 && x == std::trunc(x)) {
-    const auto whole = static_cast<int64_t>(x);
-    char digits[32];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof(digits), whole);
-    std::string s(digits, end);
-    s += ".0000";
-    return s;
+  // Four decimals of the exact binary value, rounded to nearest with ties to even as printf
+  // rounds, worked out in integers: the general conversion goes through vsnprintf and costs more
+  // than the rest of writing an operator. Below 2^50 the ten-thousandths fit 64 bits.
+  const double magnitude = std::abs(x);
+  if (magnitude < 0x1p50) {
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);  // magnitude = fraction * 2^exponent
+    const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+    const int shift = 53 - exponent;  // magnitude = mantissa / 2^shift, shift > 3
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 10000;
+    uint64_t units = 0;  // the magnitude in ten-thousandths, rounded
+    if (shift < 127) {
+      const unsigned __int128 one = 1;
+      units = static_cast<uint64_t>(scaled >> shift);
+      const unsigned __int128 rest = scaled & ((one << shift) - 1);
+      const unsigned __int128 half = one << (shift - 1);
+      if (rest > half || (rest == half && (units & 1) != 0)) ++units;
+    }
+    char buf[40];
+    char* at = buf;
+    // A value that rounds to zero carries no sign.
+    if (x < 0 && units != 0) *at++ = '-';
+    at = std::to_chars(at, buf + sizeof(buf), units / 10000).ptr;
+    *at++ = '.';
+    uint64_t decimals = units % 10000;
+    for (int i = 3; i >= 0; --i, decimals /= 10) at[i] = static_cast<char>('0' + decimals % 10);
+    return std::string(buf, at + 4);
   }
   char buf[64];
   auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), x, std::chars_format::fixed, 4);
   if (ec != std::errc()) return "0.0000";
-  std::string s(buf, end);
-  // A value that rounds to zero carries no sign.
-  if (s == "-0.0000") s.erase(0, 1);
-  return s;
+  return std::string(buf, end);
 }
 
 std::string PDFColorToStr(Color color) {
