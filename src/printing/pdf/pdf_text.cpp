@@ -1,6 +1,7 @@
 #include "printing/pdf/pdf_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -44,18 +45,28 @@ std::string PDFFloatToStr(double x) {
   // than the rest of writing an operator. Below 2^50 the ten-thousandths fit 64 bits.
   const double magnitude = std::abs(x);
   if (magnitude < 0x1p50) {
-    int exponent = 0;
-    const double fraction = std::frexp(magnitude, &exponent);  // magnitude = fraction * 2^exponent
-    const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
-    const int shift = 53 - exponent;  // magnitude = mantissa / 2^shift, shift > 3
-    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 10000;
     uint64_t units = 0;  // the magnitude in ten-thousandths, rounded
-    if (shift < 127) {
-      const unsigned __int128 one = 1;
-      units = static_cast<uint64_t>(scaled >> shift);
-      const unsigned __int128 rest = scaled & ((one << shift) - 1);
-      const unsigned __int128 half = one << (shift - 1);
-      if (rest > half || (rest == half && (units & 1) != 0)) ++units;
+    if (magnitude == std::trunc(magnitude)) {
+      // Most coordinates, sizes and colour parts are whole.
+      units = static_cast<uint64_t>(magnitude) * 10000;
+    } else {
+      // magnitude = mantissa / 2^shift, with shift > 2 below 2^50.
+      const auto bits = std::bit_cast<uint64_t>(magnitude);
+      const auto biased_exponent = static_cast<int>(bits >> 52);
+      uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+      int shift = 1074;
+      if (biased_exponent != 0) {
+        mantissa |= uint64_t{1} << 52;
+        shift = 1075 - biased_exponent;
+      }
+      if (shift < 127) {
+        const unsigned __int128 one = 1;
+        const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 10000;
+        units = static_cast<uint64_t>(scaled >> shift);
+        const unsigned __int128 rest = scaled & ((one << shift) - 1);
+        const unsigned __int128 half = one << (shift - 1);
+        if (rest > half || (rest == half && (units & 1) != 0)) ++units;
+      }
     }
     char buf[40];
     char* at = buf;
