@@ -1,7 +1,5 @@
 #include "printing/pdf/pdf_cid_font.h"
 
-#include <cstdio>
-
 #include "base/rounding.h"
 #include "base/utf.h"
 #include "platform/fonts/cff_program.h"
@@ -18,9 +16,9 @@ constexpr int32_t kMaxBfCharEntries = 100;
 constexpr size_t kMaxGlyphTextUnits = 64;
 
 std::string Hex4(uint32_t v) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%04X", v & 0xFFFF);
-  return buffer;
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  return {kDigits[(v >> 12) & 0xF], kDigits[(v >> 8) & 0xF], kDigits[(v >> 4) & 0xF],
+          kDigits[v & 0xF]};
 }
 
 // The UTF-16 code units of a character as hex digits (a pair for characters beyond the BMP).

@@ -56,17 +56,23 @@ bool pdf::FontsManager::CheckFontFamily(const std::u16string& font_name, char32_
 
 const FontGlyphsInfo* pdf::FontsManager::GetFontInfoForSymbol(char32_t symbol) {
   std::lock_guard lock(mutex_);
-  if (const FontGlyphsInfo* found = FindRemembered(symbol)) return found;
-  if (all_fonts_processed_) return nullptr;
-  bool stopped = false;
-  for (const std::u16string& family : catalog_.Families()) {
-    if (CheckFontFamily(family, symbol)) {
-      stopped = true;
-      break;
+  // Families are only ever added behind the remembered ones, so a family found for a character
+  // stays the first that covers it, and no family is found once every one has been examined.
+  if (auto known = answers_.find(symbol); known != answers_.end()) return known->second;
+  const FontGlyphsInfo* found = FindRemembered(symbol);
+  if (!found && !all_fonts_processed_) {
+    bool stopped = false;
+    for (const std::u16string& family : catalog_.Families()) {
+      if (CheckFontFamily(family, symbol)) {
+        stopped = true;
+        break;
+      }
     }
+    all_fonts_processed_ = !stopped;
+    found = FindRemembered(symbol);
   }
-  all_fonts_processed_ = !stopped;
-  return FindRemembered(symbol);
+  if (found || all_fonts_processed_) answers_.emplace(symbol, found);
+  return found;
 }
 
 CustomFont* pdf::FontsManager::GetFontForSymbol(char32_t symbol, CustomFont& current) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,8 @@ class FontsManager {
   const FontCatalog& catalog_;
   bool all_fonts_processed_ = false;
   std::vector<std::unique_ptr<FontGlyphsInfo>> cached_info_;
+  // The answer for each character asked for that can no longer change.
+  std::unordered_map<char32_t, const FontGlyphsInfo*> answers_;
   std::mutex mutex_;
 };
 

@@ -1,6 +1,7 @@
 #include "printing/pdf/pdf_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -39,13 +40,48 @@ Color ColorToRgb(Color color) {
 
 std::string PDFFloatToStr(double x) {
   if (!std::isfinite(x)) x = 0;
+  // Four decimals of the exact binary value, rounded to nearest with ties to even as printf
+  // rounds, worked out in integers: the general conversion goes through vsnprintf and costs more
+  // than the rest of writing an operator. Below 2^50 the ten-thousandths fit 64 bits.
+  const double magnitude = std::abs(x);
+  if (magnitude < 0x1p50) {
+    uint64_t units = 0;  // the magnitude in ten-thousandths, rounded
+    if (magnitude == std::trunc(magnitude)) {
+      // Most coordinates, sizes and colour parts are whole.
+      units = static_cast<uint64_t>(magnitude) * 10000;
+    } else {
+      // magnitude = mantissa / 2^shift, with shift > 2 below 2^50.
+      const auto bits = std::bit_cast<uint64_t>(magnitude);
+      const auto biased_exponent = static_cast<int>(bits >> 52);
+      uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+      int shift = 1074;
+      if (biased_exponent != 0) {
+        mantissa |= uint64_t{1} << 52;
+        shift = 1075 - biased_exponent;
+      }
+      if (shift < 127) {
+        const unsigned __int128 one = 1;
+        const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 10000;
+        units = static_cast<uint64_t>(scaled >> shift);
+        const unsigned __int128 rest = scaled & ((one << shift) - 1);
+        const unsigned __int128 half = one << (shift - 1);
+        if (rest > half || (rest == half && (units & 1) != 0)) ++units;
+      }
+    }
+    char buf[40];
+    char* at = buf;
+    // A value that rounds to zero carries no sign.
+    if (x < 0 && units != 0) *at++ = '-';
+    at = std::to_chars(at, buf + sizeof(buf), units / 10000).ptr;
+    *at++ = '.';
+    uint64_t decimals = units % 10000;
+    for (int i = 3; i >= 0; --i, decimals /= 10) at[i] = static_cast<char>('0' + decimals % 10);
+    return std::string(buf, at + 4);
+  }
   char buf[64];
   auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), x, std::chars_format::fixed, 4);
   if (ec != std::errc()) return "0.0000";
-  std::string s(buf, end);
-  // A value that rounds to zero carries no sign.
-  if (s == "-0.0000") s.erase(0, 1);
-  return s;
+  return std::string(buf, end);
 }
 
 std::string PDFColorToStr(Color color) {

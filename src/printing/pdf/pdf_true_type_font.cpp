@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <list>
+#include <mutex>
 #include <optional>
 
 #include "base/code_page.h"
@@ -108,15 +110,57 @@ FontFactory PDFFontFactory(const FontCatalog& catalog) {
 
 namespace {
 
+// Fonts our TrueType reader has read, by face: the documents printed in one session use the same
+// few faces, and copying a font read costs a fraction of reading it again. A few of the latest
+// are kept, and none whose program is large (a CJK face), so that little memory stays taken.
+class ReadTrueTypeFonts {
+ public:
+  static constexpr size_t kMaxFonts = 8;
+  static constexpr size_t kMaxProgramBytes = size_t{4} << 20;
+
+  // A copy of the face's font as read; throws TTFFileException as reading does.
+  std::unique_ptr<pdf::TTFFile> Read(const FontFace& face) {
+    if (face.FontProgram().size() > kMaxProgramBytes) return ReadAnew(face);
+    {
+      std::lock_guard lock(mutex_);
+      for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
+        if (it->first != face.Serial()) continue;
+        fonts_.splice(fonts_.begin(), fonts_, it);
+        return fonts_.front().second->Clone();
+      }
+    }
+    std::unique_ptr<pdf::TTFFile> read = ReadAnew(face);
+    std::unique_ptr<pdf::TTFFile> copy = read->Clone();
+    std::lock_guard lock(mutex_);
+    fonts_.emplace_front(face.Serial(), std::move(read));
+    if (fonts_.size() > kMaxFonts) fonts_.pop_back();
+    return copy;
+  }
+
+ private:
+  static std::unique_ptr<pdf::TTFFile> ReadAnew(const FontFace& face) {
+    auto ttf = std::make_unique<pdf::TTFFile>();
+    ttf->LoadFromFont(face);
+    return ttf;
+  }
+
+  std::mutex mutex_;
+  std::list<std::pair<uint64_t, std::unique_ptr<const pdf::TTFFile>>> fonts_;
+};
+
+ReadTrueTypeFonts& TrueTypeFontsRead() {
+  static ReadTrueTypeFonts fonts;
+  return fonts;
+}
+
 // Our own TrueType reader where it takes the program (its subset keeps the hinting tables as
 // they are); the face and HarfBuzz for everything else, so that no embeddable font is left to a
 // simple font's 256 codes. nullptr when the face has no Unicode map either: glyph indexes could
 // not be found for any character, while a simple font's encoding still reaches its glyphs.
 std::unique_ptr<CIDFontProgram> MakeCIDFontProgram(std::shared_ptr<const FontFace> face) {
   if (!face->HasPostScriptOutlines()) {
-    auto ttf = std::make_unique<pdf::TTFFile>();
     try {
-      ttf->LoadFromFont(*face);
+      std::unique_ptr<pdf::TTFFile> ttf = TrueTypeFontsRead().Read(*face);
       return MakeTrueTypeProgram(std::move(ttf), std::move(face));
     } catch (const TTFFileException&) {
       // No Unicode map this reader knows, broken composites, ...: the face still reads it.

@@ -682,6 +682,27 @@ TEST(PDFFontsManager, RemembersFamiliesAndEnumeratesOnce) {
   EXPECT_TRUE(manager.Exists(u"dejavu sans"));
 }
 
+// Asked again, in any order, for characters found early, late or nowhere, the manager answers the
+// first remembered family that covers each.
+TEST(PDFFontsManager, AnswersTheFirstRememberedFamilyThatCoversACharacter) {
+  testing::PrivateFonts fonts({testing::kUrwFonts, testing::kLiberationFonts});
+  FontsManager& manager = *fonts.manager;
+  const char32_t asked[] = {U'A',      U'\u2701', U'A',          U'\u0416', U'\U0010FFFD',
+                            U'\u2701', U'A',      U'\U0010FFFD', U'\u0416'};
+  for (char32_t c : asked) {
+    const FontGlyphsInfo* answer = manager.GetFontInfoForSymbol(c);
+    const FontGlyphsInfo* first = nullptr;
+    for (int32_t i = 0; i < manager.CachedInfoCount() && first == nullptr; ++i) {
+      if (manager.GetCachedInfo(i).HasGlyph(c)) first = &manager.GetCachedInfo(i);
+    }
+    EXPECT_EQ(answer, first) << static_cast<uint32_t>(c);
+    if (c == U'A' || c == U'\U0010FFFD') {
+      EXPECT_EQ(answer == nullptr, c == U'\U0010FFFD');
+    }
+  }
+  EXPECT_TRUE(manager.AllFontsProcessed());
+}
+
 TEST(PDFFontsManager, FallbackFontsAreRegularStyle) {
   FontTestFile f(true, true);
   CustomFont* bold = f.Font(u"Arial", {FontStyle::Bold});

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <random>
 #include <regex>
 
 #include "pdf_test_support.h"
@@ -28,6 +32,57 @@ TEST(PDFText, FormatsNumbersColoursAndRectangles) {
   EXPECT_EQ(PDFRectToStr({10, 20, 110, 70}, 792), "10.0000 722.0000 100.0000 50.0000 re ");
   EXPECT_EQ(PDFEscapeText("a\\b(c)\r\n\xE9"), "a\\\\b\\(c\\)\\r\\n\xE9");
   EXPECT_EQ(PDFTextToHex(u"A\u010D"), "0041010D");
+}
+
+// Numbers are written with four decimals of their exact value, rounded to nearest with ties to
+// even, as printf writes them; no sign on zero, and 0 for what is not a number or is too long.
+TEST(PDFText, FormatsNumbersAsPrintfRoundsThem) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.0, "0.0000"},
+      {-0.0, "0.0000"},
+      {-548, "-548.0000"},
+      {6504.78515625, "6504.7852"},
+      {0.03125, "0.0312"},  // a tie: to the even digit
+      {0.09375, "0.0938"},
+      {-0.00005, "-0.0001"},  // a little more than half, as binary
+      {0.00004999, "0.0000"},
+      {5e-320, "0.0000"},
+      {1e14, "100000000000000.0000"},
+      {-999999999999999.0, "-999999999999999.0000"},
+      {4503599627370495.5, "4503599627370495.5000"},
+      {2.5e20, "250000000000000000000.0000"},
+      {1e70, "0.0000"},
+      {std::nan(""), "0.0000"},
+      {-std::numeric_limits<double>::infinity(), "0.0000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PDFFloatToStr(c.value), c.text) << c.value;
+  auto printf_text = [](double x) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), x, std::chars_format::fixed, 4);
+    std::string s = ec == std::errc() ? std::string(buf, end) : "0.0000";
+    return s == "-0.0000" ? std::string("0.0000") : s;
+  };
+  std::mt19937_64 random(130);
+  for (int i = 0; i < 200000; ++i) {
+    const uint64_t bits = random();
+    double x = 0;
+    switch (i % 3) {
+      case 0:  // any mantissa, from 2^-40 to 2^60
+        x = std::ldexp(static_cast<double>(bits >> 11), static_cast<int>(bits % 101) - 93);
+        break;
+      case 1:  // binary fractions, many of them ties
+        x = static_cast<double>(static_cast<int64_t>(bits >> 40) - (1 << 23)) / 65536.0;
+        break;
+      default:  // page coordinates
+        x = static_cast<double>(static_cast<int64_t>(bits % 2000000) - 1000000) / 997.0;
+        break;
+    }
+    if (bits & 1) x = -x;
+    ASSERT_EQ(PDFFloatToStr(x), printf_text(x)) << std::hexfloat << x;
+  }
 }
 
 TEST(PDFText, EscapesEveryDelimiterAndNonAsciiByteInNames) {

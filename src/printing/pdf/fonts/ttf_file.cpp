@@ -52,8 +52,13 @@ std::optional<std::vector<uint8_t>> GetFontTableData(const FontFace& face, int32
 // --- TTFStream ---------------------------------------------------------------------------------
 
 void TTFStream::WriteByte(uint8_t v) {
-  if (position_ >= bytes_.size()) bytes_.resize(position_ + 1, 0);
-  bytes_[position_++] = v;
+  if (position_ < bytes_.size()) {
+    bytes_[position_] = v;
+  } else {
+    bytes_.resize(position_, 0);
+    bytes_.push_back(v);
+  }
+  ++position_;
 }
 
 void TTFStream::WriteWord(uint16_t v) {
@@ -72,7 +77,12 @@ void TTFStream::WriteDate(uint64_t v) {
 }
 
 void TTFStream::WriteRaw(std::span<const uint8_t> data) {
-  for (uint8_t b : data) WriteByte(b);
+  // Whole blocks at once: a subset writes its tables through here two or three times over.
+  if (position_ > bytes_.size()) bytes_.resize(position_, 0);
+  const size_t overwritten = std::min(data.size(), bytes_.size() - position_);
+  std::copy_n(data.begin(), overwritten, bytes_.begin() + static_cast<std::ptrdiff_t>(position_));
+  bytes_.insert(bytes_.end(), data.begin() + static_cast<std::ptrdiff_t>(overwritten), data.end());
+  position_ += data.size();
 }
 
 void TTFStream::WritePadding() {
@@ -283,9 +293,10 @@ uint32_t TTFGlyfSection::GetTableSize() const {
 }
 
 void TTFGlyfSection::ReadContent(std::vector<uint8_t>& data) {
-  data_ = data;
+  data_ = std::move(data);
   glyph_list_.clear();
   const uint32_t count = owner_.MaxPSection().NumGlyphs();
+  glyph_list_.reserve(count);
   const std::vector<uint32_t>& loca = LocaSection().Offsets();
   if (loca.size() < size_t{count} + 1) Fail("The glyph table comes without its locations");
   for (uint32_t i = 0; i < count; ++i) {
@@ -299,9 +310,11 @@ void TTFGlyfSection::ReadContent(std::vector<uint8_t>& data) {
 
 std::vector<uint16_t> TTFGlyfSection::ReadData(uint32_t index, uint32_t offset, uint32_t size,
                                                uint32_t glyph_count) const {
-  ByteReader g = ReadFontBytes(std::span(data_).subspan(offset, size));
   std::vector<uint16_t> components;
-  if (g.I16() != -1) return components;
+  // Most glyphs are simple: their contour count, the first two bytes, is not -1.
+  if (size < 2) CutShort();
+  if (data_[offset] != 0xFF || data_[offset + 1] != 0xFF) return components;
+  ByteReader g = ReadFontBytes(std::span(data_).subspan(offset, size));
   g.Seek(10);
   for (;;) {
     const uint16_t flags = g.U16();
@@ -327,10 +340,11 @@ std::vector<uint16_t> TTFGlyfSection::ReadData(uint32_t index, uint32_t offset, 
 void TTFGlyfSection::CheckComposites(uint32_t glyph_count) const {
   enum : uint8_t { New, Open, Done };
   std::vector<uint8_t> state(glyph_count, New);
+  // Explicit stack of (glyph, next component to visit).
+  std::vector<std::pair<const TTFGlyphInfo*, size_t>> stack;
   for (const TTFGlyphInfo& root : glyph_list_) {
     if (root.ComponentCount() == 0 || state[root.Index()] == Done) continue;
-    // Explicit stack of (glyph, next component to visit).
-    std::vector<std::pair<const TTFGlyphInfo*, size_t>> stack{{&root, 0}};
+    stack.assign(1, {&root, 0});
     state[root.Index()] = Open;
     while (!stack.empty()) {
       auto& [glyph, next] = stack.back();
@@ -404,8 +418,8 @@ void TTFCMapSection::ResetEntry() {
 }
 
 void TTFCMapSection::ReadContent(std::vector<uint8_t>& data) {
-  data_ = data;
-  ByteReader s = ReadFontBytes(data);
+  data_ = std::move(data);
+  ByteReader s = ReadFontBytes(data_);
   s.U16();  // version
   const uint16_t count = s.U16();
   std::optional<size_t> chosen, full_map, unicode_bmp;
@@ -426,17 +440,17 @@ void TTFCMapSection::ReadContent(std::vector<uint8_t>& data) {
   auto format_at = [&](size_t at) { return s.U16At(at); };
   symbol_ = chosen && id_ == 0;
   if (chosen && format_at(*chosen) == 4) {
-    ReadFormat4(data, *chosen);
+    ReadFormat4(data_, *chosen);
   } else if (chosen && format_at(*chosen) == 12) {
-    ReadFormat12(data, *chosen);
+    ReadFormat12(data_, *chosen);
     return;
   } else if (unicode_bmp) {
     // A font with only Unicode-platform maps is still a Unicode font.
     symbol_ = false;
-    ReadFormat4(data, *unicode_bmp);
+    ReadFormat4(data_, *unicode_bmp);
   } else if (full_map) {
     symbol_ = false;
-    ReadFormat12(data, *full_map);
+    ReadFormat12(data_, *full_map);
     return;
   } else if (chosen) {
     Fail("Invalid table format in the CMap font section");
@@ -444,7 +458,7 @@ void TTFCMapSection::ReadContent(std::vector<uint8_t>& data) {
     Fail("The unicode CMap doesn't exist in the font file");
   }
   // Characters beyond the BMP live only in a format 12 map.
-  if (!symbol_ && full_map) ReadFormat12(data, *full_map);
+  if (!symbol_ && full_map) ReadFormat12(data_, *full_map);
 }
 
 void TTFCMapSection::ReadFormat4(const std::vector<uint8_t>& data, size_t at) {
@@ -512,6 +526,10 @@ uint32_t TTFCMapSection::GlyphOf(char32_t char_code) const {
 
 // --- Table directory
 // -------------------------------------------------------------------------------
+
+void TTFTableDirectory::AssignFrom(const TTFTableDirectory& other) {
+  for (size_t i = 0; i < sections_.size(); ++i) assigners_[i](*sections_[i], *other.sections_[i]);
+}
 
 void TTFTableDirectory::Reset() {
   for (const auto& section : sections_) section->ResetEntry();
@@ -649,7 +667,8 @@ void pdf::TTFFile::LoadFromStream(std::span<const uint8_t> program) {
 
 void pdf::TTFFile::LoadFromFont(const FontFace& face) {
   try {
-    LoadFromStream(GetFontTableData(face, 0).value_or(std::vector<uint8_t>()));
+    // Read in place: the face keeps its program for as long as it lives.
+    LoadFromStream(face.FontProgram());
     return;
   } catch (const TTFFileException&) {
     // The program does not read as one file (a collection member, say): ask for each table.
@@ -668,6 +687,12 @@ void pdf::TTFFile::LoadFromFont(const FontFace& face) {
     table_directory_->Reset();
     throw;
   }
+}
+
+std::unique_ptr<pdf::TTFFile> pdf::TTFFile::Clone() const {
+  auto copy = std::make_unique<pdf::TTFFile>();
+  copy->table_directory_->AssignFrom(*table_directory_);
+  return copy;
 }
 
 std::vector<uint8_t> pdf::TTFFile::SaveToStream() const {

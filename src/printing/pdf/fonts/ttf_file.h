@@ -139,6 +139,8 @@ class TTFFile {
   void LoadFromFont(const FontFace& face);
   void LoadFromStream(std::span<const uint8_t> program);
   std::vector<uint8_t> SaveToStream() const;
+  // Everything read, in a file of its own: subsetting the copy leaves this one whole.
+  [[nodiscard]] std::unique_ptr<TTFFile> Clone() const;
 
   // Reduces the outlines to glyph 0, the cached glyphs and their components; cmap and OS/2 are
   // left out of the program written afterwards. Sorts the cache by glyph index.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "printing/pdf/fonts/ttf_file.h"
@@ -22,12 +23,14 @@ class TTFCustomObject {
   explicit TTFCustomObject(pdf::TTFFile& owner) : owner_(owner) {}
   virtual ~TTFCustomObject() = default;
   TTFCustomObject(const TTFCustomObject&) = delete;
-  TTFCustomObject& operator=(const TTFCustomObject&) = delete;
 
   virtual void LoadObject(ByteReader& font) = 0;
   virtual void SaveObject(TTFStream& stream) const = 0;
 
  protected:
+  // A table takes another's contents (TTFTableDirectory::AssignFrom); each keeps its owner.
+  TTFCustomObject& operator=(const TTFCustomObject&) { return *this; }
+
   pdf::TTFFile& owner_;
 };
 
@@ -43,7 +46,7 @@ class TTFAbstractSection : public TTFCustomObject {
 
   // The bytes WriteContent writes.
   virtual uint32_t GetTableSize() const = 0;
-  // Reads the table from its own bytes.
+  // Reads the table from its own bytes; a table that keeps them takes them, leaving `data` empty.
   virtual void ReadContent(std::vector<uint8_t>& data) = 0;
   virtual void ResetEntry();
   virtual void WriteContent(TTFStream& stream) const = 0;
@@ -76,7 +79,7 @@ class TTFBinarySection : public TTFAbstractSection {
   using TTFAbstractSection::TTFAbstractSection;
 
   uint32_t GetTableSize() const override { return static_cast<uint32_t>(data_.size()); }
-  void ReadContent(std::vector<uint8_t>& data) override { data_ = data; }
+  void ReadContent(std::vector<uint8_t>& data) override { data_ = std::move(data); }
   void ResetEntry() override;
   void WriteContent(TTFStream& stream) const override { stream.WriteRaw(data_); }
   const std::vector<uint8_t>& Data() const { return data_; }
@@ -281,8 +284,13 @@ class TTFTableDirectory : public TTFCustomObject {
     auto section = std::make_unique<Section>(owner_);
     Section& added = *section;
     sections_.push_back(std::move(section));
+    assigners_.push_back([](TTFAbstractSection& to, const TTFAbstractSection& from) {
+      static_cast<Section&>(to) = static_cast<const Section&>(from);
+    });
     return added;
   }
+  // Every table as the other directory's, of a file that registered the same tables.
+  void AssignFrom(const TTFTableDirectory& other);
   void Reset();
   TTFAbstractSection& GetSection(int32_t index) const {
     return *sections_.at(static_cast<size_t>(index));
@@ -292,6 +300,7 @@ class TTFTableDirectory : public TTFCustomObject {
 
  private:
   std::vector<std::unique_ptr<TTFAbstractSection>> sections_;
+  std::vector<void (*)(TTFAbstractSection&, const TTFAbstractSection&)> assigners_;
 };
 
 }  // namespace qw::pdf

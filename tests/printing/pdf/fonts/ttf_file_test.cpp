@@ -56,6 +56,47 @@ uint32_t Checksum(const std::vector<uint8_t>& b, size_t offset, size_t length) {
   return sum;
 }
 
+// Writing appends at the end, overwrites before it and fills a gap after a seek past the end
+// with zeros, byte by byte and in blocks alike.
+TEST(TTFStream, AppendsOverwritesAndFillsGapsWithZeros) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> start;
+    size_t seek;
+    bool raw;
+    std::vector<uint8_t> expected;
+    size_t position;
+  };
+  const std::vector<Case> cases = {
+      {"append", {1, 2}, 2, true, {1, 2, 0xA, 0xB, 0xC}, 5},
+      {"overwrite inside", {1, 2, 3, 4, 5}, 1, true, {1, 0xA, 0xB, 0xC, 5}, 4},
+      {"overwrite across the end", {1, 2, 3}, 2, true, {1, 2, 0xA, 0xB, 0xC}, 5},
+      {"past the end", {1}, 3, true, {1, 0, 0, 0xA, 0xB, 0xC}, 6},
+      {"bytes past the end", {1}, 3, false, {1, 0, 0, 0xA, 0xB, 0xC}, 6},
+      {"bytes across the end", {1, 2, 3}, 2, false, {1, 2, 0xA, 0xB, 0xC}, 5},
+  };
+  const std::vector<uint8_t> block = {0xA, 0xB, 0xC};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = c.start;
+    TTFStream stream(bytes);
+    stream.Seek(c.seek);
+    if (c.raw) {
+      stream.WriteRaw(block);
+    } else {
+      for (uint8_t b : block) stream.WriteByte(b);
+    }
+    EXPECT_EQ(bytes, c.expected) << c.name;
+    EXPECT_EQ(stream.Position(), c.position) << c.name;
+  }
+  std::vector<uint8_t> bytes;
+  TTFStream stream(bytes);
+  stream.WriteLong(0x01020304);
+  stream.WriteWord(0x0506);
+  stream.WritePadding();
+  stream.WriteRaw({});
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 0, 0}));
+}
+
 TEST(TTFFile, MakesTableTagsWithTheFirstCharacterLowest) {
   EXPECT_EQ(MakeTableTag("head"), 0x64616568);
   EXPECT_EQ(static_cast<uint32_t>(MakeTableTag("cvt ")), 0x20747663u);
@@ -150,12 +191,21 @@ TEST(TTFFile, RefusesFontsItCannotUse) {
   TestFont cycle = SmallFont();
   cycle.glyphs[1] = CompositeGlyph({2});
   cycle.glyphs[2] = CompositeGlyph({1});
+  // Long locations let a glyph have an odd size.
+  TestFont one_byte = SmallFont();
+  one_byte.long_loca = true;
+  one_byte.glyphs[2] = {0xFF};
+  TestFont no_component = SmallFont();
+  no_component.long_loca = true;
+  no_component.glyphs[2] = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   const Case cases[] = {
       {"no unicode map", no_unicode, "The unicode CMap doesn't exist in the font file"},
       {"unknown format", wrong_format, "Invalid table format in the CMap font section"},
       {"composite refers to itself", self, "A composite glyph refers to a bad glyph"},
       {"composite out of range", out_of_range, "A composite glyph refers to a bad glyph"},
       {"composites in a cycle", cycle, "A composite glyph refers to itself"},
+      {"glyph of one byte", one_byte, "Unexpected end of the font data"},
+      {"composite without a component", no_component, "Unexpected end of the font data"},
   };
   for (const Case& c : cases) {
     TTFFile file;
@@ -270,6 +320,37 @@ TEST(TTFFile, SubsetKeepsUsedGlyphsAndAValidProgram) {
   }
   EXPECT_EQ(with_outline, expected);
   EXPECT_EQ(cache.GetCacheItem(0).GlyphIndex(), 0) << "the cache is sorted by glyph";
+}
+
+// A copy subsets on its own: the font it came from keeps every glyph and table and writes what a
+// font read anew writes, and the copy's subset is the subset of a font read anew.
+TEST(TTFFile, CopySubsetsWithoutChangingTheFontItCameFrom) {
+  const auto face = Installed(u"Liberation Sans");
+  ASSERT_TRUE(face);
+  TTFFile read;
+  read.LoadFromFont(*face);
+  const std::vector<uint8_t> whole = read.SaveToStream();
+  const int32_t glyphs = read.GlyphInfoCount();
+  auto subset = [](TTFFile& file) {
+    TTFCharCacheList cache;
+    for (char32_t c : {U'A', U'\u010D'}) cache.Add(c, file.GetGlyphIndex(c));
+    file.Rebuild(cache);
+    return file.SaveToStream();
+  };
+  for (int round = 0; round < 2; ++round) {
+    std::unique_ptr<TTFFile> copy = read.Clone();
+    ASSERT_EQ(copy->SaveToStream(), whole) << round;
+    EXPECT_EQ(copy->GetGlyphIndex(U'A'), read.GetGlyphIndex(U'A'));
+    const std::vector<uint8_t> reduced = subset(*copy);
+    EXPECT_LT(reduced.size(), whole.size() / 2);
+    TTFFile fresh;
+    fresh.LoadFromFont(*face);
+    EXPECT_EQ(reduced, subset(fresh)) << round;
+    EXPECT_EQ(read.GlyphInfoCount(), glyphs) << round;
+    EXPECT_TRUE(read.IsTableWritten("cmap") && read.IsTableWritten("OS/2"));
+    EXPECT_FALSE(copy->IsTableWritten("cmap"));
+    EXPECT_EQ(read.SaveToStream(), whole) << round;
+  }
 }
 
 TEST(TTFFile, SubsetOfTheSmallFontReadsBack) {
