@@ -16,6 +16,8 @@ namespace qw {
 namespace {
 
 constexpr float kShadowAlpha = 0.6F;
+// The longest side of a dragged object's shadow picture, in pixels: more than a screen shows.
+constexpr double kMaxFeedbackSide = 4096;
 
 uint32_t WithAlpha(uint32_t color, uint32_t alpha) { return (alpha << 24) | (color & 0x00FFFFFF); }
 
@@ -142,8 +144,16 @@ WinFormsDragFloatingObjectManuallyMouseHandlerStateStrategy::CreateVisualFeedbac
   const DocumentLayoutUnitConverter& converter = State().UnitConverter();
   const float dpi = converter.ScreenDpi();
   const Rect content = State().InitialContentBounds();
-  const int32_t width = std::max(1, converter.LayoutUnitsToPixels(content.Width(), dpi));
-  const int32_t height = std::max(1, converter.LayoutUnitsToPixels(content.Height(), dpi));
+  int32_t width = std::max(1, converter.LayoutUnitsToPixels(content.Width(), dpi));
+  int32_t height = std::max(1, converter.LayoutUnitsToPixels(content.Height(), dpi));
+  // The shadow is stretched over the object's bounds when it is drawn, so an object wider or
+  // taller than a picture may be gets a smaller shadow of the same proportions.
+  const double longest = std::max(width, height);
+  if (longest > kMaxFeedbackSide) {
+    const double scale = kMaxFeedbackSide / longest;
+    width = std::max(1, static_cast<int32_t>(width * scale));
+    height = std::max(1, static_cast<int32_t>(height * scale));
+  }
   std::shared_ptr<const Picture> native = graphic ? graphic->NativeImage() : nullptr;
   const OfficeImage image(StretchPicture(native.get(), width, height));
   return MakeTransparentImage(image, kShadowAlpha);

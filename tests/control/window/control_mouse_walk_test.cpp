@@ -297,6 +297,28 @@ TEST_F(ControlMouseWalkTest, SeedsThatFoundFaultsPass) {
   }
 }
 
+// Seed 830012 stretched the object, aspect kept, to 38,852 pixels by 22 and then dragged it: the
+// drag's shadow picture was asked at the object's size, past the largest picture there may be.
+TEST_F(ControlMouseWalkTest, AnObjectWiderThanAPictureMayBeStillDrags) {
+  Settle();
+  const PageViewInfo* page = nullptr;
+  Rect bounds;
+  ASSERT_TRUE(SelectObject(page, bounds));
+  {
+    DocumentModelUpdateScope update(Model());
+    anchor_->FloatingObjectProperties().SetActualSize({600000, 400});
+  }
+  Settle();
+  const auto object = ShownObject();
+  ASSERT_TRUE(object);
+  const Rect shown = object->first->ActualSizeBounds();
+  const QPoint from =
+      Pixel(*object->second, {shown.left + shown.Height(), (shown.top + shown.bottom) / 2});
+  const std::u16string before = Document();
+  Drag(from, from + QPoint(40, 30));
+  EXPECT_NE(before, Document());
+}
+
 void ControlMouseWalkTest::Walk(uint32_t seed, uint32_t gestures, bool trace) {
   Settle();
   SCOPED_TRACE("seed " + std::to_string(seed));
