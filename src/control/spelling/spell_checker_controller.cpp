@@ -72,7 +72,10 @@ void SpellCheckerCustomController::CheckPages(int32_t /*first_page_index*/) {
   PageCollection& pages = document_layout_->Pages();
   for (int32_t index = std::max(first, 0); index <= last && index < pages.Count(); ++index) {
     Page& page = *pages.GetItem(index);
-    if (page.CheckSpellingComplete()) continue;
+    // A page layout is still filling (one an edit emptied, before its first row, say) stays
+    // unchecked: its rows are not yet the text's, and marked checked now it would never be
+    // checked with them. The pass after the page is finished checks it.
+    if (page.CheckSpellingComplete() || !page.PrimaryFormattingComplete()) continue;
     CheckPage(page, index);
     page.SetCheckSpellingComplete(true);
   }

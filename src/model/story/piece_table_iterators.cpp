@@ -341,14 +341,36 @@ void SpellCheckerWordIterator::MoveToPrevChar(DocumentModelPosition& position) {
   }
 }
 
+// A layout's "no position" lies far past the end (or before the start): read there, the
+// character is the last of the run the position names at every step back, and a skip would take
+// as many steps as the number is large.
+void SpellCheckerWordIterator::PlaceInStory(DocumentModelPosition& position) const {
+  SimplePieceTable* pt = PieceTable();
+  if (position.LogPosition() > pt->DocumentEndLogPosition())
+    position = DocumentModelPosition::FromDocumentEnd(pt);
+  else if (position.LogPosition() < pt->DocumentStartLogPosition())
+    position = DocumentModelPosition::FromParagraphStart(pt, 0);
+}
+
+// Each step moves one character or the skip stops: it ends within the story's length.
 void SpellCheckerWordIterator::SkipForward(DocumentModelPosition& position,
                                            const Predicate& predicate) {
-  while (!IsAtEnd(position) && predicate(GetCharacter(position))) MoveToNextChar(position);
+  PlaceInStory(position);
+  while (!IsAtEnd(position) && predicate(GetCharacter(position))) {
+    const int32_t before = position.LogPosition();
+    MoveToNextChar(position);
+    if (position.LogPosition() <= before) return;
+  }
 }
 
 void SpellCheckerWordIterator::SkipBackward(DocumentModelPosition& position,
                                             const Predicate& predicate) {
-  while (!IsAtStart(position) && predicate(GetCharacter(position))) MoveToPrevChar(position);
+  PlaceInStory(position);
+  while (!IsAtStart(position) && predicate(GetCharacter(position))) {
+    const int32_t before = position.LogPosition();
+    MoveToPrevChar(position);
+    if (position.LogPosition() >= before) return;
+  }
 }
 
 void SpellCheckerWordIterator::EnsureVisibleForward(DocumentModelPosition& position) {
@@ -360,6 +382,7 @@ void SpellCheckerWordIterator::EnsureVisibleBackward(DocumentModelPosition& posi
 }
 
 void SpellCheckerWordIterator::MoveToWordEndCore(DocumentModelPosition& position, bool has_dot) {
+  PlaceInStory(position);
   for (;;) {
     SkipForward(position, IsLetterOrDigit);
     if (IsAtEnd(position)) return;
@@ -380,6 +403,7 @@ void SpellCheckerWordIterator::MoveToWordEndCore(DocumentModelPosition& position
 }
 
 void SpellCheckerWordIterator::MoveToWordStartCore(DocumentModelPosition& position) {
+  PlaceInStory(position);
   for (;;) {
     SkipBackward(position, IsLetterOrDigit);
     if (IsWordsSeparators(GetCharacter(position))) {
@@ -401,6 +425,7 @@ void SpellCheckerWordIterator::MoveToWordStartCore(DocumentModelPosition& positi
 DocumentModelPosition SpellCheckerWordIterator::MoveToWordStart(
     const DocumentModelPosition& position, bool skip_not_letter_or_digit_chars) {
   DocumentModelPosition result = position;
+  PlaceInStory(result);
   EnsureVisibleBackward(result);
   if (!IsLetterOrDigit(GetCharacter(result))) {
     if (!skip_not_letter_or_digit_chars) return result;
@@ -413,18 +438,21 @@ DocumentModelPosition SpellCheckerWordIterator::MoveToWordStart(
 DocumentModelPosition SpellCheckerWordIterator::MoveToWordEnd(
     const DocumentModelPosition& position) {
   DocumentModelPosition result = position;
+  PlaceInStory(result);
   EnsureVisibleForward(result);
   if (!IsAtEnd(result)) MoveToWordEndCore(result, false);
   return result;
 }
 
 void SpellCheckerWordIterator::MoveForwardCore(DocumentModelPosition& position) {
+  PlaceInStory(position);
   EnsureVisibleForward(position);
   if (!IsLetterOrDigit(GetCharacter(position))) SkipForward(position, IsNotLetterOrDigit);
   if (!IsAtEnd(position)) MoveToWordEndCore(position, false);
 }
 
 void SpellCheckerWordIterator::MoveBackCore(DocumentModelPosition& position) {
+  PlaceInStory(position);
   EnsureVisibleBackward(position);
   if (!IsLetterOrDigit(GetCharacter(position))) SkipBackward(position, IsNotLetterOrDigit);
   SkipBackward(position, IsNotWordsSeparators);
@@ -436,6 +464,7 @@ void SpellCheckerWordIterator::MoveBackCore(DocumentModelPosition& position) {
 }
 
 void SpellCheckerWordIterator::MoveToNextWordEnd(DocumentModelPosition& position) {
+  PlaceInStory(position);
   EnsureVisibleForward(position);
   if (IsAtEnd(position)) return;
   if (!IsLetterOrDigit(GetCharacter(position))) SkipForward(position, IsNotLetterOrDigit);
@@ -445,6 +474,7 @@ void SpellCheckerWordIterator::MoveToNextWordEnd(DocumentModelPosition& position
 }
 
 void SpellCheckerWordIterator::MoveToPrevWordStart(DocumentModelPosition& position) {
+  PlaceInStory(position);
   EnsureVisibleBackward(position);
   if (IsAtStart(position)) return;
   if (!IsLetterOrDigit(GetCharacter(position))) SkipBackward(position, IsNotLetterOrDigit);

@@ -138,6 +138,8 @@ class VisibleWordsIterator : public WordsDocumentModelIterator {
 
 // Words as the spell checker sees them: letters and digits, joined across an inner apostrophe,
 // hyphen or dot ("don't", "e.g."), never across a separator; hidden runs are stepped over.
+// The moves and skips take a position past the story's end as the end, one before its start as
+// the start, and end within the story.
 class SpellCheckerWordIterator : public PieceTableIterator {
  public:
   using Predicate = std::function<bool(char16_t)>;
@@ -177,6 +179,8 @@ class SpellCheckerWordIterator : public PieceTableIterator {
   void MoveToNextRun(DocumentModelPosition& position);
   void MoveToPrevRun(DocumentModelPosition& position);
   bool IsAtEnd(const DocumentModelPosition& position) const;
+  // Brings a position outside the story to its nearest end.
+  void PlaceInStory(DocumentModelPosition& position) const;
   bool IsAtStart(const DocumentModelPosition& position) const;
 
   const IVisibleTextFilter* filter_;  // not owned

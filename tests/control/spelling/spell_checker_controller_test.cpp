@@ -223,6 +223,37 @@ TEST_F(ControllerTest, APageScrolledIntoViewIsCheckedAtTheNextCheckAndOneNeverSh
   EXPECT_FALSE(pages.GetItem(2)->CheckSpellingComplete());
 }
 
+// A cut that leaves less text than the pages checked last held empties the first page, which
+// layout then fills again: a layout pass ending before its first row must leave it unchecked
+// (it has no positions to give), and the pass after it is filled checks and underlines its text.
+TEST_F(ControllerTest, APageACutEmptiedIsCheckedOnlyOnceLaidOutAgain) {
+  std::u16string text;
+  for (int i = 0; i < 120; ++i) text += u"A line of tset text.\r";
+  Load(text);
+  PageCollection& pages = Layout().Pages();
+  ASSERT_GE(pages.Count(), 3);
+  ShowAndCheck(0, 2);
+  Formatter().BeginDocumentUpdate();
+  Model().BeginUpdate();
+  const int32_t last_line = Main().DocumentEndLogPosition() - 21;
+  Main().DeleteContent(0, last_line);
+  Model().EndUpdate();
+  control_->Pump();
+  ASSERT_EQ(Main().GetPlainText(0, 20), u"A line of tset text.");
+  ASSERT_EQ(pages.Count(), 1);
+  ASSERT_TRUE(pages.GetItem(0)->IsEmpty());
+  ShowAndCheck(0, 2);
+  EXPECT_FALSE(pages.GetItem(0)->CheckSpellingComplete());
+  Formatter().EndDocumentUpdate();
+  Render();
+  Formatter().WaitForPrimaryLayoutComplete();
+  Render();
+  ShowAndCheck(0, 0);
+  EXPECT_TRUE(pages.GetItem(0)->CheckSpellingComplete());
+  EXPECT_EQ(Misspelled(), (Words{u"tset"}));
+  EXPECT_EQ(ErrorBoxes(0).size(), 1U);
+}
+
 TEST_F(ControllerTest, EachErrorBoxCarriesItsIntervalsKind) {
   Load(u"We saw the the tset.");
   ShowAndCheck(0, 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,89 @@ TEST_F(PieceTableIteratorsTest, SpellCheckWordsJoinInnerMarksButNotSeparators) {
   // Forward: to the end of the current or next word; back: to the end of the previous word.
   EXPECT_EQ(Walk(words, 0, true), (std::vector<int32_t>{3, 9, 14, 17, 24, 25}));
   EXPECT_EQ(words.MoveBack(At(12)).LogPosition(), 9);
+}
+
+// A layout hands out positions past the story's end (a page without rows gives the maximum one,
+// in the first run) or before its start: every move and skip goes from the nearer end, ends in
+// the story, and takes no more steps than the story has characters.
+TEST_F(PieceTableIteratorsTest, SpellCheckMovesFromOutsideTheStoryGoFromItsNearerEnd) {
+  using Move = std::function<int32_t(SpellCheckerWordIterator&, DocumentModelPosition)>;
+  const struct {
+    const char* name;
+    Move move;
+  } moves[] = {
+      {"word start", [](auto& w, auto p) { return w.MoveToWordStart(p, false).LogPosition(); }},
+      {"word start over non-letters",
+       [](auto& w, auto p) { return w.MoveToWordStart(p, true).LogPosition(); }},
+      {"word end", [](auto& w, auto p) { return w.MoveToWordEnd(p).LogPosition(); }},
+      {"back", [](auto& w, auto p) { return w.MoveBack(p).LogPosition(); }},
+      {"previous word start",
+       [](auto& w, auto p) {
+         w.MoveToPrevWordStart(p);
+         return p.LogPosition();
+       }},
+      {"next word end",
+       [](auto& w, auto p) {
+         w.MoveToNextWordEnd(p);
+         return p.LogPosition();
+       }},
+      {"skip back over letters",
+       [](auto& w, auto p) {
+         w.SkipBackward(p, SpellCheckerWordIterator::IsLetterOrDigit);
+         return p.LogPosition();
+       }},
+      {"skip back over the rest",
+       [](auto& w, auto p) {
+         w.SkipBackward(p, SpellCheckerWordIterator::IsNotLetterOrDigit);
+         return p.LogPosition();
+       }},
+      {"skip forward over letters",
+       [](auto& w, auto p) {
+         w.SkipForward(p, SpellCheckerWordIterator::IsLetterOrDigit);
+         return p.LogPosition();
+       }},
+  };
+  const struct {
+    const char* name;
+    int32_t past_end;  // how far past the end; 0: the maximum position; -1: before the start
+  } outside[] = {{"one past the end", 1},
+                 {"seven past the end", 7},
+                 {"the maximum position", 0},
+                 {"before the start", -1}};
+  // Ends of words and skips from the story's own ends.
+  const struct {
+    std::u16string_view text;
+    int32_t word_start_from_end;  // over non-letters
+  } stories[] = {{u"one two", 4}, {u"one\rtwo", 4}, {u"", 0}, {u" () [] ", 1}};
+  EmptyTextFilter filter;
+  for (const auto& story : stories) {
+    Load(story.text);
+    const int32_t end = Main()->DocumentEndLogPosition();
+    SpellCheckerWordIterator words(Main(), filter);
+    EXPECT_EQ(
+        words.MoveToWordStart(DocumentModelPosition::FromDocumentEnd(Main()), true).LogPosition(),
+        story.word_start_from_end);
+    for (const auto& place : outside) {
+      DocumentModelPosition position = DocumentModelPosition::FromDocumentEnd(Main());
+      DocumentModelPosition reference = position;
+      if (place.past_end > 0) {
+        position.SetLogPosition(end + place.past_end);
+      } else if (place.past_end == 0) {
+        position = DocumentModelPosition::MaxValue();
+      } else {
+        position = DocumentModelPosition::Null();
+        reference = At(0);
+      }
+      for (const auto& move : moves) {
+        SCOPED_TRACE(::testing::Message()
+                     << "story " << &story - stories << ", " << place.name << ", " << move.name);
+        const int32_t result = move.move(words, position);
+        EXPECT_EQ(result, move.move(words, reference));
+        EXPECT_GE(result, 0);
+        EXPECT_LE(result, end);
+      }
+    }
+  }
 }
 
 TEST_F(PieceTableIteratorsTest, HiddenTextNeverEndsAWord) {
