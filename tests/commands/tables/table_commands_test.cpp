@@ -642,6 +642,33 @@ TEST_F(TableCommandsTest, AColumnDeleteUndoesAndRedoesToTheSameRtf) {
   }
 }
 
+// A column's cells go with their paragraph marks: the paragraph before each of them keeps its own
+// mark, and with it the look of its end. The marks of the column's cells are bold, no other.
+TEST_F(TableCommandsTest, TheParagraphBeforeADeletedCellKeepsItsOwnMark) {
+  const auto bold_marks = [this] {
+    int32_t count = 0;
+    for (int32_t p = 0; p < Story().Paragraphs().Count(); ++p)
+      if (Story().Run(Story().Paragraphs()[p]->LastRunIndex())->FontBold()) ++count;
+    return count;
+  };
+  for (int32_t column = 0; column < 3; ++column) {
+    SCOPED_TRACE("column " + std::to_string(column));
+    MakeTable(2, 3);
+    for (int32_t row = 0; row < 2; ++row) {
+      const Paragraph& end = *Story().Paragraphs()[CellAt(row, column)->EndParagraphIndex()];
+      Story().Run(end.LastRunIndex())->CharacterProperties().SetFontBold(true);
+    }
+    Model().History().Clear();
+    ASSERT_EQ(bold_marks(), 2);
+    CaretIn(0, column);
+    DeleteTableColumnsCommand command(*control_);
+    Run(command);
+    EXPECT_EQ(bold_marks(), 0);
+    Model().History().Undo();
+    EXPECT_EQ(bold_marks(), 2);
+  }
+}
+
 TEST_F(TableCommandsTest, AfterAColumnDeleteTheCaretStandsInTheCellThatTookItsPlace) {
   MakeTable(2, 3);
   SelectCells(1, 1, 1, 1);
