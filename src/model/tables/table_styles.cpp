@@ -572,7 +572,7 @@ const qw::TableRowProperties* TableStyle::GetTableRowProperties(int32_t mask,
     style->CheckNotDeleted();
     if (TableConditionalStyle* found = style->GetConditionalPropertiesSource(
             row_type, ConditionalColumnType::Normal,
-            [mask](TableConditionalStyle& s) { return s.TableRowProperties().GetUse(mask); }))
+            [mask](TableConditionalStyle& s) { return s.GetTableRowProperties(mask) != nullptr; }))
       return &found->TableRowProperties();
     if (style->table_row_properties_ && style->table_row_properties_->GetUse(mask))
       return style->table_row_properties_.get();
@@ -586,7 +586,7 @@ const qw::TableCellProperties* TableStyle::GetTableCellProperties(
     style->CheckNotDeleted();
     if (TableConditionalStyle* found = style->GetConditionalPropertiesSource(
             row_type, column_type,
-            [mask](TableConditionalStyle& s) { return s.TableCellProperties().GetUse(mask); }))
+            [mask](TableConditionalStyle& s) { return s.GetTableCellProperties(mask) != nullptr; }))
       return &found->TableCellProperties();
     if (style->table_cell_properties_ && style->table_cell_properties_->GetUse(mask))
       return style->table_cell_properties_.get();
@@ -600,8 +600,10 @@ const qw::CharacterProperties* TableStyle::GetCharacterProperties(
   for (const TableStyle* style : Chain(this)) {
     style->CheckNotDeleted();
     if (TableConditionalStyle* found = style->GetConditionalPropertiesSource(
-            row_type, column_type,
-            [option](TableConditionalStyle& s) { return s.CharacterProperties().GetUse(option); }))
+            row_type, column_type, [option](TableConditionalStyle& s) {
+              const qw::CharacterProperties* own = s.FindCharacterProperties();
+              return own != nullptr && own->GetUse(option);
+            }))
       return &found->CharacterProperties();
     if (style->character_properties_->GetUse(option)) return style->character_properties_.get();
   }
@@ -614,8 +616,10 @@ const qw::ParagraphProperties* TableStyle::GetParagraphProperties(
   for (const TableStyle* style : Chain(this)) {
     style->CheckNotDeleted();
     if (TableConditionalStyle* found = style->GetConditionalPropertiesSource(
-            row_type, column_type,
-            [option](TableConditionalStyle& s) { return s.ParagraphProperties().GetUse(option); }))
+            row_type, column_type, [option](TableConditionalStyle& s) {
+              const qw::ParagraphProperties* own = s.FindParagraphProperties();
+              return own != nullptr && own->GetUse(option);
+            }))
       return &found->ParagraphProperties();
     if (style->ParagraphProperties().GetUse(option)) return &style->ParagraphProperties();
   }

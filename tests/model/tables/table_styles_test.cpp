@@ -518,6 +518,12 @@ TEST_F(TableStylesTest, ReadingARegionsFormattingMakesNoPropertyObjects) {
     (void)style.GetMergedTableCellProperties(row, column);
     (void)style.GetMergedTableRowProperties(row);
     (void)inside.GetMergedCharacterProperties();
+    // The lookups of the one object that supplies a value, as the layout asks a cell.
+    (void)style.GetTableRowProperties(TableRowPropertiesOptions::kMaskUseHeight, row);
+    (void)style.GetTableCellProperties(TableCellPropertiesOptions::kMaskUseBackgroundColor, row,
+                                       column);
+    (void)style.GetCharacterProperties(UsedCharacterFormattingOption::UseFontBold, row, column);
+    (void)style.GetParagraphProperties(UsedParagraphFormattingOption::UseSpacingAfter, row, column);
     return style.GetMergedParagraphProperties(row, column).Info().spacing_after;
   };
   EXPECT_EQ(read(), 0);
