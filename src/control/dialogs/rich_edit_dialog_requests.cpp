@@ -201,12 +201,13 @@ void ApplyCharacterEdits(CharacterProperties& character, const TableStyleCharact
 }
 
 // The whole table's character formatting and borders are the style's own, a region's are those
-// of its conditional formatting, which is made here when the style has none for it yet. Only the
-// kinds of formatting edited are touched, so that no empty record is made.
+// of its conditional formatting, which is made here when the style has none for it yet, in the
+// same undo step as the values. Only the kinds of formatting edited are touched, so that no empty
+// record is made.
 void ApplyRegionEdits(TableStyle& style, const TableStyleRegionEdits& edits) {
   const bool whole = edits.region == ConditionalTableStyleType::WholeTable;
   TableConditionalStyle* region =
-      whole ? nullptr : &style.ConditionalStyleProperties().GetStyleSafe(edits.region);
+      whole ? nullptr : &style.ConditionalStyleProperties().GetOrAddStyle(edits.region);
   if (edits.character != TableStyleCharacterEdits{})
     ApplyCharacterEdits(whole ? style.CharacterProperties() : region->CharacterProperties(),
                         edits.character);

@@ -128,6 +128,32 @@ void SetSimpleStyleMarginsAndBorders(CellMargins& margins, BordersBase& borders,
   }
 }
 
+// Making or replacing a region's style of a table style. Undo and redo each swap the slot's style
+// with the one held here, so the item always holds the style that is out (none where the region
+// had none); the style's property objects stay alive with it for the undo items of their values.
+class ExchangeConditionalStyleHistoryItem final : public HistoryItem {
+ public:
+  ExchangeConditionalStyleHistoryItem(TableConditionalStyleProperties& set, Type condition,
+                                      std::unique_ptr<TableConditionalStyle> style)
+      : HistoryItem(set.Owner().PieceTable()),
+        set_(&set),
+        condition_(condition),
+        held_(std::move(style)) {}
+
+ protected:
+  void UndoCore() override { set_->ExchangeStyleCore(condition_, held_); }
+  void RedoCore() override { set_->ExchangeStyleCore(condition_, held_); }
+
+ private:
+  TableConditionalStyleProperties* const set_;  // not owned
+  const Type condition_;
+  std::unique_ptr<TableConditionalStyle> held_;
+};
+
+void AddAndExecute(TableStyle& style, std::unique_ptr<HistoryItem> item) {
+  style.DocumentModel()->AddHistoryItem(std::move(item))->Execute();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -295,7 +321,8 @@ TableConditionalStyle& TableConditionalStyleProperties::GetStyleSafe(Type condit
 
 void TableConditionalStyleProperties::AddStyle(std::unique_ptr<TableConditionalStyle> style) {
   const Type key = style->ConditionType();
-  items_[static_cast<size_t>(key)] = std::move(style);
+  AddAndExecute(
+      *owner_, std::make_unique<ExchangeConditionalStyleHistoryItem>(*this, key, std::move(style)));
   qw::TableProperties& owner_properties = owner_->TableProperties();
   if ((key == Type::EvenColumnBanding || key == Type::OddColumnBanding) &&
       !owner_properties.UseTableStyleColBandSize())
@@ -303,8 +330,21 @@ void TableConditionalStyleProperties::AddStyle(std::unique_ptr<TableConditionalS
   if ((key == Type::EvenRowBanding || key == Type::OddRowBanding) &&
       !owner_properties.UseTableStyleRowBandSize())
     owner_properties.SetTableStyleRowBandSize(1);
-  // Every story, not only the active one: a table elsewhere would keep stale regions.
+}
+
+TableConditionalStyle& TableConditionalStyleProperties::GetOrAddStyle(Type condition) {
+  if (TableConditionalStyle* found = GetItem(condition)) return *found;
+  AddStyle(std::make_unique<TableConditionalStyle>(*owner_, condition));
+  return *GetItem(condition);
+}
+
+void TableConditionalStyleProperties::ExchangeStyleCore(
+    Type condition, std::unique_ptr<TableConditionalStyle>& style) {
+  items_[static_cast<size_t>(condition)].swap(style);
+  // Every story, not only the active one: a table elsewhere would keep stale regions. Which
+  // regions a style has decides the bands of its tables, so their formatting is laid out again.
   owner_->DocumentModel()->TableDefaults().ResetAllTablesConditionalStyles();
+  AnnounceChange(*owner_, ResetFormattingCacheType::All);
 }
 
 void TableConditionalStyleProperties::CopyFrom(TableConditionalStyleProperties& source) {
@@ -532,7 +572,7 @@ const qw::TableRowProperties* TableStyle::GetTableRowProperties(int32_t mask,
     style->CheckNotDeleted();
     if (TableConditionalStyle* found = style->GetConditionalPropertiesSource(
             row_type, ConditionalColumnType::Normal,
-            [mask](TableConditionalStyle& s) { return s.TableRowProperties().GetUse(mask); }))
+            [mask](TableConditionalStyle& s) { return s.GetTableRowProperties(mask) != nullptr; }))
       return &found->TableRowProperties();
     if (style->table_row_properties_ && style->table_row_properties_->GetUse(mask))
       return style->table_row_properties_.get();
@@ -546,7 +586,7 @@ const qw::TableCellProperties* TableStyle::GetTableCellProperties(
     style->CheckNotDeleted();
     if (TableConditionalStyle* found = style->GetConditionalPropertiesSource(
             row_type, column_type,
-            [mask](TableConditionalStyle& s) { return s.TableCellProperties().GetUse(mask); }))
+            [mask](TableConditionalStyle& s) { return s.GetTableCellProperties(mask) != nullptr; }))
       return &found->TableCellProperties();
     if (style->table_cell_properties_ && style->table_cell_properties_->GetUse(mask))
       return style->table_cell_properties_.get();
@@ -560,8 +600,10 @@ const qw::CharacterProperties* TableStyle::GetCharacterProperties(
   for (const TableStyle* style : Chain(this)) {
     style->CheckNotDeleted();
     if (TableConditionalStyle* found = style->GetConditionalPropertiesSource(
-            row_type, column_type,
-            [option](TableConditionalStyle& s) { return s.CharacterProperties().GetUse(option); }))
+            row_type, column_type, [option](TableConditionalStyle& s) {
+              const qw::CharacterProperties* own = s.FindCharacterProperties();
+              return own != nullptr && own->GetUse(option);
+            }))
       return &found->CharacterProperties();
     if (style->character_properties_->GetUse(option)) return style->character_properties_.get();
   }
@@ -574,8 +616,10 @@ const qw::ParagraphProperties* TableStyle::GetParagraphProperties(
   for (const TableStyle* style : Chain(this)) {
     style->CheckNotDeleted();
     if (TableConditionalStyle* found = style->GetConditionalPropertiesSource(
-            row_type, column_type,
-            [option](TableConditionalStyle& s) { return s.ParagraphProperties().GetUse(option); }))
+            row_type, column_type, [option](TableConditionalStyle& s) {
+              const qw::ParagraphProperties* own = s.FindParagraphProperties();
+              return own != nullptr && own->GetUse(option);
+            }))
       return &found->ParagraphProperties();
     if (style->ParagraphProperties().GetUse(option)) return &style->ParagraphProperties();
   }

@@ -119,11 +119,20 @@ class TableConditionalStyleProperties {
   bool ContainsStyle(ConditionalTableStyleType condition) const {
     return GetItem(condition) != nullptr;
   }
-  // The slot's style, made when the slot is empty.
+  // The slot's style, made when the slot is empty, outside the history: for readers of files and
+  // for copies that are not the document's yet. An edit of a document's style makes a region
+  // with GetOrAddStyle or AddStyle, which undo takes back.
   TableConditionalStyle& GetStyleSafe(ConditionalTableStyleType condition);
-  // Puts the style into its slot (freeing one there), sets an unset band size to 1 for a band
-  // style, and makes every table of every story compute its regions again.
+  // Puts the style into its slot as an undoable step (undo gives back what the slot held), sets
+  // an unset band size to 1 for a band style, and makes every table of every story compute its
+  // regions again.
   void AddStyle(std::unique_ptr<TableConditionalStyle> style);
+  // The slot's style; an empty slot is given a new one as AddStyle gives it.
+  TableConditionalStyle& GetOrAddStyle(ConditionalTableStyleType condition);
+  // Swaps the slot's style (null for none) with `style`, with no history: the step that AddStyle
+  // records, undone and redone by swapping again.
+  void ExchangeStyleCore(ConditionalTableStyleType condition,
+                         std::unique_ptr<TableConditionalStyle>& style);
   void CopyFrom(TableConditionalStyleProperties& source);
   bool HasNonNullStyle() const;
   // Every slot in ordinal order, null for an empty one.

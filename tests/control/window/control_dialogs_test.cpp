@@ -1133,6 +1133,8 @@ TEST_F(ControlDialogsTest, ModifyTableStyleWritesRegionBordersAndShadingAsOneSte
   header = region(ConditionalTableStyleType::FirstRow);
   EXPECT_TRUE(header == nullptr || !header->Borders().UseBottomBorder());
   EXPECT_TRUE(header == nullptr || !header->UseBackgroundColor());
+  EXPECT_EQ(grid.ConditionalStyleProperties().GetItem(ConditionalTableStyleType::FirstRow), nullptr)
+      << "undo takes away the region the step made";
 
   // Reopened after redo, the header row shows what was stored; Cancel stores nothing.
   model.History().Redo();
@@ -1226,6 +1228,9 @@ TEST_F(ControlDialogsTest, ModifyTableStyleWritesEachRegionsCharacterFormattingA
   EXPECT_TRUE(header == nullptr || !header->GetUse(UsedCharacterFormattingOption::UseFontBold));
   band = text_of(ConditionalTableStyleType::OddRowBanding);
   EXPECT_TRUE(band == nullptr || !band->GetUse(UsedCharacterFormattingOption::UseFontItalic));
+  EXPECT_EQ(header, nullptr) << "undo takes away the regions the step made";
+  EXPECT_EQ(band, nullptr);
+  EXPECT_TRUE(text_of(ConditionalTableStyleType::LastRow)->FontItalic()) << "a region it had stays";
   model.History().Redo();
   EXPECT_EQ(text_of(ConditionalTableStyleType::FirstRow)->ForeColor(), 0xFF1F3864u);
 }

@@ -162,5 +162,15 @@ TEST(TableDialogsWalkTest, UndoAndRedoGiveBackTheDocumentExactlyAfterEachStep) {
   for (const uint32_t seed : range.Seeds()) WalkTheDialogs(bytes, seed, range.steps);
 }
 
+// Seeds past the default one that once found faults: 81 and 82 gave a region (the first column,
+// the last row) its first formatting in Modify Style, and undo left the region in the style.
+TEST(TableDialogsWalkTest, SeedsThatFoundFaultsPass) {
+  InitializeDocumentEngine();
+  std::ifstream file(kTables, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+  ASSERT_FALSE(bytes.empty());
+  for (const uint32_t seed : {81u, 82u}) WalkTheDialogs(bytes, seed, 40);
+}
+
 }  // namespace
 }  // namespace qw

@@ -207,6 +207,72 @@ TEST_F(TableStylesTest, AddingABandStyleSetsAnUnsetBandSizeAndResetsTables) {
   EXPECT_FALSE(style.HasColumnBandingStyleProperties());
 }
 
+// Making a region of a document's style is an edit: one undo takes away the region made, with
+// the values written into it and a band size it set, or gives back the region it replaced; redo
+// puts back the same region. Which regions a style has decides its tables' rows and bands, so the
+// tables compute them again each way.
+TEST_F(TableStylesTest, UndoTakesBackARegionMadeOrReplacedInADocumentsStyle) {
+  struct Case {
+    const char* what;
+    Type type;
+    bool replaces;
+  } const cases[] = {
+      {"a first column made", Type::FirstColumn, false},
+      {"a last row made", Type::LastRow, false},
+      {"an odd row band made", Type::OddRowBanding, false},
+      {"a first row replaced", Type::FirstRow, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model_ = DocumentModel::Create();
+    SetUp();
+    TableStyle& style = NewStyle(u"Regions", Styles().GetItem(0));
+    TableConditionalStyleProperties& regions = style.ConditionalStyleProperties();
+    TableConditionalStyle* old = nullptr;
+    if (c.replaces) {
+      old = &regions.GetStyleSafe(c.type);
+      old->CharacterProperties().SetFontItalic(true);
+    }
+    Table& table = NewTable(1, 2, 2);
+    table.SetTableStyleIndexCore(Styles().IndexOf(&style));
+    model_->History().Clear();
+    TableConditionalStyle* made = nullptr;
+    {
+      HistoryTransaction transaction(&model_->History());
+      if (c.replaces) {
+        auto fresh = std::make_unique<TableConditionalStyle>(style, c.type);
+        made = fresh.get();
+        regions.AddStyle(std::move(fresh));
+      } else {
+        made = &regions.GetOrAddStyle(c.type);
+      }
+      made->CharacterProperties().SetFontBold(true);
+    }
+    ASSERT_EQ(model_->History().Count(), 1);
+    ASSERT_EQ(regions.GetItem(c.type), made);
+    EXPECT_EQ(&regions.GetOrAddStyle(c.type), made);
+    EXPECT_EQ(model_->History().Count(), 1) << "a region there already is no edit";
+    const auto set_rows = [&table] {
+      table.FirstRow()->SetConditionalType(ConditionalRowType::Normal);
+    };
+    set_rows();
+    model_->Undo();
+    EXPECT_EQ(regions.GetItem(c.type), old);
+    if (old != nullptr) {
+      EXPECT_TRUE(old->CharacterProperties().FontItalic());
+      EXPECT_FALSE(old->CharacterProperties().GetUse(UsedCharacterFormattingOption::UseFontBold));
+    }
+    EXPECT_FALSE(style.TableProperties().UseTableStyleRowBandSize());
+    EXPECT_EQ(table.FirstRow()->ConditionalType(), ConditionalRowType::Unknown);
+    set_rows();
+    model_->Redo();
+    ASSERT_EQ(regions.GetItem(c.type), made);
+    EXPECT_TRUE(made->CharacterProperties().FontBold());
+    EXPECT_EQ(style.TableProperties().UseTableStyleRowBandSize(), c.type == Type::OddRowBanding);
+    EXPECT_EQ(table.FirstRow()->ConditionalType(), ConditionalRowType::Unknown);
+  }
+}
+
 // The active story is not the only one with tables: a header's table reads the styles too.
 TEST_F(TableStylesTest, AddingAConditionalStyleResetsTheTablesOfEveryStory) {
   Section& section = *model_->Sections().GetItem(0);
@@ -452,6 +518,12 @@ TEST_F(TableStylesTest, ReadingARegionsFormattingMakesNoPropertyObjects) {
     (void)style.GetMergedTableCellProperties(row, column);
     (void)style.GetMergedTableRowProperties(row);
     (void)inside.GetMergedCharacterProperties();
+    // The lookups of the one object that supplies a value, as the layout asks a cell.
+    (void)style.GetTableRowProperties(TableRowPropertiesOptions::kMaskUseHeight, row);
+    (void)style.GetTableCellProperties(TableCellPropertiesOptions::kMaskUseBackgroundColor, row,
+                                       column);
+    (void)style.GetCharacterProperties(UsedCharacterFormattingOption::UseFontBold, row, column);
+    (void)style.GetParagraphProperties(UsedParagraphFormattingOption::UseSpacingAfter, row, column);
     return style.GetMergedParagraphProperties(row, column).Info().spacing_after;
   };
   EXPECT_EQ(read(), 0);
