@@ -5,11 +5,10 @@
 #include <utility>
 
 #include "api/api_errors.h"
+#include "api/model_update.h"
 #include "api/native_document.h"
 #include "api/native_sub_document.h"
 #include "base/exception.h"
-#include "base/finally.h"
-#include "model/core/history.h"
 #include "model/core/run_base.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
@@ -24,14 +23,6 @@ namespace {
 
 constexpr std::u16string_view kDeletedShape = u"Error: using deleted shape";
 constexpr std::u16string_view kNoShapeInTextBox = u"Shape can't be inserted into TextBox.Document.";
-
-template <typename F>
-void InModelUpdate(SimpleDocumentModel& model, F&& change) {
-  model.BeginUpdate();
-  const Finally end_update([&] { model.EndUpdate(); });
-  const HistoryTransaction transaction(&model.History());
-  change();
-}
 
 class NativeShapeFill final : public IRichEditShapeFill {
  public:
@@ -147,7 +138,7 @@ FloatingObjectProperties& NativeShape::Properties() const {
 template <typename F>
 void NativeShape::Change(F&& change) {
   AnchorRun();
-  InModelUpdate(Document().SimpleModel(), std::forward<F>(change));
+  InUndoStep(Document().SimpleModel(), std::forward<F>(change));
 }
 
 float NativeShape::Distance(int32_t model_value) const {
@@ -431,7 +422,7 @@ ShapePtr NativeShapeCollection::InsertTextBox(const DocumentPositionPtr& positio
   qw::PieceTable& story = document_->PieceTable();
   SimpleDocumentModel& model = document_->SimpleModel();
   int32_t run_index = -1;
-  InModelUpdate(model, [&] {
+  InUndoStep(model, [&] {
     FloatingObjectAnchorRun* run = InsertFloatingObjectAnchor(story, at);
     if (run == nullptr) return;
     run_index = DocumentModelPosition::FromLogPosition(&story, at).RunIndex();
@@ -451,7 +442,7 @@ ShapePtr NativeShapeCollection::InsertPicture(const DocumentPositionPtr& positio
   qw::PieceTable& story = document_->PieceTable();
   SimpleDocumentModel& model = document_->SimpleModel();
   int32_t run_index = -1;
-  InModelUpdate(model, [&] {
+  InUndoStep(model, [&] {
     FloatingObjectAnchorRun* run = InsertFloatingObjectAnchor(story, at);
     if (run == nullptr) return;
     run_index = DocumentModelPosition::FromLogPosition(&story, at).RunIndex();
