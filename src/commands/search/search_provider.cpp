@@ -147,6 +147,30 @@ const State::Rules kBeforeCaretBackward{SearchState::FindBeforeCaret,
                                         },
                                         [](const State&) { return SearchState::FindFinish; }};
 
+// The state of a type for a provider: the start and finish states serve both directions, the
+// others are the direction's own.
+template <typename InSelection, typename AfterSelection, typename BeforeSelection,
+          typename AfterCaret, typename BeforeCaret>
+std::unique_ptr<TextSearchStateBase> MakeState(TextSearchProvider& provider, SearchState type) {
+  switch (type) {
+    case SearchState::FindStart:
+      return std::make_unique<FindStartState>(provider);
+    case SearchState::FindInSelection:
+      return std::make_unique<InSelection>(provider);
+    case SearchState::FindAfterSelection:
+      return std::make_unique<AfterSelection>(provider);
+    case SearchState::FindBeforeSelection:
+      return std::make_unique<BeforeSelection>(provider);
+    case SearchState::FindAfterCaret:
+      return std::make_unique<AfterCaret>(provider);
+    case SearchState::FindBeforeCaret:
+      return std::make_unique<BeforeCaret>(provider);
+    case SearchState::FindFinish:
+      return std::make_unique<FindFinishState>(provider);
+  }
+  ThrowInternalError();
+}
+
 }  // namespace
 
 // --- states ---
@@ -334,23 +358,9 @@ std::unique_ptr<SearchStrategy> TextSearchForwardProvider::CreateRegexSearchStra
 }
 
 void TextSearchForwardProvider::SetState(SearchState type) {
-  switch (type) {
-    case SearchState::FindStart:
-      return SetStateObject(std::make_unique<FindStartState>(*this));
-    case SearchState::FindInSelection:
-      return SetStateObject(std::make_unique<FindInSelectionForwardState>(*this));
-    case SearchState::FindAfterSelection:
-      return SetStateObject(std::make_unique<FindAfterSelectionForwardState>(*this));
-    case SearchState::FindBeforeSelection:
-      return SetStateObject(std::make_unique<FindBeforeSelectionForwardState>(*this));
-    case SearchState::FindAfterCaret:
-      return SetStateObject(std::make_unique<FindAfterCaretForwardState>(*this));
-    case SearchState::FindBeforeCaret:
-      return SetStateObject(std::make_unique<FindBeforeCaretForwardState>(*this));
-    case SearchState::FindFinish:
-      return SetStateObject(std::make_unique<FindFinishState>(*this));
-  }
-  ThrowInternalError();
+  SetStateObject(MakeState<FindInSelectionForwardState, FindAfterSelectionForwardState,
+                           FindBeforeSelectionForwardState, FindAfterCaretForwardState,
+                           FindBeforeCaretForwardState>(*this, type));
 }
 
 int32_t TextSearchForwardProvider::GetNextStartPosition(const RunInfo& match) {
@@ -378,23 +388,9 @@ std::unique_ptr<SearchStrategy> TextSearchBackwardProvider::CreateRegexSearchStr
 }
 
 void TextSearchBackwardProvider::SetState(SearchState type) {
-  switch (type) {
-    case SearchState::FindStart:
-      return SetStateObject(std::make_unique<FindStartState>(*this));
-    case SearchState::FindInSelection:
-      return SetStateObject(std::make_unique<FindInSelectionBackwardState>(*this));
-    case SearchState::FindAfterSelection:
-      return SetStateObject(std::make_unique<FindAfterSelectionBackwardState>(*this));
-    case SearchState::FindBeforeSelection:
-      return SetStateObject(std::make_unique<FindBeforeSelectionBackwardState>(*this));
-    case SearchState::FindAfterCaret:
-      return SetStateObject(std::make_unique<FindAfterCaretBackwardState>(*this));
-    case SearchState::FindBeforeCaret:
-      return SetStateObject(std::make_unique<FindBeforeCaretBackwardState>(*this));
-    case SearchState::FindFinish:
-      return SetStateObject(std::make_unique<FindFinishState>(*this));
-  }
-  ThrowInternalError();
+  SetStateObject(MakeState<FindInSelectionBackwardState, FindAfterSelectionBackwardState,
+                           FindBeforeSelectionBackwardState, FindAfterCaretBackwardState,
+                           FindBeforeCaretBackwardState>(*this, type));
 }
 
 int32_t TextSearchBackwardProvider::GetNextStartPosition(const RunInfo& match) {
