@@ -381,7 +381,7 @@ void MoveSelectionToBeginOfParagraph::ChangeSelection(Selection& selection) {
   selection.SetEnd(start);
 }
 
-void InsertTextBoxCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
+void InsertFloatingObjectCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
   InsertObjectCommandBase::UpdateUIStateCore(state);
   const ContentTypeBase* kind = GetActivePieceTable().ContentType();
   if (kind != nullptr && kind->IsTextBox()) state.SetEnabled(false);
@@ -390,14 +390,25 @@ void InsertTextBoxCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
   ApplyCharacterProtectionToUIState(state);
 }
 
-void InsertTextBoxCoreCommand::ModifyModelAtCaret() {
+FloatingObjectAnchorRun* InsertFloatingObjectCoreCommand::InsertAnchorAtCaretParagraph(
+    int32_t& z_order) {
   PieceTable& story = GetActivePieceTable();
-  SimpleDocumentModel& model = GetSimpleDocumentModel();
   const int32_t end = GetSelections().Full()->NormalizedEnd();
   const int32_t paragraph = story.FindParagraphIndex(end, false);
-  const int32_t z_order = NextFloatingObjectZOrder(story);
-  FloatingObjectAnchorRun* run =
-      InsertFloatingObjectAnchor(story, story.Paragraphs()[paragraph]->LogPosition());
+  z_order = NextFloatingObjectZOrder(story);
+  return InsertFloatingObjectAnchor(story, story.Paragraphs()[paragraph]->LogPosition());
+}
+
+void InsertFloatingObjectCoreCommand::PlaceCentredInColumn(FloatingObjectProperties& properties) {
+  properties.SetHorizontalPositionType(RichEditShapeRelativeHorizontalPosition::Column);
+  properties.SetHorizontalPositionAlignment(RichEditShapeHorizontalAlignment::Center);
+  properties.SetVerticalPositionType(RichEditShapeRelativeVerticalPosition::Paragraph);
+}
+
+void InsertTextBoxCoreCommand::ModifyModelAtCaret() {
+  SimpleDocumentModel& model = GetSimpleDocumentModel();
+  int32_t z_order = 0;
+  FloatingObjectAnchorRun* run = InsertAnchorAtCaretParagraph(z_order);
   if (run == nullptr) return;
   TextBoxContentType* box = TextBoxContentType::Create(GetDocumentModel());
   auto content = std::make_unique<TextBoxFloatingObjectContent>(*run, box);
@@ -411,9 +422,7 @@ void InsertTextBoxCoreCommand::ModifyModelAtCaret() {
   FloatingObjectProperties& properties = run->FloatingObjectProperties();
   properties.SetActualSize(Size{units.DocumentsToModelUnits(kTextBoxWidthInDocuments),
                                 units.DocumentsToModelUnits(kTextBoxHeightInDocuments)});
-  properties.SetHorizontalPositionType(RichEditShapeRelativeHorizontalPosition::Column);
-  properties.SetHorizontalPositionAlignment(RichEditShapeHorizontalAlignment::Center);
-  properties.SetVerticalPositionType(RichEditShapeRelativeVerticalPosition::Paragraph);
+  PlaceCentredInColumn(properties);
   properties.SetZOrder(z_order);
   text_box_ = &box->PieceTable();
 }
@@ -451,25 +460,12 @@ void InsertTextBoxCommand::ForceExecute(ICommandUIState& state) {
 
 InsertFloatingObjectPictureCoreCommand::~InsertFloatingObjectPictureCoreCommand() = default;
 
-void InsertFloatingObjectPictureCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
-  InsertObjectCommandBase::UpdateUIStateCore(state);
-  const ContentTypeBase* kind = GetActivePieceTable().ContentType();
-  if (kind != nullptr && kind->IsTextBox()) state.SetEnabled(false);
-  ApplyEditableCapabilityWithCondition(state, Capability(DocumentCapabilityOption::FloatingObjects),
-                                       state.Enabled());
-  ApplyCharacterProtectionToUIState(state);
-}
-
 void InsertFloatingObjectPictureCoreCommand::ModifyModelAtCaret() {
   if (!picture_.Load(GetSimpleDocumentModel())) return;
   const int32_t scale = ImageScaleAtCaret(picture_.Image());
-  PieceTable& story = GetActivePieceTable();
   SimpleDocumentModel& model = GetSimpleDocumentModel();
-  const int32_t end = GetSelections().Full()->NormalizedEnd();
-  const int32_t paragraph = story.FindParagraphIndex(end, false);
-  const int32_t z_order = NextFloatingObjectZOrder(story);
-  FloatingObjectAnchorRun* run =
-      InsertFloatingObjectAnchor(story, story.Paragraphs()[paragraph]->LogPosition());
+  int32_t z_order = 0;
+  FloatingObjectAnchorRun* run = InsertAnchorAtCaretParagraph(z_order);
   if (run == nullptr) return;
   auto content = std::make_unique<FloatingObjectPictureContent>(*run, picture_.Image());
   const Size original = model.UnitConverter().TwipsToModelUnits(picture_.Image().SizeInTwips());
@@ -479,9 +475,7 @@ void InsertFloatingObjectPictureCoreCommand::ModifyModelAtCaret() {
   properties.SetActualSize(original);
   run->SetScaleX(static_cast<float>(scale));
   run->SetScaleY(static_cast<float>(scale));
-  properties.SetHorizontalPositionType(RichEditShapeRelativeHorizontalPosition::Column);
-  properties.SetHorizontalPositionAlignment(RichEditShapeHorizontalAlignment::Center);
-  properties.SetVerticalPositionType(RichEditShapeRelativeVerticalPosition::Paragraph);
+  PlaceCentredInColumn(properties);
   properties.SetLockAspectRatio(true);
   properties.SetZOrder(z_order);
 }

@@ -154,10 +154,24 @@ class MoveSelectionToBeginOfParagraph final : public InPlaceSelectionCommand {
   void MakeCaretVisible() override {}
 };
 
-// A text box of 2 x 1 inch, white with a black outline of 10 twips, centred in the column at the
-// start of the caret's paragraph, in front of every other object of the story.
+// The inserting step of a new floating object: anchored at the start of the caret's paragraph,
+// centred in the column, in front of every other object of the story.
+class InsertFloatingObjectCoreCommand : public InsertObjectCommandBase {
+ public:
+  using InsertObjectCommandBase::InsertObjectCommandBase;
+
+ protected:
+  // Not inside a text box, as the floating-object capability allows, and the selection editable.
+  void UpdateUIStateCore(ICommandUIState& state) override;
+  // The new anchor run, null when the story takes none; `z_order` is the story's next one.
+  FloatingObjectAnchorRun* InsertAnchorAtCaretParagraph(int32_t& z_order);
+  // Centred in the column, the paragraph its vertical origin.
+  static void PlaceCentredInColumn(FloatingObjectProperties& properties);
+};
+
+// A text box of 2 x 1 inch, white with a black outline of 10 twips.
 class InsertTextBoxCoreCommand final
-    : public CommandWithTexts<InsertObjectCommandBase,
+    : public CommandWithTexts<InsertFloatingObjectCoreCommand,
                               CommandStringId::RichEditCommandInsertTextBoxDescription,
                               CommandStringId::RichEditCommandInsertTextBoxMenuCaption> {
  public:
@@ -167,8 +181,6 @@ class InsertTextBoxCoreCommand final
   PieceTable* InsertedTextBox() const { return text_box_; }
 
  protected:
-  // Not inside a text box, as the floating-object capability allows, and the selection editable.
-  void UpdateUIStateCore(ICommandUIState& state) override;
   // The caret goes into the new text box right after: the main text's caret is neither scrolled
   // to nor given a new x.
   void MakeCaretVisible() override {}
@@ -195,7 +207,7 @@ class InsertTextBoxCommand final : public TransactedInsertObjectCommand {
 // view), in front of every other object of the story.
 class InsertFloatingObjectPictureCoreCommand final
     : public CommandWithTexts<
-          InsertObjectCommandBase,
+          InsertFloatingObjectCoreCommand,
           CommandStringId::RichEditCommandInsertFloatingObjectPictureDescription,
           CommandStringId::RichEditCommandInsertFloatingObjectPictureMenuCaption> {
  public:
@@ -206,8 +218,6 @@ class InsertFloatingObjectPictureCoreCommand final
   void ModifyModelAtCaret() override;
 
  protected:
-  // As for a text box.
-  void UpdateUIStateCore(ICommandUIState& state) override;
   DocumentLayoutDetailsLevel RequiredDetailsLevel() const override {
     return DocumentLayoutDetailsLevel::Column;
   }
