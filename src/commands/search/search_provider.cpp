@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "base/exception.h"
 #include "model/document/piece_table.h"
@@ -147,28 +148,19 @@ const State::Rules kBeforeCaretBackward{SearchState::FindBeforeCaret,
                                         },
                                         [](const State&) { return SearchState::FindFinish; }};
 
-// The state of a type for a provider: the start and finish states serve both directions, the
-// others are the direction's own.
-template <typename InSelection, typename AfterSelection, typename BeforeSelection,
-          typename AfterCaret, typename BeforeCaret>
+// The state of a type for a provider, from its state types in the order of SearchState: the start
+// and finish states serve both directions, the others are the direction's own.
+template <typename... States>
 std::unique_ptr<TextSearchStateBase> MakeState(TextSearchProvider& provider, SearchState type) {
-  switch (type) {
-    case SearchState::FindStart:
-      return std::make_unique<FindStartState>(provider);
-    case SearchState::FindInSelection:
-      return std::make_unique<InSelection>(provider);
-    case SearchState::FindAfterSelection:
-      return std::make_unique<AfterSelection>(provider);
-    case SearchState::FindBeforeSelection:
-      return std::make_unique<BeforeSelection>(provider);
-    case SearchState::FindAfterCaret:
-      return std::make_unique<AfterCaret>(provider);
-    case SearchState::FindBeforeCaret:
-      return std::make_unique<BeforeCaret>(provider);
-    case SearchState::FindFinish:
-      return std::make_unique<FindFinishState>(provider);
-  }
-  ThrowInternalError();
+  static_assert(sizeof...(States) == static_cast<std::size_t>(SearchState::FindFinish) + 1);
+  using Make = std::unique_ptr<TextSearchStateBase> (*)(TextSearchProvider&);
+  static constexpr std::array<Make, sizeof...(States)> kMakers = {
+      [](TextSearchProvider& p) -> std::unique_ptr<TextSearchStateBase> {
+        return std::make_unique<States>(p);
+      }...};
+  const auto index = static_cast<std::size_t>(type);
+  if (index >= kMakers.size()) ThrowInternalError();
+  return kMakers[index](provider);
 }
 
 }  // namespace
@@ -224,7 +216,8 @@ const State::Rules& IntervalSearchState::RulesOf(RichEditSearchDirection directi
   static const std::array<const Rules*, 5> kBackward{
       &kInSelectionBackward, &kAfterSelectionBackward, &kBeforeSelectionBackward,
       &kAfterCaretBackward, &kBeforeCaretBackward};
-  const size_t row = static_cast<size_t>(type) - static_cast<size_t>(SearchState::FindInSelection);
+  const size_t row =
+      static_cast<std::size_t>(type) - static_cast<std::size_t>(SearchState::FindInSelection);
   return *(direction == RichEditSearchDirection::Forward ? kForward : kBackward).at(row);
 }
 
@@ -358,9 +351,10 @@ std::unique_ptr<SearchStrategy> TextSearchForwardProvider::CreateRegexSearchStra
 }
 
 void TextSearchForwardProvider::SetState(SearchState type) {
-  SetStateObject(MakeState<FindInSelectionForwardState, FindAfterSelectionForwardState,
-                           FindBeforeSelectionForwardState, FindAfterCaretForwardState,
-                           FindBeforeCaretForwardState>(*this, type));
+  SetStateObject(
+      MakeState<FindStartState, FindInSelectionForwardState, FindAfterSelectionForwardState,
+                FindBeforeSelectionForwardState, FindAfterCaretForwardState,
+                FindBeforeCaretForwardState, FindFinishState>(*this, type));
 }
 
 int32_t TextSearchForwardProvider::GetNextStartPosition(const RunInfo& match) {
@@ -388,9 +382,10 @@ std::unique_ptr<SearchStrategy> TextSearchBackwardProvider::CreateRegexSearchStr
 }
 
 void TextSearchBackwardProvider::SetState(SearchState type) {
-  SetStateObject(MakeState<FindInSelectionBackwardState, FindAfterSelectionBackwardState,
-                           FindBeforeSelectionBackwardState, FindAfterCaretBackwardState,
-                           FindBeforeCaretBackwardState>(*this, type));
+  SetStateObject(
+      MakeState<FindStartState, FindInSelectionBackwardState, FindAfterSelectionBackwardState,
+                FindBeforeSelectionBackwardState, FindAfterCaretBackwardState,
+                FindBeforeCaretBackwardState, FindFinishState>(*this, type));
 }
 
 int32_t TextSearchBackwardProvider::GetNextStartPosition(const RunInfo& match) {
