@@ -185,7 +185,7 @@ DocumentModelChangeActions FloatingObjectCommandBase::ModifyDocumentModel(
 
 SetFloatingObjectTextWrapTypeCommand::SetFloatingObjectTextWrapTypeCommand(
     IRichEditControl& control, RichEditCommandId id)
-    : FloatingObjectCommandBase(control), id_(id), type_(RowOf(kWraps, id)->type) {}
+    : FloatingObjectIdCommand(control, id), type_(RowOf(kWraps, id)->type) {}
 
 void SetFloatingObjectTextWrapTypeCommand::UpdateUIStateCore(ICommandUIState& state) {
   FloatingObjectCommandBase::UpdateUIStateCore(state);
@@ -202,8 +202,7 @@ void SetFloatingObjectTextWrapTypeCommand::ApplyToRun(FloatingObjectAnchorRun& r
 
 SetFloatingObjectBehindDocCommand::SetFloatingObjectBehindDocCommand(IRichEditControl& control,
                                                                      RichEditCommandId id)
-    : FloatingObjectCommandBase(control),
-      id_(id),
+    : FloatingObjectIdCommand(control, id),
       behind_(IsBehindDocId(id)),
       checks_(id == Id::SetFloatingObjectBehindTextWrapType ||
               id == Id::SetFloatingObjectInFrontOfTextWrapType) {}
@@ -225,10 +224,6 @@ void SetFloatingObjectBehindDocCommand::ApplyToRun(FloatingObjectAnchorRun& run,
 
 // ---- The position grid
 
-SetFloatingObjectAlignmentCommand::SetFloatingObjectAlignmentCommand(IRichEditControl& control,
-                                                                     RichEditCommandId id)
-    : FloatingObjectCommandBase(control), id_(id) {}
-
 // "Position in Top Left with Square Text Wrapping": the grid cell's caption in the sentence.
 std::u16string SetFloatingObjectAlignmentCommand::GetDescription() const {
   return u"Position in " + GetMenuCaption() + u" with Square Text Wrapping";
@@ -236,7 +231,7 @@ std::u16string SetFloatingObjectAlignmentCommand::GetDescription() const {
 
 void SetFloatingObjectAlignmentCommand::ApplyToRun(FloatingObjectAnchorRun& run, int32_t run_index,
                                                    ICommandUIState& /*state*/) {
-  const AlignmentRow& row = *RowOf(kAlignments, id_);
+  const AlignmentRow& row = *RowOf(kAlignments, Id());
   CreateFloatingObjectRunHorizontalPositionAlignmentModifier(row.horizontal)
       ->ModifyFloatingObjectRun(run, run_index);
   CreateFloatingObjectRunVerticalPositionAlignmentModifier(row.vertical)

@@ -42,51 +42,54 @@ class FloatingObjectCommandBase : public SelectionBasedPropertyChangeCommandBase
   bool IsFloatingObjectSelected() const;
 };
 
+// A command made for one identifier of the tools' table, which is its Id.
+class FloatingObjectIdCommand : public FloatingObjectCommandBase {
+ public:
+  FloatingObjectIdCommand(IRichEditControl& control, RichEditCommandId id)
+      : FloatingObjectCommandBase(control), id_(id) {}
+  RichEditCommandId Id() const final { return id_; }
+
+ private:
+  RichEditCommandId id_;
+};
+
 // Square, Tight, Through, Top and Bottom; checked on an object wrapped so.
-class SetFloatingObjectTextWrapTypeCommand final : public FloatingObjectCommandBase {
+class SetFloatingObjectTextWrapTypeCommand final : public FloatingObjectIdCommand {
  public:
   SetFloatingObjectTextWrapTypeCommand(IRichEditControl& control, RichEditCommandId id);
-  RichEditCommandId Id() const override { return id_; }
 
  protected:
   void UpdateUIStateCore(ICommandUIState& state) override;
   void ApplyToRun(FloatingObjectAnchorRun& run, int32_t run_index, ICommandUIState& state) override;
 
  private:
-  RichEditCommandId id_;
   DrawingObjectTextWrapType type_;
 };
 
 // Behind or in front of the text, wrapping None; the wrap commands are checked on such an
 // object, the order ones ("Send Behind Text", "Bring in Front of Text") never.
-class SetFloatingObjectBehindDocCommand final : public FloatingObjectCommandBase {
+class SetFloatingObjectBehindDocCommand final : public FloatingObjectIdCommand {
  public:
   SetFloatingObjectBehindDocCommand(IRichEditControl& control, RichEditCommandId id);
-  RichEditCommandId Id() const override { return id_; }
 
  protected:
   void UpdateUIStateCore(ICommandUIState& state) override;
   void ApplyToRun(FloatingObjectAnchorRun& run, int32_t run_index, ICommandUIState& state) override;
 
  private:
-  RichEditCommandId id_;
   bool behind_;
   bool checks_;
 };
 
 // One cell of the 3 x 3 grid against the margins, with Square wrapping.
-class SetFloatingObjectAlignmentCommand final : public FloatingObjectCommandBase {
+class SetFloatingObjectAlignmentCommand final : public FloatingObjectIdCommand {
  public:
-  SetFloatingObjectAlignmentCommand(IRichEditControl& control, RichEditCommandId id);
-  RichEditCommandId Id() const override { return id_; }
+  using FloatingObjectIdCommand::FloatingObjectIdCommand;
   // "Position in Top Left with Square Text Wrapping".
   std::u16string GetDescription() const override;
 
  protected:
   void ApplyToRun(FloatingObjectAnchorRun& run, int32_t run_index, ICommandUIState& state) override;
-
- private:
-  RichEditCommandId id_;
 };
 
 enum class ZOrderMove : uint8_t { BringForward, BringToFront, SendBackward, SendToBack };
@@ -126,18 +129,13 @@ class ChangeFloatingObjectShapeCommand final : public FloatingObjectCommandBase 
 };
 
 // The drop-downs that hold the commands above; they do nothing themselves.
-class FloatingObjectPlaceholderCommand final : public FloatingObjectCommandBase {
+class FloatingObjectPlaceholderCommand final : public FloatingObjectIdCommand {
  public:
-  FloatingObjectPlaceholderCommand(IRichEditControl& control, RichEditCommandId id)
-      : FloatingObjectCommandBase(control), id_(id) {}
-  RichEditCommandId Id() const override { return id_; }
+  using FloatingObjectIdCommand::FloatingObjectIdCommand;
 
  protected:
   void ApplyToRun(FloatingObjectAnchorRun& /*run*/, int32_t /*run_index*/,
                   ICommandUIState& /*state*/) override {}
-
- private:
-  RichEditCommandId id_;
 };
 
 // The caret, collapsed, at the start of the paragraph of the selection's higher end: a floating
