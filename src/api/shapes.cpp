@@ -24,43 +24,50 @@ namespace {
 constexpr std::u16string_view kDeletedShape = u"Error: using deleted shape";
 constexpr std::u16string_view kNoShapeInTextBox = u"Shape can't be inserted into TextBox.Document.";
 
-class NativeShapeFill final : public IRichEditShapeFill {
+// A part of a shape (its fill, its line) read and written through the anchor's shape properties.
+template <typename Interface>
+class NativeShapePart : public Interface {
  public:
-  explicit NativeShapeFill(std::shared_ptr<NativeShape> shape) : shape_(std::move(shape)) {}
-  AlphaColor Color() const override { return Shape().AnchorRun().Shape().FillColor(); }
-  void SetColor(AlphaColor value) override {
+  explicit NativeShapePart(std::shared_ptr<NativeShape> shape) : shape_(std::move(shape)) {}
+
+ protected:
+  NativeShape& Shape() const { return *shape_; }
+  const qw::Shape& Properties() const { return shape_->AnchorRun().Shape(); }
+  // One undo step.
+  template <typename F>
+  void Write(F&& set) {
     NativeShape& shape = Shape();
-    shape.Change([&] { shape.AnchorRun().Shape().SetFillColor(value); });
+    shape.Change([&] { set(shape.AnchorRun().Shape()); });
   }
 
  private:
-  NativeShape& Shape() const { return *shape_; }
   std::shared_ptr<NativeShape> shape_;
 };
 
-class NativeShapeLine final : public IRichEditShapeLine {
+class NativeShapeFill final : public NativeShapePart<IRichEditShapeFill> {
  public:
-  explicit NativeShapeLine(std::shared_ptr<NativeShape> shape) : shape_(std::move(shape)) {}
-  AlphaColor Color() const override { return Shape().AnchorRun().Shape().OutlineColor(); }
+  using NativeShapePart::NativeShapePart;
+  AlphaColor Color() const override { return Properties().FillColor(); }
+  void SetColor(AlphaColor value) override {
+    Write([&](qw::Shape& shape) { shape.SetFillColor(value); });
+  }
+};
+
+class NativeShapeLine final : public NativeShapePart<IRichEditShapeLine> {
+ public:
+  using NativeShapePart::NativeShapePart;
+  AlphaColor Color() const override { return Properties().OutlineColor(); }
   float Thickness() const override {
-    NativeShape& shape = Shape();
-    return shape.Document().ModelUnitsToPointsF(
-        static_cast<float>(shape.AnchorRun().Shape().OutlineWidth()));
+    return Shape().Document().ModelUnitsToPointsF(static_cast<float>(Properties().OutlineWidth()));
   }
   void SetColor(AlphaColor value) override {
-    NativeShape& shape = Shape();
-    shape.Change([&] { shape.AnchorRun().Shape().SetOutlineColor(value); });
+    Write([&](qw::Shape& shape) { shape.SetOutlineColor(value); });
   }
   void SetThickness(float value) override {
-    NativeShape& shape = Shape();
     const auto width =
-        static_cast<int32_t>(std::lround(shape.Document().PointsToModelUnitsF(value)));
-    shape.Change([&] { shape.AnchorRun().Shape().SetOutlineWidth(width); });
+        static_cast<int32_t>(std::lround(Shape().Document().PointsToModelUnitsF(value)));
+    Write([&](qw::Shape& shape) { shape.SetOutlineWidth(width); });
   }
-
- private:
-  NativeShape& Shape() const { return *shape_; }
-  std::shared_ptr<NativeShape> shape_;
 };
 
 // The text box's properties are found again through its shape on every call: the content object
