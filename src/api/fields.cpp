@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "api/api_errors.h"
+#include "api/model_update.h"
 #include "api/native_sub_document.h"
 #include "base/exception.h"
 #include "base/finally.h"
@@ -125,10 +126,7 @@ void NativeField::SetLocked(bool value) {
   Field& field = InnerField();
   if (field.Locked() == value) return;
   NativeSubDocument& document = Document();
-  document.SimpleModel().BeginUpdate();
-  const Finally end_update([&] { document.SimpleModel().EndUpdate(); });
-  const HistoryTransaction transaction(&document.SimpleModel().History());
-  document.PieceTable().ToggleFieldLocked(field);
+  InUndoStep(document, [&] { document.PieceTable().ToggleFieldLocked(field); });
 }
 
 // A field that has gone has no parent to give: its own model object is not read again.
@@ -213,10 +211,9 @@ void NativeFieldCollection::Update() {
   NativeSubDocument& document = Doc();
   document.BeginUpdate();
   const Finally end_update([&] { document.EndUpdate(); });
-  document.SimpleModel().BeginUpdate();
-  const Finally end_model_update([&] { document.SimpleModel().EndUpdate(); });
-  const HistoryTransaction transaction(&document.SimpleModel().History());
-  FieldUpdater(document.PieceTable()).UpdateFields(UpdateFieldOperationType::Normal);
+  InUndoStep(document, [&] {
+    FieldUpdater(document.PieceTable()).UpdateFields(UpdateFieldOperationType::Normal);
+  });
 }
 
 }  // namespace qw

@@ -5,10 +5,9 @@
 #include <utility>
 
 #include "api/api_errors.h"
+#include "api/model_update.h"
 #include "api/native_sub_document.h"
 #include "base/exception.h"
-#include "base/finally.h"
-#include "model/core/history.h"
 #include "model/core/run_base.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
@@ -21,15 +20,6 @@ namespace qw {
 namespace {
 
 constexpr std::u16string_view kDeletedImage = u"Error: using deleted image";
-
-// A write of the API as one undo step.
-template <typename F>
-void InModelUpdate(NativeSubDocument& document, F&& change) {
-  document.SimpleModel().BeginUpdate();
-  const Finally end_update([&] { document.SimpleModel().EndUpdate(); });
-  const HistoryTransaction transaction(&document.SimpleModel().History());
-  change();
-}
 
 }  // namespace
 
@@ -108,7 +98,7 @@ bool NativeDocumentImage::LockAspectRatio() const {
 
 void NativeDocumentImage::SetLockAspectRatio(bool value) {
   TextRunBase& run = PictureRun();
-  InModelUpdate(run_.Document(), [&] {
+  InUndoStep(run_.Document(), [&] {
     if (auto* inline_run = RunAs<InlinePictureRun>(&run))
       inline_run->SetLockAspectRatio(value);
     else
@@ -131,13 +121,13 @@ float NativeDocumentImage::ScaleY() const {
 
 void NativeDocumentImage::SetScaleX(float value) {
   IRectangularScalableObject& scalable = Scalable();
-  InModelUpdate(run_.Document(),
-                [&] { scalable.SetScaleX(static_cast<float>(static_cast<double>(value) * 100)); });
+  InUndoStep(run_.Document(),
+             [&] { scalable.SetScaleX(static_cast<float>(static_cast<double>(value) * 100)); });
 }
 void NativeDocumentImage::SetScaleY(float value) {
   IRectangularScalableObject& scalable = Scalable();
-  InModelUpdate(run_.Document(),
-                [&] { scalable.SetScaleY(static_cast<float>(static_cast<double>(value) * 100)); });
+  InUndoStep(run_.Document(),
+             [&] { scalable.SetScaleY(static_cast<float>(static_cast<double>(value) * 100)); });
 }
 
 SizeF NativeDocumentImage::Size() const {
@@ -154,7 +144,7 @@ void NativeDocumentImage::SetSize(SizeF value) {
   NativeSubDocument& document = run_.Document();
   const qw::Size size{std::max(1, document.UnitsToModelUnits(value.cx)),
                       std::max(1, document.UnitsToModelUnits(value.cy))};
-  InModelUpdate(document, [&] { scalable.SetActualSize(size); });
+  InUndoStep(document, [&] { scalable.SetActualSize(size); });
 }
 
 std::u16string NativeDocumentImage::Uri() const { return Reference().Image().Uri(); }

@@ -4,11 +4,10 @@
 
 #include "api/api_errors.h"
 #include "api/character_properties.h"
+#include "api/model_update.h"
 #include "api/native_document.h"
 #include "api/native_sub_document.h"
 #include "base/exception.h"
-#include "base/finally.h"
-#include "model/core/history.h"
 #include "model/document/list_templates.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/list_level_properties.h"
@@ -73,14 +72,6 @@ AbstractNumberingList& TemplateOfType(NumberingType type) {
   const int32_t index = templates.GetIndexOfListOfType(type);
   if (index < 0) ThrowArgumentExceptionForIntegerValue(u"type", static_cast<int32_t>(type));
   return *templates.GetItem(index);
-}
-
-template <typename F>
-auto InModelUpdate(NativeSubDocument& document, F&& change) {
-  document.SimpleModel().BeginUpdate();
-  const Finally end_update([&] { document.SimpleModel().EndUpdate(); });
-  const HistoryTransaction transaction(&document.SimpleModel().History());
-  return change();
 }
 
 // Finds its model level again on every call: the list that holds it is looked for by identifier,
@@ -226,7 +217,7 @@ class NativeAbstractNumberingList final : public IRichEditAbstractNumberingList 
   NumberingType Type() const override { return NumberingListHelper::GetListType(List()); }
   void SetType(NumberingType value) override {
     if (Type() != value)
-      InModelUpdate(Document(), [&] { NumberingListHelper::SetListType(List(), value); });
+      InUndoStep(Document(), [&] { NumberingListHelper::SetListType(List(), value); });
   }
 
  private:
@@ -266,7 +257,7 @@ class NativeTemplateAbstractNumberingList final : public IRichEditTemplateAbstra
     document->CheckValid();
     AbstractNumberingList& source = Source();
     DocumentNumbering& numbering = NumberingOf(*document);
-    const int32_t index = InModelUpdate(*document, [&] {
+    const int32_t index = InUndoStep(*document, [&] {
       return NumberingListIndexCalculator(numbering, NumberingListHelper::GetListType(source))
           .CreateNewAbstractList(source);
     });
@@ -338,7 +329,7 @@ NumberingType NativeNumberingList::Type() const {
 void NativeNumberingList::SetType(NumberingType value) {
   if (Type() == value) return;
   NumberingList& list = Inner();
-  InModelUpdate(Document(), [&] { NumberingListHelper::SetListType(list, value); });
+  InUndoStep(Document(), [&] { NumberingListHelper::SetListType(list, value); });
 }
 
 AbstractNumberingListPtr NativeNumberingList::AbstractNumberingList() {
@@ -375,7 +366,7 @@ NumberingListPtr NativeNumberingListCollection::CreateNew(int32_t abstract_numbe
   // Refused with the index before the model changes.
   auto list =
       std::make_unique<NumberingList>(numbering, abstract_numbering_list_index, kListLevelCount);
-  InModelUpdate(document, [&] { numbering.AddNumberingListUsingHistory(std::move(list)); });
+  InUndoStep(document, [&] { numbering.AddNumberingListUsingHistory(std::move(list)); });
   return GetItem(numbering.NumberingLists().Count() - 1);
 }
 
@@ -437,7 +428,7 @@ NativeAbstractNumberingListCollection::NumberedListTemplate() {
 AbstractNumberingListPtr NativeAbstractNumberingListCollection::CreateNew() {
   NativeSubDocument& document = Doc();
   DocumentNumbering& numbering = NumberingOf(document);
-  InModelUpdate(document, [&] {
+  InUndoStep(document, [&] {
     // Its identifier is made on first read.
     numbering
         .AddAbstractNumberingListUsingHistory(std::make_unique<AbstractNumberingList>(numbering))

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "api/api_errors.h"
+#include "api/model_update.h"
 #include "api/native_document.h"
 #include "base/exception.h"
 #include "base/finally.h"
@@ -19,14 +20,6 @@ namespace qw {
 namespace {
 
 constexpr std::u16string_view kDeletedSection = u"Error: using deleted section";
-
-// Runs `change` inside one update of the model, closed also when it raises.
-template <typename F>
-void InModelUpdate(CustomDocumentModel& model, F&& change) {
-  model.BeginUpdate();
-  const Finally end_update([&] { model.EndUpdate(); });
-  change();
-}
 
 // Runs `change` inside the update of one section formatting object, so that its writes form one
 // change of the object, inside one update of the model.

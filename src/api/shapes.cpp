@@ -5,11 +5,10 @@
 #include <utility>
 
 #include "api/api_errors.h"
+#include "api/model_update.h"
 #include "api/native_document.h"
 #include "api/native_sub_document.h"
 #include "base/exception.h"
-#include "base/finally.h"
-#include "model/core/history.h"
 #include "model/core/run_base.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
@@ -25,51 +24,50 @@ namespace {
 constexpr std::u16string_view kDeletedShape = u"Error: using deleted shape";
 constexpr std::u16string_view kNoShapeInTextBox = u"Shape can't be inserted into TextBox.Document.";
 
-template <typename F>
-void InModelUpdate(SimpleDocumentModel& model, F&& change) {
-  model.BeginUpdate();
-  const Finally end_update([&] { model.EndUpdate(); });
-  const HistoryTransaction transaction(&model.History());
-  change();
-}
-
-class NativeShapeFill final : public IRichEditShapeFill {
+// A part of a shape (its fill, its line) read and written through the anchor's shape properties.
+template <typename Interface>
+class NativeShapePart : public Interface {
  public:
-  explicit NativeShapeFill(std::shared_ptr<NativeShape> shape) : shape_(std::move(shape)) {}
-  AlphaColor Color() const override { return Shape().AnchorRun().Shape().FillColor(); }
-  void SetColor(AlphaColor value) override {
+  explicit NativeShapePart(std::shared_ptr<NativeShape> shape) : shape_(std::move(shape)) {}
+
+ protected:
+  NativeShape& Shape() const { return *shape_; }
+  const qw::Shape& Properties() const { return shape_->AnchorRun().Shape(); }
+  // One undo step.
+  template <typename F>
+  void Write(F&& set) {
     NativeShape& shape = Shape();
-    shape.Change([&] { shape.AnchorRun().Shape().SetFillColor(value); });
+    shape.Change([&] { set(shape.AnchorRun().Shape()); });
   }
 
  private:
-  NativeShape& Shape() const { return *shape_; }
   std::shared_ptr<NativeShape> shape_;
 };
 
-class NativeShapeLine final : public IRichEditShapeLine {
+class NativeShapeFill final : public NativeShapePart<IRichEditShapeFill> {
  public:
-  explicit NativeShapeLine(std::shared_ptr<NativeShape> shape) : shape_(std::move(shape)) {}
-  AlphaColor Color() const override { return Shape().AnchorRun().Shape().OutlineColor(); }
+  using NativeShapePart::NativeShapePart;
+  AlphaColor Color() const override { return Properties().FillColor(); }
+  void SetColor(AlphaColor value) override {
+    Write([&](qw::Shape& shape) { shape.SetFillColor(value); });
+  }
+};
+
+class NativeShapeLine final : public NativeShapePart<IRichEditShapeLine> {
+ public:
+  using NativeShapePart::NativeShapePart;
+  AlphaColor Color() const override { return Properties().OutlineColor(); }
   float Thickness() const override {
-    NativeShape& shape = Shape();
-    return shape.Document().ModelUnitsToPointsF(
-        static_cast<float>(shape.AnchorRun().Shape().OutlineWidth()));
+    return Shape().Document().ModelUnitsToPointsF(static_cast<float>(Properties().OutlineWidth()));
   }
   void SetColor(AlphaColor value) override {
-    NativeShape& shape = Shape();
-    shape.Change([&] { shape.AnchorRun().Shape().SetOutlineColor(value); });
+    Write([&](qw::Shape& shape) { shape.SetOutlineColor(value); });
   }
   void SetThickness(float value) override {
-    NativeShape& shape = Shape();
     const auto width =
-        static_cast<int32_t>(std::lround(shape.Document().PointsToModelUnitsF(value)));
-    shape.Change([&] { shape.AnchorRun().Shape().SetOutlineWidth(width); });
+        static_cast<int32_t>(std::lround(Shape().Document().PointsToModelUnitsF(value)));
+    Write([&](qw::Shape& shape) { shape.SetOutlineWidth(width); });
   }
-
- private:
-  NativeShape& Shape() const { return *shape_; }
-  std::shared_ptr<NativeShape> shape_;
 };
 
 // The text box's properties are found again through its shape on every call: the content object
@@ -147,7 +145,7 @@ FloatingObjectProperties& NativeShape::Properties() const {
 template <typename F>
 void NativeShape::Change(F&& change) {
   AnchorRun();
-  InModelUpdate(Document().SimpleModel(), std::forward<F>(change));
+  InUndoStep(Document().SimpleModel(), std::forward<F>(change));
 }
 
 float NativeShape::Distance(int32_t model_value) const {
@@ -431,7 +429,7 @@ ShapePtr NativeShapeCollection::InsertTextBox(const DocumentPositionPtr& positio
   qw::PieceTable& story = document_->PieceTable();
   SimpleDocumentModel& model = document_->SimpleModel();
   int32_t run_index = -1;
-  InModelUpdate(model, [&] {
+  InUndoStep(model, [&] {
     FloatingObjectAnchorRun* run = InsertFloatingObjectAnchor(story, at);
     if (run == nullptr) return;
     run_index = DocumentModelPosition::FromLogPosition(&story, at).RunIndex();
@@ -451,7 +449,7 @@ ShapePtr NativeShapeCollection::InsertPicture(const DocumentPositionPtr& positio
   qw::PieceTable& story = document_->PieceTable();
   SimpleDocumentModel& model = document_->SimpleModel();
   int32_t run_index = -1;
-  InModelUpdate(model, [&] {
+  InUndoStep(model, [&] {
     FloatingObjectAnchorRun* run = InsertFloatingObjectAnchor(story, at);
     if (run == nullptr) return;
     run_index = DocumentModelPosition::FromLogPosition(&story, at).RunIndex();

@@ -1,10 +1,9 @@
 #include "api/table_borders.h"
 
+#include "api/model_update.h"
 #include "api/native_sub_document.h"
 #include "api/tables.h"
-#include "base/finally.h"
 #include "base/rounding.h"
-#include "model/core/history.h"
 #include "model/formatting/border_properties.h"
 #include "model/formatting/table_borders.h"
 #include "model/formatting/table_cell_properties.h"
@@ -54,12 +53,10 @@ template <typename F>
 void NativeTableBorderBase<Interface>::Write(F&& set) {
   BorderBase& own = GetPropertiesBorder();
   const BorderInfo shown = GetActualBorder().Info();
-  SimpleDocumentModel& model = Document().SimpleModel();
-  model.BeginUpdate();
-  const Finally end_update([&] { model.EndUpdate(); });
-  const HistoryTransaction transaction(&model.History());
-  own.CopyFrom(shown);
-  set(own);
+  InUndoStep(Document(), [&] {
+    own.CopyFrom(shown);
+    set(own);
+  });
 }
 
 template <typename Interface>

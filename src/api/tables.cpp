@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "api/api_errors.h"
+#include "api/model_update.h"
 #include "api/native_document.h"
 #include "api/native_sub_document.h"
 #include "api/styles.h"
@@ -34,15 +35,6 @@ constexpr std::u16string_view kDeletedRow = u"Error: using deleted table row";
 constexpr std::u16string_view kDeletedCell = u"Error: using deleted table cell";
 
 using Options = TablePropertiesOptions;
-
-// A write of the API as one undo step.
-template <typename F>
-void InModelUpdate(NativeSubDocument& document, F&& change) {
-  document.SimpleModel().BeginUpdate();
-  const Finally end_update([&] { document.SimpleModel().EndUpdate(); });
-  const HistoryTransaction transaction(&document.SimpleModel().History());
-  change();
-}
 
 // The grid of a table the API changes is laid out on its section's page: no owner of a document
 // server lays it out otherwise.
@@ -108,7 +100,7 @@ class NativeTableRowCollection final : public IRichEditTableRowCollection {
   TableRowPtr Append() override {
     if (Count() == 0) return nullptr;
     qw::Table& table = table_->ModelTable();
-    InModelUpdate(table_->Document(), [&] {
+    InUndoStep(table_->Document(), [&] {
       InsertTableRowBelow(table_->Document().PieceTable(), *table.LastRow(), false);
     });
     return Last();
@@ -116,22 +108,22 @@ class NativeTableRowCollection final : public IRichEditTableRowCollection {
   TableRowPtr InsertBefore(int32_t index) override {
     if (index < 0 || index >= Count()) return nullptr;
     TableRow& row = *table_->ModelTable().Rows().GetItem(index);
-    InModelUpdate(table_->Document(),
-                  [&] { InsertTableRowAbove(table_->Document().PieceTable(), row, false); });
+    InUndoStep(table_->Document(),
+               [&] { InsertTableRowAbove(table_->Document().PieceTable(), row, false); });
     return GetItem(index);
   }
   TableRowPtr InsertAfter(int32_t index) override {
     if (index < 0 || index >= Count()) return nullptr;
     TableRow& row = *table_->ModelTable().Rows().GetItem(index);
-    InModelUpdate(table_->Document(),
-                  [&] { InsertTableRowBelow(table_->Document().PieceTable(), row, false); });
+    InUndoStep(table_->Document(),
+               [&] { InsertTableRowBelow(table_->Document().PieceTable(), row, false); });
     return GetItem(index + 1);
   }
   void Delete(int32_t index) override {
     if (index < 0 || index >= Count()) return;
     qw::Table& table = table_->ModelTable();
     NativeSubDocument& document = table_->Document();
-    InModelUpdate(document, [&] {
+    InUndoStep(document, [&] {
       if (table.Rows().Count() == 1) {
         DeleteTableWithContent(document.PieceTable(), table);
         return;
@@ -159,29 +151,29 @@ class NativeTableCellCollection final : public IRichEditTableCellCollection {
     if (Count() == 0) return nullptr;
     TableCell& pattern = *row_->ModelRow().LastCell();
     NativeSubDocument& document = row_->OwnerTable().Document();
-    InModelUpdate(document, [&] { InsertColumnToTheRight(document.PieceTable(), pattern, false); });
+    InUndoStep(document, [&] { InsertColumnToTheRight(document.PieceTable(), pattern, false); });
     return Last();
   }
   TableCellPtr InsertBefore(int32_t index) override {
     if (index < 0 || index >= Count()) return nullptr;
     TableCell& pattern = *row_->ModelRow().GetCell(index);
     NativeSubDocument& document = row_->OwnerTable().Document();
-    InModelUpdate(document, [&] { InsertColumnToTheLeft(document.PieceTable(), pattern, false); });
+    InUndoStep(document, [&] { InsertColumnToTheLeft(document.PieceTable(), pattern, false); });
     return GetItem(index);
   }
   TableCellPtr InsertAfter(int32_t index) override {
     if (index < 0 || index >= Count()) return nullptr;
     TableCell& pattern = *row_->ModelRow().GetCell(index);
     NativeSubDocument& document = row_->OwnerTable().Document();
-    InModelUpdate(document, [&] { InsertColumnToTheRight(document.PieceTable(), pattern, false); });
+    InUndoStep(document, [&] { InsertColumnToTheRight(document.PieceTable(), pattern, false); });
     return GetItem(index + 1);
   }
   void Delete(int32_t index) override {
     if (index < 0 || index >= Count()) return;
     TableCell& cell = *row_->ModelRow().GetCell(index);
     NativeSubDocument& document = row_->OwnerTable().Document();
-    InModelUpdate(document,
-                  [&] { DeleteTableCellWithContent(document.PieceTable(), cell, kNoGridOwner); });
+    InUndoStep(document,
+               [&] { DeleteTableCellWithContent(document.PieceTable(), cell, kNoGridOwner); });
   }
 
  private:
@@ -288,7 +280,7 @@ void NativeTable::Validate() const { ModelTable(); }
 template <typename F>
 void NativeTable::Change(F&& change) {
   qw::Table& table = ModelTable();
-  InModelUpdate(Document(), [&] { change(table); });
+  InUndoStep(Document(), [&] { change(table); });
 }
 
 // A wrapper that went invalid stays so; a row that came to its index since gets a new one.
@@ -335,7 +327,7 @@ void NativeTable::SetStyle(const std::shared_ptr<IRichEditTableStyle>& value) {
     TableStyle& style = GetInnerTableStyle(*main, value);
     index = TableStylesOf(document.DocumentModel()).IndexOf(&style);
   }
-  InModelUpdate(document, [&] { table.SetStyleIndex(index); });
+  InUndoStep(document, [&] { table.SetStyleIndex(index); });
 }
 
 std::shared_ptr<IRichEditTableRowCollection> NativeTable::Rows() {
@@ -414,7 +406,7 @@ void NativeTable::SetPreferredWidthType(RichEditWidthType value) {
 }
 void NativeTable::SetPreferredWidth(float value, RichEditWidthType type) {
   ModelTable();
-  InModelUpdate(Document(), [&] {
+  InUndoStep(Document(), [&] {
     SetPreferredWidthType(type);
     SetPreferredWidth(value);
   });
@@ -445,7 +437,7 @@ void NativeTable::SetTableAlignment(RichEditTableRowAlignment value) {
 AlphaColor NativeTable::TableBackgroundColor() const { return ModelTable().BackgroundColor(); }
 void NativeTable::SetTableBackgroundColor(AlphaColor value) {
   qw::Table& table = ModelTable();
-  InModelUpdate(Document(), [&] {
+  InUndoStep(Document(), [&] {
     table.TableProperties().SetBackgroundColor(value);
     ForEachCell(
         [&](const TableCellPtr& cell, int32_t, int32_t) { cell->SetBackgroundColor(value); });
@@ -508,7 +500,7 @@ void NativeTable::MergeCells(const TableCellPtr& from, const TableCellPtr& to) {
       SelectedTableCellsCalculator(&document.PieceTable())
           .CalculateSelectedCells(&first_cell, &last_cell, false);
   if (!cells || !cells->IsNotEmpty()) return;
-  InModelUpdate(document, [&] { qw::MergeCells(document.PieceTable(), *cells); });
+  InUndoStep(document, [&] { qw::MergeCells(document.PieceTable(), *cells); });
 }
 
 void NativeTable::ForEachRow(const TableRowProcessor& processor) {
@@ -565,12 +557,12 @@ void NativeTableRow::SetHeight(float value) {
   TableRow& row = ModelRow();
   NativeSubDocument& document = table_->Document();
   const int32_t height = document.UnitsToModelUnits(value);
-  InModelUpdate(document, [&] { row.Properties().Height().SetValue(height); });
+  InUndoStep(document, [&] { row.Properties().Height().SetValue(height); });
 }
 void NativeTableRow::SetHeightType(RichEditHeightType value) {
   TableRow& row = ModelRow();
-  InModelUpdate(table_->Document(),
-                [&] { row.Properties().Height().SetType(static_cast<HeightUnitType>(value)); });
+  InUndoStep(table_->Document(),
+             [&] { row.Properties().Height().SetType(static_cast<HeightUnitType>(value)); });
 }
 
 bool NativeTableRow::IsLast() const { return index_ + 1 == table_->ModelTable().Rows().Count(); }
@@ -597,7 +589,7 @@ RichEditTableRowAlignment NativeTableRow::TableRowAlignment() const {
 }
 void NativeTableRow::SetTableRowAlignment(RichEditTableRowAlignment value) {
   TableRow& row = ModelRow();
-  InModelUpdate(table_->Document(), [&] { row.Properties().SetTableRowAlignment(value); });
+  InUndoStep(table_->Document(), [&] { row.Properties().SetTableRowAlignment(value); });
 }
 
 void NativeTableRow::Delete() {
@@ -635,7 +627,7 @@ void NativeTableCell::SetStyle(const std::shared_ptr<IRichEditTableCellStyle>& v
   TableCell& cell = ModelCell();
   if (value) ThrowArgumentExceptionForObjectValue(u"Style", nullptr);
   // The document's default cell style: the model keeps every cell on a style.
-  InModelUpdate(Document(), [&] { cell.SetStyleIndex(0); });
+  InUndoStep(Document(), [&] { cell.SetStyleIndex(0); });
 }
 
 RichEditTableCellVerticalAlignment NativeTableCell::VerticalAlignment() const {
@@ -647,15 +639,14 @@ RichEditTableCellVerticalAlignment NativeTableCell::VerticalAlignment() const {
 
 void NativeTableCell::SetVerticalAlignment(RichEditTableCellVerticalAlignment value) {
   TableCell& cell = ModelCell();
-  InModelUpdate(Document(),
-                [&] { cell.Properties().SetVerticalAlignment(ModelVerticalAlignment(value)); });
+  InUndoStep(Document(),
+             [&] { cell.Properties().SetVerticalAlignment(ModelVerticalAlignment(value)); });
 }
 
 AlphaColor NativeTableCell::BackgroundColor() const { return ModelCell().BackgroundColor(); }
 void NativeTableCell::SetBackgroundColor(AlphaColor value) {
   TableCell& cell = ModelCell();
-  InModelUpdate(row_->OwnerTable().Document(),
-                [&] { cell.Properties().SetBackgroundColor(value); });
+  InUndoStep(row_->OwnerTable().Document(), [&] { cell.Properties().SetBackgroundColor(value); });
 }
 
 float NativeTableCell::Padding(int32_t side) const {
@@ -669,7 +660,7 @@ float NativeTableCell::Padding(int32_t side) const {
 void NativeTableCell::SetPadding(int32_t side, float value) {
   TableCell& cell = ModelCell();
   NativeSubDocument& document = row_->OwnerTable().Document();
-  InModelUpdate(document, [&] {
+  InUndoStep(document, [&] {
     SetFixedValue(document, MarginOf(cell.Properties().CellMargins(), side), value);
   });
 }
@@ -724,12 +715,11 @@ RichEditWidthType NativeTableCell::PreferredWidthType() const {
 void NativeTableCell::SetPreferredWidth(float value) {
   TableCell& cell = ModelCell();
   NativeSubDocument& document = row_->OwnerTable().Document();
-  InModelUpdate(document,
-                [&] { SetTypedValue(document, cell.Properties().PreferredWidth(), value); });
+  InUndoStep(document, [&] { SetTypedValue(document, cell.Properties().PreferredWidth(), value); });
 }
 void NativeTableCell::SetPreferredWidthType(RichEditWidthType value) {
   TableCell& cell = ModelCell();
-  InModelUpdate(row_->OwnerTable().Document(), [&] {
+  InUndoStep(row_->OwnerTable().Document(), [&] {
     cell.Properties().PreferredWidth().SetType(static_cast<WidthUnitType>(value));
   });
 }
@@ -737,7 +727,7 @@ void NativeTableCell::SetPreferredWidthType(RichEditWidthType value) {
 bool NativeTableCell::WordWrap() const { return !ModelCell().NoWrap(); }
 void NativeTableCell::SetWordWrap(bool value) {
   TableCell& cell = ModelCell();
-  InModelUpdate(row_->OwnerTable().Document(), [&] { cell.Properties().SetNoWrap(!value); });
+  InUndoStep(row_->OwnerTable().Document(), [&] { cell.Properties().SetNoWrap(!value); });
 }
 
 void NativeTableCell::Split(int32_t row_count, int32_t column_count) {
@@ -746,7 +736,7 @@ void NativeTableCell::Split(int32_t row_count, int32_t column_count) {
   if (row_count < 1 || column_count < 1) ThrowArgumentOutOfRange();
   NativeSubDocument& document = row_->OwnerTable().Document();
   qw::PieceTable& story = document.PieceTable();
-  InModelUpdate(document, [&] {
+  InUndoStep(document, [&] {
     if (column_count > 1)
       SplitTableCellsHorizontally(story, cell, column_count, false, kNoGridOwner);
     if (row_count > 1)
@@ -868,7 +858,7 @@ TablePtr NativeTableCollection::Add(const DocumentPositionPtr& position, int32_t
   qw::PieceTable& story = document.PieceTable();
   qw::DocumentModel& model = document.DocumentModel();
   const qw::Table* survivor = nullptr;
-  InModelUpdate(document, [&] {
+  InUndoStep(document, [&] {
     InsertTableOptions options;
     options.auto_fit_behavior = auto_fit;
     options.fixed_column_width = document.UnitsToModelUnits(static_cast<float>(fixed_column_width));
@@ -888,7 +878,7 @@ void NativeTableCollection::Delete(int32_t table_index) {
   TableCollection& tables = TablesOf(document.PieceTable());
   if (table_index < 0 || table_index >= tables.Count()) return;
   qw::Table& table = *tables.GetTable(table_index);
-  InModelUpdate(document, [&] { DeleteTableWithContent(document.PieceTable(), table); });
+  InUndoStep(document, [&] { DeleteTableWithContent(document.PieceTable(), table); });
 }
 
 void NativeTableCollection::Remove(const TablePtr& table) {

@@ -7,6 +7,7 @@
 
 #include "base/messages.h"
 #include "commands/core/command_captions.h"
+#include "commands/core/rich_edit_command_id.h"
 
 namespace qw {
 
@@ -16,6 +17,28 @@ class CommandWithTexts : public Base {
   using Base::Base;
   std::u16string GetDescription() const override { return Str(kDescription); }
   std::u16string GetMenuCaption() const override { return Str(kMenuCaption); }
+};
+
+// A family of commands that differ only in one value (a view, a ruler) gives each member's
+// identifier, texts and image as its row of one table.
+struct CommandInfo {
+  RichEditCommandId id;
+  CommandStringId description;
+  CommandStringId menu_caption;
+  const char16_t* image;
+};
+
+template <class Base>
+class CommandWithInfo : public Base {
+ public:
+  using Base::Base;
+  RichEditCommandId Id() const override { return Info().id; }
+  std::u16string GetDescription() const override { return Str(Info().description); }
+  std::u16string GetMenuCaption() const override { return Str(Info().menu_caption); }
+  std::u16string GetImageName() const override { return Info().image; }
+
+ protected:
+  virtual const CommandInfo& Info() const = 0;
 };
 
 }  // namespace qw

@@ -1,6 +1,8 @@
 #include "commands/core/view_commands.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 
 #include "base/rounding.h"
 #include "model/core/batch_update_helper.h"
@@ -154,6 +156,27 @@ void DecrementIndentCommand::ApplyParagraphLeftIndentChange() {
 
 // Rulers ----------------------------------------------------------------------------------------
 
+namespace {
+
+// By RulerSide.
+constexpr CommandInfo kRulers[] = {
+    {RichEditCommandId::ToggleShowHorizontalRuler,
+     CommandStringId::RichEditCommandToggleShowHorizontalRulerDescription,
+     CommandStringId::RichEditCommandToggleShowHorizontalRulerMenuCaption,
+     u"RichEdit\\RulerHorizontal.png"},
+    {RichEditCommandId::ToggleShowVerticalRuler,
+     CommandStringId::RichEditCommandToggleShowVerticalRulerDescription,
+     CommandStringId::RichEditCommandToggleShowVerticalRulerMenuCaption,
+     u"RichEdit\\RulerVertical.png"},
+};
+static_assert(std::size(kRulers) == static_cast<std::size_t>(RulerSide::Vertical) + 1);
+
+}  // namespace
+
+const CommandInfo& ToggleShowRulersCommandBase::Info() const {
+  return kRulers[static_cast<std::size_t>(side_)];
+}
+
 bool ToggleShowRulersCommandBase::IsRulerVisible(RichEditRulerVisibility visibility) const {
   return visibility == RichEditRulerVisibility::Visible ||
          (visibility == RichEditRulerVisibility::Auto && ShowRulerByDefault());
@@ -171,19 +194,14 @@ void ToggleShowRulersCommandBase::UpdateUIStateCore(ICommandUIState& state) {
   state.SetChecked(IsRulerVisible(GetRulerOptions().Visibility()));
 }
 
-bool ToggleShowHorizontalRulerCommand::ShowRulerByDefault() const {
+bool ToggleShowRulersCommandBase::ShowRulerByDefault() const {
   const RichEditView* view = GetActiveView();
-  return view != nullptr && view->ShowHorizontalRulerByDefault();
+  if (view == nullptr) return false;
+  return side_ == RulerSide::Horizontal ? view->ShowHorizontalRulerByDefault()
+                                        : view->ShowVerticalRulerByDefault();
 }
-RulerOptions& ToggleShowHorizontalRulerCommand::GetRulerOptions() const {
-  return Options().HorizontalRuler();
-}
-
-bool ToggleShowVerticalRulerCommand::ShowRulerByDefault() const {
-  const RichEditView* view = GetActiveView();
-  return view != nullptr && view->ShowVerticalRulerByDefault();
-}
-RulerOptions& ToggleShowVerticalRulerCommand::GetRulerOptions() const {
+RulerOptions& ToggleShowRulersCommandBase::GetRulerOptions() const {
+  if (side_ == RulerSide::Horizontal) return Options().HorizontalRuler();
   return Options().VerticalRuler();
 }
 
@@ -265,6 +283,29 @@ float ZoomPercentCommand::CalculateNewZoomFactor(float /*current_factor*/) const
 // The percent command shares the zoom command's texts.
 
 // Views -----------------------------------------------------------------------------------------
+
+namespace {
+
+// By RichEditViewType.
+constexpr CommandInfo kViews[] = {
+    {RichEditCommandId::SwitchToSimpleView,
+     CommandStringId::RichEditCommandSwitchToSimpleViewDescription,
+     CommandStringId::RichEditCommandSwitchToSimpleViewMenuCaption, u"RichEdit\\SimpleView.png"},
+    {RichEditCommandId::SwitchToDraftView,
+     CommandStringId::RichEditCommandSwitchToDraftViewDescription,
+     CommandStringId::RichEditCommandSwitchToDraftViewMenuCaption, u"RichEdit\\DraftView.png"},
+    {RichEditCommandId::SwitchToPrintLayoutView,
+     CommandStringId::RichEditCommandSwitchToPrintLayoutViewDescription,
+     CommandStringId::RichEditCommandSwitchToPrintLayoutViewMenuCaption,
+     u"RichEdit\\PrintLayoutView.png"},
+};
+static_assert(std::size(kViews) == static_cast<std::size_t>(RichEditViewType::PrintLayout) + 1);
+
+}  // namespace
+
+const CommandInfo& SwitchActiveViewCommand::Info() const {
+  return kViews[static_cast<std::size_t>(view_)];
+}
 
 void SwitchActiveViewCommand::ExecuteCore() {
   RichEditControl().ViewHost().SetActiveViewType(GetViewType());

@@ -120,44 +120,37 @@ class DecrementIndentCommand
 };
 
 // A ruler is toggled between Hidden and Auto; only a ruler the active view shows by default can
-// be toggled.
-class ToggleShowRulersCommandBase : public RichEditMenuItemSimpleCommand {
+// be toggled. Its identifier, texts and image are the ruler's row of one table.
+enum class RulerSide : uint8_t { Horizontal, Vertical };
+
+class ToggleShowRulersCommandBase : public CommandWithInfo<RichEditMenuItemSimpleCommand> {
  public:
-  using RichEditMenuItemSimpleCommand::RichEditMenuItemSimpleCommand;
+  ToggleShowRulersCommandBase(IRichEditControl& control, RulerSide side)
+      : CommandWithInfo(control), side_(side) {}
 
   // The active view's default; false without one.
-  virtual bool ShowRulerByDefault() const = 0;
-  virtual bool IsRulerVisible(RichEditRulerVisibility visibility) const;
-  virtual RulerOptions& GetRulerOptions() const = 0;
+  bool ShowRulerByDefault() const;
+  bool IsRulerVisible(RichEditRulerVisibility visibility) const;
+  RulerOptions& GetRulerOptions() const;
 
  protected:
+  const CommandInfo& Info() const override;
   void ExecuteCore() override;
   void UpdateUIStateCore(ICommandUIState& state) override;
+
+ private:
+  RulerSide side_;
 };
 
-class ToggleShowHorizontalRulerCommand final
-    : public CommandWithTexts<
-          ToggleShowRulersCommandBase,
-          CommandStringId::RichEditCommandToggleShowHorizontalRulerDescription,
-          CommandStringId::RichEditCommandToggleShowHorizontalRulerMenuCaption> {
+class ToggleShowHorizontalRulerCommand final : public ToggleShowRulersCommandBase {
  public:
-  using CommandWithTexts::CommandWithTexts;
-  RichEditCommandId Id() const override { return RichEditCommandId::ToggleShowHorizontalRuler; }
-  std::u16string GetImageName() const override { return u"RichEdit\\RulerHorizontal.png"; }
-  bool ShowRulerByDefault() const override;
-  RulerOptions& GetRulerOptions() const override;
+  explicit ToggleShowHorizontalRulerCommand(IRichEditControl& control)
+      : ToggleShowRulersCommandBase(control, RulerSide::Horizontal) {}
 };
-
-class ToggleShowVerticalRulerCommand final
-    : public CommandWithTexts<ToggleShowRulersCommandBase,
-                              CommandStringId::RichEditCommandToggleShowVerticalRulerDescription,
-                              CommandStringId::RichEditCommandToggleShowVerticalRulerMenuCaption> {
+class ToggleShowVerticalRulerCommand final : public ToggleShowRulersCommandBase {
  public:
-  using CommandWithTexts::CommandWithTexts;
-  RichEditCommandId Id() const override { return RichEditCommandId::ToggleShowVerticalRuler; }
-  std::u16string GetImageName() const override { return u"RichEdit\\RulerVertical.png"; }
-  bool ShowRulerByDefault() const override;
-  RulerOptions& GetRulerOptions() const override;
+  explicit ToggleShowVerticalRulerCommand(IRichEditControl& control)
+      : ToggleShowRulersCommandBase(control, RulerSide::Vertical) {}
 };
 
 // The zoom commands set the active view's zoom factor (the view clamps what it is given); they
@@ -245,47 +238,36 @@ class ZoomPercentCommand final
 };
 
 // Makes the control show the document in the command's view; checked while that view is active.
-class SwitchActiveViewCommand : public RichEditMenuItemSimpleCommand {
+// Its identifier, texts and image are the view's row of one table.
+class SwitchActiveViewCommand : public CommandWithInfo<RichEditMenuItemSimpleCommand> {
  public:
-  using RichEditMenuItemSimpleCommand::RichEditMenuItemSimpleCommand;
-  virtual RichEditViewType GetViewType() const = 0;
+  SwitchActiveViewCommand(IRichEditControl& control, RichEditViewType view)
+      : CommandWithInfo(control), view_(view) {}
+  RichEditViewType GetViewType() const { return view_; }
 
  protected:
+  const CommandInfo& Info() const override;
   void ExecuteCore() override;
   void UpdateUIStateCore(ICommandUIState& state) override;
+
+ private:
+  RichEditViewType view_;
 };
 
-class SwitchToSimpleViewCommand final
-    : public CommandWithTexts<SwitchActiveViewCommand,
-                              CommandStringId::RichEditCommandSwitchToSimpleViewDescription,
-                              CommandStringId::RichEditCommandSwitchToSimpleViewMenuCaption> {
+class SwitchToSimpleViewCommand final : public SwitchActiveViewCommand {
  public:
-  using CommandWithTexts::CommandWithTexts;
-  RichEditCommandId Id() const override { return RichEditCommandId::SwitchToSimpleView; }
-  std::u16string GetImageName() const override { return u"RichEdit\\SimpleView.png"; }
-  RichEditViewType GetViewType() const override { return RichEditViewType::Simple; }
+  explicit SwitchToSimpleViewCommand(IRichEditControl& control)
+      : SwitchActiveViewCommand(control, RichEditViewType::Simple) {}
 };
-
-class SwitchToDraftViewCommand final
-    : public CommandWithTexts<SwitchActiveViewCommand,
-                              CommandStringId::RichEditCommandSwitchToDraftViewDescription,
-                              CommandStringId::RichEditCommandSwitchToDraftViewMenuCaption> {
+class SwitchToDraftViewCommand final : public SwitchActiveViewCommand {
  public:
-  using CommandWithTexts::CommandWithTexts;
-  RichEditCommandId Id() const override { return RichEditCommandId::SwitchToDraftView; }
-  std::u16string GetImageName() const override { return u"RichEdit\\DraftView.png"; }
-  RichEditViewType GetViewType() const override { return RichEditViewType::Draft; }
+  explicit SwitchToDraftViewCommand(IRichEditControl& control)
+      : SwitchActiveViewCommand(control, RichEditViewType::Draft) {}
 };
-
-class SwitchToPrintLayoutViewCommand final
-    : public CommandWithTexts<SwitchActiveViewCommand,
-                              CommandStringId::RichEditCommandSwitchToPrintLayoutViewDescription,
-                              CommandStringId::RichEditCommandSwitchToPrintLayoutViewMenuCaption> {
+class SwitchToPrintLayoutViewCommand final : public SwitchActiveViewCommand {
  public:
-  using CommandWithTexts::CommandWithTexts;
-  RichEditCommandId Id() const override { return RichEditCommandId::SwitchToPrintLayoutView; }
-  std::u16string GetImageName() const override { return u"RichEdit\\PrintLayoutView.png"; }
-  RichEditViewType GetViewType() const override { return RichEditViewType::PrintLayout; }
+  explicit SwitchToPrintLayoutViewCommand(IRichEditControl& control)
+      : SwitchActiveViewCommand(control, RichEditViewType::PrintLayout) {}
 };
 
 // Sets the page colour its state carries and turns the background display on; a plain state

@@ -108,20 +108,18 @@ SetParagraphSpacingCommandBase::CreateParagraphModifier(const ICommandUIState& /
   return CreateParagraphSpacingModifier(GetLineSpacing());
 }
 
-std::unique_ptr<ParagraphPropertyModifier<int32_t>>
-ChangeParagraphFirstLineIndentCommand::CreateParagraphModifier(const ICommandUIState& /*state*/) {
-  return CreateParagraphFirstLineIndentModifierWithLimit(
-      new_indent_, ParagraphFirstLineIndentModifier::kNoLimit);
-}
-
-std::unique_ptr<ParagraphPropertyModifier<int32_t>>
-ChangeParagraphLeftIndentCommand::CreateParagraphModifier(const ICommandUIState& /*state*/) {
-  return CreateParagraphLeftIndentModifier(new_indent_);
-}
-
-std::unique_ptr<ParagraphPropertyModifier<int32_t>>
-ChangeParagraphRightIndentCommand::CreateParagraphModifier(const ICommandUIState& /*state*/) {
-  return CreateParagraphRightIndentModifier(new_indent_);
+std::unique_ptr<ParagraphPropertyModifier<int32_t>> CreateRulerIndentModifier(RulerIndent indent,
+                                                                              int32_t value) {
+  switch (indent) {
+    case RulerIndent::FirstLine:
+      return CreateParagraphFirstLineIndentModifierWithLimit(
+          value, ParagraphFirstLineIndentModifier::kNoLimit);
+    case RulerIndent::Left:
+      return CreateParagraphLeftIndentModifier(value);
+    case RulerIndent::Right:
+      break;
+  }
+  return CreateParagraphRightIndentModifier(value);
 }
 
 void ApplyRulerLeftIndent(IRichEditControl& control, int32_t first_line_indent,

@@ -182,58 +182,43 @@ class SetDoubleParagraphSpacingCommand final
 
 // Explicit indents of the ruler ---------------------------------------------------------------
 
-// The first line as a signed value (model units): above 0 indented, otherwise hanging by its
-// magnitude.
-class ChangeParagraphFirstLineIndentCommand final
-    : public CommandWithTexts<
-          ChangeParagraphFormattingCommandBase<int32_t>,
-          CommandStringId::RichEditCommandChangeParagraphFirstLineIndentDescription,
-          CommandStringId::RichEditCommandChangeParagraphFirstLineIndentMenuCaption> {
+// The indents the ruler sets to an explicit value (model units); the first line's is signed:
+// above 0 indented, otherwise hanging by its magnitude.
+enum class RulerIndent : uint8_t { FirstLine, Left, Right };
+std::unique_ptr<ParagraphPropertyModifier<int32_t>> CreateRulerIndentModifier(RulerIndent indent,
+                                                                              int32_t value);
+
+template <RulerIndent kIndent, CommandStringId kDescription, CommandStringId kMenuCaption>
+class ChangeParagraphRulerIndentCommand final
+    : public CommandWithTexts<ChangeParagraphFormattingCommandBase<int32_t>, kDescription,
+                              kMenuCaption> {
+  using Base =
+      CommandWithTexts<ChangeParagraphFormattingCommandBase<int32_t>, kDescription, kMenuCaption>;
+
  public:
-  ChangeParagraphFirstLineIndentCommand(IRichEditControl& control, int32_t new_indent)
-      : CommandWithTexts(control), new_indent_(new_indent) {}
+  ChangeParagraphRulerIndentCommand(IRichEditControl& control, int32_t new_indent)
+      : Base(control), new_indent_(new_indent) {}
 
  protected:
   std::unique_ptr<ParagraphPropertyModifier<int32_t>> CreateParagraphModifier(
-      const ICommandUIState& state) override;
+      const ICommandUIState& /*state*/) override {
+    return CreateRulerIndentModifier(kIndent, new_indent_);
+  }
 
  private:
   const int32_t new_indent_;
 };
 
-class ChangeParagraphLeftIndentCommand final
-    : public CommandWithTexts<
-          ChangeParagraphFormattingCommandBase<int32_t>,
-          CommandStringId::RichEditCommandChangeParagraphLeftIndentDescription,
-          CommandStringId::RichEditCommandChangeParagraphLeftIndentMenuCaption> {
- public:
-  ChangeParagraphLeftIndentCommand(IRichEditControl& control, int32_t new_indent)
-      : CommandWithTexts(control), new_indent_(new_indent) {}
-
- protected:
-  std::unique_ptr<ParagraphPropertyModifier<int32_t>> CreateParagraphModifier(
-      const ICommandUIState& state) override;
-
- private:
-  const int32_t new_indent_;
-};
-
-class ChangeParagraphRightIndentCommand final
-    : public CommandWithTexts<
-          ChangeParagraphFormattingCommandBase<int32_t>,
-          CommandStringId::RichEditCommandChangeParagraphRightIndentDescription,
-          CommandStringId::RichEditCommandChangeParagraphRightIndentMenuCaption> {
- public:
-  ChangeParagraphRightIndentCommand(IRichEditControl& control, int32_t new_indent)
-      : CommandWithTexts(control), new_indent_(new_indent) {}
-
- protected:
-  std::unique_ptr<ParagraphPropertyModifier<int32_t>> CreateParagraphModifier(
-      const ICommandUIState& state) override;
-
- private:
-  const int32_t new_indent_;
-};
+using ChangeParagraphFirstLineIndentCommand = ChangeParagraphRulerIndentCommand<
+    RulerIndent::FirstLine,
+    CommandStringId::RichEditCommandChangeParagraphFirstLineIndentDescription,
+    CommandStringId::RichEditCommandChangeParagraphFirstLineIndentMenuCaption>;
+using ChangeParagraphLeftIndentCommand = ChangeParagraphRulerIndentCommand<
+    RulerIndent::Left, CommandStringId::RichEditCommandChangeParagraphLeftIndentDescription,
+    CommandStringId::RichEditCommandChangeParagraphLeftIndentMenuCaption>;
+using ChangeParagraphRightIndentCommand = ChangeParagraphRulerIndentCommand<
+    RulerIndent::Right, CommandStringId::RichEditCommandChangeParagraphRightIndentDescription,
+    CommandStringId::RichEditCommandChangeParagraphRightIndentMenuCaption>;
 
 // The ruler's left-indent marker: the first line keeps its place on the page while the left
 // edge moves, so both change in one model update, one undo step.

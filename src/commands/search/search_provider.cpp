@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "base/exception.h"
 #include "model/document/piece_table.h"
@@ -147,6 +148,21 @@ const State::Rules kBeforeCaretBackward{SearchState::FindBeforeCaret,
                                         },
                                         [](const State&) { return SearchState::FindFinish; }};
 
+// The state of a type for a provider, from its state types in the order of SearchState: the start
+// and finish states serve both directions, the others are the direction's own.
+template <typename... States>
+std::unique_ptr<TextSearchStateBase> MakeState(TextSearchProvider& provider, SearchState type) {
+  static_assert(sizeof...(States) == static_cast<std::size_t>(SearchState::FindFinish) + 1);
+  using Make = std::unique_ptr<TextSearchStateBase> (*)(TextSearchProvider&);
+  static constexpr std::array<Make, sizeof...(States)> kMakers = {
+      [](TextSearchProvider& p) -> std::unique_ptr<TextSearchStateBase> {
+        return std::make_unique<States>(p);
+      }...};
+  const auto index = static_cast<std::size_t>(type);
+  if (index >= kMakers.size()) ThrowInternalError();
+  return kMakers[index](provider);
+}
+
 }  // namespace
 
 // --- states ---
@@ -200,7 +216,8 @@ const State::Rules& IntervalSearchState::RulesOf(RichEditSearchDirection directi
   static const std::array<const Rules*, 5> kBackward{
       &kInSelectionBackward, &kAfterSelectionBackward, &kBeforeSelectionBackward,
       &kAfterCaretBackward, &kBeforeCaretBackward};
-  const size_t row = static_cast<size_t>(type) - static_cast<size_t>(SearchState::FindInSelection);
+  const size_t row =
+      static_cast<std::size_t>(type) - static_cast<std::size_t>(SearchState::FindInSelection);
   return *(direction == RichEditSearchDirection::Forward ? kForward : kBackward).at(row);
 }
 
@@ -334,23 +351,10 @@ std::unique_ptr<SearchStrategy> TextSearchForwardProvider::CreateRegexSearchStra
 }
 
 void TextSearchForwardProvider::SetState(SearchState type) {
-  switch (type) {
-    case SearchState::FindStart:
-      return SetStateObject(std::make_unique<FindStartState>(*this));
-    case SearchState::FindInSelection:
-      return SetStateObject(std::make_unique<FindInSelectionForwardState>(*this));
-    case SearchState::FindAfterSelection:
-      return SetStateObject(std::make_unique<FindAfterSelectionForwardState>(*this));
-    case SearchState::FindBeforeSelection:
-      return SetStateObject(std::make_unique<FindBeforeSelectionForwardState>(*this));
-    case SearchState::FindAfterCaret:
-      return SetStateObject(std::make_unique<FindAfterCaretForwardState>(*this));
-    case SearchState::FindBeforeCaret:
-      return SetStateObject(std::make_unique<FindBeforeCaretForwardState>(*this));
-    case SearchState::FindFinish:
-      return SetStateObject(std::make_unique<FindFinishState>(*this));
-  }
-  ThrowInternalError();
+  SetStateObject(
+      MakeState<FindStartState, FindInSelectionForwardState, FindAfterSelectionForwardState,
+                FindBeforeSelectionForwardState, FindAfterCaretForwardState,
+                FindBeforeCaretForwardState, FindFinishState>(*this, type));
 }
 
 int32_t TextSearchForwardProvider::GetNextStartPosition(const RunInfo& match) {
@@ -378,23 +382,10 @@ std::unique_ptr<SearchStrategy> TextSearchBackwardProvider::CreateRegexSearchStr
 }
 
 void TextSearchBackwardProvider::SetState(SearchState type) {
-  switch (type) {
-    case SearchState::FindStart:
-      return SetStateObject(std::make_unique<FindStartState>(*this));
-    case SearchState::FindInSelection:
-      return SetStateObject(std::make_unique<FindInSelectionBackwardState>(*this));
-    case SearchState::FindAfterSelection:
-      return SetStateObject(std::make_unique<FindAfterSelectionBackwardState>(*this));
-    case SearchState::FindBeforeSelection:
-      return SetStateObject(std::make_unique<FindBeforeSelectionBackwardState>(*this));
-    case SearchState::FindAfterCaret:
-      return SetStateObject(std::make_unique<FindAfterCaretBackwardState>(*this));
-    case SearchState::FindBeforeCaret:
-      return SetStateObject(std::make_unique<FindBeforeCaretBackwardState>(*this));
-    case SearchState::FindFinish:
-      return SetStateObject(std::make_unique<FindFinishState>(*this));
-  }
-  ThrowInternalError();
+  SetStateObject(
+      MakeState<FindStartState, FindInSelectionBackwardState, FindAfterSelectionBackwardState,
+                FindBeforeSelectionBackwardState, FindAfterCaretBackwardState,
+                FindBeforeCaretBackwardState, FindFinishState>(*this, type));
 }
 
 int32_t TextSearchBackwardProvider::GetNextStartPosition(const RunInfo& match) {

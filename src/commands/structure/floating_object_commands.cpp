@@ -185,7 +185,7 @@ DocumentModelChangeActions FloatingObjectCommandBase::ModifyDocumentModel(
 
 SetFloatingObjectTextWrapTypeCommand::SetFloatingObjectTextWrapTypeCommand(
     IRichEditControl& control, RichEditCommandId id)
-    : FloatingObjectCommandBase(control), id_(id), type_(RowOf(kWraps, id)->type) {}
+    : FloatingObjectIdCommand(control, id), type_(RowOf(kWraps, id)->type) {}
 
 void SetFloatingObjectTextWrapTypeCommand::UpdateUIStateCore(ICommandUIState& state) {
   FloatingObjectCommandBase::UpdateUIStateCore(state);
@@ -202,8 +202,7 @@ void SetFloatingObjectTextWrapTypeCommand::ApplyToRun(FloatingObjectAnchorRun& r
 
 SetFloatingObjectBehindDocCommand::SetFloatingObjectBehindDocCommand(IRichEditControl& control,
                                                                      RichEditCommandId id)
-    : FloatingObjectCommandBase(control),
-      id_(id),
+    : FloatingObjectIdCommand(control, id),
       behind_(IsBehindDocId(id)),
       checks_(id == Id::SetFloatingObjectBehindTextWrapType ||
               id == Id::SetFloatingObjectInFrontOfTextWrapType) {}
@@ -225,10 +224,6 @@ void SetFloatingObjectBehindDocCommand::ApplyToRun(FloatingObjectAnchorRun& run,
 
 // ---- The position grid
 
-SetFloatingObjectAlignmentCommand::SetFloatingObjectAlignmentCommand(IRichEditControl& control,
-                                                                     RichEditCommandId id)
-    : FloatingObjectCommandBase(control), id_(id) {}
-
 // "Position in Top Left with Square Text Wrapping": the grid cell's caption in the sentence.
 std::u16string SetFloatingObjectAlignmentCommand::GetDescription() const {
   return u"Position in " + GetMenuCaption() + u" with Square Text Wrapping";
@@ -236,7 +231,7 @@ std::u16string SetFloatingObjectAlignmentCommand::GetDescription() const {
 
 void SetFloatingObjectAlignmentCommand::ApplyToRun(FloatingObjectAnchorRun& run, int32_t run_index,
                                                    ICommandUIState& /*state*/) {
-  const AlignmentRow& row = *RowOf(kAlignments, id_);
+  const AlignmentRow& row = *RowOf(kAlignments, Id());
   CreateFloatingObjectRunHorizontalPositionAlignmentModifier(row.horizontal)
       ->ModifyFloatingObjectRun(run, run_index);
   CreateFloatingObjectRunVerticalPositionAlignmentModifier(row.vertical)
@@ -381,7 +376,7 @@ void MoveSelectionToBeginOfParagraph::ChangeSelection(Selection& selection) {
   selection.SetEnd(start);
 }
 
-void InsertTextBoxCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
+void InsertFloatingObjectCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
   InsertObjectCommandBase::UpdateUIStateCore(state);
   const ContentTypeBase* kind = GetActivePieceTable().ContentType();
   if (kind != nullptr && kind->IsTextBox()) state.SetEnabled(false);
@@ -390,14 +385,25 @@ void InsertTextBoxCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
   ApplyCharacterProtectionToUIState(state);
 }
 
-void InsertTextBoxCoreCommand::ModifyModelAtCaret() {
+FloatingObjectAnchorRun* InsertFloatingObjectCoreCommand::InsertAnchorAtCaretParagraph(
+    int32_t& z_order) {
   PieceTable& story = GetActivePieceTable();
-  SimpleDocumentModel& model = GetSimpleDocumentModel();
   const int32_t end = GetSelections().Full()->NormalizedEnd();
   const int32_t paragraph = story.FindParagraphIndex(end, false);
-  const int32_t z_order = NextFloatingObjectZOrder(story);
-  FloatingObjectAnchorRun* run =
-      InsertFloatingObjectAnchor(story, story.Paragraphs()[paragraph]->LogPosition());
+  z_order = NextFloatingObjectZOrder(story);
+  return InsertFloatingObjectAnchor(story, story.Paragraphs()[paragraph]->LogPosition());
+}
+
+void InsertFloatingObjectCoreCommand::PlaceCentredInColumn(FloatingObjectProperties& properties) {
+  properties.SetHorizontalPositionType(RichEditShapeRelativeHorizontalPosition::Column);
+  properties.SetHorizontalPositionAlignment(RichEditShapeHorizontalAlignment::Center);
+  properties.SetVerticalPositionType(RichEditShapeRelativeVerticalPosition::Paragraph);
+}
+
+void InsertTextBoxCoreCommand::ModifyModelAtCaret() {
+  SimpleDocumentModel& model = GetSimpleDocumentModel();
+  int32_t z_order = 0;
+  FloatingObjectAnchorRun* run = InsertAnchorAtCaretParagraph(z_order);
   if (run == nullptr) return;
   TextBoxContentType* box = TextBoxContentType::Create(GetDocumentModel());
   auto content = std::make_unique<TextBoxFloatingObjectContent>(*run, box);
@@ -411,9 +417,7 @@ void InsertTextBoxCoreCommand::ModifyModelAtCaret() {
   FloatingObjectProperties& properties = run->FloatingObjectProperties();
   properties.SetActualSize(Size{units.DocumentsToModelUnits(kTextBoxWidthInDocuments),
                                 units.DocumentsToModelUnits(kTextBoxHeightInDocuments)});
-  properties.SetHorizontalPositionType(RichEditShapeRelativeHorizontalPosition::Column);
-  properties.SetHorizontalPositionAlignment(RichEditShapeHorizontalAlignment::Center);
-  properties.SetVerticalPositionType(RichEditShapeRelativeVerticalPosition::Paragraph);
+  PlaceCentredInColumn(properties);
   properties.SetZOrder(z_order);
   text_box_ = &box->PieceTable();
 }
@@ -451,25 +455,12 @@ void InsertTextBoxCommand::ForceExecute(ICommandUIState& state) {
 
 InsertFloatingObjectPictureCoreCommand::~InsertFloatingObjectPictureCoreCommand() = default;
 
-void InsertFloatingObjectPictureCoreCommand::UpdateUIStateCore(ICommandUIState& state) {
-  InsertObjectCommandBase::UpdateUIStateCore(state);
-  const ContentTypeBase* kind = GetActivePieceTable().ContentType();
-  if (kind != nullptr && kind->IsTextBox()) state.SetEnabled(false);
-  ApplyEditableCapabilityWithCondition(state, Capability(DocumentCapabilityOption::FloatingObjects),
-                                       state.Enabled());
-  ApplyCharacterProtectionToUIState(state);
-}
-
 void InsertFloatingObjectPictureCoreCommand::ModifyModelAtCaret() {
   if (!picture_.Load(GetSimpleDocumentModel())) return;
   const int32_t scale = ImageScaleAtCaret(picture_.Image());
-  PieceTable& story = GetActivePieceTable();
   SimpleDocumentModel& model = GetSimpleDocumentModel();
-  const int32_t end = GetSelections().Full()->NormalizedEnd();
-  const int32_t paragraph = story.FindParagraphIndex(end, false);
-  const int32_t z_order = NextFloatingObjectZOrder(story);
-  FloatingObjectAnchorRun* run =
-      InsertFloatingObjectAnchor(story, story.Paragraphs()[paragraph]->LogPosition());
+  int32_t z_order = 0;
+  FloatingObjectAnchorRun* run = InsertAnchorAtCaretParagraph(z_order);
   if (run == nullptr) return;
   auto content = std::make_unique<FloatingObjectPictureContent>(*run, picture_.Image());
   const Size original = model.UnitConverter().TwipsToModelUnits(picture_.Image().SizeInTwips());
@@ -479,9 +470,7 @@ void InsertFloatingObjectPictureCoreCommand::ModifyModelAtCaret() {
   properties.SetActualSize(original);
   run->SetScaleX(static_cast<float>(scale));
   run->SetScaleY(static_cast<float>(scale));
-  properties.SetHorizontalPositionType(RichEditShapeRelativeHorizontalPosition::Column);
-  properties.SetHorizontalPositionAlignment(RichEditShapeHorizontalAlignment::Center);
-  properties.SetVerticalPositionType(RichEditShapeRelativeVerticalPosition::Paragraph);
+  PlaceCentredInColumn(properties);
   properties.SetLockAspectRatio(true);
   properties.SetZOrder(z_order);
 }

@@ -42,51 +42,54 @@ class FloatingObjectCommandBase : public SelectionBasedPropertyChangeCommandBase
   bool IsFloatingObjectSelected() const;
 };
 
+// A command made for one identifier of the tools' table, which is its Id.
+class FloatingObjectIdCommand : public FloatingObjectCommandBase {
+ public:
+  FloatingObjectIdCommand(IRichEditControl& control, RichEditCommandId id)
+      : FloatingObjectCommandBase(control), id_(id) {}
+  RichEditCommandId Id() const final { return id_; }
+
+ private:
+  RichEditCommandId id_;
+};
+
 // Square, Tight, Through, Top and Bottom; checked on an object wrapped so.
-class SetFloatingObjectTextWrapTypeCommand final : public FloatingObjectCommandBase {
+class SetFloatingObjectTextWrapTypeCommand final : public FloatingObjectIdCommand {
  public:
   SetFloatingObjectTextWrapTypeCommand(IRichEditControl& control, RichEditCommandId id);
-  RichEditCommandId Id() const override { return id_; }
 
  protected:
   void UpdateUIStateCore(ICommandUIState& state) override;
   void ApplyToRun(FloatingObjectAnchorRun& run, int32_t run_index, ICommandUIState& state) override;
 
  private:
-  RichEditCommandId id_;
   DrawingObjectTextWrapType type_;
 };
 
 // Behind or in front of the text, wrapping None; the wrap commands are checked on such an
 // object, the order ones ("Send Behind Text", "Bring in Front of Text") never.
-class SetFloatingObjectBehindDocCommand final : public FloatingObjectCommandBase {
+class SetFloatingObjectBehindDocCommand final : public FloatingObjectIdCommand {
  public:
   SetFloatingObjectBehindDocCommand(IRichEditControl& control, RichEditCommandId id);
-  RichEditCommandId Id() const override { return id_; }
 
  protected:
   void UpdateUIStateCore(ICommandUIState& state) override;
   void ApplyToRun(FloatingObjectAnchorRun& run, int32_t run_index, ICommandUIState& state) override;
 
  private:
-  RichEditCommandId id_;
   bool behind_;
   bool checks_;
 };
 
 // One cell of the 3 x 3 grid against the margins, with Square wrapping.
-class SetFloatingObjectAlignmentCommand final : public FloatingObjectCommandBase {
+class SetFloatingObjectAlignmentCommand final : public FloatingObjectIdCommand {
  public:
-  SetFloatingObjectAlignmentCommand(IRichEditControl& control, RichEditCommandId id);
-  RichEditCommandId Id() const override { return id_; }
+  using FloatingObjectIdCommand::FloatingObjectIdCommand;
   // "Position in Top Left with Square Text Wrapping".
   std::u16string GetDescription() const override;
 
  protected:
   void ApplyToRun(FloatingObjectAnchorRun& run, int32_t run_index, ICommandUIState& state) override;
-
- private:
-  RichEditCommandId id_;
 };
 
 enum class ZOrderMove : uint8_t { BringForward, BringToFront, SendBackward, SendToBack };
@@ -126,18 +129,13 @@ class ChangeFloatingObjectShapeCommand final : public FloatingObjectCommandBase 
 };
 
 // The drop-downs that hold the commands above; they do nothing themselves.
-class FloatingObjectPlaceholderCommand final : public FloatingObjectCommandBase {
+class FloatingObjectPlaceholderCommand final : public FloatingObjectIdCommand {
  public:
-  FloatingObjectPlaceholderCommand(IRichEditControl& control, RichEditCommandId id)
-      : FloatingObjectCommandBase(control), id_(id) {}
-  RichEditCommandId Id() const override { return id_; }
+  using FloatingObjectIdCommand::FloatingObjectIdCommand;
 
  protected:
   void ApplyToRun(FloatingObjectAnchorRun& /*run*/, int32_t /*run_index*/,
                   ICommandUIState& /*state*/) override {}
-
- private:
-  RichEditCommandId id_;
 };
 
 // The caret, collapsed, at the start of the paragraph of the selection's higher end: a floating
@@ -154,10 +152,24 @@ class MoveSelectionToBeginOfParagraph final : public InPlaceSelectionCommand {
   void MakeCaretVisible() override {}
 };
 
-// A text box of 2 x 1 inch, white with a black outline of 10 twips, centred in the column at the
-// start of the caret's paragraph, in front of every other object of the story.
+// The inserting step of a new floating object: anchored at the start of the caret's paragraph,
+// centred in the column, in front of every other object of the story.
+class InsertFloatingObjectCoreCommand : public InsertObjectCommandBase {
+ public:
+  using InsertObjectCommandBase::InsertObjectCommandBase;
+
+ protected:
+  // Not inside a text box, as the floating-object capability allows, and the selection editable.
+  void UpdateUIStateCore(ICommandUIState& state) override;
+  // The new anchor run, null when the story takes none; `z_order` is the story's next one.
+  FloatingObjectAnchorRun* InsertAnchorAtCaretParagraph(int32_t& z_order);
+  // Centred in the column, the paragraph its vertical origin.
+  static void PlaceCentredInColumn(FloatingObjectProperties& properties);
+};
+
+// A text box of 2 x 1 inch, white with a black outline of 10 twips.
 class InsertTextBoxCoreCommand final
-    : public CommandWithTexts<InsertObjectCommandBase,
+    : public CommandWithTexts<InsertFloatingObjectCoreCommand,
                               CommandStringId::RichEditCommandInsertTextBoxDescription,
                               CommandStringId::RichEditCommandInsertTextBoxMenuCaption> {
  public:
@@ -167,8 +179,6 @@ class InsertTextBoxCoreCommand final
   PieceTable* InsertedTextBox() const { return text_box_; }
 
  protected:
-  // Not inside a text box, as the floating-object capability allows, and the selection editable.
-  void UpdateUIStateCore(ICommandUIState& state) override;
   // The caret goes into the new text box right after: the main text's caret is neither scrolled
   // to nor given a new x.
   void MakeCaretVisible() override {}
@@ -195,7 +205,7 @@ class InsertTextBoxCommand final : public TransactedInsertObjectCommand {
 // view), in front of every other object of the story.
 class InsertFloatingObjectPictureCoreCommand final
     : public CommandWithTexts<
-          InsertObjectCommandBase,
+          InsertFloatingObjectCoreCommand,
           CommandStringId::RichEditCommandInsertFloatingObjectPictureDescription,
           CommandStringId::RichEditCommandInsertFloatingObjectPictureMenuCaption> {
  public:
@@ -206,8 +216,6 @@ class InsertFloatingObjectPictureCoreCommand final
   void ModifyModelAtCaret() override;
 
  protected:
-  // As for a text box.
-  void UpdateUIStateCore(ICommandUIState& state) override;
   DocumentLayoutDetailsLevel RequiredDetailsLevel() const override {
     return DocumentLayoutDetailsLevel::Column;
   }
