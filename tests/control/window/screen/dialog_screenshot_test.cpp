@@ -133,8 +133,14 @@ TEST(DialogsOnScreen, TheOtherDialogsShowTheirFields) {
   TableOptionsFormControllerParameters table_options(control, table);
   NumberingListFormControllerParameters numbering(control, {story.Paragraphs()[0]});
   ParagraphStyleCollection& styles = model.ParagraphStyles();
-  EditStyleFormControllerParameters style(
-      control, styles.GetItem(styles.GetHeadingParagraphStyle(1)), nullptr, 0);
+  int32_t heading = 0;
+  {
+    // The layout worker reads the style list while it lays the document out: a style that is
+    // missing is added inside an update, as the program's own edits add it.
+    DocumentModelUpdateScope update(model);
+    heading = styles.GetHeadingParagraphStyle(1);
+  }
+  EditStyleFormControllerParameters style(control, styles.GetItem(heading), nullptr, 0);
   TocField toc;
   toc.Options().SetHeaderLevels({1, 2, 3});
   toc.Options().SetCreateHyperlinks(true);
