@@ -61,6 +61,9 @@ ContinueSelectionByRangesMouseHandlerState::ContinueSelectionByRangesMouseHandle
   PieceTable* story = ActivePieceTable();
   if (box != nullptr && story != nullptr)
     start_cell_ = CellOfPosition(*story, box->GetFirstPosition(*story).LogPosition());
+  // A press makes the drag state before the pointer has moved far enough for it to start: an edit
+  // in between (typed text the flush timer inserts) invalidates the press's hit as well.
+  SubscribeEndDocumentUpdate();
 }
 
 ContinueSelectionByRangesMouseHandlerState::~ContinueSelectionByRangesMouseHandlerState() {
@@ -83,6 +86,10 @@ const Box* ContinueSelectionByRangesMouseHandlerState::InitialBox() const {
 
 void ContinueSelectionByRangesMouseHandlerState::Start() {
   RichEditMouseCustomState::Start();
+  SubscribeEndDocumentUpdate();
+}
+
+void ContinueSelectionByRangesMouseHandlerState::SubscribeEndDocumentUpdate() {
   DocumentEvents* events = Events();
   if (events == nullptr || end_update_token_ != kNoEventToken) return;
   end_update_token_ = events->EndDocumentUpdate().Add(
@@ -159,6 +166,10 @@ void ContinueSelectionByRangesMouseHandlerState::ContinueSelection(const MouseEv
 
 void ContinueSelectionByRangesMouseHandlerState::ExtendSelection(const MouseEventArgs& args) {
   if (Control() == nullptr) return;
+  // An edit since the press (typed text the flush timer inserts while the button is held) left
+  // the press's row out of the layout, naming runs by their indexes before the edit: the
+  // selection extends from the press's point hit afresh.
+  (void)RefreshedInitialHitTestResult();
   std::unique_ptr<ExtendSelectionByRangesCommandBase> command = CreateExtendSelectionCommand();
   command->SetSuppressClearOutdatedSelectionItems(true);
   command->SetInitialBox(InitialBox());

@@ -64,6 +64,7 @@ class ContinueSelectionByRangesMouseHandlerState : public RichEditMouseCustomSta
   std::unique_ptr<BoxHitTestResult> TableHitTest(Point point);
 
  private:
+  void SubscribeEndDocumentUpdate();
   void OnEndDocumentUpdate(const DocumentUpdateCompleteEventArgs& args);
 
   std::unique_ptr<BoxHitTestResult> initial_hit_test_result_;

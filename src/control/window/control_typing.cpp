@@ -105,6 +105,16 @@ void ControlTyping::TypeText(const QString& text, bool control_held) {
   }
 }
 
+void ControlTyping::FlushTypedText() {
+  RichEditKeyboardDefaultHandler* handler = DefaultKeyboardHandler();
+  InnerRichEditControl* inner = control_.GetInnerControl();
+  // Inside an update the flush timer waits as well.
+  if (handler == nullptr || inner == nullptr || handler->PendingText().empty() ||
+      inner->IsUpdateLocked())
+    return;
+  handler->FlushPendingTextInput();
+}
+
 RichEditKeyboardDefaultHandler* ControlTyping::DefaultHandler() const {
   InnerRichEditControl* inner = control_.GetInnerControl();
   if (inner == nullptr) return nullptr;

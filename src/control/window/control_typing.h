@@ -37,6 +37,8 @@ class ControlTyping final : public IKeyboardWindow {
   // Typed characters as key presses, as one batch; with `control_held` a letter types its
   // control character and other printable characters type nothing.
   void TypeText(const QString& text, bool control_held);
+  // Inserts the typed characters still waiting for the flush timer, where the caret is now.
+  void FlushTypedText();
 
   // While the control handles a key event: whether AltGr is down for it.
   void SetAltGrDown(bool value) { alt_gr_down_ = value; }

@@ -1010,6 +1010,9 @@ void RichEditControlBase::MouseDown(Qt::MouseButton button, Qt::KeyboardModifier
     scroll_bars_->StartMiddleButtonScrolling({x, y});
     return;
   }
+  // Typed text lands where it was typed, before the press moves the caret or begins a selection
+  // (the flush timer would insert it there, in the middle of the drag).
+  Typing().FlushTypedText();
   const MouseButton engine_button =
       button == Qt::RightButton ? MouseButton::Right : MouseButton::Left;
   // The controller counts clicks itself: a double click arrives as a plain press.

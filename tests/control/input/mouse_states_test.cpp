@@ -145,6 +145,53 @@ TEST_F(MouseStatesTest, TheLeftMarginSelectsLinesAndATripleClickThereTheStory) {
   EXPECT_EQ(Selected(), std::make_pair(0, static_cast<int32_t>(kText.size()) + 1));
 }
 
+// An edit while the button is held (typed text flushed by its timer in the middle of a drag)
+// takes the pressed row's runs away: the drag goes on from the press's point hit afresh, not from
+// the row laid out before the edit, whose run indexes name runs that are no more.
+TEST_F(MouseStatesTest, ADragGoesOnFromThePressHitAfreshAfterAnEditTookItsRunsAway) {
+  static constexpr struct {
+    const char* name;
+    int presses;  // at the press point: 1 in the margin (lines), 2 on the word (words)
+    std::pair<int32_t, int32_t> selected;
+  } kCases[] = {{"lines", 1, {0, 28}}, {"words", 2, {0, 24}}};
+  for (const auto& drag : kCases) {
+    SCOPED_TRACE(drag.name);
+    ViewFixture fixture(kText);
+    FixtureOwner owner(fixture);
+    RichEditMouseController controller(owner);
+    auto point_in = [&](int32_t log_position, bool margin) {
+      auto caret = fixture.View().CaretPosition().CreateExplicitCaretPosition(log_position);
+      EXPECT_TRUE(caret->Update(DocumentLayoutDetailsLevel::Character));
+      const Rect box = margin ? caret->LayoutPosition().GetRow()->Bounds()
+                              : caret->LayoutPosition().Character()->Bounds();
+      return fixture.View().CreatePhysicalPoint(
+          *caret->GetPageViewInfo(), {margin ? box.left - 10 : box.left + 1, box.top + 1});
+    };
+    const bool margin = drag.presses == 1;
+    // In "third one", the story's last paragraph.
+    const Point press = point_in(40, margin);
+    for (int i = 0; i < drag.presses; ++i) {
+      if (i > 0) controller.MouseUp(MouseButton::Left, {}, press.x, press.y);
+      controller.MouseDown(MouseButton::Left, {}, press.x, press.y);
+    }
+    // The second paragraph's text goes, its mark stays: the rows keep their places, the runs
+    // after it come one index down.
+    fixture.Model().BeginUpdate();
+    fixture.Story().DeleteContent(17, 21);
+    fixture.Model().EndUpdate();
+    // Laid out anew, as the change handling brings the pages up to date; the press's hit still
+    // holds the row laid out before.
+    fixture.SetViewType(RichEditViewType::PrintLayout);
+    ASSERT_EQ(TextOf(fixture.Story()), u"alpha beta gamma\r\rthird one");
+    const Point back = point_in(3, margin);
+    ASSERT_NO_THROW(controller.MouseMove(Held(), back.x, back.y));
+    const Selection& selection = *fixture.Model().Selections().Full();
+    EXPECT_EQ(std::make_pair(selection.NormalizedStart(), selection.NormalizedEnd()),
+              drag.selected);
+    controller.MouseUp(MouseButton::Left, {}, back.x, back.y);
+  }
+}
+
 TEST_F(MouseStatesTest, ADoubleClickInTheMarginSelectsTheParagraph) {
   const Point margin = MarginAt(20);
   Click(margin);

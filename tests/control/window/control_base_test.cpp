@@ -637,6 +637,28 @@ TEST(ControlInputTest, ADisabledControlRefusesADrop) {
   EXPECT_NE(control.DocumentServer().Text().find(u"dropped"), std::u16string::npos);
 }
 
+// A press moves the caret only once the characters typed before it are in: the last of them,
+// still waiting for the flush timer, lands where it was typed and not at the press.
+TEST(ControlInputTest, TextTypedJustBeforeAPressLandsWhereItWasTyped) {
+  InitializeDocumentEngine();
+  const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+  RichEditControl& control = *owned_control;
+  uint32_t now = 5000;
+  ShowLoaded(control, kCorpus / "docx" / "pandoc-golden-tables.docx", now);
+  QTest::keyClick(&control, Qt::Key_Home, Qt::ControlModifier);
+  Pump();
+  const std::u16string before = control.DocumentServer().Text();
+  now += 1000;
+  // The first character goes in at once; the second comes within the flush interval and waits.
+  QTest::keyClicks(&control, QStringLiteral("ab"));
+  ASSERT_EQ(control.DocumentServer().Text(), u"a" + before);
+  QTest::mouseClick(&control, Qt::LeftButton, Qt::NoModifier, QPoint(450, 450));
+  now += 1000;
+  control.Typing().FlushTimer()->Tick();
+  Pump();
+  EXPECT_EQ(control.DocumentServer().Text(), u"ab" + before);
+}
+
 // Platform text goes the way typed characters go: control characters below 32 are not
 // inserted, a long commit lands in word-sized insertions and a surrogate pair stays whole.
 TEST(ControlInputTest, ACommitStringIsTypedInWordsWithoutControlCharacters) {
