@@ -7,6 +7,7 @@
 #include "base/rounding.h"
 #include "layout/boxes/document_layout.h"
 #include "model/core/layout_unit_converters.h"
+#include "view/core/background_formatter.h"
 #include "view/core/page_view_info_generator.h"
 #include "view/core/rich_edit_control.h"
 #include "view/core/rich_edit_view.h"
@@ -313,6 +314,12 @@ int64_t ScrollByPhysicalHeightCalculator::CalculateDeltaToRow(
 
 int64_t ScrollByPhysicalHeightCalculator::CalculateScrollDelta(int32_t physical_offset) {
   if (physical_offset <= 0) return 0;
+  // The worker's page handlers add rows and pages as it lays them out: read them with the token.
+  BackgroundFormatter* formatter = view_.Formatter();
+  if (formatter != nullptr) formatter->SuspendWorkThread();
+  Finally resume([formatter] {
+    if (formatter != nullptr) formatter->ResumeWorkThread();
+  });
   if (const std::optional<int64_t> delta = TryCalculateDeltaInVisibleRows(physical_offset))
     return *delta;
   const int32_t offset = GetOffsetBeyondVisibleRows(physical_offset);

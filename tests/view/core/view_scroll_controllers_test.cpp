@@ -140,5 +140,32 @@ TEST_F(ScrollTest, HorizontalBarEventsMoveTheLeftEdge) {
   EXPECT_EQ(horizontal_bar_.value, 0);
 }
 
+// The worker adds page rows as it lays pages out: a scroll by a pixel height on the interface
+// thread reads them with the token held (a wheel turned while a document was laid out read a row
+// the worker had just replaced).
+class ScrollWhileLayingOutTest : public ScrollTest {
+ protected:
+  ScrollWhileLayingOutTest() : ScrollTest(3000) {}
+};
+
+TEST_F(ScrollWhileLayingOutTest, ScrollsByAPixelHeightReadTheRowsTheWorkerAdds) {
+  view_->CorrectZoomFactor();
+  formatter_->Start();
+  view_->Activate({0, 0, 800, 600});
+  Render();
+  for (int32_t i = 0; i < 300; ++i) {
+    ScrollVerticallyByPhysicalOffset(*view_, i % 4 == 3 ? -900 : 700, true);
+    queue_.RunPending();
+    if (i % 10 == 0) Render();
+  }
+  queue_.PumpUntil([this] {
+    formatter_->SuspendWorkThread();
+    const bool done = formatter_->PrimaryLayoutComplete();
+    formatter_->ResumeWorkThread();
+    return done;
+  });
+  EXPECT_GT(Top(), 0);
+}
+
 }  // namespace
 }  // namespace qw
