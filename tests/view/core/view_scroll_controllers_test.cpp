@@ -154,9 +154,8 @@ TEST_F(ScrollWhileLayingOutTest, ScrollsByAPixelHeightReadTheRowsTheWorkerAdds) 
   view_->Activate({0, 0, 800, 600});
   Render();
   for (int32_t i = 0; i < 300; ++i) {
-    ScrollVerticallyByPhysicalOffset(*view_, i % 4 == 3 ? -900 : 700, true);
+    ScrollVerticallyByPhysicalOffset(*view_, i % 4 == 3 ? -900 : 700, i % 10 == 0);
     queue_.RunPending();
-    if (i % 10 == 0) Render();
   }
   queue_.PumpUntil([this] {
     formatter_->SuspendWorkThread();
