@@ -326,6 +326,9 @@ std::optional<int32_t> ScreenMoveCommandBase::PositionAtPoint(Point physical,
   } else {
     row = IsUp() ? column->Rows().Last() : column->Rows().First();
   }
+  // The column is the main text's: with the caret in a header, a footer or a text box its rows
+  // are another story's, and the place command has put the caret already.
+  if (row->Paragraph() == nullptr || row->Paragraph()->PieceTable() != &story) return std::nullopt;
   int32_t position = row->GetFirstPosition(story).LogPosition();
   if (const Ref<CharacterBox> character = calculator->GetTargetCharacter(*row, x))
     position = character->GetFirstPosition(story).LogPosition();

@@ -23,8 +23,10 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "commands/structure/header_footer_commands.h"
 #include "control/dialogs/qt/qt_dialog_forms.h"
 #include "control/server/inner_rich_edit_control.h"
+#include "control/window/event_failures.h"
 #include "control/window/rich_edit_control.h"
 #include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/document_layout.h"
@@ -657,6 +659,58 @@ TEST(ControlInputTest, TextTypedJustBeforeAPressLandsWhereItWasTyped) {
   control.Typing().FlushTimer()->Tick();
   Pump();
   EXPECT_EQ(control.DocumentServer().Text(), u"ab" + before);
+}
+
+// The page keys with the caret in a footer move it within the footer: the page's column holds
+// the main text's rows, which may not be read with the footer's story, and the next page may show
+// another footer.
+TEST(ControlInputTest, PageKeysInAFooterReadNoRowsOfTheMainText) {
+  InitializeDocumentEngine();
+  std::vector<std::u16string> failures;
+  const EventFailureSinkScope sink{
+      [&failures](const std::u16string& message) { failures.push_back(message); }};
+  const char* const kLast = "python-docx-blk-paras-and-tables.docx";  // from the last page
+  const char* const kFirst = "poi-DiffFirstPageHeadFoot.docx";        // from page 1's own footer
+  const struct {
+    const char* document;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } cases[] = {{kLast, Qt::Key_PageUp, Qt::ShiftModifier},
+               {kLast, Qt::Key_PageUp, Qt::NoModifier},
+               {kLast, Qt::Key_PageDown, Qt::NoModifier},
+               {kLast, Qt::Key_PageDown, Qt::ShiftModifier},
+               {kLast, Qt::Key_PageDown, Qt::ControlModifier},
+               {kLast, Qt::Key_PageUp, Qt::ControlModifier},
+               {kLast, Qt::Key_PageUp, Qt::ControlModifier | Qt::ShiftModifier},
+               {kFirst, Qt::Key_PageDown, Qt::ControlModifier},
+               {kFirst, Qt::Key_PageDown, Qt::NoModifier}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.document) + " " +
+                 QKeySequence(c.key | c.modifiers).toString().toStdString());
+    const std::unique_ptr<RichEditControl> owned_control = RichEditControl::Create();
+    RichEditControl& control = *owned_control;
+    uint32_t now = 5000;
+    ShowLoaded(control, kCorpus / "docx" / c.document, now);
+    if (c.document == kLast) QTest::keyClick(&control, Qt::Key_End, Qt::ControlModifier);
+    Pump();
+    EditPageFooterCommand footer(control);
+    footer.Execute();
+    Pump();
+    DocumentModel& model = *control.DocumentServer().GetDocumentModelOrNull();
+    const auto* story = model.ActivePieceTable();
+    ASSERT_TRUE(story->ContentType()->IsHeaderFooter());
+    // Inside the footer's text, where a page up or down has both ways to go.
+    MoveCaretTo(control, story->DocumentEndLogPosition() / 2);
+    Pump();
+    QTest::keyClick(&control, c.key, c.modifiers);
+    Pump();
+    EXPECT_TRUE(failures.empty()) << Utf16ToUtf8(failures.front());
+    failures.clear();
+    ASSERT_EQ(model.ActivePieceTable(), story);
+    const Selection& selection = *model.Selections().Full();
+    EXPECT_GE(selection.End(), story->DocumentStartLogPosition());
+    EXPECT_LE(selection.End(), story->DocumentEndLogPosition() + 1);
+  }
 }
 
 // Platform text goes the way typed characters go: control characters below 32 are not
