@@ -148,9 +148,29 @@ void PieceTableDeleteTableCellWithContentCommand::PerformChange() {
   std::vector<int32_t> rows_of_cells;
   if (every_row_has_cells_)
     for (const TableCell* cell : cells) rows_of_cells.push_back(cell->RowIndex());
+  // In a table no cell holds, the paragraphs a cell leaves behind belong to no cell, and the
+  // story goes on after the table: they go whole, content and marks in one deletion, and the
+  // neighbours keep their own marks.
+  const bool whole_paragraphs = table.NestedLevel() == 0 && table.ParentCell() == nullptr;
+  const TableCellsManager& manager = TableCellsManagerOf(*PieceTable());
+  // Paragraphs going whole from between two tables join the tables: a cell on the table's edge
+  // with another table right beside it is emptied, and its last paragraph joins a neighbour.
+  const auto between_tables = [&](int32_t first, int32_t last) {
+    const TableCell* before = first > 0 ? manager.GetCellByNestingLevel(first - 1, 0) : nullptr;
+    const TableCell* after = before ? manager.GetCellByNestingLevel(last + 1, 0) : nullptr;
+    return after && before->Table() != after->Table();
+  };
   for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
     TableCell& cell = **it;
     if (can_normalize_cell_vertical_merging_) helper->ResetVerticalMergingAfterCell(cell);
+    const int32_t first = cell.StartParagraphIndex();
+    const int32_t last = cell.EndParagraphIndex();
+    if (whole_paragraphs && last + 1 < PieceTable()->Paragraphs().Count() &&
+        !between_tables(first, last)) {
+      DeleteTableCellWithNestedTables(table.Index(), cell.RowIndex(), cell.IndexInRow());
+      DeleteParagraphs(first, last);
+      continue;
+    }
     ClearCellContent(cell);
     const int32_t paragraph = cell.StartParagraphIndex();
     DeleteTableCellWithNestedTables(table.Index(), cell.RowIndex(), cell.IndexInRow());

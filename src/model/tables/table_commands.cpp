@@ -551,9 +551,11 @@ TableCell* PieceTablePieceTableInsertColumnBase::CreateCell(TableRow& row, int32
   return CreateTableCellCore(row, index, start_paragraph_index, end_paragraph_index);
 }
 
-void PieceTablePieceTableInsertColumnBase::ApplyPatternWidth(TableCell& new_cell) const {
-  // The three changes as one batch of the cell's properties, reported once.
+void PieceTablePieceTableInsertColumnBase::ApplyPatternSettings(TableCell& new_cell,
+                                                                const TableCell& source) const {
+  // The copy and the three changes as one batch of the cell's properties, reported once.
   PropertiesUpdateScope update(new_cell.Properties());
+  new_cell.Properties().CopyFrom(source.Properties());
   new_cell.Properties().PreferredWidth().CopyFrom(pattern_cell_->Properties().PreferredWidth());
   new_cell.SetColumnSpan(1);
   new_cell.SetVerticalMerging(MergingState::None);
@@ -561,9 +563,8 @@ void PieceTablePieceTableInsertColumnBase::ApplyPatternWidth(TableCell& new_cell
 
 TableCell* PieceTablePieceTableInsertColumnBase::InsertCellBefore(TableRow&, TableCell& cell) {
   TableCell& result = *InsertEmptyCellBefore(cell, force_visible_);
-  result.Properties().CopyFrom(cell.Properties());
   result.SetStyleIndex(cell.StyleIndex());
-  ApplyPatternWidth(result);
+  ApplyPatternSettings(result, cell);
   return &result;
 }
 
@@ -571,8 +572,7 @@ TableCell* PieceTablePieceTableInsertColumnBase::InsertCellAfter(TableRow&, Tabl
   TableCell* next = cell.NextCellInRow();
   TableCell& result = *InsertEmptyCellAfter(cell, force_visible_);
   result.SetStyleIndex(cell.StyleIndex());
-  result.Properties().CopyFrom(next ? next->Properties() : cell.Properties());
-  ApplyPatternWidth(result);
+  ApplyPatternSettings(result, next ? *next : cell);
   return &result;
 }
 

@@ -237,8 +237,9 @@ class PieceTablePieceTableInsertColumnBase : public PieceTableTableBaseCommand {
   virtual int32_t FindCellIndex(int32_t column_index, const Table::GridShape::Row& row) const = 0;
   // Answers the new cell, null when the row has no cells.
   virtual TableCell* InsertCellInRow(TableRow& row, TableCell* found_cell) = 0;
-  // A new cell takes the pattern cell's width, one column and no vertical merge.
-  void ApplyPatternWidth(TableCell& new_cell) const;
+  // A new cell takes the settings of `source`, then the pattern cell's width, one column and no
+  // vertical merge.
+  void ApplyPatternSettings(TableCell& new_cell, const TableCell& source) const;
   bool EditKeepsVerticalMergesValid() const override { return edit_keeps_vertical_merges_valid_; }
 
   bool force_visible_;

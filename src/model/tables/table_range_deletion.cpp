@@ -72,7 +72,8 @@ bool TableRangeDeletion::RangeContainsTableCells(const RunInfo& run_info,
   const int32_t end = run_info.NormalizedEnd().ParagraphIndex();
   const std::unique_ptr<TableCellNode> tree = cells.GetCellSubTree(start, end, 0);
   if (tree && tree->ChildNodes() && tree->ChildNodes()->Count() > 0) return true;
-  return cells.GetCell(start) != nullptr || cells.GetCell(end) != nullptr;
+  // A range within one paragraph asks the cell tree once.
+  return cells.GetCell(start) != nullptr || (end != start && cells.GetCell(end) != nullptr);
 }
 
 bool TableRangeDeletion::ShouldDeleteTableRows(const RunInfo& run_info,
@@ -81,7 +82,8 @@ bool TableRangeDeletion::ShouldDeleteTableRows(const RunInfo& run_info,
   const DocumentModelPosition& start = run_info.NormalizedStart();
   const DocumentModelPosition& end = run_info.NormalizedEnd();
   const TableCell* a = cells.GetCell(start.ParagraphIndex());
-  const TableCell* b = cells.GetCell(end.ParagraphIndex());
+  const TableCell* b =
+      end.ParagraphIndex() == start.ParagraphIndex() ? a : cells.GetCell(end.ParagraphIndex());
   if (!a && !b) return false;
   if (a && b && a->Table() == b->Table() && !options.document_last_paragraph_selected &&
       !options.is_deleted_some_sections)

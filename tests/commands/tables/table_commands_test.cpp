@@ -19,7 +19,9 @@
 #include "docx_table_readback.h"
 #include "editing_fixture.h"
 #include "formats/core/document_content.h"
+#include "formats/core/importer_options.h"
 #include "formats/docx/import/open_xml_format.h"
+#include "formats/rtf/export/exporter.h"
 #include "formatter_support.h"
 #include "model/core/display_options.h"
 #include "model/document/document_model.h"
@@ -588,6 +590,82 @@ TEST_F(TableCommandsTest, DeletingRowsColumnsAndTables) {
     SelectCells(c.row1, c.cell1, c.row2, c.cell2);
     std::unique_ptr<Command> command = c.make(*control_);
     EXPECT_EQ(Run(*command), c.structure);
+  }
+}
+
+// A column of a 4 x 3 table goes whose cells hold two paragraphs (b1), a field (b2) and a table
+// nested among the text (b3); with merges, a1 heads a vertical merge over a2 and b4 spans b and c.
+// Undo gives back the document exactly as RTF writes it, redo the one after the delete.
+TEST_F(TableCommandsTest, AColumnDeleteUndoesAndRedoesToTheSameRtf) {
+  const auto rtf = [this] {
+    rtf::Exporter exporter(Model(), std::make_shared<RtfDocumentExporterOptions>());
+    return Utf16ToUtf8(exporter.ExportToText());
+  };
+  for (const bool merged : {false, true}) {
+    for (int32_t column = 0; column < 3; ++column) {
+      SCOPED_TRACE(std::string(merged ? "merged, " : "") + "column " + std::to_string(column));
+      MakeTable(4, 3);
+      Story().InsertParagraph(CellStart(*CellAt(0, 1)) + 1);
+      Story().CreateField(CellStart(*CellAt(1, 1)) + 1, 1);
+      const int32_t b3 = CellStart(*CellAt(2, 1));
+      Story().InsertText(b3, u"n1");
+      Story().InsertParagraph(b3 + 2);
+      Story().InsertText(b3 + 3, u"n2");
+      Story().InsertParagraph(b3 + 5);
+      ConvertParagraphsToTable(Story(), CellAt(2, 1)->StartParagraphIndex(), 1, 2);
+      if (merged) {
+        CellAt(0, 0)->SetVerticalMerging(MergingState::Restart);
+        CellAt(1, 0)->SetVerticalMerging(MergingState::Continue);
+        MergeTableCellsHorizontally(Story(), *CellAt(3, 1), 2);
+      }
+      Model().History().Clear();
+      CheckTables();
+      ASSERT_EQ(TablesOf(Story()).Count(), 2);
+      const std::string before = rtf();
+      ASSERT_NE(before.find("\\field"), std::string::npos);
+      ASSERT_NE(before.find("\\nesttableprops"), std::string::npos);
+      CaretIn(0, column);
+      DeleteTableColumnsCommand command(*control_);
+      command.Execute();
+      CheckTables();
+      const std::string after = rtf();
+      EXPECT_NE(after, before);
+      for (int32_t round = 0; round < 2; ++round) {
+        Model().History().Undo();
+        CheckTables();
+        EXPECT_EQ(rtf(), before) << "undo";
+        Model().History().Redo();
+        CheckTables();
+        EXPECT_EQ(rtf(), after) << "redo";
+      }
+    }
+  }
+}
+
+// A column's cells go with their paragraph marks: the paragraph before each of them keeps its own
+// mark, and with it the look of its end. The marks of the column's cells are bold, no other.
+TEST_F(TableCommandsTest, TheParagraphBeforeADeletedCellKeepsItsOwnMark) {
+  const auto bold_marks = [this] {
+    int32_t count = 0;
+    for (int32_t p = 0; p < Story().Paragraphs().Count(); ++p)
+      if (Story().Run(Story().Paragraphs()[p]->LastRunIndex())->FontBold()) ++count;
+    return count;
+  };
+  for (int32_t column = 0; column < 3; ++column) {
+    SCOPED_TRACE("column " + std::to_string(column));
+    MakeTable(2, 3);
+    for (int32_t row = 0; row < 2; ++row) {
+      const Paragraph& end = *Story().Paragraphs()[CellAt(row, column)->EndParagraphIndex()];
+      Story().Run(end.LastRunIndex())->CharacterProperties().SetFontBold(true);
+    }
+    Model().History().Clear();
+    ASSERT_EQ(bold_marks(), 2);
+    CaretIn(0, column);
+    DeleteTableColumnsCommand command(*control_);
+    Run(command);
+    EXPECT_EQ(bold_marks(), 0);
+    Model().History().Undo();
+    EXPECT_EQ(bold_marks(), 2);
   }
 }
 

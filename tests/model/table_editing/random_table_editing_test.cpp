@@ -94,10 +94,10 @@ TEST(RandomTableEditing, MergesOverNestedTablesAreSoundAndUndoExactly) {
 // nested at the end of its cell, a range whose rows take nested tables along, a paragraph of a
 // deleted cell joining the table nested in the cell before, a range over a section break pasted
 // into a cell, a row deleted with a table nested in it that stands before its outer table in the
-// collection (the lower part of a split table).
+// collection (the lower part of a split table), the last columns of a table right above another.
 TEST(RandomTableEditing, SeedsThatFoundFaultsRunLong) {
-  for (const uint32_t seed :
-       {13u, 18u, 53u, 54u, 58u, 207u, 219u, 239u, 366u, 509u, 763u, 769u, 38u, 67u, 77u}) {
+  for (const uint32_t seed : {13u, 18u, 53u, 54u, 58u, 207u, 219u, 239u, 366u, 509u, 763u, 769u,
+                              38u, 67u, 77u, 850007u}) {
     const std::string fault = RunSeed(seed, 200, 0);
     EXPECT_TRUE(fault.empty()) << "seed " << seed << ", " << fault;
   }

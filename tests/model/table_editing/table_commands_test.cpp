@@ -287,16 +287,28 @@ TEST_F(TableCommandsTest, ColumnsSelectedInEveryRowAreDeleted) {
             "T0: [0|1|4|5] [a|b|e|f]\n0|1|4|5|a|b|e|f|x");
 }
 
-// A table right below another one: the first column's paragraph mark goes from inside the lower
-// table and joins nothing.
-TEST_F(TableCommandsTest, DeletingAColumnOfATableRightBelowAnotherKeepsBothTables) {
-  SetText(u"p|q|a|b|c|d|x");
-  MakeTable(0, 1, 2);
-  Table& lower = MakeTable(2, 2, 2);
-  SelectedCellsCollection column;
-  column.AddSelectedCells(lower.Rows().GetItem(0), 1, 1);
-  EXPECT_EQ(Edit(PieceTableDeleteTableColumnsCommand(Story(), column, nullptr)),
-            "T0: [p|q]\nT1: [a] [c]\np|q|a|c|x");
+// A table right below another one, a column of either: the paragraphs of the column's cells go
+// from between the two tables, or from inside one of them, and join nothing.
+TEST_F(TableCommandsTest, DeletingAColumnOfEitherOfTwoTablesOneRightBelowTheOtherKeepsBoth) {
+  struct Case {
+    int32_t table;
+    int32_t column;
+    const char* after;
+  };
+  for (const Case& c : {
+           Case{1, 1, "T0: [p|q]\nT1: [a] [c]\np|q|a|c|x"},
+           Case{1, 0, "T0: [p|q]\nT1: [b] [d]\np|q|b|d|x"},
+           Case{0, 1, "T0: [p]\nT1: [a|b] [c|d]\np|a|b|c|d|x"},
+           Case{0, 0, "T0: [q]\nT1: [a|b] [c|d]\nq|a|b|c|d|x"},
+       }) {
+    SCOPED_TRACE("table " + std::to_string(c.table) + ", column " + std::to_string(c.column));
+    SetText(u"p|q|a|b|c|d|x");
+    MakeTable(0, 1, 2);
+    MakeTable(2, 2, 2);
+    SelectedCellsCollection column;
+    column.AddSelectedCells(At(c.table).Rows().GetItem(0), c.column, c.column);
+    EXPECT_EQ(Edit(PieceTableDeleteTableColumnsCommand(Story(), column, nullptr)), c.after);
+  }
 }
 
 // The undo of a table's deletion without its content puts the table nested at the end of a cell
