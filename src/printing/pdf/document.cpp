@@ -323,6 +323,7 @@ void pdf::File::WritePendingPages() {
     list.SaveTo(*page_by_page_writer_);
     page.Content().ReleaseOperators();
   }
+  page_by_page_writer_->Flush();
 }
 
 void pdf::File::FinishPageByPage() {

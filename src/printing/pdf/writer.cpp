@@ -15,6 +15,9 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 constexpr size_t kCopyBlock = 1 << 20;
+// The bytes outside streams reach the target in blocks of up to this size: a write per line
+// would cost a file a system call per line.
+constexpr size_t kWriteBlock = 64 * 1024;
 constexpr int64_t kNotWritten = -1;
 
 std::span<const uint8_t> AsBytes(std::string_view s) {
@@ -45,8 +48,26 @@ void Writer::Put(std::span<const uint8_t> bytes) {
   if (in_stream_) {
     stream_buffer_.insert(stream_buffer_.end(), bytes.begin(), bytes.end());
   } else {
-    stream_.Write(bytes);
+    Emit(bytes);
   }
+}
+
+void Writer::Emit(std::span<const uint8_t> bytes) {
+  if (pending_.size() + bytes.size() > kWriteBlock) {
+    Flush();
+    if (bytes.size() >= kWriteBlock) {
+      stream_.Write(bytes);
+      return;
+    }
+  }
+  if (pending_.capacity() < kWriteBlock) pending_.reserve(kWriteBlock);
+  pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+}
+
+void Writer::Flush() {
+  if (pending_.empty()) return;
+  stream_.Write(pending_);
+  pending_.clear();
 }
 
 void Writer::WriteString(std::string_view bytes, bool write_crlf) {
@@ -126,7 +147,7 @@ void Writer::BeginObject(pdf::CustomObject& object) {
   if (objects_offsets_[static_cast<size_t>(index) - 1] != kNotWritten) {
     throw Exception("Object " + std::to_string(index) + " was written twice");
   }
-  objects_offsets_[static_cast<size_t>(index) - 1] = stream_.Position();
+  objects_offsets_[static_cast<size_t>(index) - 1] = Position();
   current_object_ = &object;
   WriteString(std::to_string(index) + " 0 obj");
 }
@@ -158,7 +179,7 @@ void Writer::EndStream() {
   }
   for (size_t done = 0; done < data.size(); done += kCopyBlock) {
     const size_t n = std::min(kCopyBlock, data.size() - done);
-    stream_.Write(std::span<const uint8_t>(data.data() + done, n));
+    Emit(std::span<const uint8_t>(data.data() + done, n));
   }
   WriteString("");
   WriteString("endstream");
@@ -203,12 +224,13 @@ void Writer::WriteTrailer() {
 void Writer::Close() {
   if (closed_) return;
   closed_ = true;
-  const int64_t xref_position = stream_.Position();
+  const int64_t xref_position = Position();
   WriteXRef();
   WriteTrailer();
   WriteString("startxref");
   WriteString(std::to_string(xref_position));
   WriteString("%%EOF", false);
+  Flush();
   if (catalog_ != nullptr) catalog_->CompleteSignature(*this);
 }
 

@@ -89,8 +89,16 @@ class Writer {
   void EndStream();
   void WriteStreamFilter(StreamType type);
 
+  // Hands the bytes gathered so far to the target. The writer gathers the bytes outside streams
+  // and passes them on in blocks; Close() and Target() flush too.
+  void Flush();
+
   pdf::CustomObject* CurrentObject() const { return current_object_; }
-  Stream& Target() { return stream_; }
+  // The target with every byte written so far in it.
+  Stream& Target() {
+    Flush();
+    return stream_;
+  }
   EncryptCustomHelper& EncryptHelper() { return encrypt_helper_; }
   const CodePageEncoder& Encoder() const { return encoder_; }
   bool CompressStreams() const { return compress_streams_; }
@@ -99,6 +107,10 @@ class Writer {
 
  private:
   void Put(std::span<const uint8_t> bytes);
+  // Bytes outside a stream, towards the target.
+  void Emit(std::span<const uint8_t> bytes);
+  // Where the next byte lands in the target.
+  int64_t Position() const { return stream_.Position() + static_cast<int64_t>(pending_.size()); }
   void WriteHeader();
   void WriteXRef();
   void WriteTrailer();
@@ -111,6 +123,7 @@ class Writer {
   std::vector<int64_t> objects_offsets_;
   Stream& stream_;
   std::vector<uint8_t> stream_buffer_;  // the current object's stream data
+  std::vector<uint8_t> pending_;        // bytes not yet handed to the target
   bool in_stream_ = false;
   bool compress_current_stream_ = false;
   bool use_jpeg_compression_;

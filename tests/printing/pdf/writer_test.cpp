@@ -148,12 +148,8 @@ TEST(Writer, WritesOneEmptyPageWithExactStructure) {
   EXPECT_EQ(pdf.find("/Encrypt"), std::string::npos);
 }
 
-TEST(Writer, CrossReferenceEntriesPointAtTheirObjects) {
-  File file;
-  file.AddPage();
-  file.AddPage().Content().FillRect({0, 0, 10, 10}, 0x00FF00);
-  const std::string pdf = Save(file);
-
+// Each entry of the file's cross-reference table points at its object.
+void ExpectCrossReferenceMatches(const std::string& pdf) {
   const size_t startxref = pdf.rfind("startxref\r\n");
   ASSERT_NE(startxref, std::string::npos);
   const size_t xref = std::stoul(pdf.substr(startxref + 11));
@@ -175,6 +171,26 @@ TEST(Writer, CrossReferenceEntriesPointAtTheirObjects) {
   }
   EXPECT_NE(pdf.find("/Size " + std::to_string(size) + "\r\n"), std::string::npos);
   EXPECT_EQ(pdf.compare(entry + 20, 9, "trailer\r\n"), 0);
+}
+
+// Whether the file is small, has many objects or a stream of more than a megabyte, the table
+// gives each object's offset in the file as written.
+TEST(Writer, CrossReferenceEntriesPointAtTheirObjects) {
+  const struct {
+    int pages;
+    size_t filler;  // bytes of each page's content after its rectangle
+  } cases[] = {{2, 0}, {60, 3000}, {3, 70000}, {2, 1500000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.pages << " pages, " << c.filler << " bytes");
+    File file;
+    file.AddPage();
+    for (int p = 1; p < c.pages; ++p) {
+      PageContent& content = file.AddPage().Content();
+      content.FillRect({0, 0, 10, 10}, 0x00FF00);
+      if (c.filler > 0) content.WriteCommand(std::string(c.filler, ' '));
+    }
+    ExpectCrossReferenceMatches(Save(file));
+  }
 }
 
 TEST(Writer, LengthCountsTheStoredStreamBytes) {
@@ -259,6 +275,8 @@ TEST(File, PageByPageWritesPagesFirstAndDropsTheirContent) {
     content.WriteCommand("BT (page " + std::to_string(p + 1) + ") Tj ET");
     content.WriteCommand(std::string(4000, ' '));
     file.WritePendingPages();
+    const std::string written(stream.Data().begin(), stream.Data().end());
+    EXPECT_NE(written.find("(page " + std::to_string(p + 1) + ") Tj"), std::string::npos) << p;
     EXPECT_TRUE(content.Operators().empty()) << p;
     // The operators' buffer goes too, not only their text.
     EXPECT_LT(content.Operators().capacity(), 100u) << p;

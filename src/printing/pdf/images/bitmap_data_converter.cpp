@@ -77,7 +77,7 @@ std::string DecodeColorRanges::ConvertToString(const DecodeRanges& ranges) {
 
 std::vector<uint8_t> DeflateData(std::span<const uint8_t> data) {
   z_stream z{};
-  if (deflateInit2(&z, 9, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     throw ImageError("Cannot start compressing the image data");
   }
   std::vector<uint8_t> out(deflateBound(&z, static_cast<uLong>(data.size())));

@@ -59,7 +59,8 @@ class BitmapDataEncoder {
   bool use_png_up_prediction_;
 };
 
-// zlib format at the best compression, what /FlateDecode reads: image data and content streams.
+// zlib format at zlib's default level, what /FlateDecode reads: image data and content streams.
+// The best level costs three times the CPU on page content for about one per cent fewer bytes.
 std::vector<uint8_t> DeflateData(std::span<const uint8_t> data);
 
 // How pixels become image data: deflated or not, and with the alpha channel as a soft mask or
