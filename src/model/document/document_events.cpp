@@ -6,6 +6,15 @@
 #include "model/document/section.h"
 
 namespace qw {
+namespace {
+
+// The end of an update, with the changes it deferred, for the subscribers there are.
+void RaiseUpdateComplete(DocumentUpdateCompleteEvent& event, DocumentModel* model) {
+  if (!event.IsEmpty())
+    event.Invoke(model, DocumentUpdateCompleteEventArgs(model->DeferredChanges()));
+}
+
+}  // namespace
 
 void DocumentEvents::RaiseBeginDocumentUpdate() {
   if (!begin_document_update_.IsEmpty())
@@ -13,21 +22,15 @@ void DocumentEvents::RaiseBeginDocumentUpdate() {
 }
 
 void DocumentEvents::RaiseBeforeEndDocumentUpdate() {
-  if (!before_end_document_update_.IsEmpty())
-    before_end_document_update_.Invoke(
-        document_model_, DocumentUpdateCompleteEventArgs(document_model_->DeferredChanges()));
+  RaiseUpdateComplete(before_end_document_update_, document_model_);
 }
 
 void DocumentEvents::RaiseEndDocumentUpdate() {
-  if (!end_document_update_.IsEmpty())
-    end_document_update_.Invoke(
-        document_model_, DocumentUpdateCompleteEventArgs(document_model_->DeferredChanges()));
+  RaiseUpdateComplete(end_document_update_, document_model_);
 }
 
 void DocumentEvents::RaiseAfterEndDocumentUpdate() {
-  if (!after_end_document_update_.IsEmpty())
-    after_end_document_update_.Invoke(
-        document_model_, DocumentUpdateCompleteEventArgs(document_model_->DeferredChanges()));
+  RaiseUpdateComplete(after_end_document_update_, document_model_);
 }
 
 void DocumentEvents::RaiseInnerContentChanged() {

@@ -34,23 +34,20 @@ bool EnsureStoryImagesLoadComplete(PieceTable& piece_table) {
   return complete;
 }
 
+// A new note of the kind `Note`, with its one empty paragraph, appended to `notes`.
+template <typename Note>
+Note* CreateNote(DocumentModel& model, TypedNoteCollection<Note>& notes) {
+  auto* note = static_cast<Note*>(model.RegisterContentType(std::make_unique<Note>(model)));
+  model.UnsafeEditor().InsertFirstParagraph(DocumentModel::PieceTableOf(*note));
+  notes.Add(note);
+  return note;
+}
+
 }  // namespace
 
-FootNote* DocumentStories::CreateFootNote() {
-  auto* note = static_cast<FootNote*>(
-      document_model_.RegisterContentType(std::make_unique<FootNote>(document_model_)));
-  document_model_.UnsafeEditor().InsertFirstParagraph(DocumentModel::PieceTableOf(*note));
-  foot_notes_.Add(note);
-  return note;
-}
+FootNote* DocumentStories::CreateFootNote() { return CreateNote(document_model_, foot_notes_); }
 
-EndNote* DocumentStories::CreateEndNote() {
-  auto* note = static_cast<EndNote*>(
-      document_model_.RegisterContentType(std::make_unique<EndNote>(document_model_)));
-  document_model_.UnsafeEditor().InsertFirstParagraph(DocumentModel::PieceTableOf(*note));
-  end_notes_.Add(note);
-  return note;
-}
+EndNote* DocumentStories::CreateEndNote() { return CreateNote(document_model_, end_notes_); }
 
 void DocumentStories::AddNotePieceTables(std::vector<CustomPieceTable*>& result,
                                          bool include_unreferenced) const {

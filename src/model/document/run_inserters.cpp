@@ -73,16 +73,6 @@ void FootNoteRunInserterBase::InitializeHistoryItem(
   static_cast<FootNoteRunInsertedHistoryItemBase&>(item).SetNoteIndex(note_index_);
 }
 
-std::unique_ptr<LayoutDependentTextRunInsertedHistoryItem> FootNoteRunInserter::CreateHistoryItem(
-    const InsertedRunPlace& place, int32_t length) {
-  return std::make_unique<FootNoteRunInsertedHistoryItem>(&PieceTable(), place, length);
-}
-
-std::unique_ptr<LayoutDependentTextRunInsertedHistoryItem> EndNoteRunInserter::CreateHistoryItem(
-    const InsertedRunPlace& place, int32_t length) {
-  return std::make_unique<EndNoteRunInsertedHistoryItem>(&PieceTable(), place, length);
-}
-
 // --- Anchors ---------------------------------------------------------------------------------
 
 void FloatingObjectAnchorInserter::PerformInsert(SimpleParagraph& paragraph, int32_t run_index,
@@ -168,24 +158,33 @@ int32_t CheckedNoteIndex(const PieceTable& piece_table, int32_t note_index,
   return note_index;
 }
 
+// A note reference of the kind `Inserter` makes, numbered with `formatting`, to the note at
+// `note_index` of `notes`.
+template <typename Inserter>
+FootNoteRunBase* InsertNoteReferenceRun(PieceTable& piece_table, int32_t paragraph_index,
+                                        int32_t log_position, int32_t note_index,
+                                        const FootNoteBaseCollection& notes,
+                                        const FieldResultFormatting& formatting) {
+  note_index = CheckedNoteIndex(piece_table, note_index, notes);
+  Inserter inserter(piece_table);
+  return InsertFootNoteRunCore(piece_table, paragraph_index, log_position, formatting, note_index,
+                               inserter);
+}
+
 }  // namespace
 
 FootNoteRunBase* InsertFootNoteRun(PieceTable& piece_table, int32_t paragraph_index,
                                    int32_t log_position, int32_t note_index) {
-  note_index =
-      CheckedNoteIndex(piece_table, note_index, piece_table.DocumentModel()->Stories().FootNotes());
-  FootNoteRunInserter inserter(piece_table);
-  return InsertFootNoteRunCore(piece_table, paragraph_index, log_position,
-                               FootNoteNumberResultFormatting::Shared(), note_index, inserter);
+  return InsertNoteReferenceRun<FootNoteRunInserter>(
+      piece_table, paragraph_index, log_position, note_index,
+      piece_table.DocumentModel()->Stories().FootNotes(), FootNoteNumberResultFormatting::Shared());
 }
 
 FootNoteRunBase* InsertEndNoteRun(PieceTable& piece_table, int32_t paragraph_index,
                                   int32_t log_position, int32_t note_index) {
-  note_index =
-      CheckedNoteIndex(piece_table, note_index, piece_table.DocumentModel()->Stories().EndNotes());
-  EndNoteRunInserter inserter(piece_table);
-  return InsertFootNoteRunCore(piece_table, paragraph_index, log_position,
-                               EndNoteNumberResultFormatting::Shared(), note_index, inserter);
+  return InsertNoteReferenceRun<EndNoteRunInserter>(
+      piece_table, paragraph_index, log_position, note_index,
+      piece_table.DocumentModel()->Stories().EndNotes(), EndNoteNumberResultFormatting::Shared());
 }
 
 int32_t InsertInsertFieldSymbolResultCore(PieceTable& piece_table, int32_t paragraph_index,

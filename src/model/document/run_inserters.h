@@ -88,23 +88,21 @@ class FootNoteRunInserterBase : public LayoutDependentTextInserter {
   int32_t note_index_ = -1;
 };
 
-class FootNoteRunInserter final : public FootNoteRunInserterBase {
+// Inserts a reference of one kind (FootNoteRun or EndNoteRun).
+template <typename NoteRun>
+class NoteRunInserter final : public FootNoteRunInserterBase {
  public:
   using FootNoteRunInserterBase::FootNoteRunInserterBase;
 
  protected:
   std::unique_ptr<LayoutDependentTextRunInsertedHistoryItem> CreateHistoryItem(
-      const InsertedRunPlace& place, int32_t length) override;
+      const InsertedRunPlace& place, int32_t length) override {
+    return std::make_unique<NoteRunInsertedHistoryItem<NoteRun>>(&PieceTable(), place, length);
+  }
 };
 
-class EndNoteRunInserter final : public FootNoteRunInserterBase {
- public:
-  using FootNoteRunInserterBase::FootNoteRunInserterBase;
-
- protected:
-  std::unique_ptr<LayoutDependentTextRunInsertedHistoryItem> CreateHistoryItem(
-      const InsertedRunPlace& place, int32_t length) override;
-};
+using FootNoteRunInserter = NoteRunInserter<FootNoteRun>;
+using EndNoteRunInserter = NoteRunInserter<EndNoteRun>;
 
 class FloatingObjectAnchorInserter final : public PieceTableObjectInserter {
  public:

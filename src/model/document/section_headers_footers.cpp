@@ -389,44 +389,53 @@ void SectionHeadersFootersBase::OnRequestSectionIndex(RequestSectionIndexEventAr
 
 // ---- typed holders ----
 
-HeaderFooterCollectionBase& SectionHeaders::GetCollection() const {
-  return GetSection().GetDocumentModel().Stories().Headers();
+namespace {
+
+// What sets the two sides apart: where the document keeps their stories, where a section keeps
+// its holder, and the item that changes an index of the holder.
+template <typename Object>
+struct Side;
+template <>
+struct Side<SectionHeader> {
+  using IndexChangedItem = SectionPageHeaderIndexChangedHistoryItem;
+  static HeaderFooterCollectionBase& Collection(DocumentModel& m) { return m.Stories().Headers(); }
+  static SectionHeaders& Holder(const qw::Section& section) { return section.Headers(); }
+};
+template <>
+struct Side<SectionFooter> {
+  using IndexChangedItem = SectionPageFooterIndexChangedHistoryItem;
+  static HeaderFooterCollectionBase& Collection(DocumentModel& m) { return m.Stories().Footers(); }
+  static SectionFooters& Holder(const qw::Section& section) { return section.Footers(); }
+};
+
+}  // namespace
+
+template <typename Object>
+HeaderFooterCollectionBase& SectionHeadersFootersOf<Object>::GetCollection() const {
+  return Side<Object>::Collection(GetSection().GetDocumentModel());
 }
 
-SectionHeadersFootersBase& SectionHeaders::GetContainer(const qw::Section& section) const {
-  return section.Headers();
+template <typename Object>
+SectionHeadersFootersBase& SectionHeadersFootersOf<Object>::GetContainer(
+    const qw::Section& section) const {
+  return Side<Object>::Holder(section);
 }
 
-std::unique_ptr<SectionHeaderFooterBase> SectionHeaders::CreateObject(
+template <typename Object>
+std::unique_ptr<SectionHeaderFooterBase> SectionHeadersFootersOf<Object>::CreateObject(
     RichEditHeaderFooterType type) const {
-  return std::make_unique<SectionHeader>(GetSection().GetDocumentModel(), type);
+  return std::make_unique<Object>(GetSection().GetDocumentModel(), type);
 }
 
-std::unique_ptr<SectionHeaderFooterIndexChangedHistoryItem> SectionHeaders::CreateHistoryItem(
-    const HeaderFooterIndexChange& change) const {
+template <typename Object>
+std::unique_ptr<SectionHeaderFooterIndexChangedHistoryItem>
+SectionHeadersFootersOf<Object>::CreateHistoryItem(const HeaderFooterIndexChange& change) const {
   qw::DocumentModel& model = GetSection().GetDocumentModel();
-  return std::make_unique<SectionPageHeaderIndexChangedHistoryItem>(
+  return std::make_unique<typename Side<Object>::IndexChangedItem>(
       model, IndexOfSection(model.Sections(), &GetSection()), change);
 }
 
-HeaderFooterCollectionBase& SectionFooters::GetCollection() const {
-  return GetSection().GetDocumentModel().Stories().Footers();
-}
-
-SectionHeadersFootersBase& SectionFooters::GetContainer(const qw::Section& section) const {
-  return section.Footers();
-}
-
-std::unique_ptr<SectionHeaderFooterBase> SectionFooters::CreateObject(
-    RichEditHeaderFooterType type) const {
-  return std::make_unique<SectionFooter>(GetSection().GetDocumentModel(), type);
-}
-
-std::unique_ptr<SectionHeaderFooterIndexChangedHistoryItem> SectionFooters::CreateHistoryItem(
-    const HeaderFooterIndexChange& change) const {
-  qw::DocumentModel& model = GetSection().GetDocumentModel();
-  return std::make_unique<SectionPageFooterIndexChangedHistoryItem>(
-      model, IndexOfSection(model.Sections(), &GetSection()), change);
-}
+template class SectionHeadersFootersOf<SectionHeader>;
+template class SectionHeadersFootersOf<SectionFooter>;
 
 }  // namespace qw

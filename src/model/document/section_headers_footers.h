@@ -268,14 +268,16 @@ class SectionHeadersFootersBase {
   HeaderFooterCollectionBase* collection_ = nullptr;
 };
 
-class SectionHeaders : public SectionHeadersFootersBase {
+// One side's holder: `Object` is SectionHeader or SectionFooter.
+template <typename Object>
+class SectionHeadersFootersOf : public SectionHeadersFootersBase {
  public:
   using SectionHeadersFootersBase::SectionHeadersFootersBase;
-  SectionHeader* GetObject(RichEditHeaderFooterType type) const {
-    return static_cast<SectionHeader*>(GetObjectCore(type));
+  Object* GetObject(RichEditHeaderFooterType type) const {
+    return static_cast<Object*>(GetObjectCore(type));
   }
-  SectionHeader* CalculateActualObject(HeaderFooterPage page) const {
-    return static_cast<SectionHeader*>(CalculateActualObjectCore(page));
+  Object* CalculateActualObject(HeaderFooterPage page) const {
+    return static_cast<Object*>(CalculateActualObjectCore(page));
   }
   HeaderFooterCollectionBase& GetCollection() const override;
   SectionHeadersFootersBase& GetContainer(const qw::Section& section) const override;
@@ -287,23 +289,9 @@ class SectionHeaders : public SectionHeadersFootersBase {
       const HeaderFooterIndexChange& change) const override;
 };
 
-class SectionFooters : public SectionHeadersFootersBase {
- public:
-  using SectionHeadersFootersBase::SectionHeadersFootersBase;
-  SectionFooter* GetObject(RichEditHeaderFooterType type) const {
-    return static_cast<SectionFooter*>(GetObjectCore(type));
-  }
-  SectionFooter* CalculateActualObject(HeaderFooterPage page) const {
-    return static_cast<SectionFooter*>(CalculateActualObjectCore(page));
-  }
-  HeaderFooterCollectionBase& GetCollection() const override;
-  SectionHeadersFootersBase& GetContainer(const qw::Section& section) const override;
-
- protected:
-  std::unique_ptr<SectionHeaderFooterBase> CreateObject(
-      RichEditHeaderFooterType type) const override;
-  std::unique_ptr<SectionHeaderFooterIndexChangedHistoryItem> CreateHistoryItem(
-      const HeaderFooterIndexChange& change) const override;
-};
+using SectionHeaders = SectionHeadersFootersOf<SectionHeader>;
+using SectionFooters = SectionHeadersFootersOf<SectionFooter>;
+extern template class SectionHeadersFootersOf<SectionHeader>;
+extern template class SectionHeadersFootersOf<SectionFooter>;
 
 }  // namespace qw

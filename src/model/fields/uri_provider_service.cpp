@@ -26,6 +26,17 @@ bool WriteFile(const std::filesystem::path& file_name, std::span<const uint8_t> 
   return static_cast<bool>(out);
 }
 
+// The first URI a provider makes, the newest provider asked first; empty when none makes one.
+template <typename Create>
+std::u16string FirstUri(const std::vector<std::shared_ptr<IUriProvider>>& providers,
+                        Create&& create) {
+  for (const auto& provider : providers) {
+    std::u16string uri = create(*provider);
+    if (!uri.empty()) return uri;
+  }
+  return {};
+}
+
 }  // namespace
 
 UriProviderService::UriProviderService() {
@@ -48,21 +59,17 @@ void UriProviderService::UnregisterProvider(const IUriProvider* provider) {
 std::u16string UriProviderService::CreateImageUri(std::u16string_view root_uri,
                                                   const OfficeImage* image,
                                                   std::u16string_view relative_uri) {
-  for (const auto& provider : providers_) {
-    std::u16string uri = provider->CreateImageUri(root_uri, image, relative_uri);
-    if (!uri.empty()) return uri;
-  }
-  return {};
+  return FirstUri(providers_, [&](IUriProvider& provider) {
+    return provider.CreateImageUri(root_uri, image, relative_uri);
+  });
 }
 
 std::u16string UriProviderService::CreateCssUri(std::u16string_view root_uri,
                                                 std::u16string_view style_text,
                                                 std::u16string_view relative_uri) {
-  for (const auto& provider : providers_) {
-    std::u16string uri = provider->CreateCssUri(root_uri, style_text, relative_uri);
-    if (!uri.empty()) return uri;
-  }
-  return {};
+  return FirstUri(providers_, [&](IUriProvider& provider) {
+    return provider.CreateCssUri(root_uri, style_text, relative_uri);
+  });
 }
 
 std::u16string FileBasedUriProvider::CreateImageUri(std::u16string_view root_uri,

@@ -64,20 +64,19 @@ LineNumberingInfoCache::LineNumberingInfoCache(const DocumentModelUnitConverter&
 }
 
 FootNoteInfoCache::FootNoteInfoCache(const DocumentModelUnitConverter&) {
-  FootNoteInfo foot_note;
-  foot_note.position = FootNotePosition::BottomOfPage;
-  foot_note.numbering_format = NumberingFormat::Decimal;
-  foot_note.numbering_restart_type = RichEditLineNumberingRestart::Continuous;
-  foot_note.starting_number = 1;
-  AppendDefaultItem(std::move(foot_note));
-
-  FootNoteInfo end_note;
-  end_note.position = FootNotePosition::EndOfDocument;
-  end_note.numbering_format = NumberingFormat::LowerRoman;
-  end_note.numbering_restart_type = RichEditLineNumberingRestart::Continuous;
-  end_note.starting_number = 1;
+  // Numbered from 1 and on through the document; the notes and the end notes differ in where
+  // they stand and how they are numbered.
+  const auto note_info = [](FootNotePosition position, NumberingFormat numbering_format) {
+    FootNoteInfo info;
+    info.position = position;
+    info.numbering_format = numbering_format;
+    info.numbering_restart_type = RichEditLineNumberingRestart::Continuous;
+    info.starting_number = 1;
+    return info;
+  };
+  AppendDefaultItem(note_info(FootNotePosition::BottomOfPage, NumberingFormat::Decimal));
   // Taken as it is, without a look-up: the two defaults must keep indexes 0 and 1.
-  AppendDefaultItem(std::move(end_note));
+  AppendDefaultItem(note_info(FootNotePosition::EndOfDocument, NumberingFormat::LowerRoman));
 }
 
 }  // namespace qw

@@ -196,6 +196,14 @@ const FormatNames& NamesOf(OfficeImageFormat format) {
   throw NotImplemented(std::u16string(u"The picture cannot be saved in that format."));
 }
 
+// One axis of the resolution the picture's data states; the default where it states none.
+float StatedResolution(const std::shared_ptr<const Picture>& picture,
+                       float ImageResolution::*axis) {
+  if (!picture || picture->IsEmpty()) return OfficeImage::kDefaultResolution;
+  std::optional<ImageResolution> stated = ReadImageResolution(picture->Data());
+  return stated ? (*stated).*axis : OfficeImage::kDefaultResolution;
+}
+
 }  // namespace
 
 OfficeImage::OfficeImage(std::shared_ptr<const Picture> picture)
@@ -254,18 +262,12 @@ OfficeImageFormat OfficeImage::RawFormat() const {
 
 float OfficeImage::HorizontalResolution() const {
   if (resolution_) return resolution_->cx;
-  std::shared_ptr<const Picture> picture = NativeImage();
-  if (!picture || picture->IsEmpty()) return kDefaultResolution;
-  std::optional<ImageResolution> stated = ReadImageResolution(picture->Data());
-  return stated ? stated->dpi_x : kDefaultResolution;
+  return StatedResolution(NativeImage(), &ImageResolution::dpi_x);
 }
 
 float OfficeImage::VerticalResolution() const {
   if (resolution_) return resolution_->cy;
-  std::shared_ptr<const Picture> picture = NativeImage();
-  if (!picture || picture->IsEmpty()) return kDefaultResolution;
-  std::optional<ImageResolution> stated = ReadImageResolution(picture->Data());
-  return stated ? stated->dpi_y : kDefaultResolution;
+  return StatedResolution(NativeImage(), &ImageResolution::dpi_y);
 }
 
 void OfficeImage::SetResolution(float dpi_x, float dpi_y) {

@@ -27,6 +27,21 @@ const Selection& ModelSelection(const SimplePieceTable& story) {
   return static_cast<const Selection&>(story.DocumentModel()->Selection());
 }
 
+// Records the insertion or removal (`Item`) of the permission `info` over `start` .. `end` as one
+// undoable change; an inverted range changes nothing.
+template <typename Item>
+void ChangeDocumentPermission(PieceTableMarks& marks, int32_t start, int32_t end,
+                              const RangePermissionInfo& info) {
+  if (end < start) return;
+  SimpleDocumentModel& model = *marks.PieceTable().DocumentModel();
+  DocumentModelUpdateScope update(model);
+  auto item = std::make_unique<Item>(marks);
+  item->SetPosition(start);
+  item->SetLength(end - start);
+  item->SetIndexToInsert(model.Cache().RangePermissionInfoCache().GetItemIndex(info));
+  model.History().Add(std::move(item))->Execute();
+}
+
 }  // namespace
 
 IMarksDocument& MarksDocumentOf(const CustomPieceTable& story) {
@@ -137,26 +152,12 @@ std::vector<BookmarkBase*> PieceTableMarks::GetEntireBookmarks(int32_t log_posit
 
 void PieceTableMarks::ApplyDocumentPermission(int32_t start, int32_t end,
                                               const RangePermissionInfo& info) {
-  if (end < start) return;
-  DocumentModelUpdateScope update(*piece_table_.DocumentModel());
-  auto item = std::make_unique<InsertRangePermissionHistoryItem>(*this);
-  item->SetPosition(start);
-  item->SetLength(end - start);
-  item->SetIndexToInsert(
-      piece_table_.DocumentModel()->Cache().RangePermissionInfoCache().GetItemIndex(info));
-  piece_table_.DocumentModel()->History().Add(std::move(item))->Execute();
+  ChangeDocumentPermission<InsertRangePermissionHistoryItem>(*this, start, end, info);
 }
 
 void PieceTableMarks::RemoveDocumentPermission(int32_t start, int32_t end,
                                                const RangePermissionInfo& info) {
-  if (end < start) return;
-  DocumentModelUpdateScope update(*piece_table_.DocumentModel());
-  auto item = std::make_unique<RemoveRangePermissionHistoryItem>(*this);
-  item->SetPosition(start);
-  item->SetLength(end - start);
-  item->SetIndexToInsert(
-      piece_table_.DocumentModel()->Cache().RangePermissionInfoCache().GetItemIndex(info));
-  piece_table_.DocumentModel()->History().Add(std::move(item))->Execute();
+  ChangeDocumentPermission<RemoveRangePermissionHistoryItem>(*this, start, end, info);
 }
 
 std::optional<PermissionRunRange> PieceTableMarks::ApplyDocumentPermissionCore(int32_t start,

@@ -13,6 +13,16 @@
 #include "model/story/text_runs.h"
 
 namespace qw {
+namespace {
+
+// The merged formatting kept in `cache` at `index`; merged and stored there on first use.
+template <typename Cache, typename Merge>
+const auto& CachedMerged(Cache& cache, int32_t& index, Merge&& merge) {
+  if (index < 0) index = cache.GetItemIndex(merge().Info());
+  return cache.GetItem(index);
+}
+
+}  // namespace
 
 qw::ListLevelProperties& AbstractListLevel::ListLevelProperties() const {
   return FormattingLevel().OwnListLevelProperties();
@@ -128,21 +138,15 @@ MergedParagraphProperties ListLevel::GetMergedParagraphProperties() const {
 }
 
 const CharacterFormattingInfo& ListLevel::OwnMergedCharacterFormatting() const {
-  CharacterFormattingInfoCache& cache =
-      document_model_->Cache().MergedCharacterFormattingInfoCache();
-  if (merged_character_formatting_cache_index_ < 0)
-    merged_character_formatting_cache_index_ =
-        cache.GetItemIndex(GetMergedCharacterProperties().Info());
-  return cache.GetItem(merged_character_formatting_cache_index_);
+  return CachedMerged(document_model_->Cache().MergedCharacterFormattingInfoCache(),
+                      merged_character_formatting_cache_index_,
+                      [&] { return GetMergedCharacterProperties(); });
 }
 
 const ParagraphFormattingInfo& ListLevel::OwnMergedParagraphFormatting() const {
-  ParagraphFormattingInfoCache& cache =
-      document_model_->Cache().MergedParagraphFormattingInfoCache();
-  if (merged_paragraph_formatting_cache_index_ < 0)
-    merged_paragraph_formatting_cache_index_ =
-        cache.GetItemIndex(GetMergedParagraphProperties().Info());
-  return cache.GetItem(merged_paragraph_formatting_cache_index_);
+  return CachedMerged(document_model_->Cache().MergedParagraphFormattingInfoCache(),
+                      merged_paragraph_formatting_cache_index_,
+                      [&] { return GetMergedParagraphProperties(); });
 }
 
 CustomPieceTable* ListLevel::GetPieceTable() const { return document_model_->MainPieceTable(); }

@@ -167,19 +167,17 @@ Field& FieldIndexHistoryItem::TargetField() const {
   return *PieceTable()->Fields().GetItem(field_index_);
 }
 
-void ToggleFieldCodesHistoryItem::RedoCore() {
+template <bool (Field::*Get)() const, void (Field::*Set)(bool), DocumentModelChangeType kChange>
+void FieldFlagToggleHistoryItem<Get, Set, kChange>::RedoCore() {
   Field& field = TargetField();
-  field.SetIsCodeView(!field.IsCodeView());
-  PieceTable()->ApplyChanges(DocumentModelChangeType::ToggleFieldCodes, field.FirstRunIndex(),
-                             field.LastRunIndex());
+  (field.*Set)(!(field.*Get)());
+  PieceTable()->ApplyChanges(kChange, field.FirstRunIndex(), field.LastRunIndex());
 }
 
-void ToggleFieldLockedHistoryItem::RedoCore() {
-  Field& field = TargetField();
-  field.SetLocked(!field.Locked());
-  PieceTable()->ApplyChanges(DocumentModelChangeType::ToggleFieldLocked, field.FirstRunIndex(),
-                             field.LastRunIndex());
-}
+template class FieldFlagToggleHistoryItem<&Field::IsCodeView, &Field::SetIsCodeView,
+                                          DocumentModelChangeType::ToggleFieldCodes>;
+template class FieldFlagToggleHistoryItem<&Field::Locked, &Field::SetLocked,
+                                          DocumentModelChangeType::ToggleFieldLocked>;
 
 // ---------------------------------------------------------------------------------------------
 // Hyperlink infos

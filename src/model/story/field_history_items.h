@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/core/document_model_change_actions.h"
 #include "model/story/field.h"
 #include "model/story/run_history_items.h"
 
@@ -112,8 +113,10 @@ class FieldIndexHistoryItem : public RichEditHistoryItem {
   const int32_t field_index_;
 };
 
-// Showing codes or results is a view state: it does not make the document modified.
-class ToggleFieldCodesHistoryItem : public FieldIndexHistoryItem {
+// Flips a flag of the field and lays the field's runs out again as a `kChange`; undoing flips it
+// back. Neither flag makes the document modified.
+template <bool (Field::*Get)() const, void (Field::*Set)(bool), DocumentModelChangeType kChange>
+class FieldFlagToggleHistoryItem final : public FieldIndexHistoryItem {
  public:
   using FieldIndexHistoryItem::FieldIndexHistoryItem;
   bool ChangeModified() const override { return false; }
@@ -123,15 +126,17 @@ class ToggleFieldCodesHistoryItem : public FieldIndexHistoryItem {
   void UndoCore() override { RedoCore(); }
 };
 
-class ToggleFieldLockedHistoryItem : public FieldIndexHistoryItem {
- public:
-  using FieldIndexHistoryItem::FieldIndexHistoryItem;
-  bool ChangeModified() const override { return false; }
-
- protected:
-  void RedoCore() override;
-  void UndoCore() override { RedoCore(); }
-};
+// Showing codes or results is a view state.
+using ToggleFieldCodesHistoryItem =
+    FieldFlagToggleHistoryItem<&Field::IsCodeView, &Field::SetIsCodeView,
+                               DocumentModelChangeType::ToggleFieldCodes>;
+using ToggleFieldLockedHistoryItem =
+    FieldFlagToggleHistoryItem<&Field::Locked, &Field::SetLocked,
+                               DocumentModelChangeType::ToggleFieldLocked>;
+extern template class FieldFlagToggleHistoryItem<&Field::IsCodeView, &Field::SetIsCodeView,
+                                                 DocumentModelChangeType::ToggleFieldCodes>;
+extern template class FieldFlagToggleHistoryItem<&Field::Locked, &Field::SetLocked,
+                                                 DocumentModelChangeType::ToggleFieldLocked>;
 
 class DisableUpdateChangedHistoryItem : public FieldIndexHistoryItem {
  public:

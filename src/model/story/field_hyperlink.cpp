@@ -12,37 +12,14 @@ namespace qw {
 
 namespace {
 
-// Every pattern is anchored, so a match is a match of the whole text.
-const Regex& FileUriRegex() {
-  static const Regex kRegex(hyperlink_patterns::kFileUri);
-  return kRegex;
-}
-const Regex& WebUrlRegex() {
-  static const Regex kRegex(hyperlink_patterns::kWebUrl);
-  return kRegex;
-}
-const Regex& MailRegex() {
-  static const Regex kRegex(hyperlink_patterns::kMail);
-  return kRegex;
-}
-const Regex& DrivePathRegex() {
-  static const Regex kRegex(hyperlink_patterns::kDrivePath);
-  return kRegex;
-}
-const Regex& UncPathRegex() {
-  static const Regex kRegex(hyperlink_patterns::kUncPath);
-  return kRegex;
-}
-const Regex& RelativePathRegex() {
-  static const Regex kRegex(hyperlink_patterns::kRelativePath);
-  return kRegex;
-}
-const Regex& SeparatorsRegex() {
-  static const Regex kRegex(uR"([\\/]+)");
-  return kRegex;
-}
-const Regex& BackslashesRegex() {
-  static const Regex kRegex(uR"(\\+)");
+constexpr std::u16string_view kSeparators = uR"([\\/]+)";
+constexpr std::u16string_view kBackslashes = uR"(\\+)";
+
+// The pattern compiled on first use. Every hyperlink pattern is anchored, so a match is a match
+// of the whole text.
+template <const std::u16string_view& kPattern>
+const Regex& CompiledRegex() {
+  static const Regex kRegex(kPattern);
   return kRegex;
 }
 
@@ -51,7 +28,7 @@ std::vector<std::u16string> SplitPath(std::u16string_view path) {
   std::vector<std::u16string> parts;
   size_t start = 0;
   for (;;) {
-    RegexMatch match = SeparatorsRegex().Match(path, start);
+    RegexMatch match = CompiledRegex<kSeparators>().Match(path, start);
     if (!match.Success()) break;
     parts.emplace_back(path.substr(start, static_cast<size_t>(match.Index()) - start));
     start = static_cast<size_t>(match.Index() + match.Length());
@@ -182,21 +159,22 @@ std::u16string GetHyperlinkToolTipText(const HyperlinkInfo& info) {
 }
 
 std::u16string NormalizeHyperlinkUri(std::u16string_view source) {
-  if (RegexMatch m = FileUriRegex().Match(source); m.Success()) {
+  if (RegexMatch m = CompiledRegex<hyperlink_patterns::kFileUri>().Match(source); m.Success()) {
     std::u16string path = JoinPath(SplitPath(m.Group(u"path").value));
     return m.Group(u"root").success ? path : u"\\\\" + path;
   }
-  if (RegexMatch m = WebUrlRegex().Match(source); m.Success()) {
-    std::u16string url = BackslashesRegex().Replace(m.Group(u"url").value, u"/");
+  if (RegexMatch m = CompiledRegex<hyperlink_patterns::kWebUrl>().Match(source); m.Success()) {
+    std::u16string url = CompiledRegex<kBackslashes>().Replace(m.Group(u"url").value, u"/");
     std::u16string prefix = m.Group(u"prefix").value;
     return (prefix.empty() ? u"http" : prefix) + u"://" + url;
   }
-  if (DrivePathRegex().IsMatch(source)) return NormalizeDrivePath(source);
-  if (RegexMatch m = UncPathRegex().Match(source); m.Success())
+  if (CompiledRegex<hyperlink_patterns::kDrivePath>().IsMatch(source))
+    return NormalizeDrivePath(source);
+  if (RegexMatch m = CompiledRegex<hyperlink_patterns::kUncPath>().Match(source); m.Success())
     return u"\\\\" + JoinPath(SplitPath(m.Group(u"path").value));
-  if (RegexMatch m = MailRegex().Match(source); m.Success())
+  if (RegexMatch m = CompiledRegex<hyperlink_patterns::kMail>().Match(source); m.Success())
     return u"mailto:" + m.Group(u"email").value;
-  if (RelativePathRegex().IsMatch(source)) {
+  if (CompiledRegex<hyperlink_patterns::kRelativePath>().IsMatch(source)) {
     std::vector<std::u16string> parts = SplitPath(source);
     std::erase(parts, u".");
     return JoinPath(parts);
@@ -205,10 +183,10 @@ std::u16string NormalizeHyperlinkUri(std::u16string_view source) {
 }
 
 std::u16string PathToFileUri(std::u16string_view source) {
-  if (DrivePathRegex().IsMatch(source))
-    return BackslashesRegex().Replace(u"file:///" + std::u16string(source), u"/");
-  if (RegexMatch m = UncPathRegex().Match(source); m.Success())
-    return BackslashesRegex().Replace(u"file://" + m.Group(u"path").value, u"/");
+  if (CompiledRegex<hyperlink_patterns::kDrivePath>().IsMatch(source))
+    return CompiledRegex<kBackslashes>().Replace(u"file:///" + std::u16string(source), u"/");
+  if (RegexMatch m = CompiledRegex<hyperlink_patterns::kUncPath>().Match(source); m.Success())
+    return CompiledRegex<kBackslashes>().Replace(u"file://" + m.Group(u"path").value, u"/");
   return std::u16string(source);
 }
 
@@ -243,6 +221,8 @@ std::u16string ReplaceDoubleBackslashes(std::u16string_view source) {
   return Replace(source, u"\\\\", u"\\");
 }
 
-bool IsRelativePath(std::u16string_view source) { return RelativePathRegex().IsMatch(source); }
+bool IsRelativePath(std::u16string_view source) {
+  return CompiledRegex<hyperlink_patterns::kRelativePath>().IsMatch(source);
+}
 
 }  // namespace qw

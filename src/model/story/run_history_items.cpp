@@ -13,6 +13,36 @@
 
 namespace qw {
 
+namespace {
+
+// Tell the story that the item's run was split at `split_offset`, or that the run after it was
+// joined onto it, and lay the runs out again from the one the positions move to. Both end
+// history merging.
+void AnnounceRunSplit(const TextRunBaseHistoryItem& item, int32_t split_offset) {
+  SimplePieceTable& pt = *item.PieceTable();
+  pt.OnRunSplit({.piece_table = &pt,
+                 .paragraph_index = item.ParagraphIndex(),
+                 .run_index = item.RunIndex(),
+                 .split_offset = split_offset});
+  // The head keeps its text and the positions in it; the positions move from the tail on.
+  pt.ApplyChanges(DocumentModelChangeType::SplitRun, item.RunIndex() + 1, item.RunIndex() + 1);
+  item.DocumentModel()->ResetMerging();
+}
+
+void AnnounceRunJoined(const TextRunBaseHistoryItem& item, int32_t split_offset,
+                       int32_t tail_run_length) {
+  SimplePieceTable& pt = *item.PieceTable();
+  pt.OnRunJoined({.piece_table = &pt,
+                  .paragraph_index = item.ParagraphIndex(),
+                  .joined_run_index = item.RunIndex(),
+                  .split_offset = split_offset,
+                  .tail_run_length = tail_run_length});
+  pt.ApplyChanges(DocumentModelChangeType::JoinRun, item.RunIndex(), item.RunIndex());
+  item.DocumentModel()->ResetMerging();
+}
+
+}  // namespace
+
 RichEditHistoryItem::RichEditHistoryItem(SimplePieceTable* piece_table)
     : HistoryItem(piece_table), piece_table_(piece_table) {}
 
@@ -191,13 +221,7 @@ void TextRunSplitHistoryItem::RedoCore() {
   pt.Runs().Insert(RunIndex() + 1, std::move(tail));
   run->SetLength(split_offset_);
   second.InheritStyleAndFormattingFromCore(*run, false);
-  pt.OnRunSplit({.piece_table = &pt,
-                 .paragraph_index = ParagraphIndex(),
-                 .run_index = RunIndex(),
-                 .split_offset = split_offset_});
-  // The head keeps its text and the positions in it; the positions move from the tail on.
-  pt.ApplyChanges(DocumentModelChangeType::SplitRun, RunIndex() + 1, RunIndex() + 1);
-  DocumentModel()->ResetMerging();
+  AnnounceRunSplit(*this, split_offset_);
 }
 
 void TextRunSplitHistoryItem::UndoCore() {
@@ -205,14 +229,7 @@ void TextRunSplitHistoryItem::UndoCore() {
   TextRunBase* run = pt.Run(RunIndex());
   std::unique_ptr<RunBase> removed = pt.Runs().Extract(RunIndex() + 1);
   run->SetLength(run->Length() + removed->Length());
-  pt.OnRunJoined({.piece_table = &pt,
-                  .paragraph_index = ParagraphIndex(),
-                  .joined_run_index = RunIndex(),
-                  .split_offset = split_offset_,
-                  .tail_run_length = removed->Length()});
-  removed.reset();
-  pt.ApplyChanges(DocumentModelChangeType::JoinRun, RunIndex(), RunIndex());
-  DocumentModel()->ResetMerging();
+  AnnounceRunJoined(*this, split_offset_, removed->Length());
 }
 
 void TextRunsJoinedHistoryItem::RedoCore() {
@@ -229,13 +246,7 @@ void TextRunsJoinedHistoryItem::RedoCore() {
   // A simple story holds only text runs.
   joined_run_.reset(static_cast<TextRunBase*>(second.release()));
   run->SetLength(split_offset_ + tail);
-  pt.OnRunJoined({.piece_table = &pt,
-                  .paragraph_index = ParagraphIndex(),
-                  .joined_run_index = RunIndex(),
-                  .split_offset = split_offset_,
-                  .tail_run_length = tail});
-  pt.ApplyChanges(DocumentModelChangeType::JoinRun, RunIndex(), RunIndex());
-  DocumentModel()->ResetMerging();
+  AnnounceRunJoined(*this, split_offset_, tail);
 }
 
 void TextRunsJoinedHistoryItem::UndoCore() {
@@ -243,13 +254,7 @@ void TextRunsJoinedHistoryItem::UndoCore() {
   TextRunBase* run = pt.Run(RunIndex());
   run->SetLength(split_offset_);
   pt.Runs().Insert(RunIndex() + 1, std::move(joined_run_));
-  pt.OnRunSplit({.piece_table = &pt,
-                 .paragraph_index = ParagraphIndex(),
-                 .run_index = RunIndex(),
-                 .split_offset = split_offset_});
-  // As a split: the positions move from the tail on.
-  pt.ApplyChanges(DocumentModelChangeType::SplitRun, RunIndex() + 1, RunIndex() + 1);
-  DocumentModel()->ResetMerging();
+  AnnounceRunSplit(*this, split_offset_);
 }
 
 SimpleTextRunsDeletedHistoryItem::SimpleTextRunsDeletedHistoryItem(SimplePieceTable* piece_table,

@@ -13,6 +13,17 @@
 #include "model/story/story_tiers.h"
 
 namespace qw {
+namespace {
+
+// The item the matching BeginUpdate locked, taken off the list; null when there is none.
+SelectionItem* TakeLastLocked(std::vector<SelectionItem*>& locked_items) {
+  if (locked_items.empty()) return nullptr;
+  SelectionItem* item = locked_items.back();
+  locked_items.pop_back();
+  return item;
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // SelectionItem
@@ -206,20 +217,12 @@ void Selection::BeginUpdate() {
 }
 
 void Selection::EndUpdate() {
-  if (!locked_items_.empty()) {
-    SelectionItem* item = locked_items_.back();
-    locked_items_.pop_back();
-    if (item) item->EndUpdate();
-  }
+  if (SelectionItem* item = TakeLastLocked(locked_items_)) item->EndUpdate();
   SimpleSelection::EndUpdate();
 }
 
 void Selection::CancelUpdate() {
-  if (!locked_items_.empty()) {
-    SelectionItem* item = locked_items_.back();
-    locked_items_.pop_back();
-    if (item) item->CancelUpdate();
-  }
+  if (SelectionItem* item = TakeLastLocked(locked_items_)) item->CancelUpdate();
   SimpleSelection::CancelUpdate();
 }
 

@@ -30,6 +30,13 @@ bool SamePlace(const DocumentModelPosition& a, const DocumentModelPosition& b) {
   return a.LogPosition() == b.LogPosition() && a.RunIndex() == b.RunIndex();
 }
 
+// Where a step ends: at `log`, in the run at `run_index` that starts at `run_start`.
+void MoveTo(DocumentModelPosition& p, int32_t log, int32_t run_index, int32_t run_start) {
+  p.SetLogPosition(log);
+  p.SetRunIndex(run_index);
+  p.SetRunStartLogPosition(run_start);
+}
+
 }  // namespace
 
 int32_t VisibleTextFilterBase::LastRunIndex() const { return piece_table_->Runs().Count() - 1; }
@@ -181,9 +188,7 @@ bool VisibleTextFilterBase::GetNextVisibleLogPositionCore(DocumentModelPosition&
         ++run_index;
         run_start = log;
       }
-      p.SetLogPosition(log);
-      p.SetRunIndex(run_index);
-      p.SetRunStartLogPosition(run_start);
+      MoveTo(p, log, run_index, run_start);
       return true;
     }
     log = run_start + length;
@@ -195,9 +200,7 @@ bool VisibleTextFilterBase::GetNextVisibleLogPositionCore(DocumentModelPosition&
     log = run_start;
     if (IsRunVisible(run_index) || (break_after_result_end && result_end)) break;
   }
-  p.SetLogPosition(log);
-  p.SetRunIndex(run_index);
-  p.SetRunStartLogPosition(run_start);
+  MoveTo(p, log, run_index, run_start);
   return false;
 }
 
@@ -246,9 +249,7 @@ bool VisibleTextFilterBase::GetPrevVisiblePositionCore(DocumentModelPosition& p,
     log = run_start;
     if (break_on_code_start && Is<FieldCodeStartRun>(piece_table_, run_index)) break;
   }
-  p.SetLogPosition(log);
-  p.SetRunIndex(run_index);
-  p.SetRunStartLogPosition(run_start);
+  MoveTo(p, log, run_index, run_start);
   return false;
 }
 

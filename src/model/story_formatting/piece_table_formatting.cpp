@@ -32,6 +32,17 @@ void ValidateRange(const SimplePieceTable& piece_table, int32_t log_position_sta
   if (length <= 0) ThrowArgumentExceptionForIntegerValue(u"length", length);
 }
 
+// Changes each paragraph the range touches with `change(paragraph, index)`, in one undo step.
+template <typename Change>
+void ChangeParagraphsInUndoStep(SimplePieceTable& piece_table, int32_t log_position_start,
+                                int32_t length, Change&& change) {
+  RunInUndoStep(*piece_table.DocumentModel(), [&] {
+    const RunInfo info = piece_table.FindRunInfo(log_position_start, length);
+    for (int32_t p = info.Start().ParagraphIndex(); p <= info.End().ParagraphIndex(); ++p)
+      change(FullParagraph(piece_table, p), p);
+  });
+}
+
 }  // namespace
 
 void PieceTableFormatting::ApplyCharacterFormatting(int32_t log_position_start, int32_t length,
@@ -75,11 +86,9 @@ void PieceTableFormatting::ApplyParagraphFormatting(int32_t log_position_start, 
 
 void PieceTableFormatting::ApplyParagraphFormattingCore(int32_t log_position_start, int32_t length,
                                                         ParagraphPropertyModifierBase& modifier) {
-  RunInUndoStep(*piece_table_.DocumentModel(), [&] {
-    const RunInfo info = piece_table_.FindRunInfo(log_position_start, length);
-    for (int32_t p = info.Start().ParagraphIndex(); p <= info.End().ParagraphIndex(); ++p)
-      modifier.ModifyParagraph(FullParagraph(piece_table_, p), p);
-  });
+  ChangeParagraphsInUndoStep(
+      piece_table_, log_position_start, length,
+      [&](Paragraph& paragraph, int32_t index) { modifier.ModifyParagraph(paragraph, index); });
 }
 
 void PieceTableFormatting::ApplyParagraphStyle(int32_t log_position_start, int32_t length,
@@ -95,11 +104,9 @@ void PieceTableFormatting::ApplyParagraphStyle(int32_t log_position_start, int32
 
 void PieceTableFormatting::ApplyParagraphStyleCore(int32_t log_position_start, int32_t length,
                                                    RunPropertyModifierBase& modifier) {
-  RunInUndoStep(*piece_table_.DocumentModel(), [&] {
-    const RunInfo info = piece_table_.FindRunInfo(log_position_start, length);
-    for (int32_t p = info.Start().ParagraphIndex(); p <= info.End().ParagraphIndex(); ++p)
-      ChangeParagraphStyle(FullParagraph(piece_table_, p), modifier);
-  });
+  ChangeParagraphsInUndoStep(
+      piece_table_, log_position_start, length,
+      [&](Paragraph& paragraph, int32_t) { ChangeParagraphStyle(paragraph, modifier); });
 }
 
 void PieceTableFormatting::ChangeParagraphStyle(Paragraph& paragraph,

@@ -152,6 +152,23 @@ void Enlarge(Columns& columns, int64_t target, int64_t current) {
   }
 }
 
+// Takes `excess` from the columns with a preferred width (`preferred`) or from those without, the
+// last column first: each gives in proportion to what it has between its minimum and `upper`,
+// out of the `flexible` that the columns not yet cut have, and keeps at least 1.
+void CutColumns(Columns& columns, double flexible, int64_t excess, bool preferred,
+                int32_t TableGridColumn::*upper) {
+  for (size_t c = columns.size(); c-- > 0 && excess > 0;) {
+    TableGridColumn& column = columns[c];
+    if ((column.preferred_width != 0) != preferred) continue;
+    const double own = static_cast<double>(column.*upper) - column.min_width;
+    if (flexible <= 0) break;
+    const int64_t cut = static_cast<int64_t>(std::trunc(own / flexible * excess));
+    column.width = ClampToInt32(std::max<int64_t>(int64_t{column.width} - cut, 1));
+    flexible -= own;
+    excess -= cut;
+  }
+}
+
 void Shrink(Columns& columns, int64_t target, int64_t current) {
   const ColumnRange all{0, columns.size()};
   const int64_t total_min = Sum(columns, all, &TableGridColumn::min_width);
@@ -179,30 +196,12 @@ void Shrink(Columns& columns, int64_t target, int64_t current) {
       excess -= int64_t{column.width} - column.min_width;
       column.width = column.min_width;
     }
-    double flexible = static_cast<double>(sum_pref - pref_min);
-    for (size_t c = columns.size(); c-- > 0 && excess > 0;) {
-      TableGridColumn& column = columns[c];
-      if (column.preferred_width == 0) continue;
-      const double own = static_cast<double>(column.preferred_width) - column.min_width;
-      if (flexible <= 0) break;
-      const int64_t cut = static_cast<int64_t>(std::trunc(own / flexible * excess));
-      column.width = ClampToInt32(std::max<int64_t>(int64_t{column.width} - cut, 1));
-      flexible -= own;
-      excess -= cut;
-    }
+    CutColumns(columns, static_cast<double>(sum_pref - pref_min), excess, true,
+               &TableGridColumn::preferred_width);
     return;
   }
-  double flexible = static_cast<double>(sum_max - sum_pref - sum_auto_min);
-  for (size_t c = columns.size(); c-- > 0 && excess > 0;) {
-    TableGridColumn& column = columns[c];
-    if (column.preferred_width != 0) continue;
-    const double own = static_cast<double>(column.max_width) - column.min_width;
-    if (flexible <= 0) break;
-    const int64_t cut = static_cast<int64_t>(std::trunc(own / flexible * excess));
-    column.width = ClampToInt32(std::max<int64_t>(int64_t{column.width} - cut, 1));
-    flexible -= own;
-    excess -= cut;
-  }
+  CutColumns(columns, static_cast<double>(sum_max - sum_pref - sum_auto_min), excess, false,
+             &TableGridColumn::max_width);
 }
 
 void FitToMaxWidth(Columns& columns, int64_t max_width, bool allow_into_margins) {
