@@ -7,23 +7,6 @@
 #include "formats/core/plain_text_exporter.h"
 
 namespace qw {
-namespace {
-
-// Options of another class (a caller's own) are carried over into the format's options; none
-// gives the format's defaults.
-std::shared_ptr<PlainTextDocumentExporterOptions> AsFormatOptions(
-    std::shared_ptr<IExporterOptions> options) {
-  if (auto own = std::dynamic_pointer_cast<PlainTextDocumentExporterOptions>(options)) return own;
-  auto converted = std::make_shared<PlainTextDocumentExporterOptions>();
-  if (options) {
-    converted->CopyFrom(*options);
-    converted->SetTargetUri(options->TargetUri());
-  }
-  return converted;
-}
-
-}  // namespace
-
 const FileDialogFilter& PlainTextFileFilter() {
   static const FileDialogFilter kFilter(Str(StringId::RichEditFileFilterDescription_TextFiles),
                                         {u"txt"});
@@ -53,7 +36,8 @@ bool PlainTextDocumentExporter::WritesOptions(const IExporterOptions& options) c
 
 std::unique_ptr<CustomDocumentModelExporter> PlainTextDocumentExporter::CreateWriter(
     DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const {
-  return std::make_unique<PlainTextExporter>(document_model, AsFormatOptions(std::move(options)));
+  return std::make_unique<PlainTextExporter>(
+      document_model, FormatOptionsOf<PlainTextDocumentExporterOptions>(options));
 }
 
 void RegisterPlainTextFileFormats() {
