@@ -13,25 +13,9 @@ const FileDialogFilter& PlainTextFileFilter() {
   return kFilter;
 }
 
-std::unique_ptr<IImporterOptions> PlainTextDocumentImporter::SetupLoading() const {
-  return std::make_unique<PlainTextDocumentImporterOptions>();
-}
-
-bool PlainTextDocumentImporter::ReadsOptions(const IImporterOptions& options) const {
-  return dynamic_cast<const PlainTextDocumentImporterOptions*>(&options) != nullptr;
-}
-
 int32_t PlainTextDocumentImporter::Calculate(Stream& stream) {
   const auto* file = dynamic_cast<const FileStream*>(&stream);
   return file && file->FileName().extension() == ".txt" ? kFormatRatingCertain : 0;
-}
-
-std::unique_ptr<IExporterOptions> PlainTextDocumentExporter::SetupSaving() const {
-  return std::make_unique<PlainTextDocumentExporterOptions>();
-}
-
-bool PlainTextDocumentExporter::WritesOptions(const IExporterOptions& options) const {
-  return dynamic_cast<const PlainTextDocumentExporterOptions*>(&options) != nullptr;
 }
 
 std::unique_ptr<CustomDocumentModelExporter> PlainTextDocumentExporter::CreateWriter(

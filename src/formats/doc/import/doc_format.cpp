@@ -23,14 +23,6 @@ void DocDocumentImporterOptions::CopyFrom(const IImporterOptions& source) {
   }
 }
 
-std::unique_ptr<IImporterOptions> DocDocumentImporter::SetupLoading() const {
-  return std::make_unique<DocDocumentImporterOptions>();
-}
-
-bool DocDocumentImporter::ReadsOptions(const IImporterOptions& options) const {
-  return dynamic_cast<const DocDocumentImporterOptions*>(&options) != nullptr;
-}
-
 int32_t DocDocumentImporter::Calculate(Stream& stream) { return CalculateDocFormatRating(stream); }
 
 std::unique_ptr<DocumentModelImporter> DocDocumentImporter::CreateParser(

@@ -9,7 +9,6 @@
 #include "base/text_encoding.h"
 #include "base/utf.h"
 #include "formats/html/export/html_content_exporter.h"
-#include "formats/html/import/html_format.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/measurement_units.h"
 #include "model/core/service_manager.h"
@@ -317,19 +316,9 @@ void HtmlExporter::ExportHtmlDocument(HtmlTextWriter& writer,
   TakeBackStyleControl();
 }
 
-const FileDialogFilter& HtmlDocumentExporter::Filter() const { return HtmlFileFilter(); }
-
-std::unique_ptr<IExporterOptions> HtmlDocumentExporter::SetupSaving() const {
-  return std::make_unique<HtmlDocumentExporterOptions>();
-}
-
 std::unique_ptr<CustomDocumentModelExporter> HtmlDocumentExporter::CreateWriter(
     DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const {
   return std::make_unique<HtmlExporter>(document_model, std::move(options));
-}
-
-bool HtmlDocumentExporter::WritesOptions(const IExporterOptions& options) const {
-  return dynamic_cast<const HtmlDocumentExporterOptions*>(&options) != nullptr;
 }
 
 }  // namespace qw::html

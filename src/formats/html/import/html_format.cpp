@@ -26,10 +26,6 @@ const FileDialogFilter& HtmlFileFilter() {
   return kFilter;
 }
 
-std::unique_ptr<IImporterOptions> HtmlDocumentImporter::SetupLoading() const {
-  return std::make_unique<HtmlDocumentImporterOptions>();
-}
-
 int32_t HtmlDocumentImporter::Calculate(Stream& stream) {
   try {
     const int64_t start = stream.Position();

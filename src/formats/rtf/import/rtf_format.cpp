@@ -15,10 +15,6 @@ const FileDialogFilter& RtfFileFilter() {
   return kFilter;
 }
 
-std::unique_ptr<IImporterOptions> RtfDocumentImporter::SetupLoading() const {
-  return std::make_unique<RtfDocumentImporterOptions>();
-}
-
 int32_t RtfDocumentImporter::Calculate(Stream& stream) { return CalculateRtfFormatRating(stream); }
 
 std::unique_ptr<DocumentModelImporter> RtfDocumentImporter::CreateParser(
