@@ -5,6 +5,7 @@
 #include "formats/core/format_ratings.h"
 #include "formats/doc/import/importer.h"
 #include "formats/doc/import/importer_options.h"
+#include "model/document/document_model.h"
 
 namespace qw {
 
@@ -27,7 +28,7 @@ int32_t DocDocumentImporter::Calculate(Stream& stream) { return CalculateDocForm
 
 std::unique_ptr<DocumentModelImporter> DocDocumentImporter::CreateParser(
     CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) const {
-  return doc::Importer::CreateParser(document_model, std::move(options));
+  return CreateDocumentModelParser<doc::Importer>(document_model, std::move(options));
 }
 
 void RegisterDocImportFormat() { ImportFileFormats::RegisterFileFormat<ImportDocFormat>(); }

@@ -79,13 +79,6 @@ HtmlImporter::HtmlImporter(qw::DocumentModel& document_model,
 
 HtmlImporter::~HtmlImporter() = default;
 
-std::unique_ptr<DocumentModelImporter> HtmlImporter::CreateParser(
-    CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) {
-  auto* model = dynamic_cast<qw::DocumentModel*>(&document_model);
-  if (!model) return nullptr;
-  return std::make_unique<HtmlImporter>(*model, std::move(options));
-}
-
 SimpleDocumentModel& HtmlImporter::SimpleModel() const { return *model_; }
 qw::DocumentSettings& HtmlImporter::DocumentSettings() const { return model_->DocumentSettings(); }
 DocumentNumbering& HtmlImporter::Numbering() const { return model_->Numbering(); }

@@ -71,13 +71,6 @@ Importer::Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterO
   document_properties_.DefaultSectionProperties().InitializeDefault(document_model);
 }
 
-std::unique_ptr<DocumentModelImporter> Importer::CreateParser(
-    CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) {
-  auto* model = dynamic_cast<qw::DocumentModel*>(&document_model);
-  if (!model) return nullptr;
-  return std::make_unique<Importer>(*model, std::move(options));
-}
-
 Importer::~Importer() {
   // Destinations hold decoders and formatting infos of the positions: they go first.
   state_manager_.reset();

@@ -6,6 +6,7 @@
 #include "formats/core/format_ratings.h"
 #include "formats/core/importer_options.h"
 #include "formats/rtf/import/importer.h"
+#include "model/document/document_model.h"
 
 namespace qw {
 
@@ -19,7 +20,7 @@ int32_t RtfDocumentImporter::Calculate(Stream& stream) { return CalculateRtfForm
 
 std::unique_ptr<DocumentModelImporter> RtfDocumentImporter::CreateParser(
     CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) const {
-  return rtf::Importer::CreateParser(document_model, std::move(options));
+  return CreateDocumentModelParser<rtf::Importer>(document_model, std::move(options));
 }
 
 void RegisterRtfImportFileFormat() { ImportFileFormats::RegisterFileFormat<ImportRtfFormat>(); }
