@@ -199,13 +199,7 @@ std::u16string HtmlExporter::ExportToText(bool embed_images) {
   HtmlTextWriter writer(output, u"\t");
   std::unique_ptr<HtmlGenericControl> body = CreateBodyControl();
   if (options_->ExportRootTag() == ExportRootTag::Body) {
-    try {
-      body->RenderControl(writer);
-    } catch (...) {
-      TakeBackStyleControl();
-      throw;
-    }
-    TakeBackStyleControl();
+    RenderLendingStyleControl(*body, writer);
   } else {
     ExportHtmlDocument(writer, std::move(body));
   }
@@ -283,6 +277,16 @@ void HtmlExporter::TakeBackStyleControl() {
   style_control_.reset(static_cast<StyleWebControl*>(control.release()));
 }
 
+void HtmlExporter::RenderLendingStyleControl(WebControlBase& control, HtmlTextWriter& writer) {
+  try {
+    control.RenderControl(writer);
+  } catch (...) {
+    TakeBackStyleControl();
+    throw;
+  }
+  TakeBackStyleControl();
+}
+
 void HtmlExporter::WriteDocType(HtmlTextWriter& writer) const {
   writer.Write(options_->UseHtml5() ? std::u16string_view(u"<!DOCTYPE html>") : kXhtmlDocType);
 }
@@ -307,13 +311,7 @@ void HtmlExporter::ExportHtmlDocument(HtmlTextWriter& writer,
   html->Controls().Add(std::move(body));
   WriteDocType(writer);
   writer.WriteLine();
-  try {
-    html->RenderControl(writer);
-  } catch (...) {
-    TakeBackStyleControl();
-    throw;
-  }
-  TakeBackStyleControl();
+  RenderLendingStyleControl(*html, writer);
 }
 
 std::unique_ptr<CustomDocumentModelExporter> HtmlDocumentExporter::CreateWriter(

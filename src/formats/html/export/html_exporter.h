@@ -64,6 +64,8 @@ class HtmlExporter final : public CustomDocumentModelExporter {
   void AddStyleElements(WebControlBase& parent);
   // The style control is only lent to its parent while the page renders.
   void TakeBackStyleControl();
+  // Renders the control, then takes the style control back, also when rendering fails.
+  void RenderLendingStyleControl(WebControlBase& control, HtmlTextWriter& writer);
 
   qw::DocumentModel* document_model_;
   std::shared_ptr<HtmlDocumentExporterOptions> options_;
