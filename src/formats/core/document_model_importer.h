@@ -15,6 +15,7 @@ namespace qw {
 
 class ChunkedStringBuilder;
 class CustomDocumentModel;
+class DocumentModel;
 class DocumentModelUnitConverter;
 class Stream;
 
@@ -86,5 +87,14 @@ class DocumentModelImporter {
   int64_t table_cells_ = 0;
   int64_t max_table_cells_ = kMaxDocumentTableCells;
 };
+
+// A new reader of the class for a model of the full tier; none for a model below it.
+template <typename Parser, typename FullModel = qw::DocumentModel>
+std::unique_ptr<DocumentModelImporter> CreateDocumentModelParser(
+    CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) {
+  auto* model = dynamic_cast<FullModel*>(&document_model);
+  if (!model) return nullptr;
+  return std::make_unique<Parser>(*model, std::move(options));
+}
 
 }  // namespace qw

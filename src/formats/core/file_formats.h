@@ -66,6 +66,40 @@ class FormatDocumentExporter : public IExporter {
   virtual bool WritesOptions(const IExporterOptions& options) const = 0;
 };
 
+// What a format's document importer answers from its format, its dialog filter and its options
+// class alone: it sets up options of that class and reads only those as they are.
+template <RichEditDocumentFormat kFormat, const FileDialogFilter& (*kFilter)(), typename Options>
+class FormatDocumentImporterOf : public FormatDocumentImporter {
+ public:
+  const FileDialogFilter& Filter() const override { return kFilter(); }
+  RichEditDocumentFormat Format() const override { return kFormat; }
+  std::unique_ptr<IImporterOptions> SetupLoading() const override {
+    return std::make_unique<Options>();
+  }
+
+ protected:
+  bool ReadsOptions(const IImporterOptions& options) const override {
+    return dynamic_cast<const Options*>(&options) != nullptr;
+  }
+};
+
+// The same for a format's document exporter, which keeps no password protection unless it says.
+template <RichEditDocumentFormat kFormat, const FileDialogFilter& (*kFilter)(), typename Options>
+class FormatDocumentExporterOf : public FormatDocumentExporter {
+ public:
+  const FileDialogFilter& Filter() const override { return kFilter(); }
+  RichEditDocumentFormat Format() const override { return kFormat; }
+  bool SupportsEncryption() const override { return false; }
+  std::unique_ptr<IExporterOptions> SetupSaving() const override {
+    return std::make_unique<Options>();
+  }
+
+ protected:
+  bool WritesOptions(const IExporterOptions& options) const override {
+    return dynamic_cast<const Options*>(&options) != nullptr;
+  }
+};
+
 class ImportFileFormat {
  public:
   virtual ~ImportFileFormat() = default;

@@ -121,6 +121,27 @@ class DocumentExporterOptions : public RichEditNotificationOptions, public IExpo
   std::u16string target_uri_;
 };
 
+// Where the options say the document comes from or goes to.
+inline void CopyDocumentUri(const IImporterOptions& source, IImporterOptions& target) {
+  target.SetSourceUri(source.SourceUri());
+}
+inline void CopyDocumentUri(const IExporterOptions& source, IExporterOptions& target) {
+  target.SetTargetUri(source.TargetUri());
+}
+
+// The options as a format's own class: the same object when they are of it, else new options that
+// take the settings and the address of these; none gives the format's defaults.
+template <typename Own, typename Options>
+std::shared_ptr<Own> FormatOptionsOf(const std::shared_ptr<Options>& options) {
+  if (auto own = std::dynamic_pointer_cast<Own>(options)) return own;
+  auto converted = std::make_shared<Own>();
+  if (options) {
+    converted->CopyFrom(*options);
+    CopyDocumentUri(*options, *converted);
+  }
+  return converted;
+}
+
 class PlainTextDocumentImporterOptions final : public DocumentImporterOptions {
  public:
   RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::PlainText; }

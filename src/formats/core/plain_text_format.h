@@ -7,17 +7,17 @@
 
 #include "formats/core/document_model_importer.h"
 #include "formats/core/file_formats.h"
+#include "formats/core/importer_options.h"
 
 namespace qw {
 
 // The shared "Text Files" filter (extension "txt").
 const FileDialogFilter& PlainTextFileFilter();
 
-class PlainTextDocumentImporter final : public FormatDocumentImporter {
+class PlainTextDocumentImporter final
+    : public FormatDocumentImporterOf<RichEditDocumentFormat::PlainText, PlainTextFileFilter,
+                                      PlainTextDocumentImporterOptions> {
  public:
-  const FileDialogFilter& Filter() const override { return PlainTextFileFilter(); }
-  std::unique_ptr<IImporterOptions> SetupLoading() const override;
-  RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::PlainText; }
   // Certain for a file stream whose name ends in ".txt" exactly as written; 0 for anything else,
   // memory streams included.
   int32_t Calculate(Stream& stream) override;
@@ -26,23 +26,15 @@ class PlainTextDocumentImporter final : public FormatDocumentImporter {
       CustomDocumentModel&, std::shared_ptr<IImporterOptions>) const override {
     return nullptr;
   }
-
- protected:
-  bool ReadsOptions(const IImporterOptions& options) const override;
 };
 
-class PlainTextDocumentExporter final : public FormatDocumentExporter {
+class PlainTextDocumentExporter final
+    : public FormatDocumentExporterOf<RichEditDocumentFormat::PlainText, PlainTextFileFilter,
+                                      PlainTextDocumentExporterOptions> {
  public:
-  const FileDialogFilter& Filter() const override { return PlainTextFileFilter(); }
-  RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::PlainText; }
-  bool SupportsEncryption() const override { return false; }
-  std::unique_ptr<IExporterOptions> SetupSaving() const override;
   // Options of another class are carried over into the format's own; none gives the defaults.
   std::unique_ptr<CustomDocumentModelExporter> CreateWriter(
       DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const override;
-
- protected:
-  bool WritesOptions(const IExporterOptions& options) const override;
 };
 
 using ImportPlainTextFormat =

@@ -1,15 +1,8 @@
 #include "formats/doc/export/doc_export_format.h"
 
 #include "formats/doc/export/exporter.h"
-#include "formats/doc/import/doc_format.h"
 
 namespace qw {
-
-const FileDialogFilter& DocDocumentExporter::Filter() const { return DocFileFilter(); }
-
-std::unique_ptr<IExporterOptions> DocDocumentExporter::SetupSaving() const {
-  return std::make_unique<DocDocumentExporterOptions>();
-}
 
 std::unique_ptr<CustomDocumentModelExporter> DocDocumentExporter::CreateWriter(
     DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const {

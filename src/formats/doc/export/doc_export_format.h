@@ -7,15 +7,14 @@
 #include "formats/core/file_formats.h"
 #include "formats/core/import_export_services.h"
 #include "formats/core/importer_options.h"
+#include "formats/doc/import/doc_format.h"
 
 namespace qw {
 
-class DocDocumentExporter final : public FormatDocumentExporter {
+class DocDocumentExporter final
+    : public FormatDocumentExporterOf<RichEditDocumentFormat::Doc, DocFileFilter,
+                                      DocDocumentExporterOptions> {
  public:
-  const FileDialogFilter& Filter() const override;
-  RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::Doc; }
-  bool SupportsEncryption() const override { return false; }
-  std::unique_ptr<IExporterOptions> SetupSaving() const override;
   std::unique_ptr<CustomDocumentModelExporter> CreateWriter(
       DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const override;
 

@@ -15,14 +15,6 @@ namespace {
 constexpr int32_t kTextBoxEntrySize = 26;
 constexpr int32_t kNoteReferenceEntrySize = 6;
 
-// The part of a table's bytes that the stream holds; empty for a place outside it.
-ByteReader TableReader(ByteReader& table_stream, int32_t offset, int32_t size) {
-  if (offset < 0 || size <= 0 || static_cast<size_t>(offset) >= table_stream.Size()) return {};
-  const size_t available = table_stream.Size() - static_cast<size_t>(offset);
-  return table_stream.SubReaderAt(static_cast<size_t>(offset),
-                                  std::min<size_t>(available, static_cast<size_t>(size)));
-}
-
 std::vector<int32_t> ReadPositions(ByteReader reader, size_t count) {
   // A count from a damaged file stops at the bytes there are.
   count = std::min(count, reader.Size() / 4);
@@ -79,7 +71,7 @@ DocHeadersFootersPositions DocHeadersFootersPositions::FromStream(ByteReader& ta
   DocHeadersFootersPositions positions;
   if (size < 4) return positions;
   positions.character_positions =
-      ReadPositions(TableReader(table_stream, offset, size), static_cast<size_t>(size / 4));
+      ReadPositions(TableBytes(table_stream, offset, size), static_cast<size_t>(size / 4));
   return positions;
 }
 
@@ -342,25 +334,25 @@ const DocObjectCollection& DocNotesIterator::GetEndNoteObjects(int32_t character
 
 std::vector<int32_t> ReadNoteReferences(ByteReader& table_stream, int32_t offset, int32_t size) {
   if (size < 4 + kNoteReferenceEntrySize) return {};
-  return ReadPositions(TableReader(table_stream, offset, size),
+  return ReadPositions(TableBytes(table_stream, offset, size),
                        static_cast<size_t>((size - 4) / kNoteReferenceEntrySize));
 }
 
 std::vector<int32_t> ReadCharacterPositions(ByteReader& table_stream, int32_t offset,
                                             int32_t size) {
   if (size < 4) return {};
-  return ReadPositions(TableReader(table_stream, offset, size), static_cast<size_t>(size / 4));
+  return ReadPositions(TableBytes(table_stream, offset, size), static_cast<size_t>(size / 4));
 }
 
 std::vector<int32_t> ReadTextBoxPositions(ByteReader& table_stream, int32_t offset, int32_t size) {
   if (size < 4) return {};
-  return ReadPositions(TableReader(table_stream, offset, size),
+  return ReadPositions(TableBytes(table_stream, offset, size),
                        static_cast<size_t>((size - 4) / kTextBoxEntrySize + 1));
 }
 
 std::vector<int32_t> ReadTextBoxShapeIds(ByteReader& table_stream, int32_t offset, int32_t size) {
   if (size < 4) return {};
-  ByteReader reader = TableReader(table_stream, offset, size);
+  ByteReader reader = TableBytes(table_stream, offset, size);
   const auto count = static_cast<size_t>((size - 4) / kTextBoxEntrySize);
   std::vector<int32_t> ids;
   if (!reader.Skip(4 * (count + 1))) return ids;

@@ -5,6 +5,7 @@
 #include "formats/core/format_ratings.h"
 #include "formats/doc/import/importer.h"
 #include "formats/doc/import/importer_options.h"
+#include "model/document/document_model.h"
 
 namespace qw {
 
@@ -23,19 +24,11 @@ void DocDocumentImporterOptions::CopyFrom(const IImporterOptions& source) {
   }
 }
 
-std::unique_ptr<IImporterOptions> DocDocumentImporter::SetupLoading() const {
-  return std::make_unique<DocDocumentImporterOptions>();
-}
-
-bool DocDocumentImporter::ReadsOptions(const IImporterOptions& options) const {
-  return dynamic_cast<const DocDocumentImporterOptions*>(&options) != nullptr;
-}
-
 int32_t DocDocumentImporter::Calculate(Stream& stream) { return CalculateDocFormatRating(stream); }
 
 std::unique_ptr<DocumentModelImporter> DocDocumentImporter::CreateParser(
     CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) const {
-  return doc::Importer::CreateParser(document_model, std::move(options));
+  return CreateDocumentModelParser<doc::Importer>(document_model, std::move(options));
 }
 
 void RegisterDocImportFormat() { ImportFileFormats::RegisterFileFormat<ImportDocFormat>(); }

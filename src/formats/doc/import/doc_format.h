@@ -7,17 +7,17 @@
 
 #include "formats/core/document_model_importer.h"
 #include "formats/core/file_formats.h"
+#include "formats/doc/import/importer_options.h"
 
 namespace qw {
 
 // The "Word 97-2003 Document" filter (extension "doc").
 const FileDialogFilter& DocFileFilter();
 
-class DocDocumentImporter final : public FormatDocumentImporter {
+class DocDocumentImporter final
+    : public FormatDocumentImporterOf<RichEditDocumentFormat::Doc, DocFileFilter,
+                                      DocDocumentImporterOptions> {
  public:
-  const FileDialogFilter& Filter() const override { return DocFileFilter(); }
-  std::unique_ptr<IImporterOptions> SetupLoading() const override;
-  RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::Doc; }
   // Certain for every compound file (telling a Word document from other compound files is the
   // reader's); 0 otherwise. The stream's position is kept.
   int32_t Calculate(Stream& stream) override;
@@ -25,9 +25,6 @@ class DocDocumentImporter final : public FormatDocumentImporter {
   std::unique_ptr<DocumentModelImporter> CreateParser(
       CustomDocumentModel& document_model,
       std::shared_ptr<IImporterOptions> options) const override;
-
- protected:
-  bool ReadsOptions(const IImporterOptions& options) const override;
 };
 
 using ImportDocFormat = FormatImportFileFormat<RichEditDocumentFormat::Doc, DocDocumentImporter>;

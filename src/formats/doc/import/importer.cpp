@@ -125,13 +125,6 @@ Importer::LoadState::LoadState(LoadState*& slot) : slot_(slot) { slot_ = this; }
 
 Importer::LoadState::~LoadState() { slot_ = nullptr; }
 
-std::unique_ptr<DocumentModelImporter> Importer::CreateParser(
-    CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) {
-  auto* model = dynamic_cast<qw::DocumentModel*>(&document_model);
-  if (!model) return nullptr;
-  return std::make_unique<Importer>(*model, std::move(options));
-}
-
 void Importer::ThrowInvalidFile() { ThrowInvalidDocFile(); }
 
 void Importer::AddCellsHorizontalMerging(TableRow& row, int32_t first_cell_index, int32_t count) {

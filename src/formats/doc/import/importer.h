@@ -44,9 +44,6 @@ struct DocImportPieceTableInfo {
 class Importer final : public DocumentModelImporter, public IDocTablesImporterOwner {
  public:
   Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterOptions> options);
-  // A reader of the model; none for a model below the full tier.
-  static std::unique_ptr<DocumentModelImporter> CreateParser(
-      CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options);
   ~Importer() override;
   // "Invalid Doc file".
   [[noreturn]] void ThrowInvalidFile() override;

@@ -19,14 +19,6 @@ constexpr int32_t kReferenceRecordSize = 30;
 constexpr int32_t kReferenceExtraSize = 18;
 constexpr size_t kInitialsCapacity = 9;
 
-// The table's bytes the stream holds, from its offset; none for a place outside the stream.
-ByteReader TableBytes(ByteReader& reader, int32_t offset, int32_t size) {
-  if (offset < 0 || size <= 0 || static_cast<size_t>(offset) >= reader.Size()) return {};
-  const size_t available = reader.Size() - static_cast<size_t>(offset);
-  return reader.SubReaderAt(static_cast<size_t>(offset),
-                            std::min(available, static_cast<size_t>(size)));
-}
-
 std::u16string ReadText(ByteReader& reader, size_t count) {
   std::u16string text;
   for (size_t i = 0; i < count && reader.Has(2); ++i) {

@@ -121,6 +121,13 @@ constexpr size_t kFirstPairOffset = 154;
 
 }  // namespace
 
+ByteReader TableBytes(ByteReader& table_stream, int32_t offset, int32_t size) {
+  if (offset < 0 || size <= 0 || static_cast<size_t>(offset) >= table_stream.Size()) return {};
+  const size_t available = table_stream.Size() - static_cast<size_t>(offset);
+  return table_stream.SubReaderAt(static_cast<size_t>(offset),
+                                  std::min(available, static_cast<size_t>(size)));
+}
+
 int32_t FileInformationBlock::StoryStart(int stories) const {
   const int32_t lengths[] = {
       main_document_length, foot_notes_length, headers_footers_length,         macro_length,

@@ -44,6 +44,10 @@ struct TablePlace {
   bool operator==(const TablePlace&) const = default;
 };
 
+// The part of a table's bytes that the table stream holds, from its offset; empty for a place
+// outside the stream.
+[[nodiscard]] ByteReader TableBytes(ByteReader& table_stream, int32_t offset, int32_t size);
+
 class FileInformationBlock {
  public:
   // The lowest version this reader opens (Word 97).

@@ -129,16 +129,8 @@ qw::WebSettings& WordProcessingMLBaseExporter::WebSettings() const {
 }
 
 Exporter::Exporter(qw::DocumentModel& document_model, std::shared_ptr<IExporterOptions> options)
-    : WordProcessingMLBaseExporter(document_model, options) {
-  open_xml_options_ = std::dynamic_pointer_cast<OpenXmlDocumentExporterOptions>(options);
-  if (!open_xml_options_) {
-    open_xml_options_ = std::make_shared<OpenXmlDocumentExporterOptions>();
-    if (options) {
-      open_xml_options_->CopyFrom(*options);
-      open_xml_options_->SetTargetUri(options->TargetUri());
-    }
-  }
-}
+    : WordProcessingMLBaseExporter(document_model, options),
+      open_xml_options_(FormatOptionsOf<OpenXmlDocumentExporterOptions>(options)) {}
 
 Exporter::~Exporter() = default;
 

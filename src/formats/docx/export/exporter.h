@@ -115,6 +115,10 @@ class WordProcessingMLBaseExporter : public DocumentModelExporter {
   // Notes: the reference run in the text and the self reference inside the note's story.
   virtual void ExportFootNoteReference(const FootNoteRunBase& run) = 0;
   virtual void ExportEndNoteReference(const FootNoteRunBase& run) = 0;
+  // A note's run: the note's own mark (own_mark) inside a note of its kind, else the reference.
+  void ExportNoteRun(
+      const FootNoteRunBase& run, bool in_own_note, std::string_view own_mark,
+      void (WordProcessingMLBaseExporter::*export_reference)(const FootNoteRunBase&));
   void ExportNoteContent(const FootNoteBase& note, int32_t id, std::string_view element_name);
 
   // Text, breaks and tabs of one run.

@@ -5,21 +5,19 @@
 
 #include "formats/core/file_formats.h"
 #include "formats/core/import_export_services.h"
+#include "formats/core/importer_options.h"
+#include "formats/docx/import/open_xml_format.h"
 
 namespace qw {
 
-class OpenXmlDocumentExporter final : public FormatDocumentExporter {
+class OpenXmlDocumentExporter final
+    : public FormatDocumentExporterOf<RichEditDocumentFormat::OpenXml, OpenXmlFileFilter,
+                                      OpenXmlDocumentExporterOptions> {
  public:
-  const FileDialogFilter& Filter() const override;
-  RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::OpenXml; }
   // A DOCX package can be saved with a password.
   bool SupportsEncryption() const override { return true; }
-  std::unique_ptr<IExporterOptions> SetupSaving() const override;
   std::unique_ptr<CustomDocumentModelExporter> CreateWriter(
       DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const override;
-
- protected:
-  bool WritesOptions(const IExporterOptions& options) const override;
 };
 
 using ExportOpenXmlFormat =

@@ -205,27 +205,30 @@ void WordProcessingMLBaseExporter::ExportFieldResultEndRun(const FieldResultEndR
   ExportFieldChar(run, "end", false);
 }
 
-void WordProcessingMLBaseExporter::ExportFootNoteRun(const FootNoteRun& run) {
+void WordProcessingMLBaseExporter::ExportNoteRun(
+    const FootNoteRunBase& run, bool in_own_note, std::string_view own_mark,
+    void (WordProcessingMLBaseExporter::*export_reference)(const FootNoteRunBase&)) {
   WriteWpStartElement("r");
   ExportRunProperties(run);
-  if (PieceTable().ContentType() && PieceTable().ContentType()->IsFootNote()) {
-    WriteWpEmptyElement("footnoteRef");
+  if (in_own_note) {
+    WriteWpEmptyElement(own_mark);
   } else {
-    ExportFootNoteReference(run);
+    (this->*export_reference)(run);
   }
   WriteWpEndElement();
+}
+
+void WordProcessingMLBaseExporter::ExportFootNoteRun(const FootNoteRun& run) {
+  const auto* story = PieceTable().ContentType();
+  ExportNoteRun(run, story && story->IsFootNote(), "footnoteRef",
+                &WordProcessingMLBaseExporter::ExportFootNoteReference);
   DocumentModelExporter::ExportFootNoteRun(run);
 }
 
 void WordProcessingMLBaseExporter::ExportEndNoteRun(const EndNoteRun& run) {
-  WriteWpStartElement("r");
-  ExportRunProperties(run);
-  if (PieceTable().ContentType() && PieceTable().ContentType()->IsEndNote()) {
-    WriteWpEmptyElement("endnoteRef");
-  } else {
-    ExportEndNoteReference(run);
-  }
-  WriteWpEndElement();
+  const auto* story = PieceTable().ContentType();
+  ExportNoteRun(run, story && story->IsEndNote(), "endnoteRef",
+                &WordProcessingMLBaseExporter::ExportEndNoteReference);
   DocumentModelExporter::ExportEndNoteRun(run);
 }
 

@@ -523,16 +523,8 @@ DestinationPtr OnTabStop(Importer& importer, XmlReader& reader) {
   return nullptr;
 }
 
-class TabsDestination final : public ElementDestination {
- public:
-  using ElementDestination::ElementDestination;
-
- protected:
-  const ElementHandlerTable& GetElementHandlerTable() const override {
-    static const ElementHandlerTable kTable({{"tab", OnTabStop}});
-    return kTable;
-  }
-};
+constexpr char kTabElement[] = "tab";
+using TabsDestination = ListElementDestination<kTabElement, OnTabStop>;
 
 template <typename T, size_t N>
 [[nodiscard]] std::optional<T> FrameValue(const std::optional<std::string>& text,

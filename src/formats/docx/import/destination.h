@@ -104,6 +104,20 @@ class LeafElementDestination : public ElementDestination {
   }
 };
 
+// A list element: its children that count are all of one element, each read by the handler;
+// other children are skipped.
+template <const char* kChild, ElementHandler kHandler>
+class ListElementDestination final : public ElementDestination {
+ public:
+  using ElementDestination::ElementDestination;
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override {
+    static const ElementHandlerTable kTable({{kChild, kHandler}});
+    return kTable;
+  }
+};
+
 // Walks an element and ignores it.
 class EmptyDestination final : public LeafElementDestination {
  public:

@@ -16,14 +16,6 @@ const FileDialogFilter& OpenXmlFileFilter() {
   return kFilter;
 }
 
-std::unique_ptr<IImporterOptions> OpenXmlDocumentImporter::SetupLoading() const {
-  return std::make_unique<OpenXmlDocumentImporterOptions>();
-}
-
-bool OpenXmlDocumentImporter::ReadsOptions(const IImporterOptions& options) const {
-  return dynamic_cast<const OpenXmlDocumentImporterOptions*>(&options) != nullptr;
-}
-
 int32_t OpenXmlDocumentImporter::Calculate(Stream& stream) {
   const int32_t rating = CalculateOpenXmlFormatRating(stream);
   if (rating > 0) return rating;

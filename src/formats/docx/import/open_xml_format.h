@@ -5,23 +5,20 @@
 #include <memory>
 
 #include "formats/core/file_formats.h"
+#include "formats/docx/import/importer_options.h"
 
 namespace qw {
 
 const FileDialogFilter& OpenXmlFileFilter();
 
-class OpenXmlDocumentImporter final : public FormatDocumentImporter {
+class OpenXmlDocumentImporter final
+    : public FormatDocumentImporterOf<RichEditDocumentFormat::OpenXml, OpenXmlFileFilter,
+                                      OpenXmlDocumentImporterOptions> {
  public:
-  const FileDialogFilter& Filter() const override { return OpenXmlFileFilter(); }
-  std::unique_ptr<IImporterOptions> SetupLoading() const override;
-  RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::OpenXml; }
   int32_t Calculate(Stream& stream) override;
   std::unique_ptr<DocumentModelImporter> CreateParser(
       CustomDocumentModel& document_model,
       std::shared_ptr<IImporterOptions> options) const override;
-
- protected:
-  bool ReadsOptions(const IImporterOptions& options) const override;
 };
 
 using ImportOpenXmlFormat =

@@ -111,20 +111,9 @@ DestinationPtr OnDocumentVariable(Importer& importer, XmlReader& reader) {
   return nullptr;
 }
 
-class DocumentVariablesDestination final : public ElementDestination {
- public:
-  using ElementDestination::ElementDestination;
-
- protected:
-  const ElementHandlerTable& GetElementHandlerTable() const override {
-    static const ElementHandlerTable kTable({{"docVar", OnDocumentVariable}});
-    return kTable;
-  }
-};
-
-DestinationPtr OnDocumentVariables(Importer& importer, XmlReader&) {
-  return std::make_shared<DocumentVariablesDestination>(importer);
-}
+constexpr char kDocumentVariableElement[] = "docVar";
+using DocumentVariablesDestination =
+    ListElementDestination<kDocumentVariableElement, OnDocumentVariable>;
 
 // Web settings: a div, and the body div's margins once it ends.
 class DivDestination final : public ElementDestination {
@@ -183,24 +172,8 @@ const ElementHandlerTable& DivDestination::GetElementHandlerTable() const {
   return kTable;
 }
 
-DestinationPtr OnDiv(Importer& importer, XmlReader&) {
-  return std::make_shared<DivDestination>(importer);
-}
-
-class DivsDestination final : public ElementDestination {
- public:
-  using ElementDestination::ElementDestination;
-
- protected:
-  const ElementHandlerTable& GetElementHandlerTable() const override {
-    static const ElementHandlerTable kTable({{"div", OnDiv}});
-    return kTable;
-  }
-};
-
-DestinationPtr OnDivs(Importer& importer, XmlReader&) {
-  return std::make_shared<DivsDestination>(importer);
-}
+constexpr char kDivElement[] = "div";
+using DivsDestination = ListElementDestination<kDivElement, Make<DivDestination>>;
 
 }  // namespace
 
@@ -233,7 +206,7 @@ const ElementHandlerTable& DocumentSettingsDestination::GetElementHandlerTable()
       {"defaultTabStop", OnDefaultTabStop},
       {"evenAndOddHeaders", OnEvenAndOddHeaders},
       {"documentProtection", OnDocumentProtection},
-      {"docVars", OnDocumentVariables},
+      {"docVars", Make<DocumentVariablesDestination>},
       {"displayBackgroundShape", OnDisplayBackgroundShape},
       {"footnotePr",
        [](Importer& importer, XmlReader&) -> DestinationPtr {
@@ -248,7 +221,7 @@ const ElementHandlerTable& DocumentSettingsDestination::GetElementHandlerTable()
 }
 
 const ElementHandlerTable& DocumentWebSettingsDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable kTable({{"divs", OnDivs}});
+  static const ElementHandlerTable kTable({{"divs", Make<DivsDestination>}});
   return kTable;
 }
 

@@ -469,16 +469,8 @@ DestinationPtr OnGridColumn(Importer& importer, XmlReader& reader) {
   return nullptr;
 }
 
-class TableGridDestination final : public ElementDestination {
- public:
-  using ElementDestination::ElementDestination;
-
- protected:
-  const ElementHandlerTable& GetElementHandlerTable() const override {
-    static const ElementHandlerTable kTable({{"gridCol", OnGridColumn}});
-    return kTable;
-  }
-};
+constexpr char kGridColumnElement[] = "gridCol";
+using TableGridDestination = ListElementDestination<kGridColumnElement, OnGridColumn>;
 
 // Row properties (trPr), of a row or a table style.
 class TableRowPropertiesDestination final : public ElementDestination {

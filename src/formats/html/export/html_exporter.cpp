@@ -9,7 +9,6 @@
 #include "base/text_encoding.h"
 #include "base/utf.h"
 #include "formats/html/export/html_content_exporter.h"
-#include "formats/html/import/html_format.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/measurement_units.h"
 #include "model/core/service_manager.h"
@@ -200,13 +199,7 @@ std::u16string HtmlExporter::ExportToText(bool embed_images) {
   HtmlTextWriter writer(output, u"\t");
   std::unique_ptr<HtmlGenericControl> body = CreateBodyControl();
   if (options_->ExportRootTag() == ExportRootTag::Body) {
-    try {
-      body->RenderControl(writer);
-    } catch (...) {
-      TakeBackStyleControl();
-      throw;
-    }
-    TakeBackStyleControl();
+    RenderLendingStyleControl(*body, writer);
   } else {
     ExportHtmlDocument(writer, std::move(body));
   }
@@ -284,6 +277,16 @@ void HtmlExporter::TakeBackStyleControl() {
   style_control_.reset(static_cast<StyleWebControl*>(control.release()));
 }
 
+void HtmlExporter::RenderLendingStyleControl(WebControlBase& control, HtmlTextWriter& writer) {
+  try {
+    control.RenderControl(writer);
+  } catch (...) {
+    TakeBackStyleControl();
+    throw;
+  }
+  TakeBackStyleControl();
+}
+
 void HtmlExporter::WriteDocType(HtmlTextWriter& writer) const {
   writer.Write(options_->UseHtml5() ? std::u16string_view(u"<!DOCTYPE html>") : kXhtmlDocType);
 }
@@ -308,28 +311,12 @@ void HtmlExporter::ExportHtmlDocument(HtmlTextWriter& writer,
   html->Controls().Add(std::move(body));
   WriteDocType(writer);
   writer.WriteLine();
-  try {
-    html->RenderControl(writer);
-  } catch (...) {
-    TakeBackStyleControl();
-    throw;
-  }
-  TakeBackStyleControl();
-}
-
-const FileDialogFilter& HtmlDocumentExporter::Filter() const { return HtmlFileFilter(); }
-
-std::unique_ptr<IExporterOptions> HtmlDocumentExporter::SetupSaving() const {
-  return std::make_unique<HtmlDocumentExporterOptions>();
+  RenderLendingStyleControl(*html, writer);
 }
 
 std::unique_ptr<CustomDocumentModelExporter> HtmlDocumentExporter::CreateWriter(
     DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const {
   return std::make_unique<HtmlExporter>(document_model, std::move(options));
-}
-
-bool HtmlDocumentExporter::WritesOptions(const IExporterOptions& options) const {
-  return dynamic_cast<const HtmlDocumentExporterOptions*>(&options) != nullptr;
 }
 
 }  // namespace qw::html

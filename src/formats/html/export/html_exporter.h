@@ -10,6 +10,7 @@
 #include "formats/core/file_formats.h"
 #include "formats/html/export/element_controls.h"
 #include "formats/html/export/html_exporter_options.h"
+#include "formats/html/import/html_format.h"
 #include "model/export/custom_document_model_exporter.h"
 
 namespace qw {
@@ -63,6 +64,8 @@ class HtmlExporter final : public CustomDocumentModelExporter {
   void AddStyleElements(WebControlBase& parent);
   // The style control is only lent to its parent while the page renders.
   void TakeBackStyleControl();
+  // Renders the control, then takes the style control back, also when rendering fails.
+  void RenderLendingStyleControl(WebControlBase& control, HtmlTextWriter& writer);
 
   qw::DocumentModel* document_model_;
   std::shared_ptr<HtmlDocumentExporterOptions> options_;
@@ -73,18 +76,13 @@ class HtmlExporter final : public CustomDocumentModelExporter {
   std::unique_ptr<ContentExporter> content_exporter_;
 };
 
-class HtmlDocumentExporter final : public FormatDocumentExporter {
+// It writes with HTML options only: the save flow copies other options into them first.
+class HtmlDocumentExporter final
+    : public FormatDocumentExporterOf<RichEditDocumentFormat::Html, HtmlFileFilter,
+                                      HtmlDocumentExporterOptions> {
  public:
-  const FileDialogFilter& Filter() const override;
-  RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::Html; }
-  bool SupportsEncryption() const override { return false; }
-  std::unique_ptr<IExporterOptions> SetupSaving() const override;
   std::unique_ptr<CustomDocumentModelExporter> CreateWriter(
       DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const override;
-
- protected:
-  // Other options are copied into HTML options by the save flow first.
-  bool WritesOptions(const IExporterOptions& options) const override;
 };
 
 using ExportHtmlFormat = FormatExportFileFormat<RichEditDocumentFormat::Html, HtmlDocumentExporter>;

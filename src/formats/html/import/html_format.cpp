@@ -10,6 +10,7 @@
 #include "formats/html/import/html_importer.h"
 #include "formats/html/import/html_importer_options.h"
 #include "formats/html/import/html_parser.h"
+#include "model/document/document_model.h"
 
 namespace qw {
 
@@ -24,10 +25,6 @@ const FileDialogFilter& HtmlFileFilter() {
   static const FileDialogFilter kFilter(Str(StringId::RichEditFileFilterDescription_HtmlFiles),
                                         {u"htm", u"html"});
   return kFilter;
-}
-
-std::unique_ptr<IImporterOptions> HtmlDocumentImporter::SetupLoading() const {
-  return std::make_unique<HtmlDocumentImporterOptions>();
 }
 
 int32_t HtmlDocumentImporter::Calculate(Stream& stream) {
@@ -58,7 +55,7 @@ int32_t HtmlDocumentImporter::Calculate(Stream& stream) {
 
 std::unique_ptr<DocumentModelImporter> HtmlDocumentImporter::CreateParser(
     CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) const {
-  return html::HtmlImporter::CreateParser(document_model, std::move(options));
+  return CreateDocumentModelParser<html::HtmlImporter>(document_model, std::move(options));
 }
 
 void RegisterHtmlImportFileFormat() { ImportFileFormats::RegisterFileFormat<ImportHtmlFormat>(); }

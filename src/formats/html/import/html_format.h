@@ -6,17 +6,17 @@
 
 #include "formats/core/document_model_importer.h"
 #include "formats/core/file_formats.h"
+#include "formats/html/import/html_importer_options.h"
 
 namespace qw {
 
 // The "HyperText Markup Language Format" filter (extensions "htm" and "html").
 const FileDialogFilter& HtmlFileFilter();
 
-class HtmlDocumentImporter final : public FormatDocumentImporter {
+class HtmlDocumentImporter final
+    : public FormatDocumentImporterOf<RichEditDocumentFormat::Html, HtmlFileFilter,
+                                      HtmlDocumentImporterOptions> {
  public:
-  const FileDialogFilter& Filter() const override { return HtmlFileFilter(); }
-  std::unique_ptr<IImporterOptions> SetupLoading() const override;
-  RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::Html; }
   // 16383 when the first element is an opening tag or a comment (a document type too), 0 for
   // text, leading white space, a self-closing tag or an empty stream. The position is kept.
   int32_t Calculate(Stream& stream) override;

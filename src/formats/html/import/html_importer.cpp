@@ -67,14 +67,7 @@ HtmlImporter::HtmlImporter(qw::DocumentModel& document_model,
                            std::shared_ptr<IImporterOptions> options)
     : DocumentModelImporter(document_model, options),
       model_(&document_model),
-      html_options_(std::dynamic_pointer_cast<HtmlDocumentImporterOptions>(options)) {
-  if (!html_options_) {
-    html_options_ = std::make_shared<HtmlDocumentImporterOptions>();
-    if (options) {
-      html_options_->CopyFrom(*options);
-      html_options_->SetSourceUri(options->SourceUri());
-    }
-  }
+      html_options_(FormatOptionsOf<HtmlDocumentImporterOptions>(options)) {
   SetBaseUri(html_options_->SourceUri());
   absolute_base_uri_ = GetAbsoluteBaseUri(html_options_->SourceUri());
   if (const std::optional<Uri> page = Uri::TryCreateAbsoluteUri(absolute_base_uri_)) {
@@ -85,13 +78,6 @@ HtmlImporter::HtmlImporter(qw::DocumentModel& document_model,
 }
 
 HtmlImporter::~HtmlImporter() = default;
-
-std::unique_ptr<DocumentModelImporter> HtmlImporter::CreateParser(
-    CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) {
-  auto* model = dynamic_cast<qw::DocumentModel*>(&document_model);
-  if (!model) return nullptr;
-  return std::make_unique<HtmlImporter>(*model, std::move(options));
-}
 
 SimpleDocumentModel& HtmlImporter::SimpleModel() const { return *model_; }
 qw::DocumentSettings& HtmlImporter::DocumentSettings() const { return model_->DocumentSettings(); }

@@ -65,9 +65,6 @@ class HtmlImporter : public DocumentModelImporter {
   static constexpr size_t kMaxOpenTags = 1000;
 
   HtmlImporter(qw::DocumentModel& document_model, std::shared_ptr<IImporterOptions> options);
-  // A reader of the model; none for a model below the full tier.
-  static std::unique_ptr<DocumentModelImporter> CreateParser(
-      CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options);
   ~HtmlImporter() override;
 
   [[noreturn]] void ThrowInvalidFile() override;

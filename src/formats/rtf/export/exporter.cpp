@@ -14,17 +14,6 @@
 namespace qw::rtf {
 namespace {
 
-std::shared_ptr<RtfDocumentExporterOptions> AsRtfOptions(
-    const std::shared_ptr<IExporterOptions>& options) {
-  if (auto rtf = std::dynamic_pointer_cast<RtfDocumentExporterOptions>(options)) return rtf;
-  auto converted = std::make_shared<RtfDocumentExporterOptions>();
-  if (options) {
-    converted->CopyFrom(*options);
-    converted->SetTargetUri(options->TargetUri());
-  }
-  return converted;
-}
-
 bool SurvivesCodePage(int32_t code_page, std::u16string_view text) {
   if (!IsCodePageSupported(code_page)) return false;
   const EncodedBytes encoded = EncodeCodePage(code_page, text);
@@ -43,7 +32,7 @@ bool IsAscii(std::u16string_view text) {
 
 Exporter::Exporter(qw::DocumentModel& document_model, std::shared_ptr<IExporterOptions> options)
     : CustomDocumentModelExporter(&document_model, options),
-      rtf_options_(AsRtfOptions(options)),
+      rtf_options_(FormatOptionsOf<RtfDocumentExporterOptions>(options)),
       content_exporter_(std::make_unique<ContentExporter>(document_model, rtf_options_, helper_)),
       builder_(content_exporter_->CreateRtfBuilder()) {}
 

@@ -1,17 +1,9 @@
 #include "formats/rtf/export/rtf_export_format.h"
 
 #include "base/exception.h"
-#include "formats/core/importer_options.h"
 #include "formats/rtf/export/exporter.h"
-#include "formats/rtf/import/rtf_format.h"
 
 namespace qw {
-
-const FileDialogFilter& RtfDocumentExporter::Filter() const { return RtfFileFilter(); }
-
-std::unique_ptr<IExporterOptions> RtfDocumentExporter::SetupSaving() const {
-  return std::make_unique<RtfDocumentExporterOptions>();
-}
 
 std::unique_ptr<CustomDocumentModelExporter> RtfDocumentExporter::CreateWriter(
     DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const {

@@ -5,15 +5,15 @@
 
 #include "formats/core/file_formats.h"
 #include "formats/core/import_export_services.h"
+#include "formats/core/importer_options.h"
+#include "formats/rtf/import/rtf_format.h"
 
 namespace qw {
 
-class RtfDocumentExporter final : public FormatDocumentExporter {
+class RtfDocumentExporter final
+    : public FormatDocumentExporterOf<RichEditDocumentFormat::Rtf, RtfFileFilter,
+                                      RtfDocumentExporterOptions> {
  public:
-  const FileDialogFilter& Filter() const override;
-  RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::Rtf; }
-  bool SupportsEncryption() const override { return false; }
-  std::unique_ptr<IExporterOptions> SetupSaving() const override;
   std::unique_ptr<CustomDocumentModelExporter> CreateWriter(
       DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const override;
 

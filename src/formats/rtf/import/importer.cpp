@@ -50,17 +50,6 @@ int32_t HexDigitValue(uint8_t c) {
   return 0;
 }
 
-std::shared_ptr<RtfDocumentImporterOptions> RtfOptionsOf(
-    const std::shared_ptr<IImporterOptions>& options) {
-  if (auto own = std::dynamic_pointer_cast<RtfDocumentImporterOptions>(options)) return own;
-  auto converted = std::make_shared<RtfDocumentImporterOptions>();
-  if (options) {
-    converted->CopyFrom(*options);
-    converted->SetSourceUri(options->SourceUri());
-  }
-  return converted;
-}
-
 // Control characters other than the tab, the line, page and column breaks have no place in a
 // run's text (some stand for marks of the story's structure).
 bool IsTextCharacter(char16_t ch) {
@@ -72,7 +61,7 @@ bool IsTextCharacter(char16_t ch) {
 Importer::Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterOptions> options)
     : DocumentModelImporter(document_model, options),
       document_model_(&document_model),
-      rtf_options_(RtfOptionsOf(options)),
+      rtf_options_(FormatOptionsOf<RtfDocumentImporterOptions>(options)),
       list_tables_(std::make_unique<rtf::ListTables>()),
       old_numbering_(std::make_unique<rtf::OldNumberingState>()) {
   // A loaded document's fields are updated as loading ends; pasting decides for itself.
@@ -80,13 +69,6 @@ Importer::Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterO
   document_properties_.SetDefaultCodePage(DefaultRtfCodePage());
   // What \\sectd brings back: the document's defaults, as each input position starts from.
   document_properties_.DefaultSectionProperties().InitializeDefault(document_model);
-}
-
-std::unique_ptr<DocumentModelImporter> Importer::CreateParser(
-    CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) {
-  auto* model = dynamic_cast<qw::DocumentModel*>(&document_model);
-  if (!model) return nullptr;
-  return std::make_unique<Importer>(*model, std::move(options));
 }
 
 Importer::~Importer() {

@@ -77,9 +77,6 @@ class Importer : public DocumentModelImporter {
   static constexpr size_t kMaxKeywordLength = 64;
 
   Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterOptions> options);
-  // A reader of the model; none for a model below the full tier.
-  static std::unique_ptr<DocumentModelImporter> CreateParser(
-      CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options);
   ~Importer() override;
 
   [[noreturn]] void ThrowInvalidFile() override;

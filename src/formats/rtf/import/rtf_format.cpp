@@ -6,6 +6,7 @@
 #include "formats/core/format_ratings.h"
 #include "formats/core/importer_options.h"
 #include "formats/rtf/import/importer.h"
+#include "model/document/document_model.h"
 
 namespace qw {
 
@@ -15,15 +16,11 @@ const FileDialogFilter& RtfFileFilter() {
   return kFilter;
 }
 
-std::unique_ptr<IImporterOptions> RtfDocumentImporter::SetupLoading() const {
-  return std::make_unique<RtfDocumentImporterOptions>();
-}
-
 int32_t RtfDocumentImporter::Calculate(Stream& stream) { return CalculateRtfFormatRating(stream); }
 
 std::unique_ptr<DocumentModelImporter> RtfDocumentImporter::CreateParser(
     CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) const {
-  return rtf::Importer::CreateParser(document_model, std::move(options));
+  return CreateDocumentModelParser<rtf::Importer>(document_model, std::move(options));
 }
 
 void RegisterRtfImportFileFormat() { ImportFileFormats::RegisterFileFormat<ImportRtfFormat>(); }

@@ -6,17 +6,17 @@
 
 #include "formats/core/document_model_importer.h"
 #include "formats/core/file_formats.h"
+#include "formats/core/importer_options.h"
 
 namespace qw {
 
 // The "Rich Text Format" filter (extension "rtf").
 const FileDialogFilter& RtfFileFilter();
 
-class RtfDocumentImporter final : public FormatDocumentImporter {
+class RtfDocumentImporter final
+    : public FormatDocumentImporterOf<RichEditDocumentFormat::Rtf, RtfFileFilter,
+                                      RtfDocumentImporterOptions> {
  public:
-  const FileDialogFilter& Filter() const override { return RtfFileFilter(); }
-  std::unique_ptr<IImporterOptions> SetupLoading() const override;
-  RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::Rtf; }
   // Certain when the stream starts with "{\rtf" exactly (case counts); 0 otherwise. The
   // stream's position is kept.
   int32_t Calculate(Stream& stream) override;
