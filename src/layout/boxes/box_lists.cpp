@@ -88,16 +88,25 @@ void BoxListBase::ReplaceWithLast(int32_t first, int32_t last, int32_t from) {
                 std::make_move_iterator(rest.end()));
 }
 
-void BoxListBase::MoveFrontTo(int32_t count, BoxListBase& into, int32_t spare) {
+void BoxListBase::MoveFrontTo(int32_t count, BoxListBase& into, int32_t spare,
+                              std::vector<Ref<Box>>* storage) {
   CheckListIndex(count, items_.size() + 1);
   if (&into == this) return;
+  // A block of `need` boxes for a part: `storage` where it has the room.
+  const auto block_for = [storage](size_t need, std::vector<Ref<Box>>& block) {
+    if (storage != nullptr && storage->empty() && storage->capacity() >= need) {
+      block.swap(*storage);
+    } else {
+      block.reserve(need);
+    }
+  };
   // The larger part keeps the storage and moves no box: where the front is larger and `into`
   // holds nothing, the back moves to a block of its own and the lists swap their storage.
   const int32_t back = Count() - count;
   if (into.items_.empty() && count > back &&
       items_.capacity() >= static_cast<size_t>(count) + static_cast<size_t>(spare)) {
     std::vector<Ref<Box>> rest;
-    rest.reserve(static_cast<size_t>(back));
+    block_for(static_cast<size_t>(back), rest);
     rest.insert(rest.end(), std::make_move_iterator(items_.begin() + count),
                 std::make_move_iterator(items_.end()));
     items_.resize(static_cast<size_t>(count));
@@ -107,6 +116,8 @@ void BoxListBase::MoveFrontTo(int32_t count, BoxListBase& into, int32_t spare) {
     capacity_ = back;
     return;
   }
+  if (into.items_.empty() && into.items_.capacity() == 0)
+    block_for(static_cast<size_t>(count) + static_cast<size_t>(spare), into.items_);
   into.SetCapacity(into.Count() + count + spare);
   const auto end = items_.begin() + count;
   into.items_.insert(into.items_.end(), std::make_move_iterator(items_.begin()),
@@ -114,7 +125,7 @@ void BoxListBase::MoveFrontTo(int32_t count, BoxListBase& into, int32_t spare) {
   items_.erase(items_.begin(), end);
 }
 
-void BoxListBase::AppendAllFrom(BoxListBase& from, int32_t spare) {
+void BoxListBase::AppendAllFrom(BoxListBase& from, int32_t spare, std::vector<Ref<Box>>* freed) {
   if (&from == this) return;
   const int32_t total = Count() + from.Count() + spare;
   // Where only `from` has the room (the part of a long list cut off at its front keeps the
@@ -125,12 +136,24 @@ void BoxListBase::AppendAllFrom(BoxListBase& from, int32_t spare) {
                        std::make_move_iterator(items_.end()));
     items_.swap(from.items_);
     capacity_ = std::max(total, from.capacity_);
+    if (freed != nullptr) {
+      from.items_.clear();
+      freed->clear();
+      freed->shrink_to_fit();
+      freed->swap(from.items_);
+    }
     from.Clear();
     return;
   }
   SetCapacity(std::max(total, capacity_));
   items_.insert(items_.end(), std::make_move_iterator(from.items_.begin()),
                 std::make_move_iterator(from.items_.end()));
+  if (freed != nullptr) {
+    from.items_.clear();
+    freed->clear();
+    freed->shrink_to_fit();
+    freed->swap(from.items_);
+  }
   from.Clear();
 }
 

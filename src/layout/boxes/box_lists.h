@@ -98,11 +98,14 @@ class BoxListBase {
   // order (first <= last <= from <= Count()). The boxes after `last` move once.
   void ReplaceWithLast(int32_t first, int32_t last, int32_t from);
   // Moves boxes 0 .. count - 1 to the end of `into`, in order, with their references (no box is
-  // touched), and leaves `into` room for `spare` boxes more.
-  void MoveFrontTo(int32_t count, BoxListBase& into, int32_t spare);
+  // touched), and leaves `into` room for `spare` boxes more. A part that needs a block of its own
+  // takes `storage` (an empty vector) where it has the room, rather than a new one.
+  void MoveFrontTo(int32_t count, BoxListBase& into, int32_t spare,
+                   std::vector<Ref<Box>>* storage = nullptr);
   // Moves every box of `from` to the end of this list, in order, with its references, and leaves
-  // room for `spare` boxes more.
-  void AppendAllFrom(BoxListBase& from, int32_t spare);
+  // room for `spare` boxes more. The block neither list keeps goes, emptied, to `freed` where it
+  // is given, instead of back to the heap.
+  void AppendAllFrom(BoxListBase& from, int32_t spare, std::vector<Ref<Box>>* freed = nullptr);
   int32_t IndexOf(const Box* box) const;
   int32_t Capacity() const { return capacity_; }
   void SetCapacity(int32_t value);

@@ -1,8 +1,10 @@
 #include "layout/boxes/row.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "base/exception.h"
+#include "base/program_heap.h"
 
 #include "layout/boxes/piece_measures.h"
 #include "layout/formatter/formatter_types.h"
@@ -286,6 +288,7 @@ void SimpleParagraphBoxCollection::Clear() {
   box_collection_.Clear();
   paragraph_start_run_index_ = -1;
   source_.reset();
+  spare_.reset();
   ForgetPieceMeasures();
   right_to_left_text_.reset();
 }
@@ -293,6 +296,7 @@ void SimpleParagraphBoxCollection::Clear() {
 void SimpleParagraphBoxCollection::InvalidateBoxes() {
   paragraph_start_run_index_ = -1;
   source_.reset();
+  spare_.reset();
   ForgetPieceMeasures();
   right_to_left_text_.reset();
 }
@@ -350,18 +354,29 @@ void SimpleParagraphBoxCollection::HandOverHead(int32_t length, IParagraphBoxCol
   const int32_t into_run = at - run_start;
 
   auto head_source = std::make_unique<ParagraphBoxSource>();
+  // The part that needs blocks of its own takes those a join left where they have the room.
+  const std::unique_ptr<SpareBlocks> spare = std::move(spare_);
+  const auto block_for = [&spare](auto& block, auto SpareBlocks::*member, size_t need) {
+    if (spare && (spare.get()->*member).capacity() >= need) {
+      block.swap(spare.get()->*member);
+    } else {
+      block.reserve(need);
+    }
+  };
   // The larger part keeps the storage of the text and of the box starts (an Enter near the end
   // of a long paragraph copies only what follows it); the other is made with room for the mark
   // the head's character pass finds at its end and the boxes it makes again at the cut: grown
   // there, a long text would move to a block twice its size.
   const bool head_keeps_storage = at > static_cast<int32_t>(source.text.size()) - at;
   if (head_keeps_storage) {
-    std::u16string rest(source.text, static_cast<size_t>(at));
+    std::u16string rest;
+    block_for(rest, &SpareBlocks::text, source.text.size() - static_cast<size_t>(at));
+    rest.assign(source.text, static_cast<size_t>(at));
     source.text.resize(static_cast<size_t>(at));
     head_source->text = std::move(source.text);
     source.text = std::move(rest);
   } else {
-    head_source->text.reserve(static_cast<size_t>(at) + kChunkBoxes);
+    block_for(head_source->text, &SpareBlocks::text, static_cast<size_t>(at) + kChunkBoxes);
     head_source->text.assign(source.text, 0, static_cast<size_t>(at));
   }
   head_source->runs.assign(source.runs.begin(),
@@ -374,12 +389,15 @@ void SimpleParagraphBoxCollection::HandOverHead(int32_t length, IParagraphBoxCol
   head_source->font_cache = source.font_cache;
   head_source->first_run_offset = source.first_run_offset;
   if (head_keeps_storage) {
-    std::vector<int32_t> rest(starts.begin() + cut, starts.end());
+    std::vector<int32_t> rest;
+    block_for(rest, &SpareBlocks::box_starts, starts.size() - static_cast<size_t>(cut));
+    rest.assign(starts.begin() + cut, starts.end());
     starts.resize(static_cast<size_t>(cut));
     head_source->box_starts = std::move(starts);
     starts = std::move(rest);
   } else {
-    head_source->box_starts.reserve(static_cast<size_t>(cut) + kChunkBoxes);
+    block_for(head_source->box_starts, &SpareBlocks::box_starts,
+              static_cast<size_t>(cut) + kChunkBoxes);
     head_source->box_starts.assign(starts.begin(), starts.begin() + cut);
   }
 
@@ -394,7 +412,8 @@ void SimpleParagraphBoxCollection::HandOverHead(int32_t length, IParagraphBoxCol
   for (Chunk& chunk : chunks_) chunk.begin -= cut;
   // The references move with the boxes, none of which is read; the head keeps room for the few
   // boxes its character pass makes again at the cut.
-  box_collection_.MoveFrontTo(cut, into->box_collection_, kChunkBoxes);
+  box_collection_.MoveFrontTo(cut, into->box_collection_, kChunkBoxes,
+                              spare ? &spare->boxes : nullptr);
 
   // What is left starts at the cut. Its boxes in the run the cut is in keep the offsets they were
   // laid out with, from that run's start, where the paragraph's first part now is.
@@ -457,7 +476,8 @@ void SimpleParagraphBoxCollection::TakeOverNext(IParagraphBoxCollection& next_ca
   }
   next->chunks_.clear();
   // With room for the boxes the character pass makes again at the join.
-  box_collection_.AppendAllFrom(next->box_collection_, kChunkBoxes);
+  std::vector<Ref<Box>> freed_boxes;
+  box_collection_.AppendAllFrom(next->box_collection_, kChunkBoxes, &freed_boxes);
 
   // The text and the box starts go where there is room for both, with some for the characters
   // and boxes the character pass makes again at the join: the next part of a paragraph cut in
@@ -491,9 +511,27 @@ void SimpleParagraphBoxCollection::TakeOverNext(IParagraphBoxCollection& next_ca
       return true;
     });
   }
+  KeepSpareBlocks(freed_boxes, after.text, later);
   next->Clear();
   paragraph_start_run_index_ = -1;
   right_to_left_text_.reset();
+}
+
+void SimpleParagraphBoxCollection::KeepSpareBlocks(std::vector<Ref<Box>>& boxes,
+                                                   std::u16string& text,
+                                                   std::vector<int32_t>& box_starts) {
+  // Only blocks the heap maps on their own: smaller ones it hands out again from memory in use.
+  const auto large = [](size_t bytes) { return bytes >= kProgramHeapLargeBlockBytes; };
+  const auto keep = [&](auto& block, auto SpareBlocks::*member) {
+    using Item = typename std::remove_reference_t<decltype(block)>::value_type;
+    if (!large(block.capacity() * sizeof(Item))) return;
+    if (!spare_) spare_ = std::make_unique<SpareBlocks>();
+    block.clear();
+    (spare_.get()->*member).swap(block);
+  };
+  keep(boxes, &SpareBlocks::boxes);
+  keep(text, &SpareBlocks::text);
+  keep(box_starts, &SpareBlocks::box_starts);
 }
 
 void ParagraphBoxCollection::SetNumberingListBox(NumberingListBox* value) {

@@ -427,10 +427,23 @@ class SimpleParagraphBoxCollection : public IParagraphBoxCollection {
   // Unanchors every anchored box.
   void Unanchor();
 
+  // Large blocks a join let go of (a part's boxes, text and box starts), kept for the next cut:
+  // an Enter after a Backspace in a long paragraph writes its new part into memory in use, where a
+  // new block would fault in page after page. Dropped with the boxes, and at the next cut.
+  struct SpareBlocks {
+    std::vector<Ref<Box>> boxes;
+    std::u16string text;
+    std::vector<int32_t> box_starts;
+  };
+  // Keeps what the join left in these of a large block, emptied.
+  void KeepSpareBlocks(std::vector<Ref<Box>>& boxes, std::u16string& text,
+                       std::vector<int32_t>& box_starts);
+
   BoxCollection box_collection_;
   std::vector<Chunk> chunks_;
   int32_t paragraph_start_run_index_ = -1;
   std::unique_ptr<ParagraphBoxSource> source_;
+  std::unique_ptr<SpareBlocks> spare_;             // most paragraphs are never cut
   std::unique_ptr<PieceMeasures> piece_measures_;  // most paragraphs have no long word
   std::optional<bool> right_to_left_text_;
 };

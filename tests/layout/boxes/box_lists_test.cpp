@@ -160,6 +160,48 @@ TEST(BoxList, JoiningTheFrontPartToTheRestTakesTheRoomOfTheWholeList) {
   }
 }
 
+// A list cut in two, joined again and cut again at the same place (Enter, Backspace, Enter): the
+// join hands over, emptied, the block neither part keeps, and the second cut writes the part that
+// needs a block of its own into it; both parts hold their boxes in order, each with its one
+// reference. A block without the room is left as it is.
+TEST(BoxList, ACutTakesTheBlockTheJoinBeforeLetGoOf) {
+  const struct {
+    int32_t count, cut;
+  } cases[] = {{600, 300}, {600, 1}, {600, 599}, {600, 200}, {600, 400}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.count << " cut at " << c.cut);
+    BoxCollection rest;
+    rest.SetCapacity(c.count + 16);
+    for (int32_t i = 0; i < c.count; ++i) rest.Add(TextBoxAt(0, i, i).Get());
+    BoxCollection front;
+    rest.MoveFrontTo(c.cut, front, 2);
+    std::vector<Ref<Box>> freed;
+    front.AppendAllFrom(rest, 8, &freed);
+    EXPECT_TRUE(freed.empty());
+    ASSERT_GE(freed.capacity(), static_cast<size_t>(std::min(c.cut, c.count - c.cut)));
+    BoxCollection second;
+    front.MoveFrontTo(c.cut, second, 2, &freed);
+    EXPECT_EQ(freed.capacity(), 0U);
+    ASSERT_EQ(second.Count(), c.cut);
+    ASSERT_EQ(front.Count(), c.count - c.cut);
+    for (int32_t i = 0; i < c.count; ++i) {
+      const Box& box = i < c.cut ? *second.GetItem(i) : *front.GetItem(i - c.cut);
+      EXPECT_EQ(box.StartPos().offset, i) << i;
+      EXPECT_EQ(box.ReferenceCount(), 1) << i;
+    }
+  }
+  // Too small a block stays where it is.
+  BoxCollection whole;
+  for (int32_t i = 0; i < 100; ++i) whole.Add(TextBoxAt(0, i, i).Get());
+  std::vector<Ref<Box>> small;
+  small.reserve(10);
+  BoxCollection head;
+  whole.MoveFrontTo(50, head, 2, &small);
+  EXPECT_GE(small.capacity(), 10U);
+  EXPECT_EQ(head.Count(), 50);
+  EXPECT_EQ(whole.Count(), 50);
+}
+
 TEST(BoxList, PointSearchesCompareWithEdges) {
   auto box = MakeRef<TextBox>();
   box->SetBounds({10, 20, 30, 40});

@@ -2232,95 +2232,104 @@ TEST(Relayout, AnEnterInALongParagraphAndTheJoinAfterItKeepTheBoxesOfBothParts) 
 // taken back at the start of the second part, and the last join undone and redone: after the
 // first pair each part and the joined paragraph keep their boxes in the storage of the whole, and
 // every step lays out as a fresh layout does. Only the boxes about the cut are made again, pair
-// after pair.
+// after pair. The longer paragraph's parts take blocks the heap maps on their own, which a join
+// keeps for the next cut.
 TEST(Relayout, EnterAndBackspacePairsAtOneCaretInALongParagraphKeepTheBoxesAndEqualAFreshLayout) {
-  std::array<std::unique_ptr<DocumentModel>, 2> models = ModelsWithALongParagraph(5072, 9000);
-  PieceTable& story = *models[0]->MainPieceTable();
-  PlainLayout layout(*models[0]);
-  layout.FormatToEnd();
-  using Boxes = std::vector<Ref<Box>>;
-  const auto boxes_of = [&story](int32_t paragraph) {
-    const SimpleParagraphBoxCollection& cache = *BoxCollectionOf(*story.Paragraphs()[paragraph]);
-    Boxes boxes;
-    for (int32_t i = 0; i < cache.Count(); ++i) boxes.emplace_back(cache.GetItem(i));
-    return boxes;
-  };
-  // The middle, where the parts are about as long, and near the end, where the first part is
-  // the longer and keeps the storage of the whole at the Enter.
-  for (const int32_t percent : {50, 90}) {
-    SCOPED_TRACE(::testing::Message() << percent << "%");
-    const Boxes before = boxes_of(1);
-    const int32_t length = story.Paragraphs()[1]->Length();
-    const int32_t start = story.Paragraphs()[1]->LogPosition();
-    const std::u16string text = story.GetPlainText(start, length);
-    const int32_t at =
-        start + static_cast<int32_t>(text.find(u' ', static_cast<size_t>(length * percent / 100))) +
-        1;
-    enum class Step { Enter, Letter, Backspace, Join, Undo, Redo };
-    const auto apply = [&](Step step) {
-      for (const std::unique_ptr<DocumentModel>& model : models) {
-        PieceTable& edited = *model->MainPieceTable();
-        switch (step) {
-          case Step::Enter:
-            edited.InsertParagraph(at);
-            break;
-          case Step::Letter:
-            edited.InsertText(at + 1, u"x");
-            break;
-          case Step::Backspace:
-            edited.DeleteContent(at + 1, 1);
-            break;
-          case Step::Join:
-            edited.DeleteContent(at, 1);
-            break;
-          case Step::Undo:
-          case Step::Redo: {
-            DocumentModelUpdateScope update(*model);
-            step == Step::Undo ? model->Undo() : model->Redo();
-            break;
+  const struct {
+    int32_t words;
+    std::vector<int32_t> percents;
+  } sizes[] = {{9000, {50, 90}}, {45000, {50}}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(::testing::Message() << size.words << " words");
+    std::array<std::unique_ptr<DocumentModel>, 2> models =
+        ModelsWithALongParagraph(5072, size.words);
+    PieceTable& story = *models[0]->MainPieceTable();
+    PlainLayout layout(*models[0]);
+    layout.FormatToEnd();
+    using Boxes = std::vector<Ref<Box>>;
+    const auto boxes_of = [&story](int32_t paragraph) {
+      const SimpleParagraphBoxCollection& cache = *BoxCollectionOf(*story.Paragraphs()[paragraph]);
+      Boxes boxes;
+      for (int32_t i = 0; i < cache.Count(); ++i) boxes.emplace_back(cache.GetItem(i));
+      return boxes;
+    };
+    // The middle, where the parts are about as long, and near the end, where the first part is
+    // the longer and keeps the storage of the whole at the Enter.
+    for (const int32_t percent : size.percents) {
+      SCOPED_TRACE(::testing::Message() << percent << "%");
+      const Boxes before = boxes_of(1);
+      const int32_t length = story.Paragraphs()[1]->Length();
+      const int32_t start = story.Paragraphs()[1]->LogPosition();
+      const std::u16string text = story.GetPlainText(start, length);
+      const int32_t at =
+          start +
+          static_cast<int32_t>(text.find(u' ', static_cast<size_t>(length * percent / 100))) + 1;
+      enum class Step { Enter, Letter, Backspace, Join, Undo, Redo };
+      const auto apply = [&](Step step) {
+        for (const std::unique_ptr<DocumentModel>& model : models) {
+          PieceTable& edited = *model->MainPieceTable();
+          switch (step) {
+            case Step::Enter:
+              edited.InsertParagraph(at);
+              break;
+            case Step::Letter:
+              edited.InsertText(at + 1, u"x");
+              break;
+            case Step::Backspace:
+              edited.DeleteContent(at + 1, 1);
+              break;
+            case Step::Join:
+              edited.DeleteContent(at, 1);
+              break;
+            case Step::Undo:
+            case Step::Redo: {
+              DocumentModelUpdateScope update(*model);
+              step == Step::Undo ? model->Undo() : model->Redo();
+              break;
+            }
           }
         }
+        const bool split = story.Paragraphs().Count() == 15;
+        // As the change handler tells it: a letter in the second part to its end, a split from the
+        // mark to the second part's first run, a join to the joined paragraph's end.
+        if (step == Step::Letter || step == Step::Backspace) {
+          layout.InvalidateParagraph(2);
+          layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at + 1),
+                                 DocumentModelPosition::FromParagraphEnd(&story, 2));
+        } else {
+          for (int32_t i = 1; i <= 2; ++i) layout.InvalidateParagraph(i);
+          layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
+                                 split ? DocumentModelPosition::FromLogPosition(&story, at + 1)
+                                       : DocumentModelPosition::FromParagraphEnd(&story, 1));
+        }
+        layout.FormatToEnd();
+        ASSERT_TRUE(layout.Finished());
+        ExpectLayoutOfAFreshOne(layout, *models[1]);
+      };
+      const auto made_again = [](const Boxes& boxes, const Boxes& old) {
+        std::unordered_set<const Box*> kept;
+        for (const Ref<Box>& box : old) kept.insert(box.Get());
+        return std::count_if(boxes.begin(), boxes.end(),
+                             [&kept](const Ref<Box>& box) { return !kept.contains(box.Get()); });
+      };
+      for (int32_t pair = 0; pair < 4; ++pair) {
+        SCOPED_TRACE(::testing::Message() << "pair " << pair);
+        for (const Step step : {Step::Enter, Step::Letter, Step::Backspace, Step::Join}) {
+          SCOPED_TRACE(static_cast<int>(step));
+          apply(step);
+          if (::testing::Test::HasFailure()) return;
+        }
+        ASSERT_EQ(story.Paragraphs()[1]->Length(), length);
+        EXPECT_LE(made_again(boxes_of(1), before), 6);
       }
-      const bool split = story.Paragraphs().Count() == 15;
-      // As the change handler tells it: a letter in the second part to its end, a split from the
-      // mark to the second part's first run, a join to the joined paragraph's end.
-      if (step == Step::Letter || step == Step::Backspace) {
-        layout.InvalidateParagraph(2);
-        layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at + 1),
-                               DocumentModelPosition::FromParagraphEnd(&story, 2));
-      } else {
-        for (int32_t i = 1; i <= 2; ++i) layout.InvalidateParagraph(i);
-        layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
-                               split ? DocumentModelPosition::FromLogPosition(&story, at + 1)
-                                     : DocumentModelPosition::FromParagraphEnd(&story, 1));
-      }
-      layout.FormatToEnd();
-      ASSERT_TRUE(layout.Finished());
-      ExpectLayoutOfAFreshOne(layout, *models[1]);
-    };
-    const auto made_again = [](const Boxes& boxes, const Boxes& old) {
-      std::unordered_set<const Box*> kept;
-      for (const Ref<Box>& box : old) kept.insert(box.Get());
-      return std::count_if(boxes.begin(), boxes.end(),
-                           [&kept](const Ref<Box>& box) { return !kept.contains(box.Get()); });
-    };
-    for (int32_t pair = 0; pair < 4; ++pair) {
-      SCOPED_TRACE(::testing::Message() << "pair " << pair);
-      for (const Step step : {Step::Enter, Step::Letter, Step::Backspace, Step::Join}) {
+      for (const Step step : {Step::Undo, Step::Redo, Step::Undo, Step::Join}) {
         SCOPED_TRACE(static_cast<int>(step));
         apply(step);
         if (::testing::Test::HasFailure()) return;
       }
       ASSERT_EQ(story.Paragraphs()[1]->Length(), length);
-      EXPECT_LE(made_again(boxes_of(1), before), 6);
+      EXPECT_LE(made_again(boxes_of(1), before), 8);
     }
-    for (const Step step : {Step::Undo, Step::Redo, Step::Undo, Step::Join}) {
-      SCOPED_TRACE(static_cast<int>(step));
-      apply(step);
-      if (::testing::Test::HasFailure()) return;
-    }
-    ASSERT_EQ(story.Paragraphs()[1]->Length(), length);
-    EXPECT_LE(made_again(boxes_of(1), before), 8);
   }
 }
 
