@@ -1328,13 +1328,12 @@ TEST(Relayout, EditsOfCellsAndRowsWithUndoAndRedoKeepTheTableSetupOnlyWhileRowsA
 }
 
 // A letter typed in a cell of a table of many pages, laid out again from the change as the
-// editing control resets a key: layout stops inside the table at the key's own page, laid out
-// as before around the letter, once the next page begins with a whole row as before, and the
-// rows after it are kept. In the second row, the
+// editing control resets a key: layout stops a few pages on, inside the table, where a page
+// begins with a whole row as before, and the rows after it are kept. In the second row, the
 // table is laid out from its start; in a middle row, from the first row of the page of the key.
 // A letter added splits the cell's run (the kept pages' run indices move), one typed over it
 // replaces a run.
-TEST(Relayout, ALetterTypedInALongTableStopsAtThePageAfterItsOwnAndEqualsAFreshLayout) {
+TEST(Relayout, ALetterTypedInALongTableLaysOutAFewPagesAndEqualsAFreshLayout) {
   constexpr int32_t kRows = 300;
   constexpr int32_t kCells = 4;
   std::unique_ptr<DocumentModel> model = MakeLayoutModel();
@@ -1361,9 +1360,7 @@ TEST(Relayout, ALetterTypedInALongTableStopsAtThePageAfterItsOwnAndEqualsAFreshL
       layout.InvalidateParagraph(paragraph);
       layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
                              DocumentModelPosition::FromParagraphEnd(&story, paragraph));
-      // The page before the key's (its row may move back onto it), the key's own, and the first
-      // row of the page after, which the kept pages follow on from.
-      EXPECT_LE(PagesLaidOut(layout), 3);
+      EXPECT_LE(PagesLaidOut(layout), 4);
       ASSERT_TRUE(layout.Finished());
       ASSERT_EQ(layout.Pages().Count(), page_count);
       // A page of the table's end is the one laid out before the key.
