@@ -853,6 +853,79 @@ TEST_F(ChangeHandlingTest, KeysInTheMiddleRowsOfALongTableResumeItAtTheirPage) {
   EXPECT_GE(resumed, 6);
 }
 
+// Letters typed in a middle row of a long table, one after another as a user types them, each
+// shown before the next: layout stops once the page after the key's own begins with its first
+// row as before, the key's page laid out as it was around the letters, also where the paint
+// has finished the page laid out before.
+TEST_F(ChangeHandlingTest, LettersInAMiddleRowOfALongTableStopAtThePageAfterTheirOwn) {
+  constexpr int32_t kRows = 90;
+  std::u16string text = u"title";
+  for (int32_t i = 0; i < kRows * 2; ++i) text += u"\ncell words";
+  text += u"\nlast line";
+  OpenBesideFreshTwin(text, [&](DocumentModel& model) {
+    ConvertParagraphsToTable(*model.MainPieceTable(), 1, kRows, 2);
+  });
+  ASSERT_GE(View().DocumentLayout().Pages().Count(), 8);
+  PagesBegun started(View());
+  const int32_t paragraph = 1 + 2 * (kRows / 2);
+  for (int32_t key = 0; key < 4; ++key) {
+    SCOPED_TRACE(key);
+    const int32_t at = Story().Paragraphs()[paragraph]->LogPosition() + 2 + key;
+    started.Clear();
+    StepBesideFreshTwin([at](InnerRichEditControl& inner) {
+      inner.GetDocumentModel().Selection().SetStart(at);
+      inner.GetDocumentModel().Selection().SetEnd(at);
+      std::unique_ptr<RichEditCommand> command = inner.CreateCommand(Id::InsertText);
+      static_cast<InsertTextCommand&>(*command).SetText(u"x");
+      command->Execute();
+    });
+    EXPECT_LE(started.Count(), 3u);
+  }
+}
+
+// The cell paragraphs before `end` whose boxes are not measured.
+int32_t UnmeasuredParagraphsBefore(PieceTable& story, int32_t end) {
+  int32_t count = 0;
+  for (int32_t i = 0; i < end; ++i) {
+    const IParagraphBoxCollection* boxes = story.Paragraphs()[i]->BoxCollection();
+    if (story.Paragraphs()[i]->IsInCell() && (!boxes || !boxes->IsValid())) ++count;
+  }
+  return count;
+}
+
+// A key, a Backspace and an Enter in a cell far down a long table measure again only the
+// paragraphs they changed: the cells above keep their boxes, on the pages layout goes over again
+// and on those it keeps alike.
+TEST_F(ChangeHandlingTest, KeysInALongTableKeepTheBoxesOfTheCellsAboveThem) {
+  constexpr int32_t kRows = 90;
+  std::u16string text = u"title";
+  for (int32_t i = 0; i < kRows * 2; ++i) text += u"\ncell words";
+  text += u"\nlast line";
+  OpenBesideFreshTwin(text, [&](DocumentModel& model) {
+    ConvertParagraphsToTable(*model.MainPieceTable(), 1, kRows, 2);
+  });
+  ASSERT_GE(View().DocumentLayout().Pages().Count(), 8);
+  const int32_t changed = 1 + 2 * (kRows * 3 / 4);
+  ASSERT_EQ(UnmeasuredParagraphsBefore(Story(), changed), 0);
+  for (const auto& key : {std::pair{Id::InsertText, u"x"}, std::pair{Id::BackSpaceKey, u""},
+                          std::pair{Id::EnterKey, u""}}) {
+    const int32_t at = Story().Paragraphs()[changed]->LogPosition() + 3;
+    StepBesideFreshTwin([&](InnerRichEditControl& inner) {
+      inner.GetDocumentModel().Selection().SetStart(at);
+      inner.GetDocumentModel().Selection().SetEnd(at);
+      if (key.first == Id::EnterKey) {
+        EnterKeyCommand(inner.RichEditControl()).Execute();
+        return;
+      }
+      std::unique_ptr<RichEditCommand> command = inner.CreateCommand(key.first);
+      if (auto* insert = dynamic_cast<InsertTextCommand*>(command.get()))
+        insert->SetText(key.second);
+      command->Execute();
+    });
+    EXPECT_EQ(UnmeasuredParagraphsBefore(Story(), changed), 0) << static_cast<int>(key.first);
+  }
+}
+
 // Keys, Backspace and Delete at seeded places in a long paragraph and in cells of a long table,
 // through the control's own change handling, and after every third edit the control's undo and
 // redo: every layout equals a fresh one of the same model. A key typed at the start of a run adds
