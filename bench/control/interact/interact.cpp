@@ -1,6 +1,7 @@
 // interact FILE | --synthetic PAGES | --table ROWS [--page N] [--place offset|paragraph|cell]
 // [--keys N]
 //          [--settle] [--typed-only | --only letters|enters|undos] [--window] [--state FILE]
+//          [--memory-every N]
 //
 // The published control at 1000 x 800 with a document loaded, the caret a few words into a
 // paragraph of page N (by default the middle page). Where exactly: `offset` (the default) 40
@@ -44,6 +45,13 @@
 // caret, the page count, both scroll bars and both rulers. Two builds compare line by line.
 // It settles after each step, so its figures are not the ones without it.
 //
+// --memory-every N prints the peak and resident memory and the heap in use before the first
+// typed letter and after every N of them (memory_letters=N), and once more when typing has
+// stopped, the worker has laid the document out to its end and the event loop has been idle for
+// two seconds (memory_stopped=N), each with the pages layout took out and has not freed yet
+// (released_pages) and those it keeps to take back (kept_pages): whether typing keeps memory
+// flat, and whether layout lets go of what it made anew once it is done.
+//
 // The allocator is set as the program sets it (ConfigureProgramHeap), so that the peak memory is
 // the program's.
 #include <sys/resource.h>
@@ -77,6 +85,7 @@
 #include "formats/startup/document_engine_startup.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/formatter/document_formatting_controller.h"
+#include "layout/formatter/page_controllers.h"
 #include "model/document/document_selections.h"
 #include "model/story/selection.h"
 #include "peak_rss.h"
@@ -322,6 +331,19 @@ struct Memory {
   long rss_kb = 0;
   long heap_kb = 0;
   static Memory Now() { return {PeakRssKb(), bench::CurrentRssKb(), bench::HeapInUseKb()}; }
+  // With the pages layout has taken out and not freed yet (released) or keeps to take back.
+  void Print(const char* name, int32_t count, RichEditView& view) const {
+    BackgroundFormatter* formatter = view.Formatter();
+    if (formatter != nullptr) formatter->SuspendWorkThread();
+    const DocumentPageController& pages = view.FormattingController().PageController();
+    const int32_t released = pages.ReleasedPageCount();
+    const int32_t kept = pages.KeptPageCount();
+    if (formatter != nullptr) formatter->ResumeWorkThread();
+    std::printf(
+        "memory_%s=%d peak_rss_kb=%ld rss_kb=%ld heap_kb=%ld released_pages=%d kept_pages=%d\n",
+        name, count, peak_kb, rss_kb, heap_kb, released, kept);
+    std::fflush(stdout);
+  }
 };
 
 // Which keys a run types: all of them, or one kind alone (--only).
@@ -387,7 +409,8 @@ void PlaceCaretOnPage(RichEditControl& control, int32_t page_index, int32_t offs
 }
 
 int Run(const std::string& file, int32_t synthetic_pages, int32_t table_rows, int32_t page,
-        Place place, int32_t keys, bool settle, Only only, const std::string& state_path) {
+        Place place, int32_t keys, bool settle, Only only, const std::string& state_path,
+        int32_t memory_every) {
   InitializeDocumentEngine();
   std::filesystem::path path = file;
   std::filesystem::path scratch;
@@ -464,12 +487,22 @@ int Run(const std::string& file, int32_t synthetic_pages, int32_t table_rows, in
   const int32_t letter_keys = only == Only::All || only == Only::Letters ? keys : 0;
   const int32_t pair_keys = only == Only::All || only == Only::Enters ? keys / 2 : 0;
   const int32_t undo_keys = only == Only::All || only == Only::Undos ? keys / 2 : 0;
+  if (memory_every > 0) Memory::Now().Print("letters", 0, *control.ViewHost().ActiveView());
   for (int32_t i = 0; i < letter_keys; ++i) {
     const QChar letter(u'a' + i % 26);
     typed.push_back(
         session.MeasureBoth([&] { session.Key(Qt::Key(letter.toUpper().unicode()), letter); }));
     session.CountPagesInto(typed.back());
     state.Write(control, "key", i);
+    if (memory_every > 0 && (i + 1) % memory_every == 0)
+      Memory::Now().Print("letters", i + 1, *control.ViewHost().ActiveView());
+  }
+  if (memory_every > 0) {
+    session.Finish();
+    RichEditView& view = *control.ViewHost().ActiveView();
+    PumpUntil([&] { return LayoutComplete(view); }, 600000);
+    PumpUntil([] { return false; }, 2000);
+    Memory::Now().Print("stopped", letter_keys, view);
   }
   if (only == Only::Letters) return 0;
   for (int32_t i = 0; i < letter_keys; ++i) {
@@ -646,6 +679,7 @@ int main(int argc, char** argv) {
   bool settle = false;
   qw::Only only = qw::Only::All;
   std::string state_path;
+  int32_t memory_every = 0;
   bool usage = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -685,6 +719,8 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--state" && i + 1 < argc) {
       state_path = argv[++i];
+    } else if (arg == "--memory-every" && i + 1 < argc) {
+      memory_every = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--window") {
       window = true;
     } else if (file.empty() && !arg.starts_with("--")) {
@@ -699,7 +735,7 @@ int main(int argc, char** argv) {
                  "[--place offset|paragraph|cell] [--keys N] [--settle] [--typed-only | --only "
                  "letters|enters|undos] "
                  "[--window] "
-                 "[--state FILE]\n");
+                 "[--state FILE] [--memory-every N]\n");
     return 2;
   }
   if (!window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -707,7 +743,8 @@ int main(int argc, char** argv) {
   int qt_argc = 1;
   QApplication application(qt_argc, argv);
   try {
-    return qw::Run(file, synthetic_pages, table_rows, page, place, keys, settle, only, state_path);
+    return qw::Run(file, synthetic_pages, table_rows, page, place, keys, settle, only, state_path,
+                   memory_every);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "interact: %s\n", error.what());
     return 1;

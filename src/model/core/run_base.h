@@ -113,9 +113,12 @@ class RunCollection {
   RunBase* First() const { return runs_.empty() ? nullptr : runs_[0].get(); }
   RunBase* Last() const { return runs_.empty() ? nullptr : runs_[runs_.size() - 1].get(); }
 
-  // Room for `count` more runs, so that a large load grows the list once.
+  // Room for `count` more runs, and for their start sums, so that a large load grows each list
+  // once.
   void Reserve(int32_t count) {
-    if (count > 0) runs_.reserve(runs_.size() + static_cast<size_t>(count));
+    if (count <= 0) return;
+    runs_.reserve(runs_.size() + static_cast<size_t>(count));
+    starts_.reserve(runs_.size() + static_cast<size_t>(count) + 1);
   }
   RunBase* Add(std::unique_ptr<RunBase> run);
   RunBase* Insert(int32_t index, std::unique_ptr<RunBase> run);
@@ -159,8 +162,9 @@ class RunCollection {
   // run changed and counted on from there on demand, not summed from a paragraph's first run on
   // every lookup. Reads run side by side (the layout worker and the window's thread between
   // edits): the sums are counted on under `counting_`, and a sum below `valid_starts_` is never
-  // written again until the next edit, so reading it needs no lock.
-  mutable std::vector<int64_t> starts_{0};
+  // written again until the next edit, so reading it needs no lock. A story's positions are
+  // 32-bit, and so is every sum of its runs: four bytes a run.
+  mutable std::vector<int32_t> starts_{0};
   mutable std::atomic<int32_t> valid_starts_ = 1;
   mutable std::mutex counting_;
 };
