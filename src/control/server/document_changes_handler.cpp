@@ -71,24 +71,6 @@ std::optional<std::pair<DocumentModelPosition, DocumentModelPosition>> EditedRan
   return std::pair{piece_table.RunStartPosition(first), piece_table.RunEndPosition(last)};
 }
 
-// The first paragraph whose boxes an edit from `change_start` makes layout measure again, where
-// layout restarts at `from`. In a table cell `from` is the start of the table that holds the cell:
-// the cells above the change keep their text, and so their boxes, which a walk from the table's
-// start would throw away in every cell above a key typed in a long table.
-int32_t FirstParagraphToMeasure(const PieceTable& piece_table,
-                                const DocumentModelPosition& change_start,
-                                const DocumentModelPosition& from) {
-  const int32_t paragraph = change_start.ParagraphIndex();
-  if (change_start.PieceTable() != &piece_table || from.PieceTable() != &piece_table ||
-      paragraph <= from.ParagraphIndex() || paragraph >= piece_table.Paragraphs().Count() ||
-      !piece_table.Paragraphs()[paragraph]->IsInCell())
-    return from.ParagraphIndex();
-  // Contextual spacing joins the paragraph with the one before, as the restart does.
-  const int32_t first =
-      piece_table.Paragraphs()[paragraph]->ContextualSpacing() ? paragraph - 1 : paragraph;
-  return std::max(first, from.ParagraphIndex());
-}
-
 }  // namespace
 
 DocumentModelPosition DocumentChangesHandler::NotifyDocumentChanged(
@@ -117,8 +99,7 @@ DocumentModelPosition DocumentChangesHandler::NotifyDocumentChanged(
     return DocumentModelPosition::FromParagraphStart(&piece_table, 0);
   }
   if (reset_type == DocumentLayoutResetType::PrimaryLayoutFormPosition) {
-    piece_table.ResetEditedParagraphs(FirstParagraphToMeasure(piece_table, change_start, from),
-                                      to.ParagraphIndex());
+    piece_table.ResetEditedParagraphs(from.ParagraphIndex(), to.ParagraphIndex());
     ResetPages();
     UnsubscribePageFormattingComplete();
     DocumentModelPosition reset_position;

@@ -52,16 +52,13 @@ bool IsEmptyList(const BoxList* list) { return !list || list->Count() == 0; }
 // `b` was laid out with run indices `run_delta` below those of `a`. The base line is not
 // compared: only the secondary pass sets it, and it may have run over one page and not yet over
 // the other. Nor is the line number (SamePageLayout compares what goes on to the next page).
-// The boxes of a row of a paragraph that begins at or before run `shape_only_through` are not
-// compared, only where the row is and what it holds.
-bool SameRowLayout(const Row& a, const Row& b, int32_t run_delta, int32_t shape_only_through = -1) {
+bool SameRowLayout(const Row& a, const Row& b, int32_t run_delta) {
   if (typeid(a) != typeid(b) || a.Bounds() != b.Bounds() || a.TextOffset() != b.TextOffset() ||
       a.SpacingBefore() != b.SpacingBefore() ||
       a.LastParagraphRowOriginalHeight() != b.LastParagraphRowOriginalHeight() ||
-      a.ProcessingFlags() != b.ProcessingFlags() || a.Paragraph() != b.Paragraph())
+      a.ProcessingFlags() != b.ProcessingFlags() || a.Paragraph() != b.Paragraph() ||
+      a.Boxes().Count() != b.Boxes().Count())
     return false;
-  if (a.Paragraph() && a.Paragraph()->FirstRunIndex() <= shape_only_through) return true;
-  if (a.Boxes().Count() != b.Boxes().Count()) return false;
   for (int32_t i = 0; i < a.Boxes().Count(); ++i) {
     const Box& x = *a.Boxes().GetItem(i);
     const Box& y = *b.Boxes().GetItem(i);
@@ -101,14 +98,6 @@ bool SameSeparator(const TableCellVerticalAnchor* a, const TableCellVerticalAnch
 
 bool SameTablesLayout(const TableViewInfoCollection* a, const TableViewInfoCollection* b);
 
-// Where the cells' content began before the vertical alignment moved it, which only the
-// secondary pass records: a page the paint finished compares with one just laid out. A cell whose
-// alignment moved its rows compares unequal by those rows.
-bool SameContentTop(const TableCellViewInfo& a, const TableCellViewInfo& b) {
-  return a.InitialContentTop() == b.InitialContentTop() || a.InitialContentTop() == INT32_MIN ||
-         b.InitialContentTop() == INT32_MIN;
-}
-
 // Two pieces of a table with the same rows, cells and separators at the same places. Their cells'
 // text rows are the column's and are compared with it.
 bool SameTableLayout(const TableViewInfo& a, const TableViewInfo& b) {
@@ -146,7 +135,8 @@ bool SameTableLayout(const TableViewInfo& a, const TableViewInfo& b) {
         x.TextLeft() != y.TextLeft() || x.TextWidth() != y.TextWidth() ||
         x.TextOffset() != y.TextOffset() || x.TopAnchorIndex() != y.TopAnchorIndex() ||
         x.BottomAnchorIndex() != y.BottomAnchorIndex() || x.StartRowIndex() != y.StartRowIndex() ||
-        x.RowSpan() != y.RowSpan() || x.EmptyCell() != y.EmptyCell() || !SameContentTop(x, y) ||
+        x.RowSpan() != y.RowSpan() || x.EmptyCell() != y.EmptyCell() ||
+        x.InitialContentTop() != y.InitialContentTop() ||
         !SameTablesLayout(&x.InnerTables(), &y.InnerTables()))
       return false;
   }
@@ -161,8 +151,7 @@ bool SameTablesLayout(const TableViewInfoCollection* a, const TableViewInfoColle
   return true;
 }
 
-bool SameColumnLayout(const Column& a, const Column& b, int32_t run_delta,
-                      int32_t shape_only_through) {
+bool SameColumnLayout(const Column& a, const Column& b, int32_t run_delta) {
   if (typeid(a) != typeid(b) || a.Bounds() != b.Bounds() || a.Rows().Count() != b.Rows().Count())
     return false;
   // Frames are not compared: a page holding them is not taken as equal.
@@ -170,8 +159,7 @@ bool SameColumnLayout(const Column& a, const Column& b, int32_t run_delta,
     if (column->InnerParagraphFrames() && !column->InnerParagraphFrames()->IsEmpty()) return false;
   if (!SameTablesLayout(InnerTables(a), InnerTables(b))) return false;
   for (int32_t i = 0; i < a.Rows().Count(); ++i)
-    if (!SameRowLayout(*a.Rows().GetItem(i), *b.Rows().GetItem(i), run_delta, shape_only_through))
-      return false;
+    if (!SameRowLayout(*a.Rows().GetItem(i), *b.Rows().GetItem(i), run_delta)) return false;
   return true;
 }
 
@@ -205,10 +193,7 @@ bool SameFloatingObjects(const FloatingObjectBoxList* a, const FloatingObjectBox
 
 // Whether two pages of the main story hold the same rows, tables and floating objects at the
 // same places, with the same numbering, and neither holds what is not compared (frames, notes).
-// The rows of paragraphs beginning at or before run `shape_only_through` are compared as
-// SameRowLayout does.
-bool SamePageLayout(const Page& a, const Page& b, const CustomPieceTable& main, int32_t run_delta,
-                    int32_t shape_only_through = -1) {
+bool SamePageLayout(const Page& a, const Page& b, const CustomPieceTable& main, int32_t run_delta) {
   if (a.Bounds() != b.Bounds() || a.ClientBounds() != b.ClientBounds() ||
       a.PageOrdinal() != b.PageOrdinal() || a.NumSkippedPages() != b.NumSkippedPages() ||
       a.Areas().Count() != b.Areas().Count() ||
@@ -235,8 +220,7 @@ bool SamePageLayout(const Page& a, const Page& b, const CustomPieceTable& main, 
       return false;
     for (int32_t c = 0; c < x.Columns().Count(); ++c) {
       const Column& column = *x.Columns().GetItem(c);
-      if (!SameColumnLayout(column, *y.Columns().GetItem(c), run_delta, shape_only_through))
-        return false;
+      if (!SameColumnLayout(column, *y.Columns().GetItem(c), run_delta)) return false;
       if (!column.Rows().IsEmpty()) {
         last_row = column.Rows().Last();
         old_last_row = y.Columns().GetItem(c)->Rows().Last();
@@ -923,10 +907,10 @@ void DocumentPageController::CheckSettled(bool inside_table) {
     return;
   if (page.IsEmpty() || next_page.IsEmpty() || MayMoveFirstRowLater(next_page)) return;
   // A page that starts before the change ends is taken only inside the paragraph layout
-  // restarted in at a row (KeptParagraphTailFollows, below), or inside a table (below).
+  // restarted in at a row (KeptParagraphTailFollows, below).
   const bool starts_in_change =
       page.GetFirstFormatterPosition().run_index <= kept_changed_end_run_index_;
-  if (starts_in_change && !inside_table && !kept_row_restart_paragraph_) return;
+  if (starts_in_change && (inside_table || !kept_row_restart_paragraph_)) return;
   if (kept_run_delta_ != 0) {
     // Found once per edit: the first kept page from which every page can be moved.
     if (kept_plain_from_ < 0) kept_plain_from_ = FirstOfMovablePages(kept_pages_);
@@ -934,18 +918,8 @@ void DocumentPageController::CheckSettled(bool inside_table) {
   }
   const Table* table = inside_table ? TableGoingOnAt(page, old_page, next_page) : nullptr;
   if (inside_table && !table) return;
-  // Inside a table the page that holds the change is taken where the change ends before the row
-  // the next page begins with, and the page is laid out as it was around it: its rows where they
-  // were, the table's rows, cells and separators too. The rows of the cells the change is in
-  // hold other boxes now, which no kept page shows: the next page begins a row of its own.
-  const bool table_page_holds_change = inside_table && starts_in_change;
-  if (table_page_holds_change &&
-      KeptRowStart(*OnlyColumn(next_page)->Rows().First(), kept_run_delta_).run_index <=
-          kept_changed_end_run_index_)
-    return;
   if (!page.PrimaryFormattingComplete() || !old_page.PrimaryFormattingComplete() ||
-      !SamePageLayout(page, old_page, GetPieceTable(), kept_run_delta_,
-                      table_page_holds_change ? kept_changed_end_run_index_ : -1))
+      !SamePageLayout(page, old_page, GetPieceTable(), kept_run_delta_))
     return;
   // The page ends a paragraph, or breaks one after the change that may break anywhere (its rows
   // are what they were, and a paragraph kept on one page may move back as a whole); the next
@@ -962,8 +936,8 @@ void DocumentPageController::CheckSettled(bool inside_table) {
   if (breaks_paragraph && paragraph.KeepLinesTogether()) return;
   const bool breaks_changed_paragraph =
       breaks_paragraph && paragraph.FirstRunIndex() <= kept_changed_end_run_index_;
-  if (inside_table ? breaks_changed_paragraph
-                   : (starts_in_change || breaks_changed_paragraph) && !kept_row_restart_paragraph_)
+  if ((starts_in_change || breaks_changed_paragraph) &&
+      (inside_table || !kept_row_restart_paragraph_))
     return;
   const PageArea* next_area = next_page.Areas().First();
   if (!next_area || next_area->Section() != current_section_) return;
@@ -977,8 +951,7 @@ void DocumentPageController::CheckSettled(bool inside_table) {
   }
   // The notes up to here are numbered as they were: the kept pages' numbers follow on.
   if (!SameCounterItemsUpTo(last.LogPosition())) return;
-  if (!inside_table && (starts_in_change || breaks_changed_paragraph) &&
-      !KeptParagraphTailFollows(page, kept))
+  if ((starts_in_change || breaks_changed_paragraph) && !KeptParagraphTailFollows(page, kept))
     return;
   settled_log_position_ = last.LogPosition();
   settled_page_index_ = done + 1;
@@ -1068,14 +1041,10 @@ void DocumentPageController::TakeBackKeptPages() {
     if (kept_run_delta_ != 0) {
       OffsetPageRunIndices(static_cast<Page&>(*kept_pages_[i]), GetPieceTable(), kept_run_delta_,
                            settled_paragraph_, moved);
-      // A page that ended at no run (INT32_MAX) still does; summed in 64 bits, as runs taken out
-      // make the delta negative.
       const auto index = static_cast<size_t>(pages.Count());
-      if (index < left_pages_last_run_indices_.size()) {
-        int32_t& last_run = left_pages_last_run_indices_[index];
-        if (last_run != INT32_MAX && int64_t{last_run} + kept_run_delta_ < INT32_MAX)
-          last_run += kept_run_delta_;
-      }
+      if (index < left_pages_last_run_indices_.size() &&
+          left_pages_last_run_indices_[index] < INT32_MAX - kept_run_delta_)
+        left_pages_last_run_indices_[index] += kept_run_delta_;
     }
     pages.Add(kept_pages_[i].Get());
   }

@@ -284,8 +284,7 @@ class DocumentPageController : public PageController {
   // Called when the last page is complete and the next one begins: sets settled_page_index_
   // when the kept pages can follow it. `inside_table`: the page was held while a top-level table
   // goes on (CompleteHeldTablePages); it is taken only where the table goes on to the next kept
-  // page at a whole row (TableGoingOnAt), and holds the change only where that row comes after
-  // the change's end.
+  // page at a whole row (TableGoingOnAt).
   void CheckSettled(bool inside_table = false);
   // The top-level table whose piece on `next` follows on from its last piece on `page`, two pages
   // of the kept layout, where `next` begins with a whole row of it that `laid_out`, the page laid
