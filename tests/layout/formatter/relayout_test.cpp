@@ -2144,6 +2144,16 @@ TEST(Relayout, AnEnterAndTheBackspaceJoiningItInALongParagraphRestartAtTheRowBef
   EXPECT_GE(row_restarts, 10);
 }
 
+// The boxes a paragraph's cache holds, held, so that no box made later takes the place of one
+// let go of.
+using Boxes = std::vector<Ref<Box>>;
+Boxes CachedBoxes(PieceTable& story, int32_t paragraph) {
+  const SimpleParagraphBoxCollection& cache = *BoxCollectionOf(*story.Paragraphs()[paragraph]);
+  Boxes boxes;
+  for (int32_t i = 0; i < cache.Count(); ++i) boxes.emplace_back(cache.GetItem(i));
+  return boxes;
+}
+
 // An Enter in a paragraph of many pages cuts its boxes in two: each part keeps those of its text,
 // the first part too (a paragraph of its own now), and the Backspace or the undo that joins them
 // again keeps the boxes of both. Only the boxes about the change are made again, and the layout
@@ -2153,14 +2163,7 @@ TEST(Relayout, AnEnterInALongParagraphAndTheJoinAfterItKeepTheBoxesOfBothParts) 
   PieceTable& story = *models[0]->MainPieceTable();
   PlainLayout layout(*models[0]);
   layout.FormatToEnd();
-  // Held, so that no box made later takes the place of one let go of.
-  using Boxes = std::vector<Ref<Box>>;
-  const auto boxes_of = [&story](int32_t paragraph) {
-    const SimpleParagraphBoxCollection& cache = *BoxCollectionOf(*story.Paragraphs()[paragraph]);
-    Boxes boxes;
-    for (int32_t i = 0; i < cache.Count(); ++i) boxes.emplace_back(cache.GetItem(i));
-    return boxes;
-  };
+  const auto boxes_of = [&story](int32_t paragraph) { return CachedBoxes(story, paragraph); };
   // How many of the boxes were not among those before.
   const auto made_again = [](const Boxes& boxes, const Boxes& before) {
     std::unordered_set<const Box*> old;
@@ -2246,13 +2249,7 @@ TEST(Relayout, EnterAndBackspacePairsAtOneCaretInALongParagraphKeepTheBoxesAndEq
     PieceTable& story = *models[0]->MainPieceTable();
     PlainLayout layout(*models[0]);
     layout.FormatToEnd();
-    using Boxes = std::vector<Ref<Box>>;
-    const auto boxes_of = [&story](int32_t paragraph) {
-      const SimpleParagraphBoxCollection& cache = *BoxCollectionOf(*story.Paragraphs()[paragraph]);
-      Boxes boxes;
-      for (int32_t i = 0; i < cache.Count(); ++i) boxes.emplace_back(cache.GetItem(i));
-      return boxes;
-    };
+    const auto boxes_of = [&story](int32_t paragraph) { return CachedBoxes(story, paragraph); };
     // The middle, where the parts are about as long, and near the end, where the first part is
     // the longer and keeps the storage of the whole at the Enter.
     for (const int32_t percent : size.percents) {
