@@ -333,43 +333,28 @@ void DocumentFormatter::OnNewMeasurementAndDrawingStrategyChanged() {
   paragraph_formatter_->OnNewMeasurementAndDrawingStrategyChanged(GetMeasurer());
 }
 
-bool DocumentFormatter::TakeBackSettledPages() {
-  if (controller_.PageController().SettledPageIndex() < 0) return false;
-  const std::optional<DocumentModelPosition> from = controller_.TakeBackSettledPages();
-  if (!from) return false;
-  // Inside a paragraph: at the start of the last page's first row.
-  if (from->LogPosition() != GetPieceTable().Paragraphs()[from->ParagraphIndex()]->LogPosition()) {
-    BeginAtTheStartOfRow(*from);
-  } else {
-    Restart(*from);
-    ChangeState(DocumentFormatterStateType::BeginParagraphFormatting);
-  }
-  return true;
-}
-
 FormattingProcessResult DocumentFormatter::FormatNextRow() {
-  // Layout came to pages an edit left as they were on the call before: they are taken back, and
-  // layout goes on in the last one.
-  if (TakeBackSettledPages()) return FormattingProcessResult::Of(FormattingProcess::Continue);
   // Every state that does not end the call moves on to another state or paragraph.
   DocumentFormatterState* finishing = state_;
   while (finishing->FormatNextRow() != FormattingProcess::Finish) finishing = state_;
-  // A hidden paragraph takes a call of its own, the last one too; the story ends on the next.
-  const bool hidden_paragraph_ended =
-      finishing->GetType() == DocumentFormatterStateType::EndHiddenParagraphFormatting;
-  const DocumentFormatterStateType next = state_->GetType();
+  // Layout came to pages an edit left as they were: they are taken back, and layout goes on in
+  // the last one.
   if (controller_.PageController().SettledPageIndex() >= 0) {
-    // The row that found them ends the call, and the next call takes them back: a paint waiting
-    // for the rows before them stops here, and the kept pages' run indices (every box of every
-    // kept page, where the edit added or removed runs) move after it. Where the call ends
-    // otherwise they are taken back at once, as the states that end it need the layout as it
-    // goes on.
-    if (!hidden_paragraph_ended && next != DocumentFormatterStateType::ContinueFromParagraph &&
-        next != DocumentFormatterStateType::Final)
+    if (const std::optional<DocumentModelPosition> from = controller_.TakeBackSettledPages()) {
+      // Inside a paragraph: at the start of the last page's first row.
+      if (from->LogPosition() !=
+          GetPieceTable().Paragraphs()[from->ParagraphIndex()]->LogPosition()) {
+        BeginAtTheStartOfRow(*from);
+      } else {
+        Restart(*from);
+        ChangeState(DocumentFormatterStateType::BeginParagraphFormatting);
+      }
       return FormattingProcessResult::Of(FormattingProcess::Continue);
-    if (TakeBackSettledPages()) return FormattingProcessResult::Of(FormattingProcess::Continue);
+    }
   }
-  if (hidden_paragraph_ended) return FormattingProcessResult::Of(FormattingProcess::Continue);
+  // A hidden paragraph takes a call of its own, the last one too; the story ends on the next.
+  if (finishing->GetType() == DocumentFormatterStateType::EndHiddenParagraphFormatting)
+    return FormattingProcessResult::Of(FormattingProcess::Continue);
   switch (state_->GetType()) {
     case DocumentFormatterStateType::ContinueFromParagraph: {
       FormattingProcessResult result =

@@ -173,9 +173,6 @@ class DocumentFormatter {
                                 bool force_restart);
   // Goes on at the start of a row inside its paragraph, the layout already cleared from there
   // (DocumentFormattingController::ResetFromTheRowBeforeChange).
-  // Takes back the pages an edit left as they were where layout came to them; false where there
-  // were none or they were dropped.
-  bool TakeBackSettledPages();
   void BeginAtTheStartOfRow(const DocumentModelPosition& position);
   void OnNewMeasurementAndDrawingStrategyChanged();
 

@@ -450,14 +450,6 @@ void BackgroundFormatter::EndLayoutLooks() {
 void BackgroundFormatter::BeginDocumentUpdate() {
   ++document_begin_update_count_;
   SuspendWorkThread();
-  if (document_begin_update_count_ != 1 || primary_layout_complete_ ||
-      !engine_.TakesBackPagesNext())
-    return;
-  try {
-    PerformPrimaryLayoutCore();
-  } catch (...) {
-    ReportLayoutError(std::current_exception());
-  }
 }
 
 void BackgroundFormatter::EndDocumentUpdate() {

@@ -57,9 +57,6 @@ class IBackgroundLayoutEngine {
   virtual DocumentModelPosition ParagraphStartPosition(int32_t paragraph_index) const = 0;
   // True while the primary formatter is in the middle of a table.
   virtual bool IsInsideTable() const = 0;
-  // True where the last row found that the pages an edit left follow on from the layout, and
-  // the next FormatNextRow takes them back before it lays out on.
-  virtual bool TakesBackPagesNext() const { return false; }
   virtual DocumentModelPosition GetPageFirstPosition(Page& page) = 0;
   virtual DocumentModelPosition GetPageLastPosition(Page& page) = 0;
   // Secondary (final) formatting of one page.
@@ -122,9 +119,6 @@ class BackgroundFormatter {
   // without the hold. Nested; a hold begun inside another suspension is a plain suspension.
   void BeginLayoutLooks();
   void EndLayoutLooks();
-  // The outermost update first takes back the pages the last row found an edit left (see
-  // IBackgroundLayoutEngine::TakesBackPagesNext): they were laid out from the model as it is
-  // before the update changes it.
   void BeginDocumentUpdate();
   void EndDocumentUpdate();
   // Brackets painting: at the outermost level, first lets the worker finish secondary layout

@@ -90,10 +90,6 @@ bool DocumentFormatterLayoutEngine::IsInsideTable() const {
   return formatter_.ParagraphFormatter().GetRowsController().GetTablesController().IsInsideTable();
 }
 
-bool DocumentFormatterLayoutEngine::TakesBackPagesNext() const {
-  return formatter_.Controller().PageController().SettledPageIndex() >= 0;
-}
-
 DocumentModelPosition DocumentFormatterLayoutEngine::GetPageFirstPosition(Page& page) {
   return page.GetFirstPosition(formatter_.GetPieceTable());
 }

@@ -27,7 +27,6 @@ class DocumentFormatterLayoutEngine final : public IBackgroundLayoutEngine {
   void RestartFromTheStartOfRow(const DocumentModelPosition& row_start) override;
   DocumentModelPosition ParagraphStartPosition(int32_t paragraph_index) const override;
   bool IsInsideTable() const override;
-  bool TakesBackPagesNext() const override;
   DocumentModelPosition GetPageFirstPosition(Page& page) override;
   DocumentModelPosition GetPageLastPosition(Page& page) override;
   // The final pass over a page's rows: line spacing, alignment, underlines and highlights.

@@ -348,36 +348,6 @@ TEST(Relayout, AWordTypedNearTheStartLaysOutAFewPagesAndKeepsTheRest) {
   }
 }
 
-// The row that finds the pages after an edit as they were ends its call with them still kept,
-// the next page just begun; the next call takes them back. A paint that waits for the rows before
-// them does not wait for the kept pages' run indices to move.
-TEST(Relayout, TheRowThatFindsTheKeptPagesSettledLeavesTheirTakeBackToTheNextCall) {
-  std::mt19937 random(72);
-  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
-  SetStoryText(*model, RandomStory(random, 600));
-  PieceTable& story = *model->MainPieceTable();
-  PlainLayout layout(*model);
-  layout.FormatToEnd();
-  const int32_t page_count = layout.Pages().Count();
-  ASSERT_GE(page_count, 20);
-  TypeALetterOver(layout, story, 40);
-  const DocumentPageController& pages = layout.Controller().PageController();
-  int32_t calls = 0;
-  while (pages.SettledPageIndex() < 0) {
-    ASSERT_LT(++calls, 100000) << "the kept pages never settled";
-    ASSERT_NE(layout.Formatter().FormatNextRow().formatting_process, FormattingProcess::Finish);
-  }
-  const int32_t settled = pages.SettledPageIndex();
-  EXPECT_EQ(layout.Pages().Count(), settled + 1);
-  ASSERT_NE(layout.Formatter().FormatNextRow().formatting_process, FormattingProcess::Finish);
-  EXPECT_LT(pages.SettledPageIndex(), 0);
-  // Back but for the last page, which layout lays out again to end the story.
-  EXPECT_EQ(layout.Pages().Count(), page_count - 1);
-  layout.FormatToEnd();
-  EXPECT_EQ(layout.Pages().Count(), page_count);
-  ExpectLayoutOfAFreshOne(layout, *model);
-}
-
 // A page laid out again after an edit that keeps the page count shows the counts it showed
 // (the document's pages, its section's pages) from the start, not the pages laid out so far; so
 // once the layout is done no page finished before has to be finished again (which, in a view,

@@ -193,43 +193,6 @@ TEST(BackgroundFormatter, NestedSuspensionResumesTheWorkerOnlyAtTheOutermostResu
   EXPECT_EQ(engine.RowsFormatted(), 40);
 }
 
-// Pages an edit left, found by the last row to follow on from the layout, are taken back by the
-// next row: an update runs that row first, before it changes the model the pages were laid out
-// from, but only the outermost update and only where such a row is pending.
-TEST(BackgroundFormatter, TheOutermostUpdateFirstRunsTheRowThatTakesBackPagesAnEditLeft) {
-  struct Case {
-    const char* name;
-    bool take_back_pending;
-    int32_t rows_before;  // rows laid out before the update
-    int32_t rows_after;
-  };
-  const Case cases[] = {
-      {"pending", true, 2, 3},
-      {"none pending", false, 2, 2},
-      {"pending after the last row", true, 8, 8},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ScriptedLayoutEngine engine(8, 4);
-    BackgroundFormatter formatter(engine);
-    if (c.rows_before == 8) {
-      RenderAll(formatter);
-    } else {
-      formatter.WaitForPrimaryLayoutReachesLogPosition(engine.RowLogPosition(c.rows_before - 1));
-    }
-    ASSERT_EQ(engine.RowsFormatted(), c.rows_before);
-    if (c.take_back_pending) engine.TakeBackPagesNext();
-    formatter.BeginDocumentUpdate();
-    EXPECT_EQ(engine.RowsFormatted(), c.rows_after);
-    // A nested update runs no row, even with another one pending.
-    if (c.take_back_pending) engine.TakeBackPagesNext();
-    formatter.BeginDocumentUpdate();
-    EXPECT_EQ(engine.RowsFormatted(), c.rows_after);
-    formatter.EndDocumentUpdate();
-    formatter.EndDocumentUpdate();
-  }
-}
-
 TEST(BackgroundFormatter, RenderingInsideAnUpdateDoesNotWaitForLayout) {
   ScriptedLayoutEngine engine(8, 4);
   BackgroundFormatter formatter(engine);

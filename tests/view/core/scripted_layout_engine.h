@@ -58,9 +58,6 @@ class ScriptedLayoutEngine : public IBackgroundLayoutEngine {
     return changed_.wait_for(lock, std::chrono::seconds(20), [this] { return blocked_; });
   }
 
-  // The next FormatNextRow takes back pages an edit left (TakesBackPagesNext) and clears this.
-  void TakeBackPagesNext() { takes_back_pages_next_ = true; }
-
   std::vector<std::string> Calls() const {
     std::lock_guard lock(mutex_);
     return calls_;
@@ -85,7 +82,6 @@ class ScriptedLayoutEngine : public IBackgroundLayoutEngine {
     const int32_t row = next_row_;
     WaitWhileBlocked(row);
     Record("row " + std::to_string(row));
-    takes_back_pages_next_ = false;
     if (row == fail_row_) {
       if (!fail_every_time_) fail_row_ = -1;
       throw RichEditException(u"row failed");
@@ -139,8 +135,6 @@ class ScriptedLayoutEngine : public IBackgroundLayoutEngine {
   DocumentModelPosition ParagraphStartPosition(int32_t paragraph_index) const override {
     return Position(RowLogPosition(paragraph_index), paragraph_index);
   }
-
-  bool TakesBackPagesNext() const override { return takes_back_pages_next_; }
 
   bool IsInsideTable() const override {
     // After row i the formatter is inside the table when the next row still belongs to it.
@@ -201,7 +195,6 @@ class ScriptedLayoutEngine : public IBackgroundLayoutEngine {
   int32_t next_row_ = 0;
   std::pair<int32_t, int32_t> table_{-1, -1};
   bool hold_table_pages_ = false;
-  bool takes_back_pages_next_ = false;
   std::vector<Page*> held_pages_;  // not owned: pages_ holds them
   int32_t fail_row_ = -1;
   bool fail_every_time_ = false;
