@@ -17,6 +17,16 @@ namespace qw {
 
 namespace {
 
+// The worker's page handlers add and replace page rows, and the generator's heights, as it lays
+// pages out: the interface thread reads and scrolls them with the token held.
+[[nodiscard]] auto HoldLayoutToken(RichEditView& view) {
+  BackgroundFormatter* formatter = view.Formatter();
+  if (formatter != nullptr) formatter->SuspendWorkThread();
+  return Finally([formatter] {
+    if (formatter != nullptr) formatter->ResumeWorkThread();
+  });
+}
+
 // The bar of a control that shows none: the values live here and reach no window.
 class DetachedScrollBar final : public IOfficeScrollbar {
  public:
@@ -222,6 +232,7 @@ void RichEditViewVerticalScrollController::OnScroll(IOfficeScrollbar& /*sender*/
 }
 
 void RichEditViewVerticalScrollController::ScrollToAbsolutePosition(int64_t value) {
+  const auto token = HoldLayoutToken(View());
   qw::ScrollBarAdapter& a = ScrollBarAdapter();
   {
     a.BeginUpdate();
@@ -314,12 +325,7 @@ int64_t ScrollByPhysicalHeightCalculator::CalculateDeltaToRow(
 
 int64_t ScrollByPhysicalHeightCalculator::CalculateScrollDelta(int32_t physical_offset) {
   if (physical_offset <= 0) return 0;
-  // The worker's page handlers add rows and pages as it lays them out: read them with the token.
-  BackgroundFormatter* formatter = view_.Formatter();
-  if (formatter != nullptr) formatter->SuspendWorkThread();
-  Finally resume([formatter] {
-    if (formatter != nullptr) formatter->ResumeWorkThread();
-  });
+  const auto token = HoldLayoutToken(view_);
   if (const std::optional<int64_t> delta = TryCalculateDeltaInVisibleRows(physical_offset))
     return *delta;
   const int32_t offset = GetOffsetBeyondVisibleRows(physical_offset);
@@ -423,6 +429,7 @@ int64_t ScrollDownByPhysicalHeightCalculator::GetDeltaWhenRowsRunOut() const {
 
 bool ScrollVerticallyByPhysicalOffset(RichEditView& view, int32_t physical_offset,
                                       bool update_scroll_bar_before_execution) {
+  const auto token = HoldLayoutToken(view);
   if (update_scroll_bar_before_execution) view.UpdateVerticalScrollBar();
   const int64_t magnitude = std::abs(int64_t{physical_offset});
   const int32_t offset = static_cast<int32_t>(std::min<int64_t>(magnitude, INT32_MAX));
