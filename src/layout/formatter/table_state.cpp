@@ -537,8 +537,10 @@ CanFitCurrentRowToColumnResult TablesControllerTableState::CanFitRowToColumn(
     const TableCell* cell = current_cell_;
     const TableViewInfoManager* manager = manager_.get();
     for (int32_t guard = 0; cell && manager && guard < 1 << 20; ++guard) {
+      // Each table's cut is kept by the index of its own piece: the parent's piece holding the
+      // cell, not this table's.
       if (const std::optional<int32_t> cut =
-              controller.GetTableBreak(*cell->Table(), table_index)) {
+              controller.GetTableBreak(*cell->Table(), manager->GetCurrentTableViewInfoIndex())) {
         found = true;
         limit = *cut;
       }
@@ -549,7 +551,7 @@ CanFitCurrentRowToColumnResult TablesControllerTableState::CanFitRowToColumn(
       if (found || manager->GetCurrentCellTopAnchorIndex() > 0 ||
           !manager->IsCurrentCellViewInfoFirst() || !manager->IsFirstContentInParentCell())
         break;
-      manager = manager_->GetParentTableViewInfoManager();
+      manager = manager->GetParentTableViewInfoManager();
       cell = cell->Table()->ParentCell();
     }
   }

@@ -1091,6 +1091,51 @@ TEST(Relayout, ALayoutStoppedInsideANestedTableLaysOutAgainFromAboveAsAFreshLayo
   }
 }
 
+// A long table whose row on its second page holds a nested table in its second cell, with less
+// than a line of that page left for the row: the row goes to the next page whole, and the nested
+// table with all its rows. (Whether the nested table's first row fits is decided by the cut of
+// the outer table's own piece, not by the piece of the nested table's index.)
+TEST(Relayout, ANestedTableInARowMovedToTheNextPageShowsAllItsRows) {
+  std::mt19937 random(1);
+  std::u16string text;
+  const auto add = [&](const std::u16string& paragraph) {
+    if (!text.empty()) text += u'\r';
+    text += paragraph;
+  };
+  constexpr int32_t kIntro = 8;
+  constexpr int32_t kHostRow = 30;
+  for (int32_t i = 0; i < kIntro; ++i) add(Words(random, 2));
+  // The first rows' last cells of two rows put the host row at a page's last half line.
+  for (int32_t r = 0; r < 40; ++r)
+    for (int32_t c = 0; c < 3; ++c)
+      add(Words(random, (r == kHostRow && c == 0) || (r < 26 && c == 2) ? 12 : 2));
+  add(u"end");
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  SetStoryText(*model, text);
+  PieceTable& story = *model->MainPieceTable();
+  ConvertParagraphsToTable(story, kIntro, 40, 3);
+  const int32_t host = kIntro + kHostRow * 3 + 1;
+  const Table* nested = InsertTable(story, story.Paragraphs()[host]->LogPosition(), 3, 2);
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  ASSERT_TRUE(layout.Finished());
+  std::vector<int32_t> shown;
+  for (int32_t p = 0; p < layout.Pages().Count(); ++p) {
+    const Page& page = *layout.Pages().GetItem(p);
+    for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+      PageArea& area = *page.Areas().GetItem(a);
+      for (int32_t c = 0; c < area.Columns().Count(); ++c)
+        if (TableViewInfoCollection* tables = InnerTables(*area.Columns().GetItem(c)))
+          for (const Ref<TableViewInfo>& piece : *tables)
+            if (&piece->GetTable() == nested)
+              for (int32_t r = piece->TopRowIndex(); r < piece->TopRowIndex() + piece->RowCount();
+                   ++r)
+                shown.push_back(r);
+    }
+  }
+  EXPECT_EQ(shown, (std::vector<int32_t>{0, 1, 2}));
+}
+
 // Edits in the cells of tables of many pages (rows that grow and move to the next page, a nested
 // table, merged cells) lay out what a fresh layout does, table pieces included; the page of an
 // edit near a long table's start completes long before the table is laid out to its end, and
