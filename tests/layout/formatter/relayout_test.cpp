@@ -705,12 +705,15 @@ void WalkAfterRandomEditsPagesStartingInsideParagraphsSettleAndEqualAFreshLayout
     const int32_t length = story.Paragraphs()[paragraph]->Length();
     const int32_t at = start + static_cast<int32_t>(random() % std::max(1, length - 1));
     // Typing, deleting, and a run split as formatting typed text makes.
-    if (edit % 3 == 1)
+    if (edit % 3 == 1) {
       story.DeleteContent(at, std::min(5, start + length - 1 - at));
-    else if (edit % 3 == 2)
-      story.SplitTextRun(paragraph, story.Paragraphs()[paragraph]->FirstRunIndex(), 1);
-    else
+    } else if (edit % 3 == 2) {
+      // A paragraph whose first run was split after its first letter already keeps it.
+      const int32_t first_run = story.Paragraphs()[paragraph]->FirstRunIndex();
+      if (story.Runs()[first_run]->Length() > 1) story.SplitTextRun(paragraph, first_run, 1);
+    } else {
       story.InsertText(at, u"typed words ");
+    }
     layout.InvalidateParagraph(paragraph);
     const DocumentModelPosition from =
         DocumentModelPosition::FromParagraphStart(&story, std::max(0, paragraph - 1));
