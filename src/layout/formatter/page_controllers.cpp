@@ -1041,10 +1041,14 @@ void DocumentPageController::TakeBackKeptPages() {
     if (kept_run_delta_ != 0) {
       OffsetPageRunIndices(static_cast<Page&>(*kept_pages_[i]), GetPieceTable(), kept_run_delta_,
                            settled_paragraph_, moved);
+      // A page that ended at no run (INT32_MAX) still does; summed in 64 bits, as runs taken out
+      // make the delta negative.
       const auto index = static_cast<size_t>(pages.Count());
-      if (index < left_pages_last_run_indices_.size() &&
-          left_pages_last_run_indices_[index] < INT32_MAX - kept_run_delta_)
-        left_pages_last_run_indices_[index] += kept_run_delta_;
+      if (index < left_pages_last_run_indices_.size()) {
+        int32_t& last_run = left_pages_last_run_indices_[index];
+        if (last_run != INT32_MAX && int64_t{last_run} + kept_run_delta_ < INT32_MAX)
+          last_run += kept_run_delta_;
+      }
     }
     pages.Add(kept_pages_[i].Get());
   }

@@ -1900,6 +1900,9 @@ TEST(Relayout, EditsInTheMiddleRowsOfLongTablesWithUndoAndRedoLayOutAsAFreshLayo
   // its keys can resume after: 3073 walks the same kinds of edits.
   for (const uint32_t seed : {2072u, 3073u}) WalkEditsInTheMiddleRowsOfLongTables(seed, 12);
   WalkEditsInTheMiddleRowsOfLongTables(4072u, 12, true);
+  // Rows taken out moved the kept pages' run indices back past a page that ended at no run (an
+  // overflow of the index the page's end is kept by).
+  WalkEditsInTheMiddleRowsOfLongTables(90u, 12, true);
 }
 
 // The formatting of a long table changed after it was laid out (the table's style, a cell's border
