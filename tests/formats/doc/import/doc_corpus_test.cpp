@@ -73,8 +73,7 @@ std::unique_ptr<DocumentModel> Load(const fs::path& file) {
   return model;
 }
 
-std::u16string PlainText(DocumentModel& model) {
-  PlainTextDocumentExporterOptions options;
+std::u16string PlainText(DocumentModel& model, PlainTextDocumentExporterOptions& options) {
   options.SetEncoding(kCodePageUtf8);
   options.SetWriteEncodingPreamble(false);
   MemoryStream stream;
@@ -83,12 +82,21 @@ std::u16string PlainText(DocumentModel& model) {
   return Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+std::u16string PlainText(DocumentModel& model) {
+  PlainTextDocumentExporterOptions options;
+  return PlainText(model, options);
+}
+
 TEST_F(DocCorpus, EveryDocumentLoadsWithItsReferenceText) {
   // Known exceptions, with why their text differs from the reference. The plain text writes a note
   // reference as its mark and the notes after the text, where the reference shows only the number
-  // (the next test writes the two note files' main story the reference's way).
-  // Embedded objects are not read yet. Runs in capitals are written in capitals; the reference
-  // keeps the typed letters. Deleted revisions are left out; the reference shows them.
+  // (NoteReferencesShowTheirNumbersWhereTheReferenceTextShowsThem writes the two note files' main
+  // story the reference's way). Runs in capitals are written in capitals; the reference keeps the
+  // typed letters (poi-capitalized). Deleted revisions are left out; the reference shows them
+  // (tika-testWORD_2006ml, lo-tika-testWORD_embedded_pics:
+  // WithTheirDeletedTextKeptTrackedFilesGiveTheReferenceText). The reference leaves out the
+  // chosen entries of drop-down form fields, which the fields' results hold (lo-poi-Bug54849:
+  // DropDownFormFieldsShowTheirChosenEntries).
   const std::set<std::string> kExceptions = {
       "poi-footnote.doc",         "poi-endingnote.doc",  "lo-poi-Bug54849.doc",
       "tika-testWORD_2006ml.doc", "poi-capitalized.doc", "lo-tika-testWORD_embedded_pics.doc"};
@@ -708,6 +716,34 @@ TEST_F(DocCorpus, NoteReferencesShowTheirNumbersWhereTheReferenceTextShowsThem) 
     const std::u16string reference =
         Utf8ToUtf16(ReadText(kCorpus / "reference/txt" / (std::string(c.name) + ".txt")));
     EXPECT_GE(corpus::TextSimilarity(text, reference), 0.9) << c.name;
+  }
+}
+
+// LibreOffice's reference text shows the text of deleted revisions, and each note reference as its
+// number. Read with their deleted text kept and written that way, the files of tracked changes
+// give the reference text but for the notes' own text, which the plain text writes after the main
+// story, and hidden text, which the reference shows too (five words of tika-testWORD_features).
+// Left out, their deleted text takes them below the mark.
+TEST_F(DocCorpus, WithTheirDeletedTextKeptTrackedFilesGiveTheReferenceText) {
+  const char* const files[] = {"tika-testWORD_2006ml.doc", "lo-tika-testWORD_embedded_pics.doc",
+                               "tika-testWORD_features.doc"};
+  for (const char* name : files) {
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    DocDocumentImporter importer;
+    const std::unique_ptr<IImporterOptions> options = importer.SetupLoading();
+    auto* doc_options = dynamic_cast<DocDocumentImporterOptions*>(options.get());
+    ASSERT_NE(doc_options, nullptr);
+    doc_options->SetIgnoreDeletedText(false);
+    MemoryStream stream(ReadDocumentFile(kCorpus / "doc" / name));
+    ASSERT_TRUE(importer.LoadDocument(*model, stream, *options)) << name;
+    PlainTextDocumentExporterOptions text_options;
+    text_options.SetFootNoteNumberStringFormat(u"%0:s");
+    text_options.SetEndNoteNumberStringFormat(u"%0:s");
+    const std::u16string text = PlainText(*model, text_options);
+    const std::u16string reference =
+        Utf8ToUtf16(ReadText(kCorpus / "reference/txt" / (std::string(name) + ".txt")));
+    EXPECT_GE(corpus::TextSimilarity(text, reference), 0.95) << name;
   }
 }
 
