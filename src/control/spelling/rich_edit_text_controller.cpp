@@ -155,19 +155,7 @@ std::u16string RichEditTextController::GetWord(const SpellCheckerPositionPtr& st
   const DocumentModelPosition& from = s->Position();
   const DocumentModelPosition& to = f->Position();
   if (from.LogPosition() >= to.LogPosition()) return {};
-  auto* piece_table = static_cast<SimplePieceTable*>(from.PieceTable());
-  const IVisibleTextFilter& filter = piece_table->GetVisibleTextFilter();
-  std::u16string result;
-  for (int32_t run = from.RunIndex(); run <= to.RunIndex(); ++run) {
-    if (!filter.IsRunVisible(run)) continue;
-    const std::u16string text = piece_table->GetRunText(run);
-    const int32_t first = run == from.RunIndex() ? from.GetRunOffset() : 0;
-    const int32_t last =
-        run == to.RunIndex() ? to.GetRunOffset() : static_cast<int32_t>(text.size());
-    if (last > first)
-      result.append(text, static_cast<size_t>(first), static_cast<size_t>(last - first));
-  }
-  return result;
+  return VisibleText(*static_cast<SimplePieceTable*>(from.PieceTable()), from, to);
 }
 
 bool RichEditTextController::HasLetters(const SpellCheckerPositionPtr& start,
