@@ -143,16 +143,10 @@ TableViewInfo* TableViewInfoManager::StartNewTable(Table& table, int32_t left_of
           ? max_width
           : ClampToInt32(width);
   max_right = percent_base;
-  PieceTable& piece_table = *table.PieceTable();
-  const DocumentModelUnitToLayoutUnitConverter& converter =
-      piece_table.CustomPieceTable::DocumentModel()->ToDocumentLayoutUnitConverter();
-  BoxMeasurer* measurer = rows_controller_.ColumnController().Measurer();
-  const VisibleTextFilter filter(piece_table);
-  std::unique_ptr<ParagraphContentBoxes> boxes;
-  if (measurer) boxes = std::make_unique<ParagraphContentBoxes>(piece_table, *measurer, filter);
-  TableWidthsCalculator widths(converter, std::max(0, max_width), boxes.get());
+  MeasuredTableWidths widths(*table.PieceTable(), rows_controller_.ColumnController().Measurer(),
+                             std::max(0, max_width));
   const std::unique_ptr<TableGridCalculator> grid =
-      rows_controller_.CreateTableGridCalculator(widths, std::max(0, max_width));
+      rows_controller_.CreateTableGridCalculator(widths.Calculator(), std::max(0, max_width));
   table_grid_ = grid->CalculateTableGrid(table, std::max(0, percent_base));
   table_ = &table;
   TableViewInfo* piece =
