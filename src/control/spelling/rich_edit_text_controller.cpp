@@ -21,6 +21,24 @@ namespace {
 
 bool IsWhiteSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\u00A0'; }
 
+// Runs `edit(story, from, to)` over the range between the two positions when the control and the
+// range may be edited, then leaves both positions to be placed again; false when nothing ran.
+template <typename Edit>
+bool EditRange(const InnerRichEditControl& control, const SpellCheckerPositionPtr& start,
+               const SpellCheckerPositionPtr& finish, Edit&& edit) {
+  DocumentPosition* s = DocumentPosition::From(start);
+  DocumentPosition* f = DocumentPosition::From(finish);
+  if (s == nullptr || f == nullptr || s->PieceTable() == nullptr) return false;
+  const int32_t from = s->GetLogPosition();
+  const int32_t to = f->GetLogPosition();
+  auto* piece_table = static_cast<PieceTable*>(s->PieceTable());
+  if (!control.IsEditable() || !piece_table->CanEditRange(from, to)) return false;
+  edit(*piece_table, from, to);
+  s->MarkInvalid();
+  f->MarkInvalid();
+  return true;
+}
+
 }  // namespace
 
 VisibleCharactersIterator::VisibleCharactersIterator(SimplePieceTable& piece_table)
@@ -185,17 +203,9 @@ bool RichEditTextController::ReplaceWord(const SpellCheckerPositionPtr& start,
                                          const SpellCheckerPositionPtr& finish,
                                          const std::u16string& word) {
   if (GetWord(start, finish) == word) return false;
-  DocumentPosition* s = DocumentPosition::From(start);
-  DocumentPosition* f = DocumentPosition::From(finish);
-  if (s == nullptr || f == nullptr || s->PieceTable() == nullptr) return false;
-  const int32_t from = s->GetLogPosition();
-  const int32_t to = f->GetLogPosition();
-  auto* piece_table = static_cast<PieceTable*>(s->PieceTable());
-  if (!control_.IsEditable() || !piece_table->CanEditRange(from, to)) return false;
-  piece_table->ReplaceText(from, to - from, word);
-  s->MarkInvalid();
-  f->MarkInvalid();
-  return true;
+  return EditRange(control_, start, finish, [&word](PieceTable& story, int32_t from, int32_t to) {
+    story.ReplaceText(from, to - from, word);
+  });
 }
 
 void RichEditTextController::PreparePositionsForDelete(SpellCheckerPositionPtr& start,
@@ -220,19 +230,11 @@ void RichEditTextController::PreparePositionsForDelete(SpellCheckerPositionPtr& 
 bool RichEditTextController::DeleteWord(SpellCheckerPositionPtr& start,
                                         SpellCheckerPositionPtr& finish) {
   PreparePositionsForDelete(start, finish);
-  DocumentPosition* s = DocumentPosition::From(start);
-  DocumentPosition* f = DocumentPosition::From(finish);
-  if (s == nullptr || f == nullptr || s->PieceTable() == nullptr) return false;
-  const int32_t from = s->GetLogPosition();
-  const int32_t to = f->GetLogPosition();
-  auto* piece_table = static_cast<PieceTable*>(s->PieceTable());
-  if (!control_.IsEditable() || !piece_table->CanEditRange(from, to)) return false;
-  DeleteContentOptions options;
-  options.document_last_paragraph_selected = from >= piece_table->DocumentEndLogPosition();
-  piece_table->DeleteContent(from, to - from, options);
-  s->MarkInvalid();
-  f->MarkInvalid();
-  return true;
+  return EditRange(control_, start, finish, [](PieceTable& story, int32_t from, int32_t to) {
+    DeleteContentOptions options;
+    options.document_last_paragraph_selected = from >= story.DocumentEndLogPosition();
+    story.DeleteContent(from, to - from, options);
+  });
 }
 
 void RichEditTextController::SetText(const std::u16string& /*value*/) {
