@@ -424,7 +424,9 @@ int32_t NativeShapeCollection::CheckInsertion(const DocumentPositionPtr& positio
   return document_->NormalizeLogPosition(position->ToInt());
 }
 
-ShapePtr NativeShapeCollection::InsertTextBox(const DocumentPositionPtr& position) {
+template <typename F>
+ShapePtr NativeShapeCollection::InsertFloatingObject(const DocumentPositionPtr& position,
+                                                     F&& fill) {
   const int32_t at = CheckInsertion(position);
   qw::PieceTable& story = document_->PieceTable();
   SimpleDocumentModel& model = document_->SimpleModel();
@@ -433,36 +435,35 @@ ShapePtr NativeShapeCollection::InsertTextBox(const DocumentPositionPtr& positio
     FloatingObjectAnchorRun* run = InsertFloatingObjectAnchor(story, at);
     if (run == nullptr) return;
     run_index = DocumentModelPosition::FromLogPosition(&story, at).RunIndex();
-    TextBoxContentType* box = TextBoxContentType::Create(document_->DocumentModel());
-    run->SetContent(std::make_unique<TextBoxFloatingObjectContent>(*run, box));
-    run->FloatingObjectProperties().SetActualSize(
-        model.UnitConverter().TwipsToModelUnits(qw::Size{4320, 2880}));
+    fill(*run, model);
   });
   if (run_index < 0) return nullptr;
   return std::make_shared<NativeShape>(document_, run_index);
 }
 
+ShapePtr NativeShapeCollection::InsertTextBox(const DocumentPositionPtr& position) {
+  return InsertFloatingObject(
+      position, [&](FloatingObjectAnchorRun& run, SimpleDocumentModel& model) {
+        TextBoxContentType* box = TextBoxContentType::Create(document_->DocumentModel());
+        run.SetContent(std::make_unique<TextBoxFloatingObjectContent>(run, box));
+        run.FloatingObjectProperties().SetActualSize(
+            model.UnitConverter().TwipsToModelUnits(qw::Size{4320, 2880}));
+      });
+}
+
 ShapePtr NativeShapeCollection::InsertPicture(const DocumentPositionPtr& position,
                                               const std::shared_ptr<OfficeImage>& image) {
   if (!image) return nullptr;
-  const int32_t at = CheckInsertion(position);
-  qw::PieceTable& story = document_->PieceTable();
-  SimpleDocumentModel& model = document_->SimpleModel();
-  int32_t run_index = -1;
-  InUndoStep(model, [&] {
-    FloatingObjectAnchorRun* run = InsertFloatingObjectAnchor(story, at);
-    if (run == nullptr) return;
-    run_index = DocumentModelPosition::FromLogPosition(&story, at).RunIndex();
-    // The model shares an image equal to one it already holds.
-    const std::unique_ptr<OfficeImageReference> reference = model.CreateImage(image);
-    auto content = std::make_unique<FloatingObjectPictureContent>(*run, *reference);
-    const qw::Size size = model.UnitConverter().TwipsToModelUnits(reference->SizeInTwips());
-    content->SetOriginalSize(size);
-    run->SetContent(std::move(content));
-    run->FloatingObjectProperties().SetActualSize(size);
-  });
-  if (run_index < 0) return nullptr;
-  return std::make_shared<NativeShape>(document_, run_index);
+  return InsertFloatingObject(
+      position, [&](FloatingObjectAnchorRun& run, SimpleDocumentModel& model) {
+        // The model shares an image equal to one it already holds.
+        const std::unique_ptr<OfficeImageReference> reference = model.CreateImage(image);
+        auto content = std::make_unique<FloatingObjectPictureContent>(run, *reference);
+        const qw::Size size = model.UnitConverter().TwipsToModelUnits(reference->SizeInTwips());
+        content->SetOriginalSize(size);
+        run.SetContent(std::move(content));
+        run.FloatingObjectProperties().SetActualSize(size);
+      });
 }
 
 }  // namespace qw

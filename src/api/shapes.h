@@ -242,6 +242,10 @@ class NativeShapeCollection final : public IRichEditShapeCollection {
   void Walk(F&& visit) const;
   // The checks of an insertion; the insertion point.
   int32_t CheckInsertion(const DocumentPositionPtr& position) const;
+  // Inserts an anchor at the position in one undo step and has `fill(run, model)` give it its
+  // content; the new shape, or null when no anchor could be inserted.
+  template <typename F>
+  ShapePtr InsertFloatingObject(const DocumentPositionPtr& position, F&& fill);
 
   std::shared_ptr<NativeSubDocument> document_;
   DocumentRangePtr range_;  // none: the whole story

@@ -87,14 +87,12 @@ std::shared_ptr<const OfficeImage> ImageOf(const FloatingObjectAnchorRun& run) {
   return picture != nullptr ? picture->Image().SharedImage() : nullptr;
 }
 
-}  // namespace
-
-// ---- What the feedback strategies read of a resize
-
-class RichEditRectangularObjectResizeMouseHandlerState::Feedback final
-    : public IMouseHandlerFeedbackState {
+// What the feedback strategies read of a state's drawing: the control, its units and page, the
+// object's turn and an image stretched over its content.
+template <class State>
+class StateFeedback : public IMouseHandlerFeedbackState {
  public:
-  explicit Feedback(RichEditRectangularObjectResizeMouseHandlerState& owner) : owner_(owner) {}
+  explicit StateFeedback(State& owner) : owner_(owner) {}
   IFeedbackControl& Control() const override { return FeedbackControlOf(owner_.Owner()); }
   const DocumentLayoutUnitConverter& UnitConverter() const override {
     return owner_.GetCustomDocumentModel()->LayoutUnitConverter();
@@ -104,6 +102,23 @@ class RichEditRectangularObjectResizeMouseHandlerState::Feedback final
   [[nodiscard]] std::optional<FeedbackTransform> CreateVisualFeedbackTransform() const override {
     return owner_.CreateVisualFeedbackTransform();
   }
+  ImageSizeMode Sizing() const override { return ImageSizeMode::StretchImage; }
+  ResizingShadowDisplayMode ShadowDisplayMode() const override {
+    return ResizingShadowDisplayMode::Content;
+  }
+
+ protected:
+  State& owner_;
+};
+
+}  // namespace
+
+// ---- What the feedback strategies read of a resize
+
+class RichEditRectangularObjectResizeMouseHandlerState::Feedback final
+    : public StateFeedback<RichEditRectangularObjectResizeMouseHandlerState> {
+ public:
+  using StateFeedback::StateFeedback;
   Rect CalculateBoxBounds() const override { return owner_.CalculateBoxBounds(); }
   Rect InitialShapeBounds() const override { return owner_.initial_bounds_; }
   Rect InitialContentBounds() const override {
@@ -132,17 +147,11 @@ class RichEditRectangularObjectResizeMouseHandlerState::Feedback final
     if (const auto* picture = RunAs<InlinePictureRun>(run)) return picture->Image().SharedImage();
     return nullptr;
   }
-  ImageSizeMode Sizing() const override { return ImageSizeMode::StretchImage; }
-  ResizingShadowDisplayMode ShadowDisplayMode() const override {
-    return ResizingShadowDisplayMode::Content;
-  }
 
  private:
   const FloatingObjectAnchorRun* AnchorRun() const {
     return RunAs<FloatingObjectAnchorRun>(owner_.box_->GetRun(*owner_.piece_table_));
   }
-
-  RichEditRectangularObjectResizeMouseHandlerState& owner_;
 };
 
 // ---- The keyboard during a resize
@@ -434,18 +443,9 @@ void RichEditRectangularObjectRotateMouseHandlerState::ApplyRotation(FloatingObj
 // ---- Dragging a floating object
 
 class DragFloatingObjectManuallyMouseHandlerState::Feedback final
-    : public IMouseHandlerFeedbackState {
+    : public StateFeedback<DragFloatingObjectManuallyMouseHandlerState> {
  public:
-  explicit Feedback(DragFloatingObjectManuallyMouseHandlerState& owner) : owner_(owner) {}
-  IFeedbackControl& Control() const override { return FeedbackControlOf(owner_.Owner()); }
-  const DocumentLayoutUnitConverter& UnitConverter() const override {
-    return owner_.GetCustomDocumentModel()->LayoutUnitConverter();
-  }
-  PageViewInfo* GetPageViewInfo() const override { return owner_.GetPageViewInfo(); }
-  void DrawReversibleLineCore() override {}
-  [[nodiscard]] std::optional<FeedbackTransform> CreateVisualFeedbackTransform() const override {
-    return owner_.CreateVisualFeedbackTransform();
-  }
+  using StateFeedback::StateFeedback;
   Rect CalculateBoxBounds() const override { return owner_.FeedbackBounds(); }
   Rect InitialShapeBounds() const override { return owner_.initial_shape_bounds_; }
   Rect InitialContentBounds() const override { return owner_.initial_content_bounds_; }
@@ -460,13 +460,6 @@ class DragFloatingObjectManuallyMouseHandlerState::Feedback final
   std::shared_ptr<const OfficeImage> Image(bool /*read_only*/) const override {
     return owner_.feedback_image_;
   }
-  ImageSizeMode Sizing() const override { return ImageSizeMode::StretchImage; }
-  ResizingShadowDisplayMode ShadowDisplayMode() const override {
-    return ResizingShadowDisplayMode::Content;
-  }
-
- private:
-  DragFloatingObjectManuallyMouseHandlerState& owner_;
 };
 
 DragFloatingObjectManuallyMouseHandlerState::DragFloatingObjectManuallyMouseHandlerState(

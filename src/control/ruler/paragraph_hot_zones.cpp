@@ -38,12 +38,7 @@ bool TabHotZone::CanActivate(MouseButtons buttons) const {
 void TabHotZone::SetNewValue(int32_t value) {
   tab_info_ = qw::TabInfo(value, tab_info_.alignment, tab_info_.leader,
                           {.deleted = tab_info_.deleted, .is_default = false});
-  const HorizontalRulerViewInfo* view_info = HorizontalViewInfo();
-  if (!view_info) return;
-  const int32_t x =
-      view_info->GetRulerLayoutPosition(value) + view_info->GetAdditionalCellIndent(true);
-  const Rect& old = Bounds();
-  SetBounds(CalculateBounds(RectFromSize(x, old.top, old.Width(), old.Height())));
+  MoveToValue(value);
 }
 
 bool TabHotZone::IsPointInRulerArea(Point p) const {
@@ -159,12 +154,7 @@ IndentHotZone::IndentHotZone(RulerControlBase& control, int32_t indent)
 
 void IndentHotZone::SetNewValue(int32_t value) {
   new_indent_ = value;
-  const HorizontalRulerViewInfo* view_info = HorizontalViewInfo();
-  if (!view_info) return;
-  const int32_t x =
-      view_info->GetRulerLayoutPosition(value) + view_info->GetAdditionalCellIndent(true);
-  const Rect& old = Bounds();
-  SetBounds(CalculateBounds(RectFromSize(x, old.top, old.Width(), old.Height())));
+  MoveToValue(value);
 }
 
 void IndentHotZone::OnMove(Point mouse_position) {

@@ -60,6 +60,15 @@ HorizontalRulerViewInfo* HorizontalRulerHotZone::HorizontalViewInfo() const {
 
 Size HorizontalRulerHotZone::OwnSize() const { return RulerControl().CalculateHotZoneSize(*this); }
 
+void HorizontalRulerHotZone::MoveToValue(int32_t value) {
+  const HorizontalRulerViewInfo* view_info = HorizontalViewInfo();
+  if (!view_info) return;
+  const int32_t x =
+      view_info->GetRulerLayoutPosition(value) + view_info->GetAdditionalCellIndent(true);
+  const Rect& old = Bounds();
+  SetBounds(CalculateBounds(RectFromSize(x, old.top, old.Width(), old.Height())));
+}
+
 int32_t HorizontalRulerHotZone::GetDistanceFromActiveAreaStart(int32_t x) const {
   const RulerViewInfoBase* view_info = ViewInfo();
   const float left = view_info ? view_info->CurrentActiveArea().x : 0;

@@ -91,6 +91,8 @@ class HorizontalRulerHotZone : public RulerHotZone {
   HorizontalRulerViewInfo* HorizontalViewInfo() const;
   // The zone's own size, layout units.
   Size OwnSize() const;
+  // Moves the zone, its size kept, to the ruler x of a model value (nothing without a view).
+  void MoveToValue(int32_t value);
 };
 
 class VerticalRulerHotZone : public RulerHotZone {

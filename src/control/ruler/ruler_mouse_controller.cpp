@@ -206,19 +206,23 @@ std::unique_ptr<RulerLineVisualFeedback> VerticalRulerMouseHandler::CreateLineVi
 
 RulerControlBase& RulerMouseStateBase::Ruler() const { return ruler_controller_.Control(); }
 
+Ref<RulerHotZone> DefaultRulerMouseHandlerState::HotZoneAt(Point point) const {
+  RulerMouseController& controller = RulerController();
+  RulerHotZone* found = controller.GetHotZoneAtPoint(point);
+  if (found == nullptr) found = controller.CreateHotZoneAtPoint(point);
+  return Ref<RulerHotZone>(found);
+}
+
 void DefaultRulerMouseHandlerState::HandleMouseDown(const MouseEventArgs& args) {
   RulerControlBase& ruler = Ruler();
   if (!ruler.IsEditable()) return;
   const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
-  RulerMouseController& controller = RulerController();
-  RulerHotZone* found = controller.GetHotZoneAtPoint(args.mouse_pos);
-  if (found == nullptr) found = controller.CreateHotZoneAtPoint(args.mouse_pos);
-  if (found == nullptr) return;
-  // The view info may be replaced while the zone works: the zone stays while it is used.
-  const Ref<RulerHotZone> hot_zone(found);
-  if (!hot_zone->Enabled() || !hot_zone->CanEdit() || !hot_zone->CanActivate(args.buttons)) {
+  const Ref<RulerHotZone> hot_zone = HotZoneAt(args.mouse_pos);
+  if (!hot_zone || !hot_zone->Enabled() || !hot_zone->CanEdit() ||
+      !hot_zone->CanActivate(args.buttons)) {
     return;
   }
+  RulerMouseController& controller = RulerController();
   controller.ActivateHotZone(*hot_zone, args.mouse_pos);
   ruler.Repaint();
   if (args.buttons != MouseButtons{MouseButton::Left}) {
@@ -232,15 +236,10 @@ void DefaultRulerMouseHandlerState::HandleMouseDoubleClick(const MouseEventArgs&
   RulerControlBase& ruler = Ruler();
   if (!ruler.IsEditable()) return;
   const std::shared_ptr<RichEditMouseCustomState> keep = shared_from_this();
-  RulerMouseController& controller = RulerController();
-  RulerHotZone* found = controller.GetHotZoneAtPoint(args.mouse_pos);
-  if (found == nullptr) found = controller.CreateHotZoneAtPoint(args.mouse_pos);
-  if (found != nullptr) {
-    const Ref<RulerHotZone> hot_zone(found);
-    if (hot_zone->Enabled() && hot_zone->CanEdit()) {
-      hot_zone->OnMouseDoubleClick();
-      ruler.Reset();
-    }
+  const Ref<RulerHotZone> hot_zone = HotZoneAt(args.mouse_pos);
+  if (hot_zone && hot_zone->Enabled() && hot_zone->CanEdit()) {
+    hot_zone->OnMouseDoubleClick();
+    ruler.Reset();
   }
 }
 

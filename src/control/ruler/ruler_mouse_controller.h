@@ -196,6 +196,11 @@ class DefaultRulerMouseHandlerState final : public RulerMouseStateBase {
   void HandleMouseDown(const MouseEventArgs& args) override;
   void HandleMouseDoubleClick(const MouseEventArgs& args) override;
   void HandleMouseMove(const MouseEventArgs& args) override;
+
+ private:
+  // The zone at the point, or the one made there (a new tab); null where there is none. The
+  // reference keeps the zone while it works, though the view info may be replaced meanwhile.
+  Ref<RulerHotZone> HotZoneAt(Point point) const;
 };
 
 class DragAndDropMouseHandlerState final : public RulerMouseStateBase,

@@ -5,6 +5,21 @@
 
 namespace qw {
 
+void PostAndWait(const std::function<void()>& work,
+                 const std::function<bool(std::function<void()>)>& post) {
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> result = done->get_future();
+  const bool queued = post([&work, done] {
+    try {
+      work();
+      done->set_value();
+    } catch (...) {
+      done->set_exception(std::current_exception());
+    }
+  });
+  if (queued) result.get();
+}
+
 void ControlUiDispatcher::Post(std::function<void()> work) {
   const std::lock_guard lock(mutex_);
   if (target_ != nullptr) target_->Post(std::move(work));
@@ -15,22 +30,12 @@ void ControlUiDispatcher::Send(const std::function<void()>& work) {
     work();
     return;
   }
-  auto done = std::make_shared<std::promise<void>>();
-  std::future<void> result = done->get_future();
-  {
+  PostAndWait(work, [this](std::function<void()> job) {
     const std::lock_guard lock(mutex_);
-    if (target_ == nullptr) return;
-    target_->Post([&work, done] {
-      try {
-        work();
-        done->set_value();
-      } catch (...) {
-        done->set_exception(std::current_exception());
-      }
-    });
-  }
-  // A queue that goes before it runs the work breaks the promise, which ends the wait.
-  result.get();
+    if (target_ == nullptr) return false;
+    target_->Post(std::move(job));
+    return true;
+  });
 }
 
 void ControlUiDispatcher::RunPending() {

@@ -13,6 +13,13 @@
 
 namespace qw {
 
+// What the dispatchers' Send does off the interface thread: hands `post` the work wrapped so
+// that its end, or what it threw, comes back, and waits for that. `post` answers false when it
+// queued nothing, and then nothing is waited for; a queue that drops the work before it runs
+// breaks the promise, which ends the wait with an exception.
+void PostAndWait(const std::function<void()>& work,
+                 const std::function<bool(std::function<void()>)>& post);
+
 class ControlUiDispatcher final : public IUiDispatcher {
  public:
   // Made on the interface thread; `target` stays until Detach.

@@ -5,6 +5,8 @@
 
 #include "base/exception.h"
 #include "model/core/custom_piece_table.h"
+#include "model/story/simple_piece_table.h"
+#include "model/story/visible_text_filter.h"
 
 namespace qw {
 
@@ -156,6 +158,22 @@ int32_t PositionOffset::Compare(const ISpellCheckerPosition* position) const {
   if (difference > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
   if (difference < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(difference);
+}
+
+std::u16string VisibleText(const SimplePieceTable& story, const DocumentModelPosition& from,
+                           const DocumentModelPosition& to) {
+  std::u16string result;
+  const IVisibleTextFilter& filter = story.GetVisibleTextFilter();
+  for (int32_t run = from.RunIndex(); run <= to.RunIndex(); ++run) {
+    if (!filter.IsRunVisible(run)) continue;
+    const std::u16string text = story.GetRunText(run);
+    const int32_t first = run == from.RunIndex() ? from.GetRunOffset() : 0;
+    const int32_t last =
+        run == to.RunIndex() ? to.GetRunOffset() : static_cast<int32_t>(text.size());
+    if (last > first)
+      result.append(text, static_cast<size_t>(first), static_cast<size_t>(last - first));
+  }
+  return result;
 }
 
 }  // namespace qw

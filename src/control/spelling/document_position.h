@@ -16,6 +16,7 @@
 namespace qw {
 
 class CustomPieceTable;
+class SimplePieceTable;
 
 // Held around a position's reads of its story. Reading a story fills the story's own caches, so
 // positions that the interface thread reads while the formatter's worker lays the same story out
@@ -142,5 +143,9 @@ class PositionOffset final : public SpellCheckerPosition<int32_t> {
  private:
   int32_t value_;
 };
+
+// The text of the story's visible runs from `from` to `to`: what a reader sees of the range.
+std::u16string VisibleText(const SimplePieceTable& story, const DocumentModelPosition& from,
+                           const DocumentModelPosition& to);
 
 }  // namespace qw

@@ -64,22 +64,6 @@ bool Step(PieceTable& story, DocumentModelPosition& position, bool back) {
   return true;
 }
 
-std::u16string VisibleText(PieceTable& story, const DocumentModelPosition& from,
-                           const DocumentModelPosition& to) {
-  std::u16string result;
-  const IVisibleTextFilter& filter = story.GetVisibleTextFilter();
-  for (int32_t run = from.RunIndex(); run <= to.RunIndex(); ++run) {
-    if (!filter.IsRunVisible(run)) continue;
-    const std::u16string text = story.GetRunText(run);
-    const int32_t first = run == from.RunIndex() ? from.GetRunOffset() : 0;
-    const int32_t last =
-        run == to.RunIndex() ? to.GetRunOffset() : static_cast<int32_t>(text.size());
-    if (last > first)
-      result.append(text, static_cast<size_t>(first), static_cast<size_t>(last - first));
-  }
-  return result;
-}
-
 // Held apart so that a bad pattern fails once, where it is made.
 const Regex& WebRegex() {
   static const Regex kRegex(UrlAutoCorrectProvider::WebAddressPattern(),

@@ -21,6 +21,24 @@ namespace {
 
 bool IsWhiteSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\u00A0'; }
 
+// Runs `edit(story, from, to)` over the range between the two positions when the control and the
+// range may be edited, then leaves both positions to be placed again; false when nothing ran.
+template <typename Edit>
+bool EditRange(const InnerRichEditControl& control, const SpellCheckerPositionPtr& start,
+               const SpellCheckerPositionPtr& finish, Edit&& edit) {
+  DocumentPosition* s = DocumentPosition::From(start);
+  DocumentPosition* f = DocumentPosition::From(finish);
+  if (s == nullptr || f == nullptr || s->PieceTable() == nullptr) return false;
+  const int32_t from = s->GetLogPosition();
+  const int32_t to = f->GetLogPosition();
+  auto* piece_table = static_cast<PieceTable*>(s->PieceTable());
+  if (!control.IsEditable() || !piece_table->CanEditRange(from, to)) return false;
+  edit(*piece_table, from, to);
+  s->MarkInvalid();
+  f->MarkInvalid();
+  return true;
+}
+
 }  // namespace
 
 VisibleCharactersIterator::VisibleCharactersIterator(SimplePieceTable& piece_table)
@@ -155,19 +173,7 @@ std::u16string RichEditTextController::GetWord(const SpellCheckerPositionPtr& st
   const DocumentModelPosition& from = s->Position();
   const DocumentModelPosition& to = f->Position();
   if (from.LogPosition() >= to.LogPosition()) return {};
-  auto* piece_table = static_cast<SimplePieceTable*>(from.PieceTable());
-  const IVisibleTextFilter& filter = piece_table->GetVisibleTextFilter();
-  std::u16string result;
-  for (int32_t run = from.RunIndex(); run <= to.RunIndex(); ++run) {
-    if (!filter.IsRunVisible(run)) continue;
-    const std::u16string text = piece_table->GetRunText(run);
-    const int32_t first = run == from.RunIndex() ? from.GetRunOffset() : 0;
-    const int32_t last =
-        run == to.RunIndex() ? to.GetRunOffset() : static_cast<int32_t>(text.size());
-    if (last > first)
-      result.append(text, static_cast<size_t>(first), static_cast<size_t>(last - first));
-  }
-  return result;
+  return VisibleText(*static_cast<SimplePieceTable*>(from.PieceTable()), from, to);
 }
 
 bool RichEditTextController::HasLetters(const SpellCheckerPositionPtr& start,
@@ -197,17 +203,9 @@ bool RichEditTextController::ReplaceWord(const SpellCheckerPositionPtr& start,
                                          const SpellCheckerPositionPtr& finish,
                                          const std::u16string& word) {
   if (GetWord(start, finish) == word) return false;
-  DocumentPosition* s = DocumentPosition::From(start);
-  DocumentPosition* f = DocumentPosition::From(finish);
-  if (s == nullptr || f == nullptr || s->PieceTable() == nullptr) return false;
-  const int32_t from = s->GetLogPosition();
-  const int32_t to = f->GetLogPosition();
-  auto* piece_table = static_cast<PieceTable*>(s->PieceTable());
-  if (!control_.IsEditable() || !piece_table->CanEditRange(from, to)) return false;
-  piece_table->ReplaceText(from, to - from, word);
-  s->MarkInvalid();
-  f->MarkInvalid();
-  return true;
+  return EditRange(control_, start, finish, [&word](PieceTable& story, int32_t from, int32_t to) {
+    story.ReplaceText(from, to - from, word);
+  });
 }
 
 void RichEditTextController::PreparePositionsForDelete(SpellCheckerPositionPtr& start,
@@ -232,19 +230,11 @@ void RichEditTextController::PreparePositionsForDelete(SpellCheckerPositionPtr& 
 bool RichEditTextController::DeleteWord(SpellCheckerPositionPtr& start,
                                         SpellCheckerPositionPtr& finish) {
   PreparePositionsForDelete(start, finish);
-  DocumentPosition* s = DocumentPosition::From(start);
-  DocumentPosition* f = DocumentPosition::From(finish);
-  if (s == nullptr || f == nullptr || s->PieceTable() == nullptr) return false;
-  const int32_t from = s->GetLogPosition();
-  const int32_t to = f->GetLogPosition();
-  auto* piece_table = static_cast<PieceTable*>(s->PieceTable());
-  if (!control_.IsEditable() || !piece_table->CanEditRange(from, to)) return false;
-  DeleteContentOptions options;
-  options.document_last_paragraph_selected = from >= piece_table->DocumentEndLogPosition();
-  piece_table->DeleteContent(from, to - from, options);
-  s->MarkInvalid();
-  f->MarkInvalid();
-  return true;
+  return EditRange(control_, start, finish, [](PieceTable& story, int32_t from, int32_t to) {
+    DeleteContentOptions options;
+    options.document_last_paragraph_selected = from >= story.DocumentEndLogPosition();
+    story.DeleteContent(from, to - from, options);
+  });
 }
 
 void RichEditTextController::SetText(const std::u16string& /*value*/) {

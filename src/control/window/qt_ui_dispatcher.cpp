@@ -1,8 +1,8 @@
 #include "control/window/qt_ui_dispatcher.h"
 
 #include <QMetaObject>
-#include <future>
 
+#include "control/server/control_ui_dispatcher.h"
 #include "control/window/event_failures.h"
 
 namespace qw {
@@ -25,17 +25,10 @@ void QtUiDispatcher::Send(const std::function<void()>& work) {
     work();
     return;
   }
-  auto done = std::make_shared<std::promise<void>>();
-  std::future<void> result = done->get_future();
-  Post([&work, done] {
-    try {
-      work();
-      done->set_value();
-    } catch (...) {
-      done->set_exception(std::current_exception());
-    }
+  PostAndWait(work, [this](std::function<void()> job) {
+    Post(std::move(job));
+    return true;
   });
-  result.get();
 }
 
 void QtUiDispatcher::RunPending() {

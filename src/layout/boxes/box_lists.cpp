@@ -136,18 +136,11 @@ void BoxListBase::AppendAllFrom(BoxListBase& from, int32_t spare, std::vector<Re
                        std::make_move_iterator(items_.end()));
     items_.swap(from.items_);
     capacity_ = std::max(total, from.capacity_);
-    if (freed != nullptr) {
-      from.items_.clear();
-      freed->clear();
-      freed->shrink_to_fit();
-      freed->swap(from.items_);
-    }
-    from.Clear();
-    return;
+  } else {
+    SetCapacity(std::max(total, capacity_));
+    items_.insert(items_.end(), std::make_move_iterator(from.items_.begin()),
+                  std::make_move_iterator(from.items_.end()));
   }
-  SetCapacity(std::max(total, capacity_));
-  items_.insert(items_.end(), std::make_move_iterator(from.items_.begin()),
-                std::make_move_iterator(from.items_.end()));
   if (freed != nullptr) {
     from.items_.clear();
     freed->clear();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/ref_counted.h"
@@ -23,12 +24,13 @@ struct BinarySearchResult {
   int32_t index = 0;  // the match, or where the key would be inserted
 };
 
-// Binary search over [0, count): `compare(i)` answers 0 when item i holds the key, a positive value
-// when the item lies after it and a negative one when it lies before.
+// Binary search over [first, last]: `compare(i)` answers 0 when item i holds the key, a positive
+// value when the item lies after it and a negative one when it lies before. Not found, the index
+// is where the key would go.
 template <typename Compare>
-BinarySearchResult BinarySearchIndex(int32_t count, Compare&& compare) {
-  int32_t low = 0;
-  int32_t high = count - 1;
+BinarySearchResult BinarySearchRange(int32_t first, int32_t last, Compare&& compare) {
+  int32_t low = first;
+  int32_t high = last;
   while (low <= high) {
     const int32_t middle = low + (high - low) / 2;
     const int32_t result = compare(middle);
@@ -40,6 +42,12 @@ BinarySearchResult BinarySearchIndex(int32_t count, Compare&& compare) {
     }
   }
   return {false, low};
+}
+
+// The same over [0, count).
+template <typename Compare>
+BinarySearchResult BinarySearchIndex(int32_t count, Compare&& compare) {
+  return BinarySearchRange(0, count - 1, std::forward<Compare>(compare));
 }
 
 // Comparisons of a key with a box: 1 when the box lies after the key, 0 when it holds it, -1 when

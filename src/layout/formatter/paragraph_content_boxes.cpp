@@ -5,6 +5,7 @@
 
 #include "layout/boxes/row.h"
 #include "layout/formatter/paragraph_character_formatter.h"
+#include "model/core/custom_document_model.h"
 #include "model/document/piece_table.h"
 #include "model/story/simple_paragraph.h"
 #include "model/tables/table.h"
@@ -59,5 +60,13 @@ int64_t ParagraphContentBoxes::HorizontalIndents(int32_t paragraph_index) const 
   }
   return std::max({left, first_line, int64_t{0}}) + std::max<int64_t>(paragraph.RightIndent(), 0);
 }
+
+MeasuredTableWidths::MeasuredTableWidths(PieceTable& piece_table, BoxMeasurer* measurer,
+                                         int32_t percent_base_width)
+    : filter_(piece_table),
+      boxes_(measurer ? std::make_unique<ParagraphContentBoxes>(piece_table, *measurer, filter_)
+                      : nullptr),
+      widths_(piece_table.CustomPieceTable::DocumentModel()->ToDocumentLayoutUnitConverter(),
+              percent_base_width, boxes_.get()) {}
 
 }  // namespace qw

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
+#include "model/story/visible_text_filter.h"
 #include "model/tables/table_widths_calculator.h"
 
 namespace qw {
@@ -33,6 +35,22 @@ class ParagraphContentBoxes final : public IParagraphContentBoxes {
   BoxMeasurer& measurer_;
   const VisibleTextFilterBase& visible_text_filter_;
   mutable std::vector<ParagraphContentBox> boxes_;
+};
+
+// The layout's widths calculator for the tables of a story, with what it measures their cells'
+// content by: the boxes of the story's visible runs through `measurer`, none without one.
+class MeasuredTableWidths {
+ public:
+  MeasuredTableWidths(PieceTable& piece_table, BoxMeasurer* measurer, int32_t percent_base_width);
+
+  TableWidthsCalculator& Calculator() { return widths_; }
+  // The cells' content is measured: there was a measurer.
+  bool MeasuresContent() const { return boxes_ != nullptr; }
+
+ private:
+  const VisibleTextFilter filter_;
+  std::unique_ptr<ParagraphContentBoxes> boxes_;
+  TableWidthsCalculator widths_;
 };
 
 }  // namespace qw

@@ -143,16 +143,10 @@ TableViewInfo* TableViewInfoManager::StartNewTable(Table& table, int32_t left_of
           ? max_width
           : ClampToInt32(width);
   max_right = percent_base;
-  PieceTable& piece_table = *table.PieceTable();
-  const DocumentModelUnitToLayoutUnitConverter& converter =
-      piece_table.CustomPieceTable::DocumentModel()->ToDocumentLayoutUnitConverter();
-  BoxMeasurer* measurer = rows_controller_.ColumnController().Measurer();
-  const VisibleTextFilter filter(piece_table);
-  std::unique_ptr<ParagraphContentBoxes> boxes;
-  if (measurer) boxes = std::make_unique<ParagraphContentBoxes>(piece_table, *measurer, filter);
-  TableWidthsCalculator widths(converter, std::max(0, max_width), boxes.get());
+  MeasuredTableWidths widths(*table.PieceTable(), rows_controller_.ColumnController().Measurer(),
+                             std::max(0, max_width));
   const std::unique_ptr<TableGridCalculator> grid =
-      rows_controller_.CreateTableGridCalculator(widths, std::max(0, max_width));
+      rows_controller_.CreateTableGridCalculator(widths.Calculator(), std::max(0, max_width));
   table_grid_ = grid->CalculateTableGrid(table, std::max(0, percent_base));
   table_ = &table;
   TableViewInfo* piece =
@@ -204,23 +198,36 @@ int32_t TableViewInfoManager::AddTableViewInfo(TableViewInfo* table_view_info) {
 
 // --- finding pieces by row separator ---
 
+namespace {
+
+// The first index of [0, count) where `reached` holds, `reached` being false up to some index
+// and true from there on; count where it never holds.
+template <typename Reached>
+int32_t FirstReachedIndex(int32_t count, Reached&& reached) {
+  int32_t low = 0;
+  int32_t high = count - 1;
+  while (low <= high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (reached(middle)) {
+      high = middle - 1;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return low;
+}
+
+}  // namespace
+
 int32_t TableViewInfoManager::GetStartTableViewInfoIndexByRowSeparatorIndex(
     int32_t row_separator_index) const {
   const int32_t count = table_view_infos_.Count();
   if (count == 0) return -1;
   // The last piece that starts at or before the separator.
-  int32_t low = 0;
-  int32_t high = count - 1;
-  int32_t found = 0;
-  while (low <= high) {
-    const int32_t middle = low + (high - low) / 2;
-    if (table_view_infos_.GetItem(middle)->TopRowIndex() <= row_separator_index) {
-      found = middle;
-      low = middle + 1;
-    } else {
-      high = middle - 1;
-    }
-  }
+  int32_t found =
+      std::max(0, FirstReachedIndex(count, [&](int32_t i) {
+                    return table_view_infos_.GetItem(i)->TopRowIndex() > row_separator_index;
+                  }) - 1);
   // A row split across pieces starts on the earlier one.
   while (found > 0 && table_view_infos_.GetItem(found)->TopRowIndex() == row_separator_index &&
          table_view_infos_.GetItem(found - 1)->BottomRowIndex() == row_separator_index)
@@ -233,18 +240,9 @@ int32_t TableViewInfoManager::GetEndTableViewInfoIndexByRowSeparatorIndex(
   const int32_t count = table_view_infos_.Count();
   if (count == 0) return -1;
   // The first piece whose rows reach the separator.
-  int32_t low = 0;
-  int32_t high = count - 1;
-  int32_t found = count;
-  while (low <= high) {
-    const int32_t middle = low + (high - low) / 2;
-    if (int64_t{table_view_infos_.GetItem(middle)->BottomRowIndex()} + 1 >= row_separator_index) {
-      found = middle;
-      high = middle - 1;
-    } else {
-      low = middle + 1;
-    }
-  }
+  int32_t found = FirstReachedIndex(count, [&](int32_t i) {
+    return int64_t{table_view_infos_.GetItem(i)->BottomRowIndex()} + 1 >= row_separator_index;
+  });
   if (found >= count || table_view_infos_.GetItem(found)->TopRowIndex() + 1 > row_separator_index)
     return count - 1;
   // The row at the bottom goes on in the next piece.

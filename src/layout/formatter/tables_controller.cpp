@@ -305,20 +305,15 @@ bool TablesController::GridStays(Table& table, const std::shared_ptr<const Table
     // widths, those the edit reached are measured anew.
     const int32_t max_width = info->max_table_width;
     const int32_t percent_base = info->percent_base_width;
-    PieceTable& piece_table = *table.PieceTable();
-    const DocumentModelUnitToLayoutUnitConverter& converter =
-        piece_table.CustomPieceTable::DocumentModel()->ToDocumentLayoutUnitConverter();
-    BoxMeasurer* measurer = rows_controller_.ColumnController().Measurer();
-    const VisibleTextFilter filter(piece_table);
-    std::unique_ptr<ParagraphContentBoxes> boxes;
-    if (measurer) boxes = std::make_unique<ParagraphContentBoxes>(piece_table, *measurer, filter);
-    TableWidthsCalculator widths(converter, max_width, boxes.get());
+    MeasuredTableWidths widths(*table.PieceTable(), rows_controller_.ColumnController().Measurer(),
+                               max_width);
     // A table of plain columns makes its grid again from the changed cells' widths alone.
-    if (boxes && !info->plain_columns && ChangedCellsLeaveTheColumns(table, *info, widths)) {
+    if (widths.MeasuresContent() && !info->plain_columns &&
+        ChangedCellsLeaveTheColumns(table, *info, widths.Calculator())) {
       info->content_changed = false;
       info->changed_cells.clear();
     } else {
-      rows_controller_.CreateTableGridCalculator(widths, max_width)
+      rows_controller_.CreateTableGridCalculator(widths.Calculator(), max_width)
           ->CalculateTableGrid(table, percent_base);
       info = table.CachedTableLayoutInfo();
       if (!info) return false;

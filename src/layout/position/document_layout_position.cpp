@@ -18,25 +18,6 @@ namespace {
 
 using Level = DocumentLayoutDetailsLevel;
 
-// Binary search over [start, end] with `compare(i)` (0 found, negative: the key lies after the
-// item); the insertion index when not found.
-template <typename Compare>
-BinarySearchResult SearchRange(int32_t start, int32_t end, Compare&& compare) {
-  int32_t low = start;
-  int32_t high = end;
-  while (low <= high) {
-    const int32_t middle = low + (high - low) / 2;
-    const int32_t result = compare(middle);
-    if (result == 0) return {true, middle};
-    if (result < 0) {
-      low = middle + 1;
-    } else {
-      high = middle - 1;
-    }
-  }
-  return {false, low};
-}
-
 int32_t ParagraphStart(const TableCell& cell, int32_t index) {
   const ParagraphBaseCollection& paragraphs = cell.PieceTable()->Paragraphs();
   return index >= 0 && index < paragraphs.Count() ? paragraphs.GetItemBase(index)->LogPosition()
@@ -59,7 +40,7 @@ int32_t CompareCell(const TableCellViewInfo& cell, int32_t log_position) {
 
 TableCellViewInfo* SearchCells(const TableViewInfo& table, int32_t log_position) {
   const TableCellViewInfoCollection& cells = table.Cells();
-  const BinarySearchResult found = SearchRange(0, cells.Count() - 1, [&](int32_t i) {
+  const BinarySearchResult found = BinarySearchRange(0, cells.Count() - 1, [&](int32_t i) {
     return CompareCell(*cells.GetItem(i), log_position);
   });
   return found.found ? cells.GetItem(found.index) : nullptr;
@@ -260,7 +241,7 @@ int32_t DocumentLayoutPosition::FindBoxIndex(const Collection& list, CustomPiece
                                              int32_t log_position, Exact exact, Continues continues,
                                              int32_t start, int32_t end) const {
   const BoxLogPositionComparable starts{&piece_table, log_position};
-  const BinarySearchResult found = SearchRange(start, end, [&](int32_t i) {
+  const BinarySearchResult found = BinarySearchRange(start, end, [&](int32_t i) {
     return starts.BoxStartAndLogPositionCompare(*list.GetItem(i));
   });
   if (found.found) return found.index;
@@ -270,7 +251,7 @@ int32_t DocumentLayoutPosition::FindBoxIndex(const Collection& list, CustomPiece
   while (i > 0 && continues(*list.GetItem(i))) --i;
   const ExactPageComparable comparable{&piece_table, log_position};
   const BinarySearchResult exact_found =
-      SearchRange(i, last, [&](int32_t k) { return exact(comparable, *list.GetItem(k)); });
+      BinarySearchRange(i, last, [&](int32_t k) { return exact(comparable, *list.GetItem(k)); });
   if (exact_found.found) return exact_found.index;
   if (exact_found.index < list.Count()) return exact_found.index;
   return GetUseLastAvailablePosition() ? list.Count() - 1 : -1;
@@ -329,7 +310,7 @@ bool DocumentLayoutPosition::IsTableCellMergeStart() const {
 int32_t DocumentLayoutPosition::GetRowIndex(const std::vector<Row*>& rows, int32_t start,
                                             int32_t end) const {
   const BoxLogPositionComparable key{PieceTable(), LogPosition()};
-  const BinarySearchResult found = SearchRange(start, end, [&](int32_t i) {
+  const BinarySearchResult found = BinarySearchRange(start, end, [&](int32_t i) {
     return key.BoxAndLogPositionCompare(*rows[static_cast<size_t>(i)]);
   });
   const int32_t count = static_cast<int32_t>(rows.size());
@@ -342,15 +323,15 @@ int32_t DocumentLayoutPosition::GetRowIndex(const std::vector<Row*>& rows, int32
 int32_t DocumentLayoutPosition::GetBoxIndex(const BoxCollection& boxes, int32_t start,
                                             int32_t end) const {
   const BoxLogPositionComparable key{PieceTable(), LogPosition()};
-  return SearchRange(start, end,
-                     [&](int32_t i) { return key.BoxAndLogPositionCompare(*boxes.GetItem(i)); })
+  return BinarySearchRange(
+             start, end, [&](int32_t i) { return key.BoxAndLogPositionCompare(*boxes.GetItem(i)); })
       .index;
 }
 
 int32_t DocumentLayoutPosition::GetCharIndex(const CharacterBoxCollection& characters,
                                              int32_t start, int32_t end) const {
   const BoxLogPositionComparable key{PieceTable(), LogPosition()};
-  return SearchRange(
+  return BinarySearchRange(
              start, end,
              [&](int32_t i) { return key.BoxAndLogPositionCompare(*characters.GetItem(i)); })
       .index;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/document_layout.h"
@@ -45,6 +46,21 @@ const FloatingObjectAnchorRun* AnchorRunOf(const FloatingObjectBox& object) {
   CustomPieceTable* story = object.PieceTable();
   if (!story) return nullptr;
   return RunAs<FloatingObjectAnchorRun>(object.GetRun(*story));
+}
+
+// Where an object's anchor places it vertically: what its offset counts from, and how it is
+// aligned there.
+struct VerticalPlacement {
+  RichEditShapeRelativeVerticalPosition type;
+  RichEditShapeVerticalAlignment alignment;
+};
+
+// None for an object without an anchor run.
+std::optional<VerticalPlacement> VerticalPlacementOf(const FloatingObjectBox& object) {
+  const FloatingObjectAnchorRun* run = AnchorRunOf(object);
+  if (!run) return std::nullopt;
+  return VerticalPlacement{run->FloatingObjectProperties().VerticalPositionType(),
+                           run->FloatingObjectProperties().VerticalPositionAlignment()};
 }
 
 Rect WithHeight(Rect bounds, int32_t height) {
@@ -423,12 +439,11 @@ bool PageHeaderFormatter::IsMarginAnchored(const FloatingObjectBox& object) cons
 }
 
 bool PageHeaderFormatter::IsHeaderMarginAnchored(const FloatingObjectBox& object) {
-  const FloatingObjectAnchorRun* run = AnchorRunOf(object);
-  if (!run) return false;
+  const std::optional<VerticalPlacement> placement = VerticalPlacementOf(object);
+  if (!placement) return false;
   using T = RichEditShapeRelativeVerticalPosition;
   using A = RichEditShapeVerticalAlignment;
-  const T type = run->FloatingObjectProperties().VerticalPositionType();
-  const A alignment = run->FloatingObjectProperties().VerticalPositionAlignment();
+  const auto [type, alignment] = *placement;
   return (type == T::Margin && alignment != A::Bottom && alignment != A::Outside) ||
          (type == T::TopMargin && alignment != A::Bottom && alignment != A::Inside) ||
          (type == T::InsideMargin && alignment != A::Bottom && alignment != A::Inside);
@@ -506,12 +521,11 @@ bool PageFooterFormatter::IsMarginAnchored(const FloatingObjectBox& object) cons
 }
 
 bool PageFooterFormatter::IsFooterMarginAnchored(const FloatingObjectBox& object) {
-  const FloatingObjectAnchorRun* run = AnchorRunOf(object);
-  if (!run) return false;
+  const std::optional<VerticalPlacement> placement = VerticalPlacementOf(object);
+  if (!placement) return false;
   using T = RichEditShapeRelativeVerticalPosition;
   using A = RichEditShapeVerticalAlignment;
-  const T type = run->FloatingObjectProperties().VerticalPositionType();
-  const A alignment = run->FloatingObjectProperties().VerticalPositionAlignment();
+  const auto [type, alignment] = *placement;
   return (type == T::Margin &&
           (alignment == A::Bottom || alignment == A::Center || alignment == A::Outside)) ||
          (type == T::BottomMargin && alignment != A::Bottom && alignment != A::Outside) ||
