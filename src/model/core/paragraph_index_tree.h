@@ -168,7 +168,7 @@ class IndexedTree : public ParagraphBaseCollection {
     int32_t relative_first_run_index = 0;
     int32_t relative_last_run_index = 0;
     int32_t relative_log_position = 0;
-    int32_t count = 0;
+    int16_t count = 0;  // at most kMaxChildrenCapacity: the header stays in three words
     bool leaf = true;
     // A middle node's children, or a leaf's paragraphs, which it owns: one or the other, so that
     // a node (one per fifteen paragraphs of a long story) holds no room for both. A leaf's slots
