@@ -643,8 +643,7 @@ void IndexedTree::CheckNode(int32_t node, int32_t& expected_index,
   if (n.leaf) {
     for (int32_t i = 0; i < n.count; ++i) {
       const CustomParagraph* p = n.items[i];
-      if (!p || p->tree_ != this || p->leaf_ != node)
-        ThrowInternalException();
+      if (!p || p->tree_ != this || p->leaf_ != node) ThrowInternalException();
       if (i == 0 && (p->relative_log_position_ != 0 ||
                      (!allow_run_index_window && p->relative_first_run_index_ != 0)))
         ThrowInternalException();

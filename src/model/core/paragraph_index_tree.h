@@ -10,8 +10,8 @@
 //   relative_log_position     } independently.
 // A paragraph stores the last three relative to its leaf; its index in the leaf is its slot there,
 // which it does not keep. Its absolute value is the sum along the path from the paragraph to the
-// root, so inserting characters, runs or paragraphs touches only
-// one path and the siblings to its right, and whole nodes inside a shifted range move at once.
+// root, so inserting characters, runs or paragraphs touches only one path and the siblings to its
+// right, and whole nodes inside a shifted range move at once.
 //
 // Invariants (Check() verifies them):
 //   - a node holds at most MaxChildrenCount children; only the root may be empty (an empty leaf);

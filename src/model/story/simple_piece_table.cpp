@@ -765,8 +765,7 @@ void SimplePieceTable::OnEndMultipleRunSplit(const EndMultipleRunSplit& n) {
   ModelListener().OnEndMultipleRunSplit(n);
 }
 
-int32_t SimplePieceTable::ListReferenceId(int32_t numbering_list_index,
-                                          int32_t list_level_index) {
+int32_t SimplePieceTable::ListReferenceId(int32_t numbering_list_index, int32_t list_level_index) {
   if (numbering_list_index == -1 && list_level_index == 0) return 0;
   const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(numbering_list_index)) << 32) |
                        static_cast<uint32_t>(list_level_index);
