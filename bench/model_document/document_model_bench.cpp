@@ -96,6 +96,21 @@ void BM_ParagraphByIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_ParagraphByIndex);
 
+// A paragraph's own index, asked of paragraphs in random order (found once, before timing).
+void BM_IndexOfParagraph(benchmark::State& state) {
+  qw::PieceTable* pt = Document().MainPieceTable();
+  std::mt19937 rng(42);
+  std::uniform_int_distribution<int32_t> index(0, pt->Paragraphs().Count() - 1);
+  std::vector<const qw::Paragraph*> paragraphs(4096);
+  for (const qw::Paragraph*& paragraph : paragraphs) paragraph = pt->Paragraphs()[index(rng)];
+  size_t next = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(paragraphs[next]->Index());
+    next = (next + 1) % paragraphs.size();
+  }
+}
+BENCHMARK(BM_IndexOfParagraph);
+
 // Typing one character in the middle of the document: the paragraph shift touches one path.
 void BM_TypeInTheMiddle(benchmark::State& state) {
   qw::DocumentModel& model = Document();

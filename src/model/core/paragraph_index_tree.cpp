@@ -44,9 +44,16 @@ int32_t CustomParagraph::GetLogPosition() const {
   return sum;
 }
 
+int32_t CustomParagraph::SlotInLeaf() const {
+  const IndexedTree::Node& leaf = tree_->N(leaf_);
+  for (int32_t i = 0; i < leaf.count; ++i)
+    if (leaf.items[static_cast<size_t>(i)] == this) return i;
+  ThrowInternalException();
+}
+
 int32_t CustomParagraph::GetIndex() const {
   if (!tree_) ThrowInternalException();
-  int32_t sum = relative_index_;
+  int32_t sum = SlotInLeaf();
   for (int32_t n = leaf_; n != -1; n = tree_->N(n).parent) sum += tree_->N(n).first_relative_index;
   return sum;
 }
@@ -232,13 +239,13 @@ void IndexedTree::ShiftNodeLogPosition(int32_t node, int32_t delta) {
 
 void IndexedTree::EnsureValidRelativeFirstRunIndex(CustomParagraph* paragraph) {
   int32_t v = paragraph->relative_first_run_index_;
-  if (v < 0 || (paragraph->relative_index_ == 0 && v > 0))
+  if (v < 0 || (N(paragraph->leaf_).items[0] == paragraph && v > 0))
     ShiftNodeFirstRunIndex(paragraph->leaf_, v);
 }
 
 void IndexedTree::EnsureValidRelativeLogPosition(CustomParagraph* paragraph) {
   int32_t v = paragraph->relative_log_position_;
-  if (v < 0 || (paragraph->relative_index_ == 0 && v > 0))
+  if (v < 0 || (N(paragraph->leaf_).items[0] == paragraph && v > 0))
     ShiftNodeLogPosition(paragraph->leaf_, v);
 }
 
@@ -327,13 +334,9 @@ std::vector<CustomParagraph*> IndexedTree::GetRange(int32_t index, int32_t count
 void IndexedTree::InsertWithShiftIndex(int32_t leaf, int32_t r,
                                        std::unique_ptr<CustomParagraph> paragraph) {
   Node& n = N(leaf);
-  for (int32_t i = n.count; i > r; --i) {
-    n.items[i] = std::exchange(n.items[i - 1], nullptr);
-    n.items[i]->relative_index_ += 1;
-  }
+  for (int32_t i = n.count; i > r; --i) n.items[i] = std::exchange(n.items[i - 1], nullptr);
   paragraph->tree_ = this;
   paragraph->leaf_ = leaf;
-  paragraph->relative_index_ = r;
   n.items[r] = paragraph.release();
   n.count += 1;
 }
@@ -352,7 +355,6 @@ int32_t IndexedTree::SplitLeaf(int32_t leaf, int32_t k) {
   fresh.first_relative_index = k + own.first_relative_index;
   for (int32_t i = k; i < own.count; ++i) {
     fresh.items[i - k] = std::exchange(own.items[i], nullptr);
-    fresh.items[i - k]->relative_index_ = i - k;
     fresh.items[i - k]->leaf_ = new_leaf;
   }
   fresh.count = own.count - k;
@@ -482,7 +484,6 @@ CustomParagraph* IndexedTree::AppendToLeaf(int32_t leaf, std::unique_ptr<CustomP
   CustomParagraph* result = paragraph.get();
   paragraph->tree_ = this;
   paragraph->leaf_ = leaf;
-  paragraph->relative_index_ = n.count;
   paragraph->relative_first_run_index_ = relative_first_run_index;
   paragraph->relative_last_run_index_ = relative_last_run_index;
   paragraph->relative_log_position_ = relative_log_position;
@@ -579,10 +580,7 @@ bool IndexedTree::RemoveFrom(int32_t node, int32_t r, std::unique_ptr<CustomPara
   if (N(node).leaf) {
     Node& n = N(node);
     removed.reset(std::exchange(n.items[r], nullptr));
-    for (int32_t i = r; i + 1 < n.count; ++i) {
-      n.items[i] = std::exchange(n.items[i + 1], nullptr);
-      n.items[i]->relative_index_ -= 1;
-    }
+    for (int32_t i = r; i + 1 < n.count; ++i) n.items[i] = std::exchange(n.items[i + 1], nullptr);
     n.count -= 1;
     if (n.count == 0) return true;
     if (r == 0) {
@@ -645,8 +643,7 @@ void IndexedTree::CheckNode(int32_t node, int32_t& expected_index,
   if (n.leaf) {
     for (int32_t i = 0; i < n.count; ++i) {
       const CustomParagraph* p = n.items[i];
-      if (!p || p->tree_ != this || p->leaf_ != node || p->relative_index_ != i)
-        ThrowInternalException();
+      if (!p || p->tree_ != this || p->leaf_ != node) ThrowInternalException();
       if (i == 0 && (p->relative_log_position_ != 0 ||
                      (!allow_run_index_window && p->relative_first_run_index_ != 0)))
         ThrowInternalException();

@@ -8,9 +8,10 @@
 //   relative_first_run_index  } first run index, last run index and log position of its first
 //   relative_last_run_index   } paragraph, relative to the parent's; the three are summed
 //   relative_log_position     } independently.
-// A paragraph stores the same four relative to its leaf. Its absolute value is the sum along the
-// path from the paragraph to the root, so inserting characters, runs or paragraphs touches only
-// one path and the siblings to its right, and whole nodes inside a shifted range move at once.
+// A paragraph stores the last three relative to its leaf; its index in the leaf is its slot there,
+// which it does not keep. Its absolute value is the sum along the path from the paragraph to the
+// root, so inserting characters, runs or paragraphs touches only one path and the siblings to its
+// right, and whole nodes inside a shifted range move at once.
 //
 // Invariants (Check() verifies them):
 //   - a node holds at most MaxChildrenCount children; only the root may be empty (an empty leaf);
@@ -41,7 +42,6 @@ class CustomParagraph : public ParagraphBase {
   explicit CustomParagraph(CustomPieceTable* piece_table) : ParagraphBase(piece_table) {}
 
   bool IsInTree() const { return tree_ != nullptr; }
-  int32_t RelativeIndex() const { return relative_index_; }
   int32_t RelativeFirstRunIndexValue() const { return relative_first_run_index_; }
   int32_t RelativeLogPositionValue() const { return relative_log_position_; }
 
@@ -54,7 +54,6 @@ class CustomParagraph : public ParagraphBase {
   void ShiftRelativePosition(int32_t delta_length, int32_t delta_first_run_index,
                              int32_t delta_last_run_index);
   void ShiftLogPosition(int32_t delta_length);
-  void ShiftRelativeIndex(int32_t delta) { relative_index_ += delta; }
 
   // Called when the paragraph leaves the tree: keep the absolute values.
   void AfterRemove(int32_t first_run_index, int32_t last_run_index, int32_t log_position);
@@ -75,9 +74,12 @@ class CustomParagraph : public ParagraphBase {
  private:
   friend class IndexedTree;
 
+  // The paragraph's place among its leaf's paragraphs, found there: a field for it would cost
+  // every paragraph a word for at most sixteen comparisons when the index is asked for.
+  int32_t SlotInLeaf() const;
+
   int32_t leaf_ = -1;            // the node that holds the paragraph
   IndexedTree* tree_ = nullptr;  // not owned; null outside a tree
-  int32_t relative_index_ = 0;
   int32_t relative_first_run_index_ = 0;
   int32_t relative_last_run_index_ = 0;
   int32_t relative_log_position_ = 0;
@@ -166,7 +168,7 @@ class IndexedTree : public ParagraphBaseCollection {
     int32_t relative_first_run_index = 0;
     int32_t relative_last_run_index = 0;
     int32_t relative_log_position = 0;
-    int32_t count = 0;
+    int16_t count = 0;  // at most kMaxChildrenCapacity: the header stays in three words
     bool leaf = true;
     // A middle node's children, or a leaf's paragraphs, which it owns: one or the other, so that
     // a node (one per fifteen paragraphs of a long story) holds no room for both. A leaf's slots

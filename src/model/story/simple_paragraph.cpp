@@ -156,8 +156,16 @@ DocumentModelChangeActions NumberingChangeActions() {
 
 }  // namespace
 
+int32_t SimpleParagraph::GetOwnNumberingListIndex() const {
+  return list_reference_ == 0 ? -1 : PieceTable()->ListReferenceOf(list_reference_).first;
+}
+
+int32_t SimpleParagraph::GetOwnListLevelIndex() const {
+  return list_reference_ == 0 ? 0 : PieceTable()->ListReferenceOf(list_reference_).second;
+}
+
 void SimpleParagraph::SetNumberingListIndex(int32_t index) {
-  numbering_list_index_ = index;
+  list_reference_ = PieceTable()->ListReferenceId(index, GetOwnListLevelIndex());
   PieceTable()->DocumentModel()->OnNumberingChanged();
   ResetCachedIndices(ResetFormattingCacheType::All);
   if (FirstRunIndex() >= 0)
@@ -165,7 +173,7 @@ void SimpleParagraph::SetNumberingListIndex(int32_t index) {
 }
 
 void SimpleParagraph::SetListLevelIndex(int32_t index) {
-  list_level_index_ = index;
+  list_reference_ = PieceTable()->ListReferenceId(GetOwnNumberingListIndex(), index);
   PieceTable()->DocumentModel()->OnNumberingChanged();
   if (PieceTable()->DocumentModel()->IsUpdateLocked() && FirstRunIndex() >= 0)
     PieceTable()->ApplyChangesCore(NumberingChangeActions(), FirstRunIndex(), INT_MAX);

@@ -150,11 +150,11 @@ class SimpleParagraph : public CustomParagraph, public ParagraphValueGetters<Sim
   // Used by the history item that changes the style: no equality test, forgets the cached
   // formatting and asks for relayout of the paragraph's runs.
   void SetParagraphStyleIndexCore(int32_t value);
-  int32_t GetListLevelIndex() const override { return list_level_index_; }
-  virtual int32_t GetNumberingListIndex() const { return numbering_list_index_; }
-  int32_t GetOwnNumberingListIndex() const { return numbering_list_index_; }
-  int32_t GetOwnListLevelIndex() const { return list_level_index_; }
-  bool IsInNonStyleList() const { return numbering_list_index_ >= 0; }
+  int32_t GetListLevelIndex() const override { return GetOwnListLevelIndex(); }
+  virtual int32_t GetNumberingListIndex() const { return GetOwnNumberingListIndex(); }
+  int32_t GetOwnNumberingListIndex() const;
+  int32_t GetOwnListLevelIndex() const;
+  bool IsInNonStyleList() const { return GetOwnNumberingListIndex() >= 0; }
   // Without history (the numbering undo items use them): each forgets the cached formatting and
   // relays out from the paragraph to the story's end.
   void SetNumberingListIndex(int32_t index);
@@ -249,12 +249,14 @@ class SimpleParagraph : public CustomParagraph, public ParagraphValueGetters<Sim
   class OwnProperties;
   OwnProperties& Own() const;
 
+  // First, in the word the tree's fields leave after them.
+  int32_t paragraph_style_index_ = 0;
   mutable IndexOrObject<OwnProperties> own_properties_;
   mutable std::unique_ptr<IParagraphBoxCollection> box_collection_;  // made on first use
-  int32_t paragraph_style_index_ = 0;
-  int32_t list_level_index_ = 0;
   mutable int32_t merged_paragraph_formatting_cache_index_ = -1;
-  int32_t numbering_list_index_ = -1;
+  // The own list and level, as the story numbers the pair (SimplePieceTable::ListReferenceId):
+  // 0, no list of its own at level 0, for most paragraphs.
+  int32_t list_reference_ = 0;
 };
 
 class ChangeParagraphStyleIndexHistoryItem : public RichEditHistoryItem {

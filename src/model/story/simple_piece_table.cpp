@@ -765,4 +765,14 @@ void SimplePieceTable::OnEndMultipleRunSplit(const EndMultipleRunSplit& n) {
   ModelListener().OnEndMultipleRunSplit(n);
 }
 
+int32_t SimplePieceTable::ListReferenceId(int32_t numbering_list_index, int32_t list_level_index) {
+  if (numbering_list_index == -1 && list_level_index == 0) return 0;
+  const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(numbering_list_index)) << 32) |
+                       static_cast<uint32_t>(list_level_index);
+  const auto [found, added] =
+      list_reference_ids_.try_emplace(key, static_cast<int32_t>(list_references_.size()));
+  if (added) list_references_.emplace_back(numbering_list_index, list_level_index);
+  return found->second;
+}
+
 }  // namespace qw

@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/core/custom_piece_table.h"
@@ -235,6 +237,15 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   void OnBeginMultipleRunSplit(const BeginMultipleRunSplit& n) override;
   void OnEndMultipleRunSplit(const EndMultipleRunSplit& n) override;
 
+  // The own list and level of the story's paragraphs, numbered for the paragraphs to keep: few
+  // paragraphs have a list of their own, and those that do share a few pairs. 0 is no list of
+  // its own (-1) at level 0; the others are numbered as first asked for, and a number keeps
+  // naming its pair for the story's life.
+  int32_t ListReferenceId(int32_t numbering_list_index, int32_t list_level_index);
+  const std::pair<int32_t, int32_t>& ListReferenceOf(int32_t id) const {
+    return list_references_[static_cast<size_t>(id)];
+  }
+
  protected:
   int32_t GetDocumentStartLogPosition() const override { return 0; }
   // The position of the last paragraph mark.
@@ -333,6 +344,8 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   const IVisibleTextFilter* visible_text_filter_ = nullptr;
   std::unique_ptr<FieldCollection> fields_;
   std::unique_ptr<HyperlinkInfoCollection> hyperlink_infos_;
+  std::vector<std::pair<int32_t, int32_t>> list_references_{{-1, 0}};
+  std::unordered_map<uint64_t, int32_t> list_reference_ids_;  // by the pair's two words
 };
 
 }  // namespace qw

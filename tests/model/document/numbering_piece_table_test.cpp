@@ -173,6 +173,36 @@ TEST_F(NumberingPieceTableTest, UndoOfALevelChangeGivesBackTheListAndLevelBefore
   }
 }
 
+// Paragraphs that share a list and level, and one that leaves them for another level: each
+// keeps the list and level it was given, and undo gives the one that left its own back.
+TEST_F(NumberingPieceTableTest, EachParagraphKeepsItsOwnListAndLevelAmongOthersSharingThem) {
+  const int32_t first = AddList();
+  const int32_t second = AddList();
+  Main().InsertText(0, u"abcd");
+  for (int32_t position = 4; position > 0; --position) Main().InsertParagraphs(position, 1);
+  ASSERT_EQ(Main().Paragraphs().Count(), 5);
+  struct Case {
+    int32_t list_index;
+    int32_t level;
+  };
+  Case expected[] = {{first, 2}, {first, 2}, {second, 2}, {first, 8}, {-2, 0}};
+  for (int32_t i = 0; i < 5; ++i)
+    Main().Numbering().AddParagraphToList(i, expected[i].list_index, expected[i].level);
+  const auto check = [&](const char* step) {
+    for (int32_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(At(i).GetOwnNumberingListIndex(), expected[i].list_index) << step << " " << i;
+      EXPECT_EQ(At(i).GetOwnListLevelIndex(), expected[i].level) << step << " " << i;
+    }
+  };
+  check("given");
+  Main().Numbering().AddParagraphToList(1, first, 3);
+  expected[1].level = 3;
+  check("moved");
+  model_->Undo();
+  expected[1].level = 2;
+  check("undone");
+}
+
 // A list that does not exist or a level outside the list is refused before anything is
 // recorded: the paragraph keeps its number and every earlier step can still be undone.
 TEST_F(NumberingPieceTableTest, AListOrLevelOutsideTheListsIsRefusedBeforeAnythingIsRecorded) {
