@@ -322,8 +322,9 @@ void SimpleParagraphBoxCollection::SetPieceMeasures(std::unique_ptr<PieceMeasure
 }
 
 void SimpleParagraphBoxCollection::OffsetRunIndices(int32_t delta) {
-  const int32_t anchored_from = AnchoredFrom();
-  for (int32_t i = 0; i < anchored_from; ++i) GetItem(i)->OffsetRunIndices(delta);
+  // Every box counts from a chunk's base from then on: a paragraph after an edit moves again with
+  // each edit before it (the kept pages that hold its boxes), by its bases alone.
+  ChunkFrom(0);
   for (Chunk& chunk : chunks_) chunk.base->run_index += delta;
   // The source's runs are where the boxes are.
   if (source_) source_->first_run_index += delta;

@@ -335,7 +335,8 @@ struct ParagraphBoxSource {
 // The boxes of a long paragraph from some index on (the anchored boxes, AnchoredFrom() .. Count())
 // count their stored positions from bases the collection keeps (BoxPositionBase), one for each
 // chunk of consecutive boxes (kChunkBoxes at most when made); the boxes before them hold their
-// positions themselves. A box added at index kChunkBoxes or later is anchored as it comes.
+// positions themselves. A box added at index kChunkBoxes or later is anchored as it comes, and
+// the whole collection once it moves as a whole (OffsetRunIndices).
 // Typing inside a long paragraph inserts runs before the boxes that follow the caret, and its
 // first key there cuts the run they are in: the character pass moves them all by changing the
 // bases of their chunks (OffsetRunIndicesFrom, OffsetRunOffsets), after at most one chunk is cut

@@ -180,95 +180,99 @@ TEST(ParagraphBoxCollection, ChunksMoveEveryBoxFromTheGivenOneOnThroughReplaceme
     int32_t start;
     int32_t end;
   };
-  std::vector<Expected> expected;
-  std::vector<Ref<Box>> held;
-  auto boxes = std::make_unique<SimpleParagraphBoxCollection>();
-  const auto add = [&](int32_t run, int32_t start) {
-    Ref<Box> box = BoxAt<TextBox>(run, start, start + 3);
-    held.push_back(box);
-    boxes->Add(box.Get());
-    expected.push_back({run, start, start + 3});
-  };
-  for (int32_t i = 0; i < 5 * SimpleParagraphBoxCollection::kChunkBoxes + 17; ++i)
-    add(i / 40, (i % 40) * 4);
-  std::mt19937 random(72);
-  const auto below = [&](int32_t n) {
-    return std::uniform_int_distribution<int32_t>(0, n - 1)(random);
-  };
-  const auto expect_all = [&] {
-    ASSERT_EQ(boxes->Count(), static_cast<int32_t>(expected.size()));
-    for (int32_t i = 0; i < boxes->Count(); ++i) {
-      const Expected& at = expected[static_cast<size_t>(i)];
-      const FormatterPosition start = boxes->GetItem(i)->StartPos();
-      const FormatterPosition end = boxes->GetItem(i)->EndPos();
-      ASSERT_EQ(start.run_index, at.run) << "box " << i;
-      ASSERT_EQ(start.offset, at.start) << "box " << i;
-      ASSERT_EQ(end.run_index, at.run) << "box " << i;
-      ASSERT_EQ(end.offset, at.end) << "box " << i;
-    }
-  };
-  for (int32_t step = 0; step < 400; ++step) {
-    SCOPED_TRACE(step);
-    const int32_t count = boxes->Count();
-    const int32_t first = below(count + 1);
-    switch (below(5)) {
-      case 0: {  // runs added before box `first`
-        const int32_t delta = 1 + below(3);
-        boxes->OffsetRunIndicesFrom(first, delta);
-        for (size_t i = static_cast<size_t>(first); i < expected.size(); ++i)
-          expected[i].run += delta;
-        break;
+  // A long paragraph's boxes, and a short one's, which are anchored only once moved whole.
+  for (const int32_t initial : {5 * SimpleParagraphBoxCollection::kChunkBoxes + 17, 40}) {
+    SCOPED_TRACE(initial);
+    std::vector<Expected> expected;
+    std::vector<Ref<Box>> held;
+    auto boxes = std::make_unique<SimpleParagraphBoxCollection>();
+    const auto add = [&](int32_t run, int32_t start) {
+      Ref<Box> box = BoxAt<TextBox>(run, start, start + 3);
+      held.push_back(box);
+      boxes->Add(box.Get());
+      expected.push_back({run, start, start + 3});
+    };
+    for (int32_t i = 0; i < initial; ++i) add(i / 40, (i % 40) * 4);
+    std::mt19937 random(72);
+    const auto below = [&](int32_t n) {
+      return std::uniform_int_distribution<int32_t>(0, n - 1)(random);
+    };
+    const auto expect_all = [&] {
+      ASSERT_EQ(boxes->Count(), static_cast<int32_t>(expected.size()));
+      for (int32_t i = 0; i < boxes->Count(); ++i) {
+        const Expected& at = expected[static_cast<size_t>(i)];
+        const FormatterPosition start = boxes->GetItem(i)->StartPos();
+        const FormatterPosition end = boxes->GetItem(i)->EndPos();
+        ASSERT_EQ(start.run_index, at.run) << "box " << i;
+        ASSERT_EQ(start.offset, at.start) << "box " << i;
+        ASSERT_EQ(end.run_index, at.run) << "box " << i;
+        ASSERT_EQ(end.offset, at.end) << "box " << i;
       }
-      case 1: {  // the run box `first` is in cut before it: its boxes from `first` on move
-        if (first == count) break;
-        const int32_t run = expected[static_cast<size_t>(first)].run;
-        int32_t last = first;
-        while (last < count && expected[static_cast<size_t>(last)].run == run && last - first < 700)
-          ++last;
-        const int32_t delta = -1 - below(8);
-        boxes->OffsetRunOffsets(first, last, run, delta);
-        for (auto i = static_cast<size_t>(first); i < static_cast<size_t>(last); ++i) {
-          expected[i].start += delta;
-          expected[i].end += delta;
+    };
+    for (int32_t step = 0; step < 400; ++step) {
+      SCOPED_TRACE(step);
+      const int32_t count = boxes->Count();
+      const int32_t first = below(count + 1);
+      switch (below(5)) {
+        case 0: {  // runs added before box `first`
+          const int32_t delta = 1 + below(3);
+          boxes->OffsetRunIndicesFrom(first, delta);
+          for (size_t i = static_cast<size_t>(first); i < expected.size(); ++i)
+            expected[i].run += delta;
+          break;
         }
-        break;
+        case 1: {  // the run box `first` is in cut before it: its boxes from `first` on move
+          if (first == count) break;
+          const int32_t run = expected[static_cast<size_t>(first)].run;
+          int32_t last = first;
+          while (last < count && expected[static_cast<size_t>(last)].run == run &&
+                 last - first < 700)
+            ++last;
+          const int32_t delta = -1 - below(8);
+          boxes->OffsetRunOffsets(first, last, run, delta);
+          for (auto i = static_cast<size_t>(first); i < static_cast<size_t>(last); ++i) {
+            expected[i].start += delta;
+            expected[i].end += delta;
+          }
+          break;
+        }
+        case 2: {  // boxes first .. last - 1 give way to new ones
+          const int32_t last = std::min(count, first + below(300));
+          const int32_t made = below(6);
+          for (int32_t i = 0; i < made; ++i) add(1000 + step, i * 4);
+          boxes->ReplaceWithLast(first, last, count);
+          std::vector<Expected> now(expected.begin(), expected.begin() + first);
+          now.insert(now.end(), expected.begin() + count, expected.end());
+          now.insert(now.end(), expected.begin() + last, expected.begin() + count);
+          expected = std::move(now);
+          break;
+        }
+        case 3: {  // box `first` placed again
+          if (first == count) break;
+          Box& box = *boxes->GetItem(first);
+          const int32_t run = below(2000);
+          box.SetStartPos(FormatterPosition(run, 7, 0));
+          box.SetEndPos(FormatterPosition(run, 9, 0));
+          expected[static_cast<size_t>(first)] = {run, 7, 9};
+          break;
+        }
+        default: {  // the whole paragraph moves
+          const int32_t delta = below(5) - 2;
+          boxes->OffsetRunIndices(delta);
+          for (Expected& at : expected) at.run += delta;
+          break;
+        }
       }
-      case 2: {  // boxes first .. last - 1 give way to new ones
-        const int32_t last = std::min(count, first + below(300));
-        const int32_t made = below(6);
-        for (int32_t i = 0; i < made; ++i) add(1000 + step, i * 4);
-        boxes->ReplaceWithLast(first, last, count);
-        std::vector<Expected> now(expected.begin(), expected.begin() + first);
-        now.insert(now.end(), expected.begin() + count, expected.end());
-        now.insert(now.end(), expected.begin() + last, expected.begin() + count);
-        expected = std::move(now);
-        break;
-      }
-      case 3: {  // box `first` placed again
-        if (first == count) break;
-        Box& box = *boxes->GetItem(first);
-        const int32_t run = below(2000);
-        box.SetStartPos(FormatterPosition(run, 7, 0));
-        box.SetEndPos(FormatterPosition(run, 9, 0));
-        expected[static_cast<size_t>(first)] = {run, 7, 9};
-        break;
-      }
-      default: {  // the whole paragraph moves
-        const int32_t delta = below(5) - 2;
-        boxes->OffsetRunIndices(delta);
-        for (Expected& at : expected) at.run += delta;
-        break;
-      }
+      expect_all();
+      if (testing::Test::HasFailure()) return;
     }
-    expect_all();
-    if (testing::Test::HasFailure()) return;
-  }
-  std::vector<Ref<Box>> remaining;
-  for (int32_t i = 0; i < boxes->Count(); ++i) remaining.emplace_back(boxes->GetItem(i));
-  boxes.reset();
-  for (size_t i = 0; i < remaining.size(); ++i) {
-    EXPECT_EQ(remaining[i]->StartPos().run_index, expected[i].run) << "box " << i;
-    EXPECT_EQ(remaining[i]->EndPos().offset, expected[i].end) << "box " << i;
+    std::vector<Ref<Box>> remaining;
+    for (int32_t i = 0; i < boxes->Count(); ++i) remaining.emplace_back(boxes->GetItem(i));
+    boxes.reset();
+    for (size_t i = 0; i < remaining.size(); ++i) {
+      EXPECT_EQ(remaining[i]->StartPos().run_index, expected[i].run) << "box " << i;
+      EXPECT_EQ(remaining[i]->EndPos().offset, expected[i].end) << "box " << i;
+    }
   }
 }
 
