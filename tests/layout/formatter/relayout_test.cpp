@@ -70,32 +70,33 @@ std::string ParagraphOf(const Row& row) {
 
 // Pages, areas, columns and rows with their bounds, paragraphs and box ranges, and the line each
 // row outside tables counts (a table row's count is never shown).
-std::vector<std::string> Dump(PageCollection& pages) {
-  std::vector<std::string> lines;
-  for (int32_t p = 0; p < pages.Count(); ++p) {
-    Page& page = *pages.GetItem(p);
-    lines.push_back("page " + Describe(page.Bounds()) + " #" + std::to_string(page.PageOrdinal()));
-    for (int32_t a = 0; a < page.Areas().Count(); ++a) {
-      PageArea& area = *page.Areas().GetItem(a);
-      lines.push_back(" area " + Describe(area.Bounds()));
-      for (int32_t c = 0; c < area.Columns().Count(); ++c) {
-        Column& column = *area.Columns().GetItem(c);
-        lines.push_back("  column " + Describe(column.Bounds()));
-        for (int32_t r = 0; r < column.Rows().Count(); ++r) {
-          Row& row = *column.Rows().GetItem(r);
-          std::string line = "   row " + Describe(row.Bounds()) + " of " + ParagraphOf(row);
-          if (!row.IsTableCellRow()) line += " line " + std::to_string(row.LineNumber());
-          for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
-            const Box& box = *row.Boxes().GetItem(b);
-            line += " [" + Describe(box.StartPos()) + "-" + Describe(box.EndPos()) + " " +
-                    std::to_string(box.Bounds().left) + "+" + std::to_string(box.Bounds().Width()) +
-                    "]";
-          }
-          lines.push_back(line);
+void DumpPage(Page& page, std::vector<std::string>& lines) {
+  lines.push_back("page " + Describe(page.Bounds()) + " #" + std::to_string(page.PageOrdinal()));
+  for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+    PageArea& area = *page.Areas().GetItem(a);
+    lines.push_back(" area " + Describe(area.Bounds()));
+    for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+      Column& column = *area.Columns().GetItem(c);
+      lines.push_back("  column " + Describe(column.Bounds()));
+      for (int32_t r = 0; r < column.Rows().Count(); ++r) {
+        Row& row = *column.Rows().GetItem(r);
+        std::string line = "   row " + Describe(row.Bounds()) + " of " + ParagraphOf(row);
+        if (!row.IsTableCellRow()) line += " line " + std::to_string(row.LineNumber());
+        for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
+          const Box& box = *row.Boxes().GetItem(b);
+          line += " [" + Describe(box.StartPos()) + "-" + Describe(box.EndPos()) + " " +
+                  std::to_string(box.Bounds().left) + "+" + std::to_string(box.Bounds().Width()) +
+                  "]";
         }
+        lines.push_back(line);
       }
     }
   }
+}
+
+std::vector<std::string> Dump(PageCollection& pages) {
+  std::vector<std::string> lines;
+  for (int32_t p = 0; p < pages.Count(); ++p) DumpPage(*pages.GetItem(p), lines);
   return lines;
 }
 
@@ -1142,7 +1143,7 @@ TEST(Relayout, ANestedTableInARowMovedToTheNextPageShowsAllItsRows) {
 // Edits in the cells of tables of many pages (rows that grow and move to the next page, a nested
 // table, merged cells) lay out what a fresh layout does, table pieces included; the page of an
 // edit near a long table's start completes long before the table is laid out to its end, and
-// every page completes once, in order.
+// every page completes in order, and once, or again only as it was.
 void WalkAfterRandomEditsInTableCellsTheLayoutEqualsAFreshOne(uint32_t seed, uint32_t steps) {
   std::mt19937 random(seed);
   std::unique_ptr<DocumentModel> model = MakeLayoutModel();
@@ -1160,13 +1161,29 @@ void WalkAfterRandomEditsInTableCellsTheLayoutEqualsAFreshOne(uint32_t seed, uin
   layout.FormatToEnd();
   ASSERT_GE(layout.Pages().Count(), 12);
 
-  std::vector<const Page*> completed;
+  // The pages completed, each with its rows as they were when it completed.
+  std::vector<std::pair<const Page*, std::vector<std::string>>> completed;
   layout.Controller().PageFormattingComplete().Add(
       [&](DocumentFormattingController*, const PageFormattingCompleteEventArgs& e) {
-        completed.push_back(e.page);
+        std::vector<std::string> rows;
+        DumpPage(*e.page, rows);
+        completed.emplace_back(e.page, std::move(rows));
       });
+  const auto page_of_run = [&](int32_t run) {
+    int32_t page = 0;
+    while (page + 1 < layout.Pages().Count() &&
+           layout.Pages().GetItem(page)->GetLastFormatterPosition().run_index < run)
+      ++page;
+    return page;
+  };
   for (int32_t edit = 0; edit < static_cast<int32_t>(steps); ++edit) {
     SCOPED_TRACE(edit);
+    // The long table begins among the rows of a page, or at a page's top: then it was begun at
+    // the end of the page before, where its first piece was left without cells. Such a piece is
+    // taken out only when the table is left, so its page and the table's pages wait till then.
+    const int32_t table_start = story.Paragraphs()[long_table->StartParagraphIndex()]->FirstRunIndex();
+    const int32_t table_page = page_of_run(table_start);
+    const bool table_among_rows = table_page == page_of_run(table_start - 1);
     // Cells of the long table, its second row now and then; the nested and the merged table.
     const Table& table = edit % 6 == 0 ? *long_table : *tables[random() % tables.size()];
     const int32_t row = edit % 6 == 0 ? 1 : static_cast<int32_t>(random() % table.Rows().Count());
@@ -1202,27 +1219,35 @@ void WalkAfterRandomEditsInTableCellsTheLayoutEqualsAFreshOne(uint32_t seed, uin
     completed.clear();
     layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
                            DocumentModelPosition::FromParagraphEnd(&story, paragraph + 1));
-    if (edit % 6 == 0) {
-      // The long table begins on the first page; the page of its second row is complete once
-      // the rows of the next page are placed.
-      layout.FormatUntilPageComplete(0);
-      EXPECT_LE(layout.Pages().Count(), 4);
+    if (edit % 6 == 0 && table_among_rows) {
+      // The long table begins on one of the first pages; that page is complete once the rows of
+      // the next page are placed.
+      layout.FormatUntilPageComplete(table_page);
+      EXPECT_LE(layout.Pages().Count(), table_page + 4);
     }
     layout.FormatToEnd();
     ASSERT_TRUE(layout.Finished());
     // Each page up to the table of merged cells completes once, in the order of the pages.
-    const int32_t merged_run = story.Paragraphs()[merged->StartParagraphIndex()]->FirstRunIndex();
-    int32_t merged_page = 0;
-    while (merged_page + 1 < layout.Pages().Count() &&
-           layout.Pages().GetItem(merged_page)->GetLastFormatterPosition().run_index < merged_run)
-      ++merged_page;
-    std::vector<int32_t> order;
-    for (const Page* page : completed) {
+    // A page laid out again inside a table the layout goes back into (the rows of a table of
+    // merged cells wait for its end) completes again: the view takes the second event as the
+    // first, so it must find the page as the first showed it.
+    const int32_t merged_page =
+        page_of_run(story.Paragraphs()[merged->StartParagraphIndex()]->FirstRunIndex());
+    std::vector<const std::vector<std::string>*> first_rows(static_cast<size_t>(merged_page));
+    int32_t last_new = -1;
+    for (const auto& [page, rows] : completed) {
       int32_t index = merged_page - 1;
       while (index >= 0 && layout.Pages().GetItem(index) != page) --index;
-      if (index >= 0) order.push_back(index);
+      if (index < 0) continue;
+      const std::vector<std::string>*& first = first_rows[static_cast<size_t>(index)];
+      if (first) {
+        ASSERT_EQ(rows, *first) << "page " << index << " completed again with other rows";
+        continue;
+      }
+      ASSERT_LT(last_new, index) << "page " << index << " completed after page " << last_new;
+      first = &rows;
+      last_new = index;
     }
-    for (size_t i = 1; i < order.size(); ++i) ASSERT_LT(order[i - 1], order[i]);
     ExpectLayoutOfAFreshOne(layout, *model, true);
   }
 }
