@@ -243,6 +243,34 @@ std::u16string RandomStory(std::mt19937& random, int32_t paragraphs) {
   return text;
 }
 
+// The log positions the pages start at.
+std::vector<int32_t> PageStarts(PlainLayout& layout, PieceTable& story) {
+  std::vector<int32_t> starts;
+  for (int32_t p = 0; p < layout.Pages().Count(); ++p)
+    starts.push_back(layout.Pages().GetItem(p)->GetFirstPosition(story).LogPosition());
+  return starts;
+}
+
+// The story's length, its last paragraph's mark included.
+int32_t StoryLength(PieceTable& story) {
+  const Paragraph& last = *story.Paragraphs()[story.Paragraphs().Count() - 1];
+  return last.LogPosition() + last.Length();
+}
+
+// The first page after an edit that starts where a page started before it, the text after the
+// edit moved by `delta` (`before` and `after` the pages' starts, `edit_end` where the edited text
+// ends after the edit): from there on the pages can be those laid out before. -1 where none
+// comes back.
+int32_t FirstPageBack(const std::vector<int32_t>& before, const std::vector<int32_t>& after,
+                      int32_t edit_end, int32_t delta) {
+  for (size_t p = 0; p < after.size(); ++p) {
+    if (after[p] <= edit_end) continue;
+    if (std::ranges::find(before, after[p] - delta) != before.end())
+      return static_cast<int32_t>(p);
+  }
+  return -1;
+}
+
 // Pages started while laying out until the story is done.
 int32_t PagesLaidOut(PlainLayout& layout) {
   int32_t pages = 0;
@@ -697,7 +725,6 @@ void WalkAfterRandomEditsPagesStartingInsideParagraphsSettleAndEqualAFreshLayout
   layout.FormatToEnd();
   ASSERT_GE(layout.Pages().Count(), 20);
 
-  int32_t settled = 0;
   for (int32_t edit = 0; edit < static_cast<int32_t>(steps); ++edit) {
     SCOPED_TRACE(edit);
     const int32_t paragraph_count = story.Paragraphs().Count();
@@ -705,6 +732,8 @@ void WalkAfterRandomEditsPagesStartingInsideParagraphsSettleAndEqualAFreshLayout
     const int32_t start = story.Paragraphs()[paragraph]->LogPosition();
     const int32_t length = story.Paragraphs()[paragraph]->Length();
     const int32_t at = start + static_cast<int32_t>(random() % std::max(1, length - 1));
+    const std::vector<int32_t> starts_before = PageStarts(layout, story);
+    const int32_t length_before = StoryLength(story);
     // Typing, deleting, and a run split as formatting typed text makes.
     if (edit % 3 == 1) {
       story.DeleteContent(at, std::min(5, start + length - 1 - at));
@@ -719,12 +748,24 @@ void WalkAfterRandomEditsPagesStartingInsideParagraphsSettleAndEqualAFreshLayout
     const DocumentModelPosition from =
         DocumentModelPosition::FromParagraphStart(&story, std::max(0, paragraph - 1));
     layout.ResetFrom(from, DocumentModelPosition::FromParagraphEnd(&story, paragraph));
+    // The page the layout resumes: the one holding the text before the paragraph laid out again.
+    int32_t resumed = 0;
+    while (resumed + 1 < static_cast<int32_t>(starts_before.size()) &&
+           starts_before[static_cast<size_t>(resumed) + 1] < from.LogPosition())
+      ++resumed;
     const int32_t laid_out = PagesLaidOut(layout);
     ASSERT_TRUE(layout.Finished());
-    if (laid_out <= 3) ++settled;
     ExpectLayoutOfAFreshOne(layout, *model);
+    // Where a page after the edited paragraph starts where it did, the pages from there on are
+    // those laid out before: the layout begins the pages after the one it resumed up to two past
+    // that page, and takes the rest back. (An edit that moves every later page break lays out to
+    // the end, and the fresh layout's equal pages are all it can be held to.)
+    const Paragraph& edited = *story.Paragraphs()[paragraph];
+    const int32_t back =
+        FirstPageBack(starts_before, PageStarts(layout, story),
+                      edited.LogPosition() + edited.Length() - 1, StoryLength(story) - length_before);
+    if (back >= 0) EXPECT_LE(laid_out, back - resumed + 2) << "page " << back << " came back";
   }
-  EXPECT_GE(settled, 8);
 }
 
 TEST(Relayout, AfterRandomEditsPagesStartingInsideParagraphsSettleAndEqualAFreshLayout) {
