@@ -799,7 +799,6 @@ void WalkAfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayout(uin
   layout.FormatToEnd();
   ASSERT_GE(layout.Pages().Count(), 6);
 
-  int32_t row_restarts = 0;
   for (int32_t edit = 0; edit < static_cast<int32_t>(steps); ++edit) {
     SCOPED_TRACE(edit);
     // Half the edits in the first rows of a page, the others anywhere.
@@ -809,6 +808,8 @@ void WalkAfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayout(uin
           1 + static_cast<int32_t>(random() % (layout.Pages().Count() - 1)));
       at = page.GetFirstPosition(story).LogPosition() +
            static_cast<int32_t>(edit % 4 == 0 ? random() % 4 : 100 + random() % 400);
+      // Inside the story, its last paragraph's mark left out, where the last page is short.
+      at = std::min(at, StoryLength(story) - 2);
     } else {
       const Paragraph& last = *story.Paragraphs()[story.Paragraphs().Count() - 1];
       at = static_cast<int32_t>(random() % (last.LogPosition() + last.Length() - 1));
@@ -817,6 +818,21 @@ void WalkAfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayout(uin
     const int32_t paragraph = where.ParagraphIndex();
     const int32_t end =
         story.Paragraphs()[paragraph]->LogPosition() + story.Paragraphs()[paragraph]->Length() - 1;
+    // The page of the edit, as laid out before it.
+    int32_t edit_page = 0;
+    while (edit_page + 1 < layout.Pages().Count() &&
+           layout.Pages().GetItem(edit_page + 1)->GetFirstPosition(story).LogPosition() <= at)
+      ++edit_page;
+    const Page& page_of_edit = *layout.Pages().GetItem(edit_page);
+    const int32_t page_start = page_of_edit.GetFirstPosition(story).LogPosition();
+    // Past the page's first rows the row before the change is on the same page, and a page that
+    // starts inside the paragraph and inside a run is one a row restart begins at (one that
+    // starts at a run's start may leave an empty box to its row, and goes back to the paragraph's
+    // start): an edit there restarts at a row, whatever else the walk's seed makes of the pages.
+    const bool restarts_at_a_row =
+        !story.Paragraphs()[paragraph]->ParagraphProperties().KeepLinesTogether() &&
+        page_start > story.Paragraphs()[paragraph]->LogPosition() &&
+        page_of_edit.GetFirstFormatterPosition().offset > 0 && at - page_start >= 300;
     switch (edit % 6) {
       case 1:
         story.DeleteContent(at, std::min(4, end - at));
@@ -848,7 +864,7 @@ void WalkAfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayout(uin
     const bool row_restart = kept > 0 && !layout.Pages().Last()->IsEmpty() &&
                              layout.Pages().Last()->GetLastPosition(story).LogPosition() >=
                                  story.Paragraphs()[paragraph]->LogPosition();
-    if (row_restart) ++row_restarts;
+    if (restarts_at_a_row) EXPECT_TRUE(row_restart) << at - page_start << " into page " << edit_page;
     if (row_restart || paragraph > 0) {
       for (int32_t p = 0; p + 1 < kept; ++p)
         ASSERT_EQ(layout.Pages().GetItem(p), before[static_cast<size_t>(p)]) << p;
@@ -857,7 +873,6 @@ void WalkAfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayout(uin
     ASSERT_TRUE(layout.Finished());
     ExpectLayoutOfAFreshOne(layout, *model);
   }
-  EXPECT_GE(row_restarts, 4);
 }
 
 TEST(Relayout, AfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayout) {
