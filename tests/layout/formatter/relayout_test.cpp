@@ -1284,25 +1284,32 @@ void WalkAfterRandomEditsInTableCellsTheLayoutEqualsAFreshOne(uint32_t seed, uin
     layout.FormatToEnd();
     ASSERT_TRUE(layout.Finished());
     // Each page up to the table of merged cells completes once, in the order of the pages.
-    // A page laid out again inside a table the layout goes back into (the rows of a table of
-    // merged cells wait for its end) completes again: the view takes the second event as the
-    // first, so it must find the page as the first showed it.
+    // Pages the layout goes back over (it lays a table out again from the page it begins on
+    // once the pages the table held were completed) complete again, after the pages between:
+    // the view takes the second event as the first, so it must find the page as the first
+    // showed it.
     const int32_t merged_page =
         page_of_run(story.Paragraphs()[merged->StartParagraphIndex()]->FirstRunIndex());
     std::vector<const std::vector<std::string>*> first_rows(static_cast<size_t>(merged_page));
     int32_t last_new = -1;
+    int32_t previous = -1;
     for (const auto& [page, rows] : completed) {
-      int32_t index = merged_page - 1;
+      int32_t index = layout.Pages().Count() - 1;
       while (index >= 0 && layout.Pages().GetItem(index) != page) --index;
-      if (index < 0) continue;
-      const std::vector<std::string>*& first = first_rows[static_cast<size_t>(index)];
-      if (first) {
-        ASSERT_EQ(rows, *first) << "page " << index << " completed again with other rows";
+      if (index < 0 || index >= merged_page) {
+        previous = index;
         continue;
       }
-      ASSERT_LT(last_new, index) << "page " << index << " completed after page " << last_new;
-      first = &rows;
-      last_new = index;
+      const std::vector<std::string>*& first = first_rows[static_cast<size_t>(index)];
+      if (first) {
+        ASSERT_NE(previous, index) << "page " << index << " completed twice over";
+        ASSERT_EQ(rows, *first) << "page " << index << " completed again with other rows";
+      } else {
+        ASSERT_LT(last_new, index) << "page " << index << " completed after page " << last_new;
+        first = &rows;
+        last_new = index;
+      }
+      previous = index;
     }
     ExpectLayoutOfAFreshOne(layout, *model, true);
   }
