@@ -841,7 +841,10 @@ void WalkAfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayout(uin
         story.InsertText(at, u" ");
         break;
       case 3:
-        story.SplitTextRun(paragraph, where.RunIndex(), std::max(1, where.GetRunOffset()));
+        // A run of one letter, or a paragraph's mark, is left whole.
+        if (dynamic_cast<TextRun*>(story.Runs()[where.RunIndex()]) &&
+            std::max(1, where.GetRunOffset()) < story.Runs()[where.RunIndex()]->Length())
+          story.SplitTextRun(paragraph, where.RunIndex(), std::max(1, where.GetRunOffset()));
         break;
       case 5:
         story.InsertParagraph(at);
