@@ -265,8 +265,7 @@ int32_t FirstPageBack(const std::vector<int32_t>& before, const std::vector<int3
                       int32_t edit_end, int32_t delta) {
   for (size_t p = 0; p < after.size(); ++p) {
     if (after[p] <= edit_end) continue;
-    if (std::ranges::find(before, after[p] - delta) != before.end())
-      return static_cast<int32_t>(p);
+    if (std::ranges::find(before, after[p] - delta) != before.end()) return static_cast<int32_t>(p);
   }
   return -1;
 }
@@ -761,9 +760,9 @@ void WalkAfterRandomEditsPagesStartingInsideParagraphsSettleAndEqualAFreshLayout
     // that page, and takes the rest back. (An edit that moves every later page break lays out to
     // the end, and the fresh layout's equal pages are all it can be held to.)
     const Paragraph& edited = *story.Paragraphs()[paragraph];
-    const int32_t back =
-        FirstPageBack(starts_before, PageStarts(layout, story),
-                      edited.LogPosition() + edited.Length() - 1, StoryLength(story) - length_before);
+    const int32_t back = FirstPageBack(starts_before, PageStarts(layout, story),
+                                       edited.LogPosition() + edited.Length() - 1,
+                                       StoryLength(story) - length_before);
     if (back >= 0) EXPECT_LE(laid_out, back - resumed + 2) << "page " << back << " came back";
   }
 }
@@ -867,7 +866,8 @@ void WalkAfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayout(uin
     const bool row_restart = kept > 0 && !layout.Pages().Last()->IsEmpty() &&
                              layout.Pages().Last()->GetLastPosition(story).LogPosition() >=
                                  story.Paragraphs()[paragraph]->LogPosition();
-    if (restarts_at_a_row) EXPECT_TRUE(row_restart) << at - page_start << " into page " << edit_page;
+    if (restarts_at_a_row)
+      EXPECT_TRUE(row_restart) << at - page_start << " into page " << edit_page;
     if (row_restart || paragraph > 0) {
       for (int32_t p = 0; p + 1 < kept; ++p)
         ASSERT_EQ(layout.Pages().GetItem(p), before[static_cast<size_t>(p)]) << p;
@@ -1237,10 +1237,12 @@ void WalkAfterRandomEditsInTableCellsTheLayoutEqualsAFreshOne(uint32_t seed, uin
   };
   for (int32_t edit = 0; edit < static_cast<int32_t>(steps); ++edit) {
     SCOPED_TRACE(edit);
-    // The long table begins among the rows of a page, or at a page's top: then it was begun at
-    // the end of the page before, where its first piece was left without cells. Such a piece is
-    // taken out only when the table is left, so its page and the table's pages wait till then.
-    const int32_t table_start = story.Paragraphs()[long_table->StartParagraphIndex()]->FirstRunIndex();
+    // The long table begins among the rows of a page or, where the paragraph before it ends a
+    // page, on the next one: then it was begun at the end of the page before, where its first
+    // piece was left without cells. Such a piece is taken out only when the table is left, and
+    // its page and the table's pages wait till then.
+    const int32_t table_start =
+        story.Paragraphs()[long_table->StartParagraphIndex()]->FirstRunIndex();
     const int32_t table_page = page_of_run(table_start);
     const bool table_among_rows = table_page == page_of_run(table_start - 1);
     // Cells of the long table, its second row now and then; the nested and the merged table.
