@@ -70,32 +70,33 @@ std::string ParagraphOf(const Row& row) {
 
 // Pages, areas, columns and rows with their bounds, paragraphs and box ranges, and the line each
 // row outside tables counts (a table row's count is never shown).
-std::vector<std::string> Dump(PageCollection& pages) {
-  std::vector<std::string> lines;
-  for (int32_t p = 0; p < pages.Count(); ++p) {
-    Page& page = *pages.GetItem(p);
-    lines.push_back("page " + Describe(page.Bounds()) + " #" + std::to_string(page.PageOrdinal()));
-    for (int32_t a = 0; a < page.Areas().Count(); ++a) {
-      PageArea& area = *page.Areas().GetItem(a);
-      lines.push_back(" area " + Describe(area.Bounds()));
-      for (int32_t c = 0; c < area.Columns().Count(); ++c) {
-        Column& column = *area.Columns().GetItem(c);
-        lines.push_back("  column " + Describe(column.Bounds()));
-        for (int32_t r = 0; r < column.Rows().Count(); ++r) {
-          Row& row = *column.Rows().GetItem(r);
-          std::string line = "   row " + Describe(row.Bounds()) + " of " + ParagraphOf(row);
-          if (!row.IsTableCellRow()) line += " line " + std::to_string(row.LineNumber());
-          for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
-            const Box& box = *row.Boxes().GetItem(b);
-            line += " [" + Describe(box.StartPos()) + "-" + Describe(box.EndPos()) + " " +
-                    std::to_string(box.Bounds().left) + "+" + std::to_string(box.Bounds().Width()) +
-                    "]";
-          }
-          lines.push_back(line);
+void DumpPage(Page& page, std::vector<std::string>& lines) {
+  lines.push_back("page " + Describe(page.Bounds()) + " #" + std::to_string(page.PageOrdinal()));
+  for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+    PageArea& area = *page.Areas().GetItem(a);
+    lines.push_back(" area " + Describe(area.Bounds()));
+    for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+      Column& column = *area.Columns().GetItem(c);
+      lines.push_back("  column " + Describe(column.Bounds()));
+      for (int32_t r = 0; r < column.Rows().Count(); ++r) {
+        Row& row = *column.Rows().GetItem(r);
+        std::string line = "   row " + Describe(row.Bounds()) + " of " + ParagraphOf(row);
+        if (!row.IsTableCellRow()) line += " line " + std::to_string(row.LineNumber());
+        for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
+          const Box& box = *row.Boxes().GetItem(b);
+          line += " [" + Describe(box.StartPos()) + "-" + Describe(box.EndPos()) + " " +
+                  std::to_string(box.Bounds().left) + "+" + std::to_string(box.Bounds().Width()) +
+                  "]";
         }
+        lines.push_back(line);
       }
     }
   }
+}
+
+std::vector<std::string> Dump(PageCollection& pages) {
+  std::vector<std::string> lines;
+  for (int32_t p = 0; p < pages.Count(); ++p) DumpPage(*pages.GetItem(p), lines);
   return lines;
 }
 
@@ -240,6 +241,33 @@ std::u16string RandomStory(std::mt19937& random, int32_t paragraphs) {
     text += Words(random, 3 + static_cast<int32_t>(random() % 30));
   }
   return text;
+}
+
+// The log positions the pages start at.
+std::vector<int32_t> PageStarts(PlainLayout& layout, PieceTable& story) {
+  std::vector<int32_t> starts;
+  for (int32_t p = 0; p < layout.Pages().Count(); ++p)
+    starts.push_back(layout.Pages().GetItem(p)->GetFirstPosition(story).LogPosition());
+  return starts;
+}
+
+// The story's length, its last paragraph's mark included.
+int32_t StoryLength(PieceTable& story) {
+  const Paragraph& last = *story.Paragraphs()[story.Paragraphs().Count() - 1];
+  return last.LogPosition() + last.Length();
+}
+
+// The first page after an edit that starts where a page started before it, the text after the
+// edit moved by `delta` (`before` and `after` the pages' starts, `edit_end` where the edited text
+// ends after the edit): from there on the pages can be those laid out before. -1 where none
+// comes back.
+int32_t FirstPageBack(const std::vector<int32_t>& before, const std::vector<int32_t>& after,
+                      int32_t edit_end, int32_t delta) {
+  for (size_t p = 0; p < after.size(); ++p) {
+    if (after[p] <= edit_end) continue;
+    if (std::ranges::find(before, after[p] - delta) != before.end()) return static_cast<int32_t>(p);
+  }
+  return -1;
 }
 
 // Pages started while laying out until the story is done.
@@ -696,7 +724,6 @@ void WalkAfterRandomEditsPagesStartingInsideParagraphsSettleAndEqualAFreshLayout
   layout.FormatToEnd();
   ASSERT_GE(layout.Pages().Count(), 20);
 
-  int32_t settled = 0;
   for (int32_t edit = 0; edit < static_cast<int32_t>(steps); ++edit) {
     SCOPED_TRACE(edit);
     const int32_t paragraph_count = story.Paragraphs().Count();
@@ -704,6 +731,8 @@ void WalkAfterRandomEditsPagesStartingInsideParagraphsSettleAndEqualAFreshLayout
     const int32_t start = story.Paragraphs()[paragraph]->LogPosition();
     const int32_t length = story.Paragraphs()[paragraph]->Length();
     const int32_t at = start + static_cast<int32_t>(random() % std::max(1, length - 1));
+    const std::vector<int32_t> starts_before = PageStarts(layout, story);
+    const int32_t length_before = StoryLength(story);
     // Typing, deleting, and a run split as formatting typed text makes.
     if (edit % 3 == 1) {
       story.DeleteContent(at, std::min(5, start + length - 1 - at));
@@ -718,12 +747,24 @@ void WalkAfterRandomEditsPagesStartingInsideParagraphsSettleAndEqualAFreshLayout
     const DocumentModelPosition from =
         DocumentModelPosition::FromParagraphStart(&story, std::max(0, paragraph - 1));
     layout.ResetFrom(from, DocumentModelPosition::FromParagraphEnd(&story, paragraph));
+    // The page the layout resumes: the one holding the text before the paragraph laid out again.
+    int32_t resumed = 0;
+    while (resumed + 1 < static_cast<int32_t>(starts_before.size()) &&
+           starts_before[static_cast<size_t>(resumed) + 1] < from.LogPosition())
+      ++resumed;
     const int32_t laid_out = PagesLaidOut(layout);
     ASSERT_TRUE(layout.Finished());
-    if (laid_out <= 3) ++settled;
     ExpectLayoutOfAFreshOne(layout, *model);
+    // Where a page after the edited paragraph starts where it did, the pages from there on are
+    // those laid out before: the layout begins the pages after the one it resumed up to two past
+    // that page, and takes the rest back. (An edit that moves every later page break lays out to
+    // the end, and the fresh layout's equal pages are all it can be held to.)
+    const Paragraph& edited = *story.Paragraphs()[paragraph];
+    const int32_t back = FirstPageBack(starts_before, PageStarts(layout, story),
+                                       edited.LogPosition() + edited.Length() - 1,
+                                       StoryLength(story) - length_before);
+    if (back >= 0) EXPECT_LE(laid_out, back - resumed + 2) << "page " << back << " came back";
   }
-  EXPECT_GE(settled, 8);
 }
 
 TEST(Relayout, AfterRandomEditsPagesStartingInsideParagraphsSettleAndEqualAFreshLayout) {
@@ -757,7 +798,6 @@ void WalkAfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayout(uin
   layout.FormatToEnd();
   ASSERT_GE(layout.Pages().Count(), 6);
 
-  int32_t row_restarts = 0;
   for (int32_t edit = 0; edit < static_cast<int32_t>(steps); ++edit) {
     SCOPED_TRACE(edit);
     // Half the edits in the first rows of a page, the others anywhere.
@@ -767,6 +807,8 @@ void WalkAfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayout(uin
           1 + static_cast<int32_t>(random() % (layout.Pages().Count() - 1)));
       at = page.GetFirstPosition(story).LogPosition() +
            static_cast<int32_t>(edit % 4 == 0 ? random() % 4 : 100 + random() % 400);
+      // Inside the story, its last paragraph's mark left out, where the last page is short.
+      at = std::min(at, StoryLength(story) - 2);
     } else {
       const Paragraph& last = *story.Paragraphs()[story.Paragraphs().Count() - 1];
       at = static_cast<int32_t>(random() % (last.LogPosition() + last.Length() - 1));
@@ -775,6 +817,21 @@ void WalkAfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayout(uin
     const int32_t paragraph = where.ParagraphIndex();
     const int32_t end =
         story.Paragraphs()[paragraph]->LogPosition() + story.Paragraphs()[paragraph]->Length() - 1;
+    // The page of the edit, as laid out before it.
+    int32_t edit_page = 0;
+    while (edit_page + 1 < layout.Pages().Count() &&
+           layout.Pages().GetItem(edit_page + 1)->GetFirstPosition(story).LogPosition() <= at)
+      ++edit_page;
+    const Page& page_of_edit = *layout.Pages().GetItem(edit_page);
+    const int32_t page_start = page_of_edit.GetFirstPosition(story).LogPosition();
+    // Past the page's first rows the row before the change is on the same page, and a page that
+    // starts inside the paragraph and inside a run is one a row restart begins at (one that
+    // starts at a run's start may leave an empty box to its row, and goes back to the paragraph's
+    // start): an edit there restarts at a row, whatever else the walk's seed makes of the pages.
+    const bool restarts_at_a_row =
+        !story.Paragraphs()[paragraph]->ParagraphProperties().KeepLinesTogether() &&
+        page_start > story.Paragraphs()[paragraph]->LogPosition() &&
+        page_of_edit.GetFirstFormatterPosition().offset > 0 && at - page_start >= 300;
     switch (edit % 6) {
       case 1:
         story.DeleteContent(at, std::min(4, end - at));
@@ -783,7 +840,10 @@ void WalkAfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayout(uin
         story.InsertText(at, u" ");
         break;
       case 3:
-        story.SplitTextRun(paragraph, where.RunIndex(), std::max(1, where.GetRunOffset()));
+        // A run of one letter, or a paragraph's mark, is left whole.
+        if (dynamic_cast<TextRun*>(story.Runs()[where.RunIndex()]) &&
+            std::max(1, where.GetRunOffset()) < story.Runs()[where.RunIndex()]->Length())
+          story.SplitTextRun(paragraph, where.RunIndex(), std::max(1, where.GetRunOffset()));
         break;
       case 5:
         story.InsertParagraph(at);
@@ -806,7 +866,8 @@ void WalkAfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayout(uin
     const bool row_restart = kept > 0 && !layout.Pages().Last()->IsEmpty() &&
                              layout.Pages().Last()->GetLastPosition(story).LogPosition() >=
                                  story.Paragraphs()[paragraph]->LogPosition();
-    if (row_restart) ++row_restarts;
+    if (restarts_at_a_row)
+      EXPECT_TRUE(row_restart) << at - page_start << " into page " << edit_page;
     if (row_restart || paragraph > 0) {
       for (int32_t p = 0; p + 1 < kept; ++p)
         ASSERT_EQ(layout.Pages().GetItem(p), before[static_cast<size_t>(p)]) << p;
@@ -815,7 +876,6 @@ void WalkAfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayout(uin
     ASSERT_TRUE(layout.Finished());
     ExpectLayoutOfAFreshOne(layout, *model);
   }
-  EXPECT_GE(row_restarts, 4);
 }
 
 TEST(Relayout, AfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayout) {
@@ -1142,7 +1202,7 @@ TEST(Relayout, ANestedTableInARowMovedToTheNextPageShowsAllItsRows) {
 // Edits in the cells of tables of many pages (rows that grow and move to the next page, a nested
 // table, merged cells) lay out what a fresh layout does, table pieces included; the page of an
 // edit near a long table's start completes long before the table is laid out to its end, and
-// every page completes once, in order.
+// every page completes in order, and once, or again only as it was.
 void WalkAfterRandomEditsInTableCellsTheLayoutEqualsAFreshOne(uint32_t seed, uint32_t steps) {
   std::mt19937 random(seed);
   std::unique_ptr<DocumentModel> model = MakeLayoutModel();
@@ -1160,13 +1220,31 @@ void WalkAfterRandomEditsInTableCellsTheLayoutEqualsAFreshOne(uint32_t seed, uin
   layout.FormatToEnd();
   ASSERT_GE(layout.Pages().Count(), 12);
 
-  std::vector<const Page*> completed;
+  // The pages completed, each with its rows as they were when it completed.
+  std::vector<std::pair<const Page*, std::vector<std::string>>> completed;
   layout.Controller().PageFormattingComplete().Add(
       [&](DocumentFormattingController*, const PageFormattingCompleteEventArgs& e) {
-        completed.push_back(e.page);
+        std::vector<std::string> rows;
+        DumpPage(*e.page, rows);
+        completed.emplace_back(e.page, std::move(rows));
       });
+  const auto page_of_run = [&](int32_t run) {
+    int32_t page = 0;
+    while (page + 1 < layout.Pages().Count() &&
+           layout.Pages().GetItem(page)->GetLastFormatterPosition().run_index < run)
+      ++page;
+    return page;
+  };
   for (int32_t edit = 0; edit < static_cast<int32_t>(steps); ++edit) {
     SCOPED_TRACE(edit);
+    // The long table begins among the rows of a page or, where the paragraph before it ends a
+    // page, on the next one: then it was begun at the end of the page before, where its first
+    // piece was left without cells. Such a piece is taken out only when the table is left, and
+    // its page and the table's pages wait till then.
+    const int32_t table_start =
+        story.Paragraphs()[long_table->StartParagraphIndex()]->FirstRunIndex();
+    const int32_t table_page = page_of_run(table_start);
+    const bool table_among_rows = table_page == page_of_run(table_start - 1);
     // Cells of the long table, its second row now and then; the nested and the merged table.
     const Table& table = edit % 6 == 0 ? *long_table : *tables[random() % tables.size()];
     const int32_t row = edit % 6 == 0 ? 1 : static_cast<int32_t>(random() % table.Rows().Count());
@@ -1202,27 +1280,42 @@ void WalkAfterRandomEditsInTableCellsTheLayoutEqualsAFreshOne(uint32_t seed, uin
     completed.clear();
     layout.ResetFromChange(DocumentModelPosition::FromLogPosition(&story, at),
                            DocumentModelPosition::FromParagraphEnd(&story, paragraph + 1));
-    if (edit % 6 == 0) {
-      // The long table begins on the first page; the page of its second row is complete once
-      // the rows of the next page are placed.
-      layout.FormatUntilPageComplete(0);
-      EXPECT_LE(layout.Pages().Count(), 4);
+    if (edit % 6 == 0 && table_among_rows) {
+      // The long table begins on one of the first pages; that page is complete once the rows of
+      // the next page are placed.
+      layout.FormatUntilPageComplete(table_page);
+      EXPECT_LE(layout.Pages().Count(), table_page + 4);
     }
     layout.FormatToEnd();
     ASSERT_TRUE(layout.Finished());
     // Each page up to the table of merged cells completes once, in the order of the pages.
-    const int32_t merged_run = story.Paragraphs()[merged->StartParagraphIndex()]->FirstRunIndex();
-    int32_t merged_page = 0;
-    while (merged_page + 1 < layout.Pages().Count() &&
-           layout.Pages().GetItem(merged_page)->GetLastFormatterPosition().run_index < merged_run)
-      ++merged_page;
-    std::vector<int32_t> order;
-    for (const Page* page : completed) {
-      int32_t index = merged_page - 1;
+    // Pages the layout goes back over (it lays a table out again from the page it begins on
+    // once the pages the table held were completed) complete again, after the pages between:
+    // the view takes the second event as the first, so it must find the page as the first
+    // showed it.
+    const int32_t merged_page =
+        page_of_run(story.Paragraphs()[merged->StartParagraphIndex()]->FirstRunIndex());
+    std::vector<const std::vector<std::string>*> first_rows(static_cast<size_t>(merged_page));
+    int32_t last_new = -1;
+    int32_t previous = -1;
+    for (const auto& [page, rows] : completed) {
+      int32_t index = layout.Pages().Count() - 1;
       while (index >= 0 && layout.Pages().GetItem(index) != page) --index;
-      if (index >= 0) order.push_back(index);
+      if (index < 0 || index >= merged_page) {
+        previous = index;
+        continue;
+      }
+      const std::vector<std::string>*& first = first_rows[static_cast<size_t>(index)];
+      if (first) {
+        ASSERT_NE(previous, index) << "page " << index << " completed twice over";
+        ASSERT_EQ(rows, *first) << "page " << index << " completed again with other rows";
+      } else {
+        ASSERT_LT(last_new, index) << "page " << index << " completed after page " << last_new;
+        first = &rows;
+        last_new = index;
+      }
+      previous = index;
     }
-    for (size_t i = 1; i < order.size(); ++i) ASSERT_LT(order[i - 1], order[i]);
     ExpectLayoutOfAFreshOne(layout, *model, true);
   }
 }
