@@ -763,7 +763,9 @@ void WalkAfterRandomEditsPagesStartingInsideParagraphsSettleAndEqualAFreshLayout
     const int32_t back = FirstPageBack(starts_before, PageStarts(layout, story),
                                        edited.LogPosition() + edited.Length() - 1,
                                        StoryLength(story) - length_before);
-    if (back >= 0) EXPECT_LE(laid_out, back - resumed + 2) << "page " << back << " came back";
+    if (back >= 0) {
+      EXPECT_LE(laid_out, back - resumed + 2) << "page " << back << " came back";
+    }
   }
 }
 
@@ -866,8 +868,9 @@ void WalkAfterRandomEditsInsideLongParagraphsTheRowRestartEqualsAFreshLayout(uin
     const bool row_restart = kept > 0 && !layout.Pages().Last()->IsEmpty() &&
                              layout.Pages().Last()->GetLastPosition(story).LogPosition() >=
                                  story.Paragraphs()[paragraph]->LogPosition();
-    if (restarts_at_a_row)
+    if (restarts_at_a_row) {
       EXPECT_TRUE(row_restart) << at - page_start << " into page " << edit_page;
+    }
     if (row_restart || paragraph > 0) {
       for (int32_t p = 0; p + 1 < kept; ++p)
         ASSERT_EQ(layout.Pages().GetItem(p), before[static_cast<size_t>(p)]) << p;
